@@ -1,0 +1,31 @@
+# Ostrelle: the two entry points are `make run` (the designer) and `make test`.
+BUILD   ?= build
+TYPE    ?= Release
+JOBS    ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: setup configure build test bench run clean
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_ARGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: setup
+	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRELLE_TESTS=OFF -DOSTRELLE_BENCH=ON > /dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS)
+	@$(BUILD)-bench/bench/korvane_bench
+
+run: build
+	@if [ -x $(BUILD)/src/app/ostrelle ]; then $(BUILD)/src/app/ostrelle; \
+	 else echo "The designer is not built yet: only the document model and its tests exist."; fi
+
+clean:
+	@rm -rf $(BUILD) $(BUILD)-bench
