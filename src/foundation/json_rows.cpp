@@ -9,15 +9,13 @@
 #include "foundation/placement.h"
 #include "foundation/units.h"
 
-namespace rows {
+namespace inspector_rows {
 
 int Px(int aValue) { return ScaleByDpi(aValue, InspectorDPI.load(std::memory_order_relaxed)); }
 
 QString Caption(const char* aKey) { return TextOfKey(QString::fromLatin1(aKey)); }
 
 std::string Key(const char* aName, int aField) { return std::string(aName) + std::to_string(aField); }
-
-TJson Text(const QString& aValue) { return aValue.toStdString(); }
 
 TField& TField::Set(const char* aName, TJson aValue)
 {
@@ -105,9 +103,9 @@ TRow ItemRow(TJson& aArray, TZORInsType aType, int aFields, int aHeight)
   return TRow(aArray, 2, static_cast<int>(aType), aFields, aHeight);
 }
 
-}  // namespace rows
+}  // namespace inspector_rows
 
-using namespace rows;
+using namespace inspector_rows;
 using P = TZORInsProp;
 using B = TZORInsTypeBase;
 

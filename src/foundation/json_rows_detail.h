@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-namespace rows {
+namespace inspector_rows {
 
 using TJson = TJSONValue;
 
@@ -41,7 +41,7 @@ public:
   TField& List(TZOListProp aList);
   // Number keys: display and edit formats, increment, minimum, maximum.
   TField& Format(const char* aDisplay, const char* aEdit);
-  // Limits and increments given as whole numbers are written as integers.
+  // Limits given as whole numbers are written as integers.
   TField& Inc(double aValue);
   TField& Min(double aValue);
   TField& Max(double aValue);
@@ -87,11 +87,11 @@ TRow BaseRow(TJson& aArray, TZORInsTypeBase aType, int aFields, int aHeight);
 TRow ItemRow(TJson& aArray, TZORInsType aType, int aFields, int aHeight);
 
 // Values by editor kind.
-TJson Text(const QString& aValue);
+inline TJson Text(const QString& aValue) { return TJSONUtils::FromString(aValue); }
 inline TJson Float(float aValue) { return static_cast<double>(aValue); }
 inline TJson Color(TAlphaColor aValue) { return static_cast<std::int64_t>(aValue); }
 inline TJson Alpha(TAlphaColor aValue) { return static_cast<int>(aValue >> 24); }
 template <typename E>
 TJson Ordinal(E aValue) { return static_cast<int>(aValue); }
 
-}  // namespace rows
+}  // namespace inspector_rows

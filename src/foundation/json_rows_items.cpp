@@ -4,7 +4,7 @@
 
 #include "foundation/json_rows_detail.h"
 
-using namespace rows;
+using namespace inspector_rows;
 using P = TZORInsProp;
 using I = TZORInsType;
 using L = TZOListProp;
