@@ -171,6 +171,13 @@ int Scramble255(int aValue, int aPos) { return (aValue + (149 * aPos) % 255 + 1)
 // look-ahead test asks for them.
 TDataMatrixError MakeCodewords(const std::uint8_t* d, int len, TCodewordSink& out)
 {
+  // Started from ASCII, the look-ahead test can answer Base256 only when a
+  // byte of 128 or more lies ahead: below 128 each byte adds at most 1 to the
+  // ASCII counter and exactly 1 to the Base256 counter, which starts 1.25
+  // higher, so every decision it reaches before such a byte keeps ASCII. Past
+  // the last such byte the test is skipped.
+  int lastHigh = len - 1;
+  while (lastHigh >= 0 && d[lastHigh] < 128) --lastHigh;
   int pos = 0;
   while (pos < len) {
     const int c = d[pos];
@@ -179,7 +186,7 @@ TDataMatrixError MakeCodewords(const std::uint8_t* d, int len, TCodewordSink& ou
       pos += 2;
       continue;
     }
-    if (LookAheadIsBase256(d, len, pos, eASCII)) {
+    if (pos <= lastHigh && LookAheadIsBase256(d, len, pos, eASCII)) {
       out.Put(231);
       // The byte that made ASCII latch always opens the run.
       int run = 1;
@@ -390,12 +397,13 @@ TDataMatrixResult EncodeDataMatrix(const QByteArray& aData, TECC200Size aSize, T
   result.Codewords.resize(static_cast<std::size_t>(total));
   std::uint8_t* cw = result.Codewords.data();
   std::memcpy(cw, data.data(), sym.dataCw);
+  const gf256::Encoder<0x12D> rs(sym.eccPerBlock, 1, sym.dataCw);
   for (int b = 0; b < sym.blocks; ++b) {
     std::uint8_t block[kMaxBlockData];
     int n = 0;
     for (int j = b; j < sym.dataCw; j += sym.blocks) block[n++] = data[j];
     std::uint8_t ecc[gf256::kMaxEcc];
-    gf256::Remainder<0x12D>(block, n, sym.eccPerBlock, 1, ecc);
+    rs.Remainder(block, n, ecc);
     // Readers take the error-correction codewords of the 144 x 144 symbol
     // rotated by two blocks (those of the two short blocks first); laid out
     // plainly, that symbol does not scan.

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace gf256 {
 
@@ -58,28 +60,63 @@ constexpr void Generator(int aDegree, int aFirstRoot, std::uint8_t* aGen)
   }
 }
 
-// The aDegree error-correction codewords of aData: the remainder of
-// aData(x) * x^aDegree divided by the generator, first codeword highest.
+// Computes error-correction codewords for blocks of one symbol: the remainder
+// of data(x) * x^degree divided by the generator, first codeword highest.
+// The generator is built once and serves every block of the same degree; when
+// the symbol carries many data codewords (aDataCount in all), a table of the
+// generator times every factor makes each step a plain row of XORs.
 template <unsigned aPoly>
-void Remainder(const std::uint8_t* aData, int aCount, int aDegree, int aFirstRoot, std::uint8_t* aEcc)
-{
-  if (aDegree <= 0) return;
-  const auto& f = kField<aPoly>;
-  std::uint8_t gen[kMaxEcc + 1];
-  Generator<aPoly>(aDegree, aFirstRoot, gen);
-  // Logarithms of the generator's lower coefficients; 255 marks a zero one.
-  std::uint8_t genLog[kMaxEcc];
-  for (int j = 0; j < aDegree; ++j) genLog[j] = gen[j + 1] ? f.log[gen[j + 1]] : 255;
-  for (int j = 0; j < aDegree; ++j) aEcc[j] = 0;
-  for (int i = 0; i < aCount; ++i) {
-    const std::uint8_t factor = aData[i] ^ aEcc[0];
-    for (int j = 0; j + 1 < aDegree; ++j) aEcc[j] = aEcc[j + 1];
-    aEcc[aDegree - 1] = 0;
-    if (factor == 0) continue;
-    const int lf = f.log[factor];
-    for (int j = 0; j < aDegree; ++j)
-      if (genLog[j] != 255) aEcc[j] ^= f.exp[lf + genLog[j]];
+class Encoder {
+public:
+  Encoder(int aDegree, int aFirstRoot, int aDataCount)
+      : fDegree(aDegree < 0 ? 0 : aDegree > kMaxEcc ? kMaxEcc : aDegree)
+  {
+    const auto& f = kField<aPoly>;
+    std::uint8_t gen[kMaxEcc + 1];
+    Generator<aPoly>(fDegree, aFirstRoot, gen);
+    // Logarithms of the generator's lower coefficients; 255 marks a zero one.
+    for (int j = 0; j < fDegree; ++j) fGenLog[j] = gen[j + 1] ? f.log[gen[j + 1]] : 255;
+    if (aDataCount >= 384 && fDegree > 0) {
+      fTable.assign(static_cast<std::size_t>(256) * fDegree, 0);
+      for (int factor = 1; factor < 256; ++factor) {
+        std::uint8_t* row = &fTable[static_cast<std::size_t>(factor) * fDegree];
+        for (int j = 0; j < fDegree; ++j) row[j] = fGenLog[j] == 255 ? 0 : f.exp[f.log[factor] + fGenLog[j]];
+      }
+    }
   }
-}
+
+  int Degree() const { return fDegree; }
+
+  // Writes Degree() codewords to aEcc.
+  void Remainder(const std::uint8_t* aData, int aCount, std::uint8_t* aEcc) const
+  {
+    const auto& f = kField<aPoly>;
+    const int k = fDegree;
+    if (k == 0) return;
+    // Two registers used in turn, so that each step reads one and writes the other.
+    std::uint8_t regs[2][kMaxEcc + 1] = {};
+    std::uint8_t* cur = regs[0];
+    std::uint8_t* next = regs[1];
+    for (int i = 0; i < aCount; ++i) {
+      const std::uint8_t factor = aData[i] ^ cur[0];
+      if (factor == 0) {
+        for (int j = 0; j < k; ++j) next[j] = cur[j + 1];
+      } else if (!fTable.empty()) {
+        const std::uint8_t* row = &fTable[static_cast<std::size_t>(factor) * k];
+        for (int j = 0; j < k; ++j) next[j] = cur[j + 1] ^ row[j];
+      } else {
+        const int lf = f.log[factor];
+        for (int j = 0; j < k; ++j) next[j] = cur[j + 1] ^ (fGenLog[j] == 255 ? 0 : f.exp[lf + fGenLog[j]]);
+      }
+      std::swap(cur, next);
+    }
+    for (int j = 0; j < k; ++j) aEcc[j] = cur[j];
+  }
+
+private:
+  int fDegree;
+  std::uint8_t fGenLog[kMaxEcc]{};
+  std::vector<std::uint8_t> fTable;
+};
 
 }  // namespace gf256

@@ -255,12 +255,168 @@ void AppendData(const QString& aContent, const TSegment& aSeg, TBitWriter& aOut)
   }
 }
 
+// ---------------------------------------------------------------- mask conditions
+
+constexpr bool MaskCondition(int aMask, int aX, int aY)
+{
+  switch (aMask) {
+    case 0: return (aX + aY) % 2 == 0;
+    case 1: return aY % 2 == 0;
+    case 2: return aX % 3 == 0;
+    case 3: return (aX + aY) % 3 == 0;
+    case 4: return (aX / 3 + aY / 2) % 2 == 0;
+    case 5: return (aX * aY) % 2 + (aX * aY) % 3 == 0;
+    case 6: return ((aX * aY) % 2 + (aX * aY) % 3) % 2 == 0;
+    case 7: return ((aX + aY) % 2 + (aX * aY) % 3) % 2 == 0;
+    default: return aMask < 0;
+  }
+}
+
+// ---------------------------------------------------------------- module lines
+
+// One row or column of modules as bits, bit i for module i; wide enough for
+// version 40. The masks are applied and scored on whole lines at a time.
+struct TLine {
+  std::uint64_t w[3]{};
+};
+
+inline TLine operator&(const TLine& a, const TLine& b) { return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}}; }
+inline TLine operator|(const TLine& a, const TLine& b) { return {{a.w[0] | b.w[0], a.w[1] | b.w[1], a.w[2] | b.w[2]}}; }
+inline TLine operator^(const TLine& a, const TLine& b) { return {{a.w[0] ^ b.w[0], a.w[1] ^ b.w[1], a.w[2] ^ b.w[2]}}; }
+// a and not b.
+inline TLine AndNot(const TLine& a, const TLine& b) { return {{a.w[0] & ~b.w[0], a.w[1] & ~b.w[1], a.w[2] & ~b.w[2]}}; }
+// Bit i takes bit i + k (0 < k < 64).
+inline TLine Shr(const TLine& a, int k)
+{
+  return {{a.w[0] >> k | a.w[1] << (64 - k), a.w[1] >> k | a.w[2] << (64 - k), a.w[2] >> k}};
+}
+// Bit i takes bit i - k (0 < k < 64).
+inline TLine Shl(const TLine& a, int k)
+{
+  return {{a.w[0] << k, a.w[1] << k | a.w[0] >> (64 - k), a.w[2] << k | a.w[1] >> (64 - k)}};
+}
+// Bit count without relying on a popcount instruction (not in baseline x86-64).
+inline int Count(std::uint64_t x)
+{
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+inline int Count(const TLine& a) { return Count(a.w[0]) + Count(a.w[1]) + Count(a.w[2]); }
+inline bool Any(const TLine& a) { return (a.w[0] | a.w[1] | a.w[2]) != 0; }
+inline bool Bit(const TLine& a, int i) { return (a.w[i >> 6] >> (i & 63)) & 1; }
+inline void SetBit(TLine& a, int i, bool v)
+{
+  const std::uint64_t m = std::uint64_t{1} << (i & 63);
+  a.w[i >> 6] = v ? (a.w[i >> 6] | m) : (a.w[i >> 6] & ~m);
+}
+inline TLine LowBits(int n)
+{
+  TLine a;
+  for (int i = 0; i < 3; ++i) {
+    const int bits = n - 64 * i;
+    a.w[i] = bits >= 64 ? ~std::uint64_t{0} : bits <= 0 ? 0 : (std::uint64_t{1} << bits) - 1;
+  }
+  return a;
+}
+
+// The mask conditions as lines: a row's pattern repeats every 12 rows and a
+// column's every 6 columns for all eight masks.
+struct TMaskLines {
+  TLine rows[8][12];
+  TLine cols[8][6];
+  constexpr TMaskLines() : rows{}, cols{}
+  {
+    for (int m = 0; m < 8; ++m) {
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 192; ++x)
+          if (MaskCondition(m, x, y)) rows[m][y].w[x >> 6] |= std::uint64_t{1} << (x & 63);
+      for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 192; ++y)
+          if (MaskCondition(m, x, y)) cols[m][x].w[y >> 6] |= std::uint64_t{1} << (y & 63);
+    }
+  }
+};
+constexpr TMaskLines kMaskLines{};
+
+// ---------------------------------------------------------------- penalty
+
+// The penalty of a square symbol of aWidth modules given by its rows and its
+// columns: runs, 2x2 blocks, finder-like patterns and the dark ratio.
+int LinesPenalty(const TLine* aRows, const TLine* aCols, int aWidth)
+{
+  const TLine all = LowBits(aWidth), pairs = LowBits(aWidth - 1);
+  auto linePenalty = [&all, &pairs](const TLine& b) {
+    // e marks a module equal to the next one. A run of L >= 5 modules is a
+    // stretch of L - 1 marks and scores L - 2: one for each place where four
+    // marks start, and 2 for the stretch.
+    const TLine e = AndNot(pairs, b ^ Shr(b, 1));
+    const TLine e4 = e & Shr(e, 1) & Shr(e, 2) & Shr(e, 3);
+    int p = Count(e4) + 2 * Count(AndNot(e4, Shl(e, 1)));
+    // 1011101 starting here, with four light modules after it or before it.
+    const TLine n = AndNot(all, b);
+    const TLine f = b & Shr(n, 1) & Shr(b, 2) & Shr(b, 3) & Shr(b, 4) & Shr(n, 5) & Shr(b, 6);
+    if (Any(f)) {
+      const TLine light4 = n & Shr(n, 1) & Shr(n, 2) & Shr(n, 3);
+      p += 40 * Count(f & (Shr(light4, 7) | Shl(light4, 4)));
+    }
+    return p;
+  };
+  int penalty = 0, dark = 0;
+  for (int y = 0; y < aWidth; ++y) {
+    const TLine& r = aRows[y];
+    penalty += linePenalty(r);
+    dark += Count(r);
+    if (y + 1 < aWidth) {
+      // 2x2 blocks: equal to the right neighbour, and this and the next
+      // column equal to the row below.
+      const TLine right = AndNot(pairs, r ^ Shr(r, 1));
+      const TLine below = AndNot(all, r ^ aRows[y + 1]);
+      penalty += 3 * Count(right & below & Shr(below, 1));
+    }
+  }
+  for (int x = 0; x < aWidth; ++x) penalty += linePenalty(aCols[x]);
+  // |100 r - 50| / 50 rounded half to even is 1 exactly when the dark ratio r
+  // lies outside 25 % to 75 % (never exactly on them: the module count is odd).
+  const int total = aWidth * aWidth;
+  if (4 * dark < total || 4 * dark > 3 * total) penalty += 1;
+  return penalty;
+}
+
 // ---------------------------------------------------------------- matrix
 
 constexpr std::uint8_t kUnset = 255;
 
+std::uint32_t Bch(std::uint32_t aValue, std::uint32_t aPoly, int aPolyDegree)
+{
+  std::uint32_t v = aValue << aPolyDegree;
+  for (int b = 31; b >= aPolyDegree; --b)
+    if (v & (1u << b)) v ^= aPoly << (b - aPolyDegree);
+  return v;
+}
+
+// Calls aSet (x, y, bit) for the 30 format-information modules of a symbol
+// aWidth modules wide.
+template <class F>
+void ForFormatInformation(int aWidth, int aLevelBits, int aMask, F aSet)
+{
+  static constexpr std::uint8_t pos[15][2] = {{8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 7}, {8, 8},
+                                              {7, 8}, {5, 8}, {4, 8}, {3, 8}, {2, 8}, {1, 8}, {0, 8}};
+  const std::uint32_t value = static_cast<std::uint32_t>(aLevelBits << 3 | aMask);
+  const std::uint32_t bits = (value << 10 | Bch(value, 0x537, 10)) ^ 0x5412;
+  for (int k = 0; k < 15; ++k) {
+    const bool bit = (bits >> k) & 1;
+    aSet(pos[k][0], pos[k][1], bit);
+    if (k < 8)
+      aSet(aWidth - 1 - k, 8, bit);
+    else
+      aSet(8, aWidth - 15 + k, bit);
+  }
+}
+
 // Builds the function patterns and places the (unmasked) codeword bits of one
-// version; the masks are applied to the data cells afterwards.
+// version; cells hold 0 light, 1 dark or kUnset.
 class TSymbol {
 public:
   explicit TSymbol(int aVersion) : fVersion(aVersion), fWidth(17 + 4 * aVersion)
@@ -271,8 +427,11 @@ public:
   }
 
   int Width() const { return fWidth; }
+  std::uint8_t At(int x, int y) const { return fCells[Index(x, y)]; }
+  bool IsData(int x, int y) const { return fIsData[Index(x, y)] != 0; }
 
-  // Function patterns, format area (filled in per mask), version information.
+  // Function patterns, the format area (written per mask later) and the
+  // version information.
   void BuildFunctionPatterns()
   {
     const int w = fWidth;
@@ -290,16 +449,17 @@ public:
       Set(7, w - 7 + i, 0);
     }
     Set(8, w - 8, 1);  // dark module
+    // Centres on the finder patterns find their cell set and are skipped.
     const std::uint8_t* centres = kAlignment[fVersion - 1];
     for (int i = 0; i < 7 && centres[i]; ++i)
       for (int j = 0; j < 7 && centres[j]; ++j)
         if (At(centres[j], centres[i]) == kUnset) Alignment(centres[j], centres[i]);
-    for (int i = 8; i < w - 8; ++i) {  // timing patterns
+    for (int i = 8; i < w - 8; ++i) {  // timing patterns, dark at even i
       const std::uint8_t dark = (i + 1) % 2;
       if (At(i, 6) == kUnset) Set(i, 6, dark);
       if (At(6, i) == kUnset) Set(6, i, dark);
     }
-    PutFormatInformation(1, 0);  // reserves the cells; rewritten for each mask
+    ForFormatInformation(w, 0, 0, [this](int x, int y, bool v) { Set(x, y, v); });
     if (fVersion >= 7) {
       std::uint32_t bits = static_cast<std::uint32_t>(fVersion) << 12 | Bch(fVersion, 0x1F25, 12);
       for (int i = 0; i < 6; ++i)
@@ -312,15 +472,15 @@ public:
     }
   }
 
-  // The codeword bits in the standard's two-column zigzag, unmasked. Returns
-  // false when codewords were left over.
+  // The codeword bits in the two-column zigzag from the lower right corner,
+  // unmasked. False when codewords were left over.
   bool PlaceData(const std::vector<std::uint8_t>& aCodewords)
   {
     const int total = static_cast<int>(aCodewords.size()) * 8;
     int bit = 0;
     int dir = -1, y = fWidth - 1;
     for (int x = fWidth - 1; x > 0; x -= 2) {
-      if (x == 6) x = 5;
+      if (x == 6) x = 5;  // the vertical timing pattern
       for (; y >= 0 && y < fWidth; y += dir)
         for (int i = 0; i < 2; ++i) {
           const int xx = x - i;
@@ -337,65 +497,19 @@ public:
     return bit >= total;
   }
 
-  // The symbol with aMask applied and its format information written.
-  void Render(int aLevelBits, int aMask, std::uint8_t* aOut) const
-  {
-    const int w = fWidth;
-    for (int y = 0; y < w; ++y) {
-      const std::uint8_t* src = &fCells[Index(0, y)];
-      const std::uint8_t* data = &fIsData[Index(0, y)];
-      std::uint8_t* dst = aOut + static_cast<std::size_t>(y) * w;
-      for (int x = 0; x < w; ++x) dst[x] = src[x] ^ (data[x] & static_cast<std::uint8_t>(TMaskUtil::GetDataMaskBit(aMask, x, y)));
-    }
-    WriteFormat(aLevelBits, aMask, [aOut, w](int x, int y, std::uint8_t v) { aOut[static_cast<std::size_t>(y) * w + x] = v; });
-  }
-
 private:
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * fWidth + x; }
-  std::uint8_t At(int x, int y) const { return fCells[Index(x, y)]; }
   void Set(int x, int y, std::uint8_t v) { fCells[Index(x, y)] = v; }
 
   void Finder(int x0, int y0)
   {
     for (int y = 0; y < 7; ++y)
-      for (int x = 0; x < 7; ++x) {
-        const int ring = std::max(std::abs(x - 3), std::abs(y - 3));
-        Set(x0 + x, y0 + y, ring != 2 ? 1 : 0);
-      }
+      for (int x = 0; x < 7; ++x) Set(x0 + x, y0 + y, std::max(std::abs(x - 3), std::abs(y - 3)) != 2 ? 1 : 0);
   }
   void Alignment(int cx, int cy)
   {
     for (int y = -2; y <= 2; ++y)
       for (int x = -2; x <= 2; ++x) Set(cx + x, cy + y, std::max(std::abs(x), std::abs(y)) != 1 ? 1 : 0);
-  }
-
-  static std::uint32_t Bch(std::uint32_t aValue, std::uint32_t aPoly, int aPolyDegree)
-  {
-    std::uint32_t v = aValue << aPolyDegree;
-    for (int b = 31; b >= aPolyDegree; --b)
-      if (v & (1u << b)) v ^= aPoly << (b - aPolyDegree);
-    return v;
-  }
-
-  template <class F>
-  void WriteFormat(int aLevelBits, int aMask, F aSet) const
-  {
-    static constexpr std::uint8_t pos[15][2] = {{8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 7}, {8, 8},
-                                                {7, 8}, {5, 8}, {4, 8}, {3, 8}, {2, 8}, {1, 8}, {0, 8}};
-    const std::uint32_t value = static_cast<std::uint32_t>(aLevelBits << 3 | aMask);
-    const std::uint32_t bits = (value << 10 | Bch(value, 0x537, 10)) ^ 0x5412;
-    for (int k = 0; k < 15; ++k) {
-      const std::uint8_t bit = (bits >> k) & 1;
-      aSet(pos[k][0], pos[k][1], bit);
-      if (k < 8)
-        aSet(fWidth - 1 - k, 8, bit);
-      else
-        aSet(8, fWidth - 15 + k, bit);
-    }
-  }
-  void PutFormatInformation(int aLevelBits, int aMask)
-  {
-    WriteFormat(aLevelBits, aMask, [this](int x, int y, std::uint8_t v) { Set(x, y, v); });
   }
 
   int fVersion;
@@ -404,62 +518,52 @@ private:
   std::vector<std::uint8_t> fIsData;
 };
 
-// ---------------------------------------------------------------- penalty
-
-// Runs of five or more equal cells, 2x2 blocks and finder-like patterns along
-// the rows of aCells (aWidth square); called again on the transposed matrix
-// for the columns, which adds the column runs and patterns. The blocks are
-// counted only when aBlocks is set.
-int LinePenalties(const std::uint8_t* aCells, int aWidth, bool aBlocks)
-{
-  int penalty = 0;
-  for (int y = 0; y < aWidth; ++y) {
-    const std::uint8_t* row = aCells + static_cast<std::size_t>(y) * aWidth;
-    int run = 1;
-    std::uint32_t window = row[0];
-    int finders = 0;
-    for (int x = 1; x < aWidth; ++x) {
-      if (row[x] == row[x - 1]) {
-        ++run;
-      } else {
-        if (run >= 5) penalty += run - 2;
-        run = 1;
+// The symbol under each mask, as rows and columns of bits.
+class TMaskedSymbol {
+public:
+  explicit TMaskedSymbol(const TSymbol& aSymbol) : fWidth(aSymbol.Width())
+  {
+    const auto n = static_cast<std::size_t>(fWidth);
+    fBaseRows.resize(n);
+    fDataRows.resize(n);
+    fBaseCols.resize(n);
+    fDataCols.resize(n);
+    fRows.resize(n);
+    fCols.resize(n);
+    for (int y = 0; y < fWidth; ++y)
+      for (int x = 0; x < fWidth; ++x) {
+        const bool dark = aSymbol.At(x, y) == 1, data = aSymbol.IsData(x, y);
+        SetBit(fBaseRows[y], x, dark);
+        SetBit(fBaseCols[x], y, dark);
+        SetBit(fDataRows[y], x, data);
+        SetBit(fDataCols[x], y, data);
       }
-      window = (window << 1 | row[x]) & 0x7FFF;
-      // 1011101 followed by four light cells, preceded by four, or both.
-      if (x >= 10) {
-        if ((window & 0x7FF) == 0x5D0) ++finders;
-        if ((window & 0x7FF) == 0x05D) ++finders;
-        if (x >= 14 && window == 0x05D0) --finders;
-      }
-    }
-    if (run >= 5) penalty += run - 2;
-    penalty += 40 * finders;
-    if (aBlocks && y + 1 < aWidth) {
-      const std::uint8_t* next = row + aWidth;
-      for (int x = 0; x + 1 < aWidth; ++x)
-        if (row[x] == row[x + 1] && row[x] == next[x] && row[x] == next[x + 1]) penalty += 3;
-    }
   }
-  return penalty;
-}
 
-int Penalty(const std::uint8_t* aCells, int aWidth, std::uint8_t* aScratch)
-{
-  int dark = 0;
-  const int total = aWidth * aWidth;
-  for (int y = 0; y < aWidth; ++y)
-    for (int x = 0; x < aWidth; ++x) {
-      const std::uint8_t v = aCells[y * aWidth + x];
-      dark += v;
-      aScratch[x * aWidth + y] = v;
-    }
-  int penalty = LinePenalties(aCells, aWidth, true) + LinePenalties(aScratch, aWidth, false);
-  // Dark ratio: |100 r - 50| / 50 rounded half to even is 1 exactly when r
-  // lies outside 25 % to 75 %.
-  if (4 * dark < total || 4 * dark > 3 * total) penalty += 1;
-  return penalty;
-}
+  void Apply(int aLevelBits, int aMask)
+  {
+    for (int y = 0; y < fWidth; ++y) fRows[y] = fBaseRows[y] ^ (fDataRows[y] & kMaskLines.rows[aMask][y % 12]);
+    for (int x = 0; x < fWidth; ++x) fCols[x] = fBaseCols[x] ^ (fDataCols[x] & kMaskLines.cols[aMask][x % 6]);
+    ForFormatInformation(fWidth, aLevelBits, aMask, [this](int x, int y, bool v) {
+      SetBit(fRows[y], x, v);
+      SetBit(fCols[x], y, v);
+    });
+  }
+
+  int Penalty() const { return LinesPenalty(fRows.data(), fCols.data(), fWidth); }
+
+  TByteMatrix Matrix() const
+  {
+    TByteMatrix m(fWidth, fWidth);
+    for (int y = 0; y < fWidth; ++y)
+      for (int x = 0; x < fWidth; ++x) m.Bytes[static_cast<std::size_t>(y) * fWidth + x] = Bit(fRows[y], x);
+    return m;
+  }
+
+private:
+  int fWidth;
+  std::vector<TLine> fBaseRows, fDataRows, fBaseCols, fDataCols, fRows, fCols;
+};
 
 // ---------------------------------------------------------------- encoding
 
@@ -522,6 +626,7 @@ bool MakeCodewords(const QString& aContent, int aOptions, const TErrorCorrection
   const int shortData = d / b;
   const int ecPerBlock = t / b - d / b;
   aCodewords.assign(static_cast<std::size_t>(t), 0);
+  const gf256::Encoder<0x11D> rs(ecPerBlock, 0, d);
   int offset = 0;
   for (int i = 0; i < b; ++i) {
     const int n = shortData + (i >= b - longBlocks ? 1 : 0);
@@ -533,7 +638,7 @@ bool MakeCodewords(const QString& aContent, int aOptions, const TErrorCorrection
       aCodewords[at] = blockData[k];
     }
     std::uint8_t ecc[gf256::kMaxEcc];
-    gf256::Remainder<0x11D>(blockData, n, ecPerBlock, 0, ecc);
+    rs.Remainder(blockData, n, ecc);
     for (int k = 0; k < ecPerBlock; ++k) aCodewords[d + k * b + i] = ecc[k];
     offset += n;
   }
@@ -556,25 +661,23 @@ TQRCode EncodeSymbol(const QString& aContent, int aOptions, const TErrorCorrecti
     qr.Failure = TQRCodeFailure::qfEncoderError;
     return qr;
   }
-  const int w = symbol.Width();
-  TByteMatrix best(w, w);
-  if (aForcedMask >= 0) {
-    symbol.Render(aLevel.Bits, aForcedMask, best.Bytes.data());
-    qr.MaskPattern = aForcedMask;
-  } else {
-    std::vector<std::uint8_t> trial(static_cast<std::size_t>(w) * w), scratch(trial.size());
+  TMaskedSymbol masked(symbol);
+  int mask = aForcedMask;
+  if (mask < 0) {
+    // The lowest penalty wins, the lower pattern number on ties.
     int bestScore = 0;
-    for (int mask = 0; mask < 8; ++mask) {
-      symbol.Render(aLevel.Bits, mask, trial.data());
-      const int score = Penalty(trial.data(), w, scratch.data());
-      if (mask == 0 || score < bestScore) {
+    for (int m = 0; m < 8; ++m) {
+      masked.Apply(aLevel.Bits, m);
+      const int score = masked.Penalty();
+      if (m == 0 || score < bestScore) {
         bestScore = score;
-        qr.MaskPattern = mask;
-        best.Bytes.swap(trial);
+        mask = m;
       }
     }
   }
-  qr.Matrix = std::move(best);
+  masked.Apply(aLevel.Bits, mask);
+  qr.MaskPattern = mask;
+  qr.Matrix = masked.Matrix();
   return qr;
 }
 
@@ -602,28 +705,20 @@ bool TQRCode::IsValid() const
          Matrix.Bytes.size() == static_cast<std::size_t>(MatrixWidth) * MatrixWidth;
 }
 
-bool TMaskUtil::GetDataMaskBit(int aMaskPattern, int aX, int aY)
-{
-  switch (aMaskPattern) {
-    case 0: return (aX + aY) % 2 == 0;
-    case 1: return aY % 2 == 0;
-    case 2: return aX % 3 == 0;
-    case 3: return (aX + aY) % 3 == 0;
-    case 4: return (aX / 3 + aY / 2) % 2 == 0;
-    case 5: return (aX * aY) % 2 + (aX * aY) % 3 == 0;
-    case 6: return ((aX * aY) % 2 + (aX * aY) % 3) % 2 == 0;
-    case 7: return ((aX + aY) % 2 + (aX * aY) % 3) % 2 == 0;
-    default: return aMaskPattern < 0;
-  }
-}
+bool TMaskUtil::GetDataMaskBit(int aMaskPattern, int aX, int aY) { return MaskCondition(aMaskPattern, aX, aY); }
 
 int TMaskUtil::Penalty(const TByteMatrix& aMatrix)
 {
-  if (aMatrix.Width != aMatrix.Height || aMatrix.Width <= 0 ||
-      aMatrix.Bytes.size() != static_cast<std::size_t>(aMatrix.Width) * aMatrix.Height)
-    return 0;
-  std::vector<std::uint8_t> scratch(aMatrix.Bytes.size());
-  return ::Penalty(aMatrix.Bytes.data(), aMatrix.Width, scratch.data());
+  const int w = aMatrix.Width;
+  if (w != aMatrix.Height || w <= 0 || w > kMaxWidth || aMatrix.Bytes.size() != static_cast<std::size_t>(w) * w) return 0;
+  std::vector<TLine> rows(static_cast<std::size_t>(w)), cols(static_cast<std::size_t>(w));
+  for (int y = 0; y < w; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool dark = aMatrix.Get(x, y) == 1;
+      SetBit(rows[y], x, dark);
+      SetBit(cols[x], y, dark);
+    }
+  return LinesPenalty(rows.data(), cols.data(), w);
 }
 
 TQRCode TEncoder::Encode(const QString& aContent, int aEncodeOptions, const TErrorCorrectionLevel& aECLevel)
