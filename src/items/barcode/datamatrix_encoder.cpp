@@ -150,9 +150,8 @@ bool LookAheadIsBase256(const std::uint8_t* aData, int aLen, int aStart, Encodat
 
 // ---------------------------------------------------------------- codewords
 
-// Collects codewords into a buffer of aCapacity entries. Codewords beyond the
-// capacity are counted but not stored, so that the caller can still report
-// the right failure once the whole text has been read.
+// Collects codewords into a buffer of aCapacity entries; codewords beyond it
+// are counted but never stored.
 struct TCodewordSink {
   std::uint8_t* buf;
   int capacity;
@@ -180,6 +179,9 @@ TDataMatrixError MakeCodewords(const std::uint8_t* d, int len, TCodewordSink& ou
   while (lastHigh >= 0 && d[lastHigh] < 128) --lastHigh;
   int pos = 0;
   while (pos < len) {
+    // Past the capacity the text can only fail: stop reading it, so that an
+    // absurdly long text costs no more than a full symbol.
+    if (out.count > out.capacity) return TDataMatrixError::dmMakeCodeword;
     const int c = d[pos];
     if (c >= '0' && c <= '9' && pos + 1 < len && d[pos + 1] >= '0' && d[pos + 1] <= '9') {
       out.Put(130 + 10 * (c - '0') + (d[pos + 1] - '0'));

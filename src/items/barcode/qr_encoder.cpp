@@ -189,6 +189,9 @@ TQRCodeFailure MakeSegment(const QString& aContent, int aOptions, TSegment& aSeg
   if (aOptions < 0 || aOptions > static_cast<int>(TQRCodeEncoding::UTF8BOM)) return TQRCodeFailure::qfInvalidEncoding;
   const auto enc = static_cast<TQRCodeEncoding>(aOptions);
   const char16_t* s = reinterpret_cast<const char16_t*>(aContent.constData());
+  // No version holds more than 7089 characters in any mode; longer texts are
+  // refused before any conversion or bit count could grow with them.
+  if (aContent.size() > 7089) return TQRCodeFailure::qfDataTooLong;
   const int n = static_cast<int>(aContent.size());
   bool allDigits = n > 0, allAlnum = n > 0, allLatin1 = n > 0;
   for (int i = 0; i < n; ++i) {

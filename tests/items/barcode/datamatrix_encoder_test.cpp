@@ -168,7 +168,9 @@ TEST(DataMatrixEncoder, TableOfSymbolsDecodesToTheInput)
     SCOPED_TRACE(c.name);
     const TDataMatrixResult r = EncodeDataMatrix(c.data, c.size, c.shape);
     ASSERT_TRUE(r.Ok()) << r.ErrorMessage().toStdString();
-    if (c.expected != S::ecc200_Autosize) EXPECT_EQ(r.Size, c.expected);
+    if (c.expected != S::ecc200_Autosize) {
+      EXPECT_EQ(r.Size, c.expected);
+    }
     EXPECT_EQ(r.Matrix.size(), static_cast<std::size_t>(r.Rows) * r.Columns);
     const auto got = Decode(r);
     ASSERT_TRUE(got.has_value());
