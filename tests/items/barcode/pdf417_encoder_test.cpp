@@ -2,10 +2,10 @@
 #include "items/barcode/pdf417_tables.h"
 
 #include "support/barcode_oracle.h"
+#include "support/external_tool.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <random>
 #include <set>
@@ -496,24 +496,21 @@ TEST(Pdf417Oracle, RandomRoundTrip)
 std::vector<std::string> ZintRows(const std::string& aText, int aSecurity, int aCols, int aRows, bool aTruncated)
 {
   std::vector<std::string> rows;
-  const std::string cmd = "zint -b " + std::string(aTruncated ? "56" : "55") + " --dump --secure=" +
-                          std::to_string(aSecurity) + " --cols=" + std::to_string(aCols) +
-                          " --rows=" + std::to_string(aRows) + " -d '" + aText +
-                          "' 2>/dev/null";
-  FILE* f = popen(cmd.c_str(), "r");
-  if (!f) return rows;
-  char line[4096];
-  while (std::fgets(line, sizeof line, f)) {
+  const auto out = reftool::Run(QStringLiteral("zint"),
+                                {QStringLiteral("-b"), QString::number(aTruncated ? 56 : 55), QStringLiteral("--dump"),
+                                 QStringLiteral("--secure=%1").arg(aSecurity), QStringLiteral("--cols=%1").arg(aCols),
+                                 QStringLiteral("--rows=%1").arg(aRows), QStringLiteral("-d"),
+                                 QString::fromStdString(aText)});
+  if (!out) return rows;
+  for (const QByteArray& line : out->split('\n')) {
     std::string bits;
-    for (const char* p = line; *p; ++p) {
-      const char c = *p;
+    for (const char c : line) {
       const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
       if (v < 0) continue;
       for (int b = 3; b >= 0; --b) bits += ((v >> b) & 1) ? '1' : '0';
     }
     if (!bits.empty()) rows.push_back(bits);
   }
-  pclose(f);
   return rows;
 }
 

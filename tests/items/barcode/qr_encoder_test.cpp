@@ -1,6 +1,6 @@
 #include "items/barcode/qr_encoder.h"
 
-#include "items/barcode/external_tool.h"
+#include "support/external_tool.h"
 #include "support/barcode_oracle.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "items/barcode/external_tool.h"
+#include "support/external_tool.h"
 
 #include <QProcess>
 #include <QStandardPaths>
