@@ -3,6 +3,7 @@
 
 #include "items/barcode/barcode1d_code128.h"
 
+#include "items/barcode/barcode1d_out.h"
 #include "items/barcode/barcode1d_tables.h"
 
 using namespace barcode1d;
@@ -16,7 +17,7 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // modulo 103 as it goes, so that long texts cannot overflow it).
 class TSymbolWriter {
 public:
-  explicit TSymbolWriter(qsizetype aSymbols) { fOut.reserve(6 * (aSymbols + 2) + 7); }
+  explicit TSymbolWriter(qsizetype aSymbols) : fOut(6 * (aSymbols + 2) + 7) {}
 
   void Start(int aValue)
   {
@@ -33,14 +34,14 @@ public:
   QByteArray Finish()
   {
     Append(fSum % 103);
-    fOut.append(kCode128Stop.data(), static_cast<qsizetype>(kCode128Stop.size()));
-    return std::move(fOut);
+    fOut.Put(kCode128Stop);
+    return fOut.Take();
   }
 
 private:
-  void Append(int aValue) { fOut.append(kCode128Pattern[aValue].data(), 6); }
+  void Append(int aValue) { fOut.Put(kCode128Pattern[aValue]); }
 
-  QByteArray fOut;
+  TOut fOut;
   int fSum = 0;
   int fWeight = 1;
 };

@@ -5,6 +5,7 @@
 
 #include "foundation/numeric.h"
 #include "items/barcode/barcode1d_code128.h"
+#include "items/barcode/barcode1d_out.h"
 #include "items/barcode/barcode1d_tables.h"
 
 #include <QVarLengthArray>
@@ -18,12 +19,6 @@ namespace {
 inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-inline void Put(QByteArray& out, std::string_view s) { out.append(s.data(), static_cast<qsizetype>(s.size())); }
-template <std::size_t L>
-inline void Put(QByteArray& out, const std::array<char, L>& s)
-{
-  out.append(s.data(), static_cast<qsizetype>(L));
-}
 
 // ---------------------------------------------------------------- EAN / UPC
 
@@ -48,62 +43,57 @@ TGuards Guards(bool aShowDigits)
 QByteArray EanUpcPattern(const QByteArray& t, TZORBarType aType, bool aShowDigits)
 {
   const TGuards g = Guards(aShowDigits);
-  QByteArray out;
   auto digit = [&t](qsizetype i) { return t[i] - '0'; };
   switch (aType) {
     case TZORBarType::btEAN13: {
       if (!LeadingDigits(t, 13)) return {};
-      out.reserve(59);
+      TOut out(59);
       const char* parity = kEan13Parity[digit(0)];
-      Put(out, g.g1);
-      for (int i = 1; i <= 6; ++i)
-        parity[i - 1] == 'A' ? Put(out, kEanSetA[digit(i)]) : Put(out, kEanSetB[digit(i)]);
-      Put(out, g.g2);
-      for (int i = 7; i <= 12; ++i) Put(out, kEanSetC[digit(i)]);
-      Put(out, g.g1);
-      break;
+      out.Put(g.g1);
+      for (int i = 1; i <= 6; ++i) out.Put(parity[i - 1] == 'A' ? kEanSetA[digit(i)] : kEanSetB[digit(i)]);
+      out.Put(g.g2);
+      for (int i = 7; i <= 12; ++i) out.Put(kEanSetC[digit(i)]);
+      out.Put(g.g1);
+      return out.Take();
     }
     case TZORBarType::btEAN8:
     case TZORBarType::btUPCA: {
       const int half = aType == TZORBarType::btEAN8 ? 4 : 6;
       if (!LeadingDigits(t, 2 * half)) return {};
-      out.reserve(11 + 8 * half);
-      Put(out, g.g1);
-      for (int i = 0; i < half; ++i) Put(out, kEanSetA[digit(i)]);
-      Put(out, g.g2);
-      for (int i = half; i < 2 * half; ++i) Put(out, kEanSetC[digit(i)]);
-      Put(out, g.g1);
-      break;
+      TOut out(11 + 8 * half);
+      out.Put(g.g1);
+      for (int i = 0; i < half; ++i) out.Put(kEanSetA[digit(i)]);
+      out.Put(g.g2);
+      for (int i = half; i < 2 * half; ++i) out.Put(kEanSetC[digit(i)]);
+      out.Put(g.g1);
+      return out.Take();
     }
     case TZORBarType::btUPCE0: {
       // The number system (first digit) and the check digit (eighth) are not
       // drawn: the check digit chooses the parities of the six digits.
       if (!LeadingDigits(t, 8)) return {};
-      out.reserve(33);
+      TOut out(33);
       const char* parity = kUpcEParity[digit(7)];
-      Put(out, g.g1);
-      for (int i = 1; i <= 6; ++i)
-        parity[i - 1] == 'O' ? Put(out, kEanSetA[digit(i)]) : Put(out, kEanSetB[digit(i)]);
-      Put(out, g.g3);
-      break;
+      out.Put(g.g1);
+      for (int i = 1; i <= 6; ++i) out.Put(parity[i - 1] == 'O' ? kEanSetA[digit(i)] : kEanSetB[digit(i)]);
+      out.Put(g.g3);
+      return out.Take();
     }
-    default: break;
+    default: return {};
   }
-  return out;
 }
 
 // ---------------------------------------------------------------- Code 39
 
-void PutCode39(QByteArray& out, int aValue)
+void PutCode39(TOut& out, int aValue)
 {
-  Put(out, kCode39Pattern[aValue]);
-  out.append('1');
+  out.Put(kCode39Pattern[aValue]);
+  out.Put('1');
 }
 
 QByteArray Code39Pattern(const QByteArray& t, bool aFullAscii, bool aCheckSum)
 {
-  QByteArray out;
-  out.reserve(10 * ((aFullAscii ? 2 : 1) * t.size() + 2));
+  TOut out(10 * ((aFullAscii ? 2 : 1) * t.size() + 2));
   PutCode39(out, kCode39Star);
   qsizetype n = t.size();
   // In full ASCII the check character is one of the 43 Code 39 characters and
@@ -122,8 +112,8 @@ QByteArray Code39Pattern(const QByteArray& t, bool aFullAscii, bool aCheckSum)
     for (int k = 0; k < q.n; ++k) PutCode39(out, kCode39Value[U(q.c[k])]);
   }
   if (plainLast) PutCode39(out, kCode39Value[U(t[n])]);
-  Put(out, kCode39Pattern[kCode39Star]);
-  return out;
+  out.Put(kCode39Pattern[kCode39Star]);
+  return out.Take();
 }
 
 // ---------------------------------------------------------------- Code 93
@@ -154,128 +144,72 @@ QByteArray Code93Pattern(const QByteArray& t, bool aFullAscii)
   const int checkC = sumC;
   const int checkK = (sumK + checkC) % 47;
 
-  QByteArray out;
-  out.reserve(6 * (n + 4) + 1);
-  Put(out, std::string_view("N1N1W1"));
-  for (std::uint8_t v : values) Put(out, kCode93Pattern[v]);
-  Put(out, kCode93Pattern[checkC]);
-  Put(out, kCode93Pattern[checkK]);
-  Put(out, std::string_view("N1N1W1N"));
-  return out;
+  TOut out(6 * (n + 4) + 1);
+  out.Put(std::string_view("N1N1W1"));
+  for (std::uint8_t v : values) out.Put(kCode93Pattern[v]);
+  out.Put(kCode93Pattern[checkC]);
+  out.Put(kCode93Pattern[checkK]);
+  out.Put(std::string_view("N1N1W1N"));
+  return out.Take();
 }
 
 // ---------------------------------------------------------------- Codabar
 
 QByteArray CodabarPattern(const QByteArray& t)
 {
-  QByteArray out;
-  out.reserve(8 * (t.size() + 2));
-  Put(out, kCodabarPattern[kCodabarIndex['A']]);
-  out.append('1');
+  TOut out(8 * (t.size() + 2));
+  out.Put(kCodabarPattern[kCodabarIndex['A']]);
+  out.Put('1');
   for (char c : t) {
     const int i = kCodabarIndex[U(c)];
     if (i < 0) continue;
-    Put(out, kCodabarPattern[i]);
-    out.append('1');
+    out.Put(kCodabarPattern[i]);
+    out.Put('1');
   }
-  Put(out, kCodabarPattern[kCodabarIndex['B']]);
-  return out;
+  out.Put(kCodabarPattern[kCodabarIndex['B']]);
+  return out.Take();
 }
 
 // ---------------------------------------------------------------- 2 of 5
 
 QByteArray Interleaved25Pattern(const QByteArray& t)
 {
-  QByteArray out;
-  out.reserve(10 * (t.size() / 2) + 7);
-  Put(out, std::string_view("N1N1"));
-  for (qsizetype i = 0; i + 1 < t.size(); i += 2) {
-    if (!IsDigit(t[i]) || !IsDigit(t[i + 1])) continue;
-    const char* bars = k2of5Flags[t[i] - '0'];
-    const char* spaces = k2of5Flags[t[i + 1] - '0'];
-    for (int k = 0; k < 5; ++k) {
-      out.append(bars[k] == '1' ? 'M' : 'N');
-      out.append(spaces[k] == '1' ? '6' : '1');
-    }
-  }
-  Put(out, std::string_view("M1N"));
-  return out;
+  TOut out(10 * (t.size() / 2) + 7);
+  out.Put(std::string_view("N1N1"));
+  for (qsizetype i = 0; i + 1 < t.size(); i += 2)
+    if (IsDigit(t[i]) && IsDigit(t[i + 1])) out.Put(kInterleaved25Pair[(t[i] - '0') * 10 + (t[i + 1] - '0')]);
+  out.Put(std::string_view("M1N"));
+  return out.Take();
 }
 
-QByteArray Industrial25Pattern(const QByteArray& t)
+// Symbologies of one table row per digit between a fixed start and stop.
+template <std::size_t L>
+QByteArray DigitPattern(const QByteArray& t, std::string_view aStart, const std::array<std::array<char, L>, 10>& aRows,
+                        std::string_view aStop)
 {
-  QByteArray out;
-  out.reserve(10 * t.size() + 12);
-  Put(out, std::string_view("M1M1N1"));
-  for (char c : t) {
-    if (!IsDigit(c)) continue;
-    for (const char* f = k2of5Flags[c - '0']; *f; ++f) Put(out, std::string_view(*f == '1' ? "M1" : "N1"));
-  }
-  Put(out, std::string_view("M1N1M1"));
-  return out;
+  TOut out(static_cast<qsizetype>(aStart.size() + L * static_cast<std::size_t>(t.size()) + aStop.size()));
+  out.Put(aStart);
+  for (char c : t)
+    if (IsDigit(c)) out.Put(aRows[c - '0']);
+  out.Put(aStop);
+  return out.Take();
 }
 
-QByteArray Matrix25Pattern(const QByteArray& t)
-{
-  QByteArray out;
-  out.reserve(6 * t.size() + 11);
-  Put(out, std::string_view("F1N1N1"));
-  for (char c : t) {
-    if (!IsDigit(c)) continue;
-    const char* f = k2of5Flags[c - '0'];
-    for (int k = 0; k < 5; ++k)
-      out.append(k % 2 == 0 ? (f[k] == '1' ? 'M' : 'N') : (f[k] == '1' ? '6' : '1'));
-    out.append('1');
-  }
-  Put(out, std::string_view("F1N1N"));
-  return out;
-}
-
-// ---------------------------------------------------------------- Code 11, MSI, POSTNET
+// ---------------------------------------------------------------- Code 11
 
 QByteArray Code11Pattern(const QByteArray& t)
 {
-  QByteArray out;
-  out.reserve(6 * t.size() + 11);
-  Put(out, kCode11StartStop);
-  out.append('1');
+  TOut out(6 * t.size() + 11);
+  out.Put(kCode11StartStop);
+  out.Put('1');
   for (char c : t) {
     const int row = IsDigit(c) ? c - '0' : (c == '-' ? 10 : -1);
     if (row < 0) continue;
-    Put(out, kCode11Pattern[row]);
-    out.append('1');
+    out.Put(kCode11Pattern[row]);
+    out.Put('1');
   }
-  Put(out, kCode11StartStop);
-  return out;
-}
-
-// MSI: each digit as four bits, most significant first; a 0 bit is a narrow bar
-// and a wide space, a 1 bit a wide bar and a narrow space.
-QByteArray MsiPattern(const QByteArray& t)
-{
-  QByteArray out;
-  out.reserve(8 * t.size() + 5);
-  Put(out, std::string_view("M1"));
-  for (char c : t) {
-    if (!IsDigit(c)) continue;
-    const int d = c - '0';
-    for (int bit = 3; bit >= 0; --bit) Put(out, std::string_view((d >> bit) & 1 ? "M1" : "N6"));
-  }
-  Put(out, std::string_view("N6N"));
-  return out;
-}
-
-QByteArray PostnetPattern(const QByteArray& t)
-{
-  QByteArray out;
-  out.reserve(10 * t.size() + 3);
-  Put(out, std::string_view("N6"));
-  for (char c : t) {
-    if (!IsDigit(c)) continue;
-    for (const char* f = kPostnetFlags[c - '0']; *f; ++f) Put(out, std::string_view(*f == '1' ? "N6" : "A6"));
-  }
-  out.append('N');
-  return out;
+  out.Put(kCode11StartStop);
+  return out.Take();
 }
 
 // ---------------------------------------------------------------- widths
@@ -344,11 +278,11 @@ QByteArray TBarcode::FillBarPattern(const QByteArray& fCalCode, TZORBarType Code
     case TZORBarType::btCODE128C:
     case TZORBarType::btCODE128AUTO: return Code128Pattern(fCalCode, CodeType, auto128);
     case TZORBarType::btINTER_25: return Interleaved25Pattern(fCalCode);
-    case TZORBarType::btINDUS_25: return Industrial25Pattern(fCalCode);
-    case TZORBarType::btMATRIX_25: return Matrix25Pattern(fCalCode);
+    case TZORBarType::btINDUS_25: return DigitPattern(fCalCode, "M1M1N1", kIndustrial25Digit, "M1N1M1");
+    case TZORBarType::btMATRIX_25: return DigitPattern(fCalCode, "F1N1N1", kMatrix25Digit, "F1N1N");
     case TZORBarType::btCODE11: return Code11Pattern(fCalCode);
-    case TZORBarType::btMSI: return MsiPattern(fCalCode);
-    case TZORBarType::btPOSTNET: return PostnetPattern(fCalCode);
+    case TZORBarType::btMSI: return DigitPattern(fCalCode, "M1", kMsiDigit, "N6N");
+    case TZORBarType::btPOSTNET: return DigitPattern(fCalCode, "N6", kPostnetDigit, "N");
   }
   return {};  // an ordinal outside the enumeration
 }

@@ -2,7 +2,11 @@
 
 #include "items/barcode/barcode1d.h"
 
+#include "items/barcode/barcode1d_out.h"
 #include "items/barcode/barcode1d_tables.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace barcode1d;
 
@@ -34,59 +38,51 @@ inline char Mod10Digit(int aSum) { return static_cast<char>('0' + (10 - aSum % 1
 char Mod10(const char* s, qsizetype n)
 {
   int sum = 0;
-  for (qsizetype i = 0; i < n; ++i) sum += DigitValue(s[n - 1 - i]) * (i % 2 == 0 ? 3 : 1);
+  for (qsizetype i = 0; i < n; ++i) sum = (sum + DigitValue(s[n - 1 - i]) * (i % 2 == 0 ? 3 : 1)) % 10;
   return Mod10Digit(sum);
 }
 
-// UPC-E (number system and six digits) written out as its UPC-A form without
-// the check digit, as the UPC-E zero-suppression rules define it.
+// UPC-E (number system and six digits x0..x5) written out as its UPC-A form
+// without the check digit (number system, five manufacturer and five product
+// digits), as the zero-suppression rules define it.
 void ExpandUpcE(const char* e, char* a)
 {
-  const char ns = e[0];
-  const char* x = e + 1;  // x[0] .. x[5]
-  a[0] = ns;
-  auto put = [a](const char* aManufacturer, const char* aProduct) {
-    for (int i = 0; i < 5; ++i) a[1 + i] = aManufacturer[i];
-    for (int i = 0; i < 5; ++i) a[6 + i] = aProduct[i];
-  };
+  const char* x = e + 1;
+  std::memset(a, '0', 11);
+  a[0] = e[0];
   switch (x[5]) {
-    case '0': case '1': case '2': {
-      const char m[5] = {x[0], x[1], x[5], '0', '0'};
-      const char p[5] = {'0', '0', x[2], x[3], x[4]};
-      put(m, p);
+    case '0':
+    case '1':
+    case '2':  // x0 x1 x5 0 0 | 0 0 x2 x3 x4
+      a[1] = x[0], a[2] = x[1], a[3] = x[5];
+      a[8] = x[2], a[9] = x[3], a[10] = x[4];
       break;
-    }
-    case '3': {
-      const char m[5] = {x[0], x[1], x[2], '0', '0'};
-      const char p[5] = {'0', '0', '0', x[3], x[4]};
-      put(m, p);
+    case '3':  // x0 x1 x2 0 0 | 0 0 0 x3 x4
+      a[1] = x[0], a[2] = x[1], a[3] = x[2];
+      a[9] = x[3], a[10] = x[4];
       break;
-    }
-    case '4': {
-      const char m[5] = {x[0], x[1], x[2], x[3], '0'};
-      const char p[5] = {'0', '0', '0', '0', x[4]};
-      put(m, p);
+    case '4':  // x0 x1 x2 x3 0 | 0 0 0 0 x4
+      std::memcpy(a + 1, x, 4);
+      a[10] = x[4];
       break;
-    }
-    default: {
-      const char m[5] = {x[0], x[1], x[2], x[3], x[4]};
-      const char p[5] = {'0', '0', '0', '0', x[5]};
-      put(m, p);
+    default:  // x0 x1 x2 x3 x4 | 0 0 0 0 x5
+      std::memcpy(a + 1, x, 5);
+      a[10] = x[5];
       break;
-    }
   }
 }
 
-// Code 11 check over s with weights 1 .. aMaxWeight from the right.
-int Code11Check(const QByteArray& s, int aMaxWeight)
+inline int Code11Value(char c) { return c == '-' ? 10 : DigitValue(c); }
+
+// Code 11 check over s (and a character after it, when aNext >= 0) with weights
+// 1 .. aMaxWeight from the right.
+int Code11Check(const char* s, qsizetype n, int aNext, int aMaxWeight)
 {
   int sum = 0;
-  const qsizetype n = s.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = s[n - 1 - i];
-    const int v = c == '-' ? 10 : DigitValue(c);
-    sum += v * static_cast<int>(i % aMaxWeight + 1);
-  }
+  qsizetype i = 0;
+  if (aNext >= 0) sum += aNext, i = 1;
+  for (qsizetype k = n - 1; k >= 0; --k, ++i)
+    sum = (sum + Code11Value(s[k]) * static_cast<int>(i % aMaxWeight + 1)) % 11;
   return sum % 11;
 }
 
@@ -95,14 +91,13 @@ inline char Code11Char(int aValue) { return aValue == 10 ? '-' : static_cast<cha
 QByteArray WithoutParentheses(const QByteArray& s)
 {
   if (!s.contains('(') && !s.contains(')')) return s;
-  QByteArray r;
-  r.reserve(s.size());
+  TOut r(s.size());
   for (char c : s)
-    if (c != '(' && c != ')') r.append(c);
-  return r;
+    if (c != '(' && c != ')') r.Put(c);
+  return r.Take();
 }
 
-// Sum of the Code 39 check values of the full-ASCII expansion of s; bytes above
+// Sum (mod 43) of the Code 39 check values of the full-ASCII expansion of s; bytes above
 // 0x7F have no expansion and add nothing.
 int Code39ExSum(const QByteArray& s)
 {
@@ -110,7 +105,7 @@ int Code39ExSum(const QByteArray& s)
   for (char c : s) {
     if (U(c) > 0x7F) continue;
     const TSeq& q = kCode39Ascii[U(c)];
-    for (int k = 0; k < q.n; ++k) sum += kCode39Value[U(q.c[k])];
+    for (int k = 0; k < q.n; ++k) sum = (sum + kCode39Value[U(q.c[k])]) % 43;
   }
   return sum;
 }
@@ -135,6 +130,68 @@ TZOR128AutoType Choose128Plan(const QByteArray& t, TZORBarType aType)
   return TZOR128AutoType::at128None;
 }
 
+// aZeros zeros, n characters of s, then the check characters: one allocation.
+QByteArray Compose(qsizetype aZeros, const char* s, qsizetype n, std::string_view aChecks)
+{
+  QByteArray r(aZeros + n + static_cast<qsizetype>(aChecks.size()), Qt::Uninitialized);
+  char* p = r.data();
+  std::memset(p, '0', static_cast<size_t>(aZeros));
+  if (n > 0) std::memcpy(p + aZeros, s, static_cast<size_t>(n));
+  if (!aChecks.empty()) std::memcpy(p + aZeros + n, aChecks.data(), aChecks.size());
+  return r;
+}
+
+// The check characters of rule aRule over the n characters of s, written to
+// aOut; answers how many were written (0 to 2). The one shown is the last.
+int CheckChars(const char* s, qsizetype n, TZORCheckType aRule, char* aOut)
+{
+  switch (aRule) {
+    case TZORCheckType::ctMod10:
+    case TZORCheckType::ctMod10Right: aOut[0] = Mod10(s, n); return 1;
+    case TZORCheckType::ctMod10UPCE: {
+      bool digits = n == 7;
+      for (qsizetype i = 0; digits && i < n; ++i) digits = Is(U(s[i]), kDigit);
+      if (!digits) {
+        aOut[0] = Mod10(s, n);
+        return 1;
+      }
+      char upca[11];
+      ExpandUpcE(s, upca);
+      aOut[0] = Mod10(upca, 11);
+      return 1;
+    }
+    case TZORCheckType::ctMod11: {
+      // Below ten characters C alone; from ten on also K, over the text and C.
+      const int c = Code11Check(s, n, -1, 10);
+      aOut[0] = Code11Char(c);
+      if (n < 10) return 1;
+      aOut[1] = Code11Char(Code11Check(s, n, c, 9));
+      return 2;
+    }
+    case TZORCheckType::ctMSI:
+    case TZORCheckType::ctMSI10: {
+      int sum = 0;
+      for (qsizetype i = 0; i < n; ++i) {
+        const int d = DigitValue(s[n - 1 - i]);
+        sum = (sum + (i % 2 == 0 ? d * 2 / 10 + d * 2 % 10 : d)) % 10;
+      }
+      aOut[0] = Mod10Digit(sum);
+      return 1;
+    }
+    case TZORCheckType::ctNone:
+    default: return 0;
+  }
+}
+
+// aZeros zeros and s with its check characters; aDigitCtrl gets the last one.
+QByteArray WithChecks(qsizetype aZeros, const char* s, qsizetype n, TZORCheckType aRule, QByteArray& aDigitCtrl)
+{
+  char checks[2];
+  const int count = CheckChars(s, n, aRule, checks);
+  aDigitCtrl = count ? OneChar(checks[count - 1]) : QByteArray();
+  return Compose(aZeros, s, n, std::string_view(checks, static_cast<size_t>(count)));
+}
+
 // EAN/UPC: with check on the typed check digit is dropped or the text padded to
 // n digits, then the check digit appended.
 QByteArray PrepareEanUpc(const QByteArray& s, qsizetype n, TZORCheckType aRule, bool aCheck, QByteArray& aDigitCtrl)
@@ -143,16 +200,19 @@ QByteArray PrepareEanUpc(const QByteArray& s, qsizetype n, TZORCheckType aRule, 
     aDigitCtrl.clear();
     return s;
   }
-  QByteArray t;
-  if (s.size() == n + 1)
-    t = s.left(n);
-  else if (s.size() < n)
-    t = QByteArray(n - s.size(), '0') + s;
-  else
-    t = s;
-  TDigitControl r = TBarcode::CheckSumMod(t, aRule);
-  aDigitCtrl = r.DC;
-  return r.Code;
+  qsizetype zeros = 0;
+  qsizetype used = s.size();
+  if (used == n + 1)
+    used = n;
+  else if (used < n)
+    zeros = n - used;
+  if (zeros == 0) return WithChecks(0, s.constData(), used, aRule, aDigitCtrl);
+  // Leading zeros change no modulo-10 sum, but the UPC-E expansion needs all
+  // seven digits.
+  char padded[16];
+  std::memset(padded, '0', static_cast<size_t>(zeros));
+  std::memcpy(padded + zeros, s.constData(), static_cast<size_t>(used));
+  return WithChecks(0, padded, n, aRule, aDigitCtrl);
 }
 
 // The check rules that append a digit and show it, or show nothing when off.
@@ -162,9 +222,7 @@ QByteArray PrepareWithRule(const QByteArray& s, TZORCheckType aRule, bool aCheck
     aDigitCtrl.clear();
     return s;
   }
-  TDigitControl r = TBarcode::CheckSumMod(s, aRule);
-  aDigitCtrl = r.DC;
-  return r.Code;
+  return WithChecks(0, s.constData(), s.size(), aRule, aDigitCtrl);
 }
 
 }  // namespace
@@ -192,6 +250,7 @@ bool TBarcode::IsLowCaseLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 QByteArray TBarcode::UpperCase(const QByteArray& s)
 {
+  if (Every(s, [](unsigned char c) { return !IsLowCaseLetter(static_cast<char>(c)); })) return s;
   QByteArray r = s;
   for (char& c : r)
     if (IsLowCaseLetter(c)) c = static_cast<char>(c - 'a' + 'A');
@@ -250,44 +309,7 @@ bool TBarcode::IsValidCode(const QByteArray& Cod, TZORBarType CodeType, bool fCh
 TDigitControl TBarcode::CheckSumMod(const QByteArray& s, TZORCheckType CkT)
 {
   TDigitControl r;
-  r.Code = s;
-  switch (CkT) {
-    case TZORCheckType::ctMod10:
-    case TZORCheckType::ctMod10Right: r.DC = QByteArray(1, Mod10(s.constData(), s.size())); break;
-    case TZORCheckType::ctMod10UPCE:
-      if (s.size() == 7 && OnlyNumber(s)) {
-        char upca[11];
-        ExpandUpcE(s.constData(), upca);
-        r.DC = QByteArray(1, Mod10(upca, 11));
-      } else {
-        r.DC = QByteArray(1, Mod10(s.constData(), s.size()));
-      }
-      break;
-    case TZORCheckType::ctMod11: {
-      const char c = Code11Char(Code11Check(s, 10));
-      if (s.size() < 10) {
-        r.DC = QByteArray(1, c);
-      } else {
-        r.Code.append(c);
-        r.DC = QByteArray(1, Code11Char(Code11Check(r.Code, 9)));
-      }
-      break;
-    }
-    case TZORCheckType::ctMSI:
-    case TZORCheckType::ctMSI10: {
-      int sum = 0;
-      const qsizetype n = s.size();
-      for (qsizetype i = 0; i < n; ++i) {
-        const int d = DigitValue(s[n - 1 - i]);
-        sum += i % 2 == 0 ? d * 2 / 10 + d * 2 % 10 : d;
-      }
-      r.DC = QByteArray(1, Mod10Digit(sum));
-      break;
-    }
-    case TZORCheckType::ctNone:
-    default: break;
-  }
-  r.Code.append(r.DC);
+  r.Code = WithChecks(0, s.constData(), s.size(), CkT, r.DC);
   return r;
 }
 
@@ -309,21 +331,19 @@ QByteArray TBarcode::PrepareBarcode(const QByteArray& fOrgCode, TZORBarType Code
     case TZORBarType::btUPCE0: return PrepareEanUpc(s, 7, TZORCheckType::ctMod10UPCE, fChekSum, fDigitCtrl);
 
     case TZORBarType::btCODE39: {
-      QByteArray t = UpperCase(s);
-      if (fChekSum) {
-        int sum = 0;
-        for (char c : t) sum += kCode39Value[U(c)] < 0 ? 0 : kCode39Value[U(c)];
-        const char check = kCode39Chars[sum % 43];
-        t.append(check);
-        fDigitCtrl = QByteArray(1, check);
-      }
-      return t;
+      if (!fChekSum) return UpperCase(s);
+      const QByteArray t = UpperCase(s);
+      int sum = 0;
+      for (char c : t) sum = (sum + std::max<int>(kCode39Value[U(c)], 0)) % 43;
+      const char check = kCode39Chars[sum % 43];
+      fDigitCtrl = OneChar(check);
+      return Compose(0, t.constData(), t.size(), std::string_view(&check, 1));
     }
     case TZORBarType::btCODE39EX: {
       if (!fChekSum) return s;
       const char check = kCode39Chars[Code39ExSum(s) % 43];
-      fDigitCtrl = QByteArray(1, check);
-      return s + check;
+      fDigitCtrl = OneChar(check);
+      return Compose(0, s.constData(), s.size(), std::string_view(&check, 1));
     }
 
     case TZORBarType::btCODE93:
@@ -337,14 +357,13 @@ QByteArray TBarcode::PrepareBarcode(const QByteArray& fOrgCode, TZORBarType Code
     case TZORBarType::btCODE128A:
     case TZORBarType::btCODE128B:
     case TZORBarType::btCODE128C: {
-      QByteArray t = fIgnoreParentheses ? WithoutParentheses(s) : s;
-      if (fChekSum && OnlyNumber(t)) {
-        if (t.size() % 2 == 0) t.prepend('0');
-        return PrepareWithRule(t, TZORCheckType::ctMod10, true, fDigitCtrl);
-      }
+      const QByteArray t = fIgnoreParentheses ? WithoutParentheses(s) : s;
+      // A zero in front changes no modulo-10 sum.
+      if (fChekSum && OnlyNumber(t))
+        return WithChecks(t.size() % 2 == 0 ? 1 : 0, t.constData(), t.size(), TZORCheckType::ctMod10, fDigitCtrl);
       if (CodeType == TZORBarType::btCODE128C || CodeType == TZORBarType::btEAN128C) {
-        if (t.size() % 2 != 0) t.prepend('0');
         fDigitCtrl.clear();
+        if (t.size() % 2 != 0) return Compose(1, t.constData(), t.size(), {});
       }
       return t;
     }
@@ -357,9 +376,12 @@ QByteArray TBarcode::PrepareBarcode(const QByteArray& fOrgCode, TZORBarType Code
     }
 
     case TZORBarType::btINTER_25: {
-      QByteArray t = PrepareWithRule(s, TZORCheckType::ctMod10Right, fChekSum, fDigitCtrl);
-      if (t.size() % 2 != 0) t.prepend('0');
-      return t;
+      // Whole digit pairs: a zero in front of an odd length (check digit included).
+      const qsizetype length = s.size() + (fChekSum ? 1 : 0);
+      const qsizetype zeros = length % 2;
+      if (fChekSum) return WithChecks(zeros, s.constData(), s.size(), TZORCheckType::ctMod10Right, fDigitCtrl);
+      fDigitCtrl.clear();
+      return zeros ? Compose(zeros, s.constData(), s.size(), {}) : s;
     }
     case TZORBarType::btINDUS_25:
     case TZORBarType::btMATRIX_25: return PrepareWithRule(s, TZORCheckType::ctMod10Right, fChekSum, fDigitCtrl);

@@ -202,6 +202,69 @@ inline constexpr std::string_view kCode11StartStop = "N1M6N";
 inline constexpr const char* kPostnetFlags[10] = {"11000", "00011", "00101", "00110", "01001",
                                                    "01010", "01100", "10001", "10010", "10100"};
 
+// Whole-digit patterns, built once from the flags above.
+using TDigitPatterns10 = std::array<std::array<char, 10>, 10>;
+
+// Industrial 2 of 5: each flag a bar ("M" wide, "N" narrow) and a narrow space.
+// POSTNET: each flag a bar ("N" tall, "A" short) and a factor-wide space.
+constexpr TDigitPatterns10 MakeBarsWithSpace(const char* const (&aFlags)[10], char aOn, char aOff, char aSpace)
+{
+  TDigitPatterns10 t{};
+  for (int d = 0; d < 10; ++d)
+    for (int k = 0; k < 5; ++k) {
+      t[d][2 * k] = aFlags[d][k] == '1' ? aOn : aOff;
+      t[d][2 * k + 1] = aSpace;
+    }
+  return t;
+}
+inline constexpr TDigitPatterns10 kIndustrial25Digit = MakeBarsWithSpace(k2of5Flags, 'M', 'N', '1');
+inline constexpr TDigitPatterns10 kPostnetDigit = MakeBarsWithSpace(kPostnetFlags, 'N', 'A', '6');
+
+// Matrix 2 of 5: the five flags alternately as bar and space, then a narrow space.
+constexpr std::array<std::array<char, 6>, 10> MakeMatrix25()
+{
+  std::array<std::array<char, 6>, 10> t{};
+  for (int d = 0; d < 10; ++d) {
+    for (int k = 0; k < 5; ++k) {
+      const bool wide = k2of5Flags[d][k] == '1';
+      t[d][k] = k % 2 == 0 ? (wide ? 'M' : 'N') : (wide ? '6' : '1');
+    }
+    t[d][5] = '1';
+  }
+  return t;
+}
+inline constexpr auto kMatrix25Digit = MakeMatrix25();
+
+// Interleaved 2 of 5: a digit pair, the first digit in the bars and the second
+// in the spaces.
+constexpr std::array<std::array<char, 10>, 100> MakeInterleaved25()
+{
+  std::array<std::array<char, 10>, 100> t{};
+  for (int a = 0; a < 10; ++a)
+    for (int b = 0; b < 10; ++b)
+      for (int k = 0; k < 5; ++k) {
+        t[10 * a + b][2 * k] = k2of5Flags[a][k] == '1' ? 'M' : 'N';
+        t[10 * a + b][2 * k + 1] = k2of5Flags[b][k] == '1' ? '6' : '1';
+      }
+  return t;
+}
+inline constexpr auto kInterleaved25Pair = MakeInterleaved25();
+
+// MSI: four bits per digit, most significant first; a 0 bit is a narrow bar and
+// a wide space ("N6"), a 1 bit a wide bar and a narrow space ("M1").
+constexpr std::array<std::array<char, 8>, 10> MakeMsi()
+{
+  std::array<std::array<char, 8>, 10> t{};
+  for (int d = 0; d < 10; ++d)
+    for (int bit = 3; bit >= 0; --bit) {
+      const bool one = (d >> bit) & 1;
+      t[d][2 * (3 - bit)] = one ? 'M' : 'N';
+      t[d][2 * (3 - bit) + 1] = one ? '1' : '6';
+    }
+  return t;
+}
+inline constexpr auto kMsiDigit = MakeMsi();
+
 // ---------------------------------------------------------------- EAN / UPC
 
 // Set A (L code, space first). Set C (R code) has the same widths bar first, and

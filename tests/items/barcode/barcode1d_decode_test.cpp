@@ -121,7 +121,7 @@ const TDecodeCase kCases[] = {
   {BT::btCODABAR, "Codabar", "40156", true, false, "A40156B", CodabarStartEnd()},
 
   // Code 128 with a fixed subset.
-  {BT::btCODE128A, "Code128", QByteArray("ABC\x01\x1F 123_", 12), false},
+  {BT::btCODE128A, "Code128", QByteArray("ABC\x01\x1F 123_", 10), false},
   {BT::btCODE128A, "Code128", "12", true},
   {BT::btCODE128B, "Code128", "Hello World ~`{|}", false},
   {BT::btCODE128B, "Code128", "A", false},

@@ -177,13 +177,19 @@ TEST(Barcode1DCheckSum, RulesNoPreparationUses)
             TBarcode::CheckSumMod("12345", TZORCheckType::ctMod10).Code);
 }
 
-TEST(Barcode1DOutOfRange, UnknownSymbologyPreparesNothingAndDrawsNothing)
+TEST(Barcode1DOutOfRange, UnknownOrdinalsPrepareAndDrawNothing)
 {
   QByteArray dc;
   AT plan = AT::at128c;
   EXPECT_EQ(TBarcode::PrepareBarcode("123", static_cast<BT>(99), true, false, false, dc, plan), "123");
   EXPECT_EQ(plan, AT::at128None);
   EXPECT_TRUE(TBarcode::FillBarPattern("123", static_cast<BT>(99), AT::at128None, false, false).isEmpty());
+  // An unknown plan draws no data; an unknown check rule appends nothing.
+  EXPECT_EQ(TBarcode::FillBarPattern("12", BT::btCODE128AUTO, static_cast<AT>(77), false, false),
+            TBarcode::FillBarPattern("12", BT::btCODE128AUTO, AT::at128None, false, false));
+  const TDigitControl none = TBarcode::CheckSumMod("123", static_cast<TZORCheckType>(50));
+  EXPECT_EQ(none.Code, "123");
+  EXPECT_TRUE(none.DC.isEmpty());
 }
 
 TEST(Barcode1DText, RemoveAccentedAndUpperCase)
