@@ -84,7 +84,9 @@ public:
 
   // The bar pattern of a prepared text. fCheckSum must be the option the text
   // was prepared with: in Code 39 full ASCII the check character is drawn as
-  // its plain Code 39 symbol after the expanded data. A text that the
+  // its plain Code 39 symbol after the expanded data. fShowN turns the EAN/UPC
+  // guard bars into long bars ("9"). Code 11 and MSI draw their narrow
+  // elements one module wide and their wide ones factor-wide. A text that the
   // symbology cannot hold (one that failed IsValidCode) gives a pattern without
   // the characters it cannot draw; EAN/UPC texts too short or not numeric give
   // an empty pattern.

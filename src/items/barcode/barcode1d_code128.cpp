@@ -10,9 +10,6 @@ using namespace barcode1d;
 
 namespace {
 
-inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Appends symbols and keeps the weighted sum of the check symbol (reduced
 // modulo 103 as it goes, so that long texts cannot overflow it).
 class TSymbolWriter {

@@ -10,15 +10,9 @@
 
 #include <QVarLengthArray>
 
-#include <limits>
-
 using namespace barcode1d;
 
 namespace {
-
-inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 
 // ---------------------------------------------------------------- EAN / UPC
 

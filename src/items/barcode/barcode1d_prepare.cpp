@@ -12,8 +12,6 @@ using namespace barcode1d;
 
 namespace {
 
-inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
-
 template <typename Pred>
 bool Every(const QByteArray& s, Pred aPred)
 {
@@ -30,7 +28,7 @@ bool EveryIn(const QByteArray& s, std::uint8_t aFlags)
 }
 
 // A digit's value; anything else counts 0.
-inline int DigitValue(char c) { return Is(U(c), kDigit) ? c - '0' : 0; }
+inline int DigitValue(char c) { return IsDigit(c) ? c - '0' : 0; }
 
 inline char Mod10Digit(int aSum) { return static_cast<char>('0' + (10 - aSum % 10) % 10); }
 
@@ -120,7 +118,7 @@ TZOR128AutoType Choose128Plan(const QByteArray& t, TZORBarType aType)
   if (Every(t, [](unsigned char c) { return c < 0x60; })) return TZOR128AutoType::at128a;
   if (EveryIn(t, kOrdinary)) {
     qsizetype digits = 0;
-    while (digits < n && Is(U(t[digits]), kDigit)) ++digits;
+    while (digits < n && IsDigit(t[digits])) ++digits;
     return digits >= 4 ? TZOR128AutoType::at128cb : TZOR128AutoType::at128bc;
   }
   if (aType == TZORBarType::btCODE128AUTO) {
@@ -150,7 +148,7 @@ int CheckChars(const char* s, qsizetype n, TZORCheckType aRule, char* aOut)
     case TZORCheckType::ctMod10Right: aOut[0] = Mod10(s, n); return 1;
     case TZORCheckType::ctMod10UPCE: {
       bool digits = n == 7;
-      for (qsizetype i = 0; digits && i < n; ++i) digits = Is(U(s[i]), kDigit);
+      for (qsizetype i = 0; digits && i < n; ++i) digits = IsDigit(s[i]);
       if (!digits) {
         aOut[0] = Mod10(s, n);
         return 1;

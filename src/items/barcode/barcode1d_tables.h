@@ -50,6 +50,8 @@ constexpr std::array<std::uint8_t, 256> MakeClasses()
 inline constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
 inline bool Is(unsigned char c, std::uint8_t aFlag) { return (kClasses[c] & aFlag) != 0; }
+inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---------------------------------------------------------------- Code 39
 
