@@ -22,4 +22,21 @@ std::optional<QByteArray> Run(const QString& aProgram, const QStringList& aArgs,
   return p.readAllStandardOutput();
 }
 
+std::vector<std::string> ZintRows(const QStringList& aArgs)
+{
+  std::vector<std::string> rows;
+  const auto out = Run(QStringLiteral("zint"), QStringList{QStringLiteral("--dump")} + aArgs);
+  if (!out) return rows;
+  for (const QByteArray& line : out->split('\n')) {
+    std::string bits;
+    for (const char h : line) {
+      const int v = h >= '0' && h <= '9' ? h - '0' : (h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1);
+      if (v < 0) continue;
+      for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
+    }
+    if (!bits.empty()) rows.push_back(bits);
+  }
+  return rows;
+}
+
 }  // namespace reftool

@@ -3,8 +3,7 @@
 
 #include "items/barcode/barcode1d_test_util.h"
 
-#include <QProcess>
-#include <QStandardPaths>
+#include "support/external_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +18,13 @@ namespace {
 // Module rows of `zint --dump`, '1' dark; empty when zint is missing or fails.
 std::vector<std::string> ZintRows(const QString& aSymbology, const QString& aVersion, const QByteArray& aData)
 {
-  const QString zint = QStandardPaths::findExecutable(QStringLiteral("zint"));
-  if (zint.isEmpty()) return {};
-  QStringList args{QStringLiteral("--barcode=") + aSymbology, QStringLiteral("--dump")};
+  QStringList args{QStringLiteral("--barcode=") + aSymbology};
   if (!aVersion.isEmpty()) args << QStringLiteral("--vers=") + aVersion;
   args << QStringLiteral("--data=") + QString::fromLatin1(aData);
-  QProcess p;
-  p.start(zint, args);
-  if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
-  std::vector<std::string> rows;
-  for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-    std::string bits;
-    for (char h : line) {
-      const int v = h >= '0' && h <= '9' ? h - '0' : (h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1);
-      if (v < 0) continue;
-      for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-    }
-    if (!bits.empty()) rows.push_back(bits);
-  }
-  return rows;
+  return reftool::ZintRows(args);
 }
 
-bool HaveZint() { return !QStandardPaths::findExecutable(QStringLiteral("zint")).isEmpty(); }
+bool HaveZint() { return reftool::Available(QStringLiteral("zint")); }
 
 // Run lengths of a module string, trailing light modules left out.
 std::vector<int> Runs(std::string aModules, int aScale)

@@ -495,23 +495,10 @@ TEST(Pdf417Oracle, RandomRoundTrip)
 // same compaction), as "0"/"1" strings; nothing when zint is missing.
 std::vector<std::string> ZintRows(const std::string& aText, int aSecurity, int aCols, int aRows, bool aTruncated)
 {
-  std::vector<std::string> rows;
-  const auto out = reftool::Run(QStringLiteral("zint"),
-                                {QStringLiteral("-b"), QString::number(aTruncated ? 56 : 55), QStringLiteral("--dump"),
-                                 QStringLiteral("--secure=%1").arg(aSecurity), QStringLiteral("--cols=%1").arg(aCols),
-                                 QStringLiteral("--rows=%1").arg(aRows), QStringLiteral("-d"),
-                                 QString::fromStdString(aText)});
-  if (!out) return rows;
-  for (const QByteArray& line : out->split('\n')) {
-    std::string bits;
-    for (const char c : line) {
-      const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-      if (v < 0) continue;
-      for (int b = 3; b >= 0; --b) bits += ((v >> b) & 1) ? '1' : '0';
-    }
-    if (!bits.empty()) rows.push_back(bits);
-  }
-  return rows;
+  return reftool::ZintRows({QStringLiteral("-b"), QString::number(aTruncated ? 56 : 55),
+                            QStringLiteral("--secure=%1").arg(aSecurity), QStringLiteral("--cols=%1").arg(aCols),
+                            QStringLiteral("--rows=%1").arg(aRows), QStringLiteral("-d"),
+                            QString::fromStdString(aText)});
 }
 
 TEST(Pdf417Zint, SameRowsAsZint)
