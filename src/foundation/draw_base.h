@@ -15,6 +15,10 @@
 
 class TKVNBaseDraw {
 public:
+  // Virtual only so that a drawing context is destroyed whole through a
+  // pointer to this base; the class has no other virtual operations.
+  virtual ~TKVNBaseDraw() = default;
+
   // Fields are read and written directly by the drawing context and the
   // preview. DrawScale starts at 1, not 0, so that an unset target converts
   // to finite numbers.
