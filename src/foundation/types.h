@@ -46,6 +46,15 @@ struct TPointF {
   constexpr bool operator==(const TPointF&) const noexcept = default;
 };
 
+// Float rectangle of the platform, by its edges.
+struct TRectF {
+  float Left = 0;
+  float Top = 0;
+  float Right = 0;
+  float Bottom = 0;
+  constexpr bool operator==(const TRectF&) const noexcept = default;
+};
+
 // ---------------------------------------------------------------- points in base units
 
 // A point in base units. The unit factor of a TZORUnits value is the number of
