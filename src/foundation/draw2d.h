@@ -137,13 +137,17 @@ public:
 
   // ------------------------------------------------------------ rotation and shapes
 
-  // Quarter turns about the centre; ag90 turns anticlockwise on the page.
+  // Quarter turns about the centre; ag90 turns anticlockwise on the page. The
+  // turned rectangle is normalised (Left <= Right, Top <= Bottom).
+  static void Rotate(TRectF& Re, const TPointF& Center, TZORAngle Angle);
   static void RotatePoint(TPoint& aPo, const TPoint& Center, TZORAngle Angle);
   // Free rotation by degrees; a positive angle turns clockwise on the page.
   static TPointF RotatePoint(float pX, float pY, float aCx, float aCy, float aAngle);
   static TPoint RotatePoint(std::int32_t pX, std::int32_t pY, std::int32_t aCx, std::int32_t aCy, float aAngle);
 
-  // The content scaled to fit the window and centred in it.
+  // The content scaled to fit the window and centred in it. The integer form
+  // rounds the size and halves the remainders toward zero.
+  static TRectF CenteredRect(float aWidth, float aHeight, const TRectF& WindowRect);
   static TZORRect CenteredRect(float aWidth, float aHeight, const TZORRect& WindowRect);
 
   // The rectangle of width Diameter around P1P2 (a square around P1 when the

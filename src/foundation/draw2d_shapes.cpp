@@ -201,6 +201,21 @@ bool TDraw2D::DrawRight(float x1, float y1, float x2, float y2, std::int32_t arr
 
 // ---------------------------------------------------------------- rotation
 
+void TDraw2D::Rotate(TRectF& Re, const TPointF& Center, TZORAngle Angle)
+{
+  const real cx = Center.X, cy = Center.Y;
+  const real l = Re.Left, t = Re.Top, r = Re.Right, b = Re.Bottom;
+  real nl = l, nt = t, nr = r, nb = b;
+  switch (Angle) {
+    case TZORAngle::ag90: nl = cx + t - cy; nt = cx + cy - r; nr = cx + b - cy; nb = cx + cy - l; break;
+    case TZORAngle::ag180: nl = 2 * cx - r; nt = 2 * cy - b; nr = 2 * cx - l; nb = 2 * cy - t; break;
+    case TZORAngle::ag270: nl = cx + cy - b; nt = cy + l - cx; nr = cx + cy - t; nb = cy + r - cx; break;
+    default: return;
+  }
+  Re = {num::AsSingle(std::min(nl, nr)), num::AsSingle(std::min(nt, nb)), num::AsSingle(std::max(nl, nr)),
+        num::AsSingle(std::max(nt, nb))};
+}
+
 void TDraw2D::RotatePoint(TPoint& aPo, const TPoint& Center, TZORAngle Angle)
 {
   const std::int64_t x = aPo.X, y = aPo.Y, cx = Center.X, cy = Center.Y;
@@ -242,6 +257,16 @@ TPoint TDraw2D::RotatePoint(std::int32_t pX, std::int32_t pY, std::int32_t aCx, 
 }
 
 // ---------------------------------------------------------------- shapes
+
+TRectF TDraw2D::CenteredRect(float aWidth, float aHeight, const TRectF& WindowRect)
+{
+  const real W = static_cast<real>(WindowRect.Right) - WindowRect.Left;
+  const real H = static_cast<real>(WindowRect.Bottom) - WindowRect.Top;
+  const real scale = std::min(W / aWidth, H / aHeight);
+  const float w = num::AsSingle(aWidth * scale), h = num::AsSingle(aHeight * scale);
+  const float left = num::AsSingle(WindowRect.Left + (W - w) / 2), top = num::AsSingle(WindowRect.Top + (H - h) / 2);
+  return {left, top, left + w, top + h};
+}
 
 TZORRect TDraw2D::CenteredRect(float aWidth, float aHeight, const TZORRect& WindowRect)
 {

@@ -224,6 +224,20 @@ TEST(Draw2DArcs, ArrowheadsAndTicks)
 
 TEST(Draw2DArcs, Rotation)
 {
+  TRectF r{10, 0, 20, 5};
+  TDraw2D::Rotate(r, {0, 0}, TZORAngle::ag90);
+  EXPECT_EQ(r, (TRectF{0, -20, 5, -10}));
+  r = {10, 0, 20, 5};
+  TDraw2D::Rotate(r, {0, 0}, TZORAngle::ag180);
+  EXPECT_EQ(r, (TRectF{-20, -5, -10, 0}));
+  r = {10, 0, 20, 5};
+  TDraw2D::Rotate(r, {1, 1}, TZORAngle::ag270);
+  EXPECT_EQ(r, (TRectF{-3, 10, 2, 20}));  // the quarter turn back: ag90 then ag270 gives the start again
+  TDraw2D::Rotate(r, {1, 1}, TZORAngle::ag90);
+  EXPECT_EQ(r, (TRectF{10, 0, 20, 5}));
+  TDraw2D::Rotate(r, {1, 1}, TZORAngle::ag0);
+  EXPECT_EQ(r, (TRectF{10, 0, 20, 5}));
+
   TPoint p{10, 0};
   TDraw2D::RotatePoint(p, {0, 0}, TZORAngle::ag90);
   EXPECT_EQ(p, (TPoint{0, -10}));
@@ -241,6 +255,12 @@ TEST(Draw2DArcs, Rotation)
 TEST(Draw2DArcs, Shapes)
 {
   EXPECT_EQ(TDraw2D::CenteredRect(200, 100, TZORRect{0, 0, 100, 100}), (TZORRect{0, 25, 100, 75}));
+  EXPECT_EQ(TDraw2D::CenteredRect(200, 100, TRectF{0, 0, 100, 100}), (TRectF{0, 25, 100, 75}));
+  const TRectF tall = TDraw2D::CenteredRect(100, 300, TRectF{10, 10, 111, 111});
+  EXPECT_NEAR(tall.Left, 10 + 101 / 3.0, 1e-4);
+  EXPECT_NEAR(tall.Right, 111 - 101 / 3.0, 1e-4);
+  EXPECT_EQ(tall.Top, 10);
+  EXPECT_EQ(tall.Bottom, 111);
   EXPECT_EQ(TDraw2D::CenteredRect(100, 300, TZORRect{10, 10, 111, 111}), (TZORRect{43, 10, 77, 111}));
 
   const TSlotPolygon slot = TDraw2D::CalculateSlotPolygon(0, 0, 10, 0, 4);
