@@ -26,15 +26,13 @@ void ArcAngles(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y
   angSweep = static_cast<double>(sweep);
 }
 
-// The circumcentre of three integer points and the radius to P2; false for
-// collinear points (tested exactly) or a centre beyond every range.
+// The circumcentre of three integer points and the radius to P2.
 bool ArcCircle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3, std::int64_t y3,
                real& cx, real& cy, real& r)
 {
-  if (Cross(x1, y1, x2, y2, x3, y3) == 0) return false;
-  if (!Circumcentre(x1, y1, x2, y2, x3, y3, cx, cy)) return false;
+  if (!CircumcentreOf(x1, y1, x2, y2, x3, y3, cx, cy)) return false;
   r = std::hypot(x2 - cx, y2 - cy);
-  return Finite(cx, cy, r);
+  return std::isfinite(r);
 }
 
 }  // namespace

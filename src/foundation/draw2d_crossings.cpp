@@ -11,6 +11,17 @@ using namespace draw2d;
 
 namespace {
 
+// (aNum / aDen) * aFactor for integers: exact before the one rounding when
+// the product fits 128 bits, so that a crossing at an exact half rounds as
+// the exact value does.
+real RatioTimes(__int128 aNum, __int128 aDen, __int128 aFactor) noexcept
+{
+  constexpr __int128 kLimit = static_cast<__int128>(1) << 62;
+  if (aNum > -kLimit && aNum < kLimit && aFactor > -kLimit && aFactor < kLimit)
+    return static_cast<real>(aNum * aFactor) / static_cast<real>(aDen);
+  return static_cast<real>(aNum) / static_cast<real>(aDen) * static_cast<real>(aFactor);
+}
+
 // Two circles: 0 when concentric, apart or nested by more than aTol; else
 // the two points where they meet, counted as one when the half chord is
 // below aTol. Computed relative to the first centre.

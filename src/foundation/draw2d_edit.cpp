@@ -12,6 +12,31 @@ using namespace draw2d;
 
 namespace {
 
+// The smallest root above aMin of a line-circle quadratic with disc >= 0;
+// false when none.
+bool ForwardRoot(const TLineCircle& q, real aMin, real& t) noexcept
+{
+  real t1 = q.Root(1);
+  const real t2 = q.Root(-1);
+  const bool ok1 = t1 > aMin;
+  if (t2 > aMin && (!ok1 || t2 < t1)) t1 = t2;
+  else if (!ok1) return false;
+  t = t1;
+  return std::isfinite(t);
+}
+
+// The angle of a vector in [0, 2pi).
+real Angle0To2Pi(real dy, real dx) noexcept
+{
+  real a = std::atan2(dy, dx);
+  if (a < 0) a += k2Pi;
+  if (a >= k2Pi) a -= k2Pi;
+  return a;
+}
+
+// A difference of angles lifted by a turn when negative.
+real Lift(real d) { return d < 0 ? d + k2Pi : d; }
+
 // A line being changed: the fixed end, the moving end and the direction D
 // from fixed to moving, with the caller's results preset to the line's ends.
 struct TMovingLine {
@@ -189,21 +214,15 @@ namespace {
 bool ArcThrough(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
                 std::int64_t y3, real& cx, real& cy, real& r2, real& start, real& end)
 {
-  if (Cross(x1, y1, x2, y2, x3, y3) == 0) return false;
-  if (!Circumcentre(x1, y1, x2, y2, x3, y3, cx, cy)) return false;
+  if (!CircumcentreOf(x1, y1, x2, y2, x3, y3, cx, cy)) return false;
   const real dx = x1 - cx, dy = y1 - cy;
   r2 = dx * dx + dy * dy;
   const real a1 = Angle0To2Pi(y1 - cy, x1 - cx), a2 = Angle0To2Pi(y2 - cy, x2 - cx);
   const real a3 = Angle0To2Pi(y3 - cy, x3 - cx);
-  const auto lift = [](real d) { return d < 0 ? d + k2Pi : d; };
-  if (lift(a2 - a1) <= lift(a3 - a1)) {
-    start = a1;
-    end = a3;
-  } else {
-    start = a3;
-    end = a1;
-  }
-  return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r2);
+  const bool forward = Lift(a2 - a1) <= Lift(a3 - a1);
+  start = forward ? a1 : a3;
+  end = forward ? a3 : a1;
+  return std::isfinite(r2);
 }
 
 }  // namespace
@@ -221,8 +240,7 @@ bool TDraw2D::ExtendLineToArc(std::int64_t x1, std::int64_t y1, std::int64_t x2,
   if (!ForwardCircle(l, cx, cy, r2, t)) return false;
   const real ix = l.mx + t * l.dx, iy = l.my + t * l.dy;
   const real a = Angle0To2Pi(iy - cy, ix - cx);
-  const auto lift = [](real d) { return d < 0 ? d + k2Pi : d; };
-  if (!(lift(a - start) <= lift(end - start))) return false;
+  if (!(Lift(a - start) <= Lift(end - start))) return false;
   l.MoveBy(t);
   return true;
 }

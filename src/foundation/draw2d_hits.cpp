@@ -163,10 +163,7 @@ std::int64_t TDraw2D::PointSide(std::int64_t X1, std::int64_t Y1, std::int64_t X
                                 std::int64_t PY)
 {
   // (Y1 - Y2)(PX - X1) + (X2 - X1)(PY - Y1) = (P2 - P1) x (P - P1).
-  const __int128 v = Cross(X1, Y1, X2, Y2, PX, PY);
-  if (v > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
-  if (v < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
+  return Saturate(Cross(X1, Y1, X2, Y2, PX, PY));
 }
 
 std::int64_t TDraw2D::DistancePointToLine(std::int64_t pX, std::int64_t pY, std::int64_t ax1, std::int64_t ay1,
@@ -181,9 +178,7 @@ std::int64_t TDraw2D::DistancePointToLine(std::int64_t pX, std::int64_t pY, std:
   const __int128 cross = Cross(ax1, ay1, ax2, ay2, pX, pY);
   const unsigned __int128 num = static_cast<unsigned __int128>(cross < 0 ? -cross : cross);
   const unsigned __int128 q = num / len;
-  return q > static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max())
-             ? std::numeric_limits<std::int64_t>::max()
-             : static_cast<std::int64_t>(q);
+  return q >> 63 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(q);
 }
 
 double TDraw2D::AnglePointToLine(std::int64_t pX, std::int64_t pY, std::int64_t ax1, std::int64_t ay1,

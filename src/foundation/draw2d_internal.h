@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace draw2d {
 
@@ -32,6 +33,14 @@ inline __int128 Cross(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::in
   return ux * vy - uy * vx;
 }
 
+// A 128-bit value clamped to the Int64 range.
+inline std::int64_t Saturate(__int128 v) noexcept
+{
+  if (v > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
+  if (v < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(v);
+}
+
 // Circumcentre of three points, computed relative to the first so that large
 // coordinates keep their precision. False (nothing written) when the points
 // are collinear.
@@ -44,6 +53,15 @@ inline bool Circumcentre(real x1, real y1, real x2, real y2, real x3, real y3, r
   cx = x1 + (qy * b2 - by * q2) / d;
   cy = y1 + (bx * q2 - qx * b2) / d;
   return true;
+}
+
+// The circumcentre of three integer points; false for collinear points
+// (tested exactly) or a centre beyond every range.
+inline bool CircumcentreOf(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                           std::int64_t y3, real& cx, real& cy) noexcept
+{
+  if (Cross(x1, y1, x2, y2, x3, y3) == 0) return false;
+  return Circumcentre(x1, y1, x2, y2, x3, y3, cx, cy) && std::isfinite(cx) && std::isfinite(cy);
 }
 
 // The quadratic |F + t D|^2 = r^2 of a line F + t D against a circle about
@@ -73,30 +91,6 @@ private:
   TLineCircle(real aA, real aB, real aCross, real r2) noexcept : a(aA), b(aB), disc(4 * (aA * r2 - aCross * aCross)) {}
 };
 
-// (aNum / aDen) * aFactor for integers: exact before the one rounding when
-// the product fits 128 bits, so that a crossing at an exact half rounds as
-// the exact value does.
-inline real RatioTimes(__int128 aNum, __int128 aDen, __int128 aFactor) noexcept
-{
-  constexpr __int128 kLimit = static_cast<__int128>(1) << 62;
-  if (aNum > -kLimit && aNum < kLimit && aFactor > -kLimit && aFactor < kLimit)
-    return static_cast<real>(aNum * aFactor) / static_cast<real>(aDen);
-  return static_cast<real>(aNum) / static_cast<real>(aDen) * static_cast<real>(aFactor);
-}
-
-// The smallest root above aMin of a line-circle quadratic with disc >= 0;
-// false when none.
-inline bool ForwardRoot(const TLineCircle& q, real aMin, real& t) noexcept
-{
-  real t1 = q.Root(1);
-  const real t2 = q.Root(-1);
-  const bool ok1 = t1 > aMin;
-  if (t2 > aMin && (!ok1 || t2 < t1)) t1 = t2;
-  else if (!ok1) return false;
-  t = t1;
-  return std::isfinite(t);
-}
-
 // The offset of length aDist to the right of P1->P2 on the page (left for a
 // negative distance). False when the segment has no length.
 inline bool RightOffset(real x1, real y1, real x2, real y2, real aDist, real& ox, real& oy) noexcept
@@ -108,16 +102,5 @@ inline bool RightOffset(real x1, real y1, real x2, real y2, real aDist, real& ox
   oy = aDist * ny / len;
   return true;
 }
-
-// The angle of a vector in [0, 2pi).
-inline real Angle0To2Pi(real dy, real dx) noexcept
-{
-  real a = std::atan2(dy, dx);
-  if (a < 0) a += k2Pi;
-  if (a >= k2Pi) a -= k2Pi;
-  return a;
-}
-
-inline bool InRange(real v, real a, real b) noexcept { return a <= b ? (a <= v && v <= b) : (b <= v && v <= a); }
 
 }  // namespace draw2d

@@ -111,7 +111,7 @@ void TDraw2D::EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
 {
   x4 = x1; y4 = y1; x5 = x2; y5 = y2; x6 = x3; y6 = y3;
   real cx, cy;
-  if (Cross(x1, y1, x2, y2, x3, y3) == 0 || !Circumcentre(x1, y1, x2, y2, x3, y3, cx, cy)) return;
+  if (!CircumcentreOf(x1, y1, x2, y2, x3, y3, cx, cy)) return;
   const real r = std::hypot(x1 - cx, y1 - cy);
   const real d = std::fabs(static_cast<real>(aDist));
   const real grow = std::hypot(px - cx, py - cy) >= r ? d : -d;

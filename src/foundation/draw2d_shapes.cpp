@@ -12,13 +12,6 @@ using namespace draw2d;
 
 namespace {
 
-std::int64_t Saturate(__int128 v)
-{
-  if (v > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
-  if (v < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
-}
-
 // Wing points of a head or tick at the tip: tip - size * (cos, sin) of the
 // two directions, each product rounded before it is subtracted.
 void Wings(std::int64_t tx, std::int64_t ty, std::int32_t size, real a1, real a2, std::int64_t& x1p,
