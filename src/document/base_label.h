@@ -227,7 +227,8 @@ public:
   // ------------------------------------------------------------ observers
 
   // Nil and an observer already attached are ignored. A design surface
-  // (kind 0) hears the label size at once.
+  // (kind 0) hears the label size at once. The document never frees a view:
+  // a view detaches itself before it goes.
   void Attach(IZOObserver* aObserver);
   void Detach(IZOObserver* aObserver);
   // Sends one notification to the views whose kind takes it:

@@ -9,8 +9,7 @@
 #include "foundation/errors.h"
 #include "foundation/msg.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -276,15 +275,12 @@ TEST_F(DocumentTest, ADocumentWithoutMapSupportRefusesToComposeAMap)
 
 TEST_F(DocumentTest, ALanguageFileRenamesTheSheetOfTheNextMode)
 {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("es.ini"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[Info]\ninfDrawingName=Mi dibujo\n");
-  file.close();
+  QTemporaryFile language;
+  ASSERT_TRUE(language.open());
+  language.write("[Info]\ninfDrawingName=Mi dibujo\n");
+  language.flush();
 
-  doc.SetLanguageFileName(path);
+  doc.SetLanguageFileName(language.fileName());
   doc.SetEditorMode(emDrawing);
   EXPECT_EQ(doc.Measure()->LabelName(), "Mi dibujo");
   TKVNMsg::LoadResources(QString());  // the table is process-wide
