@@ -1,11 +1,9 @@
 #include "foundation/act.h"
 
 #include "foundation/msg.h"
-#include "foundation/numeric.h"
 #include "foundation/units.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -22,14 +20,19 @@ bool IsOneOf(TZOREdAction aAction, std::initializer_list<TZOREdAction> aSet)
   return std::find(aSet.begin(), aSet.end(), aAction) != aSet.end();
 }
 
-// A + Round(aNum * (B - A) / 3), computed so that neither the run nor the
-// sum can wrap; the result lies between A and B.
-std::int64_t Third(std::int64_t A, std::int64_t B, int aNum)
+// A + Round((B - A) / 3), the point a third of the way from A to B. The run
+// is taken in 128 bits and its third rounded exactly (a third is never a
+// half), so the point lies between A and B for any coordinates.
+std::int64_t Third(std::int64_t A, std::int64_t B)
 {
   const __int128 run = static_cast<__int128>(B) - A;
-  const __int128 r = static_cast<__int128>(A) + num::Round(static_cast<long double>(run) * aNum / 3.0L);
-  return static_cast<std::int64_t>(std::clamp<__int128>(r, std::numeric_limits<std::int64_t>::min(),
-                                                        std::numeric_limits<std::int64_t>::max()));
+  __int128 q = run / 3;
+  const __int128 r = run % 3;
+  if (r == 2)
+    ++q;
+  else if (r == -2)
+    --q;
+  return static_cast<std::int64_t>(A + q);
 }
 
 // The rubber band of a flowchart shape; the box-like shapes draw a rectangle.
@@ -327,9 +330,10 @@ TZORSInfo TAct::AddPoint(std::int64_t aX, std::int64_t aY)
 {
   if (State == edPickPoint) Points.clear();
   if (CurAction == eaBezier && State == edPickNext && !Points.empty()) {
+    // L + Round(2 (N - L) / 3) is N + Round((L - N) / 3): no third is a half.
     const TZORBPoint last = Points.back();
-    Points.emplace_back(Third(last.X, aX, 1), Third(last.Y, aY, 1));
-    Points.emplace_back(Third(last.X, aX, 2), Third(last.Y, aY, 2));
+    Points.emplace_back(Third(last.X, aX), Third(last.Y, aY));
+    Points.emplace_back(Third(aX, last.X), Third(aY, last.Y));
   }
   Points.emplace_back(aX, aY);
 

@@ -224,18 +224,19 @@ TEST_F(ActTest, BezierPutsTwoControlPointsBeforeEveryFurtherPoint)
   EXPECT_EQ(Picked(), far);
 
   // Points at the ends of the coordinate range: the run does not fit in 64
-  // bits, the control points still lie between the ends.
+  // bits, the control points still fall on its thirds.
   TAct::Reset();
   TAct::SetCurAction(eaBezier);
   const std::int64_t lo = std::numeric_limits<std::int64_t>::min() + 1;
   const std::int64_t hi = std::numeric_limits<std::int64_t>::max();
   Click(lo, hi);
   Click(hi, lo);
-  ASSERT_EQ(TAct::NumPoints(), 4);
-  EXPECT_LT(TAct::GetPointX(1), TAct::GetPointX(2));
-  EXPECT_GT(TAct::GetPointY(1), TAct::GetPointY(2));
-  EXPECT_GT(TAct::GetPointX(1), lo);
-  EXPECT_LT(TAct::GetPointX(2), hi);
+  const std::vector<std::pair<std::int64_t, std::int64_t>> ends = {
+      {lo, hi},
+      {-3'074'457'345'618'258'602, 3'074'457'345'618'258'602},
+      {3'074'457'345'618'258'602, -3'074'457'345'618'258'602},
+      {hi, lo}};
+  EXPECT_EQ(Picked(), ends);
 }
 
 TEST_F(ActTest, RightButtonEndsPolylinesOrSwitchesBetweenLastToolAndSelection)
