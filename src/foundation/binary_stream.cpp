@@ -1,0 +1,294 @@
+#include "foundation/binary_stream.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <bit>
+#include <limits>
+
+namespace {
+
+// Whether the device's total size is known, so that what remains is size - pos.
+bool HasKnownSize(const QIODevice* aDevice)
+{
+  return !aDevice->isSequential();
+}
+
+QString Where(const QString& aName)
+{
+  return aName.isEmpty() ? QStringLiteral("the data") : QStringLiteral("\"%1\"").arg(aName);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reader
+
+TZORBinaryReader::TZORBinaryReader(QIODevice* aDevice, QString aSourceName)
+    : fDevice(aDevice), fSourceName(std::move(aSourceName))
+{
+  if (fDevice == nullptr || !fDevice->isReadable())
+    throw EZORReadError(QStringLiteral("Cannot read %1: it is not open for reading").arg(Where(fSourceName)));
+  if (!HasKnownSize(fDevice)) {
+    // Take what the device still holds so that every check can see the end.
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(fDevice->readAll());
+    buffer->open(QIODevice::ReadOnly);
+    fOwned = std::move(buffer);
+    fDevice = fOwned.get();
+  }
+}
+
+TZORBinaryReader::TZORBinaryReader(const QByteArray& aData, QString aSourceName) : fSourceName(std::move(aSourceName))
+{
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->setData(aData);
+  buffer->open(QIODevice::ReadOnly);
+  fOwned = std::move(buffer);
+  fDevice = fOwned.get();
+}
+
+TZORBinaryReader::~TZORBinaryReader() = default;
+
+std::int64_t TZORBinaryReader::Position() const
+{
+  return fDevice->pos();
+}
+
+std::int64_t TZORBinaryReader::Remaining() const
+{
+  const std::int64_t rest = fDevice->size() - fDevice->pos();
+  return rest > 0 ? rest : 0;
+}
+
+void TZORBinaryReader::Fail(const QString& aWhat) const
+{
+  throw EZORReadError(
+      QStringLiteral("Cannot read %1 at byte %2: %3").arg(Where(fSourceName)).arg(Position()).arg(aWhat));
+}
+
+void TZORBinaryReader::ReadExact(void* aTarget, std::int64_t aCount, const char* aWhat)
+{
+  if (aCount < 0) Fail(QStringLiteral("negative length %1 of %2").arg(aCount).arg(QLatin1String(aWhat)));
+  if (aCount > Remaining())
+    Fail(QStringLiteral("%1 needs %2 bytes but only %3 remain").arg(QLatin1String(aWhat)).arg(aCount).arg(Remaining()));
+  if (aCount == 0) return;
+  if (fDevice->read(static_cast<char*>(aTarget), aCount) != aCount)
+    Fail(QStringLiteral("the device failed while reading %1").arg(QLatin1String(aWhat)));
+}
+
+template <typename T>
+T TZORBinaryReader::ReadLittle(const char* aWhat)
+{
+  unsigned char b[sizeof(T)];
+  ReadExact(b, sizeof(T), aWhat);
+  return qFromLittleEndian<T>(b);
+}
+
+std::uint8_t TZORBinaryReader::ReadUInt8()
+{
+  return ReadLittle<std::uint8_t>("a byte");
+}
+std::int8_t TZORBinaryReader::ReadInt8()
+{
+  return static_cast<std::int8_t>(ReadUInt8());
+}
+std::uint16_t TZORBinaryReader::ReadUInt16()
+{
+  return ReadLittle<std::uint16_t>("a 16-bit integer");
+}
+std::int16_t TZORBinaryReader::ReadInt16()
+{
+  return static_cast<std::int16_t>(ReadUInt16());
+}
+std::uint32_t TZORBinaryReader::ReadUInt32()
+{
+  return ReadLittle<std::uint32_t>("a 32-bit integer");
+}
+std::int32_t TZORBinaryReader::ReadInt32()
+{
+  return static_cast<std::int32_t>(ReadUInt32());
+}
+std::int64_t TZORBinaryReader::ReadInt64()
+{
+  return static_cast<std::int64_t>(ReadLittle<std::uint64_t>("a 64-bit integer"));
+}
+float TZORBinaryReader::ReadSingle()
+{
+  return std::bit_cast<float>(ReadLittle<std::uint32_t>("a single-precision number"));
+}
+double TZORBinaryReader::ReadDouble()
+{
+  return std::bit_cast<double>(ReadLittle<std::uint64_t>("a double-precision number"));
+}
+
+bool TZORBinaryReader::ReadBoolean()
+{
+  return ReadUInt8() != 0;
+}
+
+std::uint64_t TZORBinaryReader::Read7BitEncoded()
+{
+  std::uint64_t value = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::uint8_t b = ReadUInt8();
+    value |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
+    if ((b & 0x80) == 0) return value;
+  }
+  Fail(QStringLiteral("a string length runs past five bytes"));
+}
+
+QString TZORBinaryReader::ReadString()
+{
+  // Five bytes carry up to 35 bits; anything past Int32's range is a corrupt
+  // (or negative) length.
+  const std::uint64_t length = Read7BitEncoded();
+  if (length > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    Fail(QStringLiteral("invalid string length %1").arg(length));
+  if (static_cast<std::int64_t>(length) > Remaining())
+    Fail(QStringLiteral("a string of %1 bytes is longer than the %2 bytes that remain").arg(length).arg(Remaining()));
+  QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
+  ReadExact(bytes.data(), static_cast<std::int64_t>(length), "a string");
+  return QString::fromUtf8(bytes);
+}
+
+QByteArray TZORBinaryReader::ReadBytes()
+{
+  const std::int32_t count = ReadInt32();
+  if (count < 0) Fail(QStringLiteral("negative byte count %1").arg(count));
+  return ReadRaw(count);
+}
+
+QByteArray TZORBinaryReader::ReadRaw(std::int64_t aCount)
+{
+  if (aCount < 0) Fail(QStringLiteral("negative byte count %1").arg(aCount));
+  if (aCount > Remaining())
+    Fail(QStringLiteral("a block of %1 bytes is longer than the %2 bytes that remain").arg(aCount).arg(Remaining()));
+  QByteArray bytes(static_cast<qsizetype>(aCount), Qt::Uninitialized);
+  ReadExact(bytes.data(), aCount, "a block of bytes");
+  return bytes;
+}
+
+std::int32_t TZORBinaryReader::ReadCount(std::int64_t aMinElementBytes)
+{
+  const std::int32_t count = ReadInt32();
+  if (count < 0) Fail(QStringLiteral("negative element count %1").arg(count));
+  const std::int64_t perElement = aMinElementBytes < 1 ? 1 : aMinElementBytes;
+  if (count > Remaining() / perElement)
+    Fail(QStringLiteral("%1 elements cannot fit in the %2 bytes that remain").arg(count).arg(Remaining()));
+  return count;
+}
+
+void TZORBinaryReader::Skip(std::int64_t aCount)
+{
+  if (aCount < 0) Fail(QStringLiteral("negative skip %1").arg(aCount));
+  if (aCount > Remaining()) Fail(QStringLiteral("cannot skip %1 bytes, only %2 remain").arg(aCount).arg(Remaining()));
+  if (!fDevice->seek(fDevice->pos() + aCount)) Fail(QStringLiteral("the device cannot skip"));
+}
+
+// ---------------------------------------------------------------- writer
+
+TZORBinaryWriter::TZORBinaryWriter(QIODevice* aDevice, QString aTargetName)
+    : fDevice(aDevice), fTargetName(std::move(aTargetName))
+{
+  if (fDevice == nullptr || !fDevice->isWritable())
+    throw EZORError(QStringLiteral("Cannot write %1: it is not open for writing").arg(Where(fTargetName)));
+}
+
+TZORBinaryWriter::TZORBinaryWriter(QByteArray* aTarget)
+{
+  auto buffer = std::make_unique<QBuffer>(aTarget);
+  buffer->open(QIODevice::WriteOnly | QIODevice::Append);
+  fOwned = std::move(buffer);
+  fDevice = fOwned.get();
+}
+
+TZORBinaryWriter::~TZORBinaryWriter() = default;
+
+void TZORBinaryWriter::WriteRaw(const void* aData, std::int64_t aCount)
+{
+  if (aCount <= 0) return;
+  if (fDevice->write(static_cast<const char*>(aData), aCount) != aCount)
+    throw EZORError(QStringLiteral("Cannot write %1: %2").arg(Where(fTargetName), fDevice->errorString()));
+}
+
+void TZORBinaryWriter::WriteRaw(const QByteArray& aValue)
+{
+  WriteRaw(aValue.constData(), aValue.size());
+}
+
+template <typename T>
+void TZORBinaryWriter::WriteLittle(T aValue)
+{
+  unsigned char b[sizeof(T)];
+  qToLittleEndian(aValue, b);
+  WriteRaw(b, sizeof(T));
+}
+
+void TZORBinaryWriter::WriteUInt8(std::uint8_t aValue)
+{
+  WriteRaw(&aValue, 1);
+}
+void TZORBinaryWriter::WriteInt8(std::int8_t aValue)
+{
+  WriteUInt8(static_cast<std::uint8_t>(aValue));
+}
+void TZORBinaryWriter::WriteUInt16(std::uint16_t aValue)
+{
+  WriteLittle(aValue);
+}
+void TZORBinaryWriter::WriteInt16(std::int16_t aValue)
+{
+  WriteLittle(static_cast<std::uint16_t>(aValue));
+}
+void TZORBinaryWriter::WriteUInt32(std::uint32_t aValue)
+{
+  WriteLittle(aValue);
+}
+void TZORBinaryWriter::WriteInt32(std::int32_t aValue)
+{
+  WriteLittle(static_cast<std::uint32_t>(aValue));
+}
+void TZORBinaryWriter::WriteInt64(std::int64_t aValue)
+{
+  WriteLittle(static_cast<std::uint64_t>(aValue));
+}
+void TZORBinaryWriter::WriteSingle(float aValue)
+{
+  WriteLittle(std::bit_cast<std::uint32_t>(aValue));
+}
+void TZORBinaryWriter::WriteDouble(double aValue)
+{
+  WriteLittle(std::bit_cast<std::uint64_t>(aValue));
+}
+
+void TZORBinaryWriter::WriteBoolean(bool aValue)
+{
+  WriteUInt8(aValue ? 1 : 0);
+}
+
+void TZORBinaryWriter::Write7BitEncoded(std::uint32_t aValue)
+{
+  while (aValue >= 0x80) {
+    WriteUInt8(static_cast<std::uint8_t>(aValue | 0x80));
+    aValue >>= 7;
+  }
+  WriteUInt8(static_cast<std::uint8_t>(aValue));
+}
+
+void TZORBinaryWriter::WriteString(const QString& aValue)
+{
+  const QByteArray utf8 = aValue.toUtf8();
+  if (utf8.size() > std::numeric_limits<std::int32_t>::max())
+    throw EZORError(QStringLiteral("Cannot write %1: a text is too long").arg(Where(fTargetName)));
+  Write7BitEncoded(static_cast<std::uint32_t>(utf8.size()));
+  WriteRaw(utf8);
+}
+
+void TZORBinaryWriter::WriteBytes(const QByteArray& aValue)
+{
+  if (aValue.size() > std::numeric_limits<std::int32_t>::max())
+    throw EZORError(QStringLiteral("Cannot write %1: a block of bytes is too long").arg(Where(fTargetName)));
+  WriteInt32(static_cast<std::int32_t>(aValue.size()));
+  WriteRaw(aValue);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// Little-endian binary reader and writer of the document and clipboard
+// streams.
+//
+// Layout: two's-complement integers, IEEE floats, a Boolean as one byte (0 or
+// 1), a string as its UTF-8 byte count in the 7-bit encoded form (low seven
+// bits first, the high bit set on every byte but the last, at most five bytes)
+// followed by the bytes, a byte block as an Int32 count followed by the bytes.
+//
+// The reader checks every read against the bytes that remain, so a truncated
+// or corrupt stream raises EZORReadError (naming the source) instead of
+// reading garbage or allocating huge buffers.
+
+#include "foundation/errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QIODevice;
+
+class TZORBinaryReader {
+ public:
+  // Reads from the device's current position. A sequential device (socket,
+  // pipe) is read whole at once so that what remains is known.
+  // aSourceName names the file in error messages.
+  explicit TZORBinaryReader(QIODevice* aDevice, QString aSourceName = QString());
+  // Reads from a copy of aData (implicitly shared, no bytes are copied).
+  explicit TZORBinaryReader(const QByteArray& aData, QString aSourceName = QString());
+  ~TZORBinaryReader();
+
+  TZORBinaryReader(const TZORBinaryReader&) = delete;
+  TZORBinaryReader& operator=(const TZORBinaryReader&) = delete;
+
+  std::int8_t ReadInt8();
+  std::int16_t ReadInt16();
+  std::int32_t ReadInt32();
+  std::int64_t ReadInt64();
+  std::uint8_t ReadUInt8();
+  std::uint16_t ReadUInt16();
+  std::uint32_t ReadUInt32();
+  float ReadSingle();
+  double ReadDouble();
+  // Any non-zero byte reads as true.
+  bool ReadBoolean();
+  // UTF-8 text with its 7-bit encoded byte count.
+  QString ReadString();
+  // A block written by WriteBytes: Int32 count, then the bytes.
+  QByteArray ReadBytes();
+  // Exactly aCount bytes (no prefix).
+  QByteArray ReadRaw(std::int64_t aCount);
+
+  // An Int32 element count of a list that follows, each element taking at
+  // least aMinElementBytes bytes (at least 1 is assumed). A negative count, or
+  // one whose elements cannot fit in what remains, raises EZORReadError, so a
+  // caller can reserve space for the count safely.
+  std::int32_t ReadCount(std::int64_t aMinElementBytes = 1);
+
+  // Skips aCount bytes, checked like a read.
+  void Skip(std::int64_t aCount);
+
+  std::int64_t Position() const;
+  std::int64_t Remaining() const;
+  bool AtEnd() const { return Remaining() <= 0; }
+  const QString& SourceName() const { return fSourceName; }
+
+  // Raises EZORReadError with aWhat and the source name and position; for
+  // callers that find a value out of its range.
+  [[noreturn]] void Fail(const QString& aWhat) const;
+
+ private:
+  void ReadExact(void* aTarget, std::int64_t aCount, const char* aWhat);
+  template <typename T>
+  T ReadLittle(const char* aWhat);
+  std::uint64_t Read7BitEncoded();
+
+  std::unique_ptr<QIODevice> fOwned;
+  QIODevice* fDevice = nullptr;
+  QString fSourceName;
+};
+
+class TZORBinaryWriter {
+ public:
+  // Writes at the device's current position.
+  explicit TZORBinaryWriter(QIODevice* aDevice, QString aTargetName = QString());
+  // Appends to *aTarget, which must outlive the writer.
+  explicit TZORBinaryWriter(QByteArray* aTarget);
+  ~TZORBinaryWriter();
+
+  TZORBinaryWriter(const TZORBinaryWriter&) = delete;
+  TZORBinaryWriter& operator=(const TZORBinaryWriter&) = delete;
+
+  void WriteInt8(std::int8_t aValue);
+  void WriteInt16(std::int16_t aValue);
+  void WriteInt32(std::int32_t aValue);
+  void WriteInt64(std::int64_t aValue);
+  void WriteUInt8(std::uint8_t aValue);
+  void WriteUInt16(std::uint16_t aValue);
+  void WriteUInt32(std::uint32_t aValue);
+  void WriteSingle(float aValue);
+  void WriteDouble(double aValue);
+  void WriteBoolean(bool aValue);
+  void WriteString(const QString& aValue);
+  // Int32 count, then the bytes. Blocks past 2 GiB - 1 cannot be stored.
+  void WriteBytes(const QByteArray& aValue);
+  void WriteRaw(const QByteArray& aValue);
+  void WriteRaw(const void* aData, std::int64_t aCount);
+
+ private:
+  void Write7BitEncoded(std::uint32_t aValue);
+  template <typename T>
+  void WriteLittle(T aValue);
+
+  std::unique_ptr<QIODevice> fOwned;
+  QIODevice* fDevice = nullptr;
+  QString fTargetName;
+};

@@ -1,0 +1,52 @@
+#include "foundation/codepage.h"
+
+namespace cp1252 {
+
+namespace {
+
+// Characters of the bytes 0x80 to 0x9F; every other byte is its own code point.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+}  // namespace
+
+QString Decode(const QByteArray& aBytes)
+{
+  QString text(aBytes.size(), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (qsizetype i = 0; i < aBytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(aBytes[i]);
+    out[i] = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
+  }
+  return text;
+}
+
+int ByteOf(char32_t aChar)
+{
+  if (aChar < 0x80 || (aChar >= 0xA0 && aChar <= 0xFF)) return static_cast<int>(aChar);
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] == aChar) return 0x80 + i;
+  return -1;
+}
+
+QByteArray Encode(QStringView aText)
+{
+  QByteArray bytes;
+  bytes.reserve(aText.size());
+  for (qsizetype i = 0; i < aText.size(); ++i) {
+    char32_t c = aText[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < aText.size() && aText[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(aText[i], aText[i + 1]);
+      ++i;
+    }
+    const int b = ByteOf(c);
+    bytes += static_cast<char>(b < 0 ? '?' : b);
+  }
+  return bytes;
+}
+
+}  // namespace cp1252

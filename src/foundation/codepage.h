@@ -1,0 +1,23 @@
+#pragma once
+// Windows-1252, the single-byte code page the documents use for 8-bit texts
+// (barcode data, prepared codes and bar patterns).
+
+#include <QByteArray>
+#include <QString>
+
+namespace cp1252 {
+
+// Every byte maps to one character. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of
+// the same value, as Windows does, so that every byte string survives a
+// round trip.
+QString Decode(const QByteArray& aBytes);
+
+// One byte per character; a character the code page cannot represent becomes
+// '?' (a surrogate pair counts as one character).
+QByteArray Encode(QStringView aText);
+
+// The byte of one character, or -1 when the code page lacks it.
+int ByteOf(char32_t aChar);
+
+}  // namespace cp1252

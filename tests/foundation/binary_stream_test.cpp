@@ -1,0 +1,161 @@
+#include "foundation/binary_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include <functional>
+#include <limits>
+
+namespace {
+
+QByteArray Hex(const char* aHex)
+{
+  return QByteArray::fromHex(aHex);
+}
+
+TEST(BinaryStream, EveryFieldTypeRoundTrips)
+{
+  const QString longText(300, QChar(u'x'));
+  const QString unicode = QString::fromUtf8("Añ€ \xF0\x9F\x98\x80");  // two-, three- and four-byte UTF-8
+  QByteArray raw;
+  raw.append('\0').append('\xFF').append('A');
+
+  QByteArray data;
+  {
+    TZORBinaryWriter w(&data);
+    w.WriteInt8(-128);
+    w.WriteInt16(-2);
+    w.WriteInt32(std::numeric_limits<std::int32_t>::min());
+    w.WriteInt64(std::numeric_limits<std::int64_t>::max());
+    w.WriteUInt8(255);
+    w.WriteUInt16(65535);
+    w.WriteUInt32(4000000000u);
+    w.WriteSingle(-1.5707964f);
+    w.WriteDouble(0.1);
+    w.WriteBoolean(true);
+    w.WriteBoolean(false);
+    w.WriteString(QString());
+    w.WriteString(unicode);
+    w.WriteString(longText);
+    w.WriteBytes(raw);
+    w.WriteBytes(QByteArray());
+  }
+  TZORBinaryReader r(data);
+  EXPECT_EQ(r.ReadInt8(), -128);
+  EXPECT_EQ(r.ReadInt16(), -2);
+  EXPECT_EQ(r.ReadInt32(), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(r.ReadInt64(), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(r.ReadUInt8(), 255);
+  EXPECT_EQ(r.ReadUInt16(), 65535);
+  EXPECT_EQ(r.ReadUInt32(), 4000000000u);
+  EXPECT_EQ(r.ReadSingle(), -1.5707964f);
+  EXPECT_EQ(r.ReadDouble(), 0.1);
+  EXPECT_TRUE(r.ReadBoolean());
+  EXPECT_FALSE(r.ReadBoolean());
+  EXPECT_EQ(r.ReadString(), QString());
+  EXPECT_EQ(r.ReadString(), unicode);
+  EXPECT_EQ(r.ReadString(), longText);
+  EXPECT_EQ(r.ReadBytes(), raw);
+  EXPECT_EQ(r.ReadBytes(), QByteArray());
+  EXPECT_TRUE(r.AtEnd());
+}
+
+// Byte layouts checked by hand: little-endian integers, IEEE 754 bit
+// patterns, and string lengths as unsigned LEB128 (300 is AC 02).
+TEST(BinaryStream, WritesTheDocumentedByteLayout)
+{
+  struct Case {
+    std::function<void(TZORBinaryWriter&)> write;
+    const char* hex;
+  };
+  const Case cases[] = {
+      {[](TZORBinaryWriter& w) { w.WriteInt32(0x01020304); }, "04030201"},
+      {[](TZORBinaryWriter& w) { w.WriteInt16(-2); }, "feff"},
+      {[](TZORBinaryWriter& w) { w.WriteInt64(-1); }, "ffffffffffffffff"},
+      {[](TZORBinaryWriter& w) { w.WriteSingle(1.0f); }, "0000803f"},
+      {[](TZORBinaryWriter& w) { w.WriteDouble(-2.0); }, "00000000000000c0"},
+      {[](TZORBinaryWriter& w) { w.WriteBoolean(true); }, "01"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QString::fromUtf8("\xC3\xA9")); }, "02c3a9"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QString(127, QChar(u'a'))); }, "7f"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QString(128, QChar(u'a'))); }, "8001"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QString(300, QChar(u'a'))); }, "ac02"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QString(16384, QChar(u'a'))); }, "808001"},
+      {[](TZORBinaryWriter& w) { w.WriteBytes(QByteArray("ab")); }, "020000006162"},
+  };
+  for (const Case& c : cases) {
+    QByteArray data;
+    TZORBinaryWriter w(&data);
+    c.write(w);
+    EXPECT_EQ(data.left(static_cast<qsizetype>(std::strlen(c.hex) / 2)).toHex(), QByteArray(c.hex));
+  }
+}
+
+TEST(BinaryStream, TruncatedOrLyingStreamsRaiseReadErrors)
+{
+  struct Case {
+    const char* name;
+    const char* hex;
+    std::function<void(TZORBinaryReader&)> read;
+  };
+  const Case cases[] = {
+      {"Int32 from three bytes", "010203", [](TZORBinaryReader& r) { r.ReadInt32(); }},
+      {"Double from seven bytes", "01020304050607", [](TZORBinaryReader& r) { r.ReadDouble(); }},
+      {"byte from nothing", "", [](TZORBinaryReader& r) { r.ReadUInt8(); }},
+      {"string longer than the rest", "05616263", [](TZORBinaryReader& r) { r.ReadString(); }},
+      {"string length prefix cut short", "80", [](TZORBinaryReader& r) { r.ReadString(); }},
+      {"string length of six bytes", "ffffffffff01", [](TZORBinaryReader& r) { r.ReadString(); }},
+      {"string length past Int32", "ffffffff0f", [](TZORBinaryReader& r) { r.ReadString(); }},
+      {"negative string length", "ffffffff08", [](TZORBinaryReader& r) { r.ReadString(); }},
+      {"negative block count", "ffffffff", [](TZORBinaryReader& r) { r.ReadBytes(); }},
+      {"block longer than the rest", "6400000001020304", [](TZORBinaryReader& r) { r.ReadBytes(); }},
+      {"negative element count", "feffffff", [](TZORBinaryReader& r) { r.ReadCount(); }},
+      {"huge element count", "ffffff7f00", [](TZORBinaryReader& r) { r.ReadCount(); }},
+      {"count of 8-byte elements that do not fit",
+       "03000000"
+       "0000000000000000"
+       "0000000000000000",
+       [](TZORBinaryReader& r) { r.ReadCount(8); }},
+      {"negative raw length", "00", [](TZORBinaryReader& r) { r.ReadRaw(-1); }},
+      {"skip past the end", "0000", [](TZORBinaryReader& r) { r.Skip(3); }},
+  };
+  for (const Case& c : cases) {
+    TZORBinaryReader r(Hex(c.hex), QStringLiteral("label.eti"));
+    try {
+      c.read(r);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const EZORReadError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("label.eti"))) << c.name << ": " << e.what();
+    }
+  }
+}
+
+TEST(BinaryStream, CountThatFitsIsAccepted)
+{
+  TZORBinaryReader r(
+      Hex("02000000"
+          "0000000000000000"
+          "0000000000000000"));
+  EXPECT_EQ(r.ReadCount(8), 2);
+  TZORBinaryReader empty(Hex("00000000"));
+  EXPECT_EQ(empty.ReadCount(1000), 0);
+}
+
+TEST(BinaryStream, ReadsFromADeviceAtItsPosition)
+{
+  QByteArray data;
+  {
+    TZORBinaryWriter w(&data);
+    w.WriteInt32(7);
+    w.WriteString(QStringLiteral("layer"));
+  }
+  QBuffer device(&data);
+  ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+  device.seek(4);
+  TZORBinaryReader r(&device);
+  EXPECT_EQ(r.Remaining(), 6);
+  EXPECT_EQ(r.ReadString(), QStringLiteral("layer"));
+  EXPECT_TRUE(r.AtEnd());
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "foundation/json_utils.h"
+
+#include "foundation/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+const TJSONValue& Sample()
+{
+  static const TJSONValue doc = TJSONUtils::Parse(QByteArray(R"({
+    "int": 5, "neg": -2.7, "float": 2.7, "bool": true, "text": "Añ\u20ac\ud83d\ude00",
+    "big": 9007199254740993, "beyond": 18446744073709551615, "huge": 1e30,
+    "arr": [1, 2], "obj": {"a": 1}, "null": null
+  })"));
+  return doc;
+}
+
+TEST(JSONUtils, AbsentOrMistypedKeysReadAsDefaults)
+{
+  const TJSONValue& d = Sample();
+  for (const char* key : {"missing", "text", "arr", "obj", "null", "bool"}) {
+    EXPECT_EQ(TJSONUtils::GetInt(d, key), 0) << key;
+    EXPECT_EQ(TJSONUtils::GetFloat(d, key), 0.0) << key;
+  }
+  for (const char* key : {"missing", "int", "null", "text"}) EXPECT_FALSE(TJSONUtils::GetBool(d, key)) << key;
+  for (const char* key : {"missing", "int", "null", "arr"}) EXPECT_TRUE(TJSONUtils::GetString(d, key).isEmpty()) << key;
+  EXPECT_TRUE(TJSONUtils::GetArray(d, "obj").is_array());
+  EXPECT_TRUE(TJSONUtils::GetArray(d, "obj").empty());
+  EXPECT_TRUE(TJSONUtils::GetObject(d, "arr").empty());
+  // Not an object at all.
+  EXPECT_EQ(TJSONUtils::GetInt(TJSONValue::array({1}), "int"), 0);
+  EXPECT_EQ(TJSONUtils::GetString(TJSONValue(), "text"), QString());
+}
+
+TEST(JSONUtils, NumbersConvertBetweenKinds)
+{
+  const TJSONValue& d = Sample();
+  EXPECT_EQ(TJSONUtils::GetInt(d, "int"), 5);
+  EXPECT_EQ(TJSONUtils::GetFloat(d, "int"), 5.0);
+  EXPECT_EQ(TJSONUtils::GetInt(d, "float"), 2);
+  EXPECT_EQ(TJSONUtils::GetInt(d, "neg"), -2);
+  EXPECT_EQ(TJSONUtils::GetInt64(d, "big"), 9007199254740993);  // not representable as a double
+  EXPECT_EQ(TJSONUtils::GetInt(d, "big"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(TJSONUtils::GetInt64(d, "beyond"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(TJSONUtils::GetInt64(d, "huge"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_TRUE(TJSONUtils::GetBool(d, "bool"));
+  EXPECT_EQ(TJSONUtils::GetArray(d, "arr").size(), 2u);
+  EXPECT_EQ(TJSONUtils::GetInt(TJSONUtils::GetObject(d, "obj"), QStringLiteral("a")), 1);
+}
+
+TEST(JSONUtils, TextsTravelAsUtf8AndKeepKeyOrder)
+{
+  const QString text = QString::fromUtf8("Añ€\xF0\x9F\x98\x80");
+  EXPECT_EQ(TJSONUtils::GetString(Sample(), "text"), text);
+
+  TJSONValue obj;
+  TJSONUtils::SetString(obj, "z", text);
+  obj["a"] = std::int64_t{-9007199254740993};
+  const QByteArray dumped = TJSONUtils::Dump(obj);
+  EXPECT_EQ(dumped, QByteArray("{\"z\":\"") + text.toUtf8() + QByteArray("\",\"a\":-9007199254740993}"));
+  const TJSONValue back = TJSONUtils::Parse(dumped);
+  EXPECT_EQ(TJSONUtils::GetString(back, "z"), text);
+  EXPECT_EQ(TJSONUtils::GetInt64(back, "a"), -9007199254740993);
+}
+
+TEST(JSONUtils, InvalidTextRaisesTheTableMessage)
+{
+  for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "\"\xFF\""}) {
+    try {
+      TJSONUtils::Parse(QByteArray(bad));
+      ADD_FAILURE() << bad;
+    } catch (const EZORReadError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Not a valid JSON"));
+    }
+  }
+}
+
+}  // namespace
