@@ -24,3 +24,15 @@ class EZORReadError : public EZORError {
 public:
   using EZORError::EZORError;
 };
+
+// An operation this class does not provide.
+class ENotSupportedException : public EZORError {
+public:
+  using EZORError::EZORError;
+};
+
+// An operation that is not valid in the object's current state.
+class EInvalidOperation : public EZORError {
+public:
+  using EZORError::EZORError;
+};

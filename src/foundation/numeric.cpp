@@ -21,12 +21,16 @@ T Saturate(long double aValue) noexcept
 
 long double NearestEven(long double aValue) noexcept
 {
-  // The process never changes the rounding mode, but be explicit: nearbyint
+  // The process never changes the rounding mode, but be explicit: rint
   // honours the current mode, and only to-nearest gives halves to even.
+  // rint rather than nearbyint: the latter saves and restores the whole
+  // floating-point environment to keep the inexact flag clear, which costs
+  // about forty times as much, and nothing here reads that flag (floating-
+  // point exceptions stay masked).
   const int mode = std::fegetround();
-  if (mode == FE_TONEAREST) return std::nearbyint(aValue);
+  if (mode == FE_TONEAREST) return std::rint(aValue);
   std::fesetround(FE_TONEAREST);
-  const long double r = std::nearbyint(aValue);
+  const long double r = std::rint(aValue);
   std::fesetround(mode);
   return r;
 }

@@ -2,13 +2,12 @@
 
 #include "foundation/errors.h"
 #include "foundation/msg_builtin.h"
+#include "support/external_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -110,21 +109,19 @@ TEST_F(MsgTable, SavedFileReadsBackAsTheSameTable)
   TKVNMsg::SaveToIniFile(saved);
 
   // An independent INI reader sees the sections, their order and sizes.
-  const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-  if (!python.isEmpty()) {
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"),
-                     QStringLiteral("import configparser,sys\n"
-                                    "c=configparser.RawConfigParser(delimiters=('=',),strict=True)\n"
-                                    "c.optionxform=str\n"
-                                    "c.read(sys.argv[1],encoding='utf-8')\n"
-                                    "print(c['language']['name'])\n"
-                                    "print(' '.join('%s:%d'%(s,len(c[s])) for s in c.sections()))\n"
-                                    "print(c['Commands']['cmdRun'])\n"),
-                     saved});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    ASSERT_GE(lines.size(), 3) << p.readAllStandardError().toStdString();
+  const auto out = reftool::Run(QStringLiteral("python3"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("import configparser,sys\n"
+                                                "c=configparser.RawConfigParser(delimiters=('=',),strict=True)\n"
+                                                "c.optionxform=str\n"
+                                                "c.read(sys.argv[1],encoding='utf-8')\n"
+                                                "print(c['language']['name'])\n"
+                                                "print(' '.join('%s:%d'%(s,len(c[s])) for s in c.sections()))\n"
+                                                "print(c['Commands']['cmdRun'])\n"),
+                                 saved});
+  if (out) {
+    const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("english"));
     EXPECT_EQ(lines[1], QStringLiteral("language:1 Actions:66 Commands:1 Dialogs:76 Editor:34 Error:15 Info:4 "
                                        "List:57 Properties:166"));

@@ -52,6 +52,11 @@ GreyImage RenderBars(const std::vector<int>& aWidths, int aScale, int aQuiet, in
 
 std::optional<Decoded> Decode(const GreyImage& aImage, const std::string& aFormat)
 {
+  return Decode(aImage, aFormat, DecodeOptions{});
+}
+
+std::optional<Decoded> Decode(const GreyImage& aImage, const std::string& aFormat, const DecodeOptions& aOptions)
+{
 #ifdef OSTRELLE_HAVE_ZXING
   const ZXing::BarcodeFormats formats = ZXing::BarcodeFormatsFromString(aFormat);
   if (formats.empty()) throw std::invalid_argument("unknown barcode format " + aFormat);
@@ -60,6 +65,10 @@ std::optional<Decoded> Decode(const GreyImage& aImage, const std::string& aForma
   hints.setTryHarder(true);
   hints.setTryRotate(false);
   hints.setCharacterSet("ISO-8859-1");
+  hints.setTryCode39ExtendedMode(aOptions.code39Extended);
+  hints.setValidateCode39CheckSum(aOptions.code39CheckSum);
+  hints.setValidateITFCheckSum(aOptions.itfCheckSum);
+  hints.setReturnCodabarStartEnd(aOptions.codabarStartEnd);
   const ZXing::ImageView view(aImage.pixels.data(), aImage.width, aImage.height, ZXing::ImageFormat::Lum);
   const ZXing::Result r = ZXing::ReadBarcode(view, hints);
   if (!r.isValid()) return std::nullopt;
@@ -72,6 +81,7 @@ std::optional<Decoded> Decode(const GreyImage& aImage, const std::string& aForma
 #else
   (void)aImage;
   (void)aFormat;
+  (void)aOptions;
   return std::nullopt;
 #endif
 }

@@ -39,4 +39,13 @@ struct Decoded {
 // Answers nothing when the picture does not decode as that format.
 std::optional<Decoded> Decode(const GreyImage& aImage, const std::string& aFormat);
 
+// Reader options of the linear symbologies that change what is read.
+struct DecodeOptions {
+  bool code39Extended = false;   // read Code 39 as full ASCII
+  bool code39CheckSum = false;   // verify (and strip) the Code 39 mod 43 check character
+  bool itfCheckSum = false;      // verify the mod 10 check digit of ITF
+  bool codabarStartEnd = false;  // keep the Codabar start/stop characters in the text
+};
+std::optional<Decoded> Decode(const GreyImage& aImage, const std::string& aFormat, const DecodeOptions& aOptions);
+
 }  // namespace oracle

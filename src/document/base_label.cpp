@@ -1,0 +1,377 @@
+// The document's lifecycle, clearing, properties, tool-state entry points and
+// the few operations it implements for its descendants.
+
+#include "document/base_label.h"
+
+#include "document/back_surf.h"
+#include "document/base_item.h"
+#include "document/base_lib_symbol.h"
+#include "document/counter.h"
+#include "document/data.h"
+#include "document/dim_style.h"
+#include "document/layer.h"
+#include "document/mapping.h"
+#include "document/measure.h"
+#include "document/print_info.h"
+#include "document/settings.h"
+#include "foundation/act.h"
+#include "foundation/errors.h"
+#include "foundation/msg.h"
+
+#include <algorithm>
+
+TKVNBaseLabel::TKVNBaseLabel()
+{
+  fPrintInfo = std::make_unique<TKVNBasePrintInfo>(*this);
+  fData = std::make_unique<TKVNData>(*this);
+  fMeasure = std::make_unique<TKVNMeasure>(*this);
+  fMapping = std::make_unique<TKVNMapping>(*this);
+  fBackSurf = std::make_unique<TKVNBackSurf>(*this, true);
+  fSettings = std::make_unique<TKVNSettings>(*this);
+  TKVNLayer::Create(*this, TKVNMsg::GetPropValue(QStringLiteral("Default")), 0xFF000000, 0xFFFFFFFF);
+  fActiveLayer = 0;
+  TKVNDimStyle::Create(*this, TKVNMsg::GetPropValue(QStringLiteral("Default")), 0xFF808080, 0xFF808080, true, false);
+  fActiveDimStyle = 0;
+}
+
+TKVNBaseLabel::~TKVNBaseLabel()
+{
+  fDestroying = true;
+  StopIntersections();
+  fMemCopy.clear();
+  fObservers.clear();
+  Clear({TZORClear::cleAll, TZORClear::cleBaseLayer, TZORClear::cleBaseStyle}, false);
+}
+
+// ---------------------------------------------------------------- lifecycle and content
+
+void TKVNBaseLabel::New()
+{
+  Clear({TZORClear::cleAll}, true);
+  fMeasure->Reset();
+}
+
+void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
+{
+  using enum TZORClear;
+  const auto has = [&aValue](std::initializer_list<TZORClear> aMembers) {
+    return std::any_of(aMembers.begin(), aMembers.end(), [&aValue](TZORClear m) { return aValue.Contains(m); });
+  };
+  bool changed = false;
+
+  if (has({cleAll, cleUndoRedo})) {
+    fUnReID = 0;
+    while (!fUndo.empty()) fUndo.pop_back();
+    while (!fRedo.empty()) fRedo.pop_back();
+    if (!fDestroying && fOnUndoRedoEvent) fOnUndoRedoEvent(this, true, true);
+  }
+
+  if (has({cleAll, cleItems, cleSelection})) {
+    changed = !fSelection.empty();
+    for (TKVNBaseItem* item : fSelection) item->fState = TZORItemState::isNormal;
+    for (TKVNBaseItem* link : fLinks) link->fState = TZORItemState::isNormal;
+    fSelPoint.clear();
+    fSelection.clear();
+    fLinks.clear();
+    if (!fDestroying) NotifyObservers(10);
+  }
+
+  if (has({cleAll, cleSymbols})) {
+    fCurrentLibSym = nullptr;
+    fSymbols.clear();
+  }
+
+  if (has({cleAll, cleItems})) {
+    std::lock_guard lock(fCriticalSection);
+    fIntersect.clear();
+    fMaxID = 1;
+    fCalcs.clear();
+    if (!fItems.empty()) changed = true;
+    fItems.clear();
+  }
+
+  if (has({cleAll, clePreview})) fPreview.clear();
+
+  if (aValue.Contains(cleAll)) {
+    // The sources themselves go; the value lists and questions stay.
+    fData->fLinkData = false;
+    fData->fJson.clear();
+    fData->fCsvFileName.clear();
+    fCalcs.clear();
+  }
+
+  const bool dropLayers = has({cleAll, cleLayers});
+  const bool dropBaseLayer = aValue.Contains(cleBaseLayer);
+  if (dropLayers || dropBaseLayer) {
+    TKVNLayer* active = ActiveLayer();
+    std::vector<std::unique_ptr<TKVNLayer>> removed;
+    if (dropLayers)
+      while (fLayers.size() > 1) {
+        removed.push_back(std::move(fLayers.back()));
+        fLayers.pop_back();
+      }
+    if (dropBaseLayer && !fLayers.empty()) {
+      removed.push_back(std::move(fLayers.front()));
+      fLayers.erase(fLayers.begin());
+    }
+    std::vector<TKVNLayer*> gone;
+    for (const auto& l : removed) gone.push_back(l.get());
+    ForgetLayers(gone);
+    const std::int16_t idx = LayerIdx(active);
+    fActiveLayer = idx < 0 ? 0 : idx;
+    FindBackImageLayer();
+  }
+
+  if (has({cleAll, cleCounters}))
+    while (!fCounters.empty()) fCounters.pop_back();
+
+  const bool dropStyles = has({cleAll, cleDimStyles});
+  const bool dropBaseStyle = aValue.Contains(cleBaseStyle);
+  if (dropStyles || dropBaseStyle) {
+    TKVNDimStyle* active = ActiveDimStyle();
+    if (dropStyles)
+      while (fDimStyles.size() > 1) fDimStyles.pop_back();
+    if (dropBaseStyle && !fDimStyles.empty()) fDimStyles.erase(fDimStyles.begin());
+    const std::int16_t idx = DimIdx(active);
+    fActiveDimStyle = idx < 0 ? 0 : idx;
+  }
+
+  if (aValue.Contains(cleValList)) fData->ClearListVal();
+  if (aValue.Contains(cleAskList)) fData->ClearAskList();
+
+  fModified = false;
+  if (changed && aPaint) NotifyObservers(8);
+}
+
+void TKVNBaseLabel::ForgetLayers(const std::vector<TKVNLayer*>& aRemoved)
+{
+  if (aRemoved.empty()) return;
+  const auto removed = [&aRemoved](const TKVNLayer* l) {
+    return std::find(aRemoved.begin(), aRemoved.end(), l) != aRemoved.end();
+  };
+  // Items of a removed layer would otherwise point at a freed layer.
+  TKVNLayer* base = fLayers.empty() ? nullptr : fLayers.front().get();
+  for (auto* list : {&fItems, &fPreview})
+    for (const auto& item : *list)
+      if (removed(item->fLayer)) item->fLayer = base;
+  if (removed(fGMLMapLayer)) fGMLMapLayer = nullptr;
+  if (removed(fGMLParcelLayer)) fGMLParcelLayer = nullptr;
+}
+
+void TKVNBaseLabel::Assign(const TKVNBaseLabel& aSource)
+{
+  if (&aSource == this) return;
+  fOptions = aSource.fOptions;
+  fData->Assign(*aSource.fData);
+  fBackSurf->Assign(*aSource.fBackSurf);
+  fMeasure->Assign(*aSource.fMeasure);
+  fImageFolder = aSource.fImageFolder;
+  fOpenImgFolder = aSource.fOpenImgFolder;
+  fLibraryFolder = aSource.fLibraryFolder;
+}
+
+void TKVNBaseLabel::Loaded()
+{
+  fComponentLoading = false;
+  if (!fLngFileName.isEmpty()) TKVNMsg::LoadResources(fLngFileName);
+  fInfo = TAct::Reset();
+  FireInfoEvent(true);
+  if (!fData->Json().isEmpty()) fData->LoadJson();
+}
+
+// ---------------------------------------------------------------- properties
+
+void TKVNBaseLabel::SetMeasure(const TKVNMeasure* aValue)
+{
+  if (aValue) fMeasure->Assign(*aValue);
+}
+
+void TKVNBaseLabel::SetMapping(const TKVNMapping* aValue)
+{
+  if (aValue) fMapping->Assign(*aValue);
+}
+
+void TKVNBaseLabel::SetBackSurf(const TKVNBackSurf* aValue)
+{
+  if (aValue) fBackSurf->Assign(*aValue);
+}
+
+void TKVNBaseLabel::SetSettings(const TKVNSettings* aValue)
+{
+  if (aValue) fSettings->Assign(*aValue);
+}
+
+void TKVNBaseLabel::SetData(const TKVNData* aValue)
+{
+  if (aValue) fData->Assign(*aValue);
+}
+
+void TKVNBaseLabel::SetUnits(TZORUnits aValue)
+{
+  using enum TZORUnits;
+  if (aValue == fUnits) return;
+  fUnits = aValue;
+  if (IsLoadingOrReading()) return;
+  const bool labelSheet =
+      fEditorMode == TZOREditorMode::emLabelling || fEditorMode == TZOREditorMode::emFlowChart;
+  if (labelSheet && (aValue == unDM || aValue == unM || aValue == unFt || aValue == unYd)) fUnits = unMM;
+  NotifyObservers(5);
+  bool measured = false;
+  for (const auto& item : fItems)
+    if (item->ItemType() == TZORItemType::itArrowLine && item->TextMeasure()) {
+      item->Recalc(1);
+      measured = true;
+    }
+  if (measured) {
+    fUpdate = true;
+    NotifyObservers(6);
+  }
+}
+
+void TKVNBaseLabel::SetEditorMode(TZOREditorMode aValue)
+{
+  using enum TZOREditorMode;
+  if (aValue == fEditorMode) return;
+  fEditorMode = aValue;
+  const bool quiet = IsLoadingOrReading();
+  if (!quiet)
+    fMeasure->SetLabelName(aValue == emLabelling ? TKVNMsg::GetInfoValue(QStringLiteral("LabelName"))
+                                                 : TKVNMsg::GetInfoValue(QStringLiteral("DrawingName")));
+  if (aValue == emLabelling || aValue == emFlowChart) fMeasure->fDrawScale = 1;
+  if (aValue != emLabelling) fMeasure->SetContinousPaper(true);
+  if (!quiet) {
+    NotifyObservers(3);
+    NotifyObservers(5);
+  }
+}
+
+void TKVNBaseLabel::SetLayerZOrder(bool aValue)
+{
+  if (aValue == fLayerZOrder) return;
+  fLayerZOrder = aValue;
+  SortItemsZLayer();
+}
+
+void TKVNBaseLabel::SetLanguageFileName(const QString& aValue)
+{
+  if (aValue == fLngFileName) return;
+  fLngFileName = aValue;
+  if (!aValue.isEmpty()) TKVNMsg::LoadResources(aValue);
+}
+
+void TKVNBaseLabel::SetCurrentLibSym(TKVNBaseLibSymbol* aValue)
+{
+  if (aValue == nullptr || aValue == fCurrentLibSym) return;
+  fCurrentLibSym = aValue;
+  aValue->CalcBounds();
+  aValue->CalcOrigin();
+}
+
+// ---------------------------------------------------------------- tool state
+
+TZOREdAction TKVNBaseLabel::Action() const
+{
+  return TAct::CurAction;
+}
+
+TZOREdState TKVNBaseLabel::EditorState() const
+{
+  return TAct::State;
+}
+
+void TKVNBaseLabel::SetAction(TZOREdAction aValue)
+{
+  using enum TZOREdAction;
+  if (aValue != eaMove && aValue != eaMoveText) ResetMultiDrag();
+  if (aValue == eaEdText) {
+    const TKVNBaseItem* first = Select();
+    const bool text = first != nullptr && (first->ItemType() == TZORItemType::itText ||
+                                           first->ItemType() == TZORItemType::itRichText);
+    if (!text) {
+      fInfo = TAct::Reset();
+      FireInfoEvent(true);
+      return;
+    }
+  }
+  if (aValue == eaSymbol) {
+    if (aValue != TAct::CurAction) {
+      fInfo = TAct::SetCurAction(aValue);
+      FireInfoEvent(true);
+    }
+    NotifyObservers(20);
+    return;
+  }
+  if (aValue == TAct::CurAction) return;
+  fInfo = TAct::SetCurAction(aValue);
+  NotifyObservers(11);
+  FireInfoEvent(true);
+}
+
+void TKVNBaseLabel::ResetAction()
+{
+  fInfo = TAct::Reset();
+  ClearSelection(false);
+  NotifyObservers(12);
+  FireInfoEvent(true);
+}
+
+void TKVNBaseLabel::FireInfoEvent(bool checkEditors)
+{
+  using enum TZORMoveType;
+  if (TAct::CurAction == TZOREdAction::eaMove &&
+      (TAct::MoveType == mtBezier || TAct::MoveType == mtBezierCtrl || TAct::MoveType == mtPolyPoint))
+    NotifyObservers(16);
+  if (fOnInfoMsg && (!checkEditors || fConEditors)) fOnInfoMsg(this, fInfo.aAction, fInfo.sState);
+}
+
+void TKVNBaseLabel::ResetMultiDrag()
+{
+  fMultiDragHasLast = false;
+  fMultiDragLastX = 0;
+  fMultiDragLastY = 0;
+}
+
+// ---------------------------------------------------------------- diagram import
+
+namespace {
+TZORDiagramLoader& DiagramLoader()
+{
+  static TZORDiagramLoader loader;
+  return loader;
+}
+}  // namespace
+
+void TKVNBaseLabel::RegisterDiagramLoader(TZORDiagramLoader aLoader)
+{
+  DiagramLoader() = std::move(aLoader);
+}
+
+bool TKVNBaseLabel::LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat)
+{
+  const TZORDiagramLoader& loader = DiagramLoader();
+  return loader ? loader(*this, aText, aFormat) : false;
+}
+
+// ---------------------------------------------------------------- intersection worker
+
+void TKVNBaseLabel::StopIntersections()
+{
+  if (fThread) {
+    fTerminando = true;
+    fThread.reset();
+  }
+  fComputActive = false;
+}
+
+// ---------------------------------------------------------------- operations of descendants
+
+void TKVNBaseLabel::CheckPrintData()
+{
+  // The page and data operations fill this in; a document without them has
+  // nothing to prepare.
+}
+
+void TKVNBaseLabel::ComposeImage(const QString&, const QString&, std::int32_t, std::int32_t, std::int32_t)
+{
+  throw ENotSupportedException(QStringLiteral("Map composition is not implemented by this Korvane class"));
+}

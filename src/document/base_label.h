@@ -1,0 +1,513 @@
+#pragma once
+// The document: one label or drawing with its items, layers, dimension
+// styles, symbol definitions, counters, sheet, back surface, settings,
+// variable data, map settings, print information, undo and redo history,
+// selection and attached views.
+//
+// The class is abstract. Everything that needs the user interface or a
+// drawable item class (item creation per kind, files, paste, print, export)
+// is filled in by the label component; everything else runs here without any
+// user interface. Views attach as observers and hear about changes through
+// numbered notifications (NotifyObservers lists the codes). Operations that
+// change several things run between BeginUpdate and EndUpdate: one undo
+// group, one recalculation of the queued items and one repaint notice.
+//
+// The document lives on the main thread. Its one lock guards the item list
+// and the crossing points against the intersection worker.
+
+#include "document/int_sec_point.h"
+#include "document/selection_value.h"
+#include "document/undo.h"
+#include "foundation/enums.h"
+#include "foundation/interfaces.h"
+#include "foundation/types.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QIODevice;
+
+class TKVNBaseItem;
+class TKVNLayer;
+class TKVNDimStyle;
+class TKVNBaseLibSymbol;
+class TKVNCounter;
+class TKVNMeasure;
+class TKVNBackSurf;
+class TKVNSettings;
+class TKVNData;
+class TKVNMapping;
+class TKVNBasePrintInfo;
+class TIntersectThread;
+
+class TKVNBaseLabel;
+
+// Turns diagram text into items of the document; answers whether it did.
+using TZORDiagramLoader = std::function<bool(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat)>;
+// The label was turned a quarter.
+using TNotifyEvent = std::function<void(void* Sender)>;
+// An item entered or left the selection.
+using TZORSelectItem = std::function<void(void* Sender, TKVNBaseItem* aItem)>;
+
+class TKVNBaseLabel {
+public:
+  TKVNBaseLabel();
+  virtual ~TKVNBaseLabel();
+  TKVNBaseLabel(const TKVNBaseLabel&) = delete;
+  TKVNBaseLabel& operator=(const TKVNBaseLabel&) = delete;
+
+  // ------------------------------------------------------------ lifecycle and content
+
+  // Everything cleared with a repaint notice, then the sheet's defaults.
+  void New();
+  // Empties the parts named by the set, in a fixed order (undo history,
+  // selection, symbols, items, preview copies, data links, layers, counters,
+  // dimension styles, value lists, questions) and clears Modified. With
+  // aPaint, views hear of an emptied selection or item list (code 8).
+  void Clear(TZORClearOpts aValue, bool aPaint);
+  // Copies options, data, back surface and sheet, and the three folders;
+  // items, layers, styles, counters, settings, map settings and print
+  // information are not copied.
+  virtual void Assign(const TKVNBaseLabel& aSource);
+
+  // The host sets the published properties between BeginComponentLoad and
+  // Loaded; setters of the editor mode, units and sheet then only store.
+  void BeginComponentLoad() { fComponentLoading = true; }
+  // Ends the setting up: loads the language file, resets the tool state and
+  // reports its texts, and rebuilds the JSON data sources.
+  virtual void Loaded();
+  bool IsLoading() const { return fComponentLoading; }
+  // Set up by the host or reading a document.
+  bool IsLoadingOrReading() const { return fComponentLoading || fStates.Contains(TKorvaneState::lsReading); }
+  bool IsDestroying() const { return fDestroying; }
+
+  // ------------------------------------------------------------ properties
+
+  TKVNMeasure* Measure() const { return fMeasure.get(); }
+  TKVNMapping* Mapping() const { return fMapping.get(); }
+  TKVNBackSurf* BackSurf() const { return fBackSurf.get(); }
+  TKVNSettings* Settings() const { return fSettings.get(); }
+  TKVNData* Data() const { return fData.get(); }
+  TKVNBasePrintInfo* PrintInfo() const { return fPrintInfo.get(); }
+  // These copy the given object into the owned one; nil changes nothing.
+  void SetMeasure(const TKVNMeasure* aValue);
+  void SetMapping(const TKVNMapping* aValue);
+  void SetBackSurf(const TKVNBackSurf* aValue);
+  void SetSettings(const TKVNSettings* aValue);
+  void SetData(const TKVNData* aValue);
+
+  TKorvaneOptions Options() const { return fOptions; }
+  void SetOptions(TKorvaneOptions aValue) { fOptions = aValue; }
+  TZORUnits Units() const { return fUnits; }
+  // Labels and flowcharts offer only mm, inch and cm: a larger unit becomes
+  // mm. Measuring arrow lines are laid out again.
+  void SetUnits(TZORUnits aValue);
+  TZOREditorMode EditorMode() const { return fEditorMode; }
+  // Renames the sheet, and fixes scale 1 and continuous paper as the mode
+  // requires.
+  void SetEditorMode(TZOREditorMode aValue);
+  bool LayerZOrder() const { return fLayerZOrder; }
+  void SetLayerZOrder(bool aValue);
+  const QString& LanguageFileName() const { return fLngFileName; }
+  void SetLanguageFileName(const QString& aValue);
+  // Never editable in the interactive mode.
+  bool Editable() const { return fEditable && fEditorMode != TZOREditorMode::emInteractive; }
+  void SetEditable(bool aValue) { fEditable = aValue; }
+  const QString& ImageFolder() const { return fImageFolder; }
+  void SetImageFolder(const QString& aValue) { fImageFolder = aValue; }
+  const QString& OpenImgFolder() const { return fOpenImgFolder; }
+  void SetOpenImgFolder(const QString& aValue) { fOpenImgFolder = aValue; }
+  const QString& LibraryFolder() const { return fLibraryFolder; }
+  void SetLibraryFolder(const QString& aValue) { fLibraryFolder = aValue; }
+  bool ShowDispWidthHandle() const { return fShowDispWidthHandle; }
+  void SetShowDispWidthHandle(bool aValue) { fShowDispWidthHandle = aValue; }
+  TKVNBaseLibSymbol* CurrentLibSym() const { return fCurrentLibSym; }
+  // Makes a held definition current and computes its extents.
+  void SetCurrentLibSym(TKVNBaseLibSymbol* aValue);
+  TZORAngle Angle() const { return fAngle; }
+
+  std::int32_t ReadedVersion() const { return fReadedVer; }
+  // Set while a closing batch or a forced refresh notifies.
+  bool Update() const { return fUpdate; }
+  bool Modified() const { return fModified; }
+  void SetModified(bool aValue) { fModified = aValue; }
+  // 1-based index of the background-image layer, -1 when none.
+  std::int32_t IdxLayerBack() const { return fIdxBack; }
+  TKorvaneStateOptions States() const { return fStates; }
+  std::int32_t NumRefLines() const { return fNumRefLines; }
+
+  std::int32_t ItemsCount() const { return static_cast<std::int32_t>(fItems.size()); }
+  std::int32_t SymbolCount() const { return static_cast<std::int32_t>(fSymbols.size()); }
+  std::int32_t SelectionCount() const { return static_cast<std::int32_t>(fSelection.size()); }
+  std::int32_t SelPointCount() const { return static_cast<std::int32_t>(fSelPoint.size()); }
+  std::int32_t LayersCount() const { return static_cast<std::int32_t>(fLayers.size()); }
+  std::int32_t DimStylesCount() const { return static_cast<std::int32_t>(fDimStyles.size()); }
+  std::int32_t CounterCount() const { return static_cast<std::int32_t>(fCounters.size()); }
+  std::int32_t PreviewCount() const { return static_cast<std::int32_t>(fPreview.size()); }
+  TKVNLayer* ActiveLayer() const;
+  TKVNDimStyle* ActiveDimStyle() const;
+
+  // The current tool of the process-wide tool state, and its step.
+  TZOREdAction Action() const;
+  TZOREdState EditorState() const;
+  // Selects a tool: text editing needs a text or rich text selected, the
+  // symbol tool always tells the views (code 20), any other new tool sends
+  // code 11 and the status texts.
+  void SetAction(TZOREdAction aValue);
+
+  // ------------------------------------------------------------ events
+
+  void SetOnInfoMsg(TZORInfoMsgEvent aEvent) { fOnInfoMsg = std::move(aEvent); }
+  void SetOnGetFontListEvent(TZORGetFontListEvent aEvent) { fOnGetFontListEvent = std::move(aEvent); }
+  void SetOnUndoRedoEvent(TZORUndoRedoEvent aEvent) { fOnUndoRedoEvent = std::move(aEvent); }
+  void SetOnReadSymEvent(TZORReadSymEvent aEvent) { fOnReadSymEvent = std::move(aEvent); }
+  void SetOnSelectItem(TZORSelectItem aEvent) { fOnSelectItem = std::move(aEvent); }
+  void SetOnUnSelectItem(TZORSelectItem aEvent) { fOnUnSelectItem = std::move(aEvent); }
+  void SetOnLabelRotate(TNotifyEvent aEvent) { fOnLabelRotate = std::move(aEvent); }
+  void SetOnGMLCoordinateTransform(TZORGMLCoordinateTransformEvent aEvent)
+  {
+    fOnGMLCoordinateTransform = std::move(aEvent);
+  }
+  void SetOnBeforePrint(TNotifyEvent aEvent) { fOnBeforePrint = std::move(aEvent); }
+  void SetOnAfterPrint(TNotifyEvent aEvent) { fOnAfterPrint = std::move(aEvent); }
+  const TZORGetFontListEvent& OnGetFontListEvent() const { return fOnGetFontListEvent; }
+  const TZORReadSymEvent& OnReadSymEvent() const { return fOnReadSymEvent; }
+  const TNotifyEvent& OnLabelRotate() const { return fOnLabelRotate; }
+  const TZORGMLCoordinateTransformEvent& OnGMLCoordinateTransform() const { return fOnGMLCoordinateTransform; }
+  const TNotifyEvent& OnBeforePrint() const { return fOnBeforePrint; }
+  const TNotifyEvent& OnAfterPrint() const { return fOnAfterPrint; }
+
+  // ------------------------------------------------------------ collections
+
+  // 1-based; nil for 0 or an index above the count.
+  TKVNBaseItem* GetItem(std::int32_t aIndex) const;
+  TKVNDimStyle* GetDimStyle(std::int32_t aIndex) const;
+  TKVNBaseLibSymbol* GetSymbol(std::int32_t aIndex) const;
+  TKVNCounter* GetCounter(std::int32_t aIndex) const;
+  TKVNBaseItem* GetPreview(std::int32_t aIndex) const;
+  // 1-based; the base layer for 0 or an index above the count.
+  TKVNLayer* GetLayer(std::int32_t aIndex) const;
+  // 1-based, 1 to SelectionCount.
+  TKVNBaseItem* GetSelection(std::int32_t aIndex) const;
+  // 1-based; an empty grip outside 1..SelPointCount.
+  TZOSelectionValue GetSelPoint(std::int32_t aIndex) const;
+  // The first selected item, or nil.
+  TKVNBaseItem* Select() const;
+  // Takes a 1-based index; false when out of range or already active.
+  bool SetActiveLayer(std::int16_t aIdx);
+  // Takes a 0-based index; false when already active or out of range.
+  bool SetActiveDimStyle(std::int16_t aIdx);
+  // 0-based position, -1 when absent.
+  std::int16_t LayerIdx(const TKVNLayer* aLayer) const;
+  std::int16_t DimIdx(const TKVNDimStyle* aDimStyle) const;
+
+  // With LayerZOrder on and more than one layer, items of lower layers are
+  // painted first.
+  void SortItemsZLayer();
+  // The topmost visible layer with a background image or map picture.
+  void FindBackImageLayer();
+
+  // ------------------------------------------------------------ selection
+
+  // Selects without rebuilding the grips; code 8 when aNotify.
+  void AddToSelection(TKVNBaseItem* aValue, bool aNotify);
+  // Empties the selection (and the links and grips attached to it); code 8
+  // when aNotify, even when it was already empty.
+  void ClearSelection(bool aNotify);
+  // Rebuilds the grips of the selection.
+  void FillSelPoints();
+
+  // ------------------------------------------------------------ observers
+
+  // Nil and an observer already attached are ignored. A design surface
+  // (kind 0) hears the label size at once.
+  void Attach(IZOObserver* aObserver);
+  void Detach(IZOObserver* aObserver);
+  // Sends one notification to the views whose kind takes it:
+  //  0 label size             kind 0         width and height at scale 1
+  //  1 back colour            kind 0         fInt1 -1
+  //  2 back alignment marks   kind 0         fInt1 -1
+  //  3 sheet or mode changed  kinds 0, 2     as code 0; held back in a batch
+  //  4 items moved or edited  kinds 0, 1     not to 1 while several items are dragged
+  //  5 units or mode          kind 0         fInt1 the unit
+  //  6 repaint                kinds 0, 2     fInt1 1 while Update is set
+  //  7 tool step advanced     kinds 0, 2     fInt1 tool, fInt2 step
+  //  8 selection changed      kinds 0, 1
+  //  9 item found by search   kinds 0, 1     not to 1 in the interactive mode
+  // 10 text editing reset     kind 0
+  // 11 tool changed           kind 0         fInt1 tool, fInt2 step
+  // 12 tool reset             kind 0
+  // 13 drag ended            kind 1
+  // 14 open a row editor      kind 1         the document's change value
+  // 16 curve point dragged    kind 1
+  // 17 text editing started   kinds 0, 1
+  // 18 one text selected      kinds 0, 1
+  // 19 text selection         kind 0
+  // 20 symbol tool chosen     kind 0
+  // Code 15 and codes above 20 reach nobody.
+  void NotifyObservers(std::uint8_t aCode);
+  bool ConEditors() const { return fConEditors; }
+  // The value sent with code 14.
+  TZOChangeValue& ChangeVal() { return fChangeVal; }
+
+  // ------------------------------------------------------------ batching and change reports
+
+  // Opens a batch. Batches do not nest: a second BeginUpdate only sets the
+  // flags again and the first EndUpdate closes.
+  void BeginUpdate(bool aPaintOnEnd);
+  // Closes the batch: the undo group ends, queued items are recalculated,
+  // grips rebuilt, then one code 3 (sheet changed) or code 6 (repaint).
+  void EndUpdate();
+  // Closes a paste: Update stays set.
+  void EndUpdateSelection();
+  // Forces one repaint notice.
+  void Refresh();
+  void UpdateEditing(bool aFillSel);
+  // The report of an item change: 0 no repaint needed, 1 a visible property,
+  // 2 the label measures, 3 the geometry of a visible item (recalculated at
+  // once or queued while a batch is open), 4 the geometry of a hidden item.
+  void ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem);
+  // Recalculates the queued items in queue order and empties the queue.
+  void RecalcQueued();
+  // The next internal item id.
+  std::int32_t NextID() { return fMaxID++; }
+  // The undo group of a new command: the group being replayed during an
+  // undo or redo; otherwise the current group, which advances after every
+  // command outside a batch.
+  std::int32_t UndoGroupID();
+  bool IsUndoEmpty() const { return fUndo.empty(); }
+  bool IsRedoEmpty() const { return fRedo.empty(); }
+  // The recorded commands, the top at the back.
+  const TKVNCmdStack& UndoStack() const { return fUndo; }
+  const TKVNCmdStack& RedoStack() const { return fRedo; }
+  // Ordinals above 15 are ignored.
+  void IncludeState(TKorvaneState aState);
+  void ExcludeState(TKorvaneState aState);
+
+  // ------------------------------------------------------------ tool state
+
+  void ResetAction();
+  // Reports the status texts; with checkEditors only while a design surface
+  // is attached.
+  void FireInfoEvent(bool checkEditors);
+  void ResetMultiDrag();
+  const TZORSInfo& Info() const { return fInfo; }
+
+  // ------------------------------------------------------------ diagram import
+
+  // The process-wide routine that turns diagram text into items; registered
+  // once at start-up.
+  static void RegisterDiagramLoader(TZORDiagramLoader aLoader);
+  // False when no routine is registered.
+  bool LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat);
+
+  // ------------------------------------------------------------ intersection worker
+
+  // Stops the worker and waits for it.
+  void StopIntersections();
+
+  // ------------------------------------------------------------ abstract operations
+  // Each creation returns the new item, already appended to the item list on
+  // the base layer with the active layer's defaults. Lengths are base units.
+
+  virtual TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1) = 0;
+  virtual TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
+  virtual TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
+  virtual TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1) = 0;
+  virtual TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
+  virtual TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
+  // Points as x, y pairs.
+  virtual TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints) = 0;
+  virtual TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints) = 0;
+  // Angles in degrees.
+  virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd) = 0;
+  virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                                   std::int64_t y3) = 0;
+  virtual TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
+  virtual TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
+  virtual TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints) = 0;
+  virtual TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio) = 0;
+  virtual TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
+  virtual TKVNBaseItem* AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                        std::int64_t x3, std::int64_t y3) = 0;
+  virtual TKVNBaseItem* AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
+                                      float aSweep) = 0;
+  virtual TKVNBaseItem* AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                        float aStart, float aSweep) = 0;
+  virtual TKVNBaseItem* AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                        std::int64_t x3, std::int64_t y3, float aStart, float aSweep) = 0;
+  virtual TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio) = 0;
+  virtual TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY) = 0;
+  // Codes of the 1D, PDF417 and DataMatrix symbols are single-byte text.
+  virtual TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode,
+                                       TZORBarType aType) = 0;
+  virtual TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) = 0;
+  virtual TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) = 0;
+  virtual TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode) = 0;
+  // With aFromMap the user first chooses a map and the composed picture is
+  // used; with an empty file name the user picks a file. Nil when cancelled.
+  virtual TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                                     bool aFromMap, const QString& aFileName) = 0;
+  virtual TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                                    TZORFlowType aType) = 0;
+  // Between the items of two internal ids, at their connection points.
+  virtual TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                                    TZOLinkType aType) = 0;
+  virtual TKVNBaseItem* AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                                        TZOLinkType aType, const std::vector<std::int64_t>& aPoints) = 0;
+  virtual TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
+  virtual TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1) = 0;
+  virtual TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
+  virtual TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                          std::int64_t Height) = 0;
+  // A placed symbol of the current symbol definition.
+  virtual TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1) = 0;
+  // Linear dimension between two points, its line through (pX, pY).
+  virtual TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
+                                   std::int64_t pY) = 0;
+  virtual TKVNBaseItem* AddBaseDimAngle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                        std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4,
+                                        std::int64_t pX, std::int64_t pY) = 0;
+  virtual TKVNBaseItem* AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                          float aAngle) = 0;
+  virtual TKVNBaseItem* AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                          float aAngle) = 0;
+  virtual TKVNBaseItem* AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                            float aAngle) = 0;
+  virtual TKVNBaseItem* AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                            float aAngle) = 0;
+  // Asks the user for the values of value lists and the answers of
+  // questions before printing; called only when the label uses some.
+  virtual void AskListValues() {}
+  virtual void AskQuestions() {}
+  // The print information's printer changed.
+  virtual void PrinterChanged() {}
+  // Prepares a print run: labels and pages to print.
+  virtual void CheckPrintData();
+  // Reads one item record (type code first) and creates the item; leaves
+  // exactly one item appended.
+  virtual void CreateElementFromStream(QIODevice& aStream) = 0;
+  // Pastes the items of the internal clipboard.
+  virtual void PasteSelection() = 0;
+  virtual void Print() = 0;
+  virtual void ExportDoc(TZORExport aType, const QString& aFilename, std::int32_t aPage, float aScale,
+                         std::int16_t aQuality, bool aCheckData, bool aTransparent, bool aFit) = 0;
+  // Chooses the form by the file's extension.
+  virtual void LoadFromFile(const QString& aFilename) = 0;
+  virtual void SaveToFile(const QString& aFilename, TZORExt aFormat) = 0;
+  // Composes a map picture; a document class without map support refuses.
+  virtual void ComposeImage(const QString& aLatitud, const QString& aLongitud, std::int32_t aZoom,
+                            std::int32_t aWidth, std::int32_t aHeight);
+
+protected:
+  // Sends one code to one observer, if its kind takes it.
+  void NotifyObserver(IZOObserver& aObserver, std::uint8_t aCode);
+
+private:
+  friend class TKVNBaseItem;
+  friend class TKVNLayer;
+  friend class TKVNDimStyle;
+  friend class TKVNCounter;
+  friend class TKVNCmd;
+
+  bool AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const;
+  TZOChangeValue ValueFor(std::uint8_t aCode) const;
+  // Items and links of a removed layer move to the base layer.
+  void ForgetLayers(const std::vector<TKVNLayer*>& aRemoved);
+
+  bool fEditable = true;
+  bool fShowDispWidthHandle = false;
+  TZOREditorMode fEditorMode = TZOREditorMode::emLabelling;
+  std::vector<std::unique_ptr<TKVNLayer>> fLayers;  // index 0 is the base layer
+  std::int32_t fActiveLayer = 0;
+  bool fLayerZOrder = false;
+  std::vector<std::unique_ptr<TKVNDimStyle>> fDimStyles;  // index 0 is the default style
+  std::int32_t fActiveDimStyle = 0;
+  std::vector<std::unique_ptr<TKVNBaseItem>> fItems;    // paint order
+  std::vector<std::unique_ptr<TKVNBaseItem>> fPreview;  // copies of a preview page
+  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
+  std::vector<TIntSecPoint> fIntersect;
+  std::vector<TIntSecPoint> newIntersectList;
+  // Guards the item list and the crossing points against the intersection worker.
+  mutable std::mutex fCriticalSection;
+  // Owned and joined; its destructor stops the pass.
+  std::shared_ptr<TIntersectThread> fThread;
+  bool fComputActive = false;
+  bool fNeedsComput = false;
+  bool fTerminando = false;
+  TZORUnits fUnits = TZORUnits::unMM;
+  std::unique_ptr<TKVNBackSurf> fBackSurf;
+  std::unique_ptr<TKVNSettings> fSettings;
+  std::unique_ptr<TKVNMeasure> fMeasure;
+  std::unique_ptr<TKVNData> fData;
+  std::unique_ptr<TKVNMapping> fMapping;
+  std::vector<IZOObserver*> fObservers;  // not owned
+  std::int32_t fReadedVer = 0;
+  bool fUpdate = false;
+  TKorvaneOptions fOptions{TKorvaneOption::loUniqueID, TKorvaneOption::loUndoRedo};
+  std::vector<TKVNBaseItem*> fSelection;  // selection order
+  std::vector<TKVNBaseItem*> fLinks;      // connectors attached to the selection
+  std::vector<TKVNBaseItem*> fCalcs;      // items waiting for their recalculation
+  std::vector<std::unique_ptr<TKVNCounter>> fCounters;
+  std::vector<TZOSelectionValue> fSelPoint;
+  QString fLngFileName;
+  TZORSInfo fInfo;
+  TZORInfoMsgEvent fOnInfoMsg;
+  TZORGetFontListEvent fOnGetFontListEvent;
+  bool fConEditors = false;
+  QString fImageFolder;
+  QString fOpenImgFolder;
+  QString fLibraryFolder;
+  TZORPtoA aPoints;  // scratch points of the interactive operations
+  TZORRect fRect;    // scratch rectangle of the interactive operations
+  std::int64_t fMultiDragLastX = 0;
+  std::int64_t fMultiDragLastY = 0;
+  bool fMultiDragHasLast = false;
+  TZOChangeValue fChangeVal;
+  TKVNBaseLibSymbol* fCurrentLibSym = nullptr;  // one of fSymbols
+  TKVNCmdStack fUndo;
+  TKVNCmdStack fRedo;
+  bool fUndoing = false;
+  bool fRedoing = false;
+  bool fUndoOpt = false;
+  TZORUndoRedoEvent fOnUndoRedoEvent;
+  TZORReadSymEvent fOnReadSymEvent;
+  TZORSelectItem fOnSelectItem;
+  TZORSelectItem fOnUnSelectItem;
+  TNotifyEvent fOnLabelRotate;
+  TZORGMLCoordinateTransformEvent fOnGMLCoordinateTransform;
+  bool fGMLMapPending = false;
+  TZORGMLMapTarget fGMLMapTarget = TZORGMLMapTarget::gmtLayerBackground;
+  TKVNLayer* fGMLMapLayer = nullptr;
+  TKVNLayer* fGMLParcelLayer = nullptr;
+  std::int64_t fGMLDrawScale = 1;
+  TZORUnits fGMLUnits = TZORUnits::unMM;
+  std::int64_t fGMLMapWidth = 0;
+  std::int64_t fGMLMapHeight = 0;
+  std::int32_t fMaxID = 1;
+  bool fIncUnReID = true;
+  std::int32_t fUnReID = 0;
+  std::int32_t fUnReRef = 0;
+  std::unique_ptr<TKVNBasePrintInfo> fPrintInfo;
+  bool fModified = false;
+  TKorvaneStateOptions fStates;
+  std::int32_t fIdxBack = -1;
+  bool fNeedReadImg = false;
+  TZORAngle fAngle = TZORAngle::ag0;
+  QByteArray fMemCopy;  // the internal clipboard
+  std::array<TZORRefLine, 4> fRefLines;
+  std::int32_t fNumRefLines = 0;
+  TNotifyEvent fOnBeforePrint;
+  TNotifyEvent fOnAfterPrint;
+
+  // Stand-ins for the component base's state flags.
+  bool fComponentLoading = false;
+  bool fDestroying = false;
+};

@@ -1,0 +1,235 @@
+// Observers, notifications, batching and the reports of item changes.
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/measure.h"
+#include "foundation/act.h"
+
+#include <algorithm>
+
+namespace {
+constexpr std::uint8_t kSurface = 0;
+constexpr std::uint8_t kInspector = 1;
+constexpr std::uint8_t kPreview = 2;
+}  // namespace
+
+// ---------------------------------------------------------------- observers
+
+void TKVNBaseLabel::Attach(IZOObserver* aObserver)
+{
+  if (aObserver == nullptr) return;
+  if (std::find(fObservers.begin(), fObservers.end(), aObserver) != fObservers.end()) return;
+  fObservers.push_back(aObserver);
+  if (aObserver->Kind() == kSurface) {
+    aObserver->Update(0, ValueFor(0));
+    fConEditors = true;
+  }
+}
+
+void TKVNBaseLabel::Detach(IZOObserver* aObserver)
+{
+  fObservers.erase(std::remove(fObservers.begin(), fObservers.end(), aObserver), fObservers.end());
+  fConEditors = std::any_of(fObservers.begin(), fObservers.end(),
+                            [](IZOObserver* o) { return o->Kind() == kSurface; });
+}
+
+bool TKVNBaseLabel::AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const
+{
+  switch (aCode) {
+    case 0: case 1: case 2: case 5: case 10: case 11: case 12: case 19: case 20:
+      return aKind == kSurface;
+    case 3: case 6: case 7:
+      return aKind == kSurface || aKind == kPreview;
+    case 4:
+      // While several items are dragged the inspector is left alone.
+      if (aKind == kInspector)
+        return !(SelectionCount() > 1 && TAct::CurAction == TZOREdAction::eaMove &&
+                 TAct::MoveType == TZORMoveType::mtObjects);
+      return aKind == kSurface;
+    case 8: case 17: case 18:
+      return aKind == kSurface || aKind == kInspector;
+    case 9:
+      if (aKind == kInspector) return fEditorMode != TZOREditorMode::emInteractive;
+      return aKind == kSurface;
+    case 13: case 14: case 16:
+      return aKind == kInspector;
+    default:  // 15 and anything above 20
+      return false;
+  }
+}
+
+TZOChangeValue TKVNBaseLabel::ValueFor(std::uint8_t aCode) const
+{
+  TZOChangeValue v;
+  switch (aCode) {
+    case 0:
+    case 3:
+      // The label size at drawing scale 1.
+      v.fInt1 = fMeasure->GetSize(TZORMeasureType::mtLabelWidth, false);
+      v.fInt2 = fMeasure->GetSize(TZORMeasureType::mtLabelHeight, false);
+      break;
+    case 1:
+    case 2:
+      v.fInt1 = -1;
+      break;
+    case 5:
+      v.fInt1 = Ord(fUnits);
+      break;
+    case 6:
+      v.fInt1 = fUpdate ? 1 : 0;
+      break;
+    case 7:
+    case 11:
+      v.fInt1 = Ord(TAct::CurAction);
+      v.fInt2 = Ord(TAct::State);
+      break;
+    case 14:
+      v = fChangeVal;
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+void TKVNBaseLabel::NotifyObserver(IZOObserver& aObserver, std::uint8_t aCode)
+{
+  if (AcceptsCode(aCode, aObserver.Kind())) aObserver.Update(aCode, ValueFor(aCode));
+}
+
+void TKVNBaseLabel::NotifyObservers(std::uint8_t aCode)
+{
+  if (aCode == 3 && fStates.Contains(TKorvaneState::lsUpdating)) {
+    fStates.Include(TKorvaneState::lsUpdateMeasure);
+    return;
+  }
+  // An observer may detach itself (or another) while it is told: walk a copy
+  // and skip the ones no longer attached.
+  const std::vector<IZOObserver*> observers = fObservers;
+  for (IZOObserver* o : observers)
+    if (std::find(fObservers.begin(), fObservers.end(), o) != fObservers.end()) NotifyObserver(*o, aCode);
+}
+
+// ---------------------------------------------------------------- batching
+
+void TKVNBaseLabel::BeginUpdate(bool aPaintOnEnd)
+{
+  fUpdate = false;
+  fStates.Include(TKorvaneState::lsUpdating);
+  if (!aPaintOnEnd) fStates.Include(TKorvaneState::lsNoPaint);
+  fIncUnReID = false;
+}
+
+void TKVNBaseLabel::EndUpdate()
+{
+  using enum TKorvaneState;
+  ++fUnReID;
+  fIncUnReID = true;
+  RecalcQueued();
+  fUpdate = true;
+  FillSelPoints();
+  fStates.Exclude(lsUpdating);
+  if (fStates.Contains(lsUpdateMeasure))
+    NotifyObservers(3);
+  else if (fStates.Contains(lsUpdate) && !fStates.Contains(lsNoPaint))
+    NotifyObservers(6);
+  fUpdate = false;
+  fStates -= TKorvaneStateOptions{lsNoPaint, lsUpdate, lsUpdateMeasure, lsCalc};
+}
+
+void TKVNBaseLabel::EndUpdateSelection()
+{
+  fUpdate = true;
+  fModified = false;
+  FillSelPoints();
+  const TKVNBaseItem* first = Select();
+  if (SelectionCount() == 1 &&
+      (first->ItemType() == TZORItemType::itText || first->ItemType() == TZORItemType::itRichText)) {
+    NotifyObservers(18);
+    return;
+  }
+  NotifyObservers(8);
+  NotifyObservers(6);
+}
+
+void TKVNBaseLabel::Refresh()
+{
+  fUpdate = true;
+  NotifyObservers(6);
+  fUpdate = false;
+}
+
+void TKVNBaseLabel::UpdateEditing(bool aFillSel)
+{
+  NotifyObservers(4);
+  if (aFillSel) FillSelPoints();
+}
+
+void TKVNBaseLabel::RecalcQueued()
+{
+  // A recalculation may queue further items; they are taken in the same pass.
+  for (std::size_t i = 0; i < fCalcs.size(); ++i) fCalcs[i]->Recalc(2);
+  fCalcs.clear();
+}
+
+// ---------------------------------------------------------------- change reports
+
+void TKVNBaseLabel::ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem)
+{
+  using enum TKorvaneState;
+  switch (aKind) {
+    case 0:
+      fStates.Include(lsModified);
+      break;
+    case 1:
+      fStates.Include(lsModified);
+      if (fUpdate)
+        NotifyObservers(6);
+      else
+        fStates.Include(lsUpdate);
+      break;
+    case 2:
+      fStates.Include(lsModified);
+      if (fUpdate)
+        NotifyObservers(3);
+      else
+        fStates.Include(lsUpdateMeasure);
+      break;
+    case 3:
+      fStates.Include(lsModified);
+      fStates.Include(lsUpdate);
+      if (aItem == nullptr) break;
+      if (fUpdate) {
+        aItem->Recalc(2);
+        NotifyObservers(6);
+      } else {
+        if (std::find(fCalcs.begin(), fCalcs.end(), aItem) == fCalcs.end()) fCalcs.push_back(aItem);
+        fStates.Include(lsCalc);
+      }
+      break;
+    case 4:
+      fStates.Include(lsModified);
+      if (aItem) aItem->Recalc(2);
+      break;
+    default:
+      break;
+  }
+}
+
+std::int32_t TKVNBaseLabel::UndoGroupID()
+{
+  if (fUndoing || fRedoing) return fUnReRef;
+  const std::int32_t id = fUnReID;
+  if (fIncUnReID) ++fUnReID;
+  return id;
+}
+
+void TKVNBaseLabel::IncludeState(TKorvaneState aState)
+{
+  if (Ord(aState) <= 15) fStates.Include(aState);
+}
+
+void TKVNBaseLabel::ExcludeState(TKorvaneState aState)
+{
+  if (Ord(aState) <= 15) fStates.Exclude(aState);
+}

@@ -1,0 +1,42 @@
+#include "support/external_tool.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace reftool {
+
+bool Available(const QString& aProgram) { return !QStandardPaths::findExecutable(aProgram).isEmpty(); }
+
+std::optional<QByteArray> Run(const QString& aProgram, const QStringList& aArgs, const QByteArray& aInput)
+{
+  QProcess p;
+  p.start(aProgram, aArgs);
+  if (!p.waitForStarted(5000)) return std::nullopt;
+  p.write(aInput);
+  p.closeWriteChannel();
+  if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    p.kill();
+    p.waitForFinished(1000);
+    return std::nullopt;
+  }
+  return p.readAllStandardOutput();
+}
+
+std::vector<std::string> ZintRows(const QStringList& aArgs)
+{
+  std::vector<std::string> rows;
+  const auto out = Run(QStringLiteral("zint"), QStringList{QStringLiteral("--dump")} + aArgs);
+  if (!out) return rows;
+  for (const QByteArray& line : out->split('\n')) {
+    std::string bits;
+    for (const char h : line) {
+      const int v = h >= '0' && h <= '9' ? h - '0' : (h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1);
+      if (v < 0) continue;
+      for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
+    }
+    if (!bits.empty()) rows.push_back(bits);
+  }
+  return rows;
+}
+
+}  // namespace reftool

@@ -1,0 +1,26 @@
+#pragma once
+// Runs a reference encoder installed on the machine (qrencode, dmtxwrite) with
+// fixed arguments, so that tests can compare our symbols with its output.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reftool {
+
+// True when aProgram is found on the PATH.
+bool Available(const QString& aProgram);
+
+// Runs aProgram with aArgs, writes aInput to its standard input and answers
+// its standard output; nothing when it cannot start, times out or fails.
+std::optional<QByteArray> Run(const QString& aProgram, const QStringList& aArgs, const QByteArray& aInput = {});
+
+// Module rows that `zint --dump` prints for aArgs (its symbology, options and
+// data), as '0'/'1' strings, '1' dark; empty when zint is missing or fails.
+std::vector<std::string> ZintRows(const QStringList& aArgs);
+
+}  // namespace reftool

@@ -1,0 +1,168 @@
+#include "support/test_document.h"
+
+#include <algorithm>
+
+using enum TZORItemType;
+
+TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
+    : TKVNBaseItem(aOwner, aType, aPreview)
+{
+}
+
+void TFakeItem::Recalc(std::uint8_t aMode)
+{
+  fRecalcs.push_back(aMode);
+}
+
+TFakeItem* TTestDocument::AddFake(TZORItemType aType)
+{
+  return TKVNBaseItem::Create<TFakeItem>(*this, aType);
+}
+
+TKVNBaseItem* TTestDocument::AddBaseText(std::int64_t, std::int64_t) { return AddFake(itText); }
+TKVNBaseItem* TTestDocument::AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itPara);
+}
+TKVNBaseItem* TTestDocument::AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itRichText);
+}
+TKVNBaseItem* TTestDocument::AddBasePoint(std::int64_t, std::int64_t) { return AddFake(itPoint); }
+TKVNBaseItem* TTestDocument::AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itLine);
+}
+TKVNBaseItem* TTestDocument::AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itArrowLine);
+}
+TKVNBaseItem* TTestDocument::AddBasePolyLine(const std::vector<std::int64_t>&) { return AddFake(itPolyLine); }
+TKVNBaseItem* TTestDocument::AddBaseBezier(const std::vector<std::int64_t>&) { return AddFake(itBezier); }
+TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float)
+{
+  return AddFake(itArc);
+}
+TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                        std::int64_t)
+{
+  return AddFake(itArc);
+}
+TKVNBaseItem* TTestDocument::AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itRectangle);
+}
+TKVNBaseItem* TTestDocument::AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itPackage);
+}
+TKVNBaseItem* TTestDocument::AddBasePolygon(const std::vector<std::int64_t>&) { return AddFake(itPolygon); }
+TKVNBaseItem* TTestDocument::AddBaseCircle(std::int64_t, std::int64_t, std::int64_t) { return AddFake(itCircle); }
+TKVNBaseItem* TTestDocument::AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itCircle);
+}
+TKVNBaseItem* TTestDocument::AddBaseCircle3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                             std::int64_t)
+{
+  return AddFake(itCircle);
+}
+TKVNBaseItem* TTestDocument::AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float)
+{
+  return AddFake(itSector);
+}
+TKVNBaseItem* TTestDocument::AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float)
+{
+  return AddFake(itSector);
+}
+TKVNBaseItem* TTestDocument::AddBaseSector3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                             std::int64_t, float, float)
+{
+  return AddFake(itSector);
+}
+TKVNBaseItem* TTestDocument::AddBaseLevel(std::int64_t, std::int64_t, std::int64_t) { return AddFake(itLevel); }
+TKVNBaseItem* TTestDocument::AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itEllipse);
+}
+TKVNBaseItem* TTestDocument::AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType)
+{
+  return AddFake(itBarcode);
+}
+TKVNBaseItem* TTestDocument::AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&) { return AddFake(itPDF417); }
+TKVNBaseItem* TTestDocument::AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&)
+{
+  return AddFake(itDataMatrix);
+}
+TKVNBaseItem* TTestDocument::AddBaseQRCode(std::int64_t, std::int64_t, const QString&) { return AddFake(itQRCode); }
+TKVNBaseItem* TTestDocument::AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool,
+                                          const QString&)
+{
+  return AddFake(itImage);
+}
+TKVNBaseItem* TTestDocument::AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType)
+{
+  return AddFake(itFlow);
+}
+TKVNBaseItem* TTestDocument::AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType)
+{
+  return AddFake(itLink);
+}
+TKVNBaseItem* TTestDocument::AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
+                                             const std::vector<std::int64_t>&)
+{
+  return AddFake(itLink);
+}
+TKVNBaseItem* TTestDocument::AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itTable);
+}
+TKVNBaseItem* TTestDocument::AddBasePolyText(std::int64_t, std::int64_t) { return AddFake(itPolyText); }
+TKVNBaseItem* TTestDocument::AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itRank);
+}
+TKVNBaseItem* TTestDocument::AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itNutriScore);
+}
+TKVNBaseItem* TTestDocument::AddBaseSymbol(std::int64_t, std::int64_t) { return AddFake(itSymbol); }
+TKVNBaseItem* TTestDocument::AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                        std::int64_t)
+{
+  return AddFake(itDim);
+}
+TKVNBaseItem* TTestDocument::AddBaseDimAngle(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                             std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+  return AddFake(itDim);
+}
+TKVNBaseItem* TTestDocument::AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float)
+{
+  return AddFake(itDim);
+}
+TKVNBaseItem* TTestDocument::AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float)
+{
+  return AddFake(itDim);
+}
+TKVNBaseItem* TTestDocument::AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float)
+{
+  return AddFake(itDim);
+}
+TKVNBaseItem* TTestDocument::AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float)
+{
+  return AddFake(itDim);
+}
+
+std::vector<std::uint8_t> TRecordingObserver::Codes() const
+{
+  std::vector<std::uint8_t> codes;
+  for (const TNotice& n : fNotices) codes.push_back(n.Code);
+  return codes;
+}
+
+int TRecordingObserver::Count(std::uint8_t aCode) const
+{
+  return static_cast<int>(
+      std::count_if(fNotices.begin(), fNotices.end(), [aCode](const TNotice& n) { return n.Code == aCode; }));
+}

@@ -1,0 +1,124 @@
+#pragma once
+// A document for model tests: every abstract operation filled in without any
+// user interface. The creation operations make TFakeItem items of the
+// requested kind; file, paste, print and export operations only count calls.
+// TRecordingObserver is a view that keeps every notification it hears.
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// An item of any kind with no geometry of its own. It counts its layout
+// recalculations and can say that it measures text like a measuring arrow
+// line.
+class TFakeItem : public TKVNBaseItem {
+public:
+  TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
+
+  void Recalc(std::uint8_t aMode) override;
+  bool TextMeasure() const override { return fMeasures; }
+
+  // Reports as the item setters do.
+  void ChangeVisible() { NotifyChange(); }
+  void ChangeGeometry() { NotifyRecalc(); }
+  void SendToViews(std::uint8_t aCode) { NotifyOwner(aCode); }
+
+  bool fMeasures = false;
+  std::vector<std::uint8_t> fRecalcs;  // the modes of every recalculation, in order
+};
+
+class TTestDocument : public TKVNBaseLabel {
+public:
+  TTestDocument() = default;
+
+  // Creates a fake item of the kind, appended like every created item.
+  TFakeItem* AddFake(TZORItemType aType);
+
+  TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBasePoint(std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>&) override;
+  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>&) override;
+  TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float) override;
+  TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                           std::int64_t) override;
+  TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>&) override;
+  TKVNBaseItem* AddBaseCircle(std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseCircle3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                std::int64_t) override;
+  TKVNBaseItem* AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float) override;
+  TKVNBaseItem* AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float) override;
+  TKVNBaseItem* AddBaseSector3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                float, float) override;
+  TKVNBaseItem* AddBaseLevel(std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType) override;
+  TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&) override;
+  TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&) override;
+  TKVNBaseItem* AddBaseQRCode(std::int64_t, std::int64_t, const QString&) override;
+  TKVNBaseItem* AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool, const QString&) override;
+  TKVNBaseItem* AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType) override;
+  TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType) override;
+  TKVNBaseItem* AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
+                                const std::vector<std::int64_t>&) override;
+  TKVNBaseItem* AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBasePolyText(std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseSymbol(std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                           std::int64_t) override;
+  TKVNBaseItem* AddBaseDimAngle(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+  TKVNBaseItem* AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float) override;
+  TKVNBaseItem* AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float) override;
+  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float) override;
+  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float) override;
+
+  void CreateElementFromStream(QIODevice&) override { ++fStreamReads; }
+  void PasteSelection() override { ++fPastes; }
+  void Print() override { ++fPrints; }
+  void ExportDoc(TZORExport, const QString&, std::int32_t, float, std::int16_t, bool, bool, bool) override
+  {
+    ++fExports;
+  }
+  void LoadFromFile(const QString&) override { ++fLoads; }
+  void SaveToFile(const QString&, TZORExt) override { ++fSaves; }
+
+  int fStreamReads = 0, fPastes = 0, fPrints = 0, fExports = 0, fLoads = 0, fSaves = 0;
+};
+
+// One notification as a view heard it.
+struct TNotice {
+  std::uint8_t Code;
+  TZOChangeValue Value;
+};
+
+class TRecordingObserver : public IZOObserver {
+public:
+  explicit TRecordingObserver(std::uint8_t aKind) : fKind(aKind) {}
+
+  std::uint8_t Kind() override { return fKind; }
+  void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override { fNotices.push_back({aCode, aValue}); }
+
+  // The codes heard, in order.
+  std::vector<std::uint8_t> Codes() const;
+  // How often a code was heard.
+  int Count(std::uint8_t aCode) const;
+  void Forget() { fNotices.clear(); }
+
+  std::vector<TNotice> fNotices;
+
+private:
+  std::uint8_t fKind;
+};
