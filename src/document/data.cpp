@@ -114,36 +114,33 @@ void TKVNData::MigrateDataSel(const QString& aValue)
   fType = TZORDataType::dtyDataset;
 }
 
+template <class T, class V>
+void TKVNData::ChangeCsvOption(T& aField, const V& aValue)
+{
+  if (aField == aValue)
+    return;
+  aField = aValue;
+  LoadCsv();
+}
+
 void TKVNData::SetCsvFileName(const QString& aValue)
 {
-  if (aValue == fCsvFileName)
-    return;
-  fCsvFileName = aValue;
-  LoadCsv();
+  ChangeCsvOption(fCsvFileName, aValue);
 }
 
 void TKVNData::SetCsvSep(TZORCsvSep aValue)
 {
-  if (aValue == fCsvSep)
-    return;
-  fCsvSep = aValue;
-  LoadCsv();
+  ChangeCsvOption(fCsvSep, aValue);
 }
 
 void TKVNData::SetCsvHeader(bool aValue)
 {
-  if (aValue == fCsvHeader)
-    return;
-  fCsvHeader = aValue;
-  LoadCsv();
+  ChangeCsvOption(fCsvHeader, aValue);
 }
 
 void TKVNData::SetCsvQuote(TZORCsvQuote aValue)
 {
-  if (aValue == fCsvQuote)
-    return;
-  fCsvQuote = aValue;
-  LoadCsv();
+  ChangeCsvOption(fCsvQuote, aValue);
 }
 
 bool TKVNData::SetCsvData(const QString& aFile, bool hasHeader, TZORCsvSep aSep, TZORCsvQuote aQuo)

@@ -200,6 +200,9 @@ private:
   friend class TZOValList;
   friend class TZOAskField;
 
+  // Stores a changed CSV option and rebuilds the CSV entry.
+  template <class T, class V>
+  void ChangeCsvOption(T& aField, const V& aValue);
   std::int32_t Repetition() const;
   std::int32_t DatasetRepeat() const;
   // The repeat value of a JSON record: its integer member FieldRepeat, 0 when

@@ -23,6 +23,14 @@ void CheckName(const QString& aValue, const std::vector<std::unique_ptr<T>>& aSi
       throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("RepeatName")));
 }
 
+// Hands a new entry to the owner's list, which owns it from then on.
+template <class T>
+T* Append(std::vector<std::unique_ptr<T>>& aList, T* aItem)
+{
+  aList.emplace_back(aItem);
+  return aItem;
+}
+
 TZORAskType AskTypeOrdinal(std::int64_t aValue) noexcept
 {
   // An unknown ordinal from a file reads as a text question.
@@ -37,10 +45,7 @@ TZORAskType AskTypeOrdinal(std::int64_t aValue) noexcept
 
 TZOValList* TZOValList::Create(TKVNData& aOwner)
 {
-  std::unique_ptr<TZOValList> list(new TZOValList(aOwner));
-  TZOValList* raw = list.get();
-  aOwner.fListVal.push_back(std::move(list));
-  return raw;
+  return Append(aOwner.fListVal, new TZOValList(aOwner));
 }
 
 void TZOValList::SetName(const QString& aValue)
@@ -115,10 +120,7 @@ TZOAskField::TZOAskField(TKVNData& aOwner)
 
 TZOAskField* TZOAskField::Create(TKVNData& aOwner)
 {
-  std::unique_ptr<TZOAskField> ask(new TZOAskField(aOwner));
-  TZOAskField* raw = ask.get();
-  aOwner.fListAsk.push_back(std::move(ask));
-  return raw;
+  return Append(aOwner.fListAsk, new TZOAskField(aOwner));
 }
 
 void TZOAskField::SetName(const QString& aValue)
