@@ -172,10 +172,7 @@ bool TKVNData::SetCsvField(int aPos, TZORFieldType aType)
 
 TKVNDatasetItem* TKVNData::GetDataset(const QString& aName) const
 {
-  for (const auto& e : fDatasets)
-    if (SameTextAscii(e->Caption(), aName))
-      return e.get();
-  return nullptr;
+  return FindSameText(fDatasets, aName, [](const TKVNDatasetItem& e) { return e.Caption(); });
 }
 
 TKVNDataset* TKVNData::CurrentDataset() const
@@ -818,18 +815,12 @@ bool TKVNData::NameAskExists(const QString& aName) const
 
 TZOValList* TKVNData::FindValList(const QString& aName) const
 {
-  for (const auto& l : fListVal)
-    if (SameTextAscii(l->Name(), aName))
-      return l.get();
-  return nullptr;
+  return FindSameText(fListVal, aName, [](const TZOValList& l) { return l.Name(); });
 }
 
 TZOAskField* TKVNData::FindAskField(const QString& aName) const
 {
-  for (const auto& a : fListAsk)
-    if (SameTextAscii(a->Name(), aName))
-      return a.get();
-  return nullptr;
+  return FindSameText(fListAsk, aName, [](const TZOAskField& a) { return a.Name(); });
 }
 
 QString TKVNData::DataList(const QString& aName, const QString& /*aFormat*/) const

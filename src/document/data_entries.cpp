@@ -141,8 +141,5 @@ void TKVNDatasetItem::Assign(const TKVNDatasetItem& aSource)
 
 TKVNDetailItem* TKVNDatasetItem::FindDetail(const QString& aName) const noexcept
 {
-  for (const auto& d : fDetails)
-    if (SameTextAscii(d->Caption(), aName))
-      return d.get();
-  return nullptr;
+  return FindSameText(fDetails, aName, [](const TKVNDetailItem& d) { return d.Caption(); });
 }

@@ -181,3 +181,14 @@ private:
 // Compares two texts ignoring the case of ASCII letters only, as the data
 // source lookups do.
 bool SameTextAscii(const QString& a, const QString& b) noexcept;
+
+// The first element of a list of owning pointers whose text aText(element)
+// equals aName ignoring the case of ASCII letters, or nullptr.
+template <class TList, class TText>
+auto FindSameText(const TList& aList, const QString& aName, TText aText) -> decltype(aList.begin()->get())
+{
+  for (const auto& e : aList)
+    if (SameTextAscii(aText(*e), aName))
+      return e.get();
+  return nullptr;
+}
