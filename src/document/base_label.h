@@ -512,6 +512,9 @@ public:
                             std::int32_t aWidth, std::int32_t aHeight);
 
 protected:
+  // The connectors attached to the selection, which the interactive
+  // operations fill.
+  std::vector<TKVNBaseItem*>& LinkList() { return fLinks; }
   // Sends one code to one observer, if its kind takes it.
   void NotifyObserver(IZOObserver& aObserver, std::uint8_t aCode);
 

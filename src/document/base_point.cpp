@@ -93,5 +93,8 @@ void TKVNBasePoint::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRe
   if (aReadType != TZORReadType::rdPaste) return;
   const std::int64_t offset = ZOLab().BaseMoveInc();
   ResizeMove(TZORMoveOpt::moAll, false, offset, offset, 0, 0);
+  // The bounds follow the moved point, or picking would find it where it
+  // was copied from.
+  CalcBounds();
   ZOLab().AddToSelection(this, false);
 }

@@ -78,6 +78,8 @@ class TTestDocument : public TKVNBaseLabel {
 public:
   TTestDocument() = default;
 
+  using TKVNBaseLabel::LinkList;
+
   // Creates a fake item of the kind, appended like every created item.
   TFakeItem* AddFake(TZORItemType aType);
   // A fake item with the given base-unit points (x, y pairs).
