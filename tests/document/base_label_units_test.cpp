@@ -1,4 +1,5 @@
 #include "document/measure.h"
+#include "support/draw_scale.h"
 #include "support/test_document.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@ void UseModeAndUnit(TKVNBaseLabel& aDoc, TZOREditorMode aMode, TZORUnits aUnit)
   aDoc.SetEditorMode(aMode);
   aDoc.SetUnits(aUnit);
   ASSERT_EQ(aDoc.Units(), aUnit);
-}
-
-// Sets the drawing scale through the sheet's setter where the sheet has one;
-// false when it has none.
-template <class M>
-bool SetScale(M& aMeasure, std::int64_t aScale)
-{
-  if constexpr (requires { aMeasure.SetDrawScale(aScale); }) {
-    aMeasure.SetDrawScale(aScale);
-    return true;
-  } else {
-    return false;
-  }
 }
 
 // Exact unit definitions: 1 in = 25.4 mm, 1 ft = 304.8 mm, 1 yd = 914.4 mm

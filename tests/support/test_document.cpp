@@ -22,6 +22,7 @@ void TFakeItem::WriteData(TZORBinaryWriter& bW)
 {
   bW.WriteInt32(Ord(ItemType()));
   TKVNBaseItem::WriteData(bW);
+  if (ItemType() == itLine) bW.WriteInt32(Ord(TZOLineType::iiSolid));
 }
 
 TFakeBox::TFakeBox(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview) : TKVN2DItem(aOwner, aType, aPreview) {}
@@ -30,13 +31,17 @@ void TFakeBox::WriteData(TZORBinaryWriter& bW)
 {
   bW.WriteInt32(Ord(ItemType()));
   TKVN2DItem::WriteData(bW);
+  if (ItemType() != itRectangle) return;
+  bW.WriteInt32(Ord(TZOLineType::iiSolid));
+  bW.WriteInt32(0);  // square corners
 }
 
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
 {
   switch (aType) {
     case itPoint: return TKVNBaseItem::Create<TTestPoint>(aOwner, aPreview);
-    case itRectangle:
+    case itLine: return TKVNBaseItem::Create<TTestLine>(aOwner, aPreview);
+    case itRectangle: return TKVNBaseItem::Create<TTestRectangle>(aOwner, aPreview);
     case itEllipse:
     case itCircle:
     case itImage:
@@ -114,9 +119,13 @@ TKVNBaseItem* TTestDocument::AddBaseRichText(std::int64_t, std::int64_t, std::in
   return AddFake(itRichText);
 }
 TKVNBaseItem* TTestDocument::AddBasePoint(std::int64_t, std::int64_t) { return AddFake(itPoint); }
-TKVNBaseItem* TTestDocument::AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
-  return AddFake(itLine);
+  auto* line = TKVNBaseItem::Create<TTestLine>(*this, false);
+  line->SetBase(1, x1, y1);
+  line->SetBase(2, x2, y2);
+  line->CalcBounds();
+  return line;
 }
 TKVNBaseItem* TTestDocument::AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
 {
@@ -133,9 +142,14 @@ TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t, std::int64_t, std::int64_t
 {
   return AddFake(itArc);
 }
-TKVNBaseItem* TTestDocument::AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                              std::int64_t Height)
 {
-  return AddFake(itRectangle);
+  auto* box = TKVNBaseItem::Create<TTestRectangle>(*this, false);
+  box->SetBase(1, x1, y1);
+  box->SetBase(2, x1 + Width, y1 + Height);
+  box->CalcBounds();
+  return box;
 }
 TKVNBaseItem* TTestDocument::AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
 {

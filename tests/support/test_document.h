@@ -1,13 +1,16 @@
 #pragma once
 // A document for model tests: every abstract operation filled in without any
-// user interface. The creation operations make TFakeItem items of the
-// requested kind; file, paste, print and export operations only count calls.
+// user interface. The creation operations make the model classes of the kinds
+// that exist (with nothing to draw) and TFakeItem items of the others; file,
+// paste, print and export operations only count calls.
 // TRecordingObserver is a view that keeps every notification it hears.
 
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/base_point.h"
 #include "document/item_2d.h"
+#include "items/geometry/line.h"
+#include "items/geometry/rectangle.h"
 
 #include <QString>
 
@@ -16,7 +19,8 @@
 
 // An item of any kind with no geometry of its own. It counts its layout
 // recalculations and can say that it measures text like a measuring arrow
-// line.
+// line. A fake of a kind whose model exists writes that kind's record (its
+// own fields at their defaults), so that undo can recreate it as the model.
 class TFakeItem : public TKVNBaseItem {
 public:
   TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
@@ -65,9 +69,24 @@ public:
   void Print(TKVNBaseDraw&) override {}
 };
 
+// The line and rectangle models with nothing to draw.
+class TTestLine : public TKVNBaseLine {
+public:
+  using TKVNBaseLine::TKVNBaseLine;
+  void Draw(TKVNBaseDraw&) override {}
+  void Print(TKVNBaseDraw&) override {}
+};
+
+class TTestRectangle : public TKVNBaseRectangle {
+public:
+  using TKVNBaseRectangle::TKVNBaseRectangle;
+  void Draw(TKVNBaseDraw&) override {}
+  void Print(TKVNBaseDraw&) override {}
+};
+
 // Creates the test class of a kind the way the component's factory creates
-// the renderer class: points and box kinds get their base classes, every
-// other kind a fake item.
+// the renderer class: points, lines and rectangles get their model classes,
+// the other box kinds the box base, every other kind a fake item.
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
 // The binary records of all items, in paint order: two documents with the
