@@ -286,6 +286,39 @@ public:
   // them in their order.
   void SortSelectionByAxis(std::int32_t aAxis);
 
+  // ------------------------------------------------------------ arrangement of the selection
+  // Items move as whole items, each with a position undo command, inside one
+  // batch; the label size is taken without the drawing scale. An unsuitable
+  // selection changes nothing and reports nothing.
+
+  // Even spacing along X of the selected items that take part in it (whole
+  // boxes, lines parallel to the axis), ordered by the start of their extent
+  // (the selection keeps that order): aGap in the document unit between
+  // neighbours, or -1 to spread the inner ones evenly between the first and
+  // the last. At least three items are needed; one such item alone is
+  // centred on the label instead.
+  void SpaceHorizontal(float aGap);
+  void SpaceVertical(float aGap);
+  // One item is centred on the label, several on the first selected one.
+  void CenterHorizontal();
+  void CenterVertical();
+  // Items 2..n take the chosen edge of the first selected item.
+  void AlignObjects(TZORObjectAlign aType);
+  // The items with a size (Bezier curves excepted) take the width (height) of
+  // the first of them; circles, gauges and sectors stay round.
+  void SameWidth();
+  void SameHeight();
+  // One selected item's bounds edge (1 left, 2 right, 3 top, 4 bottom) in
+  // the document unit; -1 otherwise.
+  float SizeSelection(std::int16_t aType) const;
+  // That edge over all selected items in base units; -1 when nothing is
+  // selected or aType is unknown.
+  std::int64_t SelectionBounds(std::int16_t aType) const;
+  // Widens the extents (-1 unset) by every item that is visible and exported;
+  // negative minima become 0. Takes the item lock: the page export calls it
+  // from its own thread.
+  void CheckFit(std::int64_t& aMinX, std::int64_t& aMaxX, std::int64_t& aMinY, std::int64_t& aMaxY) const;
+
   // ------------------------------------------------------------ searching
 
   // The first item in paint order with the internal id; with aScrollToView
@@ -589,6 +622,14 @@ private:
   TZOChangeValue ValueFor(std::uint8_t aCode) const;
   // Items and links of a removed layer move to the base layer.
   void ForgetLayers(const std::vector<TKVNLayer*>& aRemoved);
+  // Spacing and centring along X (aAxis 0) or Y (1).
+  void SpaceAlong(std::int32_t aAxis, float aGap);
+  void CenterAlong(std::int32_t aAxis);
+  void SameSize(bool aWidth);
+  // The layout recalculation of every connector attached to the selection.
+  void RecalcLinks();
+  // Ends a spacing or centring: changed and repainted, grips rebuilt, batch closed.
+  void CloseArrangement();
 
   bool fEditable = true;
   bool fShowDispWidthHandle = false;
