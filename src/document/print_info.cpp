@@ -1,5 +1,23 @@
 #include "document/print_info.h"
 
+#include "document/base_label.h"
+
+#include <algorithm>
+
+void TKVNBasePrintInfo::SetNumLabs(std::int32_t aValue)
+{
+  if (aValue != fLabs)
+    fLabs = std::max(1, aValue);
+}
+
+void TKVNBasePrintInfo::SetRepetition(std::int32_t aValue)
+{
+  if (aValue == fRepetition)
+    return;
+  fRepetition = std::max(1, aValue);
+  fOwner->SetModified(true);
+}
+
 void TKVNBasePrintInfo::Assign(const TKVNBasePrintInfo& aSource)
 {
   fFirstRow = aSource.fFirstRow;

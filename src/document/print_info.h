@@ -27,13 +27,18 @@ public:
   std::int32_t FirstLab() const { return fFirstLab; }
   std::int32_t LastLab() const { return fLastLab; }
   std::int32_t NumLabs() const { return fLabs; }
+  // At least 1.
+  void SetNumLabs(std::int32_t aValue);
   std::int32_t Repetition() const { return fRepetition; }
+  // At least 1; a change marks the document modified.
+  void SetRepetition(std::int32_t aValue);
   std::int32_t Copies() const { return fCopies; }
   TAlphaColor MarginColor() const { return fColor; }
   std::int32_t PrinterIndex() const { return fPrinterIndex; }
   const QString& PrinterName() const { return fPrinterName; }
   TPrinterOrientation Orientation() const { return fOrient; }
   TZORFillType FillType() const { return fFillType; }
+  void SetFillType(TZORFillType aValue) { fFillType = aValue; }
 
 private:
   TKVNBaseLabel* fOwner;
