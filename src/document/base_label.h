@@ -363,8 +363,6 @@ public:
   // Creates again the item of a delete command's copy (version, then the
   // record) and records its create command.
   void RecreateItem(const QByteArray& aRecord);
-  // The offset of pasted items: 2 mm at the drawing scale.
-  std::int64_t BaseMoveInc() const;
 
   // ------------------------------------------------------------ observers
 

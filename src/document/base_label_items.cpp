@@ -7,7 +7,6 @@
 #include "document/base_label.h"
 #include "document/item_services.h"
 #include "document/undo.h"
-#include "document/measure.h"
 #include "foundation/act.h"
 
 #include <algorithm>
@@ -124,9 +123,4 @@ bool TKVNBaseLabel::DeletePoint(std::int32_t aPos)
   FillSelPoints();
   NotifyObservers(8);
   return true;
-}
-
-std::int64_t TKVNBaseLabel::BaseMoveInc() const
-{
-  return 2000 * fMeasure->DrawScale();
 }
