@@ -60,6 +60,25 @@ void TKVNBaseItem::SetLayer(TKVNLayer* aValue)
   fOwner->SortItemsZLayer();
 }
 
+void TKVNBaseItem::SetColor(TAlphaColor aValue)
+{
+  if (aValue == fColor) return;
+  fColor = aValue;
+  NotifyChange();
+}
+
+TKVN2DItem::TKVN2DItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
+    : TKVNBaseItem(aOwner, aType, aPreview)
+{
+  fResize = true;
+}
+
+TKVN2DItem::TKVN2DItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview)
+    : TKVNBaseItem(aOwner, aType, aLayer, aPreview)
+{
+  fResize = true;
+}
+
 void TKVNBaseItem::NotifyChange()
 {
   fOwner->ItemChanged(IsVisible() ? 1 : 0, this);

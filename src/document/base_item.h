@@ -46,6 +46,9 @@ public:
   const QString& ID() const { return fID; }
   TZORItemType ItemType() const { return fItemType; }
   TAlphaColor Color() const { return fColor; }
+  // A new colour; the views repaint when the item is visible.
+  void SetColor(TAlphaColor aValue);
+  std::int32_t BasePenWidth() const { return fPenWidth; }
   TZOLayerOpts Options() const { return fOptions; }
   void SetOptions(TZOLayerOpts aValue) { fOptions = aValue; }
   TKVNLayer* Layer() const { return fLayer; }
@@ -100,5 +103,27 @@ protected:
 
 private:
   friend class TKVNBaseLabel;  // the selection sets the state
+  friend class TKVNLayer;      // pushes its pen width without an undo step
   static void Adopt(std::unique_ptr<TKVNBaseItem> aItem);
+};
+
+// The base of the box items given by two opposite corners (points 1 and 2):
+// adds a back colour and a fill flag, and can be resized by its box handles.
+class TKVN2DItem : public TKVNBaseItem {
+public:
+  TKVN2DItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview);
+  TKVN2DItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview);
+
+  TAlphaColor BackColor() const { return fBackColor; }
+  // Neither setter notifies.
+  void SetBackColor(TAlphaColor aValue) { fBackColor = aValue; }
+  bool Filled() const { return fFill; }
+  void SetFilled(bool aValue) { fFill = aValue; }
+
+protected:
+  TAlphaColor fBackColor = 0xFFFFFFFF;
+  bool fFill = true;
+
+private:
+  friend class TKVNLayer;  // pushes its back colour without an undo step
 };

@@ -162,6 +162,22 @@ public:
   // code 11 and the status texts.
   void SetAction(TZOREdAction aValue);
 
+  // ------------------------------------------------------------ unit conversions
+
+  // A base length in the document unit. With aRestric the units dm, m, ft
+  // and yd count as millimetres (sheet lengths are never shown in them).
+  float GetVal(std::int64_t aValue, bool aRestric) const;
+  // The reverse, rounded to whole micrometres.
+  std::int64_t SetVal(float aValue, bool aRestric) const;
+  // Millimetres on paper: aValue / (1000 x drawing scale).
+  float GetValMM(std::int64_t aValue) const;
+  // Millimetres to base units, without the drawing scale.
+  std::int64_t SetValMM(float aValue) const;
+
+  // The image folder when it is absolute, else that folder under the
+  // program's folder.
+  QString GetAbsoluteImagePath() const;
+
   // ------------------------------------------------------------ events
 
   void SetOnInfoMsg(TZORInfoMsgEvent aEvent) { fOnInfoMsg = std::move(aEvent); }
