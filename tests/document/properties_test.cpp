@@ -87,7 +87,7 @@ TEST_F(DocumentTest, TheEditorModeSetsUpTheSheet)
   doc.SetEditorMode(emLabelling);
   EXPECT_EQ(m.LabelName(), "My label");
   EXPECT_EQ(m.DrawScale(), 1);
-  EXPECT_FALSE(doc.Editable() == false);
+  EXPECT_TRUE(doc.Editable());
 
   doc.SetEditorMode(emInteractive);
   EXPECT_FALSE(doc.Editable());
