@@ -55,12 +55,14 @@ void TKVNCounter::KeepValid()
 
 void TKVNCounter::UpdateNumLabs()
 {
-  // 128 bits: the span of two 64-bit ends can pass 2^63.
-  const __int128 values = (static_cast<__int128>(fNumTo) - fNumFrom + 1) / fStep;
+  // Every value from the first to the last that the steps reach, each shown
+  // Repetition times: 1..5 by 2 is 1, 3 and 5. 128 bits: the span of two
+  // 64-bit ends can pass 2^63.
+  const __int128 span = static_cast<__int128>(fNumTo) - fNumFrom;
+  const __int128 values = span < 0 ? 0 : span / fStep + 1;
   const __int128 labels = values * fRepeat;
-  const __int128 lo = std::numeric_limits<std::int32_t>::min();
-  const __int128 hi = std::numeric_limits<std::int32_t>::max();
-  fNumLabs = static_cast<std::int32_t>(labels < lo ? lo : labels > hi ? hi : labels);
+  fNumLabs = labels > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                                : static_cast<std::int32_t>(labels);
 }
 
 void TKVNCounter::FormatValue()

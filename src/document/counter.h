@@ -46,7 +46,8 @@ public:
   // Labels per value, at least 1.
   std::int16_t Repetition() const { return fRepeat; }
   void SetRepetition(std::int16_t aValue);
-  // The labels the counter covers: values in the range times the repetition.
+  // The labels the counter covers: the values its steps reach in the range
+  // times the repetition (0 when the range is empty).
   std::int32_t NumLabs() const { return fNumLabs; }
   void UpdateNumLabs();
   // The formatted current value; empty until the first Reset.
