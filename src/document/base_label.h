@@ -163,16 +163,42 @@ public:
   void SetAction(TZOREdAction aValue);
 
   // ------------------------------------------------------------ unit conversions
+  // Lengths between the document unit (Units), millimetres, base units and
+  // device pixels, with the drawing scale and the editor mode applied here
+  // (base_label_units.cpp). Base values are 64-bit throughout: the base
+  // lengths of large-scale drawings do not fit in 32 bits.
 
-  // A base length in the document unit. With aRestric the units dm, m, ft
-  // and yd count as millimetres (sheet lengths are never shown in them).
+  // A base value in the document unit; aRestric treats dm, m, ft and yd as
+  // millimetres (values that only paper units may show).
   float GetVal(std::int64_t aValue, bool aRestric) const;
-  // The reverse, rounded to whole micrometres.
+  // The reverse, rounded to a base unit.
   std::int64_t SetVal(float aValue, bool aRestric) const;
-  // Millimetres on paper: aValue / (1000 x drawing scale).
+  // Millimetres in the document unit; BaseValue is the same conversion.
+  float GetValFromMM(float aValue) const;
+  float BaseValue(float aValue) const { return GetValFromMM(aValue); }
+  // With aRestric, millimetres in dm, m, ft or yd when the document unit is
+  // one of those; otherwise the value unchanged.
+  float UnitValue(float aValue, bool aRestric) const;
+  // A base length in millimetres on paper: divided by 1000 and the drawing scale.
   float GetValMM(std::int64_t aValue) const;
-  // Millimetres to base units, without the drawing scale.
+  // Millimetres to base units, Round(aValue * 1000); BaseAsMM is the same.
   std::int64_t SetValMM(float aValue) const;
+  std::int64_t BaseAsMM(float aValue) const { return SetValMM(aValue); }
+  // The nudge and paste offset: 2 mm on paper, 2000 times the drawing scale.
+  std::int64_t BaseMoveInc() const;
+  // A length in pixels at dpi. A labelling document gives lengths in inch or
+  // cm when that is its unit; every other document and unit in millimetres.
+  float GetDrawValue(float aValue, std::int32_t dpi) const;
+  // A base length in pixels at dpi (base units at 25400 to the inch).
+  float GetDrawValue(std::int64_t aBaseValue, std::int32_t dpi) const;
+  // Pixels at dpi back to a length, the reverse of GetDrawValue(float).
+  float GetDataDrawValue(float aValue, std::int32_t dpi) const;
+  // Printer pixels of a length in inch or cm when that is the document unit,
+  // else in millimetres, whatever the editor mode; halves round to even.
+  std::int32_t GetPrintValue(float aValue, std::int32_t dpi) const;
+  std::int32_t GetPrintFromBase(std::int64_t aValue, std::int32_t dpi) const;
+  // Printer pixels back to a length, the reverse of GetPrintValue.
+  float GetDataPrintValue(std::int32_t aValue, std::int32_t dpi) const;
 
   // The image folder when it is absolute, else that folder under the
   // program's folder.

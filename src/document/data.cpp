@@ -1,17 +1,76 @@
 #include "document/data.h"
 
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/data_csv.h"
+#include "document/data_json.h"
+#include "document/data_parse.h"
+#include "document/data_stats.h"
+#include "document/dataset.h"
+#include "document/print_info.h"
 #include "document/value_list.h"
+#include "foundation/binary_stream.h"
+#include "foundation/interfaces.h"
+#include "foundation/msg.h"
+#include "foundation/numeric.h"
 
-#include <QDate>
-#include <QDateTime>
+#include <QFileInfo>
 
-TKVNData::TKVNData(TKVNBaseLabel& aOwner) : fOwner(&aOwner) {}
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void RaiseError(const char* aName)
+{
+  throw EZORError(TKVNMsg::GetErrorValue(QString::fromLatin1(aName)));
+}
+
+bool IsCounterFill(TZORFillType aFill) noexcept
+{
+  return aFill == TZORFillType::ftCounter || aFill == TZORFillType::ftFieldCount ||
+         aFill == TZORFillType::ftJsonCount || aFill == TZORFillType::ftCsvCount;
+}
+
+// The integer of a CSV field: 1 when the field is missing or holds no integer.
+std::int32_t CsvInt(const QStringList& aFields, int aPos)
+{
+  if (aPos < 0 || aPos >= aFields.size())
+    return 1;
+  bool ok = false;
+  const int v = aFields[aPos].trimmed().toInt(&ok);
+  return ok ? v : 1;
+}
+
+// A stored ordinal, or aDefault when it is out of range.
+template <class TEnum>
+TEnum OrdinalOr(std::int64_t aValue, TEnum aMax, TEnum aDefault) noexcept
+{
+  if (aValue < 0 || aValue > static_cast<std::int64_t>(aMax))
+    return aDefault;
+  return static_cast<TEnum>(aValue);
+}
+
+QString FormatResult(double aValue, const QString& aFormat, const TZORFormatSettings& aSettings)
+{
+  return aFormat.isEmpty() ? zfmt::FloatToStr(aValue, aSettings) : zfmt::FormatFloat(aFormat, aValue, aSettings);
+}
+
+const TJSONValue kEmptyArray = TJSONValue::array();
+
+}  // namespace
+
+TKVNData::TKVNData(TKVNBaseLabel& aOwner)
+    : fOwner(&aOwner), fDatasets(this), fFormat(TZORFormatSettings::System())
+{
+}
 
 TKVNData::~TKVNData() = default;
 
 void TKVNData::Assign(const TKVNData& aSource)
 {
-  if (&aSource == this) return;
+  if (&aSource == this)
+    return;
+  fDatasets.Assign(aSource.fDatasets);
   fJson = aSource.fJson;
   fSaveJson = aSource.fSaveJson;
   fCsvFileName = aSource.fCsvFileName;
@@ -24,11 +83,656 @@ void TKVNData::Assign(const TKVNData& aSource)
   fFieldRepeat = aSource.fFieldRepeat;
 }
 
+// ---------------------------------------------------------------- selection and options
+
+void TKVNData::SetJson(const QString& aValue)
+{
+  if (aValue == fJson)
+    return;
+  fJson = aValue.trimmed();
+  if (fJson.isEmpty())
+    RemoveEntries(TZORDataType::dtyJson);
+  else
+    LoadJson();
+}
+
+void TKVNData::SetDataSel(const QString& aValue)
+{
+  if (aValue == fDataSel)
+    return;
+  fDataSel = aValue;
+  fType = TZORDataType::dtyNone;
+  if (const TKVNDatasetItem* entry = GetDataset(aValue))
+    fType = entry->DataType();
+}
+
+void TKVNData::MigrateDataSel(const QString& aValue)
+{
+  if (aValue == fDataSel)
+    return;
+  fDataSel = aValue;
+  fType = TZORDataType::dtyDataset;
+}
+
+template <class T, class V>
+void TKVNData::ChangeCsvOption(T& aField, const V& aValue)
+{
+  if (aField == aValue)
+    return;
+  aField = aValue;
+  LoadCsv();
+}
+
+void TKVNData::SetCsvFileName(const QString& aValue)
+{
+  ChangeCsvOption(fCsvFileName, aValue);
+}
+
+void TKVNData::SetCsvSep(TZORCsvSep aValue)
+{
+  ChangeCsvOption(fCsvSep, aValue);
+}
+
+void TKVNData::SetCsvHeader(bool aValue)
+{
+  ChangeCsvOption(fCsvHeader, aValue);
+}
+
+void TKVNData::SetCsvQuote(TZORCsvQuote aValue)
+{
+  ChangeCsvOption(fCsvQuote, aValue);
+}
+
+bool TKVNData::SetCsvData(const QString& aFile, bool hasHeader, TZORCsvSep aSep, TZORCsvQuote aQuo)
+{
+  if (!QFileInfo(aFile).isFile()) {
+    fCsvFileName.clear();
+    RaiseError("NoFile");
+  }
+  fCsvFileName = aFile;
+  fCsvHeader = hasHeader;
+  fCsvQuote = aQuo;
+  if (aSep == TZORCsvSep::scvNone)
+    RaiseError("NoSep");
+  fCsvSep = aSep;
+  return LoadCsv();
+}
+
+bool TKVNData::SetCsvField(int aPos, TZORFieldType aType)
+{
+  if (aPos < 0)
+    return false;
+  TKVNDatasetItem* entry = LastCsvEntry();
+  if (!entry)
+    return false;
+  if (TKVNFieldItem* f = entry->Fields().Items(aPos))
+    f->SetFieldType(aType);
+  return true;
+}
+
+TKVNDatasetItem* TKVNData::GetDataset(const QString& aName) const
+{
+  return FindSameText(fDatasets, aName, [](const TKVNDatasetItem& e) { return e.Caption(); });
+}
+
+TKVNDataset* TKVNData::CurrentDataset() const
+{
+  if (fDataSel.isEmpty() || fType != TZORDataType::dtyDataset)
+    return nullptr;
+  const TKVNDatasetItem* entry = GetDataset(fDataSel);
+  return entry ? entry->Dataset() : nullptr;
+}
+
+TKVNDetailItem* TKVNData::GetDetail(const QString& aName) const
+{
+  if (fDataSel.isEmpty())
+    return nullptr;
+  for (const auto& e : fDatasets)
+    if (SameTextAscii(e->Caption(), fDataSel))
+      if (TKVNDetailItem* d = e->FindDetail(aName))
+        return d;
+  return nullptr;
+}
+
+int TKVNData::GetCsvPos(const QString& aName) const
+{
+  if (fDataSel.isEmpty())
+    return -1;
+  for (const auto& e : fDatasets)
+    if (SameTextAscii(e->Caption(), fDataSel)) {
+      const int pos = e->FieldPos(aName);
+      if (pos >= 0)
+        return pos;
+    }
+  return -1;
+}
+
+TKVNDatasetItem* TKVNData::LastCsvEntry() const
+{
+  for (int i = fDatasets.Count() - 1; i >= 0; --i)
+    if (fDatasets.Items(i)->DataType() == TZORDataType::dtyCsv)
+      return fDatasets.Items(i);
+  return nullptr;
+}
+
+TKVNDatasetItem& TKVNData::NewCsvEntry()
+{
+  TKVNDatasetItem& entry = fDatasets.Add();
+  entry.SetCaption(TKVNMsg::GetDialogsValue(QStringLiteral("CsvFile")));
+  entry.SetDataType(TZORDataType::dtyCsv);
+  return entry;
+}
+
+TKVNDatasetItem& TKVNData::ReplaceCsvEntry()
+{
+  for (int i = fDatasets.Count() - 1; i >= 0; --i)
+    if (fDatasets.Items(i)->DataType() == TZORDataType::dtyCsv) {
+      fDatasets.Delete(i);
+      break;
+    }
+  return NewCsvEntry();
+}
+
+void TKVNData::RemoveEntries(TZORDataType aType)
+{
+  for (int i = fDatasets.Count() - 1; i >= 0; --i)
+    if (fDatasets.Items(i)->DataType() == aType)
+      fDatasets.Delete(i);
+}
+
+// ---------------------------------------------------------------- building the entries
+
 void TKVNData::LoadJson()
 {
-  // The source entries and their field lists are built with the data
-  // sources themselves; until then there is nothing to rebuild.
+  RemoveEntries(TZORDataType::dtyJson);
+  TJSONValue root;
+  bool valid = fJson.startsWith(QLatin1Char('{'));
+  if (valid) {
+    root = TJSONValue::parse(fJson.toStdString(), nullptr, false);
+    valid = root.is_object();
+  }
+  if (!valid) {
+    fJson.clear();
+    RaiseError("NoJson");
+  }
+  // One field per member of an element, typed by its value.
+  const auto addFields = [](TKVNDataItem& aEntry, const TJSONValue& aElement) {
+    if (!aElement.is_object())
+      return;
+    for (const auto& [key, value] : aElement.items()) {
+      TKVNFieldItem& f = aEntry.Fields().Add();
+      const QString name = QString::fromStdString(key);
+      f.SetName(name);
+      f.SetCaption(name);
+      f.SetFieldType(JsonFieldType(value));
+    }
+  };
+  for (const auto& [key, member] : root.items()) {
+    if (!member.is_array())
+      continue;
+    TKVNDatasetItem& entry = fDatasets.Add();
+    entry.SetCaption(QString::fromStdString(key));
+    entry.SetDataType(TZORDataType::dtyJson);
+    // An empty array gives an entry without fields.
+    if (member.empty())
+      continue;
+    const TJSONValue& first = member.front();
+    addFields(entry, first);
+    if (!first.is_object())
+      continue;
+    for (const auto& [name, value] : first.items()) {
+      if (!value.is_array())
+        continue;
+      TKVNDetailItem& detail = entry.DataDetails().Add();
+      detail.SetCaption(QString::fromStdString(name));
+      detail.SetDataType(TZORDataType::dtyJson);
+      if (!value.empty())
+        addFields(detail, value.front());
+    }
+  }
 }
+
+QString TKVNData::LoadJsonFromRecord()
+{
+  const QString text = fJson;
+  try {
+    LoadJson();
+    return {};
+  } catch (const EZORError& e) {
+    fJson = text;
+    return e.Message();
+  }
+}
+
+bool TKVNData::LoadCsv()
+{
+  if (!QFileInfo(fCsvFileName).isFile()) {
+    fCsvFileName.clear();
+    RaiseError("NoFile");
+  }
+  RemoveEntries(TZORDataType::dtyCsv);
+  const QChar sep = csv::SeparatorChar(fCsvSep);
+  const QChar quote = csv::QuoteChar(fCsvQuote);
+  QStringList lines;
+  if (!csv::ReadLines(fCsvFileName, sep, quote, lines))
+    RaiseError("NoFile");
+  if (!lines.isEmpty()) {
+    TKVNDatasetItem& entry = NewCsvEntry();
+    const QStringList fields = csv::SplitFields(lines.front(), sep, quote);
+    const QString fieldText = TKVNMsg::GetPropValue(QStringLiteral("Field"));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+      TKVNFieldItem& f = entry.Fields().Add();
+      const QString name = fCsvHeader ? fields[i] : fieldText + QString::number(i + 1);
+      f.SetName(name);
+      f.SetCaption(name);
+      f.SetFieldType(TZORFieldType::ftString);
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- print run
+
+std::int32_t TKVNData::Repetition() const
+{
+  // A stored repetition below 1 still prints each record once.
+  return std::max<std::int32_t>(1, fOwner->PrintInfo()->Repetition());
+}
+
+std::int32_t TKVNData::DatasetRepeat() const
+{
+  if (fFieldRepeat.isEmpty() || !fDataset)
+    return Repetition();
+  const int f = fDataset->FindField(fFieldRepeat);
+  if (f < 0)
+    return Repetition();
+  try {
+    return fDataset->AsInteger(f);
+  } catch (const EKVNDatasetError&) {
+    return 1;
+  }
+}
+
+std::int32_t TKVNData::JsonRecordCount() const
+{
+  return fJsonRecords ? static_cast<std::int32_t>(fJsonRecords->size()) : 0;
+}
+
+std::int32_t TKVNData::JsonRepeat(std::int32_t aRecord) const
+{
+  if (aRecord < 1 || aRecord > JsonRecordCount())
+    return 0;
+  return TJSONUtils::GetInt((*fJsonRecords)[static_cast<std::size_t>(aRecord - 1)], fFieldRepeat);
+}
+
+std::int32_t TKVNData::CsvRepeat(const QStringList& aFields) const
+{
+  return CsvInt(aFields, fPosCsvRepeat);
+}
+
+void TKVNData::SplitCsvLine(std::int32_t aLine)
+{
+  if (aLine >= 1 && aLine <= fCsvFile.size())
+    csv::SplitFields(fCsvFile[aLine - 1], fCsvSepChar, fCsvQuoteChar, fCsvFields);
+}
+
+void TKVNData::ResetActive()
+{
+  fHasList = false;
+  fHasQuest = false;
+  for (const auto& l : fListVal)
+    l->SetActive(false);
+  for (const auto& a : fListAsk)
+    a->SetActive(false);
+}
+
+void TKVNData::PrepareData()
+{
+  fPos = 1;
+  fPosRepeat = 1;
+  fRecordRepeat = 1;
+  fNumlabels = 0;
+  fHasData = true;
+  fJsonData.reset();
+  fJsonRecords = nullptr;
+  fDataset = nullptr;
+  fCsvFile.clear();
+  fCsvFields.clear();
+  if (!fLinkData || fType == TZORDataType::dtyNone) {
+    fNumlabels = fOwner->PrintInfo()->NumLabs();
+    return;
+  }
+  switch (fType) {
+    case TZORDataType::dtyDataset: {
+      const TKVNDatasetItem* entry = GetDataset(fDataSel);
+      fDataset = entry ? entry->Dataset() : nullptr;
+      if (!fDataset) {
+        fHasData = false;
+        return;
+      }
+      fDataset->First();
+      if (!fFieldRepeat.isEmpty() && fDataset->FindField(fFieldRepeat) < 0)
+        fFieldRepeat.clear();
+      fRecordRepeat = DatasetRepeat();
+      // A record whose repeat value is 0 or less still fills one label: count
+      // it as one, as the print walk does.
+      fDataset->DisableControls();
+      for (fDataset->First(); !fDataset->Eof(); fDataset->Next())
+        fNumlabels += std::max(1, DatasetRepeat());
+      fDataset->First();
+      fDataset->EnableControls();
+      fHasData = !fDataset->IsEmpty();
+      break;
+    }
+    case TZORDataType::dtyJson: {
+      fJsonData = std::make_unique<TJSONValue>(TJSONValue::parse(fJson.toStdString(), nullptr, false));
+      if (!fJsonData->is_object()) {
+        fJsonData.reset();
+        fHasData = false;
+        return;
+      }
+      const TJSONValue* member = TJSONUtils::Find(*fJsonData, fDataSel);
+      if (!member) {
+        fJsonRecords = &kEmptyArray;
+      } else if (member->is_array()) {
+        fJsonRecords = member;
+      } else {
+        // A null (or any other non-array) member gives no records.
+        fJsonData.reset();
+        fHasData = false;
+        return;
+      }
+      const std::int32_t n = JsonRecordCount();
+      if (!fFieldRepeat.isEmpty() && n > 0) {
+        if (TJSONUtils::Has(fJsonRecords->front(), fFieldRepeat))
+          fRecordRepeat = JsonRepeat(1);
+        else
+          fFieldRepeat.clear();
+      }
+      if (!fFieldRepeat.isEmpty()) {
+        for (std::int32_t r = 1; r <= n; ++r)
+          fNumlabels += std::max(1, JsonRepeat(r));
+      } else {
+        fRecordRepeat = Repetition();
+        fNumlabels = n * Repetition();
+      }
+      fHasData = n > 0;
+      break;
+    }
+    case TZORDataType::dtyCsv: {
+      fPosCsvRepeat = -1;
+      fCsvSepChar = csv::SeparatorChar(fCsvSep);
+      fCsvQuoteChar = csv::QuoteChar(fCsvQuote);
+      if (!QFileInfo(fCsvFileName).isFile() ||
+          !csv::ReadLines(fCsvFileName, fCsvSepChar, fCsvQuoteChar, fCsvFile)) {
+        fValidCsv = false;
+        fHasData = false;
+        RaiseError("NoFile");
+      }
+      fValidCsv = true;
+      if (fCsvHeader)
+        fPos = 2;
+      if (!fFieldRepeat.isEmpty())
+        fPosCsvRepeat = GetCsvPos(fFieldRepeat);
+      const std::int32_t lines = static_cast<std::int32_t>(fCsvFile.size());
+      const std::int32_t dataLines = std::max(0, fCsvHeader ? lines - 1 : lines);
+      if (fPosCsvRepeat < 0) {
+        fRecordRepeat = Repetition();
+        fNumlabels = dataLines * Repetition();
+      } else {
+        QStringList fields;
+        for (std::int32_t l = fCsvHeader ? 2 : 1; l <= lines; ++l) {
+          csv::SplitFields(fCsvFile[l - 1], fCsvSepChar, fCsvQuoteChar, fields);
+          const std::int32_t repeat = CsvRepeat(fields);
+          if (l == fPos)
+            fRecordRepeat = repeat;
+          fNumlabels += std::max(1, repeat);
+        }
+      }
+      fHasData = fNumlabels > 0;
+      SplitCsvLine(fPos);
+      break;
+    }
+    default: break;
+  }
+}
+
+void TKVNData::FirstRecord()
+{
+  fPos = 1;
+  fPosRepeat = 1;
+  fRecordRepeat = 1;
+  if (fLinkData) {
+    switch (fType) {
+      case TZORDataType::dtyDataset:
+        if (fDataset) {
+          fDataset->First();
+          if (!fFieldRepeat.isEmpty() && fDataset->FindField(fFieldRepeat) < 0)
+            fFieldRepeat.clear();
+          fRecordRepeat = DatasetRepeat();
+        }
+        break;
+      case TZORDataType::dtyJson:
+        fRecordRepeat = (!fFieldRepeat.isEmpty() && JsonRecordCount() > 0 &&
+                         TJSONUtils::Has(fJsonRecords->front(), fFieldRepeat))
+                            ? JsonRepeat(1)
+                            : Repetition();
+        break;
+      case TZORDataType::dtyCsv:
+        if (fCsvHeader)
+          fPos = 2;
+        fCsvFields.clear();
+        SplitCsvLine(fPos);
+        fRecordRepeat = fPosCsvRepeat < 0 ? Repetition() : CsvRepeat(fCsvFields);
+        break;
+      default: break;
+    }
+  }
+}
+
+void TKVNData::NextRecord()
+{
+  if (!fLinkData)
+    return;
+  if (fPosRepeat < fRecordRepeat) {
+    ++fPosRepeat;
+    return;
+  }
+  switch (fType) {
+    case TZORDataType::dtyDataset:
+      if (fDataset && !fDataset->Eof()) {
+        fDataset->Next();
+        ++fPos;
+      }
+      fRecordRepeat = DatasetRepeat();
+      break;
+    case TZORDataType::dtyJson:
+      if (fPos < JsonRecordCount())
+        ++fPos;
+      fRecordRepeat = fFieldRepeat.isEmpty() ? Repetition() : JsonRepeat(fPos);
+      break;
+    case TZORDataType::dtyCsv:
+      if (fPos < fCsvFile.size()) {
+        SplitCsvLine(fPos + 1);
+        ++fPos;
+      }
+      fRecordRepeat = fPosCsvRepeat < 0 ? Repetition() : CsvRepeat(fCsvFields);
+      break;
+    default: return;
+  }
+  fPosRepeat = 1;
+}
+
+void TKVNData::SetPos(std::int32_t aValue)
+{
+  if (!fLinkData || aValue < 1)
+    return;
+  switch (fType) {
+    case TZORDataType::dtyDataset:
+      if (fDataset && aValue <= fDataset->RecordCount()) {
+        fDataset->SetRecNo(aValue);
+        fPos = aValue;
+        fPosRepeat = 1;
+      }
+      break;
+    case TZORDataType::dtyJson:
+      if (aValue <= JsonRecordCount()) {
+        fPos = aValue;
+        fPosRepeat = 1;
+      }
+      break;
+    case TZORDataType::dtyCsv: {
+      const std::int32_t line = fCsvHeader ? aValue + 1 : aValue;
+      if (line <= fCsvFile.size()) {
+        fPos = line;
+        fPosRepeat = 1;
+        SplitCsvLine(line);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- values
+
+const TJSONValue* TKVNData::JsonRecord() const
+{
+  if (fPos < 1 || fPos > JsonRecordCount())
+    return nullptr;
+  return &(*fJsonRecords)[static_cast<std::size_t>(fPos - 1)];
+}
+
+const TJSONValue& TKVNData::JsonDetailRecords(const TKVNDetailItem& aDetail) const
+{
+  const TJSONValue* record = fType == TZORDataType::dtyJson ? JsonRecord() : nullptr;
+  if (!record)
+    return kEmptyArray;
+  const TJSONValue& records = TJSONUtils::GetArray(*record, aDetail.Caption());
+  return records;
+}
+
+QString TKVNData::DatasetValue(TKVNDataset& aDataset, const QString& aName, const QString& aFormat) const
+{
+  const int f = aDataset.FieldByName(aName);
+  const TKVNFieldKind kind = aDataset.Field(f).Kind;
+  if (!aFormat.isEmpty()) {
+    if (IsIntegerKind(kind) || IsFloatKind(kind))
+      return zfmt::FormatFloat(aFormat, aDataset.AsFloat(f), fFormat);
+    if (IsDateKind(kind))
+      return zfmt::FormatDateTime(aFormat, DateTimeFromDays(aDataset.AsDateTime(f)), fFormat);
+  }
+  return aDataset.AsString(f, fFormat);
+}
+
+QString TKVNData::DataValue(const QString& aName, const QString& aFormat) const
+{
+  if (!fLinkData)
+    return aName;
+  switch (fType) {
+    case TZORDataType::dtyDataset: {
+      TKVNDataset* ds = fDataset ? fDataset : CurrentDataset();
+      return ds ? DatasetValue(*ds, aName, aFormat) : aName;
+    }
+    case TZORDataType::dtyJson: {
+      const TJSONValue* record = JsonRecord();
+      return record ? JsonValueText(TJSONUtils::Find(*record, aName), aFormat, fFormat) : QString();
+    }
+    case TZORDataType::dtyCsv: {
+      const int p = GetCsvPos(aName);
+      if (p < 0)
+        return aFormat.isEmpty() ? aName : QString();
+      // A line with fewer fields reads its missing trailing fields as empty.
+      const QString field = p < fCsvFields.size() ? fCsvFields[p] : QString();
+      double number = 0;
+      if (!aFormat.isEmpty() && TryReadFloat(field, fFormat, number))
+        return zfmt::FormatFloat(aFormat, number, fFormat);
+      return field;
+    }
+    default: return aName;
+  }
+}
+
+QString TKVNData::DataDetailValue(const QString& aDetail, const QString& aName, const QString& aFormat) const
+{
+  if (!fLinkData)
+    return aName;
+  const TKVNDetailItem* d = GetDetail(aDetail);
+  if (!d)
+    return {};
+  switch (d->DataType()) {
+    case TZORDataType::dtyDataset:
+      return d->Dataset() ? DatasetValue(*d->Dataset(), aName, aFormat) : aName;
+    case TZORDataType::dtyJson: {
+      const TJSONValue& records = JsonDetailRecords(*d);
+      if (d->Pos() < 0 || static_cast<std::size_t>(d->Pos()) >= records.size())
+        return {};
+      return JsonValueText(TJSONUtils::Find(records[static_cast<std::size_t>(d->Pos())], aName), aFormat,
+                           fFormat);
+    }
+    default: return aName;
+  }
+}
+
+bool TKVNData::DataGraphic(const QString& aName, QByteArray& aBytes) const
+{
+  if (!fLinkData || fType != TZORDataType::dtyDataset)
+    return false;
+  TKVNDataset* ds = fDataset ? fDataset : CurrentDataset();
+  if (!ds)
+    return false;
+  const int f = ds->FindField(aName);
+  if (f < 0 || !IsBlobKind(ds->Field(f).Kind))
+    return false;
+  aBytes = ds->AsBytes(f);
+  return !aBytes.isEmpty();
+}
+
+int TKVNData::FirstDetail(const QString& aDetail)
+{
+  TKVNDetailItem* d = GetDetail(aDetail);
+  if (!d)
+    return 0;
+  if (d->DataType() == TZORDataType::dtyDataset && d->Dataset()) {
+    d->Dataset()->First();
+    return d->Dataset()->RecordCount();
+  }
+  if (d->DataType() == TZORDataType::dtyJson) {
+    d->SetPos(0);
+    return static_cast<int>(JsonDetailRecords(*d).size());
+  }
+  return 0;
+}
+
+void TKVNData::NextDetail(const QString& aDetail)
+{
+  TKVNDetailItem* d = GetDetail(aDetail);
+  if (!d)
+    return;
+  if (d->DataType() == TZORDataType::dtyDataset && d->Dataset()) {
+    if (!d->Dataset()->Eof())
+      d->Dataset()->Next();
+  } else if (d->DataType() == TZORDataType::dtyJson) {
+    if (static_cast<std::size_t>(d->Pos()) < JsonDetailRecords(*d).size())
+      d->SetPos(d->Pos() + 1);
+  }
+}
+
+bool TKVNData::IsValidData(TZORFillType aFill, const QString& aName) const
+{
+  switch (aFill) {
+    case TZORFillType::ftCounter: return IsCounterFill(fOwner->PrintInfo()->FillType());
+    case TZORFillType::ftAsk: return NameAskExists(aName);
+    case TZORFillType::ftList: return NameListExists(aName);
+    case TZORFillType::ftField:
+    case TZORFillType::ftJson:
+    case TZORFillType::ftCsv:
+    case TZORFillType::ftImg64: return fHasData;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------- value lists and questions
 
 TZOValList* TKVNData::GetListVal(std::int32_t aIndex) const
 {
@@ -52,32 +756,278 @@ void TKVNData::ClearAskList()
   fListAsk.clear();
 }
 
-// ---------------------------------------------------------------- value lists and questions
-
-TZOValList* TZOValList::Create(TKVNData& aOwner)
+bool TKVNData::AddListVal(const QString& aValue)
 {
-  std::unique_ptr<TZOValList> list(new TZOValList(aOwner));
-  TZOValList* raw = list.get();
-  aOwner.fListVal.push_back(std::move(list));
-  return raw;
+  if (NameListExists(aValue))
+    return false;
+  if (aValue.isEmpty())
+    RaiseError("EmptyText");
+  TZOValList::Create(*this)->fName = aValue;
+  return true;
 }
 
-namespace {
-// Now as days since 30 December 1899, the time of day as the fraction.
-double NowAsDays()
+bool TKVNData::AddAskVal(const QString& aValue)
 {
-  const QDateTime now = QDateTime::currentDateTime();
-  return static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) +
-         now.time().msecsSinceStartOfDay() / 86400000.0;
+  if (NameAskExists(aValue))
+    return false;
+  if (aValue.isEmpty())
+    RaiseError("EmptyText");
+  TZOAskField::Create(*this)->fName = aValue;
+  return true;
 }
-}  // namespace
 
-TZOAskField::TZOAskField(TKVNData& aOwner) : fOwner(&aOwner), fAnsDT(NowAsDays()) {}
-
-TZOAskField* TZOAskField::Create(TKVNData& aOwner)
+void TKVNData::UnbindItems(TZORFillType aFill, const QString& aName)
 {
-  std::unique_ptr<TZOAskField> ask(new TZOAskField(aOwner));
-  TZOAskField* raw = ask.get();
-  aOwner.fListAsk.push_back(std::move(ask));
-  return raw;
+  for (std::int32_t i = 1; i <= fOwner->ItemsCount(); ++i) {
+    auto* data = dynamic_cast<IZORData*>(fOwner->GetItem(i));
+    if (data && data->FillType() == aFill && data->FillName() == aName)
+      data->SetData(TZORFillType::ftNone, QString(), QString());
+  }
+}
+
+bool TKVNData::DeleteList(std::int32_t aIndex)
+{
+  if (aIndex < 1 || aIndex > NumListVal())
+    return false;
+  UnbindItems(TZORFillType::ftList, GetListVal(aIndex)->Name());
+  fListVal.erase(fListVal.begin() + (aIndex - 1));
+  return true;
+}
+
+bool TKVNData::DeleteAsk(std::int32_t aIndex)
+{
+  if (aIndex < 1 || aIndex > NumQuestions())
+    return false;
+  UnbindItems(TZORFillType::ftAsk, GetAskField(aIndex)->Name());
+  fListAsk.erase(fListAsk.begin() + (aIndex - 1));
+  return true;
+}
+
+bool TKVNData::NameListExists(const QString& aName) const
+{
+  return std::any_of(fListVal.begin(), fListVal.end(), [&](const auto& l) { return l->Name() == aName; });
+}
+
+bool TKVNData::NameAskExists(const QString& aName) const
+{
+  return std::any_of(fListAsk.begin(), fListAsk.end(), [&](const auto& a) { return a->Name() == aName; });
+}
+
+TZOValList* TKVNData::FindValList(const QString& aName) const
+{
+  return FindSameText(fListVal, aName, [](const TZOValList& l) { return l.Name(); });
+}
+
+TZOAskField* TKVNData::FindAskField(const QString& aName) const
+{
+  return FindSameText(fListAsk, aName, [](const TZOAskField& a) { return a.Name(); });
+}
+
+QString TKVNData::DataList(const QString& aName, const QString& /*aFormat*/) const
+{
+  const TZOValList* l = FindValList(aName);
+  return l ? l->AnsText() : aName;
+}
+
+QString TKVNData::DataAsk(const QString& aName, const QString& aFormat) const
+{
+  const TZOAskField* a = FindAskField(aName);
+  if (!a)
+    return aName;
+  switch (a->AskType()) {
+    case TZORAskType::atText: return a->AnsText();
+    case TZORAskType::atInteger:
+      return aFormat.isEmpty() ? QString::number(a->AnsInt()) : zfmt::FormatInteger(aFormat, a->AnsInt(), fFormat);
+    case TZORAskType::atNumber: return FormatResult(a->AnsNumber(), aFormat, fFormat);
+    case TZORAskType::atDateTime: {
+      const QDateTime dt = DateTimeFromDays(a->AnsDateTime());
+      return aFormat.isEmpty() ? zfmt::DateToStr(dt.date(), fFormat) : zfmt::FormatDateTime(aFormat, dt, fFormat);
+    }
+  }
+  return aName;
+}
+
+std::int32_t TKVNData::DataAskInt(const QString& aName) const
+{
+  const TZOAskField* a = FindAskField(aName);
+  if (!a)
+    return 0;
+  switch (a->AskType()) {
+    case TZORAskType::atText: return ReadLeadingInt(a->AnsText());
+    case TZORAskType::atInteger: return a->AnsInt();
+    case TZORAskType::atNumber: return num::Trunc32(a->AnsNumber());
+    case TZORAskType::atDateTime: return num::Trunc32(a->AnsDateTime());
+  }
+  return 0;
+}
+
+float TKVNData::DataAskNum(const QString& aName) const
+{
+  const TZOAskField* a = FindAskField(aName);
+  if (!a)
+    return 0;
+  switch (a->AskType()) {
+    case TZORAskType::atText: {
+      double v = 0;
+      return TryReadFloat(a->AnsText(), fFormat, v) ? static_cast<float>(v) : 0.0f;
+    }
+    case TZORAskType::atInteger: return static_cast<float>(a->AnsInt());
+    case TZORAskType::atNumber: return static_cast<float>(a->AnsNumber());
+    case TZORAskType::atDateTime: return static_cast<float>(a->AnsDateTime());
+  }
+  return 0;
+}
+
+QString TKVNData::GetDetailCalc(const QString& aDetail, const QString& aName, const QString& aFormat,
+                                TZORFooter aCalcType)
+{
+  const TKVNDetailItem* d = fLinkData ? GetDetail(aDetail) : nullptr;
+  if (!d)
+    return {};
+  fCalcFoot.clear();
+  switch (d->DataType()) {
+    case TZORDataType::dtyNone: return aName;
+    case TZORDataType::dtyDataset:
+      if (TKVNDataset* ds = d->Dataset()) {
+        const int f = ds->FindField(aName);
+        const bool numeric = f >= 0 && (IsIntegerKind(ds->Field(f).Kind) || IsFloatKind(ds->Field(f).Kind));
+        for (ds->First(); !ds->Eof(); ds->Next())
+          fCalcFoot.push_back(numeric ? ds->AsFloat(f) : 0.0);
+      }
+      break;
+    case TZORDataType::dtyJson:
+      for (const TJSONValue& record : JsonDetailRecords(*d))
+        fCalcFoot.push_back(JsonNumberValue(TJSONUtils::Find(record, aName)));
+      break;
+    default: break;  // other kinds have no records to compute over
+  }
+  const std::optional<double> result = FooterStatistic(fCalcFoot, aCalcType);
+  return result ? FormatResult(*result, aFormat, fFormat) : QString();
+}
+
+// ---------------------------------------------------------------- records
+
+void TKVNData::WriteData(TZORBinaryWriter& aWriter) const
+{
+  aWriter.WriteInt16(static_cast<std::int16_t>(fType));
+  aWriter.WriteBoolean(fLinkData);
+  aWriter.WriteString(fDataSel);
+  aWriter.WriteString(fFieldRepeat);
+  aWriter.WriteBoolean(fSaveJson);
+  if (fSaveJson)
+    aWriter.WriteString(fJson);
+  aWriter.WriteInt16(static_cast<std::int16_t>(fCsvSep));
+  aWriter.WriteInt16(static_cast<std::int16_t>(fCsvQuote));
+  aWriter.WriteString(fCsvFileName);
+  aWriter.WriteBoolean(fCsvHeader);
+  const TKVNDatasetItem* csvEntry = LastCsvEntry();
+  aWriter.WriteInt32(csvEntry ? csvEntry->Fields().Count() : 0);
+  if (csvEntry)
+    for (const auto& f : csvEntry->Fields()) {
+      aWriter.WriteString(f->Caption());
+      aWriter.WriteString(f->Name());
+      aWriter.WriteInt16(static_cast<std::int16_t>(f->FieldType()));
+    }
+  if (fOwner->EditorMode() == TZOREditorMode::emLabelling) {
+    aWriter.WriteInt32(NumListVal());
+    for (const auto& l : fListVal)
+      l->WriteData(aWriter);
+    aWriter.WriteInt32(NumQuestions());
+    for (const auto& a : fListAsk)
+      a->WriteData(aWriter);
+  }
+}
+
+void TKVNData::ReadData(int aVersion, TZORBinaryReader& aReader)
+{
+  fType = OrdinalOr(aReader.ReadInt16(), TZORDataType::dtyCsv, TZORDataType::dtyNone);
+  fLinkData = aReader.ReadBoolean();
+  fDataSel = aReader.ReadString();
+  fFieldRepeat = aReader.ReadString();
+  fSaveJson = aReader.ReadBoolean();
+  if (fSaveJson)
+    fJson = aReader.ReadString();
+  fCsvSep = OrdinalOr(aReader.ReadInt16(), TZORCsvSep::scvSpace, TZORCsvSep::scvNone);
+  fCsvQuote = OrdinalOr(aReader.ReadInt16(), TZORCsvQuote::scqDoubleQuotes, TZORCsvQuote::scqDoubleQuotes);
+  fCsvFileName = aReader.ReadString();
+  fCsvHeader = aReader.ReadBoolean();
+  // Each field takes at least two empty strings and an Int16.
+  const std::int32_t n = aReader.ReadCount(4);
+  if (n > 0) {
+    TKVNDatasetItem& entry = ReplaceCsvEntry();
+    for (std::int32_t i = 0; i < n; ++i) {
+      TKVNFieldItem& f = entry.Fields().Add();
+      f.SetCaption(aReader.ReadString());
+      f.SetName(aReader.ReadString());
+      f.SetFieldType(OrdinalOr(aReader.ReadInt16(), TZORFieldType::ftBlobImg, TZORFieldType::ftString));
+    }
+  }
+  if (fOwner->EditorMode() == TZOREditorMode::emLabelling) {
+    const std::int32_t lists = aReader.ReadCount(2);
+    for (std::int32_t i = 0; i < lists; ++i)
+      TZOValList::Create(*this)->ReadData(aVersion, aReader);
+    const std::int32_t asks = aReader.ReadCount(4);
+    for (std::int32_t i = 0; i < asks; ++i)
+      TZOAskField::Create(*this)->ReadData(aVersion, aReader);
+  }
+}
+
+void TKVNData::WriteJson(TJSONValue& aDocument) const
+{
+  TJSONValue o = TJSONValue::object();
+  o["DataType"] = static_cast<int>(fType);
+  o["LinkData"] = fLinkData;
+  o["DataSource"] = fDataSel.toStdString();
+  o["FieldRepeat"] = fFieldRepeat.toStdString();
+  o["SaveJson"] = fSaveJson;
+  if (fSaveJson)
+    o["DataJson"] = fJson.toStdString();
+  o["CsvFileName"] = fCsvFileName.toStdString();
+  o["CsvHeader"] = fCsvHeader;
+  o["CsvSeparator"] = static_cast<int>(fCsvSep);
+  o["CsvQuote"] = static_cast<int>(fCsvQuote);
+  TJSONValue fields = TJSONValue::array();
+  if (const TKVNDatasetItem* csvEntry = LastCsvEntry())
+    for (const auto& f : csvEntry->Fields())
+      f->WriteJson(fields);
+  o["CsvFields"] = std::move(fields);
+  if (fOwner->EditorMode() == TZOREditorMode::emLabelling) {
+    TJSONValue lists = TJSONValue::array();
+    for (const auto& l : fListVal)
+      l->WriteJson(lists);
+    o["ValList"] = std::move(lists);
+    TJSONValue asks = TJSONValue::array();
+    for (const auto& a : fListAsk)
+      a->WriteJson(asks);
+    o["ListAsk"] = std::move(asks);
+  }
+  aDocument["Data"] = std::move(o);
+}
+
+void TKVNData::ReadJson(int aVersion, const TJSONValue& aObject)
+{
+  fType = OrdinalOr(TJSONUtils::GetInt(aObject, "DataType"), TZORDataType::dtyCsv, TZORDataType::dtyNone);
+  fLinkData = TJSONUtils::GetBool(aObject, "LinkData");
+  fDataSel = TJSONUtils::GetString(aObject, "DataSource");
+  fFieldRepeat = TJSONUtils::GetString(aObject, "FieldRepeat");
+  fSaveJson = TJSONUtils::GetBool(aObject, "SaveJson");
+  if (fSaveJson)
+    fJson = TJSONUtils::GetString(aObject, "DataJson");
+  fCsvFileName = TJSONUtils::GetString(aObject, "CsvFileName");
+  fCsvHeader = TJSONUtils::GetBool(aObject, "CsvHeader");
+  fCsvSep = OrdinalOr(TJSONUtils::GetInt(aObject, "CsvSeparator"), TZORCsvSep::scvSpace, TZORCsvSep::scvNone);
+  fCsvQuote = OrdinalOr(TJSONUtils::GetInt(aObject, "CsvQuote"), TZORCsvQuote::scqDoubleQuotes,
+                        TZORCsvQuote::scqDoubleQuotes);
+  const TJSONValue& fields = TJSONUtils::GetArray(aObject, "CsvFields");
+  if (!fields.empty()) {
+    TKVNDatasetItem& entry = ReplaceCsvEntry();
+    for (const TJSONValue& f : fields)
+      entry.Fields().Add().ReadJson(aVersion, f);
+  }
+  if (fOwner->EditorMode() == TZOREditorMode::emLabelling) {
+    for (const TJSONValue& l : TJSONUtils::GetArray(aObject, "ValList"))
+      TZOValList::Create(*this)->ReadJson(aVersion, l);
+    for (const TJSONValue& a : TJSONUtils::GetArray(aObject, "ListAsk"))
+      TZOAskField::Create(*this)->ReadJson(aVersion, a);
+  }
 }

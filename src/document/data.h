@@ -1,19 +1,35 @@
 #pragma once
 // The variable data of a document: the available sources (host datasets, a
-// JSON text, a CSV file), which one is selected, the CSV reading options, and
-// the value lists and questions answered at print time.
+// JSON text, a CSV file), which one is selected, how many labels a record
+// fills, the CSV reading options, and the value lists and questions answered
+// at print time. During a print run it steps through the records of the
+// selected source and answers value requests by field name.
+//
+// Positions: Pos counts records from 1; for a CSV source it is the line
+// number from 1 (2 is the first record when the file has a header line).
+// Value lists and questions are indexed from 1.
+//
+// No lock guards the object: the document drives it on one thread at a time.
 
+#include "document/data_entries.h"
 #include "foundation/enums.h"
+#include "foundation/format.h"
+#include "foundation/json_utils.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class TKVNBaseLabel;
+class TKVNDataset;
 class TZOValList;
 class TZOAskField;
+class TZORBinaryReader;
+class TZORBinaryWriter;
 
 class TKVNData {
 public:
@@ -22,26 +38,120 @@ public:
   TKVNData(const TKVNData&) = delete;
   TKVNData& operator=(const TKVNData&) = delete;
 
-  // Copies the source settings; value lists, questions and the print-run
-  // state are not copied. The data object keeps its own document.
+  // Copies the entries (with fields and details), the JSON text, SaveJson,
+  // the CSV settings, DataType, LinkData, DataSel and FieldRepeat; value
+  // lists, questions and the print-run state are not copied.
   void Assign(const TKVNData& aSource);
 
+  // ------------------------------------------------------------ sources and selection
+
+  TKVNDatasets& Datasets() { return fDatasets; }
+  const TKVNDatasets& Datasets() const { return fDatasets; }
+  void SetDatasets(const TKVNDatasets& aValue) { fDatasets.Assign(aValue); }
+
   const QString& Json() const { return fJson; }
+  // Stores the text without surrounding blanks and rebuilds the JSON entries
+  // (LoadJson) when it differs. An empty text only removes them.
+  void SetJson(const QString& aValue);
   TZORDataType DataType() const { return fType; }
   bool LinkData() const { return fLinkData; }
   void SetLinkData(bool aValue) { fLinkData = aValue; }
   bool SaveJson() const { return fSaveJson; }
   void SetSaveJson(bool aValue) { fSaveJson = aValue; }
   const QString& DataSel() const { return fDataSel; }
+  // Selects the entry of that caption (ignoring case); DataType becomes its
+  // kind, dtyNone when no entry matches.
+  void SetDataSel(const QString& aValue);
+  // Selects a dataset entry by name as older documents stored it.
+  void MigrateDataSel(const QString& aValue);
   const QString& FieldRepeat() const { return fFieldRepeat; }
   void SetFieldRepeat(const QString& aValue) { fFieldRepeat = aValue; }
+
   const QString& CsvFileName() const { return fCsvFileName; }
   TZORCsvSep CsvSep() const { return fCsvSep; }
   bool CsvHeader() const { return fCsvHeader; }
   TZORCsvQuote CsvQuote() const { return fCsvQuote; }
+  // Each stores a changed value and rebuilds the CSV entry (LoadCsv).
+  void SetCsvFileName(const QString& aValue);
+  void SetCsvSep(TZORCsvSep aValue);
+  void SetCsvHeader(bool aValue);
+  void SetCsvQuote(TZORCsvQuote aValue);
+  // Sets every CSV option at once and rebuilds the CSV entry. A missing file
+  // clears CsvFileName and raises errNoFile; scvNone raises errNoSep after
+  // storing the file name, header and quote.
+  bool SetCsvData(const QString& aFile, bool hasHeader, TZORCsvSep aSep, TZORCsvQuote aQuo);
+  // Types field aPos (from 0) of the CSV entry. False for a negative position
+  // or when there is no CSV entry.
+  bool SetCsvField(int aPos, TZORFieldType aType);
 
-  // Rebuilds the JSON source entries from the JSON text.
+  // The first entry whose caption equals aName ignoring the case of ASCII
+  // letters, or nullptr.
+  TKVNDatasetItem* GetDataset(const QString& aName) const;
+  // The dataset of the selected entry when it is a dataset entry.
+  TKVNDataset* CurrentDataset() const;
+  // The detail aName of the selected entry, or nullptr.
+  TKVNDetailItem* GetDetail(const QString& aName) const;
+  // Index (from 0) of the field captioned aName in the selected entry; -1.
+  int GetCsvPos(const QString& aName) const;
+
+  // Rebuilds the JSON entries from the JSON text: one entry per top-level
+  // array with the members of its first element as fields, and one detail per
+  // nested array. A text that is not a JSON object is cleared and raises
+  // errNoJson. An empty array gives an entry without fields.
   void LoadJson();
+  // LoadJson for a text read from a document: never raises and keeps a bad
+  // text as read, so that loading goes on and saving loses nothing. Answers
+  // the error text for the loader to report; empty when the text was good.
+  QString LoadJsonFromRecord();
+  // Rebuilds the CSV entry from the first line of the CSV file. A missing
+  // file clears CsvFileName and raises errNoFile.
+  bool LoadCsv();
+
+  // Separators and forms of numbers and dates in values; the system's own
+  // unless set.
+  const TZORFormatSettings& FormatSettings() const { return fFormat; }
+  void SetFormatSettings(const TZORFormatSettings& aValue) { fFormat = aValue; }
+
+  // ------------------------------------------------------------ print run
+
+  // Clears HasList, HasQuest and the Active flag of every list and question.
+  void ResetActive();
+  // Opens the selected source at its first record and counts the labels it
+  // fills. A missing CSV file raises errNoFile.
+  void PrepareData();
+  // Back to the first record without recounting; resets the active counters
+  // when counters take part in the run.
+  void FirstRecord();
+  // After each label: stays on the record until it has filled its labels.
+  void NextRecord();
+  std::int32_t Pos() const { return fPos; }
+  // Moves to record N (from 1) directly.
+  void SetPos(std::int32_t aValue);
+  // Labels filled so far from the current record (from 1), and how many it
+  // fills; the document positions the first when it jumps to a page.
+  std::int32_t PosRepeat() const { return fPosRepeat; }
+  void SetPosRepeat(std::int32_t aValue) { fPosRepeat = aValue; }
+  std::int32_t RecordRepeat() const { return fRecordRepeat; }
+  std::int32_t Numlabels() const { return fNumlabels; }
+  bool HasData() const { return fHasData; }
+  bool HasList() const { return fHasList; }
+  void SetHasList(bool aValue) { fHasList = aValue; }
+  bool HasQuest() const { return fHasQuest; }
+  void SetHasQuest(bool aValue) { fHasQuest = aValue; }
+
+  // The value of field aName in the current record, formatted with aFormat.
+  QString DataValue(const QString& aName, const QString& aFormat) const;
+  // The value of field aName in the current record of detail aDetail.
+  QString DataDetailValue(const QString& aDetail, const QString& aName, const QString& aFormat) const;
+  // The bytes of a blob field of a linked dataset source; true when some.
+  bool DataGraphic(const QString& aName, QByteArray& aBytes) const;
+  // Goes to the first record of detail aDetail and answers its record count.
+  int FirstDetail(const QString& aDetail);
+  void NextDetail(const QString& aDetail);
+  // Whether a binding can deliver data now.
+  bool IsValidData(TZORFillType aFill, const QString& aName) const;
+
+  // ------------------------------------------------------------ value lists and questions
 
   std::int32_t NumListVal() const { return static_cast<std::int32_t>(fListVal.size()); }
   std::int32_t NumQuestions() const { return static_cast<std::int32_t>(fListAsk.size()); }
@@ -50,23 +160,99 @@ public:
   TZOAskField* GetAskField(std::int32_t aIndex) const;
   void ClearListVal();
   void ClearAskList();
+  // Appends a list (question) named aValue; false when one of exactly that
+  // name exists; an empty name raises errEmptyText.
+  bool AddListVal(const QString& aValue);
+  bool AddAskVal(const QString& aValue);
+  // Removes entry aIndex (from 1) after unbinding every item bound to it by
+  // exactly its name; false outside 1..count.
+  bool DeleteList(std::int32_t aIndex);
+  bool DeleteAsk(std::int32_t aIndex);
+  // Exact names.
+  bool NameListExists(const QString& aName) const;
+  bool NameAskExists(const QString& aName) const;
+  // First entry whose name equals aName ignoring the case of ASCII letters.
+  TZOValList* FindValList(const QString& aName) const;
+  TZOAskField* FindAskField(const QString& aName) const;
+  // The chosen value of a list; aName when there is no such list.
+  QString DataList(const QString& aName, const QString& aFormat) const;
+  // The answer of a question as text, number picture or date-time picture
+  // applied; aName when there is no such question.
+  QString DataAsk(const QString& aName, const QString& aFormat) const;
+  std::int32_t DataAskInt(const QString& aName) const;
+  float DataAskNum(const QString& aName) const;
+
+  // The footer statistic of field aName over the records of detail aDetail;
+  // empty when there is nothing to compute it from.
+  QString GetDetailCalc(const QString& aDetail, const QString& aName, const QString& aFormat,
+                        TZORFooter aCalcType);
+
+  // ------------------------------------------------------------ records
+
+  void WriteData(TZORBinaryWriter& aWriter) const;
+  void ReadData(int aVersion, TZORBinaryReader& aReader);
+  // Adds the key "Data" to the document object.
+  void WriteJson(TJSONValue& aDocument) const;
+  void ReadJson(int aVersion, const TJSONValue& aObject);
 
 private:
   friend class TKVNBaseLabel;  // clearing a document forgets its sources
   friend class TZOValList;
   friend class TZOAskField;
 
+  // Stores a changed CSV option and rebuilds the CSV entry.
+  template <class T, class V>
+  void ChangeCsvOption(T& aField, const V& aValue);
+  std::int32_t Repetition() const;
+  std::int32_t DatasetRepeat() const;
+  // The repeat value of a JSON record: its integer member FieldRepeat, 0 when
+  // absent.
+  std::int32_t JsonRepeat(std::int32_t aRecord) const;
+  std::int32_t CsvRepeat(const QStringList& aFields) const;
+  std::int32_t JsonRecordCount() const;
+  const TJSONValue* JsonRecord() const;
+  const TJSONValue& JsonDetailRecords(const TKVNDetailItem& aDetail) const;
+  void SplitCsvLine(std::int32_t aLine);
+  QString DatasetValue(TKVNDataset& aDataset, const QString& aName, const QString& aFormat) const;
+  TKVNDatasetItem* LastCsvEntry() const;
+  TKVNDatasetItem& NewCsvEntry();
+  // Removes the last CSV entry and appends a new empty one.
+  TKVNDatasetItem& ReplaceCsvEntry();
+  void RemoveEntries(TZORDataType aType);
+  void UnbindItems(TZORFillType aFill, const QString& aName);
+
   TKVNBaseLabel* fOwner;
+  TKVNDatasets fDatasets;
   QString fJson;
   TZORDataType fType = TZORDataType::dtyNone;
   bool fLinkData = false;
   bool fSaveJson = false;
   QString fDataSel;
   QString fFieldRepeat;
+  std::vector<double> fCalcFoot;
   QString fCsvFileName;
   TZORCsvSep fCsvSep = TZORCsvSep::scvNone;
   bool fCsvHeader = true;
   TZORCsvQuote fCsvQuote = TZORCsvQuote::scqDoubleQuotes;
   std::vector<std::unique_ptr<TZOValList>> fListVal;
   std::vector<std::unique_ptr<TZOAskField>> fListAsk;
+  TZORFormatSettings fFormat;
+
+  // Print-run state.
+  std::int32_t fPos = 1;
+  std::int32_t fPosRepeat = 1;
+  std::int32_t fRecordRepeat = 1;
+  std::int32_t fNumlabels = 0;
+  std::unique_ptr<TJSONValue> fJsonData;
+  const TJSONValue* fJsonRecords = nullptr;  // the selected array inside fJsonData
+  TKVNDataset* fDataset = nullptr;
+  QStringList fCsvFile;
+  QStringList fCsvFields;
+  QChar fCsvSepChar;
+  QChar fCsvQuoteChar;
+  bool fValidCsv = false;
+  bool fHasList = false;
+  bool fHasQuest = false;
+  bool fHasData = false;
+  int fPosCsvRepeat = -1;
 };

@@ -1,6 +1,10 @@
 #include "foundation/act.h"
 
 #include "foundation/msg.h"
+#include "foundation/units.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 using enum TZOREdAction;
@@ -9,6 +13,46 @@ using enum TZOREdState;
 QString Text(const char* aName)
 {
   return aName ? TKVNMsg::GetActionsValue(QString::fromLatin1(aName)) : QString();
+}
+
+bool IsOneOf(TZOREdAction aAction, std::initializer_list<TZOREdAction> aSet)
+{
+  return std::find(aSet.begin(), aSet.end(), aAction) != aSet.end();
+}
+
+// A + Round((B - A) / 3), the point a third of the way from A to B. The run
+// is taken in 128 bits and its third rounded exactly (a third is never a
+// half), so the point lies between A and B for any coordinates.
+std::int64_t Third(std::int64_t A, std::int64_t B)
+{
+  const __int128 run = static_cast<__int128>(B) - A;
+  __int128 q = run / 3;
+  const __int128 r = run % 3;
+  if (r == 2)
+    ++q;
+  else if (r == -2)
+    --q;
+  return static_cast<std::int64_t>(A + q);
+}
+
+// The rubber band of a flowchart shape; the box-like shapes draw a rectangle.
+int FlowPreview(TZORFlowType aType)
+{
+  using enum TZORFlowType;
+  switch (aType) {
+    case ftTerminator: return 14;
+    case ftDocument:
+    case ftMultiDocument: return 13;
+    case ftDecision: return 12;
+    case ftData: return 15;
+    case ftPreparation: return 18;
+    case ftEllipse: return 19;
+    case ftStart: return 20;
+    case ftStep: return 21;
+    case ftEnd: return 22;
+    case ftProcess: case ftDatabase: case ftPredefined: case ftManualInput: case ftManualOperation: break;
+  }
+  return 5;
 }
 
 // Actions name of a tool; nil leaves the text empty.
@@ -102,7 +146,11 @@ const char* StepName(TZOREdState aState)
 
 TZORSInfo TAct::BuildInfo()
 {
-  return {Text(ToolName(CurAction)), Text(StepName(State))};
+  QString tool = Text(ToolName(CurAction));
+  // The built-in table has no text for the flowchart tool: it shows one only
+  // when a language file supplies it, never the table's "not found".
+  if (CurAction == eaFlow && tool == QLatin1String("not found")) tool.clear();
+  return {tool, Text(StepName(State))};
 }
 
 void TAct::InitActionState()
@@ -250,4 +298,244 @@ TZORSInfo TAct::SetMove(TZORMoveType aType, std::int16_t aPos)
       break;
   }
   return {Text("Move"), Text(step)};
+}
+
+TZORSInfo TAct::SetLastAction()
+{
+  if (IsOneOf(CurAction, {eaPolyline, eaPolygon, eaBezier}) && State != edPickFirst) {
+    // The document builds the figure from the points.
+    State = edEnd;
+    StateEditor = TZORStEditor::seSelect;
+    return BuildInfo();
+  }
+  if (LastAction != eaNone && LastAction != CurAction)
+    CurAction = LastAction;
+  else if (LastAction == CurAction)
+    CurAction = eaSelection;
+  Points.clear();
+  InitActionState();
+  return BuildInfo();
+}
+
+void TAct::NormalizeCorners()
+{
+  if (Points.size() < 2) return;
+  TZORBPoint& a = Points[0];
+  TZORBPoint& b = Points[1];
+  if (a.X > b.X) std::swap(a.X, b.X);
+  if (a.Y > b.Y) std::swap(a.Y, b.Y);
+}
+
+TZORSInfo TAct::AddPoint(std::int64_t aX, std::int64_t aY)
+{
+  if (State == edPickPoint) Points.clear();
+  if (CurAction == eaBezier && State == edPickNext && !Points.empty()) {
+    // L + Round(2 (N - L) / 3) is N + Round((L - N) / 3): no third is a half.
+    const TZORBPoint last = Points.back();
+    Points.emplace_back(Third(last.X, aX), Third(last.Y, aY));
+    Points.emplace_back(Third(aX, last.X), Third(aY, last.Y));
+  }
+  Points.emplace_back(aX, aY);
+
+  const TZOREdState before = State;
+  // Moves from step aFrom to aTo with rubber band aPreview (-1 keeps it).
+  const auto go = [before](TZOREdState aFrom, TZOREdState aTo, int aPreview) {
+    if (before != aFrom) return false;
+    State = aTo;
+    if (aPreview >= 0) PreviewKind = static_cast<std::uint8_t>(aPreview);
+    return true;
+  };
+  // The second corner of a two-corner tool: order the corners and finish.
+  const auto corners = [&] {
+    if (before != edPickSecond) return;
+    NormalizeCorners();
+    go(edPickSecond, edEnd, 0);
+  };
+
+  switch (CurAction) {
+    case eaSelection:
+      go(edPickPoint, edSelectDrag, 1) || go(edSelectDrag, edPickPoint, 0);
+      break;
+    case eaPoint: case eaPolyText: case eaSymbol: case eaBarcode: case eaPDF417: case eaDataMatrix:
+    case eaQRCode:
+      go(edPickPoint, edEnd, -1);
+      break;
+    case eaText:
+      go(edPickPoint, edEnd, 10) || go(edEnd, edEnd, 0);
+      break;
+    case eaLine:
+    case eaArrowLine:
+      go(edPickFirst, edPickSecond, 3) || go(edPickSecond, edEnd, 0);
+      break;
+    case eaRectangle: case eaParagraph: case eaRichText: case eaImage: case eaTable: case eaRank:
+    case eaNutriScore: case eaPackage:
+      if (!go(edPickFirst, edPickSecond, 5)) corners();
+      break;
+    case eaFlow:
+      if (!go(edPickFirst, edPickSecond, FlowPreview(FlowType))) corners();
+      break;
+    case eaPolyline:
+    case eaPolygon:
+    case eaBezier:
+      if (before == edPickFirst) State = edPickNext;
+      PreviewKind = 3;
+      break;
+    case eaCirclePR:
+    case eaSectorPR:
+    case eaLevel:
+      go(edPickCenter, edPickRadio, 6) || go(edPickRadio, edEnd, 0);
+      break;
+    case eaCircle2P:
+    case eaSector2P:
+      if (!go(edPickFirst, edPickSecond, 7)) corners();
+      break;
+    case eaArc:
+    case eaCircle3P:
+    case eaSector3P:
+      go(edPickFirst, edPickSecond, 7) || go(edPickSecond, edPickThird, CurAction == eaArc ? 9 : 8) ||
+          go(edPickThird, edEnd, 0);
+      break;
+    case eaEllipse:
+      go(edPickCenter, edPickRadioX, 11) || go(edPickRadioX, edPickRadioY, 11) || go(edPickRadioY, edEnd, 0);
+      break;
+    case eaDim:
+      go(edPickFirst, edPickSecond, 3) || go(edPickSecond, edPickSide, 0) || go(edPickSide, edEnd, -1);
+      break;
+    case eaDimAng:
+      go(edFirstRef, edSecondRef, 0) || go(edSecondRef, edPickSide, 0) || go(edPickSide, edEnd, 0);
+      break;
+    case eaDimRad1: go(edPickCircle, edEnd, 24); break;
+    case eaDimRad2: go(edPickCircle, edEnd, 25); break;
+    case eaDimDia1: go(edPickCircle, edEnd, 26); break;
+    case eaDimDia2: go(edPickCircle, edEnd, 27); break;
+    case eaJoin:
+      go(edFirstRef, edSecondRef, -1) || go(edSecondRef, edEnd, -1);
+      break;
+    case eaEquidist:
+      if (go(edPick1Distance, edPick2Distance, 3))
+        StateEditor = TZORStEditor::seDraw;
+      else
+        go(edPick2Distance, edPickSide, 0);
+      break;
+    // These only collect the point.
+    case eaNone: case eaMove: case eaEdText: case eaMoveText: case eaTrim: case eaExtend: case eaLink:
+    case eaPolyLink:
+      break;
+  }
+  return BuildInfo();
+}
+
+TZORSInfo TAct::AddLink(std::int32_t ID, std::int16_t aPos)
+{
+  if (CurAction == eaLink && State == edPickFirst) {
+    LinkID1 = ID;
+    LinkPos1 = aPos;
+    State = edPickSecond;
+  } else if (CurAction == eaLink && State == edPickSecond) {
+    LinkID2 = ID;
+    LinkPos2 = aPos;
+    State = edEnd;
+    PreviewKind = 0;
+  } else if (CurAction == eaPolyLink && State == edPickFirst) {
+    LinkID1 = ID;
+    LinkPos1 = aPos;
+    State = edPickNext;
+    PreviewKind = 17;
+  } else if (CurAction == eaPolyLink && State == edEnd) {
+    // The interactive editing marks the route finished before the second end.
+    LinkID2 = ID;
+    LinkPos2 = aPos;
+    PreviewKind = 0;
+  }
+  return BuildInfo();
+}
+
+TZORSInfo TAct::NextStep(bool Right)
+{
+  switch (CurAction) {
+    case eaText:
+      if (State == edEnd) {
+        CurAction = eaEdText;
+        State = edEditing;
+        PreviewKind = 10;
+        StateEditor = TZORStEditor::seDraw;
+      }
+      break;
+    case eaTrim:
+    case eaExtend:
+      if (State == edPickRef)
+        State = edPickNextRef;
+      else if (State == edPickNextRef && Right)
+        State = CurAction == eaTrim ? edTrim : edExtend;
+      break;
+    case eaEquidist:
+      if (State == edPickRef) State = edPick1Distance;
+      break;
+    default:
+      break;
+  }
+  return BuildInfo();
+}
+
+namespace {
+bool ValidIndex(std::int32_t Index)
+{
+  return Index >= 0 && Index < TAct::NumPoints();
+}
+}  // namespace
+
+std::int64_t TAct::GetPointX(std::int32_t Index)
+{
+  return ValidIndex(Index) ? Points[static_cast<std::size_t>(Index)].X : 0;
+}
+
+std::int64_t TAct::GetPointY(std::int32_t Index)
+{
+  return ValidIndex(Index) ? Points[static_cast<std::size_t>(Index)].Y : 0;
+}
+
+std::int64_t TAct::Distance(std::int32_t Index1, std::int32_t Index2)
+{
+  if (!ValidIndex(Index1) || !ValidIndex(Index2)) return 0;
+  const TZORBPoint& p = Points[static_cast<std::size_t>(Index1)];
+  const TZORBPoint& q = Points[static_cast<std::size_t>(Index2)];
+  // Exact comparisons and squares that cannot wrap: a Single comparison of
+  // coordinates merges neighbouring points beyond 2^24 um, and 64-bit
+  // squares wrap on the long runs of large-scale drawings.
+  return Distance64(p.X, p.Y, q.X, q.Y);
+}
+
+void TAct::OrderPointsArc()
+{
+  if (Points.size() < 3) return;
+  const auto order = [](std::size_t i, std::size_t j) {
+    if (Points[i].X > Points[j].X) std::swap(Points[i], Points[j]);
+  };
+  order(0, 1);
+  order(0, 2);
+  order(1, 2);
+}
+
+void TAct::DataPto(std::int16_t, std::int64_t bX, std::int64_t bY, std::int32_t iX, std::int32_t iY, float sx,
+                   float sy)
+{
+  PtoData = TActPointData{bX, bY, iX, iY, sx, sy};
+}
+
+void TAct::DataBase(std::int16_t, std::int64_t bX, std::int64_t bY)
+{
+  PtoData.bX = bX;
+  PtoData.bY = bY;
+}
+
+void TAct::DataInt(std::int16_t, std::int32_t iX, std::int32_t iY)
+{
+  PtoData.iX = iX;
+  PtoData.iY = iY;
+}
+
+void TAct::DataSingle(std::int16_t, float sX, float sY)
+{
+  PtoData.sX = sX;
+  PtoData.sY = sY;
 }

@@ -32,7 +32,8 @@ public:
   static inline std::int16_t LinkPos1 = 0;  // also the grip of a move drag
   static inline std::int32_t LinkID2 = 0;
   static inline std::int16_t LinkPos2 = 0;
-  static inline TActPointData PtoData;
+  // The reference point; every field is 0 at process start.
+  static inline TActPointData PtoData{0, 0, 0, 0, 0.0f, 0.0f};
 
   // The selection tool with nothing picked.
   static TZORSInfo Reset();
@@ -47,10 +48,50 @@ public:
   static void SetStateEditor(TZORStEditor aState);
   // A move drag of the given kind holding grip aPos.
   static TZORSInfo SetMove(TZORMoveType aType, std::int16_t aPos);
+  // The right mouse button: a polyline, polygon or Bezier with a point ends;
+  // otherwise the last drawing tool is taken up again or, when it is the
+  // current one, the selection tool. The picked points go.
+  static TZORSInfo SetLastAction();
+  // Records a picked point (micrometres) and advances the tool's step. Before
+  // every Bezier point after the first go two control points on the straight
+  // segment from the previous point; two-corner tools put the smaller X and
+  // the smaller Y in point 0 when they finish.
+  static TZORSInfo AddPoint(std::int64_t aX, std::int64_t aY);
+  // Records a connector end (item ID and link position) for the connector tools.
+  static TZORSInfo AddLink(std::int32_t ID, std::int16_t aPos);
+  // Advances the tools whose steps are not clicks on the drawing; Right is the
+  // right button that ends picking reference lines.
+  static TZORSInfo NextStep(bool Right);
+
   static std::int32_t NumPoints() { return static_cast<std::int32_t>(Points.size()); }
+  // X or Y of picked point Index (from 0); 0 for an index out of range.
+  static std::int64_t GetPointX(std::int32_t Index);
+  static std::int64_t GetPointY(std::int32_t Index);
+  // Distance between two picked points, rounded to a micrometre; exact along
+  // an axis. 0 for an index out of range.
+  static std::int64_t Distance(std::int32_t Index1, std::int32_t Index2);
+  // Sorts the first three picked points by ascending X, swapping whole points
+  // (equal X keeps the order). Fewer than three points: nothing.
+  static void OrderPointsArc();
+
+  // The reference point. There is one record: every index stores into it and
+  // reads it (callers use 1).
+  static void DataPto(std::int16_t aIndex, std::int64_t bX, std::int64_t bY, std::int32_t iX, std::int32_t iY,
+                      float sx, float sy);
+  static void DataBase(std::int16_t aIndex, std::int64_t bX, std::int64_t bY);
+  static void DataInt(std::int16_t aIndex, std::int32_t iX, std::int32_t iY);
+  static void DataSingle(std::int16_t aIndex, float sX, float sY);
+  static std::int64_t GetBaseX(std::int16_t) { return PtoData.bX; }
+  static std::int64_t GetBaseY(std::int16_t) { return PtoData.bY; }
+  static std::int32_t GetIntX(std::int16_t) { return PtoData.iX; }
+  static std::int32_t GetIntY(std::int16_t) { return PtoData.iY; }
+  static float GetSinX(std::int16_t) { return PtoData.sX; }
+  static float GetSinY(std::int16_t) { return PtoData.sY; }
 
 private:
   // The starting step of the current tool.
   static void InitActionState();
   static TZORSInfo BuildInfo();
+  // Point 0 takes the smaller X and the smaller Y of points 0 and 1.
+  static void NormalizeCorners();
 };
