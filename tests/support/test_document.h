@@ -7,17 +7,29 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/base_point.h"
-#include "document/item_2d.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
+// The operations every concrete kind and its renderer fill in, left empty
+// for test items built directly on a base class.
+template <class Base>
+class TTestKind : public Base {
+public:
+  using Base::Base;
+  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
+  void Draw(TKVNBaseDraw&) override {}
+  void Print(TKVNBaseDraw&) override {}
+  TZORBase CenterPoint() override { return {}; }
+  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
+};
+
 // An item of any kind with no geometry of its own. It counts its layout
 // recalculations and can say that it measures text like a measuring arrow
 // line.
-class TFakeItem : public TKVNBaseItem {
+class TFakeItem : public TTestKind<TKVNBaseItem> {
 public:
   TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
@@ -25,11 +37,7 @@ public:
   bool TextMeasure() const override { return fMeasures; }
   // The type code, then the common record.
   void WriteData(TZORBinaryWriter& bW) override;
-  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
   void Draw(TKVNBaseDraw&) override { ++fDraws; }
-  void Print(TKVNBaseDraw&) override {}
-  TZORBase CenterPoint() override { return {}; }
-  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
 
   // Reports as the item setters do.
   void ChangeVisible() { NotifyChange(); }
@@ -45,16 +53,11 @@ public:
 
 // A box item of any box kind (rectangle, ellipse, image ...) with the box
 // base's records and no geometry of its own.
-class TFakeBox : public TKVN2DItem {
+class TFakeBox : public TTestKind<TKVN2DItem> {
 public:
   TFakeBox(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
   void WriteData(TZORBinaryWriter& bW) override;
-  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
-  void Draw(TKVNBaseDraw&) override {}
-  void Print(TKVNBaseDraw&) override {}
-  TZORBase CenterPoint() override { return {}; }
-  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
 };
 
 // The point item with nothing to draw.
