@@ -201,6 +201,10 @@ public:
   // Printer pixels back to a length, the reverse of GetPrintValue.
   float GetDataPrintValue(std::int32_t aValue, std::int32_t dpi) const;
 
+  // The image folder when it is absolute, else that folder under the
+  // program's folder.
+  QString GetAbsoluteImagePath() const;
+
   // ------------------------------------------------------------ events
 
   void SetOnInfoMsg(TZORInfoMsgEvent aEvent) { fOnInfoMsg = std::move(aEvent); }

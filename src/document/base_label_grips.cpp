@@ -8,6 +8,7 @@
 #include "document/base_label.h"
 #include "document/grip_sources.h"
 #include "foundation/interfaces.h"
+#include "items/geometry/base_link.h"
 
 using enum TZORItemType;
 using enum TZORSelType;
@@ -85,7 +86,7 @@ void TextGrips(TGripWriter& g, TKVNBaseItem& aItem, bool aSingle, bool aIsData, 
 
 void LinkGrips(TGripWriter& g, TKVNBaseItem& aItem, bool aSingle)
 {
-  const auto* link = dynamic_cast<const IZORLinkGrips*>(&aItem);
+  const auto* link = dynamic_cast<const TKVNBaseLink*>(&aItem);
   if (link == nullptr) return;
   const auto add = [&](std::int32_t k, TZORSelType aType) {
     const TZORPto p = link->GetLinkPoint(k);

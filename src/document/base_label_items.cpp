@@ -5,10 +5,9 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
-#include "document/item_services.h"
 #include "document/undo.h"
-#include "document/measure.h"
 #include "foundation/act.h"
+#include "items/geometry/base_link.h"
 
 #include <algorithm>
 
@@ -80,7 +79,7 @@ void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
     for (std::size_t i = fLinks.size(); i-- > 0;) {
       if (i >= fLinks.size()) continue;
       TKVNBaseItem* link = fLinks[i];
-      auto* ends = dynamic_cast<IZORConnector*>(link);
+      const auto* ends = dynamic_cast<const TKVNBaseLink*>(link);
       if (ends == nullptr || (ends->FromID() != id && ends->ToID() != id)) continue;
       std::erase(fLinks, link);
       TKVNDeleteCmd::AddCommand(*link);

@@ -9,7 +9,7 @@
 //                                        IZORAlign and GetPosX/GetPosY for its
 //                                        alignment anchor
 //   poly-text             IZORAlign and GetPosX/GetPosY (anchor)
-//   connector             IZORLinkGrips  routing and link points
+//   connector             TKVNBaseLink   routing and link points
 //   point, symbol, 1D barcode, PDF417, DataMatrix, QR code
 //                         GetPosX/GetPosY (the reference point)
 //
@@ -37,16 +37,4 @@ public:
   virtual TZORRect GetDisplayBoundsRect() = 0;
   // The base-unit box of the display-width handle of a data-bound text.
   virtual TZORRect GetDispWidthHandleRect() = 0;
-};
-
-// The connector item (itLink).
-class IZORLinkGrips {
-public:
-  virtual ~IZORLinkGrips() = default;
-  virtual TZOLinkType LinkType() const = 0;
-  // The intermediate link points of the route.
-  virtual std::int32_t NumLinkPoints() const = 0;
-  // Link point aIndex (1-based) in base units; the zero point outside
-  // 1..NumLinkPoints.
-  virtual TZORPto GetLinkPoint(std::int32_t aIndex) const = 0;
 };

@@ -1,4 +1,4 @@
-#include "document/item_2d.h"
+#include "document/base_item.h"
 
 #include "document/base_label.h"
 #include "document/undo.h"

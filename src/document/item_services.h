@@ -1,20 +1,11 @@
 #pragma once
 // What the document asks of item kinds that are built on top of the item
-// base: the two ends of a connector, and the dimension style of a dimension.
-// The kinds implement these next to their feature interfaces.
+// base: the dimension style of a dimension. The kind implements it next to
+// its feature interfaces.
 
 #include <cstdint>
 
 class TKVNDimStyle;
-
-// A connector between two items.
-class IZORConnector {
-public:
-  virtual ~IZORConnector() = default;
-  // Internal ids of the items at the start and at the end.
-  virtual std::int32_t FromID() = 0;
-  virtual std::int32_t ToID() = 0;
-};
 
 // A dimension drawn in a style of the document.
 class IZORDimStyled {

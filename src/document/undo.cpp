@@ -2,9 +2,9 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
-#include "document/item_2d.h"
 #include "foundation/binary_stream.h"
 #include "foundation/interfaces.h"
+#include "items/geometry/base_link.h"
 
 #include <QBuffer>
 
@@ -38,6 +38,10 @@ TAlphaColor GetColorValue(TKVNBaseItem& aItem, std::uint16_t aIndex)
     case 7:
       if (auto* term = As<IZORSTerm>(aItem)) return aIndex == 6 ? term->GetFromColor() : term->GetToColor();
       return 0;
+    case 8:
+    case 9:
+      if (auto* link = As<TKVNBaseLink>(aItem)) return aIndex == 8 ? link->FromColor() : link->ToColor();
+      return 0;
     default: return aItem.GetKindColor(aIndex);
   }
 }
@@ -58,6 +62,10 @@ void SetColorValue(TKVNBaseItem& aItem, std::uint16_t aIndex, TAlphaColor aValue
     case 6:
     case 7:
       if (auto* term = As<IZORSTerm>(aItem)) aIndex == 6 ? term->SetFromColor(aValue) : term->SetToColor(aValue);
+      return;
+    case 8:
+    case 9:
+      if (auto* link = As<TKVNBaseLink>(aItem)) aIndex == 8 ? link->SetFromColor(aValue) : link->SetToColor(aValue);
       return;
     default: aItem.SetKindColor(aIndex, aValue); return;
   }
@@ -126,6 +134,10 @@ std::int32_t GetEnumValue(TKVNBaseItem& aItem, std::uint16_t aIndex)
     case 2:
       if (auto* term = As<IZORSTerm>(aItem)) return Ord(aIndex == 1 ? term->GetFromType() : term->GetToType());
       return 0;
+    case 3:
+    case 4:
+      if (auto* link = As<TKVNBaseLink>(aItem)) return Ord(aIndex == 3 ? link->FromType() : link->ToType());
+      return 0;
     case 20: return Ord(aItem.Angle());
     default: return aItem.GetKindEnum(aIndex);
   }
@@ -142,6 +154,13 @@ void SetEnumValue(TKVNBaseItem& aItem, std::uint16_t aIndex, std::int32_t aValue
       if (auto* term = As<IZORSTerm>(aItem)) {
         const auto type = static_cast<TZORTermType>(aValue);
         aIndex == 1 ? term->SetFromType(type) : term->SetToType(type);
+      }
+      return;
+    case 3:
+    case 4:
+      if (auto* link = As<TKVNBaseLink>(aItem)) {
+        const auto type = static_cast<TZORTermType>(aValue);
+        aIndex == 3 ? link->SetFromType(type) : link->SetToType(type);
       }
       return;
     case 20: aItem.SetAngle(static_cast<TZORAngle>(aValue)); return;

@@ -1,5 +1,4 @@
 #include "document/measure.h"
-#include "support/draw_scale.h"
 #include "support/test_document.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +143,7 @@ TEST(DocumentUnitsTest, PaperMillimetresAndNudgeFollowTheDrawingScale)
       {5000, -1'485'000'000, -297.0f, 10'000'000},
   };
   for (const Case& c : cases) {
-    if (!SetScale(*doc.Measure(), c.scale)) GTEST_SKIP() << "the sheet cannot take a drawing scale yet";
+    doc.Measure()->SetDrawScale(c.scale);
     SCOPED_TRACE(c.scale);
     EXPECT_FLOAT_EQ(doc.GetValMM(c.base), c.paperMM);
     EXPECT_EQ(doc.BaseMoveInc(), c.nudge);

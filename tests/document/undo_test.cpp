@@ -4,7 +4,7 @@
 
 #include "document/document_test_fixture.h"
 
-#include "document/item_services.h"
+#include "items/geometry/base_link.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 
@@ -15,16 +15,53 @@ using enum TZORItemType;
 
 namespace {
 
-// A connector fake: its ends are the internal ids it is given.
-class TFakeConnector : public TFakeItem, public IZORConnector {
+// A connector fake: its ends are the internal ids it is given; its
+// terminator colours and types record their undo commands.
+class TFakeConnector : public TKVNBaseLink {
 public:
   TFakeConnector(TKVNBaseLabel& aOwner, std::int32_t aFrom, std::int32_t aTo)
-      : TFakeItem(aOwner, itLink), fFrom(aFrom), fTo(aTo)
+      : TKVNBaseLink(aOwner, itLink, false), fFrom(aFrom), fTo(aTo)
   {
   }
-  std::int32_t FromID() override { return fFrom; }
-  std::int32_t ToID() override { return fTo; }
+  std::int32_t FromID() const override { return fFrom; }
+  void SetFromID(std::int32_t aValue) override { fFrom = aValue; }
+  std::int32_t ToID() const override { return fTo; }
+  void SetToID(std::int32_t aValue) override { fTo = aValue; }
+  TZOLinkType LinkType() const override { return TZOLinkType::ltDirLine; }
+  std::int32_t NumLinkPoints() const override { return 0; }
+  TZORPto GetLinkPoint(std::int32_t) const override { return {}; }
+  TAlphaColor FromColor() const override { return fFromColor; }
+  void SetFromColor(TAlphaColor aValue) override
+  {
+    if (aValue == fFromColor) return;
+    TKVNColorCmd::AddCommand(*this, 8);
+    fFromColor = aValue;
+  }
+  TAlphaColor ToColor() const override { return 0; }
+  void SetToColor(TAlphaColor) override {}
+  TZORTermType FromType() const override { return TZORTermType::ttNone; }
+  void SetFromType(TZORTermType) override {}
+  TZORTermType ToType() const override { return fToType; }
+  void SetToType(TZORTermType aValue) override
+  {
+    if (aValue == fToType) return;
+    TKVNEnumValueCmd::AddCommand(*this, 4);
+    fToType = aValue;
+  }
+  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
+  void Draw(TKVNBaseDraw&) override {}
+  void Print(TKVNBaseDraw&) override {}
+  TZORBase CenterPoint() override { return {}; }
+  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
+  void WriteData(TZORBinaryWriter& bW) override
+  {
+    bW.WriteInt32(Ord(itLink));
+    TKVNBaseItem::WriteData(bW);
+  }
+
   std::int32_t fFrom, fTo;
+  TAlphaColor fFromColor = 0xFF000000;
+  TZORTermType fToType = TZORTermType::ttNone;
 };
 
 class UndoTest : public DocumentTest {
@@ -253,6 +290,19 @@ TEST_F(UndoTest, ConnectorsLeaveWithTheirItemInOneGroup)
   doc.DeleteSelection();
   EXPECT_EQ(doc.SearchItem(aID, false), nullptr);
   EXPECT_EQ(doc.SearchItem(linkID, false), nullptr);
+}
+
+TEST_F(UndoTest, ConnectorTerminatorsUndoThroughTheConnector)
+{
+  auto* link = TKVNBaseItem::Create<TFakeConnector>(doc, line, box);
+  link->SetFromColor(0xFFFF0000);
+  link->SetToType(TZORTermType::ttArrow);
+  doc.Undo();
+  EXPECT_EQ(link->fToType, TZORTermType::ttNone);
+  doc.Undo();
+  EXPECT_EQ(link->fFromColor, 0xFF000000u);
+  doc.Redo();
+  EXPECT_EQ(link->fFromColor, 0xFFFF0000u);
 }
 
 TEST_F(UndoTest, NothingIsRecordedWithoutTheUndoOption)

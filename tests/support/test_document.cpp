@@ -9,7 +9,7 @@
 using enum TZORItemType;
 
 TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
-    : TKVNBaseItem(aOwner, aType, aPreview)
+    : TTestKind<TKVNBaseItem>(aOwner, aType, aPreview)
 {
 }
 
@@ -25,7 +25,7 @@ void TFakeItem::WriteData(TZORBinaryWriter& bW)
   if (ItemType() == itLine) bW.WriteInt32(Ord(TZOLineType::iiSolid));
 }
 
-TFakeBox::TFakeBox(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview) : TKVN2DItem(aOwner, aType, aPreview) {}
+TFakeBox::TFakeBox(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview) : TTestKind<TKVN2DItem>(aOwner, aType, aPreview) {}
 
 void TFakeBox::WriteData(TZORBinaryWriter& bW)
 {

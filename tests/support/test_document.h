@@ -8,7 +8,6 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/base_point.h"
-#include "document/item_2d.h"
 #include "items/geometry/line.h"
 #include "items/geometry/rectangle.h"
 
@@ -17,11 +16,24 @@
 #include <cstdint>
 #include <vector>
 
+// The operations every concrete kind and its renderer fill in, left empty
+// for test items built directly on a base class.
+template <class Base>
+class TTestKind : public Base {
+public:
+  using Base::Base;
+  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
+  void Draw(TKVNBaseDraw&) override {}
+  void Print(TKVNBaseDraw&) override {}
+  TZORBase CenterPoint() override { return {}; }
+  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
+};
+
 // An item of any kind with no geometry of its own. It counts its layout
 // recalculations and can say that it measures text like a measuring arrow
 // line. A fake of a kind whose model exists writes that kind's record (its
 // own fields at their defaults), so that undo can recreate it as the model.
-class TFakeItem : public TKVNBaseItem {
+class TFakeItem : public TTestKind<TKVNBaseItem> {
 public:
   TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
@@ -29,11 +41,7 @@ public:
   bool TextMeasure() const override { return fMeasures; }
   // The type code, then the common record.
   void WriteData(TZORBinaryWriter& bW) override;
-  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
   void Draw(TKVNBaseDraw&) override { ++fDraws; }
-  void Print(TKVNBaseDraw&) override {}
-  TZORBase CenterPoint() override { return {}; }
-  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
 
   // Reports as the item setters do.
   void ChangeVisible() { NotifyChange(); }
@@ -49,16 +57,11 @@ public:
 
 // A box item of any box kind (rectangle, ellipse, image ...) with the box
 // base's records and no geometry of its own.
-class TFakeBox : public TKVN2DItem {
+class TFakeBox : public TTestKind<TKVN2DItem> {
 public:
   TFakeBox(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
   void WriteData(TZORBinaryWriter& bW) override;
-  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
-  void Draw(TKVNBaseDraw&) override {}
-  void Print(TKVNBaseDraw&) override {}
-  TZORBase CenterPoint() override { return {}; }
-  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
 };
 
 // The point item with nothing to draw.
@@ -69,20 +72,16 @@ public:
   void Print(TKVNBaseDraw&) override {}
 };
 
-// The line and rectangle models with nothing to draw.
-class TTestLine : public TKVNBaseLine {
+// A model class of a kind with nothing to draw.
+template <class Model>
+class TDrawless : public Model {
 public:
-  using TKVNBaseLine::TKVNBaseLine;
+  using Model::Model;
   void Draw(TKVNBaseDraw&) override {}
   void Print(TKVNBaseDraw&) override {}
 };
-
-class TTestRectangle : public TKVNBaseRectangle {
-public:
-  using TKVNBaseRectangle::TKVNBaseRectangle;
-  void Draw(TKVNBaseDraw&) override {}
-  void Print(TKVNBaseDraw&) override {}
-};
+using TTestLine = TDrawless<TKVNBaseLine>;
+using TTestRectangle = TDrawless<TKVNBaseRectangle>;
 
 // Creates the test class of a kind the way the component's factory creates
 // the renderer class: points, lines and rectangles get their model classes,

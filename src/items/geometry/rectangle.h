@@ -4,7 +4,7 @@
 // and a dash pattern and filled with the back colour when Filled. Drawing
 // belongs to the renderer class of the kind.
 
-#include "document/item_2d.h"
+#include "document/base_item.h"
 #include "foundation/interfaces.h"
 
 class TKVNBaseRectangle : public TKVN2DItem, public IZORWidthHeight, public IZORStyle, public IZORRadio {

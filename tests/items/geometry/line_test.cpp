@@ -8,7 +8,6 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
-#include "support/draw_scale.h"
 #include "support/geometry_oracle.h"
 
 #include <random>
@@ -162,7 +161,9 @@ TEST_F(LineTest, JsonRecordRoundTripsAndChecksTheDashPattern)
 
 TEST_F(LineTest, BinaryRecordRoundTripsAndPastesShifted)
 {
-  const std::int64_t scale = SetScale(*doc.Measure(), 10) ? 10 : 1;
+  const std::int64_t scale = 10;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  doc.Measure()->SetDrawScale(scale);
   TTestLine& line = AddLine(doc, 1000, 2000, 5000, 9000);
   line.SetLineType(TZOLineType::ii411);
   line.SetColor(0x80112233);
@@ -213,7 +214,8 @@ TEST_F(LineTest, SvgLineCarriesStrokeWidthAndDashes)
                                             "stroke=\"#FF0000\" stroke-opacity=\"0.5\" stroke-width=\"1\"/>"));
 
   // Millimetres of paper: at 1:100 a 1 m line is 10 mm long.
-  if (!SetScale(*doc.Measure(), 100)) return;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  doc.Measure()->SetDrawScale(100);
   TTestLine& big = AddLine(doc, 0, 0, 1000000, 0);
   EXPECT_TRUE(Svg(big).contains(QStringLiteral("x2=\"10\"")));
 }

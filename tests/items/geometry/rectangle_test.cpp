@@ -8,7 +8,6 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
-#include "support/draw_scale.h"
 
 #include <cmath>
 #include <limits>
@@ -199,7 +198,9 @@ TEST_F(RectangleTest, JsonKeepsRadiusToThreeDecimalsAndCutsItOnReading)
 
 TEST_F(RectangleTest, BinaryRecordRoundTripsAndPastesShifted)
 {
-  const std::int64_t scale = SetScale(*doc.Measure(), 20) ? 20 : 1;
+  const std::int64_t scale = 20;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  doc.Measure()->SetDrawScale(scale);
   TTestRectangle& box = AddRect(doc, 4000, 5000, 6000, 3000);
   box.SetBaseRadio(800);
   box.SetLineType(TZOLineType::ii0505);
