@@ -3,6 +3,7 @@
 // file, background style and the two alignment guides of the design surface.
 
 #include "foundation/enums.h"
+#include "foundation/json_utils.h"
 #include "foundation/types.h"
 
 #include <QString>
@@ -10,6 +11,8 @@
 #include <cstdint>
 
 class TKVNBaseLabel;
+class TZORBinaryReader;
+class TZORBinaryWriter;
 
 class TKVNBackSurf {
 public:
@@ -25,13 +28,54 @@ public:
   void SetColor(TAlphaColor aValue);
   void SetToColor(TAlphaColor aValue);
   TAlphaColor AlignColor() const { return fAlignColor; }
-  TZORBackStyle Style() const { return fStyle; }
-  const QString& FileImage() const { return fFileName; }
+  // Shown guides are drawn again in the new colour (code 2).
+  void SetAlignColor(TAlphaColor aValue);
   bool ShowAlign() const { return fShowAlign; }
+  void SetShowAlign(bool aValue);
   bool Print() const { return fPrint; }
+  void SetPrint(bool aValue);
+  TZORBackStyle Style() const { return fStyle; }
+  // An image style needs an image file; horizontal and vertical gradients
+  // need a rectangular label, the circular and partial styles a round one.
+  // A style that does not fit becomes biNone (except while the document is
+  // being set up by its host, which sets it as given).
+  void SetStyle(TZORBackStyle aValue);
+  const QString& FileImage() const { return fFileName; }
+  // A file that does not exist is dropped; the drawing side reads the image
+  // again.
+  void SetFileImage(const QString& aValue);
+  // Clears the image file name when no such file exists.
+  void CheckFileImage();
   bool CreateImage() const { return fCreateImage; }
+  // The image file changed since the drawing side last read it.
+  bool NeedPaint() const { return fNeedPaint; }
+  void SetNeedPaint(bool aValue) { fNeedPaint = aValue; }
+
+  // The guide positions on the label, read in the restricted document unit
+  // (dm, m, ft and yd as millimetres), written in the document unit, kept
+  // within the label. Shown guides are drawn again (code 2).
+  float AlignX() const;
+  void SetAlignX(float aValue);
+  float AlignY() const;
+  void SetAlignY(float aValue);
+
+  // Whether a style suits a label outline.
+  static bool FitsOutline(TZORBackStyle aStyle, TKorvaneType aOutline);
+  // Drops a style that no longer suits the label's outline (no other effect).
+  void FitOutline();
+
+  void WriteData(TZORBinaryWriter& aWriter) const;
+  // Keeps any file name, existing or not.
+  void ReadData(std::int32_t aVersion, TZORBinaryReader& aReader);
+  // Stores the "BackSurface" object in aParent.
+  void WriteJson(TJSONValue& aParent) const;
+  // Colours and the file go through their setters, the style does not.
+  void ReadJson(const TJSONValue& aJson);
 
 private:
+  void SetAlign(float aValue, std::int32_t& aField, TZORMeasureType aSide);
+  void AlignChanged();
+
   TKVNBaseLabel* fOwner;
   TZORBackStyle fStyle = TZORBackStyle::biNone;
   TAlphaColor fColor = 0xFFFFFFFF;

@@ -162,10 +162,3 @@ void TKVNBaseLabel::ClearSelection(bool aNotify)
   }
   if (aNotify) NotifyObservers(8);
 }
-
-void TKVNBaseLabel::FillSelPoints()
-{
-  // Every item kind brings its own grips with its geometry; the base kinds
-  // known so far have none.
-  fSelPoint.clear();
-}

@@ -1,9 +1,14 @@
 #include "document/dim_style.h"
 
 #include "document/base_label.h"
+#include "foundation/binary_stream.h"
 #include "foundation/msg.h"
+#include "foundation/numeric.h"
+#include "foundation/ordinals.h"
+#include "foundation/units.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 TKVNDimStyle::TKVNDimStyle(TKVNBaseLabel& aOwner) : fOwner(&aOwner) {}
@@ -93,4 +98,232 @@ void TKVNDimStyle::Assign(const TKVNDimStyle& aSource)
   fFormat = aSource.fFormat;
   fSuffix = aSource.fSuffix;
   fUnit = aSource.fUnit;
+}
+
+// ---------------------------------------------------------------- setters
+
+template <typename T>
+void TKVNDimStyle::Store(T& aField, const T& aValue)
+{
+  if (aField == aValue) return;
+  aField = aValue;
+  fChanged = true;
+}
+
+void TKVNDimStyle::SetUnits(TZORUnits aValue) { Store(fUnit, aValue); }
+void TKVNDimStyle::SetFormat(const QString& aValue) { Store(fFormat, aValue); }
+void TKVNDimStyle::SetPrefix(const QString& aValue) { Store(fPrefix, aValue); }
+void TKVNDimStyle::SetSuffix(const QString& aValue) { Store(fSuffix, aValue); }
+void TKVNDimStyle::SetDimColor(TAlphaColor aValue) { Store(fDimColor, aValue); }
+void TKVNDimStyle::SetFillColor(TAlphaColor aValue) { Store(fFillColor, aValue); }
+void TKVNDimStyle::SetExtColor(TAlphaColor aValue) { Store(fExtColor, aValue); }
+void TKVNDimStyle::SetHeadColor(TAlphaColor aValue) { Store(fHeadColor, aValue); }
+void TKVNDimStyle::SetFontName(const QString& aValue) { Store(fFontName, aValue); }
+void TKVNDimStyle::SetFontColor(TAlphaColor aValue) { Store(fFontColor, aValue); }
+void TKVNDimStyle::SetBold(bool aValue) { Store(fBold, aValue); }
+void TKVNDimStyle::SetItalic(bool aValue) { Store(fItalic, aValue); }
+void TKVNDimStyle::SetUnderline(bool aValue) { Store(fUnderline, aValue); }
+void TKVNDimStyle::SetStrikeout(bool aValue) { Store(fStrikeout, aValue); }
+void TKVNDimStyle::SetDimLineType(TZOLineType aValue) { Store(fDimLineType, aValue); }
+void TKVNDimStyle::SetExtLineType(TZOLineType aValue) { Store(fExtLineType, aValue); }
+void TKVNDimStyle::SetTextPos(TZORTextPos aValue) { Store(fTextPos, aValue); }
+void TKVNDimStyle::SetRadialStyle(TZORRadialStyle aValue) { Store(fRadialStyle, aValue); }
+void TKVNDimStyle::SetHeadType(TZORTermType aValue) { Store(fHeadType, aValue); }
+
+bool TKVNDimStyle::StoreMM(float aValue, std::int32_t& aField, std::int32_t aMin, std::int32_t aMax)
+{
+  const std::int64_t v = MMToBase(aValue);
+  if (v == aField) return false;
+  aField = static_cast<std::int32_t>(std::clamp<std::int64_t>(v, aMin, aMax));
+  fChanged = true;
+  return true;
+}
+
+namespace {
+constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
+}  // namespace
+
+float TKVNDimStyle::FontHeight() const { return BaseToMM(fFontHeight); }
+float TKVNDimStyle::DimPenWidth() const { return BaseToMM(fDimPenWidth); }
+float TKVNDimStyle::ExtPenWidth() const { return BaseToMM(fExtPenWidth); }
+float TKVNDimStyle::DimBreak() const { return BaseToMM(fDimBreak); }
+float TKVNDimStyle::DimSpace() const { return BaseToMM(fDimSpace); }
+float TKVNDimStyle::ExtGap() const { return BaseToMM(fExtGap); }
+float TKVNDimStyle::ExtSize() const { return BaseToMM(fExtSize); }
+float TKVNDimStyle::HeadSize() const { return BaseToMM(fHeadSize); }
+void TKVNDimStyle::SetFontHeight(float aValue) { StoreMM(aValue, fFontHeight, 800, 15000); }
+void TKVNDimStyle::SetDimPenWidth(float aValue) { StoreMM(aValue, fDimPenWidth, 100, 2000); }
+void TKVNDimStyle::SetExtPenWidth(float aValue) { StoreMM(aValue, fExtPenWidth, 100, 2000); }
+void TKVNDimStyle::SetHeadSize(float aValue) { StoreMM(aValue, fHeadSize, 500, 10000); }
+void TKVNDimStyle::SetDimBreak(float aValue) { StoreMM(aValue, fDimBreak, 0, 10000); }
+void TKVNDimStyle::SetDimSpace(float aValue) { StoreMM(aValue, fDimSpace, -kNoLimit, kNoLimit); }
+
+void TKVNDimStyle::SetExtSize(float aValue)
+{
+  // The gap stays at least 1 mm short of the extension line.
+  if (StoreMM(aValue, fExtSize, 2000, 25000)) fExtGap = std::min(fExtGap, fExtSize - 1000);
+}
+
+void TKVNDimStyle::SetExtGap(float aValue)
+{
+  StoreMM(aValue, fExtGap, 0, std::min(15000, fExtSize - 1000));
+}
+
+void TKVNDimStyle::SetArrowOpen(std::int16_t aValue)
+{
+  if (aValue == fArrowOpen) return;
+  fArrowOpen = std::clamp<std::int16_t>(aValue, 4, 22);
+  fChanged = true;
+}
+
+// ---------------------------------------------------------------- persistence
+
+void TKVNDimStyle::WriteData(TZORBinaryWriter& aWriter) const
+{
+  aWriter.WriteInt16(fID);
+  aWriter.WriteString(fName);
+  aWriter.WriteUInt32(fDimColor);
+  aWriter.WriteUInt32(fFillColor);
+  aWriter.WriteUInt32(fExtColor);
+  aWriter.WriteUInt32(fHeadColor);
+  aWriter.WriteInt16(static_cast<std::int16_t>(fDimLineType));
+  aWriter.WriteInt16(static_cast<std::int16_t>(fExtLineType));
+  aWriter.WriteInt16(static_cast<std::int16_t>(fHeadType));
+  aWriter.WriteInt32(fHeadSize);
+  aWriter.WriteInt16(fArrowOpen);
+  aWriter.WriteInt32(fDimPenWidth);
+  aWriter.WriteInt32(fExtPenWidth);
+  aWriter.WriteBoolean(fBold);
+  aWriter.WriteBoolean(fItalic);
+  aWriter.WriteBoolean(fUnderline);
+  aWriter.WriteBoolean(fStrikeout);
+  aWriter.WriteInt32(fFontHeight);
+  aWriter.WriteString(fFontName);
+  aWriter.WriteUInt32(fFontColor);
+  aWriter.WriteInt16(static_cast<std::int16_t>(fTextPos));
+  aWriter.WriteInt16(static_cast<std::int16_t>(fRadialStyle));
+  aWriter.WriteInt32(fDimBreak);
+  aWriter.WriteInt32(fDimSpace);
+  aWriter.WriteInt32(fExtSize);
+  aWriter.WriteInt32(fExtGap);
+  aWriter.WriteString(fFormat);
+  aWriter.WriteString(fPrefix);
+  aWriter.WriteString(fSuffix);
+  aWriter.WriteInt16(static_cast<std::int16_t>(fUnit));
+}
+
+void TKVNDimStyle::ReadData(std::int32_t /*aVersion*/, TZORBinaryReader& aReader)
+{
+  auto& r = aReader;
+  fID = r.ReadInt16();
+  fName = r.ReadString();
+  fDimColor = r.ReadUInt32();
+  fFillColor = r.ReadUInt32();
+  fExtColor = r.ReadUInt32();
+  fHeadColor = r.ReadUInt32();
+  fDimLineType = CheckedOrdinal(r, r.ReadInt16(), TZOLineType::ii411, "line type");
+  fExtLineType = CheckedOrdinal(r, r.ReadInt16(), TZOLineType::ii411, "line type");
+  fHeadType = CheckedOrdinal(r, r.ReadInt16(), TZORTermType::ttCross, "head type");
+  fHeadSize = r.ReadInt32();
+  fArrowOpen = r.ReadInt16();
+  fDimPenWidth = r.ReadInt32();
+  fExtPenWidth = r.ReadInt32();
+  fBold = r.ReadBoolean();
+  fItalic = r.ReadBoolean();
+  fUnderline = r.ReadBoolean();
+  fStrikeout = r.ReadBoolean();
+  fFontHeight = r.ReadInt32();
+  fFontName = r.ReadString();
+  fFontColor = r.ReadUInt32();
+  fTextPos = CheckedOrdinal(r, r.ReadInt16(), TZORTextPos::tpVert, "text position");
+  fRadialStyle = CheckedOrdinal(r, r.ReadInt16(), TZORRadialStyle::rs04, "radial style");
+  fDimBreak = r.ReadInt32();
+  fDimSpace = r.ReadInt32();
+  fExtSize = r.ReadInt32();
+  fExtGap = r.ReadInt32();
+  fFormat = r.ReadString();
+  fPrefix = r.ReadString();
+  fSuffix = r.ReadString();
+  fUnit = CheckedOrdinal(r, r.ReadInt16(), TZORUnits::unYd, "unit");
+  fChanged = false;
+}
+
+void TKVNDimStyle::WriteJson(TJSONValue& aArray) const
+{
+  using U = TJSONUtils;
+  const auto mm = [](std::int32_t aValue) { return num::RoundTo(BaseToMM(aValue), 3); };
+  TJSONValue j = TJSONValue::object();
+  j["ID"] = fID;
+  j["Name"] = fName.toStdString();
+  j["DimColor"] = U::SetAlphaColor(fDimColor);
+  j["FillColor"] = U::SetAlphaColor(fFillColor);
+  j["ExtColor"] = U::SetAlphaColor(fExtColor);
+  j["HeadColor"] = U::SetAlphaColor(fHeadColor);
+  j["DimLineType"] = Ord(fDimLineType);
+  j["DimPenWidth"] = mm(fDimPenWidth);
+  j["ExtLineType"] = Ord(fExtLineType);
+  j["ExtPenWidth"] = mm(fExtPenWidth);
+  j["HeadType"] = Ord(fHeadType);
+  j["HeadSize"] = mm(fHeadSize);
+  j["ArrowOpen"] = fArrowOpen;
+  TJSONValue font = TJSONValue::object();
+  font["Name"] = fFontName.toStdString();
+  font["Bold"] = fBold;
+  font["Italic"] = fItalic;
+  font["Underline"] = fUnderline;
+  font["Strikeout"] = fStrikeout;
+  font["FontHeight"] = mm(fFontHeight);
+  font["FontColor"] = U::SetAlphaColor(fFontColor);
+  j["Font"] = std::move(font);
+  j["TextPos"] = Ord(fTextPos);
+  j["RadialStyle"] = Ord(fRadialStyle);
+  j["DimBreak"] = mm(fDimBreak);
+  j["DimSpace"] = mm(fDimSpace);
+  j["ExtSize"] = mm(fExtSize);
+  j["ExtGap"] = mm(fExtGap);
+  j["Format"] = fFormat.toStdString();
+  j["Prefix"] = fPrefix.toStdString();
+  j["Suffix"] = fSuffix.toStdString();
+  j["Unit"] = Ord(fUnit);
+  aArray.push_back(std::move(j));
+}
+
+void TKVNDimStyle::ReadJson(const TJSONValue& aJson)
+{
+  using U = TJSONUtils;
+  const auto mm = [&](const TJSONValue& aObject, const char* aKey) {
+    return static_cast<float>(U::GetFloat(aObject, aKey));
+  };
+  fID = static_cast<std::int16_t>(U::GetInt(aJson, "ID"));
+  fName = U::GetString(aJson, "Name");
+  fDimColor = U::GetAlphaColor(U::GetObject(aJson, "DimColor"));
+  fFillColor = U::GetAlphaColor(U::GetObject(aJson, "FillColor"));
+  fExtColor = U::GetAlphaColor(U::GetObject(aJson, "ExtColor"));
+  fHeadColor = U::GetAlphaColor(U::GetObject(aJson, "HeadColor"));
+  fDimLineType = JsonOrdinal(aJson, "DimLineType", TZOLineType::ii411);
+  fExtLineType = JsonOrdinal(aJson, "ExtLineType", TZOLineType::ii411);
+  SetDimPenWidth(mm(aJson, "DimPenWidth"));
+  SetExtPenWidth(mm(aJson, "ExtPenWidth"));
+  SetHeadSize(mm(aJson, "HeadSize"));
+  SetArrowOpen(static_cast<std::int16_t>(std::clamp(U::GetInt(aJson, "ArrowOpen"), -32768, 32767)));
+  fHeadType = JsonOrdinal(aJson, "HeadType", TZORTermType::ttCross);
+  const TJSONValue& font = U::GetObject(aJson, "Font");
+  fFontName = U::GetString(font, "Name");
+  fBold = U::GetBool(font, "Bold");
+  fItalic = U::GetBool(font, "Italic");
+  fUnderline = U::GetBool(font, "Underline");
+  fStrikeout = U::GetBool(font, "Strikeout");
+  SetFontHeight(mm(font, "FontHeight"));
+  SetFontColor(U::GetAlphaColor(U::GetObject(font, "FontColor")));
+  fTextPos = JsonOrdinal(aJson, "TextPos", TZORTextPos::tpVert);
+  fRadialStyle = JsonOrdinal(aJson, "RadialStyle", TZORRadialStyle::rs04);
+  SetDimBreak(mm(aJson, "DimBreak"));
+  SetDimSpace(mm(aJson, "DimSpace"));
+  SetExtSize(mm(aJson, "ExtSize"));
+  SetExtGap(mm(aJson, "ExtGap"));
+  fFormat = U::GetString(aJson, "Format");
+  fPrefix = U::GetString(aJson, "Prefix");
+  fSuffix = U::GetString(aJson, "Suffix");
+  fUnit = JsonOrdinal(aJson, "Unit", TZORUnits::unYd);
+  fChanged = false;
 }

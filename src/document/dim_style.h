@@ -4,6 +4,7 @@
 // format of the shown value. Dimension items refer to a style by its ID.
 
 #include "foundation/enums.h"
+#include "foundation/json_utils.h"
 #include "foundation/types.h"
 
 #include <QString>
@@ -11,6 +12,8 @@
 #include <cstdint>
 
 class TKVNBaseLabel;
+class TZORBinaryReader;
+class TZORBinaryWriter;
 
 class TKVNDimStyle {
 public:
@@ -33,16 +36,109 @@ public:
 
   std::int16_t ID() const { return fID; }
   const QString& Name() const { return fName; }
+  // Does not mark the style changed.
   void SetName(const QString& aValue) { fName = aValue; }
+  // The style was edited since the document last recalculated its dimension
+  // items. Every setter but SetName sets it; loading clears it.
   bool Changed() const { return fChanged; }
+
+  // Each of these stores a new value and marks the style changed.
   TZORUnits Units() const { return fUnit; }
+  void SetUnits(TZORUnits aValue);
+  const QString& Format() const { return fFormat; }
+  void SetFormat(const QString& aValue);
+  const QString& Prefix() const { return fPrefix; }
+  void SetPrefix(const QString& aValue);
+  const QString& Suffix() const { return fSuffix; }
+  void SetSuffix(const QString& aValue);
   TAlphaColor DimColor() const { return fDimColor; }
+  void SetDimColor(TAlphaColor aValue);
   TAlphaColor FillColor() const { return fFillColor; }
+  void SetFillColor(TAlphaColor aValue);
   TAlphaColor ExtColor() const { return fExtColor; }
+  void SetExtColor(TAlphaColor aValue);
   TAlphaColor HeadColor() const { return fHeadColor; }
+  void SetHeadColor(TAlphaColor aValue);
+  const QString& FontName() const { return fFontName; }
+  void SetFontName(const QString& aValue);
+  TAlphaColor FontColor() const { return fFontColor; }
+  void SetFontColor(TAlphaColor aValue);
+  bool Bold() const { return fBold; }
+  void SetBold(bool aValue);
+  bool Italic() const { return fItalic; }
+  void SetItalic(bool aValue);
+  bool Underline() const { return fUnderline; }
+  void SetUnderline(bool aValue);
+  bool Strikeout() const { return fStrikeout; }
+  void SetStrikeout(bool aValue);
+  TZOLineType DimLineType() const { return fDimLineType; }
+  void SetDimLineType(TZOLineType aValue);
+  TZOLineType ExtLineType() const { return fExtLineType; }
+  void SetExtLineType(TZOLineType aValue);
+  TZORTextPos TextPos() const { return fTextPos; }
+  void SetTextPos(TZORTextPos aValue);
+  TZORRadialStyle RadialStyle() const { return fRadialStyle; }
+  void SetRadialStyle(TZORRadialStyle aValue);
+  TZORTermType HeadType() const { return fHeadType; }
+  void SetHeadType(TZORTermType aValue);
+
+  // Lengths in millimetres, clamped: pen widths 0.1 to 2, head size 0.5 to
+  // 10, font height 0.8 to 15, break 0 to 10, extension size 2 to 25 (the
+  // gap follows it down), extension gap 0 to min(15, size - 1); the spacing
+  // is free.
+  float FontHeight() const;
+  void SetFontHeight(float aValue);
+  float DimPenWidth() const;
+  void SetDimPenWidth(float aValue);
+  float ExtPenWidth() const;
+  void SetExtPenWidth(float aValue);
+  float DimBreak() const;
+  void SetDimBreak(float aValue);
+  float DimSpace() const;
+  void SetDimSpace(float aValue);
+  float ExtGap() const;
+  void SetExtGap(float aValue);
+  float ExtSize() const;
+  void SetExtSize(float aValue);
+  float HeadSize() const;
+  void SetHeadSize(float aValue);
+  // The opening of arrow heads, 4 to 22.
+  std::int16_t ArrowOpen() const { return fArrowOpen; }
+  void SetArrowOpen(std::int16_t aValue);
+
+  // Base units.
+  std::int32_t GetBaseFontHeight() const { return fFontHeight; }
+  std::int32_t BaseDimPenWidth() const { return fDimPenWidth; }
+  std::int32_t BaseExtPenWidth() const { return fExtPenWidth; }
+  std::int32_t BaseDimBreak() const { return fDimBreak; }
+  std::int32_t BaseDimSpace() const { return fDimSpace; }
+  std::int32_t BaseExtGap() const { return fExtGap; }
+  std::int32_t BaseExtSize() const { return fExtSize; }
+  std::int32_t BaseHeadSize() const { return fHeadSize; }
+  // Font metrics kept for the drawing side; not stored.
+  std::int32_t Ascent() const { return fAscent; }
+  std::int32_t Descent() const { return fDescent; }
+  void SetMetrics(std::int32_t aAscent, std::int32_t aDescent)
+  {
+    fAscent = aAscent;
+    fDescent = aDescent;
+  }
+
+  // Readers clear the changed flag.
+  void WriteData(TZORBinaryWriter& aWriter) const;
+  void ReadData(std::int32_t aVersion, TZORBinaryReader& aReader);
+  // Appends the style's object to aArray (the document's "DimStyles").
+  void WriteJson(TJSONValue& aArray) const;
+  void ReadJson(const TJSONValue& aJson);
 
 private:
   explicit TKVNDimStyle(TKVNBaseLabel& aOwner);
+  // Stores a changed value and marks the style changed.
+  template <typename T>
+  void Store(T& aField, const T& aValue);
+  // Stores Round(aValue x 1000) clamped to aMin..aMax when it differs from
+  // the field, and marks the style changed; answers whether it did.
+  bool StoreMM(float aValue, std::int32_t& aField, std::int32_t aMin, std::int32_t aMax);
   friend class TKVNBaseLabel;  // ResetDimStyles clears the changed flags
 
   TKVNBaseLabel* fOwner;

@@ -1,9 +1,23 @@
 #include "document/layer.h"
 
+#include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/measure.h"
+#include "foundation/base64.h"
+#include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/interfaces.h"
 #include "foundation/msg.h"
+#include "foundation/numeric.h"
+#include "foundation/ordinals.h"
+#include "foundation/units.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
 #include <memory>
 
 TKVNLayer::TKVNLayer(TKVNBaseLabel& aOwner) : fOwner(&aOwner) {}
@@ -92,4 +106,325 @@ void TKVNLayer::SetOptions(TZOLayerOpts aValue)
     throw EInvalidOperation(QStringLiteral("You cannot select lopImage and lopMap simultaneously"));
   fOptions = aValue;
   fOwner->FindBackImageLayer();
+}
+
+void TKVNLayer::SetZPos(std::uint16_t aValue)
+{
+  if (aValue == fZPos) return;
+  fZPos = aValue;
+  fOwner->SetModified(true);
+}
+
+float TKVNLayer::PenWidth() const { return BaseToMM(fPenWidth); }
+float TKVNLayer::FontHeight() const { return BaseToMM(fFontHeight); }
+
+void TKVNLayer::SetPenWidth(float aValue)
+{
+  fPenWidth = num::ClampToInt32(MMToBase(aValue));
+}
+
+void TKVNLayer::SetFontHeight(float aValue)
+{
+  fFontHeight = num::ClampToInt32(MMToBase(aValue));
+}
+
+// ---------------------------------------------------------------- pushing defaults to items
+
+template <typename F>
+void TKVNLayer::PushToItems(F aPush)
+{
+  fOwner->BeginUpdate(true);
+  try {
+    for (std::int32_t i = 1; i <= fOwner->ItemsCount(); ++i) {
+      TKVNBaseItem* item = fOwner->GetItem(i);
+      if (item->Layer() == this) aPush(*item);
+    }
+  } catch (...) {
+    fOwner->EndUpdate();
+    throw;
+  }
+  fOwner->EndUpdate();
+}
+
+void TKVNLayer::SetColor(TAlphaColor aValue, bool UpdateItems)
+{
+  fColor = aValue;
+  if (UpdateItems) PushToItems([this](TKVNBaseItem& aItem) { aItem.SetColor(fColor); });
+}
+
+void TKVNLayer::SetBackColor(TAlphaColor aValue, bool UpdateItems)
+{
+  fBackColor = aValue;
+  if (!UpdateItems) return;
+  PushToItems([this](TKVNBaseItem& aItem) {
+    if (auto* box = dynamic_cast<TKVN2DItem*>(&aItem)) box->SetBackColor(fBackColor);
+  });
+}
+
+void TKVNLayer::SetFontColor(TAlphaColor aValue, bool UpdateItems)
+{
+  fFontColor = aValue;
+  if (!UpdateItems) return;
+  PushToItems([this](TKVNBaseItem& aItem) {
+    if (auto* font = dynamic_cast<IZORFont*>(&aItem)) font->SetFontColor(fFontColor);
+  });
+}
+
+void TKVNLayer::SetValues()
+{
+  PushToItems([this](TKVNBaseItem& aItem) {
+    aItem.SetColor(fColor);
+    aItem.fPenWidth = fPenWidth;
+    if (auto* box = dynamic_cast<TKVN2DItem*>(&aItem)) box->fBackColor = fBackColor;
+    if (auto* font = dynamic_cast<IZORFont*>(&aItem)) {
+      font->SetFontColor(fFontColor);
+      font->SetFontName(fFontName);
+      font->SetFontHeight(FontHeight());
+      font->SetBold(fBold);
+      font->SetItalic(fItalic);
+      font->SetUnderline(fUnderline);
+    }
+  });
+}
+
+// ---------------------------------------------------------------- background
+
+void TKVNLayer::SetFileImg(const QString& aValue)
+{
+  if (aValue.isEmpty() || aValue == fFileImg) return;
+  const QFileInfo source(aValue);
+  const QString target = QDir(fOwner->GetAbsoluteImagePath()).filePath(source.fileName());
+  // The copy comes first: when it fails, the layer keeps its picture and
+  // embedded bytes.
+  if (!QFileInfo::exists(target)) {
+    QFile file(aValue);
+    if (!file.copy(target)) throw EInOutError(file.errorString());
+  }
+  fArrayB.clear();
+  fFileImg = source.fileName();
+  // The extension is compared as written: ".PNG" is not a PNG here.
+  const QString ext = source.suffix();
+  fImageType = ext == QLatin1String("png")   ? TZORImgType::itPng
+               : ext == QLatin1String("gif") ? TZORImgType::itGif
+                                             : TZORImgType::itJpeg;
+  fOwner->FindBackImageLayer();
+}
+
+void TKVNLayer::SetFileImgSize(std::uint32_t aSize)
+{
+  fArrayB.resize(static_cast<qsizetype>(aSize));
+}
+
+float TKVNLayer::ImgMarLeft() const { return fOwner->GetVal(fImgMarLeft, true); }
+float TKVNLayer::ImgMarTop() const { return fOwner->GetVal(fImgMarTop, true); }
+float TKVNLayer::ImgMarRight() const { return fOwner->GetVal(fImgMarRight, true); }
+float TKVNLayer::ImgMarBottom() const { return fOwner->GetVal(fImgMarBottom, true); }
+void TKVNLayer::SetImgMarLeft(float aValue) { SetImgMargin(aValue, fImgMarLeft, TZORMeasureType::mtLabelWidth); }
+void TKVNLayer::SetImgMarRight(float aValue) { SetImgMargin(aValue, fImgMarRight, TZORMeasureType::mtLabelWidth); }
+void TKVNLayer::SetImgMarTop(float aValue) { SetImgMargin(aValue, fImgMarTop, TZORMeasureType::mtLabelHeight); }
+void TKVNLayer::SetImgMarBottom(float aValue) { SetImgMargin(aValue, fImgMarBottom, TZORMeasureType::mtLabelHeight); }
+
+void TKVNLayer::SetImgMargin(float aValue, std::int32_t& aField, TZORMeasureType aSide)
+{
+  const std::int64_t b = fOwner->SetVal(aValue, true);
+  if (b == aField) return;
+  const std::int64_t side = fOwner->Measure()->GetSize(aSide, false);
+  aField = num::ClampToInt32(b < 0 ? 0 : b > side ? side / 2 : b);
+  fOwner->SetModified(true);
+}
+
+// ---------------------------------------------------------------- persistence
+
+namespace {
+
+// The keys of the options in the order of their bits.
+constexpr std::array<const char*, 9> kOptionKeys = {"Visible", "Print",  "Selectable", "Export",    "Box",
+                                                     "Image",   "Map",    "PrintBack",  "ExportBack"};
+
+}  // namespace
+
+void TKVNLayer::WriteImageBlock(TZORBinaryWriter& aWriter, bool aMap) const
+{
+  aWriter.WriteString(fFileImg);
+  aWriter.WriteBoolean(fPrintImg);
+  aWriter.WriteInt16(static_cast<std::int16_t>(fImageType));
+  aWriter.WriteBoolean(fEmbeded);
+  aWriter.WriteInt32(fImgMarLeft);
+  aWriter.WriteInt32(fImgMarTop);
+  aWriter.WriteInt32(fImgMarBottom);
+  aWriter.WriteInt32(fImgMarRight);
+  if (aMap) {
+    aWriter.WriteInt16(fZoom);
+    aWriter.WriteInt32(Ord(fMapProvider));
+    aWriter.WriteDouble(fLatitude);
+    aWriter.WriteDouble(fLongitude);
+    aWriter.WriteBoolean(fShowMapCenter);
+  }
+  // Bytes of a picture that is not embedded are not stored.
+  aWriter.WriteBytes(fEmbeded ? fArrayB : QByteArray());
+}
+
+void TKVNLayer::ReadImageBlock(TZORBinaryReader& aReader, bool aMap)
+{
+  fFileImg = aReader.ReadString();
+  fPrintImg = aReader.ReadBoolean();
+  fImageType = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORImgType::itGif, "image type");
+  fEmbeded = aReader.ReadBoolean();
+  fImgMarLeft = aReader.ReadInt32();
+  fImgMarTop = aReader.ReadInt32();
+  fImgMarBottom = aReader.ReadInt32();
+  fImgMarRight = aReader.ReadInt32();
+  if (aMap) {
+    fZoom = aReader.ReadInt16();
+    fMapProvider = CheckedOrdinal(aReader, aReader.ReadInt32(), TZORMapProvider::mpCartoVoyager, "map provider");
+    fLatitude = aReader.ReadDouble();
+    fLongitude = aReader.ReadDouble();
+    fShowMapCenter = aReader.ReadBoolean();
+  }
+  QByteArray bytes = aReader.ReadBytes();
+  if (!bytes.isEmpty()) fArrayB = std::move(bytes);
+}
+
+void TKVNLayer::WriteData(TZORBinaryWriter& aWriter) const
+{
+  aWriter.WriteString(fName);
+  aWriter.WriteUInt32(fColor);
+  aWriter.WriteUInt32(fBackColor);
+  aWriter.WriteBoolean(fBold);
+  aWriter.WriteBoolean(fItalic);
+  aWriter.WriteBoolean(fUnderline);
+  aWriter.WriteBoolean(fStrikeout);
+  aWriter.WriteInt32(fFontHeight);
+  aWriter.WriteString(fFontName);
+  aWriter.WriteUInt32(fFontColor);
+  aWriter.WriteInt32(static_cast<std::int32_t>(fOptions.ToBits()));
+  aWriter.WriteUInt16(fZPos);
+  aWriter.WriteInt32(fPenWidth);
+  aWriter.WriteInt32(Ord(fLineType));
+  aWriter.WriteBoolean(fFill);
+  if (fOptions.Contains(TZOLayerOp::lopImage)) WriteImageBlock(aWriter, false);
+  if (fOptions.Contains(TZOLayerOp::lopMap)) WriteImageBlock(aWriter, true);
+}
+
+void TKVNLayer::ReadData(std::int32_t /*aVersion*/, TZORBinaryReader& aReader)
+{
+  fName = aReader.ReadString();
+  fColor = aReader.ReadUInt32();
+  fBackColor = aReader.ReadUInt32();
+  fBold = aReader.ReadBoolean();
+  fItalic = aReader.ReadBoolean();
+  fUnderline = aReader.ReadBoolean();
+  fStrikeout = aReader.ReadBoolean();
+  fFontHeight = aReader.ReadInt32();
+  fFontName = aReader.ReadString();
+  fFontColor = aReader.ReadUInt32();
+  // The set is 16 bits wide.
+  fOptions = TZOLayerOpts::FromBits(static_cast<std::uint32_t>(aReader.ReadInt32()) & 0xFFFFu);
+  fZPos = aReader.ReadUInt16();
+  fPenWidth = aReader.ReadInt32();
+  fLineType = CheckedOrdinal(aReader, aReader.ReadInt32(), TZOLineType::ii411, "line type");
+  fFill = aReader.ReadBoolean();
+  if (fOptions.Contains(TZOLayerOp::lopImage)) ReadImageBlock(aReader, false);
+  if (fOptions.Contains(TZOLayerOp::lopMap)) ReadImageBlock(aReader, true);
+}
+
+TJSONValue TKVNLayer::ImageJson(bool aMap) const
+{
+  const auto margin = [this](std::int32_t aValue) { return num::RoundTo(fOwner->GetVal(aValue, true), 3); };
+  TJSONValue j = TJSONValue::object();
+  j["File"] = fFileImg.toStdString();
+  j["ImageType"] = Ord(fImageType);
+  j["PrintImage"] = fPrintImg;
+  j["Embeded"] = fEmbeded;
+  if (aMap) {
+    j["Provider"] = Ord(fMapProvider);
+    j["Zoom"] = fZoom;
+    j["Latitude"] = num::RoundTo(fLatitude, 8);
+    j["Longitude"] = num::RoundTo(fLongitude, 8);
+    j["ShowMapCenter"] = fShowMapCenter;
+  }
+  j["ImgMarLeft"] = margin(fImgMarLeft);
+  j["ImgMarTop"] = margin(fImgMarTop);
+  j["ImgMarBottom"] = margin(fImgMarBottom);
+  j["ImgMarRight"] = margin(fImgMarRight);
+  if (fEmbeded) j["Img"] = b64::Encode(fArrayB).toStdString();
+  return j;
+}
+
+void TKVNLayer::ReadImageJson(const TJSONValue& aJson, bool aMap)
+{
+  using U = TJSONUtils;
+  const auto len = [&](const char* aKey) { return static_cast<float>(U::GetFloat(aJson, aKey)); };
+  fFileImg = U::GetString(aJson, "File");
+  fImageType = JsonOrdinal(aJson, "ImageType", TZORImgType::itGif);
+  fPrintImg = U::GetBool(aJson, "PrintImage");
+  fEmbeded = U::GetBool(aJson, "Embeded");
+  if (aMap) {
+    fMapProvider = JsonOrdinal(aJson, "Provider", TZORMapProvider::mpCartoVoyager);
+    fZoom = static_cast<std::int16_t>(U::GetInt(aJson, "Zoom"));
+    fLatitude = U::GetFloat(aJson, "Latitude");
+    fLongitude = U::GetFloat(aJson, "Longitude");
+    fShowMapCenter = U::GetBool(aJson, "ShowMapCenter");
+  }
+  SetImgMarLeft(len("ImgMarLeft"));
+  SetImgMarTop(len("ImgMarTop"));
+  SetImgMarBottom(len("ImgMarBottom"));
+  SetImgMarRight(len("ImgMarRight"));
+  if (fEmbeded) fArrayB = b64::Decode(U::GetString(aJson, "Img"));
+}
+
+void TKVNLayer::WriteJson(TJSONValue& aArray) const
+{
+  TJSONValue j = TJSONValue::object();
+  j["Name"] = fName.toStdString();
+  j["Color"] = TJSONUtils::SetAlphaColor(fColor);
+  j["BackColor"] = TJSONUtils::SetAlphaColor(fBackColor);
+  j["Fill"] = fFill;
+  j["ZPos"] = fZPos;
+  TJSONValue options = TJSONValue::object();
+  for (std::size_t i = 0; i < kOptionKeys.size(); ++i)
+    options[kOptionKeys[i]] = fOptions.Contains(static_cast<TZOLayerOp>(i));
+  j["Options"] = std::move(options);
+  if (fOptions.Contains(TZOLayerOp::lopImage)) j["Image"] = ImageJson(false);
+  if (fOptions.Contains(TZOLayerOp::lopMap)) j["Mapping"] = ImageJson(true);
+  TJSONValue font = TJSONValue::object();
+  font["Name"] = fFontName.toStdString();
+  font["Bold"] = fBold;
+  font["Italic"] = fItalic;
+  font["Underline"] = fUnderline;
+  font["Strikeout"] = fStrikeout;
+  font["FontHeight"] = num::RoundTo(FontHeight(), 3);
+  font["FontColor"] = TJSONUtils::SetAlphaColor(fFontColor);
+  j["Font"] = std::move(font);
+  j["LineType"] = Ord(fLineType);
+  j["PenWidth"] = num::RoundTo(PenWidth(), 3);
+  aArray.push_back(std::move(j));
+}
+
+void TKVNLayer::ReadJson(const TJSONValue& aJson)
+{
+  using U = TJSONUtils;
+  fName = U::GetString(aJson, "Name");
+  fColor = U::GetAlphaColor(U::GetObject(aJson, "Color"));
+  fBackColor = U::GetAlphaColor(U::GetObject(aJson, "BackColor"));
+  fFill = U::GetBool(aJson, "Fill");
+  fZPos = static_cast<std::uint16_t>(U::GetInt(aJson, "ZPos"));
+  // Rebuilt from the nine flags as they stand: a file may carry both
+  // backgrounds.
+  const TJSONValue& options = U::GetObject(aJson, "Options");
+  fOptions = TZOLayerOpts();
+  for (std::size_t i = 0; i < kOptionKeys.size(); ++i)
+    fOptions.Set(static_cast<TZOLayerOp>(i), U::GetBool(options, kOptionKeys[i]));
+  if (fOptions.Contains(TZOLayerOp::lopImage)) ReadImageJson(U::GetObject(aJson, "Image"), false);
+  if (fOptions.Contains(TZOLayerOp::lopMap)) ReadImageJson(U::GetObject(aJson, "Mapping"), true);
+  const TJSONValue& font = U::GetObject(aJson, "Font");
+  fFontName = U::GetString(font, "Name");
+  fBold = U::GetBool(font, "Bold");
+  fItalic = U::GetBool(font, "Italic");
+  fUnderline = U::GetBool(font, "Underline");
+  fStrikeout = U::GetBool(font, "Strikeout");
+  SetFontHeight(static_cast<float>(U::GetFloat(font, "FontHeight")));
+  fFontColor = U::GetAlphaColor(U::GetObject(font, "FontColor"));
+  fLineType = JsonOrdinal(aJson, "LineType", TZOLineType::ii411);
+  SetPenWidth(static_cast<float>(U::GetFloat(aJson, "PenWidth")));
 }

@@ -4,6 +4,7 @@
 // background (an image or a composed map picture).
 
 #include "foundation/enums.h"
+#include "foundation/json_utils.h"
 #include "foundation/types.h"
 
 #include <QByteArray>
@@ -12,6 +13,8 @@
 #include <cstdint>
 
 class TKVNBaseLabel;
+class TZORBinaryReader;
+class TZORBinaryWriter;
 
 class TKVNLayer {
 public:
@@ -32,22 +35,122 @@ public:
   const QString& Name() const { return fName; }
   // An empty name raises the error text "EmptyText".
   void SetName(const QString& aValue);
+
+  // ------------------------------------------------------------ drawing defaults
+  // With UpdateItems the colour setters also give the new value to the items
+  // on the layer, in one batch.
+
   TAlphaColor Color() const { return fColor; }
+  void SetColor(TAlphaColor aValue, bool UpdateItems = false);
+  // The back colour of new box items.
   TAlphaColor BackColor() const { return fBackColor; }
+  void SetBackColor(TAlphaColor aValue, bool UpdateItems = false);
   TAlphaColor FontColor() const { return fFontColor; }
-  TZOLayerOpts Options() const { return fOptions; }
-  // lopImage together with lopMap is refused; otherwise the document looks
-  // for its background layer again.
-  void SetOptions(TZOLayerOpts aValue);
+  void SetFontColor(TAlphaColor aValue, bool UpdateItems = false);
+  // Millimetres.
+  float PenWidth() const;
+  void SetPenWidth(float aValue);
   std::int32_t BasePenWidth() const { return fPenWidth; }
   TZOLineType LineType() const { return fLineType; }
+  void SetLineType(TZOLineType aValue) { fLineType = aValue; }
   bool Fill() const { return fFill; }
+  void SetFill(bool aValue) { fFill = aValue; }
   const QString& FontName() const { return fFontName; }
+  void SetFontName(const QString& aValue) { fFontName = aValue; }
+  // Millimetres.
+  float FontHeight() const;
+  void SetFontHeight(float aValue);
   std::int32_t BaseFontHeight() const { return fFontHeight; }
+  bool Bold() const { return fBold; }
+  void SetBold(bool aValue) { fBold = aValue; }
+  bool Italic() const { return fItalic; }
+  void SetItalic(bool aValue) { fItalic = aValue; }
+  bool Underline() const { return fUnderline; }
+  void SetUnderline(bool aValue) { fUnderline = aValue; }
+  bool Strikeout() const { return fStrikeout; }
+  void SetStrikeout(bool aValue) { fStrikeout = aValue; }
+  // Gives every drawing default to the items on the layer, in one batch:
+  // colour, pen width, back colour of box items, and the font of items with
+  // one. Line type, fill and strike-out stay the items' own.
+  void SetValues();
+
+  // ------------------------------------------------------------ options and order
+
+  TZOLayerOpts Options() const { return fOptions; }
+  // lopImage together with lopMap raises EInvalidOperation; otherwise the
+  // document looks for its background layer again.
+  void SetOptions(TZOLayerOpts aValue);
+  // Stored and copied; items are ordered by layer index, not by this.
+  std::uint16_t ZPos() const { return fZPos; }
+  void SetZPos(std::uint16_t aValue);
+
+  // ------------------------------------------------------------ background
+
+  // The background picture's file name, without folder, in the document's
+  // image folder.
   const QString& FileImg() const { return fFileImg; }
+  // Takes the picture file aValue: it is copied into the image folder first
+  // unless a file of that name is there already (a failed copy raises
+  // EInOutError and leaves the layer as it was); then the embedded bytes are
+  // dropped, the name and image type set and the background looked for again.
+  void SetFileImg(const QString& aValue);
+  void SetBaclImage(const QString& aValue) { SetFileImg(aValue); }
+  TZORImgType ImageType() const { return fImageType; }
+  void SetImageType(TZORImgType aValue) { fImageType = aValue; }
+  // The picture's bytes are kept in the document.
+  bool Embeded() const { return fEmbeded; }
+  void SetEmbeded(bool aValue) { fEmbeded = aValue; }
+  const QByteArray& ImageBytes() const { return fArrayB; }
+  void SetImageBytes(const QByteArray& aValue) { fArrayB = aValue; }
+  // Sizes the embedded bytes for a loader that fills them.
+  void SetFileImgSize(std::uint32_t aSize);
+  bool PrintImg() const { return fPrintImg; }
+  void SetPrintImg(bool aValue) { fPrintImg = aValue; }
+  // Margins of the background inside the label, in the document unit (dm,
+  // m, ft and yd as millimetres): at least 0; more than the label side gives
+  // half the side.
+  float ImgMarLeft() const;
+  void SetImgMarLeft(float aValue);
+  float ImgMarTop() const;
+  void SetImgMarTop(float aValue);
+  float ImgMarRight() const;
+  void SetImgMarRight(float aValue);
+  float ImgMarBottom() const;
+  void SetImgMarBottom(float aValue);
+  TZORMapProvider MapProvider() const { return fMapProvider; }
+  void SetMapProvider(TZORMapProvider aValue) { fMapProvider = aValue; }
+  std::int16_t MapZoom() const { return fZoom; }
+  void SetMapZoom(std::int16_t aValue) { fZoom = aValue; }
+  // The map centre in degrees.
+  double MapLatitude() const { return fLatitude; }
+  void SetMapLatitude(double aValue) { fLatitude = aValue; }
+  double MapLongitude() const { return fLongitude; }
+  void SetMapLongitude(double aValue) { fLongitude = aValue; }
+  bool ShowMapCenter() const { return fShowMapCenter; }
+  void SetShowMapCenter(bool aValue) { fShowMapCenter = aValue; }
+
+  // ------------------------------------------------------------ persistence
+
+  // The image block follows only with lopImage, the map block only with
+  // lopMap; each ends with the embedded bytes.
+  void WriteData(TZORBinaryWriter& aWriter) const;
+  void ReadData(std::int32_t aVersion, TZORBinaryReader& aReader);
+  // Appends the layer's object to aArray (the document's "Layers").
+  void WriteJson(TJSONValue& aArray) const;
+  void ReadJson(const TJSONValue& aJson);
 
 private:
   explicit TKVNLayer(TKVNBaseLabel& aOwner);
+
+  // Runs aPush on every item of this layer, in list order, in one batch.
+  template <typename F>
+  void PushToItems(F aPush);
+  void SetImgMargin(float aValue, std::int32_t& aField, TZORMeasureType aSide);
+  // The blocks shared by the image and the map background.
+  void WriteImageBlock(TZORBinaryWriter& aWriter, bool aMap) const;
+  void ReadImageBlock(TZORBinaryReader& aReader, bool aMap);
+  TJSONValue ImageJson(bool aMap) const;
+  void ReadImageJson(const TJSONValue& aJson, bool aMap);
 
   TKVNBaseLabel* fOwner;
   QString fName;

@@ -1,7 +1,33 @@
 #include "document/measure.h"
 
+#include "document/back_surf.h"
 #include "document/base_label.h"
+#include "foundation/binary_stream.h"
+#include "foundation/display_lists.h"
+#include "foundation/errors.h"
 #include "foundation/msg.h"
+#include "foundation/numeric.h"
+#include "foundation/ordinals.h"
+#include "foundation/units.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kMinSide = 5000;         // 5 mm: the smallest label and paper
+constexpr std::int32_t kMinMargin = -5000;      // a first label may start 5 mm outside the paper
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t ScaledProduct(std::int32_t aValue, std::int64_t aScale)
+{
+  std::int64_t r = 0;
+  if (!__builtin_mul_overflow(static_cast<std::int64_t>(aValue), aScale, &r)) return r;
+  return (aValue < 0) != (aScale < 0) ? std::numeric_limits<std::int64_t>::min() : kInt64Max;
+}
+
+}  // namespace
 
 TKVNMeasure::TKVNMeasure(TKVNBaseLabel& aOwner) : fOwner(&aOwner)
 {
@@ -70,8 +96,19 @@ std::int64_t TKVNMeasure::GetSize(TZORMeasureType aType, bool incScale) const
     case TZORMeasureType::mtGapHorz: v = fDiHor; break;
     case TZORMeasureType::mtGapVert: v = fDiVer; break;
   }
-  // The drawing-scale guard keeps paper sides times the scale inside 64 bits.
-  return incScale ? static_cast<std::int64_t>(v) * fDrawScale : v;
+  // The drawing-scale guard keeps paper sides times the scale inside 64 bits;
+  // a scale read from a file unchecked still cannot wrap.
+  return incScale ? ScaledProduct(v, fDrawScale) : v;
+}
+
+float TKVNMeasure::WidthUnits() const
+{
+  return BaseToUnits(fOwner->Units(), ScaledProduct(fWidth, fDrawScale));
+}
+
+float TKVNMeasure::HeightUnits() const
+{
+  return BaseToUnits(fOwner->Units(), ScaledProduct(fHeight, fDrawScale));
 }
 
 void TKVNMeasure::SendInfo()
@@ -99,4 +136,377 @@ void TKVNMeasure::SetContinousPaper(bool aValue)
     fHeight = fPaperHeight;
   }
   fOwner->SetModified(true);
+}
+
+// ---------------------------------------------------------------- sheet lengths
+
+bool TKVNMeasure::Labelling() const
+{
+  return fOwner->EditorMode() == TZOREditorMode::emLabelling;
+}
+
+bool TKVNMeasure::ScaledMode() const
+{
+  const TZOREditorMode m = fOwner->EditorMode();
+  return m == TZOREditorMode::emDrawing || m == TZOREditorMode::emInteractive;
+}
+
+bool TKVNMeasure::LabelFollowsPaper() const
+{
+  return fContinousPaper || !Labelling();
+}
+
+std::int64_t TKVNMeasure::SheetToBase(float aValue) const
+{
+  // Drawing sheets are always given in millimetres.
+  return Labelling() ? fOwner->SetVal(aValue, true) : MMToBase(aValue);
+}
+
+float TKVNMeasure::BaseToSheet(std::int32_t aValue) const
+{
+  return Labelling() ? fOwner->GetVal(aValue, true) : BaseToMM(aValue);
+}
+
+float TKVNMeasure::Width() const { return BaseToSheet(fWidth); }
+float TKVNMeasure::Height() const { return BaseToSheet(fHeight); }
+float TKVNMeasure::PaperWidth() const { return BaseToSheet(fPaperWidth); }
+float TKVNMeasure::PaperHeight() const { return BaseToSheet(fPaperHeight); }
+void TKVNMeasure::SetWidth(float aValue) { SetLabelSide(aValue, true); }
+void TKVNMeasure::SetHeight(float aValue) { SetLabelSide(aValue, false); }
+void TKVNMeasure::SetPaperWidth(float aValue) { SetPaperSide(aValue, true); }
+void TKVNMeasure::SetPaperHeight(float aValue) { SetPaperSide(aValue, false); }
+
+void TKVNMeasure::SetLabelSide(float aValue, bool aWidth)
+{
+  std::int32_t& side = aWidth ? fWidth : fHeight;
+  const std::int64_t asked = SheetToBase(aValue);
+  if (asked == side) return;
+  const std::int32_t v = num::ClampToInt32(std::max<std::int64_t>(asked, kMinSide));
+  if (!Labelling()) CheckDrawScale(aWidth ? v : fPaperWidth, aWidth ? fPaperHeight : v);
+  side = v;
+  // A round label is as high as it is wide.
+  if (fLabelType == TKorvaneType::ltCircle) (aWidth ? fHeight : fWidth) = v;
+  if (LabelFollowsPaper()) (aWidth ? fPaperWidth : fPaperHeight) = side;
+  fOwner->SetModified(true);
+  fOwner->NotifyObservers(3);
+}
+
+void TKVNMeasure::SetPaperSide(float aValue, bool aWidth)
+{
+  std::int32_t& side = aWidth ? fPaperWidth : fPaperHeight;
+  const std::int64_t asked = SheetToBase(aValue);
+  if (asked == side) return;
+  const std::int32_t p = num::ClampToInt32(std::max<std::int64_t>(asked, kMinSide));
+  CheckDrawScale(aWidth ? p : fPaperWidth, aWidth ? fPaperHeight : p);
+  side = p;
+  if (LabelFollowsPaper()) {
+    (aWidth ? fWidth : fHeight) = p;
+    fOwner->NotifyObservers(3);
+  }
+  // Separate labels on a label sheet: nothing the views show has changed.
+  fOwner->SetModified(true);
+}
+
+void TKVNMeasure::SetLabelSizeMM(float MMWidth, float MMHeight)
+{
+  const std::int32_t w = num::ClampToInt32(MMToBase(MMWidth));
+  const std::int32_t h = num::ClampToInt32(MMToBase(MMHeight));
+  if (w == fWidth && h == fHeight) return;
+  fWidth = w;
+  fHeight = h;
+  if (LabelFollowsPaper()) {
+    fPaperWidth = w;
+    fPaperHeight = h;
+    fOwner->NotifyObservers(3);
+  }
+  fOwner->SetModified(true);
+  fOwner->NotifyObservers(3);
+}
+
+void TKVNMeasure::SetPaperSizeMM(float MMWidth, float MMHeight)
+{
+  const std::int32_t w = num::ClampToInt32(MMToBase(MMWidth));
+  const std::int32_t h = num::ClampToInt32(MMToBase(MMHeight));
+  CheckDrawScale(w, h);
+  if (w == fPaperWidth && h == fPaperHeight) return;
+  fPaperWidth = w;
+  fPaperHeight = h;
+  if (LabelFollowsPaper()) {
+    fWidth = w;
+    fHeight = h;
+    fOwner->NotifyObservers(3);
+  }
+  fOwner->SetModified(true);
+  fOwner->NotifyObservers(3);
+}
+
+float TKVNMeasure::MarginLeft() const { return fOwner->GetVal(fMarLeft, true); }
+float TKVNMeasure::MarginTop() const { return fOwner->GetVal(fMarTop, true); }
+float TKVNMeasure::GapRows() const { return fOwner->GetVal(fDiHor, true); }
+float TKVNMeasure::GapColumns() const { return fOwner->GetVal(fDiVer, true); }
+void TKVNMeasure::SetMarginLeft(float aValue) { SetOffset(aValue, fML, fMarLeft, kMinMargin); }
+void TKVNMeasure::SetMarginTop(float aValue) { SetOffset(aValue, fMT, fMarTop, kMinMargin); }
+void TKVNMeasure::SetGapRows(float aValue) { SetOffset(aValue, fDH, fDiHor, 0); }
+void TKVNMeasure::SetGapColumns(float aValue) { SetOffset(aValue, fDV, fDiVer, 0); }
+
+void TKVNMeasure::SetOffset(float aValue, float& aStreamed, std::int32_t& aField, std::int32_t aMin)
+{
+  const std::int64_t b = fOwner->SetVal(aValue, true);
+  if (fOwner->IsLoading()) {
+    aStreamed = aValue;
+    return;
+  }
+  if (b == aField) return;
+  aField = num::ClampToInt32(std::max<std::int64_t>(b, aMin));
+  fOwner->SetModified(true);
+}
+
+float TKVNMeasure::InnerCircle() const { return fOwner->GetVal(fInnerCircle, true); }
+
+void TKVNMeasure::SetInnerCircle(float aValue)
+{
+  const std::int64_t b = fOwner->SetVal(aValue, true);
+  if (b == fInnerCircle) return;
+  fInnerCircle = static_cast<std::int32_t>(std::clamp<std::int64_t>(b, 0, std::max(fWidth, 0)));
+  fOwner->SetModified(true);
+  fOwner->NotifyObservers(3);
+}
+
+// ---------------------------------------------------------------- layout and names
+
+void TKVNMeasure::SetRows(std::int32_t aValue)
+{
+  if (aValue == fNuHor) return;
+  fNuHor = std::max(aValue, 1);
+  fOwner->SetModified(true);
+}
+
+void TKVNMeasure::SetColumns(std::int32_t aValue)
+{
+  if (aValue == fNuVer) return;
+  fNuVer = std::max(aValue, 1);
+  fOwner->SetModified(true);
+}
+
+void TKVNMeasure::SetLabelType(TKorvaneType aValue)
+{
+  if (aValue == fLabelType) return;
+  fLabelType = aValue;
+  if (aValue == TKorvaneType::ltCircle)
+    fHeight = fWidth;
+  else
+    fInnerCircle = 0;
+  fOwner->BackSurf()->FitOutline();
+  fOwner->SetModified(true);
+}
+
+void TKVNMeasure::SetPaperName(const QString& aValue)
+{
+  if (aValue == fPaperName) return;
+  fPaperName = aValue;
+  if (fOwner->IsLoadingOrReading()) return;
+  float w = 0, h = 0;
+  const std::uint16_t code = FindPaperByName(aValue, w, h);
+  if (code != kPaperNotFound) {
+    fPaperSize = static_cast<std::int16_t>(code);
+    if (code != kUserPaperCode) {
+      fPaperWidth = num::ClampToInt32(std::max<std::int64_t>(MMToBase(w), kMinSide));
+      fPaperHeight = num::ClampToInt32(std::max<std::int64_t>(MMToBase(h), kMinSide));
+      if (LabelFollowsPaper()) {
+        fWidth = fPaperWidth;
+        fHeight = fPaperHeight;
+      }
+      fOwner->NotifyObservers(3);
+    }
+  }
+  fOwner->SetModified(true);
+}
+
+// ---------------------------------------------------------------- drawing scale
+
+std::int64_t TKVNMeasure::MaxScaleForPaper(std::int32_t aWidth, std::int32_t aHeight)
+{
+  const std::int64_t side = std::max(std::abs(static_cast<std::int64_t>(aWidth)), std::abs(static_cast<std::int64_t>(aHeight)));
+  return side == 0 ? kInt64Max : kInt64Max / side;
+}
+
+void TKVNMeasure::CheckDrawScale(std::int32_t aWidth, std::int32_t aHeight) const
+{
+  if (!ScaledMode()) return;
+  const std::int64_t most = MaxScaleForPaper(aWidth, aHeight);
+  if (fDrawScale > most)
+    throw EInvalidOperation(QStringLiteral("Drawing scale 1:%1 cannot be represented with Int64 base coordinates for "
+                                           "this paper size; maximum is 1:%2")
+                                .arg(fDrawScale)
+                                .arg(most));
+}
+
+void TKVNMeasure::SetDrawScale(std::int64_t aValue)
+{
+  if (!ScaledMode()) aValue = 1;
+  const std::int64_t most = MaxDrawScale();
+  if (aValue < 1 || aValue > most)
+    throw EArgumentOutOfRange(
+        QStringLiteral("Drawing scale must be between 1:1 and 1:%1 for the current paper size").arg(most));
+  if (aValue == fDrawScale) return;
+  fDrawScale = aValue;
+  if (fOwner->IsLoadingOrReading()) return;
+  fOwner->NotifyObservers(3);
+  fOwner->SetModified(true);
+}
+
+// ---------------------------------------------------------------- persistence
+
+namespace {
+
+// The title-block texts belong to drawing and flowchart sheets.
+bool HasTitleBlock(TZOREditorMode aMode)
+{
+  return aMode != TZOREditorMode::emLabelling;
+}
+
+}  // namespace
+
+void TKVNMeasure::KeepDivisorsValid()
+{
+  // Pages are counted by dividing by rows x columns, lengths on paper by
+  // dividing by the scale: a file cannot make them 0.
+  fNuHor = std::max(fNuHor, 1);
+  fNuVer = std::max(fNuVer, 1);
+  fDrawScale = std::max<std::int64_t>(fDrawScale, 1);
+}
+
+void TKVNMeasure::WriteData(TZORBinaryWriter& aWriter) const
+{
+  aWriter.WriteString(fLabelName);
+  aWriter.WriteString(fAuthor);
+  aWriter.WriteString(fNote);
+  aWriter.WriteInt32(fWidth);
+  aWriter.WriteInt32(fHeight);
+  aWriter.WriteInt32(fMarLeft);
+  aWriter.WriteInt32(fMarTop);
+  aWriter.WriteInt32(fNuHor);
+  aWriter.WriteInt32(fNuVer);
+  aWriter.WriteInt32(fDiHor);
+  aWriter.WriteInt32(fDiVer);
+  aWriter.WriteInt32(fPaperWidth);
+  aWriter.WriteInt32(fPaperHeight);
+  aWriter.WriteInt16(fPaperSize);
+  aWriter.WriteString(fPaperName);
+  aWriter.WriteInt64(fDrawScale);
+  aWriter.WriteBoolean(fContinousPaper);
+  aWriter.WriteUInt8(static_cast<std::uint8_t>(fLabelType));
+  aWriter.WriteInt32(fInnerCircle);
+  aWriter.WriteString(fFormat);
+  aWriter.WriteBoolean(fIncludeUnit);
+  if (!HasTitleBlock(fOwner->EditorMode())) return;
+  aWriter.WriteString(fPromoter);
+  aWriter.WriteString(fProject);
+  aWriter.WriteString(fTitle);
+  aWriter.WriteString(fDate);
+  aWriter.WriteInt32(fPlanNumber);
+}
+
+void TKVNMeasure::ReadData(std::int32_t aVersion, TZORBinaryReader& aReader)
+{
+  fLabelName = aReader.ReadString();
+  fAuthor = aReader.ReadString();
+  fNote = aReader.ReadString();
+  fWidth = aReader.ReadInt32();
+  fHeight = aReader.ReadInt32();
+  fMarLeft = aReader.ReadInt32();
+  fMarTop = aReader.ReadInt32();
+  fNuHor = aReader.ReadInt32();
+  fNuVer = aReader.ReadInt32();
+  fDiHor = aReader.ReadInt32();
+  fDiVer = aReader.ReadInt32();
+  fPaperWidth = aReader.ReadInt32();
+  fPaperHeight = aReader.ReadInt32();
+  fPaperSize = aReader.ReadInt16();
+  fPaperName = aReader.ReadString();
+  // Files before 3200 kept the scale in 32 bits.
+  fDrawScale = aVersion < 3200 ? static_cast<std::int64_t>(aReader.ReadInt32()) : aReader.ReadInt64();
+  fContinousPaper = aReader.ReadBoolean();
+  fLabelType = CheckedOrdinal(aReader, aReader.ReadUInt8(), TKorvaneType::ltCircle, "label outline");
+  fInnerCircle = aReader.ReadInt32();
+  fFormat = aReader.ReadString();
+  fIncludeUnit = aReader.ReadBoolean();
+  KeepDivisorsValid();
+  if (!HasTitleBlock(fOwner->EditorMode())) return;
+  fPromoter = aReader.ReadString();
+  fProject = aReader.ReadString();
+  fTitle = aReader.ReadString();
+  fDate = aReader.ReadString();
+  fPlanNumber = aReader.ReadInt32();
+}
+
+void TKVNMeasure::WriteJson(TJSONValue& aParent) const
+{
+  const auto mm3 = [](float v) { return num::RoundTo(v, 3); };
+  TJSONValue j = TJSONValue::object();
+  j["LabelName"] = fLabelName.toStdString();
+  j["Author"] = fAuthor.toStdString();
+  j["Note"] = fNote.toStdString();
+  j["LabelWidth"] = mm3(Width());
+  j["LabelHeight"] = mm3(Height());
+  j["MarginLeft"] = mm3(MarginLeft());
+  j["MarginTop"] = mm3(MarginTop());
+  j["Rows"] = fNuHor;
+  j["Columns"] = fNuVer;
+  j["RowGap"] = mm3(GapRows());
+  j["ColumnGap"] = mm3(GapColumns());
+  j["PaperWidth"] = mm3(PaperWidth());
+  j["PaperHeight"] = mm3(PaperHeight());
+  j["PaperSize"] = fPaperSize;
+  j["PaperName"] = fPaperName.toStdString();
+  if (ScaledMode()) j["DrawScale"] = fDrawScale;
+  j["ContinousPaper"] = fContinousPaper;
+  j["LabelType"] = Ord(fLabelType);
+  j["InnerCircle"] = mm3(InnerCircle());
+  j["Format"] = fFormat.toStdString();
+  j["IncludeUnit"] = fIncludeUnit;
+  if (HasTitleBlock(fOwner->EditorMode())) {
+    j["Promoter"] = fPromoter.toStdString();
+    j["Project"] = fProject.toStdString();
+    j["Title"] = fTitle.toStdString();
+    j["Date"] = fDate.toStdString();
+    j["PlanNumber"] = fPlanNumber;
+  }
+  aParent["Measures"] = std::move(j);
+}
+
+void TKVNMeasure::ReadJson(const TJSONValue& aJson)
+{
+  using U = TJSONUtils;
+  const auto len = [&](const char* aKey) { return static_cast<float>(U::GetFloat(aJson, aKey)); };
+  fLabelName = U::GetString(aJson, "LabelName");
+  fAuthor = U::GetString(aJson, "Author");
+  fNote = U::GetString(aJson, "Note");
+  fContinousPaper = U::GetBool(aJson, "ContinousPaper");
+  fLabelType = JsonOrdinal(aJson, "LabelType", TKorvaneType::ltCircle);
+  // The paper first: with label and paper coupled, the label sizes then
+  // overwrite what the paper setters gave them.
+  SetPaperWidth(len("PaperWidth"));
+  SetPaperHeight(len("PaperHeight"));
+  SetWidth(len("LabelWidth"));
+  SetHeight(len("LabelHeight"));
+  SetMarginLeft(len("MarginLeft"));
+  SetMarginTop(len("MarginTop"));
+  fNuHor = U::GetInt(aJson, "Rows");
+  fNuVer = U::GetInt(aJson, "Columns");
+  SetGapRows(len("RowGap"));
+  SetGapColumns(len("ColumnGap"));
+  fPaperSize = static_cast<std::int16_t>(U::GetInt(aJson, "PaperSize"));
+  fPaperName = U::GetString(aJson, "PaperName");
+  fDrawScale = ScaledMode() ? U::GetInt64(aJson, "DrawScale") : 1;
+  KeepDivisorsValid();
+  SetInnerCircle(len("InnerCircle"));
+  fFormat = U::GetString(aJson, "Format");
+  fIncludeUnit = U::GetBool(aJson, "IncludeUnit");
+  if (!HasTitleBlock(fOwner->EditorMode())) return;
+  fPromoter = U::GetString(aJson, "Promoter");
+  fProject = U::GetString(aJson, "Project");
+  fTitle = U::GetString(aJson, "Title");
+  fDate = U::GetString(aJson, "Date");
+  fPlanNumber = U::GetInt(aJson, "PlanNumber");
 }

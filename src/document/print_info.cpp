@@ -1,22 +1,12 @@
 #include "document/print_info.h"
 
 #include "document/base_label.h"
+#include "document/measure.h"
+#include "foundation/binary_stream.h"
+#include "foundation/numeric.h"
+#include "foundation/ordinals.h"
 
 #include <algorithm>
-
-void TKVNBasePrintInfo::SetNumLabs(std::int32_t aValue)
-{
-  if (aValue != fLabs)
-    fLabs = std::max(1, aValue);
-}
-
-void TKVNBasePrintInfo::SetRepetition(std::int32_t aValue)
-{
-  if (aValue == fRepetition)
-    return;
-  fRepetition = std::max(1, aValue);
-  fOwner->SetModified(true);
-}
 
 void TKVNBasePrintInfo::Assign(const TKVNBasePrintInfo& aSource)
 {
@@ -30,4 +20,114 @@ void TKVNBasePrintInfo::Assign(const TKVNBasePrintInfo& aSource)
   fOrient = aSource.fOrient;
   fPrinterIndex = aSource.fPrinterIndex;
   fCopies = aSource.fCopies;
+}
+
+void TKVNBasePrintInfo::SetFirstRow(std::int32_t aValue)
+{
+  if (aValue == fFirstRow) return;
+  fFirstRow = std::max(std::min(aValue, fOwner->Measure()->Rows()), 1);
+}
+
+void TKVNBasePrintInfo::SetFirstCol(std::int32_t aValue)
+{
+  if (aValue == fFirstCol) return;
+  fFirstCol = std::max(std::min(aValue, fOwner->Measure()->Columns()), 1);
+}
+
+void TKVNBasePrintInfo::SetFirstLab(std::int32_t aValue)
+{
+  if (aValue == fFirstLab) return;
+  fFirstLab = std::max(aValue, 1);
+  fLastLab = std::max(fLastLab, fFirstLab);
+}
+
+void TKVNBasePrintInfo::SetLastLab(std::int32_t aValue)
+{
+  if (aValue == fLastLab) return;
+  fLastLab = std::max(aValue, 1);
+  fFirstLab = std::min(fFirstLab, fLastLab);
+}
+
+void TKVNBasePrintInfo::SetNumLabs(std::int32_t aValue)
+{
+  if (aValue == fLabs) return;
+  fLabs = std::max(aValue, 1);
+}
+
+void TKVNBasePrintInfo::SetRepetition(std::int32_t aValue)
+{
+  if (aValue == fRepetition) return;
+  fRepetition = std::max(aValue, 1);
+  fOwner->SetModified(true);
+}
+
+void TKVNBasePrintInfo::SetPrinterIndex(std::int32_t aValue)
+{
+  if (aValue == fPrinterIndex) return;
+  fPrinterIndex = aValue;
+  fOwner->PrinterChanged();
+}
+
+float TKVNBasePrintInfo::Shown(std::int32_t aField) const { return fOwner->GetVal(aField, true); }
+float TKVNBasePrintInfo::MarginLeft() const { return Shown(fMaLeft); }
+float TKVNBasePrintInfo::MarginTop() const { return Shown(fMaTop); }
+float TKVNBasePrintInfo::MarginRight() const { return Shown(fMaRight); }
+float TKVNBasePrintInfo::MarginBottom() const { return Shown(fMaBottom); }
+float TKVNBasePrintInfo::Width() const { return Shown(fWidth); }
+float TKVNBasePrintInfo::Height() const { return Shown(fHeight); }
+
+void TKVNBasePrintInfo::SetMarginLeft(float aValue) { SetWithin(aValue, fMaLeft, TZORMeasureType::mtLabelWidth); }
+void TKVNBasePrintInfo::SetMarginRight(float aValue) { SetWithin(aValue, fMaRight, TZORMeasureType::mtLabelWidth); }
+void TKVNBasePrintInfo::SetWidth(float aValue) { SetWithin(aValue, fWidth, TZORMeasureType::mtLabelWidth); }
+void TKVNBasePrintInfo::SetMarginTop(float aValue) { SetWithin(aValue, fMaTop, TZORMeasureType::mtLabelHeight); }
+void TKVNBasePrintInfo::SetMarginBottom(float aValue) { SetWithin(aValue, fMaBottom, TZORMeasureType::mtLabelHeight); }
+void TKVNBasePrintInfo::SetHeight(float aValue) { SetWithin(aValue, fHeight, TZORMeasureType::mtLabelHeight); }
+
+void TKVNBasePrintInfo::SetWithin(float aValue, std::int32_t& aField, TZORMeasureType aSide)
+{
+  const std::int64_t side = std::max<std::int64_t>(fOwner->Measure()->GetSize(aSide, false), 0);
+  aField = static_cast<std::int32_t>(std::clamp<std::int64_t>(fOwner->SetVal(aValue, false), 0, side));
+}
+
+std::int32_t TKVNBasePrintInfo::FirstPageLabels() const
+{
+  const std::int64_t rows = fOwner->Measure()->Rows();
+  const std::int64_t cols = fOwner->Measure()->Columns();
+  if (rows == 1 && cols == 1) return 1;
+  if (fFirstRow == 1 && fFirstCol == 1) return LabelsPerPage();
+  return num::ClampToInt32(cols * (rows - fFirstRow + 1) - fFirstCol + 1);
+}
+
+std::int32_t TKVNBasePrintInfo::LabelsPerPage() const
+{
+  return num::ClampToInt32(static_cast<std::int64_t>(fOwner->Measure()->Rows()) * fOwner->Measure()->Columns());
+}
+
+std::int32_t TKVNBasePrintInfo::GetPage() const
+{
+  return fFillType != TZORFillType::ftNone ? fCurrentPage : 0;
+}
+
+void TKVNBasePrintInfo::WriteData(TZORBinaryWriter& aWriter) const
+{
+  aWriter.WriteInt32(fRepetition);
+  aWriter.WriteUInt8(static_cast<std::uint8_t>(fOrient));
+  aWriter.WriteInt32(fCopies);
+}
+
+void TKVNBasePrintInfo::ReadData(std::int32_t /*aVersion*/, TZORBinaryReader& aReader)
+{
+  // The page stepping divides by the repetition.
+  fRepetition = std::max(aReader.ReadInt32(), 1);
+  fOrient = CheckedOrdinal(aReader, aReader.ReadUInt8(), TPrinterOrientation::poLandscape, "printer orientation");
+  fCopies = aReader.ReadInt32();
+}
+
+void TKVNBasePrintInfo::WriteJson(TJSONValue& aParent) const
+{
+  TJSONValue j = TJSONValue::object();
+  j["NumLabels"] = fLabs;
+  j["Repetition"] = fRepetition;
+  j["PrinterOrientation"] = Ord(fOrient);
+  aParent["PrintInfo"] = std::move(j);
 }

@@ -4,6 +4,7 @@
 // page, repetitions, copies, margins, orientation and printer.
 
 #include "foundation/enums.h"
+#include "foundation/json_utils.h"
 #include "foundation/types.h"
 
 #include <QString>
@@ -11,6 +12,8 @@
 #include <cstdint>
 
 class TKVNBaseLabel;
+class TZORBinaryReader;
+class TZORBinaryWriter;
 
 enum class TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };
 
@@ -22,25 +25,84 @@ public:
   // fill type are not copied. The print information keeps its own document.
   void Assign(const TKVNBasePrintInfo& aSource);
 
+  // Row and column of the first label on the first page, from 1 to the
+  // sheet's rows (columns).
   std::int32_t FirstRow() const { return fFirstRow; }
+  void SetFirstRow(std::int32_t aValue);
   std::int32_t FirstCol() const { return fFirstCol; }
+  void SetFirstCol(std::int32_t aValue);
+  // A label range, at least 1; each end pushes the other along.
   std::int32_t FirstLab() const { return fFirstLab; }
+  void SetFirstLab(std::int32_t aValue);
   std::int32_t LastLab() const { return fLastLab; }
+  void SetLastLab(std::int32_t aValue);
+  // Labels to print and copies of each label, at least 1.
   std::int32_t NumLabs() const { return fLabs; }
-  // At least 1.
   void SetNumLabs(std::int32_t aValue);
   std::int32_t Repetition() const { return fRepetition; }
-  // At least 1; a change marks the document modified.
   void SetRepetition(std::int32_t aValue);
   std::int32_t Copies() const { return fCopies; }
+  void SetCopies(std::int32_t aValue) { fCopies = aValue; }
   TAlphaColor MarginColor() const { return fColor; }
+  void SetMarginColor(TAlphaColor aValue) { fColor = aValue; }
+  // -99 while no printer is chosen. A change tells the document.
   std::int32_t PrinterIndex() const { return fPrinterIndex; }
+  void SetPrinterIndex(std::int32_t aValue);
   const QString& PrinterName() const { return fPrinterName; }
+  void SetPrinterName(const QString& aValue) { fPrinterName = aValue; }
   TPrinterOrientation Orientation() const { return fOrient; }
+  void SetOrientation(TPrinterOrientation aValue) { fOrient = aValue; }
+
+  // Print margins and the printed size, read in the restricted document unit
+  // (dm, m, ft and yd as millimetres), written in the document unit, kept
+  // within the label.
+  float MarginLeft() const;
+  void SetMarginLeft(float aValue);
+  float MarginTop() const;
+  void SetMarginTop(float aValue);
+  float MarginRight() const;
+  void SetMarginRight(float aValue);
+  float MarginBottom() const;
+  void SetMarginBottom(float aValue);
+  float Width() const;
+  void SetWidth(float aValue);
+  float Height() const;
+  void SetHeight(float aValue);
+
+  // The run values, set by the print run and the document's page stepping.
+  std::int32_t PagesToPrint() const { return fPagesToPrint; }
+  void SetPagesToPrint(std::int32_t aValue) { fPagesToPrint = aValue; }
+  std::int32_t LabelsToPrint() const { return fLabelsToPrint; }
+  void SetLabelsToPrint(std::int32_t aValue) { fLabelsToPrint = aValue; }
+  std::int32_t LastPageFill() const { return fLastPageFill; }
+  void SetLastPageFill(std::int32_t aValue) { fLastPageFill = aValue; }
+  std::int32_t CurrentPage() const { return fCurrentPage; }
+  void SetCurrentPage(std::int32_t aValue) { fCurrentPage = aValue; }
+  std::int32_t CurrentLabel() const { return fCurrentLabel; }
+  void SetCurrentLabel(std::int32_t aValue) { fCurrentLabel = aValue; }
+  bool FindDetail() const { return fFindDetail; }
+  void SetFindDetail(bool aValue) { fFindDetail = aValue; }
+  // ftNone when the run prints no variable data.
   TZORFillType FillType() const { return fFillType; }
   void SetFillType(TZORFillType aValue) { fFillType = aValue; }
 
+  // Labels on the first page: pages fill row by row, the first one from
+  // FirstRow and FirstCol.
+  std::int32_t FirstPageLabels() const;
+  // Rows times columns of the sheet.
+  std::int32_t LabelsPerPage() const;
+  // The current page of a run with variable data, else 0.
+  std::int32_t GetPage() const;
+
+  void WriteData(TZORBinaryWriter& aWriter) const;
+  void ReadData(std::int32_t aVersion, TZORBinaryReader& aReader);
+  // Stores the "PrintInfo" object in aParent (documents do not read it back).
+  void WriteJson(TJSONValue& aParent) const;
+
 private:
+  float Shown(std::int32_t aField) const;
+  void SetWithin(float aValue, std::int32_t& aField, TZORMeasureType aSide);
+
   TKVNBaseLabel* fOwner;
   std::int32_t fMaLeft = 15000, fMaTop = 10000, fMaRight = 10000, fMaBottom = 15000;
   TAlphaColor fColor = 0xFFFF0000;

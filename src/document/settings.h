@@ -2,11 +2,14 @@
 // Per-document defaults of line terminators (colour, fill colour, size) and
 // the gap that connector links keep from the shapes they join.
 
+#include "foundation/json_utils.h"
 #include "foundation/types.h"
 
 #include <cstdint>
 
 class TKVNBaseLabel;
+class TZORBinaryReader;
+class TZORBinaryWriter;
 
 class TKVNSettings {
 public:
@@ -20,8 +23,21 @@ public:
   // A changed colour makes the views repaint (notification code 6).
   void SetTermColor(TAlphaColor aValue);
   void SetFillTermColor(TAlphaColor aValue);
+  // Millimetres on paper: read divided by the drawing scale, written without
+  // it. The terminator size is at least 0.5 mm, the gap at least 0.
+  float TermSize() const;
+  void SetTermSize(float aValue);
+  float LinkGap() const;
+  void SetLinkGap(float aValue);
   std::int32_t BaseTermSize() const { return fTermSize; }
   std::int32_t BaseLinkGap() const { return fLinkGap; }
+
+  void WriteData(TZORBinaryWriter& aWriter) const;
+  void ReadData(std::int32_t aVersion, TZORBinaryReader& aReader);
+  // Stores the "Settings" object in aParent.
+  void WriteJson(TJSONValue& aParent) const;
+  // Every value goes through its setter.
+  void ReadJson(const TJSONValue& aJson);
 
 private:
   TKVNBaseLabel* fOwner;

@@ -36,3 +36,15 @@ class EInvalidOperation : public EZORError {
 public:
   using EZORError::EZORError;
 };
+
+// A value outside the range an operation accepts.
+class EArgumentOutOfRange : public EZORError {
+public:
+  using EZORError::EZORError;
+};
+
+// A file operation that failed; the message is the system's.
+class EInOutError : public EZORError {
+public:
+  using EZORError::EZORError;
+};

@@ -43,6 +43,15 @@ std::int64_t Trunc(long double aValue) noexcept { return Saturate<std::int64_t>(
 std::int32_t Trunc32(long double aValue) noexcept { return Saturate<std::int32_t>(std::trunc(aValue)); }
 std::int64_t Floor(long double aValue) noexcept { return Saturate<std::int64_t>(std::floor(aValue)); }
 std::int64_t Ceil(long double aValue) noexcept { return Saturate<std::int64_t>(std::ceil(aValue)); }
+double RoundTo(long double aValue, int aDecimals) noexcept
+{
+  if (!std::isfinite(aValue)) return static_cast<double>(aValue);
+  const long double scale = std::pow(10.0L, static_cast<long double>(aDecimals));
+  // Dividing in double gives the double nearest the decimal result (both
+  // operands are exact), so 0.2 comes out as the literal 0.2.
+  return static_cast<double>(NearestEven(aValue * scale)) / static_cast<double>(scale);
+}
+
 std::int64_t ToInt64(long double aValue) noexcept { return Saturate<std::int64_t>(aValue); }
 
 std::int32_t ClampToInt32(std::int64_t aValue) noexcept

@@ -23,6 +23,10 @@ std::int32_t Trunc32(long double aValue) noexcept;
 std::int64_t Floor(long double aValue) noexcept;
 std::int64_t Ceil(long double aValue) noexcept;
 
+// The nearest multiple of 10^-aDecimals (halves to even), as documents write
+// lengths rounded to three decimals. NaN and infinities come back unchanged.
+double RoundTo(long double aValue, int aDecimals) noexcept;
+
 // Saturating conversion of an already integral value (no rounding).
 std::int64_t ToInt64(long double aValue) noexcept;
 std::int32_t ClampToInt32(std::int64_t aValue) noexcept;

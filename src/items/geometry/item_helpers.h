@@ -1,0 +1,39 @@
+#pragma once
+// What the geometric item kinds share: the dash pattern of their stroke (its
+// undo command, its place in the records and the stroke attributes of their
+// SVG elements) and the placing of a pasted copy.
+
+#include "foundation/enums.h"
+#include "foundation/types.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <QString>
+
+class TKVNBaseItem;
+class TZORBinaryReader;
+
+using TJSONValue = nlohmann::ordered_json;
+
+namespace geoitem {
+
+// Stores a new dash pattern in aField after an enumeration undo command of
+// index 0 (which puts it back through IZORStyle); an unchanged value records
+// nothing. No notice goes to the document.
+void StoreLineType(TKVNBaseItem& aItem, TZOLineType& aField, TZOLineType aValue);
+
+// The dash pattern of a record; an ordinal outside the enumeration is refused
+// as a corrupt record. A JSON object without "LineType" gives a solid line.
+TZOLineType ReadLineType(TZORBinaryReader& bR);
+TZOLineType ReadLineType(const TJSONValue& aJson);
+
+// ' stroke="#RRGGBB"' (with its opacity), the plain pen width in millimetres
+// (' stroke-width="0.5"', a whole number without decimals) and the dash
+// attribute of the pattern, empty when solid.
+QString SvgStrokeAttributes(TAlphaColor aColor, float aPenWidthMM, TZOLineType aLineType);
+
+// A pasted copy lands one paste offset (2 mm on paper) right and down of the
+// copied item, its bounds follow, and it joins the selection quietly.
+void PlacePasted(TKVNBaseItem& aItem);
+
+}  // namespace geoitem
