@@ -22,6 +22,8 @@
 #include "foundation/interfaces.h"
 #include "foundation/types.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QByteArray>
 #include <QStringList>
 #include <QString>
@@ -34,6 +36,8 @@
 #include <vector>
 
 class QIODevice;
+class TZORBinaryReader;
+class TZORBinaryWriter;
 
 class TKVNBaseItem;
 class TKVNLayer;
@@ -49,6 +53,8 @@ class TKVNBasePrintInfo;
 class TIntersectThread;
 
 class TKVNBaseLabel;
+
+using TJSONValue = nlohmann::ordered_json;
 
 // Turns diagram text into items of the document; answers whether it did.
 using TZORDiagramLoader = std::function<bool(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat)>;
@@ -486,6 +492,84 @@ public:
   // False when no routine is registered.
   bool LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat);
 
+  // ------------------------------------------------------------ document files
+  // The document's own part of the two document forms, the load bracket and
+  // the internal clipboard (base_label_io.cpp, base_label_json.cpp), and the
+  // whole document in either form for the component's stream, file and paste
+  // operations (base_label_files.cpp). Readers check what they read: a
+  // truncated, corrupt or foreign document raises EZORReadError.
+
+  // The format version this system writes.
+  static constexpr std::int32_t kDocumentVersion = 3200;
+
+  // Version, editor mode, units and quarter turn, then the sheet, back
+  // surface, settings, print information and data sections.
+  void WriteHeader(TZORBinaryWriter& aWriter);
+  // Layers, dimension styles (only in the drawing and interactive modes) and
+  // counters, each as a count and the records; then PurgeUnusedSymbols.
+  void WriteLayers(TZORBinaryWriter& aWriter);
+  // Empties items, layers, counters, symbols, undo history and the styles but
+  // the default one (that one too in the drawing modes), then reads the
+  // header. Versions before 3100 carry no quarter turn.
+  void ReadHeader(TZORBinaryReader& aReader);
+  void ReadLayers(TZORBinaryReader& aReader);
+  // The document object: "Version", "EditorMode", "Units", "Angle",
+  // "Measures", "BackSurface", "Settings", "PrintInfo", "Data", "Symbols",
+  // "Layers", "DimStyles" (drawing modes only), "Counters" and "Items".
+  TJSONValue GetJson();
+  QString GetJsonString(bool Compact);
+  // Reads every key but "Items" and "PrintInfo", as ReadHeader and
+  // ReadLayers do. A symbol definition that does not parse is kept as far as
+  // it was read; the answer holds the messages of those.
+  QStringList ReadJson(const TJSONValue& aJson);
+
+  // Every load and paste runs between these two. BeginLoad empties the
+  // document unless pasting, and switches undo recording off; EndLoad binds
+  // what was read (ResolveReferences), recalculates, re-sorts and restores
+  // undo recording. EndLoad answers the message of a saved data JSON text
+  // that no longer parses (the text is kept), empty when there is none.
+  void BeginLoad(bool aPaste);
+  QString EndLoad(bool aNotifyUnits);
+  // Leaves the bracket of a read that failed, binding nothing: undo recording
+  // and the document states come back as before BeginLoad.
+  void AbortLoad();
+  // Binds connectors to their end items, symbol items to their definitions
+  // and dimensions to their styles (the first style when the stored one is
+  // gone).
+  void ResolveReferences();
+  // Frees every definition but the first that no symbol item uses; the
+  // current definition, when freed, becomes nil.
+  void PurgeUnusedSymbols();
+  // Fills the internal clipboard: Int32 count and the selected items'
+  // records in selection order.
+  void CopySelection();
+  const QByteArray& ClipboardStream() const { return fMemCopy; }
+
+  // The drawable class of an item kind, created and appended like every new
+  // item; nil for a kind the document class cannot create.
+  virtual TKVNBaseItem* CreateItemOfType(TZORItemType aType) = 0;
+  // An empty symbol definition of the concrete definition class.
+  virtual std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() = 0;
+
+  // The binary document: header, layers, symbol definitions and items.
+  void WriteDocument(TZORBinaryWriter& aWriter);
+  // One item record, type code first: creates the item of that kind and lets
+  // it read the rest. An unknown kind raises EZORReadError.
+  TKVNBaseItem* ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType);
+  // Loads a whole document of the form from aBytes; aSourceName names it in
+  // errors. The document is replaced only when everything was read: after
+  // an error it holds exactly what it held before, undo history and states
+  // included. Answers warnings (see ReadJson and EndLoad).
+  QStringList LoadDocument(const QByteArray& aBytes, TZORExt aFormat, const QString& aSourceName);
+  // The file's form by its extension, ".eti" or ".json" in any letter case;
+  // another extension, a missing file or a bad document raises EZORReadError
+  // naming the file.
+  QStringList LoadDocumentFile(const QString& aFileName);
+  // Writes a new file beside the old one and puts it in place only when
+  // complete: a failed save leaves the old file as it was. Modified is
+  // cleared afterwards.
+  void SaveDocumentFile(const QString& aFileName, TZORExt aFormat);
+
   // ------------------------------------------------------------ intersection worker
 
   // Stops the worker and waits for it.
@@ -621,6 +705,18 @@ private:
   TKVNBaseItem* FindByName(const QString& aID) const;
   void MoveFirstSelected(bool aToBack);
   void Replay(bool aUndo);
+
+  // What a load replaces, set aside until the load has succeeded
+  // (base_label_files.cpp).
+  struct TParkedContent;
+  std::unique_ptr<TParkedContent> ParkContent();
+  void RestoreContent(TParkedContent& aParked);
+  void DropParkedContent(TParkedContent& aParked);
+  QStringList ReadBinaryDocument(TZORBinaryReader& aReader);
+  QStringList ReadJsonDocument(const TJSONValue& aJson);
+  // A document without layers, or a drawing without dimension styles, cannot
+  // be worked with: refused after reading.
+  void CheckReadContent() const;
 
   bool AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const;
   TZOChangeValue ValueFor(std::uint8_t aCode) const;

@@ -11,6 +11,9 @@ class TKVNDimStyle;
 class IZORDimStyled {
 public:
   virtual ~IZORDimStyled() = default;
+  // The ID of the style as the item's record keeps it; the document binds
+  // the style of that ID after loading.
+  virtual std::int16_t DimStyleID() = 0;
   virtual TKVNDimStyle* GetDimStyle() = 0;
   // Takes the style and lays the dimension out again.
   virtual void SetDimStyle(TKVNDimStyle* aValue) = 0;

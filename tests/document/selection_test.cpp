@@ -225,6 +225,7 @@ TEST_F(SelectionTest, DimensionStylesByNameIdAndTheDefaultStyle)
   class TFakeDim : public TFakeItem, public IZORDimStyled {
   public:
     explicit TFakeDim(TKVNBaseLabel& aOwner) : TFakeItem(aOwner, itDim) {}
+    std::int16_t DimStyleID() override { return fStyle != nullptr ? fStyle->ID() : 0; }
     TKVNDimStyle* GetDimStyle() override { return fStyle; }
     void SetDimStyle(TKVNDimStyle* aValue) override { fStyle = aValue; }
     TKVNDimStyle* fStyle = nullptr;
@@ -288,6 +289,8 @@ TEST_F(SelectionTest, SymbolDefinitionsAreHeldOncePerGuid)
     void CalcOrigin() override { ++fCalcs; }
     QString JsonDef() override { return {}; }
     std::unique_ptr<TKVNBaseLibSymbol> Clone() override { return std::make_unique<TSymbol>(fGuid); }
+    TJSONValue WriteJson() override { return {}; }
+    bool ParseJson(const TJSONValue&, QString&) override { return true; }
     int fCalcs = 0;
   };
   auto first = std::make_unique<TSymbol>(QStringLiteral("{ab-1}"));

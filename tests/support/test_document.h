@@ -10,10 +10,12 @@
 #include "document/base_point.h"
 #include "items/geometry/line.h"
 #include "items/geometry/rectangle.h"
+#include "support/test_lib_symbol.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The operations every concrete kind and its renderer fill in, left empty
@@ -152,6 +154,10 @@ public:
   TKVNBaseItem* AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float) override;
   TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float) override;
   TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float) override;
+
+  // The factory of the test kinds (CreateTestItem) and test definitions.
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override { return CreateTestItem(*this, aType); }
+  std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() override { return std::make_unique<TTestLibSymbol>(); }
 
   // Rewinds, reads the version, then one item record (type code first)
   // inside a batch, as the component does.

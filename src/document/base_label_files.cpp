@@ -1,0 +1,321 @@
+// The whole document in either form: what the component's stream, file and
+// clipboard operations call. A load is all or nothing: the document's
+// previous content is set aside while the new one is read and comes back
+// untouched when the read fails, so a bad file never costs the user what
+// was open (nor its undo history).
+
+#include "document/back_surf.h"
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/base_lib_symbol.h"
+#include "document/counter.h"
+#include "document/data.h"
+#include "document/dim_style.h"
+#include "document/layer.h"
+#include "document/measure.h"
+#include "document/print_info.h"
+#include "document/settings.h"
+#include "document/value_list.h"
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "foundation/json_utils.h"
+#include "foundation/msg.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace {
+
+// The smallest records: a definition's base record and an item's common
+// record with its type code. Counts that cannot fit are corrupt.
+constexpr std::int64_t kMinSymbolRecord = 20;
+constexpr std::int64_t kMinItemRecord = 29;
+
+// The item of a type code, created by the document class; nil for a code
+// that names no kind it knows.
+TKVNBaseItem* CreateByCode(TKVNBaseLabel& aLabel, std::int32_t aCode)
+{
+  if (aCode <= Ord(TZORItemType::itUndefined) || aCode > Ord(TZORItemType::itRichText)) return nullptr;
+  return aLabel.CreateItemOfType(static_cast<TZORItemType>(aCode));
+}
+
+QString UnknownType(std::int32_t aCode)
+{
+  return QStringLiteral("unknown item type %1").arg(aCode);
+}
+
+// Every load error names the file, once.
+QString Named(const QString& aSource, const QString& aMessage)
+{
+  const QString prefix = QStringLiteral("Cannot read \"%1\"").arg(aSource);
+  return aMessage.startsWith(prefix) ? aMessage : prefix + QStringLiteral(": ") + aMessage;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- parked content
+
+struct TKVNBaseLabel::TParkedContent {
+  // Trades every list with the document's: the same step sets the content
+  // aside and puts it back.
+  void SwapLists(TKVNBaseLabel& aLabel);
+
+  // Declared so that items go before the layers, styles and definitions they
+  // point to.
+  std::vector<std::unique_ptr<TKVNLayer>> layers;
+  std::vector<std::unique_ptr<TKVNDimStyle>> dimStyles;
+  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols;
+  std::vector<std::unique_ptr<TKVNCounter>> counters;
+  std::vector<std::unique_ptr<TKVNBaseItem>> items;
+  std::vector<std::unique_ptr<TKVNBaseItem>> preview;
+  TKVNCmdStack undo, redo;
+  std::vector<TIntSecPoint> intersect;
+  std::vector<TKVNBaseItem*> selection, links, calcs;
+  std::vector<TZOSelectionValue> selPoint;
+  // The property objects are read in place; these copies put them back.
+  std::unique_ptr<TKVNMeasure> measure;
+  std::unique_ptr<TKVNBackSurf> backSurf;
+  std::unique_ptr<TKVNSettings> settings;
+  std::unique_ptr<TKVNBasePrintInfo> printInfo;
+  std::unique_ptr<TKVNData> data;
+  std::size_t valLists = 0, askFields = 0;  // a read only appends to these
+  // The rest is copied: a load starts from the document's options and states.
+  TKVNBaseLibSymbol* currentLibSym = nullptr;
+  std::int32_t activeLayer = 0, activeDimStyle = 0, idxBack = -1, readedVer = 0, maxID = 1, unReID = 0, unReRef = 0;
+  TZOREditorMode editorMode = TZOREditorMode::emLabelling;
+  TZORUnits units = TZORUnits::unMM;
+  TZORAngle angle = TZORAngle::ag0;
+  TKorvaneOptions options;
+  TKorvaneStateOptions states;
+  bool update = false, modified = false, incUnReID = true, undoOpt = false, needReadImg = false;
+  std::array<TZORRefLine, 4> refLines;
+  std::int32_t numRefLines = 0;
+};
+
+void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
+{
+  {
+    std::lock_guard lock(aLabel.fCriticalSection);
+    items.swap(aLabel.fItems);
+    intersect.swap(aLabel.fIntersect);
+  }
+  layers.swap(aLabel.fLayers);
+  dimStyles.swap(aLabel.fDimStyles);
+  symbols.swap(aLabel.fSymbols);
+  counters.swap(aLabel.fCounters);
+  preview.swap(aLabel.fPreview);
+  undo.swap(aLabel.fUndo);
+  redo.swap(aLabel.fRedo);
+  selection.swap(aLabel.fSelection);
+  links.swap(aLabel.fLinks);
+  calcs.swap(aLabel.fCalcs);
+  selPoint.swap(aLabel.fSelPoint);
+}
+
+std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
+{
+  auto p = std::make_unique<TParkedContent>();
+  p->SwapLists(*this);
+  p->measure = std::make_unique<TKVNMeasure>(*this);
+  p->measure->Assign(*fMeasure);
+  p->backSurf = std::make_unique<TKVNBackSurf>(*this, false);
+  p->backSurf->Assign(*fBackSurf);
+  p->settings = std::make_unique<TKVNSettings>(*this);
+  p->settings->Assign(*fSettings);
+  p->printInfo = std::make_unique<TKVNBasePrintInfo>(*this);
+  p->printInfo->Assign(*fPrintInfo);
+  p->data = std::make_unique<TKVNData>(*this);
+  p->data->Assign(*fData);
+  p->valLists = fData->fListVal.size();
+  p->askFields = fData->fListAsk.size();
+  p->currentLibSym = std::exchange(fCurrentLibSym, nullptr);
+  p->activeLayer = fActiveLayer;
+  p->activeDimStyle = fActiveDimStyle;
+  p->idxBack = fIdxBack;
+  p->readedVer = fReadedVer;
+  p->maxID = fMaxID;
+  p->unReID = fUnReID;
+  p->unReRef = fUnReRef;
+  p->editorMode = fEditorMode;
+  p->units = fUnits;
+  p->angle = fAngle;
+  p->options = fOptions;
+  p->states = fStates;
+  p->update = fUpdate;
+  p->modified = fModified;
+  p->incUnReID = fIncUnReID;
+  p->undoOpt = fUndoOpt;
+  p->needReadImg = fNeedReadImg;
+  p->refLines = fRefLines;
+  p->numRefLines = fNumRefLines;
+  return p;
+}
+
+void TKVNBaseLabel::RestoreContent(TParkedContent& p)
+{
+  // What the failed read made goes with p.
+  p.SwapLists(*this);
+  fMeasure->Assign(*p.measure);
+  fBackSurf->Assign(*p.backSurf);
+  fSettings->Assign(*p.settings);
+  fPrintInfo->Assign(*p.printInfo);
+  fData->Assign(*p.data);
+  fData->fListVal.resize(std::min(p.valLists, fData->fListVal.size()));
+  fData->fListAsk.resize(std::min(p.askFields, fData->fListAsk.size()));
+  fCurrentLibSym = p.currentLibSym;
+  fActiveLayer = p.activeLayer;
+  fActiveDimStyle = p.activeDimStyle;
+  fIdxBack = p.idxBack;
+  fReadedVer = p.readedVer;
+  fMaxID = p.maxID;
+  fUnReID = p.unReID;
+  fUnReRef = p.unReRef;
+  fEditorMode = p.editorMode;
+  fUnits = p.units;
+  fAngle = p.angle;
+  fOptions = p.options;
+  fStates = p.states;
+  fUpdate = p.update;
+  fModified = p.modified;
+  fIncUnReID = p.incUnReID;
+  fUndoOpt = p.undoOpt;
+  fNeedReadImg = p.needReadImg;
+  fRefLines = p.refLines;
+  fNumRefLines = p.numRefLines;
+  // The views heard the document being emptied: they read it again.
+  if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
+  NotifyObservers(5);
+  NotifyObservers(3);
+  NotifyObservers(8);
+}
+
+void TKVNBaseLabel::DropParkedContent(TParkedContent& p)
+{
+  // As clearing does: nothing may keep pointing at the layers that go.
+  std::vector<TKVNLayer*> gone;
+  for (const auto& layer : p.layers) gone.push_back(layer.get());
+  ForgetLayers(gone);
+}
+
+// ---------------------------------------------------------------- binary and JSON documents
+
+void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
+{
+  WriteHeader(aWriter);
+  WriteLayers(aWriter);
+  aWriter.WriteInt32(SymbolCount());
+  for (const auto& symbol : fSymbols) symbol->WriteData(aWriter);
+  aWriter.WriteInt32(ItemsCount());
+  for (const auto& item : fItems) item->WriteData(aWriter);
+}
+
+TKVNBaseItem* TKVNBaseLabel::ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType)
+{
+  const std::int32_t code = aReader.ReadInt32();
+  TKVNBaseItem* item = CreateByCode(*this, code);
+  if (item == nullptr) aReader.Fail(UnknownType(code));
+  item->ReadData(aVersion, aReader, aReadType);
+  return item;
+}
+
+QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
+{
+  BeginLoad(false);
+  ReadHeader(aReader);
+  ReadLayers(aReader);
+  CheckReadContent();
+  for (std::int32_t n = aReader.ReadCount(kMinSymbolRecord); n > 0; --n) {
+    std::unique_ptr<TKVNBaseLibSymbol> symbol = CreateLibSymbol();
+    if (symbol == nullptr) aReader.Fail(QStringLiteral("this document cannot hold symbol definitions"));
+    symbol->ReadData(aReader);
+    AddSymbol(std::move(symbol));
+  }
+  for (std::int32_t n = aReader.ReadCount(kMinItemRecord); n > 0; --n)
+    ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
+  QStringList warnings;
+  if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
+  return warnings;
+}
+
+QStringList TKVNBaseLabel::ReadJsonDocument(const TJSONValue& aJson)
+{
+  BeginLoad(false);
+  QStringList warnings = ReadJson(aJson);
+  CheckReadContent();
+  for (const TJSONValue& element : TJSONUtils::GetArray(aJson, "Items")) {
+    const std::int32_t code = TJSONUtils::GetInt(element, "Type");
+    TKVNBaseItem* item = CreateByCode(*this, code);
+    if (item == nullptr) throw EZORReadError(UnknownType(code));
+    item->ReadJson(fReadedVer, element);
+  }
+  if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
+  return warnings;
+}
+
+QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aFormat, const QString& aSourceName)
+{
+  StopIntersections();
+  std::unique_ptr<TParkedContent> parked = ParkContent();
+  QString failure;
+  try {
+    QStringList warnings;
+    if (aFormat == TZORExt::lfJSON) {
+      warnings = ReadJsonDocument(TJSONUtils::Parse(aBytes));
+    } else {
+      TZORBinaryReader reader(aBytes, aSourceName);
+      warnings = ReadBinaryDocument(reader);
+    }
+    DropParkedContent(*parked);
+    return warnings;
+  } catch (const EZORError& e) {
+    failure = e.Message();
+  } catch (const std::bad_alloc&) {
+    failure = QStringLiteral("not enough memory");
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  RestoreContent(*parked);
+  throw EZORReadError(Named(aSourceName, failure));
+}
+
+// ---------------------------------------------------------------- files
+
+QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName)
+{
+  const QString suffix = QFileInfo(aFileName).suffix();
+  TZORExt format;
+  if (suffix.compare(QLatin1String("eti"), Qt::CaseInsensitive) == 0)
+    format = TZORExt::lfBin;
+  else if (suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
+    format = TZORExt::lfJSON;
+  else
+    throw EZORReadError(
+        Named(aFileName, QStringLiteral("a label document ends in .eti or .json, not \"%1\"").arg(suffix)));
+  QFile file(aFileName);
+  if (!file.exists()) throw EZORReadError(Named(aFileName, TKVNMsg::GetErrorValue(QStringLiteral("NoFile"))));
+  if (!file.open(QIODevice::ReadOnly)) throw EZORReadError(Named(aFileName, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw EZORReadError(Named(aFileName, file.errorString()));
+  return LoadDocument(bytes, format, aFileName);
+}
+
+void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
+{
+  QByteArray bytes;
+  if (aFormat == TZORExt::lfJSON) {
+    bytes = GetJsonString(false).toUtf8();
+  } else {
+    TZORBinaryWriter writer(&bytes);
+    WriteDocument(writer);
+  }
+  // The old file stays until the new one is complete.
+  QSaveFile file(aFileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(aFileName, file.errorString()));
+  fModified = false;
+}

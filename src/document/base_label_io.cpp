@@ -1,0 +1,198 @@
+// The document's part of the binary document (header, layers, dimension
+// styles and counters), the load bracket every load and paste runs through,
+// the binding of what was read, the purge of unused symbol definitions and
+// the internal clipboard.
+
+#include "document/back_surf.h"
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/base_lib_symbol.h"
+#include "document/counter.h"
+#include "document/data.h"
+#include "document/dim_style.h"
+#include "document/document_format.h"
+#include "document/item_services.h"
+#include "document/layer.h"
+#include "document/measure.h"
+#include "document/print_info.h"
+#include "document/settings.h"
+#include "foundation/binary_stream.h"
+#include "foundation/ordinals.h"
+#include "items/geometry/base_link.h"
+#include "items/text/base_symbol.h"
+
+using namespace kvn::docfmt;
+
+// ---------------------------------------------------------------- binary header and sections
+
+void TKVNBaseLabel::WriteHeader(TZORBinaryWriter& aWriter)
+{
+  aWriter.WriteInt32(kDocumentVersion);
+  aWriter.WriteInt16(static_cast<std::int16_t>(Ord(fEditorMode)));
+  aWriter.WriteInt16(static_cast<std::int16_t>(Ord(fUnits)));
+  aWriter.WriteInt32(Ord(fAngle));
+  fMeasure->WriteData(aWriter);
+  fBackSurf->WriteData(aWriter);
+  fSettings->WriteData(aWriter);
+  fPrintInfo->WriteData(aWriter);
+  fData->WriteData(aWriter);
+}
+
+void TKVNBaseLabel::WriteLayers(TZORBinaryWriter& aWriter)
+{
+  aWriter.WriteInt32(LayersCount());
+  for (const auto& layer : fLayers) layer->WriteData(aWriter);
+  if (KeepsDimStyles(fEditorMode)) {
+    aWriter.WriteInt32(DimStylesCount());
+    for (const auto& style : fDimStyles) style->WriteData(aWriter);
+  } else {
+    aWriter.WriteInt32(0);
+  }
+  aWriter.WriteInt32(CounterCount());
+  for (const auto& counter : fCounters) counter->WriteData(aWriter);
+  PurgeUnusedSymbols();
+}
+
+void TKVNBaseLabel::ReadHeader(TZORBinaryReader& aReader)
+{
+  Clear(kReadClear, true);
+  fReadedVer = aReader.ReadInt32();
+  if (const QString problem = VersionProblem(fReadedVer, kDocumentVersion); !problem.isEmpty()) aReader.Fail(problem);
+  fEditorMode = CheckedOrdinal(aReader, aReader.ReadInt16(), TZOREditorMode::emInteractive, "editor mode");
+  if (KeepsDimStyles(fEditorMode)) Clear({TZORClear::cleBaseStyle}, true);
+  fUnits = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORUnits::unYd, "unit");
+  fAngle = fReadedVer >= kAngleVersion ? CheckedOrdinal(aReader, aReader.ReadInt32(), TZORAngle::ag270, "quarter turn")
+                                       : TZORAngle::ag0;
+  fMeasure->ReadData(fReadedVer, aReader);
+  fBackSurf->ReadData(fReadedVer, aReader);
+  fSettings->ReadData(fReadedVer, aReader);
+  fPrintInfo->ReadData(fReadedVer, aReader);
+  fData->ReadData(fReadedVer, aReader);
+}
+
+void TKVNBaseLabel::ReadLayers(TZORBinaryReader& aReader)
+{
+  // Each record takes several bytes; a count beyond what remains is corrupt.
+  for (std::int32_t n = aReader.ReadCount(); n > 0; --n) TKVNLayer::Create(*this)->ReadData(fReadedVer, aReader);
+  for (std::int32_t n = aReader.ReadCount(); n > 0; --n)
+    TKVNDimStyle::Create(*this, false)->ReadData(fReadedVer, aReader);
+  for (std::int32_t n = aReader.ReadCount(); n > 0; --n) TKVNCounter::Create(*this)->ReadData(fReadedVer, aReader);
+}
+
+void TKVNBaseLabel::CheckReadContent() const
+{
+  if (fLayers.empty()) throw EZORReadError(QStringLiteral("the document has no layers"));
+  if (fDimStyles.empty()) throw EZORReadError(QStringLiteral("the drawing has no dimension styles"));
+}
+
+// ---------------------------------------------------------------- load bracket
+
+void TKVNBaseLabel::BeginLoad(bool aPaste)
+{
+  using enum TKorvaneState;
+  if (!aPaste) {
+    fMaxID = 1;
+    ClearRefLines();
+    Clear({TZORClear::cleAll}, true);
+  }
+  fUndoOpt = fOptions.Contains(TKorvaneOption::loUndoRedo);
+  if (aPaste) fStates.Include(lsPaste);
+  fStates |= TKorvaneStateOptions{lsUpdating, lsReading, lsUpdateMeasure};
+  fOptions.Exclude(TKorvaneOption::loUndoRedo);
+  BeginUpdate(true);
+}
+
+QString TKVNBaseLabel::EndLoad(bool aNotifyUnits)
+{
+  using enum TKorvaneState;
+  fIncUnReID = true;
+  // The readers raised fMaxID to the largest internal id read; new items
+  // take the following ids.
+  if (!fStates.Contains(lsPaste)) ++fMaxID;
+  fStates -= TKorvaneStateOptions{lsPaste, lsUpdating, lsReading};
+  ResolveReferences();
+  RecalcQueued();
+  SortItemsZLayer();
+  FindBackImageLayer();
+  fModified = false;
+  // A bad saved data text must not stop the load nor leave it half closed:
+  // it is kept as read and reported.
+  QString dataMessage;
+  if (fData->SaveJson() && !fData->Json().isEmpty()) dataMessage = fData->LoadJsonFromRecord();
+  if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
+  if (aNotifyUnits) NotifyObservers(5);
+  if (fStates.Contains(lsUpdateMeasure))
+    NotifyObservers(3);
+  else if (fStates.Contains(lsUpdate) && !fStates.Contains(lsNoPaint))
+    NotifyObservers(6);
+  fUpdate = false;
+  fStates -= TKorvaneStateOptions{lsNoPaint, lsUpdate, lsUpdateMeasure, lsCalc};
+  return dataMessage;
+}
+
+void TKVNBaseLabel::AbortLoad()
+{
+  using enum TKorvaneState;
+  fIncUnReID = true;
+  fCalcs.clear();
+  fStates -= TKorvaneStateOptions{lsPaste, lsUpdating, lsReading, lsNoPaint, lsUpdate, lsUpdateMeasure, lsCalc};
+  fUpdate = false;
+  if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
+}
+
+void TKVNBaseLabel::ResolveReferences()
+{
+  using enum TZORItemType;
+  for (const auto& owned : fItems) {
+    TKVNBaseItem* item = owned.get();
+    switch (item->ItemType()) {
+      case itLink:
+        if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) {
+          // Setting the ids again looks the end items up by internal id.
+          link->SetFromID(link->FromID());
+          link->SetToID(link->ToID());
+          link->CalcBounds();
+        }
+        break;
+      case itSymbol:
+        if (auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item); symbol != nullptr && FindSymbolByGuid(symbol->Guid()))
+          symbol->SetSymbol(fCurrentLibSym);
+        break;
+      case itDim:
+        if (auto* dim = dynamic_cast<IZORDimStyled*>(item)) {
+          // A dimension always needs a style: the one of the stored ID, or the
+          // first when that one is gone.
+          TKVNDimStyle* style = DimStyleByID(dim->DimStyleID());
+          dim->SetDimStyle(style != nullptr ? style : GetDimStyle(1));
+          item->CalcBounds();
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- symbols and clipboard
+
+void TKVNBaseLabel::PurgeUnusedSymbols()
+{
+  for (const auto& symbol : fSymbols) symbol->SetUsed(false);
+  // Preview copies place definitions too.
+  for (const auto* list : {&fItems, &fPreview})
+    for (const auto& item : *list)
+      if (const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item.get()); placed && placed->Symbol())
+        placed->Symbol()->SetUsed(true);
+  for (std::size_t i = fSymbols.size(); i-- > 1;) {
+    if (fSymbols[i]->Used()) continue;
+    if (fCurrentLibSym == fSymbols[i].get()) fCurrentLibSym = nullptr;
+    fSymbols.erase(fSymbols.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void TKVNBaseLabel::CopySelection()
+{
+  fMemCopy.clear();
+  TZORBinaryWriter writer(&fMemCopy);
+  writer.WriteInt32(SelectionCount());
+  for (TKVNBaseItem* item : fSelection) item->WriteData(writer);
+}
