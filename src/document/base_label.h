@@ -709,6 +709,7 @@ private:
   // What a load replaces, set aside until the load has succeeded
   // (base_label_files.cpp).
   struct TParkedContent;
+  TParkedContent* fParked = nullptr;  // while a load runs
   std::unique_ptr<TParkedContent> ParkContent();
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);
@@ -717,6 +718,9 @@ private:
   // A document without layers, or a drawing without dimension styles, cannot
   // be worked with: refused after reading.
   void CheckReadContent() const;
+  // A drawing's file brings every style: the default one goes (kept aside
+  // while a load can still fail).
+  void DropDefaultStyle();
 
   bool AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const;
   TZOChangeValue ValueFor(std::uint8_t aCode) const;

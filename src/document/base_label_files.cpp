@@ -68,6 +68,10 @@ struct TKVNBaseLabel::TParkedContent {
   // Declared so that items go before the layers, styles and definitions they
   // point to.
   std::vector<std::unique_ptr<TKVNLayer>> layers;
+  // The default style stays in the document for a labelling file, which
+  // keeps it; a drawing file puts it aside here (DropDefaultStyle).
+  TKVNDimStyle* defaultStyle = nullptr;
+  std::unique_ptr<TKVNDimStyle> droppedDefault;
   std::vector<std::unique_ptr<TKVNDimStyle>> dimStyles;
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols;
   std::vector<std::unique_ptr<TKVNCounter>> counters;
@@ -120,7 +124,15 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
 std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
 {
   auto p = std::make_unique<TParkedContent>();
+  // As the clearing at the start of a load would, the views hear that the
+  // items and the selection are gone.
+  const bool hadItems = !fItems.empty() || !fSelection.empty();
   p->SwapLists(*this);
+  if (!p->dimStyles.empty()) {
+    p->defaultStyle = p->dimStyles.front().get();
+    fDimStyles.push_back(std::move(p->dimStyles.front()));
+    p->dimStyles.erase(p->dimStyles.begin());
+  }
   p->measure = std::make_unique<TKVNMeasure>(*this);
   p->measure->Assign(*fMeasure);
   p->backSurf = std::make_unique<TKVNBackSurf>(*this, false);
@@ -153,13 +165,29 @@ std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
   p->needReadImg = fNeedReadImg;
   p->refLines = fRefLines;
   p->numRefLines = fNumRefLines;
+  fParked = p.get();
+  if (hadItems) NotifyObservers(8);
   return p;
 }
 
 void TKVNBaseLabel::RestoreContent(TParkedContent& p)
 {
-  // What the failed read made goes with p.
+  // What the failed read made goes with p; the default style comes back
+  // first, from wherever the read left it.
+  fParked = nullptr;
   p.SwapLists(*this);
+  if (p.defaultStyle != nullptr) {
+    std::unique_ptr<TKVNDimStyle> style = std::move(p.droppedDefault);
+    if (style == nullptr) {
+      const auto it = std::find_if(p.dimStyles.begin(), p.dimStyles.end(),
+                                   [&p](const auto& s) { return s.get() == p.defaultStyle; });
+      if (it != p.dimStyles.end()) {
+        style = std::move(*it);
+        p.dimStyles.erase(it);
+      }
+    }
+    fDimStyles.insert(fDimStyles.begin(), std::move(style));
+  }
   fMeasure->Assign(*p.measure);
   fBackSurf->Assign(*p.backSurf);
   fSettings->Assign(*p.settings);
@@ -194,8 +222,20 @@ void TKVNBaseLabel::RestoreContent(TParkedContent& p)
   NotifyObservers(8);
 }
 
+void TKVNBaseLabel::DropDefaultStyle()
+{
+  if (fParked == nullptr || fDimStyles.empty() || fDimStyles.front().get() != fParked->defaultStyle) {
+    Clear({TZORClear::cleBaseStyle}, true);
+    return;
+  }
+  fParked->droppedDefault = std::move(fDimStyles.front());
+  fDimStyles.erase(fDimStyles.begin());
+  fActiveDimStyle = 0;
+}
+
 void TKVNBaseLabel::DropParkedContent(TParkedContent& p)
 {
+  fParked = nullptr;
   // As clearing does: nothing may keep pointing at the layers that go.
   std::vector<TKVNLayer*> gone;
   for (const auto& layer : p.layers) gone.push_back(layer.get());

@@ -59,7 +59,7 @@ void TKVNBaseLabel::ReadHeader(TZORBinaryReader& aReader)
   fReadedVer = aReader.ReadInt32();
   if (const QString problem = VersionProblem(fReadedVer, kDocumentVersion); !problem.isEmpty()) aReader.Fail(problem);
   fEditorMode = CheckedOrdinal(aReader, aReader.ReadInt16(), TZOREditorMode::emInteractive, "editor mode");
-  if (KeepsDimStyles(fEditorMode)) Clear({TZORClear::cleBaseStyle}, true);
+  if (KeepsDimStyles(fEditorMode)) DropDefaultStyle();
   fUnits = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORUnits::unYd, "unit");
   fAngle = fReadedVer >= kAngleVersion ? CheckedOrdinal(aReader, aReader.ReadInt32(), TZORAngle::ag270, "quarter turn")
                                        : TZORAngle::ag0;

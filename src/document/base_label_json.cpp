@@ -65,7 +65,7 @@ QStringList TKVNBaseLabel::ReadJson(const TJSONValue& aJson)
   if (const QString problem = VersionProblem(fReadedVer, kDocumentVersion); !problem.isEmpty())
     throw EZORReadError(problem);
   fEditorMode = JsonOrdinal(aJson, "EditorMode", TZOREditorMode::emInteractive);
-  if (KeepsDimStyles(fEditorMode)) Clear({TZORClear::cleBaseStyle}, true);
+  if (KeepsDimStyles(fEditorMode)) DropDefaultStyle();
   fUnits = JsonOrdinal(aJson, "Units", TZORUnits::unYd);
   fAngle = fReadedVer >= kAngleVersion ? JsonOrdinal(aJson, "Angle", TZORAngle::ag270) : TZORAngle::ag0;
   fMeasure->ReadJson(U::GetObject(aJson, "Measures"));

@@ -1,5 +1,7 @@
 #include "support/test_document.h"
 
+#include "support/test_bound_items.h"
+
 #include "foundation/binary_stream.h"
 
 #include <QIODevice>
@@ -61,6 +63,12 @@ QByteArray ItemsImage(TKVNBaseLabel& aDoc)
   TZORBinaryWriter bW(&image);
   for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) aDoc.GetItem(i)->Write(bW);
   return image;
+}
+
+TKVNBaseItem* TTestDocument::CreateItemOfType(TZORItemType aType)
+{
+  if (TKVNBaseItem* bound = CreateBoundTestItem(*this, aType)) return bound;
+  return CreateTestItem(*this, aType);
 }
 
 void TTestDocument::CreateElementFromStream(QIODevice& aStream)

@@ -155,8 +155,10 @@ public:
   TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float) override;
   TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float) override;
 
-  // The factory of the test kinds (CreateTestItem) and test definitions.
-  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override { return CreateTestItem(*this, aType); }
+  // The factory of documents read from files: the kinds bound after
+  // loading (CreateBoundTestItem), then the other test kinds
+  // (CreateTestItem), and test definitions.
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
   std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() override { return std::make_unique<TTestLibSymbol>(); }
 
   // Rewinds, reads the version, then one item record (type code first)

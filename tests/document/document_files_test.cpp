@@ -1,0 +1,679 @@
+// The document forms end to end: header, sections, symbols and items written
+// and read back in both forms, the binding after loading, the purge, the
+// clipboard, and loads that fail without touching the open document.
+
+#include "document/document_test_fixture.h"
+#include "document/record_helpers.h"
+
+#include "document/back_surf.h"
+#include "document/counter.h"
+#include "document/data.h"
+#include "document/dim_style.h"
+#include "document/layer.h"
+#include "document/measure.h"
+#include "document/print_info.h"
+#include "document/settings.h"
+#include "document/value_list.h"
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "support/test_bound_items.h"
+#include "support/test_lib_symbol.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using enum TZORItemType;
+
+namespace {
+
+constexpr std::int32_t kAngleOffset = 8;  // version Int32, editor mode Int16, units Int16
+
+QByteArray Binary(TKVNBaseLabel& aDoc)
+{
+  return Record([&](TZORBinaryWriter& w) { aDoc.WriteDocument(w); });
+}
+
+QByteArray Json(TKVNBaseLabel& aDoc)
+{
+  return aDoc.GetJsonString(true).toUtf8();
+}
+
+// The first item of class T in paint order.
+template <class T>
+T* Find(TKVNBaseLabel& aDoc)
+{
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
+    if (auto* item = dynamic_cast<T*>(aDoc.GetItem(i))) return item;
+  return nullptr;
+}
+
+// A document using every field built so far: a sheet, back surface,
+// settings, print information and data that differ from the defaults, two
+// more layers, a second dimension style (drawing modes), a counter, value
+// lists and questions (labelling), symbol definitions, and lines,
+// rectangles, points, a connector between two points, a placed symbol and a
+// dimension.
+void Fill(TTestDocument& d, TZOREditorMode aMode)
+{
+  d.SetEditorMode(aMode);
+  const bool drawing = aMode == TZOREditorMode::emDrawing || aMode == TZOREditorMode::emInteractive;
+  TKVNMeasure& m = *d.Measure();
+  m.SetPaperSizeMM(210, 297);
+  m.SetLabelSizeMM(70, 37);
+  m.SetRows(8);
+  m.SetColumns(3);
+  m.SetMarginLeft(1.5f);
+  m.SetMarginTop(2);
+  m.SetGapRows(0.5f);
+  m.SetAuthor(QStringLiteral("Ana"));
+  m.SetNote(QStringLiteral("ñote"));
+  m.SetFormat(QStringLiteral("0.00"));
+  m.SetIncludeUnit(false);
+  if (drawing) {
+    m.SetPromoter(QStringLiteral("City"));
+    m.SetTitle(QStringLiteral("Plan"));
+    m.SetPlanNumber(4);
+    m.SetDrawScale(50);
+  }
+  TKVNBackSurf& b = *d.BackSurf();
+  b.SetColor(0xFF112233);
+  b.SetToColor(0xFF445566);
+  b.SetAlignColor(0xFF778899);
+  b.SetShowAlign(true);
+  b.SetPrint(true);
+  b.SetStyle(TZORBackStyle::biGradHor);
+  d.Settings()->SetTermColor(0xFF010203);
+  d.Settings()->SetTermSize(2.5f);
+  d.PrintInfo()->SetCopies(3);
+  d.PrintInfo()->SetMarginColor(0xFFABCDEF);
+  d.Data()->SetSaveJson(true);
+  d.Data()->SetJson(QStringLiteral(R"({"rows":[{"a":1,"b":"x"}]})"));
+  if (!drawing) {
+    d.Data()->AddListVal(QStringLiteral("Sizes"));
+    d.Data()->GetListVal(1)->AddValue(QStringLiteral("S"));
+    d.Data()->AddAskVal(QStringLiteral("Lot"));
+  }
+
+  TKVNLayer* walls = d.AddLayer();
+  walls->SetName(QStringLiteral("Walls"));
+  walls->SetColor(0xFF0000FF);
+  walls->SetPenWidth(0.35f);
+  TKVNLayer* notes = d.AddLayer();
+  notes->SetName(QStringLiteral("Notes"));
+  notes->SetOptions({TZOLayerOp::lopVisible, TZOLayerOp::lopSelectable});
+  TKVNDimStyle* fine = TKVNDimStyle::Create(d, QStringLiteral("Fine"), 0xFF123456, 0xFF654321, true, false);
+  TKVNCounter* serial = TKVNCounter::Create(d);
+  serial->SetName(QStringLiteral("Serial"));
+  serial->SetNumFrom(10);
+  serial->SetNumTo(900);
+  serial->SetStep(5);
+  serial->SetTextBefore(QStringLiteral("N-"));
+
+  auto valve = std::make_unique<TTestLibSymbol>(QStringLiteral("{A1}"), QStringLiteral("Valve"));
+  valve->AddLine(0, 0, 5000, 5000);
+  valve->AddBaseLink(0, 2500);
+  d.AddSymbol(std::move(valve));
+  auto pump = std::make_unique<TTestLibSymbol>(QStringLiteral("{B2}"), QStringLiteral("Pump"));
+  pump->SetUnits(TZORUnits::unCM);
+  pump->AddLine(-1000, 0, 1000, 0);
+  TKVNBaseLibSymbol* pumpDef = d.AddSymbol(std::move(pump));
+
+  TKVNBaseItem* line = d.AddBaseLine(10000, 20000, 30000, 20000);
+  line->SetColor(0xFF00FF00);
+  line->SetPenWidth(0.25f);
+  line->SetLayer(walls);
+  auto* rect = static_cast<TKVN2DItem*>(d.AddBaseRectangle(5000, 5000, 20000, 10000));
+  rect->SetBackColor(0x80FFEE00);
+  rect->SetFilled(false);
+  rect->SetLayer(notes);
+  TTestPoint* from = d.AddTestPoint(1000, 1000);
+  TTestPoint* to = d.AddTestPoint(60000, 30000);
+  auto* link = TKVNBaseItem::Create<TTestLink>(d);
+  link->SetFromID(from->InID());
+  link->SetToID(to->InID());
+  TKVNBaseItem::Create<TTestSymbolItem>(d)->SetSymbol(pumpDef);
+  if (drawing) TKVNBaseItem::Create<TTestDim>(d)->SetDimStyle(fine);
+}
+
+// What a failed load must leave exactly as it was.
+struct TState {
+  QByteArray binary, json;
+  std::size_t undo, redo;
+  std::vector<std::int32_t> selection;
+  TKorvaneOptions options;
+  TKorvaneStateOptions states;
+  bool modified;
+  std::int32_t readed, listVals, askVals;
+  TKVNBaseLibSymbol* current;
+  TKVNLayer* activeLayer;
+  TKVNBaseItem* firstItem;
+
+  static TState Of(TTestDocument& d)
+  {
+    TState s{Binary(d), Json(d), d.UndoStack().size(), d.RedoStack().size(), {}, d.Options(), d.States(),
+             d.Modified(), d.ReadedVersion(), d.Data()->NumListVal(), d.Data()->NumQuestions(), d.CurrentLibSym(),
+             d.ActiveLayer(), d.GetItem(1)};
+    for (std::int32_t i = 1; i <= d.SelectionCount(); ++i) s.selection.push_back(d.GetSelection(i)->InID());
+    return s;
+  }
+  void ExpectSame(const TState& o) const
+  {
+    EXPECT_EQ(binary, o.binary);
+    EXPECT_EQ(json, o.json);
+    EXPECT_EQ(undo, o.undo);
+    EXPECT_EQ(redo, o.redo);
+    EXPECT_EQ(selection, o.selection);
+    EXPECT_EQ(options, o.options);
+    EXPECT_EQ(states, o.states);
+    EXPECT_EQ(modified, o.modified);
+    EXPECT_EQ(readed, o.readed);
+    EXPECT_EQ(listVals, o.listVals);
+    EXPECT_EQ(askVals, o.askVals);
+    EXPECT_EQ(current, o.current);
+    EXPECT_EQ(activeLayer, o.activeLayer);
+    EXPECT_EQ(firstItem, o.firstItem);
+  }
+};
+
+class DocumentFilesTest : public DocumentTest {
+protected:
+  // A saved labelling or drawing document.
+  QByteArray Saved(TZOREditorMode aMode)
+  {
+    TTestDocument source;
+    Fill(source, aMode);
+    return Binary(source);
+  }
+};
+
+// ---------------------------------------------------------------- the binary form
+
+TEST_F(DocumentFilesTest, BinaryDocumentIsTheHeaderTheSectionsThenSymbolsAndItems)
+{
+  Fill(doc, TZOREditorMode::emDrawing);
+  const QByteArray file = Binary(doc);
+
+  QByteArray expected = Record([&](TZORBinaryWriter& w) {
+    w.WriteInt32(3200);
+    w.WriteInt16(Ord(TZOREditorMode::emDrawing));
+    w.WriteInt16(Ord(TZORUnits::unMM));
+    w.WriteInt32(Ord(TZORAngle::ag0));
+    doc.Measure()->WriteData(w);
+    doc.BackSurf()->WriteData(w);
+    doc.Settings()->WriteData(w);
+    doc.PrintInfo()->WriteData(w);
+    doc.Data()->WriteData(w);
+    w.WriteInt32(3);
+    for (std::int32_t i = 1; i <= 3; ++i) doc.GetLayer(i)->WriteData(w);
+    w.WriteInt32(2);
+    for (std::int32_t i = 1; i <= 2; ++i) doc.GetDimStyle(i)->WriteData(w);
+    w.WriteInt32(1);
+    doc.GetCounter(1)->WriteData(w);
+    w.WriteInt32(2);
+    for (std::int32_t i = 1; i <= 2; ++i) doc.GetSymbol(i)->WriteData(w);
+    w.WriteInt32(doc.ItemsCount());
+  });
+  expected += ItemsImage(doc);
+  EXPECT_EQ(file.toHex(), expected.toHex());
+}
+
+TEST_F(DocumentFilesTest, EveryFormRoundTripsToTheSameBytes)
+{
+  for (TZOREditorMode mode : {TZOREditorMode::emLabelling, TZOREditorMode::emDrawing}) {
+    SCOPED_TRACE(Ord(mode));
+    QByteArray file = Saved(mode);
+    file[kAngleOffset] = static_cast<char>(Ord(TZORAngle::ag90));  // the quarter turn is only ever read
+
+    TTestDocument fromBinary;
+    fromBinary.LoadDocument(file, TZORExt::lfBin, QStringLiteral("a.eti"));
+    EXPECT_EQ(fromBinary.Angle(), TZORAngle::ag90);
+    EXPECT_EQ(Binary(fromBinary).toHex(), file.toHex());
+
+    // The JSON form carries no print information: the reading document keeps its own.
+    const QByteArray json = Json(fromBinary);
+    TTestDocument fromJson;
+    fromJson.PrintInfo()->Assign(*fromBinary.PrintInfo());
+    fromJson.LoadDocument(json, TZORExt::lfJSON, QStringLiteral("a.json"));
+    EXPECT_EQ(Binary(fromJson).toHex(), file.toHex());
+    EXPECT_EQ(Json(fromJson), json);
+  }
+}
+
+TEST_F(DocumentFilesTest, StylesAreSavedOnlyByDrawingsAndReplaceTheDefaultOne)
+{
+  TTestDocument label;
+  Fill(label, TZOREditorMode::emLabelling);
+  TTestDocument labelRead;
+  TKVNDimStyle::Create(labelRead, QStringLiteral("Mine"), 0, 0, true, false);
+  labelRead.LoadDocument(Binary(label), TZORExt::lfBin, QStringLiteral("l.eti"));
+  // Labelling files carry no style: the reader keeps its default one only.
+  ASSERT_EQ(labelRead.DimStylesCount(), 1);
+  EXPECT_EQ(labelRead.GetDimStyle(1)->Name(), label.GetDimStyle(1)->Name());
+  EXPECT_FALSE(label.GetJson().contains("DimStyles"));
+
+  TTestDocument drawing;
+  Fill(drawing, TZOREditorMode::emDrawing);
+  drawing.GetDimStyle(1)->SetName(QStringLiteral("Renamed default"));
+  TTestDocument drawingRead;
+  drawingRead.LoadDocument(Binary(drawing), TZORExt::lfBin, QStringLiteral("d.eti"));
+  ASSERT_EQ(drawingRead.DimStylesCount(), 2);
+  EXPECT_EQ(drawingRead.GetDimStyle(1)->Name(), QStringLiteral("Renamed default"));
+  EXPECT_EQ(drawingRead.GetDimStyle(2)->Name(), QStringLiteral("Fine"));
+}
+
+TEST_F(DocumentFilesTest, VersionsBefore3100HaveNoQuarterTurn)
+{
+  // A labelling file as version 3000 wrote it: no quarter turn, and the
+  // sheet's scale in 32 bits (the sheet record ends with the scale, then
+  // eight bytes when there is no title block and no number format).
+  TTestDocument source;
+  Fill(source, TZOREditorMode::emLabelling);
+  source.Measure()->SetFormat(QString());
+  const QByteArray file = Binary(source);
+  const QByteArray sheet = Record([&](TZORBinaryWriter& w) { source.Measure()->WriteData(w); });
+  const qsizetype sheetStart = 12;
+  QByteArray old = Record([](TZORBinaryWriter& w) { w.WriteInt32(3000); });
+  old += file.mid(4, 4);                                   // editor mode and units
+  old += sheet.left(sheet.size() - 16);                    // up to the scale
+  old += Record([](TZORBinaryWriter& w) { w.WriteInt32(1); });
+  old += sheet.right(8);
+  old += file.mid(sheetStart + sheet.size());
+
+  TTestDocument read;
+  read.LoadDocument(old, TZORExt::lfBin, QStringLiteral("old.eti"));
+  EXPECT_EQ(read.ReadedVersion(), 3000);
+  EXPECT_EQ(read.Angle(), TZORAngle::ag0);
+  EXPECT_EQ(Binary(read).toHex(), file.toHex());
+}
+
+// ---------------------------------------------------------------- the JSON form
+
+TEST_F(DocumentFilesTest, JsonDocumentKeysInOrderAndPrintInformationIsNotRead)
+{
+  Fill(doc, TZOREditorMode::emDrawing);
+  TJSONValue j = doc.GetJson();
+  EXPECT_THAT(Keys(j), ElementsAre("Version", "EditorMode", "Units", "Angle", "Measures", "BackSurface", "Settings",
+                                   "PrintInfo", "Data", "Symbols", "Layers", "DimStyles", "Counters", "Items"));
+  EXPECT_EQ(j["Version"], 3200);
+  EXPECT_EQ(j["EditorMode"], Ord(TZOREditorMode::emDrawing));
+  EXPECT_EQ(j["Symbols"].size(), 2u);
+  EXPECT_EQ(j["Items"].size(), static_cast<std::size_t>(doc.ItemsCount()));
+  EXPECT_EQ(j["Items"][0]["Type"], Ord(itLine));
+
+  TTestDocument read;
+  const QByteArray before = Record([&](TZORBinaryWriter& w) { read.PrintInfo()->WriteData(w); });
+  j["PrintInfo"] = TJSONValue::object();
+  j["Units"] = Ord(TZORUnits::unCM);
+  j["Angle"] = Ord(TZORAngle::ag180);
+  read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("p.json"));
+  EXPECT_EQ(Record([&](TZORBinaryWriter& w) { read.PrintInfo()->WriteData(w); }), before);
+  EXPECT_EQ(read.Units(), TZORUnits::unCM);
+  EXPECT_EQ(read.Angle(), TZORAngle::ag180);
+
+  // Before 3100 the quarter turn is not read.
+  j["Version"] = 3099;
+  read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("p.json"));
+  EXPECT_EQ(read.Angle(), TZORAngle::ag0);
+  EXPECT_EQ(read.ReadedVersion(), 3099);
+}
+
+TEST_F(DocumentFilesTest, SymbolDefinitionsThatDoNotParseAreKeptAndReported)
+{
+  Fill(doc, TZOREditorMode::emLabelling);
+  TJSONValue j = doc.GetJson();
+  j["Symbols"][1]["Def"].push_back({{"Type", "Spiral"}});
+  TTestDocument read;
+  const QStringList warnings =
+      read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("s.json"));
+  EXPECT_THAT(warnings, ElementsAre(QStringLiteral("Type property not defined")));
+  EXPECT_EQ(read.SymbolCount(), 2);
+}
+
+// ---------------------------------------------------------------- the load bracket
+
+TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
+{
+  Fill(doc, TZOREditorMode::emDrawing);
+  const QByteArray file = Binary(doc);
+  TTestDocument read;
+  TRecordingObserver view(0);
+  read.Attach(&view);
+  view.Forget();
+  read.LoadDocument(file, TZORExt::lfBin, QStringLiteral("b.eti"));
+
+  auto* link = Find<TTestLink>(read);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->fFrom, read.SearchItem(link->FromID(), false));
+  EXPECT_EQ(link->fTo, read.SearchItem(link->ToID(), false));
+  EXPECT_NE(link->fFrom, nullptr);
+  auto* placed = Find<TTestSymbolItem>(read);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->Symbol(), read.GetSymbol(2));
+  auto* dim = Find<TTestDim>(read);
+  ASSERT_NE(dim, nullptr);
+  EXPECT_EQ(dim->GetDimStyle(), read.GetDimStyle(2));
+
+  // Out of the bracket: states clear, undo recording back, nothing recorded
+  // for what was read, units and sheet announced, and the next item takes
+  // the id after the largest one read.
+  EXPECT_TRUE(read.States().Empty());
+  EXPECT_TRUE(read.Options().Contains(TKorvaneOption::loUndoRedo));
+  EXPECT_TRUE(read.IsUndoEmpty());
+  EXPECT_FALSE(read.Modified());
+  EXPECT_EQ(view.Count(5), 1);
+  EXPECT_EQ(view.Count(3), 1);
+  EXPECT_EQ(view.Count(6), 0);
+  EXPECT_EQ(read.AddFake(itText)->InID(), doc.ItemsCount() + 1);
+  EXPECT_FALSE(read.IsUndoEmpty());
+  read.Detach(&view);
+}
+
+TEST_F(DocumentFilesTest, NextIdFollowsTheLargestIdRead)
+{
+  TTestDocument source;
+  TKVNBaseItem* a = source.AddBaseLine(0, 0, 1000, 1000);
+  source.AddBaseLine(0, 0, 2000, 2000);
+  QByteArray file = Binary(source);
+  // Give the two lines the internal ids 9 and 5.
+  const QByteArray first = Record([&](TZORBinaryWriter& w) { a->WriteData(w); });
+  const qsizetype itemsStart = file.size() - ItemsImage(source).size();
+  file.replace(itemsStart + 4, 4, Record([](TZORBinaryWriter& w) { w.WriteInt32(9); }));
+  file.replace(itemsStart + first.size() + 4, 4, Record([](TZORBinaryWriter& w) { w.WriteInt32(5); }));
+
+  TTestDocument read;
+  read.LoadDocument(file, TZORExt::lfBin, QStringLiteral("ids.eti"));
+  EXPECT_EQ(read.GetItem(1)->InID(), 9);
+  EXPECT_EQ(read.GetItem(2)->InID(), 5);
+  EXPECT_EQ(read.AddFake(itText)->InID(), 10);
+}
+
+TEST_F(DocumentFilesTest, DimensionWhoseStyleIsGoneTakesTheFirstStyle)
+{
+  Fill(doc, TZOREditorMode::emDrawing);
+  auto* dim = Find<TTestDim>(doc);
+  ASSERT_NE(dim, nullptr);
+  dim->fStyleID = 77;
+  TTestDocument read;
+  read.LoadDocument(Binary(doc), TZORExt::lfBin, QStringLiteral("d.eti"));
+  auto* readDim = Find<TTestDim>(read);
+  ASSERT_NE(readDim, nullptr);
+  EXPECT_EQ(readDim->GetDimStyle(), read.GetDimStyle(1));
+}
+
+TEST_F(DocumentFilesTest, BadSavedDataTextIsReportedNotFatal)
+{
+  Fill(doc, TZOREditorMode::emLabelling);
+  TJSONValue j = doc.GetJson();
+  j["Data"]["DataJson"] = "{ not json";
+  TTestDocument read;
+  const QStringList warnings =
+      read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("d.json"));
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_FALSE(warnings[0].isEmpty());
+  EXPECT_EQ(read.Data()->Json(), QStringLiteral("{ not json"));
+  EXPECT_TRUE(read.States().Empty());
+  EXPECT_TRUE(read.Options().Contains(TKorvaneOption::loUndoRedo));
+}
+
+TEST_F(DocumentFilesTest, AbortLoadLeavesTheBracket)
+{
+  doc.BeginLoad(true);
+  EXPECT_FALSE(doc.Options().Contains(TKorvaneOption::loUndoRedo));
+  doc.AbortLoad();
+  EXPECT_TRUE(doc.States().Empty());
+  EXPECT_TRUE(doc.Options().Contains(TKorvaneOption::loUndoRedo));
+}
+
+// ---------------------------------------------------------------- symbols and clipboard
+
+TEST_F(DocumentFilesTest, SavingDropsDefinitionsNoSymbolItemUsesButTheFirst)
+{
+  TKVNBaseLibSymbol* defs[4];
+  for (int i = 0; i < 4; ++i)
+    defs[i] = doc.AddSymbol(std::make_unique<TTestLibSymbol>(QStringLiteral("{%1}").arg(i)));
+  TKVNBaseItem::Create<TTestSymbolItem>(doc)->SetSymbol(defs[1]);
+  TKVNBaseItem::Create<TTestSymbolItem>(doc)->SetSymbol(defs[2]);
+  ASSERT_EQ(doc.CurrentLibSym(), defs[3]);
+  const QByteArray file = Binary(doc);
+  ASSERT_EQ(doc.SymbolCount(), 3);
+  EXPECT_EQ(doc.GetSymbol(1), defs[0]);
+  EXPECT_EQ(doc.GetSymbol(3), defs[2]);
+  EXPECT_EQ(doc.CurrentLibSym(), nullptr);
+
+  TTestDocument read;
+  read.LoadDocument(file, TZORExt::lfBin, QStringLiteral("s.eti"));
+  ASSERT_EQ(read.SymbolCount(), 3);
+  EXPECT_EQ(read.GetSymbol(2)->Guid(), QStringLiteral("{1}"));
+}
+
+TEST_F(DocumentFilesTest, CopySelectionWritesTheCountAndTheRecordsInSelectionOrder)
+{
+  TKVNBaseItem* a = doc.AddBaseLine(0, 0, 1000, 0);
+  TKVNBaseItem* b = doc.AddBaseRectangle(0, 0, 5000, 5000);
+  TKVNBaseItem* c = doc.AddTestPoint(300, 400);
+  doc.AddToSelection(c, false);
+  doc.AddToSelection(a, false);
+  doc.AddToSelection(b, false);
+  doc.CopySelection();
+  const QByteArray expected = Record([&](TZORBinaryWriter& w) {
+    w.WriteInt32(3);
+    c->WriteData(w);
+    a->WriteData(w);
+    b->WriteData(w);
+  });
+  EXPECT_EQ(doc.ClipboardStream().toHex(), expected.toHex());
+
+  // Pasted as new items with new ids.
+  TZORBinaryReader r(doc.ClipboardStream());
+  doc.BeginLoad(true);
+  for (std::int32_t n = r.ReadInt32(); n > 0; --n) doc.ReadItemRecord(r, 3200, TZORReadType::rdPaste);
+  doc.EndLoad(false);
+  ASSERT_EQ(doc.ItemsCount(), 6);
+  EXPECT_EQ(doc.GetItem(4)->ItemType(), itPoint);
+  EXPECT_EQ(doc.GetItem(4)->InID(), 4);
+  EXPECT_EQ(doc.GetItem(6)->ItemType(), itRectangle);
+
+  doc.ClearSelection(false);
+  doc.CopySelection();
+  EXPECT_EQ(doc.ClipboardStream(), Record([](TZORBinaryWriter& w) { w.WriteInt32(0); }));
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(DocumentFilesTest, AFailedLoadLeavesTheOpenDocumentAsItWas)
+{
+  Fill(doc, TZOREditorMode::emDrawing);
+  doc.AddFake(itText);  // one undo command, and the document modified
+  doc.AddToSelection(doc.GetItem(1), false);
+  doc.SetActiveLayer(2);
+  doc.SetOptions({TKorvaneOption::loUndoRedo});
+  const TState before = TState::Of(doc);
+  ASSERT_FALSE(doc.IsUndoEmpty());
+
+  // A labelling file, cut after its data section: the failed read had
+  // already emptied the document, changed its mode and sheet and appended
+  // value lists.
+  const QByteArray label = Saved(TZOREditorMode::emLabelling);
+  AttachAll();
+  EXPECT_THROW(doc.LoadDocument(label.left(label.size() - 40), TZORExt::lfBin, QStringLiteral("cut.eti")),
+               EZORReadError);
+  TState::Of(doc).ExpectSame(before);
+  // The views, told the document was emptied, hear it is back.
+  EXPECT_EQ(surface.Codes().back(), 8);
+  EXPECT_EQ(surface.Count(3), 1);
+  EXPECT_EQ(inspector.Codes().back(), 8);
+
+  EXPECT_THROW(doc.LoadDocument("{\"Version\": 3200, \"Items\": [{\"Type\": 99}]}", TZORExt::lfJSON,
+                                QStringLiteral("bad.json")),
+               EZORReadError);
+  TState::Of(doc).ExpectSame(before);
+}
+
+TEST_F(DocumentFilesTest, CorruptDocumentsAreCleanErrorsNamingTheFile)
+{
+  const QByteArray file = Saved(TZOREditorMode::emLabelling);
+  TTestDocument probe;
+  probe.LoadDocument(file, TZORExt::lfBin, QStringLiteral("x"));
+  const qsizetype itemsStart = file.size() - ItemsImage(probe).size();
+  const auto patched = [&](qsizetype aAt, std::int32_t aValue) {
+    QByteArray f = file;
+    f.replace(aAt, 4, Record([&](TZORBinaryWriter& w) { w.WriteInt32(aValue); }));
+    return f;
+  };
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* message;
+  };
+  QByteArray bigString = file;
+  bigString.insert(itemsStart + 8, QByteArray::fromHex("ffffffff07"));  // an item ID of 2 GiB
+  const Case cases[] = {
+      {"empty", QByteArray(), "needs 4 bytes"},
+      {"newer version", patched(0, 3300), "version 3300 is not supported"},
+      {"no version", patched(0, 0), "version 0 is not supported"},
+      {"editor mode", patched(4, 0x00000009), "editor mode 9 is out of range"},
+      {"unknown item type", patched(itemsStart, 99), "unknown item type 99"},
+      {"item type 0", patched(itemsStart, 0), "unknown item type 0"},
+      {"negative item count", patched(itemsStart - 4, -1), "negative element count -1"},
+      {"huge item count", patched(itemsStart - 4, 0x7fffffff), "cannot fit"},
+      {"string past the end", bigString, "longer than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestDocument d;
+    try {
+      d.LoadDocument(c.bytes, TZORExt::lfBin, QStringLiteral("label.eti"));
+      ADD_FAILURE() << "loaded";
+    } catch (const EZORReadError& e) {
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr("\"label.eti\""));
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr(c.message));
+    }
+    EXPECT_EQ(d.ItemsCount(), 0);
+    EXPECT_EQ(d.LayersCount(), 1);
+  }
+
+  const std::pair<const char*, const char*> jsonCases[] = {
+      {"{ not json", "Not a valid JSON"},
+      {"[1, 2]", "not a JSON object"},
+      {R"({"EditorMode": 1})", "version 0 is not supported"},
+      {R"({"Version": 3200, "Layers": [{}], "Items": [{"Type": 0}]})", "unknown item type 0"},
+      {R"({"Version": 3200, "Layers": [{}], "Units": 12})", "out of range"},
+      {R"({"Version": 3200})", "no layers"},
+      {R"({"Version": 3200, "EditorMode": 2, "Layers": [{}]})", "no dimension styles"},
+  };
+  for (const auto& [text, message] : jsonCases) {
+    SCOPED_TRACE(text);
+    TTestDocument d;
+    try {
+      d.LoadDocument(text, TZORExt::lfJSON, QStringLiteral("label.json"));
+      ADD_FAILURE() << "loaded";
+    } catch (const EZORReadError& e) {
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr("Cannot read \"label.json\": "));
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr(message));
+    }
+  }
+}
+
+TEST_F(DocumentFilesTest, EveryTruncationAndSeededByteFlipIsAnErrorOrADocument)
+{
+  const QByteArray file = Saved(TZOREditorMode::emDrawing);
+  for (qsizetype n = 0; n < file.size(); ++n) {
+    TTestDocument d;
+    EXPECT_THROW(d.LoadDocument(file.left(n), TZORExt::lfBin, QStringLiteral("t.eti")), EZORReadError) << n;
+    EXPECT_EQ(d.ItemsCount(), 0);
+  }
+  std::mt19937 random(20261214);
+  std::uniform_int_distribution<qsizetype> at(0, file.size() - 1);
+  std::uniform_int_distribution<int> bit(0, 7);
+  int loaded = 0;
+  for (int run = 0; run < 3000; ++run) {
+    QByteArray flipped = file;
+    for (int k = 0; k < 1 + run % 3; ++k) flipped[at(random)] ^= static_cast<char>(1 << bit(random));
+    TTestDocument d;
+    try {
+      d.LoadDocument(flipped, TZORExt::lfBin, QStringLiteral("f.eti"));
+      ++loaded;
+      // Whatever was read can be written and read again.
+      TTestDocument again;
+      again.LoadDocument(Binary(d), TZORExt::lfBin, QStringLiteral("g.eti"));
+    } catch (const EZORReadError&) {
+    }
+  }
+  EXPECT_GT(loaded, 0);
+}
+
+// ---------------------------------------------------------------- files
+
+class DocumentFileTest : public DocumentFilesTest {
+protected:
+  QString Path(const QString& aName) const { return QDir(dir.path()).filePath(aName); }
+  QTemporaryDir dir;
+};
+
+TEST_F(DocumentFileTest, FormsByExtensionInAnyCase)
+{
+  Fill(doc, TZOREditorMode::emLabelling);
+  const QByteArray image = Binary(doc);
+  for (const char* name : {"a.eti", "b.ETI", "c.json", "d.Json"}) {
+    SCOPED_TRACE(name);
+    const bool json = QString::fromLatin1(name).endsWith(QLatin1String("json"), Qt::CaseInsensitive);
+    doc.SetModified(true);
+    doc.SaveDocumentFile(Path(name), json ? TZORExt::lfJSON : TZORExt::lfBin);
+    EXPECT_FALSE(doc.Modified());
+    QFile saved(Path(name));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.peek(1), json ? QByteArray("{") : image.left(1));
+    TTestDocument read;
+    read.PrintInfo()->Assign(*doc.PrintInfo());
+    read.LoadDocumentFile(Path(name));
+    EXPECT_EQ(Binary(read), image);
+  }
+}
+
+TEST_F(DocumentFileTest, WrongExtensionOrMissingFileIsAnErrorNamingIt)
+{
+  doc.SaveDocumentFile(Path("a.eti"), TZORExt::lfBin);
+  QFile::copy(Path("a.eti"), Path("a.txt"));
+  for (const QString& name : {Path("a.txt"), Path("noext"), Path("missing.eti")}) {
+    try {
+      doc.LoadDocumentFile(name);
+      ADD_FAILURE() << name.toStdString();
+    } catch (const EZORReadError& e) {
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr(("Cannot read \"" + name + "\"").toStdString()));
+    }
+  }
+}
+
+// An item whose record cannot be written.
+class TBrokenItem : public TFakeItem {
+public:
+  using TFakeItem::TFakeItem;
+  void WriteData(TZORBinaryWriter&) override { throw EZORError(QStringLiteral("cannot write")); }
+};
+
+TEST_F(DocumentFileTest, AFailedSaveLeavesTheOldFile)
+{
+  Fill(doc, TZOREditorMode::emLabelling);
+  doc.SaveDocumentFile(Path("keep.eti"), TZORExt::lfBin);
+  QFile kept(Path("keep.eti"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  const QByteArray before = kept.readAll();
+  kept.close();
+
+  TKVNBaseItem::Create<TBrokenItem>(doc, itText);
+  doc.SetModified(true);
+  EXPECT_THROW(doc.SaveDocumentFile(Path("keep.eti"), TZORExt::lfBin), EZORError);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), before);
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.eti")});
+
+  EXPECT_THROW(doc.SaveDocumentFile(Path("no/such/folder/x.eti"), TZORExt::lfBin), EZORError);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "support/test_bound_items.h"
+
+#include "document/base_label.h"
+#include "document/dim_style.h"
+#include "foundation/binary_stream.h"
+#include "foundation/json_utils.h"
+
+void TTestLink::Bind(std::int32_t aValue, std::int32_t& aID, TKVNBaseItem*& aItem)
+{
+  if (aValue == aID && aItem != nullptr) return;
+  aID = aValue;
+  TKVNBaseItem* found = ZOLab().SearchItem(aValue, false);
+  aItem = dynamic_cast<IZORLink*>(found) != nullptr ? found : nullptr;
+}
+
+TJSONValue TTestLink::WriteJson()
+{
+  TJSONValue j = TKVNBaseItem::WriteJson();
+  j["FromID"] = fFromID;
+  j["ToID"] = fToID;
+  return j;
+}
+
+void TTestLink::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
+{
+  TKVNBaseItem::ReadJson(aVersion, aJson);
+  fFromID = TJSONUtils::GetInt(aJson, "FromID");
+  fToID = TJSONUtils::GetInt(aJson, "ToID");
+}
+
+void TTestLink::WriteData(TZORBinaryWriter& bW)
+{
+  bW.WriteInt32(Ord(ItemType()));
+  TKVNBaseItem::WriteData(bW);
+  bW.WriteInt32(fFromID);
+  bW.WriteInt32(fToID);
+}
+
+void TTestLink::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+{
+  TKVNBaseItem::ReadData(aVersion, bR, aReadType);
+  fFromID = bR.ReadInt32();
+  fToID = bR.ReadInt32();
+}
+
+TJSONValue TTestSymbolItem::WriteJson()
+{
+  TJSONValue j = TKVNBaseItem::WriteJson();
+  j["Guid"] = fGuid.toStdString();
+  return j;
+}
+
+void TTestSymbolItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
+{
+  TKVNBaseItem::ReadJson(aVersion, aJson);
+  fGuid = TJSONUtils::GetString(aJson, "Guid");
+}
+
+void TTestSymbolItem::WriteData(TZORBinaryWriter& bW)
+{
+  bW.WriteInt32(Ord(ItemType()));
+  TKVNBaseItem::WriteData(bW);
+  bW.WriteString(fGuid);
+}
+
+void TTestSymbolItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+{
+  TKVNBaseItem::ReadData(aVersion, bR, aReadType);
+  fGuid = bR.ReadString();
+}
+
+void TTestDim::SetDimStyle(TKVNDimStyle* aValue)
+{
+  fStyle = aValue;
+  if (aValue != nullptr) fStyleID = aValue->ID();
+}
+
+TJSONValue TTestDim::WriteJson()
+{
+  TJSONValue j = TKVNBaseItem::WriteJson();
+  j["DimStyle"] = fStyleID;
+  return j;
+}
+
+void TTestDim::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
+{
+  TKVNBaseItem::ReadJson(aVersion, aJson);
+  fStyleID = static_cast<std::int16_t>(TJSONUtils::GetInt(aJson, "DimStyle"));
+}
+
+void TTestDim::WriteData(TZORBinaryWriter& bW)
+{
+  bW.WriteInt32(Ord(ItemType()));
+  TKVNBaseItem::WriteData(bW);
+  bW.WriteInt16(fStyleID);
+}
+
+void TTestDim::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+{
+  TKVNBaseItem::ReadData(aVersion, bR, aReadType);
+  fStyleID = bR.ReadInt16();
+}
+
+TKVNBaseItem* CreateBoundTestItem(TKVNBaseLabel& aOwner, TZORItemType aType)
+{
+  switch (aType) {
+    case TZORItemType::itLink: return TKVNBaseItem::Create<TTestLink>(aOwner);
+    case TZORItemType::itSymbol: return TKVNBaseItem::Create<TTestSymbolItem>(aOwner);
+    case TZORItemType::itDim: return TKVNBaseItem::Create<TTestDim>(aOwner);
+    default: return nullptr;
+  }
+}
