@@ -721,6 +721,8 @@ private:
   // A drawing's file brings every style: the default one goes (kept aside
   // while a load can still fail).
   void DropDefaultStyle();
+  // The UTF-8 text of GetJson, compact or indented.
+  QByteArray JsonBytes(bool aCompact);
 
   bool AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const;
   TZOChangeValue ValueFor(std::uint8_t aCode) const;

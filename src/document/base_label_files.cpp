@@ -348,7 +348,7 @@ void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
 {
   QByteArray bytes;
   if (aFormat == TZORExt::lfJSON) {
-    bytes = GetJsonString(false).toUtf8();
+    bytes = JsonBytes(false);
   } else {
     TZORBinaryWriter writer(&bytes);
     WriteDocument(writer);

@@ -51,9 +51,17 @@ TJSONValue TKVNBaseLabel::GetJson()
   return j;
 }
 
+QByteArray TKVNBaseLabel::JsonBytes(bool aCompact)
+{
+  // Texts come from QString and are valid UTF-8; a foreign byte would be
+  // replaced rather than stop the save.
+  const std::string text = GetJson().dump(aCompact ? -1 : 2, ' ', false, TJSONValue::error_handler_t::replace);
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString TKVNBaseLabel::GetJsonString(bool Compact)
 {
-  return QString::fromStdString(GetJson().dump(Compact ? -1 : 2));
+  return QString::fromUtf8(JsonBytes(Compact));
 }
 
 QStringList TKVNBaseLabel::ReadJson(const TJSONValue& aJson)

@@ -1,10 +1,10 @@
 #include "foundation/binary_stream.h"
 
-#include <QBuffer>
 #include <QIODevice>
 #include <QtEndian>
 
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -31,33 +31,26 @@ TZORBinaryReader::TZORBinaryReader(QIODevice* aDevice, QString aSourceName)
     throw EZORReadError(QStringLiteral("Cannot read %1: it is not open for reading").arg(Where(fSourceName)));
   if (!HasKnownSize(fDevice)) {
     // Take what the device still holds so that every check can see the end.
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(fDevice->readAll());
-    buffer->open(QIODevice::ReadOnly);
-    fOwned = std::move(buffer);
-    fDevice = fOwned.get();
+    fBytes = fDevice->readAll();
+    fDevice = nullptr;
   }
 }
 
-TZORBinaryReader::TZORBinaryReader(const QByteArray& aData, QString aSourceName) : fSourceName(std::move(aSourceName))
+TZORBinaryReader::TZORBinaryReader(const QByteArray& aData, QString aSourceName)
+    : fBytes(aData), fSourceName(std::move(aSourceName))
 {
-  auto buffer = std::make_unique<QBuffer>();
-  buffer->setData(aData);
-  buffer->open(QIODevice::ReadOnly);
-  fOwned = std::move(buffer);
-  fDevice = fOwned.get();
 }
 
 TZORBinaryReader::~TZORBinaryReader() = default;
 
 std::int64_t TZORBinaryReader::Position() const
 {
-  return fDevice->pos();
+  return fDevice != nullptr ? fDevice->pos() : fPos;
 }
 
 std::int64_t TZORBinaryReader::Remaining() const
 {
-  const std::int64_t rest = fDevice->size() - fDevice->pos();
+  const std::int64_t rest = fDevice != nullptr ? fDevice->size() - fDevice->pos() : fBytes.size() - fPos;
   return rest > 0 ? rest : 0;
 }
 
@@ -73,6 +66,11 @@ void TZORBinaryReader::ReadExact(void* aTarget, std::int64_t aCount, const char*
   if (aCount > Remaining())
     Fail(QStringLiteral("%1 needs %2 bytes but only %3 remain").arg(QLatin1String(aWhat)).arg(aCount).arg(Remaining()));
   if (aCount == 0) return;
+  if (fDevice == nullptr) {
+    std::memcpy(aTarget, fBytes.constData() + fPos, static_cast<std::size_t>(aCount));
+    fPos += aCount;
+    return;
+  }
   if (fDevice->read(static_cast<char*>(aTarget), aCount) != aCount)
     Fail(QStringLiteral("the device failed while reading %1").arg(QLatin1String(aWhat)));
 }
@@ -147,6 +145,11 @@ QString TZORBinaryReader::ReadString()
     Fail(QStringLiteral("invalid string length %1").arg(length));
   if (static_cast<std::int64_t>(length) > Remaining())
     Fail(QStringLiteral("a string of %1 bytes is longer than the %2 bytes that remain").arg(length).arg(Remaining()));
+  if (fDevice == nullptr) {
+    const QString text = QString::fromUtf8(fBytes.constData() + fPos, static_cast<qsizetype>(length));
+    fPos += static_cast<std::int64_t>(length);
+    return text;
+  }
   QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
   ReadExact(bytes.data(), static_cast<std::int64_t>(length), "a string");
   return QString::fromUtf8(bytes);
@@ -183,7 +186,10 @@ void TZORBinaryReader::Skip(std::int64_t aCount)
 {
   if (aCount < 0) Fail(QStringLiteral("negative skip %1").arg(aCount));
   if (aCount > Remaining()) Fail(QStringLiteral("cannot skip %1 bytes, only %2 remain").arg(aCount).arg(Remaining()));
-  if (!fDevice->seek(fDevice->pos() + aCount)) Fail(QStringLiteral("the device cannot skip"));
+  if (fDevice == nullptr)
+    fPos += aCount;
+  else if (!fDevice->seek(fDevice->pos() + aCount))
+    Fail(QStringLiteral("the device cannot skip"));
 }
 
 // ---------------------------------------------------------------- writer
@@ -195,19 +201,17 @@ TZORBinaryWriter::TZORBinaryWriter(QIODevice* aDevice, QString aTargetName)
     throw EZORError(QStringLiteral("Cannot write %1: it is not open for writing").arg(Where(fTargetName)));
 }
 
-TZORBinaryWriter::TZORBinaryWriter(QByteArray* aTarget)
-{
-  auto buffer = std::make_unique<QBuffer>(aTarget);
-  buffer->open(QIODevice::WriteOnly | QIODevice::Append);
-  fOwned = std::move(buffer);
-  fDevice = fOwned.get();
-}
+TZORBinaryWriter::TZORBinaryWriter(QByteArray* aTarget) : fTarget(aTarget) {}
 
 TZORBinaryWriter::~TZORBinaryWriter() = default;
 
 void TZORBinaryWriter::WriteRaw(const void* aData, std::int64_t aCount)
 {
   if (aCount <= 0) return;
+  if (fTarget != nullptr) {
+    fTarget->append(static_cast<const char*>(aData), static_cast<qsizetype>(aCount));
+    return;
+  }
   if (fDevice->write(static_cast<const char*>(aData), aCount) != aCount)
     throw EZORError(QStringLiteral("Cannot write %1: %2").arg(Where(fTargetName), fDevice->errorString()));
 }

@@ -76,8 +76,11 @@ class TZORBinaryReader {
   T ReadLittle(const char* aWhat);
   std::uint64_t Read7BitEncoded();
 
-  std::unique_ptr<QIODevice> fOwned;
+  // A random-access device is read where it stands; anything else is read
+  // from fBytes, directly, which spares a device call per field.
   QIODevice* fDevice = nullptr;
+  QByteArray fBytes;
+  std::int64_t fPos = 0;
   QString fSourceName;
 };
 
@@ -113,7 +116,7 @@ class TZORBinaryWriter {
   template <typename T>
   void WriteLittle(T aValue);
 
-  std::unique_ptr<QIODevice> fOwned;
-  QIODevice* fDevice = nullptr;
+  QIODevice* fDevice = nullptr;  // nil when appending to fTarget
+  QByteArray* fTarget = nullptr;
   QString fTargetName;
 };

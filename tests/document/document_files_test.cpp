@@ -17,6 +17,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "support/test_bound_items.h"
+#include "support/sample_document.h"
 #include "support/test_lib_symbol.h"
 
 #include <QDir>
@@ -50,94 +51,6 @@ T* Find(TKVNBaseLabel& aDoc)
   for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
     if (auto* item = dynamic_cast<T*>(aDoc.GetItem(i))) return item;
   return nullptr;
-}
-
-// A document using every field built so far: a sheet, back surface,
-// settings, print information and data that differ from the defaults, two
-// more layers, a second dimension style (drawing modes), a counter, value
-// lists and questions (labelling), symbol definitions, and lines,
-// rectangles, points, a connector between two points, a placed symbol and a
-// dimension.
-void Fill(TTestDocument& d, TZOREditorMode aMode)
-{
-  d.SetEditorMode(aMode);
-  const bool drawing = aMode == TZOREditorMode::emDrawing || aMode == TZOREditorMode::emInteractive;
-  TKVNMeasure& m = *d.Measure();
-  m.SetPaperSizeMM(210, 297);
-  m.SetLabelSizeMM(70, 37);
-  m.SetRows(8);
-  m.SetColumns(3);
-  m.SetMarginLeft(1.5f);
-  m.SetMarginTop(2);
-  m.SetGapRows(0.5f);
-  m.SetAuthor(QStringLiteral("Ana"));
-  m.SetNote(QStringLiteral("ñote"));
-  m.SetFormat(QStringLiteral("0.00"));
-  m.SetIncludeUnit(false);
-  if (drawing) {
-    m.SetPromoter(QStringLiteral("City"));
-    m.SetTitle(QStringLiteral("Plan"));
-    m.SetPlanNumber(4);
-    m.SetDrawScale(50);
-  }
-  TKVNBackSurf& b = *d.BackSurf();
-  b.SetColor(0xFF112233);
-  b.SetToColor(0xFF445566);
-  b.SetAlignColor(0xFF778899);
-  b.SetShowAlign(true);
-  b.SetPrint(true);
-  b.SetStyle(TZORBackStyle::biGradHor);
-  d.Settings()->SetTermColor(0xFF010203);
-  d.Settings()->SetTermSize(2.5f);
-  d.PrintInfo()->SetCopies(3);
-  d.PrintInfo()->SetMarginColor(0xFFABCDEF);
-  d.Data()->SetSaveJson(true);
-  d.Data()->SetJson(QStringLiteral(R"({"rows":[{"a":1,"b":"x"}]})"));
-  if (!drawing) {
-    d.Data()->AddListVal(QStringLiteral("Sizes"));
-    d.Data()->GetListVal(1)->AddValue(QStringLiteral("S"));
-    d.Data()->AddAskVal(QStringLiteral("Lot"));
-  }
-
-  TKVNLayer* walls = d.AddLayer();
-  walls->SetName(QStringLiteral("Walls"));
-  walls->SetColor(0xFF0000FF);
-  walls->SetPenWidth(0.35f);
-  TKVNLayer* notes = d.AddLayer();
-  notes->SetName(QStringLiteral("Notes"));
-  notes->SetOptions({TZOLayerOp::lopVisible, TZOLayerOp::lopSelectable});
-  TKVNDimStyle* fine = TKVNDimStyle::Create(d, QStringLiteral("Fine"), 0xFF123456, 0xFF654321, true, false);
-  TKVNCounter* serial = TKVNCounter::Create(d);
-  serial->SetName(QStringLiteral("Serial"));
-  serial->SetNumFrom(10);
-  serial->SetNumTo(900);
-  serial->SetStep(5);
-  serial->SetTextBefore(QStringLiteral("N-"));
-
-  auto valve = std::make_unique<TTestLibSymbol>(QStringLiteral("{A1}"), QStringLiteral("Valve"));
-  valve->AddLine(0, 0, 5000, 5000);
-  valve->AddBaseLink(0, 2500);
-  d.AddSymbol(std::move(valve));
-  auto pump = std::make_unique<TTestLibSymbol>(QStringLiteral("{B2}"), QStringLiteral("Pump"));
-  pump->SetUnits(TZORUnits::unCM);
-  pump->AddLine(-1000, 0, 1000, 0);
-  TKVNBaseLibSymbol* pumpDef = d.AddSymbol(std::move(pump));
-
-  TKVNBaseItem* line = d.AddBaseLine(10000, 20000, 30000, 20000);
-  line->SetColor(0xFF00FF00);
-  line->SetPenWidth(0.25f);
-  line->SetLayer(walls);
-  auto* rect = static_cast<TKVN2DItem*>(d.AddBaseRectangle(5000, 5000, 20000, 10000));
-  rect->SetBackColor(0x80FFEE00);
-  rect->SetFilled(false);
-  rect->SetLayer(notes);
-  TTestPoint* from = d.AddTestPoint(1000, 1000);
-  TTestPoint* to = d.AddTestPoint(60000, 30000);
-  auto* link = TKVNBaseItem::Create<TTestLink>(d);
-  link->SetFromID(from->InID());
-  link->SetToID(to->InID());
-  TKVNBaseItem::Create<TTestSymbolItem>(d)->SetSymbol(pumpDef);
-  if (drawing) TKVNBaseItem::Create<TTestDim>(d)->SetDimStyle(fine);
 }
 
 // What a failed load must leave exactly as it was.
@@ -186,7 +99,7 @@ protected:
   QByteArray Saved(TZOREditorMode aMode)
   {
     TTestDocument source;
-    Fill(source, aMode);
+    FillSampleDocument(source, aMode);
     return Binary(source);
   }
 };
@@ -195,7 +108,7 @@ protected:
 
 TEST_F(DocumentFilesTest, BinaryDocumentIsTheHeaderTheSectionsThenSymbolsAndItems)
 {
-  Fill(doc, TZOREditorMode::emDrawing);
+  FillSampleDocument(doc, TZOREditorMode::emDrawing);
   const QByteArray file = Binary(doc);
 
   QByteArray expected = Record([&](TZORBinaryWriter& w) {
@@ -247,7 +160,7 @@ TEST_F(DocumentFilesTest, EveryFormRoundTripsToTheSameBytes)
 TEST_F(DocumentFilesTest, StylesAreSavedOnlyByDrawingsAndReplaceTheDefaultOne)
 {
   TTestDocument label;
-  Fill(label, TZOREditorMode::emLabelling);
+  FillSampleDocument(label, TZOREditorMode::emLabelling);
   TTestDocument labelRead;
   TKVNDimStyle::Create(labelRead, QStringLiteral("Mine"), 0, 0, true, false);
   labelRead.LoadDocument(Binary(label), TZORExt::lfBin, QStringLiteral("l.eti"));
@@ -257,7 +170,7 @@ TEST_F(DocumentFilesTest, StylesAreSavedOnlyByDrawingsAndReplaceTheDefaultOne)
   EXPECT_FALSE(label.GetJson().contains("DimStyles"));
 
   TTestDocument drawing;
-  Fill(drawing, TZOREditorMode::emDrawing);
+  FillSampleDocument(drawing, TZOREditorMode::emDrawing);
   drawing.GetDimStyle(1)->SetName(QStringLiteral("Renamed default"));
   TTestDocument drawingRead;
   drawingRead.LoadDocument(Binary(drawing), TZORExt::lfBin, QStringLiteral("d.eti"));
@@ -272,7 +185,7 @@ TEST_F(DocumentFilesTest, VersionsBefore3100HaveNoQuarterTurn)
   // sheet's scale in 32 bits (the sheet record ends with the scale, then
   // eight bytes when there is no title block and no number format).
   TTestDocument source;
-  Fill(source, TZOREditorMode::emLabelling);
+  FillSampleDocument(source, TZOREditorMode::emLabelling);
   source.Measure()->SetFormat(QString());
   const QByteArray file = Binary(source);
   const QByteArray sheet = Record([&](TZORBinaryWriter& w) { source.Measure()->WriteData(w); });
@@ -295,7 +208,7 @@ TEST_F(DocumentFilesTest, VersionsBefore3100HaveNoQuarterTurn)
 
 TEST_F(DocumentFilesTest, JsonDocumentKeysInOrderAndPrintInformationIsNotRead)
 {
-  Fill(doc, TZOREditorMode::emDrawing);
+  FillSampleDocument(doc, TZOREditorMode::emDrawing);
   TJSONValue j = doc.GetJson();
   EXPECT_THAT(Keys(j), ElementsAre("Version", "EditorMode", "Units", "Angle", "Measures", "BackSurface", "Settings",
                                    "PrintInfo", "Data", "Symbols", "Layers", "DimStyles", "Counters", "Items"));
@@ -324,7 +237,7 @@ TEST_F(DocumentFilesTest, JsonDocumentKeysInOrderAndPrintInformationIsNotRead)
 
 TEST_F(DocumentFilesTest, SymbolDefinitionsThatDoNotParseAreKeptAndReported)
 {
-  Fill(doc, TZOREditorMode::emLabelling);
+  FillSampleDocument(doc, TZOREditorMode::emLabelling);
   TJSONValue j = doc.GetJson();
   j["Symbols"][1]["Def"].push_back({{"Type", "Spiral"}});
   TTestDocument read;
@@ -338,7 +251,7 @@ TEST_F(DocumentFilesTest, SymbolDefinitionsThatDoNotParseAreKeptAndReported)
 
 TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
 {
-  Fill(doc, TZOREditorMode::emDrawing);
+  FillSampleDocument(doc, TZOREditorMode::emDrawing);
   const QByteArray file = Binary(doc);
   TTestDocument read;
   TRecordingObserver view(0);
@@ -394,7 +307,7 @@ TEST_F(DocumentFilesTest, NextIdFollowsTheLargestIdRead)
 
 TEST_F(DocumentFilesTest, DimensionWhoseStyleIsGoneTakesTheFirstStyle)
 {
-  Fill(doc, TZOREditorMode::emDrawing);
+  FillSampleDocument(doc, TZOREditorMode::emDrawing);
   auto* dim = Find<TTestDim>(doc);
   ASSERT_NE(dim, nullptr);
   dim->fStyleID = 77;
@@ -407,7 +320,7 @@ TEST_F(DocumentFilesTest, DimensionWhoseStyleIsGoneTakesTheFirstStyle)
 
 TEST_F(DocumentFilesTest, BadSavedDataTextIsReportedNotFatal)
 {
-  Fill(doc, TZOREditorMode::emLabelling);
+  FillSampleDocument(doc, TZOREditorMode::emLabelling);
   TJSONValue j = doc.GetJson();
   j["Data"]["DataJson"] = "{ not json";
   TTestDocument read;
@@ -487,7 +400,7 @@ TEST_F(DocumentFilesTest, CopySelectionWritesTheCountAndTheRecordsInSelectionOrd
 
 TEST_F(DocumentFilesTest, AFailedLoadLeavesTheOpenDocumentAsItWas)
 {
-  Fill(doc, TZOREditorMode::emDrawing);
+  FillSampleDocument(doc, TZOREditorMode::emDrawing);
   doc.AddFake(itText);  // one undo command, and the document modified
   doc.AddToSelection(doc.GetItem(1), false);
   doc.SetActiveLayer(2);
@@ -617,7 +530,7 @@ protected:
 
 TEST_F(DocumentFileTest, FormsByExtensionInAnyCase)
 {
-  Fill(doc, TZOREditorMode::emLabelling);
+  FillSampleDocument(doc, TZOREditorMode::emLabelling);
   const QByteArray image = Binary(doc);
   for (const char* name : {"a.eti", "b.ETI", "c.json", "d.Json"}) {
     SCOPED_TRACE(name);
@@ -658,7 +571,7 @@ public:
 
 TEST_F(DocumentFileTest, AFailedSaveLeavesTheOldFile)
 {
-  Fill(doc, TZOREditorMode::emLabelling);
+  FillSampleDocument(doc, TZOREditorMode::emLabelling);
   doc.SaveDocumentFile(Path("keep.eti"), TZORExt::lfBin);
   QFile kept(Path("keep.eti"));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
