@@ -721,6 +721,10 @@ private:
   // A drawing's file brings every style: the default one goes (kept aside
   // while a load can still fail).
   void DropDefaultStyle();
+  // The one notice that closes a batch or a load (code 3 when the measures
+  // changed, else code 6 for a repaint unless suppressed); then the
+  // batch's states are cleared.
+  void NotifyClosing();
   // The UTF-8 text of GetJson, compact or indented.
   QByteArray JsonBytes(bool aCompact);
 

@@ -186,7 +186,7 @@ void TKVNBaseLabel::RestoreContent(TParkedContent& p)
         p.dimStyles.erase(it);
       }
     }
-    fDimStyles.insert(fDimStyles.begin(), std::move(style));
+    if (style != nullptr) fDimStyles.insert(fDimStyles.begin(), std::move(style));
   }
   fMeasure->Assign(*p.measure);
   fBackSurf->Assign(*p.backSurf);

@@ -121,12 +121,7 @@ QString TKVNBaseLabel::EndLoad(bool aNotifyUnits)
   if (fData->SaveJson() && !fData->Json().isEmpty()) dataMessage = fData->LoadJsonFromRecord();
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
   if (aNotifyUnits) NotifyObservers(5);
-  if (fStates.Contains(lsUpdateMeasure))
-    NotifyObservers(3);
-  else if (fStates.Contains(lsUpdate) && !fStates.Contains(lsNoPaint))
-    NotifyObservers(6);
-  fUpdate = false;
-  fStates -= TKorvaneStateOptions{lsNoPaint, lsUpdate, lsUpdateMeasure, lsCalc};
+  NotifyClosing();
   return dataMessage;
 }
 

@@ -129,6 +129,12 @@ void TKVNBaseLabel::EndUpdate()
   fUpdate = true;
   FillSelPoints();
   fStates.Exclude(lsUpdating);
+  NotifyClosing();
+}
+
+void TKVNBaseLabel::NotifyClosing()
+{
+  using enum TKorvaneState;
   if (fStates.Contains(lsUpdateMeasure))
     NotifyObservers(3);
   else if (fStates.Contains(lsUpdate) && !fStates.Contains(lsNoPaint))
