@@ -3,6 +3,7 @@
 // parallel copies and segment picking. The label is the default 60 x 35 mm.
 
 #include "document/document_test_fixture.h"
+#include "support/item_test_helpers.h"
 
 #include "document/undo.h"
 #include "support/geometry_oracle.h"
@@ -19,14 +20,6 @@ using ItemGeometryTest = DocumentTest;
 
 constexpr std::int64_t kLabelW = 60000;
 constexpr std::int64_t kLabelH = 35000;
-
-TZORRef RefWithLast(std::int64_t x, std::int64_t y)
-{
-  TZORRef ref;
-  ref.lbX = x;
-  ref.lbY = y;
-  return ref;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // inspector rows and the SVG element.
 
 #include "document/document_test_fixture.h"
+#include "support/item_test_helpers.h"
 
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
@@ -21,22 +22,6 @@ using LineTest = DocumentTest;
 TTestLine& AddLine(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
   return dynamic_cast<TTestLine&>(*aDoc.AddBaseLine(x1, y1, x2, y2));
-}
-
-QByteArray RecordOf(TKVNBaseItem& aItem)
-{
-  QByteArray data;
-  TZORBinaryWriter bW(&data);
-  aItem.Write(bW);
-  return data;
-}
-
-// Reads a record written by RecordOf (type code first) into aItem.
-void ReadInto(TKVNBaseItem& aItem, const QByteArray& aRecord, TZORReadType aMode)
-{
-  TZORBinaryReader bR(aRecord);
-  bR.ReadInt32();
-  aItem.ReadData(3200, bR, aMode);
 }
 
 QString Svg(TKVNBaseItem& aItem, bool aWithID = false)

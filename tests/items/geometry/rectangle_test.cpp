@@ -3,6 +3,7 @@
 // paste, inspector rows and the SVG element.
 
 #include "document/document_test_fixture.h"
+#include "support/item_test_helpers.h"
 
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
@@ -25,35 +26,12 @@ TTestRectangle& AddRect(TTestDocument& aDoc, std::int64_t x, std::int64_t y, std
   return dynamic_cast<TTestRectangle&>(*aDoc.AddBaseRectangle(x, y, w, h));
 }
 
-QByteArray RecordOf(TKVNBaseItem& aItem)
-{
-  QByteArray data;
-  TZORBinaryWriter bW(&data);
-  aItem.Write(bW);
-  return data;
-}
-
-void ReadInto(TKVNBaseItem& aItem, const QByteArray& aRecord, TZORReadType aMode)
-{
-  TZORBinaryReader bR(aRecord);
-  bR.ReadInt32();
-  aItem.ReadData(3200, bR, aMode);
-}
-
 QString Svg(TKVNBaseItem& aItem)
 {
   QStringList svg, defs;
   aItem.WriteSVG(svg, defs, TZORExportSVG::svCurrentUnit, 1, false);
   EXPECT_TRUE(defs.isEmpty());
   return svg.join(QLatin1Char('\n'));
-}
-
-TZORRef WithLastPoint(std::int64_t x, std::int64_t y)
-{
-  TZORRef ref;
-  ref.lbX = x;
-  ref.lbY = y;
-  return ref;
 }
 
 }  // namespace
@@ -160,15 +138,15 @@ TEST_F(RectangleTest, SnapsFindEdgeMiddlesCentreCornersAndFeet)
   box.SetBaseRadio(0);
   TZORRef none;
   EXPECT_FALSE(box.SnapPoint(200, snPerpendicular, 20000, 10000, none));
-  TZORRef fromAbove = WithLastPoint(17000, 2000);
+  TZORRef fromAbove = RefWithLast(17000, 2000);
   ASSERT_TRUE(box.SnapPoint(200, snPerpendicular, 17100, 10100, fromAbove));
   EXPECT_EQ(fromAbove.bX, 17000);
   EXPECT_EQ(fromAbove.bY, 10000);
-  TZORRef fromRight = WithLastPoint(45000, 12500);
+  TZORRef fromRight = RefWithLast(45000, 12500);
   ASSERT_TRUE(box.SnapPoint(200, snPerpendicular, 30000, 12400, fromRight));
   EXPECT_EQ(fromRight.bX, 30000);
   EXPECT_EQ(fromRight.bY, 12500);
-  TZORRef offEdge = WithLastPoint(45000, 40000);  // foot beyond the right edge
+  TZORRef offEdge = RefWithLast(45000, 40000);  // foot beyond the right edge
   EXPECT_FALSE(box.SnapPoint(200, snPerpendicular, 30000, 20000, offEdge));
 }
 
