@@ -95,7 +95,8 @@ TEST_F(ArrangeTest, FixedGapsFollowTheAxisExtents)
     TTestDocument d;
     TKVNBaseItem* first = d.AddBaseRectangle(0, 0, c.vertical ? 5000 : 10000, 5000);
     TKVNBaseItem* point = c.vertical ? d.AddTestPoint(2000, c.pointAt) : d.AddTestPoint(c.pointAt, 2000);
-    TKVNBaseItem* last = c.vertical ? d.AddBaseRectangle(0, 20000, 5000, 5000) : d.AddBaseRectangle(30000, 0, 5000, 5000);
+    TKVNBaseItem* last =
+        c.vertical ? d.AddBaseRectangle(0, 20000, 5000, 5000) : d.AddBaseRectangle(30000, 0, 5000, 5000);
     for (TKVNBaseItem* item : {last, point, first}) d.AddToSelection(item, false);
     if (c.vertical)
       d.SpaceVertical(1.0f);

@@ -1,12 +1,15 @@
 #pragma once
 // Small helpers of the item tests: an item's binary record and reading it
-// back, and a snap reference with a last picked point.
+// back, its SVG, and a snap reference with a last picked point.
 
 #include "document/base_item.h"
 #include "foundation/binary_stream.h"
 #include "foundation/types.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -35,4 +38,14 @@ inline TZORRef RefWithLast(std::int64_t x, std::int64_t y)
   ref.lbX = x;
   ref.lbY = y;
   return ref;
+}
+
+// The SVG elements of an item in millimetres, one per line; an item that
+// needs no shared definitions leaves them alone.
+inline QString SvgOf(TKVNBaseItem& aItem, bool aWithID = false)
+{
+  QStringList svg, defs;
+  aItem.WriteSVG(svg, defs, TZORExportSVG::svCurrentUnit, 1, aWithID);
+  EXPECT_TRUE(defs.isEmpty());
+  return svg.join(QLatin1Char('\n'));
 }

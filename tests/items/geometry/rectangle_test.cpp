@@ -26,14 +26,6 @@ TTestRectangle& AddRect(TTestDocument& aDoc, std::int64_t x, std::int64_t y, std
   return dynamic_cast<TTestRectangle&>(*aDoc.AddBaseRectangle(x, y, w, h));
 }
 
-QString Svg(TKVNBaseItem& aItem)
-{
-  QStringList svg, defs;
-  aItem.WriteSVG(svg, defs, TZORExportSVG::svCurrentUnit, 1, false);
-  EXPECT_TRUE(defs.isEmpty());
-  return svg.join(QLatin1Char('\n'));
-}
-
 }  // namespace
 
 TEST_F(RectangleTest, UnfilledBoxIsHitOnlyOnItsBorderBand)
@@ -206,14 +198,14 @@ TEST_F(RectangleTest, SvgRectWithFillRadiusAndDashes)
 {
   TTestRectangle& box = AddRect(doc, 1000, 2000, 20000, 10000);
   box.SetBackColor(0xFF00FF00);
-  EXPECT_EQ(Svg(box), QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  fill=\"#00FF00\"  "
+  EXPECT_EQ(SvgOf(box), QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  fill=\"#00FF00\"  "
                                      "stroke=\"#000000\" stroke-width=\"0.1\"/>"));
 
   box.SetRadio(1.5f);
   box.SetFilled(false);
   box.SetLineType(TZOLineType::ii33);
   box.SetPenWidth(0.25f);
-  EXPECT_EQ(Svg(box), QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  rx=\"1.50\"  fill=\"none\"  "
+  EXPECT_EQ(SvgOf(box), QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  rx=\"1.50\"  fill=\"none\"  "
                                      "stroke=\"#000000\" stroke-width=\"0.3\" stroke-dasharray=\"3 3\" />"));
 
   // Points stored the other way round still place the box at its corner; a
@@ -221,7 +213,7 @@ TEST_F(RectangleTest, SvgRectWithFillRadiusAndDashes)
   box.SetBase(1, 21000, 12000);
   box.SetBase(2, 1000, 2000);
   box.SetBaseRadio(-500);
-  EXPECT_TRUE(Svg(box).startsWith(QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  fill=")));
+  EXPECT_TRUE(SvgOf(box).startsWith(QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  fill=")));
 }
 
 TEST_F(RectangleTest, CentreInspectorGroupsAndRows)
