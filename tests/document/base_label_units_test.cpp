@@ -21,19 +21,6 @@ void UseModeAndUnit(TKVNBaseLabel& aDoc, TZOREditorMode aMode, TZORUnits aUnit)
   ASSERT_EQ(aDoc.Units(), aUnit);
 }
 
-// Sets the drawing scale through the sheet's setter where the sheet has one;
-// false when it has none.
-template <class M>
-bool SetScale(M& aMeasure, std::int64_t aScale)
-{
-  if constexpr (requires { aMeasure.SetDrawScale(aScale); }) {
-    aMeasure.SetDrawScale(aScale);
-    return true;
-  } else {
-    return false;
-  }
-}
-
 // Exact unit definitions: 1 in = 25.4 mm, 1 ft = 304.8 mm, 1 yd = 914.4 mm
 // (international yard and pound). The large rows are lengths of a 1:5000
 // drawing, beyond 32 bits in base units.
@@ -156,7 +143,7 @@ TEST(DocumentUnitsTest, PaperMillimetresAndNudgeFollowTheDrawingScale)
       {5000, -1'485'000'000, -297.0f, 10'000'000},
   };
   for (const Case& c : cases) {
-    if (!SetScale(*doc.Measure(), c.scale)) GTEST_SKIP() << "the sheet cannot take a drawing scale yet";
+    doc.Measure()->SetDrawScale(c.scale);
     SCOPED_TRACE(c.scale);
     EXPECT_FLOAT_EQ(doc.GetValMM(c.base), c.paperMM);
     EXPECT_EQ(doc.BaseMoveInc(), c.nudge);
