@@ -1,11 +1,43 @@
+// Construction, identity, properties with their undo commands, point access,
+// change reports and the drawing wrappers of the item base.
+
 #include "document/base_item.h"
 
 #include "document/base_label.h"
 #include "document/layer.h"
+#include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/display_lists.h"
+#include "foundation/draw_base.h"
+#include "foundation/errors.h"
+#include "foundation/msg.h"
+#include "foundation/numeric.h"
+#include "foundation/svg_writer.h"
+#include "foundation/units.h"
 
-#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The kind's name followed by the internal id with at least three digits.
+QString KindName(TZORItemType aType, std::int32_t aInID)
+{
+  return ItemTypeName(aType) + QStringLiteral("%1").arg(aInID, 3, 10, QLatin1Char('0'));
+}
+
+// White space and control characters removed at both ends.
+QString TrimName(const QString& aValue)
+{
+  qsizetype first = 0;
+  qsizetype last = aValue.size();
+  while (first < last && aValue.at(first).unicode() <= 0x20) ++first;
+  while (last > first && aValue.at(last - 1).unicode() <= 0x20) --last;
+  return aValue.mid(first, last - first);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
 
 TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : fItemType(aType), fOwner(&aOwner), fFromPreview(aPreview)
@@ -13,12 +45,11 @@ TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPrev
   const TKorvaneStateOptions states = aOwner.States();
   if (!states.Contains(TKorvaneState::lsReading) && !states.Contains(TKorvaneState::lsPaste))
     fInID = aOwner.NextID();
-  // A line with internal id 7 is named Line007.
-  fID = ItemTypeName(aType) + QStringLiteral("%1").arg(fInID, 3, 10, QLatin1Char('0'));
-  fPoints.resize(static_cast<std::size_t>(std::max<std::int16_t>(ItemPointCount(aType), 0)));
+  fID = KindName(aType, fInID);
   // The base layer, not the active one: the creator takes the active
   // layer's defaults afterwards.
   fLayer = aOwner.LayersCount() > 0 ? aOwner.GetLayer(1) : nullptr;
+  fPoints.assign(static_cast<std::size_t>(std::max<std::int16_t>(0, ItemPointCount(aType))), TZORPto{});
 }
 
 TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview)
@@ -43,14 +74,41 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
   }
   doc.SetModified(true);
   // A preview copy shares its original's internal id, so only items of the
-  // document itself enter the undo history.
-  TKVNCreateCmd::AddCommand(*item);
+  // document itself enter the undo history. An item recreated from the undo
+  // history records its create command once it has read its own id.
+  if (!doc.fRecreating) TKVNCreateCmd::AddCommand(*item);
 }
+
+// ---------------------------------------------------------------- properties
 
 bool TKVNBaseItem::IsVisible() const
 {
-  return fOptions.Contains(TZOLayerOp::lopVisible) &&
-         (fLayer == nullptr || fLayer->Options().Contains(TZOLayerOp::lopVisible));
+  return Allows(TZOLayerOp::lopVisible);
+}
+
+bool TKVNBaseItem::Allows(TZOLayerOp aOption) const
+{
+  return fOptions.Contains(aOption) && (fLayer == nullptr || fLayer->Options().Contains(aOption));
+}
+
+void TKVNBaseItem::SetID(const QString& aValue)
+{
+  if (aValue == fID) return;
+  const QString name = TrimName(aValue);
+  if (fOwner->Options().Contains(TKorvaneOption::loUniqueID) && fOwner->IDInUse(name, this))
+    throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("RepeatID")));
+  fOwner->ItemChanged(0, this);
+  fID = name;
+}
+
+void TKVNBaseItem::SetProvisionalID(const QString& aValue)
+{
+  // Constructors also run while a document is read or pasted, where a
+  // duplicate must not abort the load: the uniqueness check is for names
+  // the user types.
+  const QString name = TrimName(aValue);
+  if (name == fID) return;
+  if (!fOwner->IDInUse(name, this)) fID = name;
 }
 
 void TKVNBaseItem::SetLayer(TKVNLayer* aValue)
@@ -63,21 +121,141 @@ void TKVNBaseItem::SetLayer(TKVNLayer* aValue)
 void TKVNBaseItem::SetColor(TAlphaColor aValue)
 {
   if (aValue == fColor) return;
+  TKVNColorCmd::AddCommand(*this, 0);
   fColor = aValue;
   NotifyChange();
 }
 
-TKVN2DItem::TKVN2DItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
-    : TKVNBaseItem(aOwner, aType, aPreview)
+void TKVNBaseItem::SetPenWidth(float aValue)
 {
-  fResize = true;
+  const std::int32_t width = num::Round32(static_cast<long double>(aValue) * 1000.0L);
+  if (width == fPenWidth) return;
+  TKVNBaseValueCmd::AddCommand(*this, 0);
+  fPenWidth = width;
 }
 
-TKVN2DItem::TKVN2DItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview)
-    : TKVNBaseItem(aOwner, aType, aLayer, aPreview)
+void TKVNBaseItem::SetAngle(TZORAngle aValue)
 {
-  fResize = true;
+  if (aValue == fAngle) return;
+  TKVNEnumValueCmd::AddCommand(*this, 20);
+  fAngle = aValue;
+  NotifyChange();
 }
+
+// ---------------------------------------------------------------- points
+
+TZORPto TKVNBaseItem::GetPoint(std::int32_t aIndex) const
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return {};
+  return fPoints[static_cast<std::size_t>(aIndex - 1)];
+}
+
+void TKVNBaseItem::SetPoint(std::int32_t aIndex, const TZORPto& aValue)
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return;
+  fPoints[static_cast<std::size_t>(aIndex - 1)] = aValue;
+}
+
+void TKVNBaseItem::SetBase(std::int32_t aIndex, std::int64_t baseX, std::int64_t baseY)
+{
+  SetPoint(aIndex, TZORPto{baseX, baseY});
+}
+
+void TKVNBaseItem::SetBaseX(std::int32_t aIndex, std::int64_t baseX)
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return;
+  fPoints[static_cast<std::size_t>(aIndex - 1)].bX = baseX;
+}
+
+void TKVNBaseItem::SetBaseY(std::int32_t aIndex, std::int64_t baseY)
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return;
+  fPoints[static_cast<std::size_t>(aIndex - 1)].bY = baseY;
+}
+
+float TKVNBaseItem::GetPointX(std::int32_t aIndex) const
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return 0;
+  return GetPoint(aIndex).GetX(Units());
+}
+
+float TKVNBaseItem::GetPointY(std::int32_t aIndex) const
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return 0;
+  return GetPoint(aIndex).GetY(Units());
+}
+
+float TKVNBaseItem::GetPointMMX(std::int32_t aIndex) const
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return 0;
+  return BaseToMM(GetPoint(aIndex).bX);
+}
+
+float TKVNBaseItem::GetPointMMY(std::int32_t aIndex) const
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return 0;
+  return BaseToMM(GetPoint(aIndex).bY);
+}
+
+void TKVNBaseItem::SetPointX(std::int32_t aIndex, float aValue)
+{
+  if (aIndex < 1 || aIndex > NumPoints() || GetPointX(aIndex) == aValue) return;
+  TZORPto p;
+  p.SetX(aValue, Units());
+  ApplyPointBase(aIndex, TZORPosType::ptX, p.bX);
+}
+
+void TKVNBaseItem::SetPointY(std::int32_t aIndex, float aValue)
+{
+  if (aIndex < 1 || aIndex > NumPoints() || GetPointY(aIndex) == aValue) return;
+  TZORPto p;
+  p.SetY(aValue, Units());
+  ApplyPointBase(aIndex, TZORPosType::ptY, p.bY);
+}
+
+void TKVNBaseItem::ApplyPointBase(std::int32_t aIndex, TZORPosType aType, std::int64_t aValue)
+{
+  if (aIndex < 1 || aIndex > NumPoints()) return;
+  TZORPto& p = fPoints[static_cast<std::size_t>(aIndex - 1)];
+  std::int64_t& coord = aType == TZORPosType::ptY ? p.bY : p.bX;
+  if (coord == aValue) return;
+  fOwner->IncludeState(TKorvaneState::lsUpdate);
+  TKVNPosCmd::AddCommand(*this, static_cast<std::uint16_t>(aIndex), aType);
+  coord = aValue;
+  if (fOwner->States().Contains(TKorvaneState::lsReading)) return;
+  using enum TZORItemType;
+  switch (fItemType) {
+    case itBarcode:
+    case itPDF417:
+    case itDataMatrix:
+    case itQRCode:
+    case itTable:
+    case itPolyText: PointsChanged(); break;
+    default: CalcBounds(); break;
+  }
+}
+
+void TKVNBaseItem::AssignPoints(const TZORPtoA& aPoints)
+{
+  const std::size_t n = std::min(aPoints.size(), fPoints.size());
+  std::copy_n(aPoints.begin(), n, fPoints.begin());
+  CalcBounds();
+}
+
+bool TKVNBaseItem::DeletePoint(std::int32_t aIndex)
+{
+  if (!VariablePoints() || aIndex < 1 || aIndex > NumPoints()) return false;
+  fPoints.erase(fPoints.begin() + (aIndex - 1));
+  return true;
+}
+
+bool TKVNBaseItem::VariablePoints() const
+{
+  using enum TZORItemType;
+  return fItemType == itPolyLine || fItemType == itPolygon || fItemType == itBezier;
+}
+
+// ---------------------------------------------------------------- change reports
 
 void TKVNBaseItem::NotifyChange()
 {
@@ -92,4 +270,80 @@ void TKVNBaseItem::NotifyRecalc()
 void TKVNBaseItem::NotifyOwner(std::uint8_t aCode)
 {
   fOwner->NotifyObservers(aCode);
+}
+
+// ---------------------------------------------------------------- wrappers
+
+void TKVNBaseItem::DrawElement(TKVNBaseDraw& drw)
+{
+  if ((drw.State == TZORDrawState::dsPreview || drw.State == TZORDrawState::dsExport) && GetIsData())
+    DrawPreview(drw);
+  else
+    Draw(drw);
+}
+
+void TKVNBaseItem::DrawPreview(TKVNBaseDraw& drw)
+{
+  for (std::int32_t i = 1; i <= fOwner->PreviewCount(); ++i) {
+    TKVNBaseItem* copy = fOwner->GetPreview(i);
+    if (copy->fInID == fInID && copy->aRow == drw.aRow && copy->aCol == drw.aCol) copy->Draw(drw);
+  }
+}
+
+void TKVNBaseItem::PreviewPos(std::int16_t fCol, std::int16_t fRow)
+{
+  aCol = fCol;
+  aRow = fRow;
+}
+
+// ---------------------------------------------------------------- lengths
+
+std::int64_t TKVNBaseItem::DrawScale() const
+{
+  return fOwner->Measure()->DrawScale();
+}
+
+TZORUnits TKVNBaseItem::Units() const
+{
+  return fOwner->Units();
+}
+
+std::int64_t TKVNBaseItem::LabelWidth() const
+{
+  return fOwner->Measure()->GetSize(TZORMeasureType::mtLabelWidth, true);
+}
+
+std::int64_t TKVNBaseItem::LabelHeight() const
+{
+  return fOwner->Measure()->GetSize(TZORMeasureType::mtLabelHeight, true);
+}
+
+float TKVNBaseItem::BaseToMM(std::int64_t v) const
+{
+  return static_cast<float>(static_cast<long double>(v) / (1000.0L * static_cast<long double>(DrawScale())));
+}
+
+float TKVNBaseItem::CircleXMM(float aAngle, std::int64_t aRadius, std::int64_t aCenterX) const
+{
+  const long double v = std::cos(static_cast<long double>(aAngle)) * aRadius + aCenterX;
+  return static_cast<float>(v / (1000.0L * static_cast<long double>(DrawScale())));
+}
+
+float TKVNBaseItem::CircleYMM(float aAngle, std::int64_t aRadius, std::int64_t aCenterY) const
+{
+  const long double v = std::sin(static_cast<long double>(aAngle)) * aRadius + aCenterY;
+  return static_cast<float>(v / (1000.0L * static_cast<long double>(DrawScale())));
+}
+
+void TKVNBaseItem::SvgIdAttribute(bool aWithID, QString& aText) const
+{
+  if (!aWithID) {
+    aText.clear();
+    return;
+  }
+  QString id = fID;
+  id.remove(QLatin1Char(' '));
+  // The ID comes from documents: escaped so that it cannot close the
+  // attribute or add markup.
+  aText = QStringLiteral(" id=\"") + XmlEscape(id) + QStringLiteral("\" ");
 }

@@ -1,12 +1,23 @@
 #pragma once
 // The common base of every item kind: identity, layer, colour, pen width,
-// option flags, quarter turn, selection state, points and bounds, and the
-// reports through which an item tells its document what changed.
+// option flags, quarter turn, selection state, points and bounds, the reports
+// through which an item tells its document what changed, and the virtual
+// operations every kind fills in (geometry, records, inspector rows, SVG) and
+// its renderer completes (drawing and printing).
+//
+// Points are base units (micrometres) and are addressed from 1 by every
+// accessor; an index outside 1..NumPoints is ignored by setters and reads as
+// zero. Property setters record an undo command holding the old value before
+// they change it (when the document records undo).
 
 #include "foundation/enums.h"
+#include "foundation/interfaces.h"
 #include "foundation/types.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +25,13 @@
 
 class TKVNBaseLabel;
 class TKVNLayer;
+class TKVNBaseDraw;
+class TZORBinaryReader;
+class TZORBinaryWriter;
 
-class TKVNBaseItem {
+using TJSONValue = nlohmann::ordered_json;
+
+class TKVNBaseItem : public IZORStroke {
 public:
   // Creates an item of class T, whose constructor takes the document first,
   // and hands it to the document: a new item is appended to the item list (it
@@ -32,44 +48,229 @@ public:
   }
 
   // Takes the next internal id unless the document reads or pastes (the
-  // reader then sets it), is named after its kind and id, holds the kind's
-  // number of zero points, and starts on the base layer with colour
-  // $FF000000, pen width 0.1 mm and the four default options.
+  // reader then sets it), is named after its kind and id ("Line007"), and
+  // starts on the base layer with colour $FF000000, pen width 0.1 mm, the four
+  // default options and the kind's starting number of zero points.
   TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview);
   TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview);
-  virtual ~TKVNBaseItem();
+  ~TKVNBaseItem() override;
   TKVNBaseItem(const TKVNBaseItem&) = delete;
   TKVNBaseItem& operator=(const TKVNBaseItem&) = delete;
+
+  // ------------------------------------------------------------ properties
 
   TKVNBaseLabel& ZOLab() const { return *fOwner; }
   std::int32_t InID() const { return fInID; }
   const QString& ID() const { return fID; }
+  // A name the user gives: stored without white space at either end. With
+  // the document's loUniqueID a name another item carries (ignoring case)
+  // raises the "RepeatID" error and changes nothing.
+  void SetID(const QString& aValue);
   TZORItemType ItemType() const { return fItemType; }
   TAlphaColor Color() const { return fColor; }
-  // A new colour; the views repaint when the item is visible.
-  void SetColor(TAlphaColor aValue);
-  std::int32_t BasePenWidth() const { return fPenWidth; }
   TZOLayerOpts Options() const { return fOptions; }
+  // Only stores: no notice, no undo command.
   void SetOptions(TZOLayerOpts aValue) { fOptions = aValue; }
   TKVNLayer* Layer() const { return fLayer; }
   // Moves the item to another layer; the document re-sorts its items by layer.
   void SetLayer(TKVNLayer* aValue);
   TZORItemState State() const { return fState; }
+  // The item can be resized by its box handles.
   bool Resize() const { return fResize; }
+  bool IsData() { return GetIsData(); }
+  // A preview copy, held in the document's preview list.
   bool FromPreview() const { return fFromPreview; }
   TZORAngle Angle() const { return fAngle; }
+  // The quarter turn of the kinds that publish it (an undo command of
+  // enumeration index 20 puts it back).
+  void SetAngle(TZORAngle aValue);
   const TZORRect& BoundsRect() const { return fBoundsRect; }
-  std::int16_t NumPoints() const { return static_cast<std::int16_t>(fPoints.size()); }
+  // Pen width in micrometres.
+  std::int32_t BasePenWidth() const { return fPenWidth; }
+  // The pending move delta of the grid and target moves.
+  std::int64_t Fmx() const { return fmx; }
+  std::int64_t Fmy() const { return fmy; }
 
   // Both the item and its layer carry lopVisible.
   bool IsVisible() const;
+  // Both the item and its layer carry the option: an item is drawn, printed,
+  // picked or exported only so.
+  bool Allows(TZOLayerOp aOption) const;
 
+  // IZORStroke: pen width in millimetres.
+  float GetPenWidth() override { return static_cast<float>(fPenWidth) / 1000.0f; }
+  TAlphaColor GetColor() override { return fColor; }
+  void SetColor(TAlphaColor aValue) override;
+  // Stored rounded to micrometres.
+  void SetPenWidth(float aValue) override;
+
+  // ------------------------------------------------------------ points
+
+  virtual std::int32_t NumPoints() const { return static_cast<std::int32_t>(fPoints.size()); }
+  const TZORPtoA& Points() const { return fPoints; }
+  TZORPto GetPoint(std::int32_t aIndex) const;
+  // These store without an undo command or a recalculation.
+  void SetPoint(std::int32_t aIndex, const TZORPto& aValue);
+  void SetBase(std::int32_t aIndex, std::int64_t baseX, std::int64_t baseY);
+  void SetBaseX(std::int32_t aIndex, std::int64_t baseX);
+  void SetBaseY(std::int32_t aIndex, std::int64_t baseY);
+  // In the document's unit.
+  float GetPointX(std::int32_t aIndex) const;
+  float GetPointY(std::int32_t aIndex) const;
+  // Millimetres of paper: value / (1000 * drawing scale).
+  float GetPointMMX(std::int32_t aIndex) const;
+  float GetPointMMY(std::int32_t aIndex) const;
+  // A coordinate in the document's unit, with a position undo command; the
+  // item is recalculated unless the document reads.
+  void SetPointX(std::int32_t aIndex, float aValue);
+  void SetPointY(std::int32_t aIndex, float aValue);
+  // Copies the points over the first ones of the item (no more than it has),
+  // then recomputes the bounds.
+  void AssignPoints(const TZORPtoA& aPoints);
+  // Removes one point of a polyline, polygon or Bezier; no undo command.
+  bool DeletePoint(std::int32_t aIndex);
+
+  // ------------------------------------------------------------ virtual operations
+
+  // The reference point (the anchor of alignment and typed coordinates) in
+  // the document's unit.
+  virtual float GetPosX() { return 0; }
+  virtual float GetPosY() { return 0; }
+  // Is the base-unit point on the item, within aGap; aInside when the
+  // selection tool picks (a filled shape then counts its interior).
+  virtual bool HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y);
+  // Rubber band: touching (aIntersect) or enclosed.
+  virtual bool InRect(const TZORRect& aRect, bool aIntersect);
+  // Object snap near (X, Y); on success aRef holds the snapped point.
+  virtual bool SnapPoint(std::int32_t aGap, TZORSnap aSnap, std::int64_t X, std::int64_t Y, TZORRef& aRef);
+  // The item's JSON record.
+  virtual TJSONValue WriteJson();
+  // The item shows variable data (drawn per label in previews and exports).
+  virtual bool GetIsData() { return false; }
+  // Widens the four extents (-1 is unset) by the item.
+  virtual void GetExtent(std::int64_t& aMinX, std::int64_t& aMaxX, std::int64_t& aMinY, std::int64_t& aMaxY);
+  virtual void ReadJson(std::int32_t aVersion, const TJSONValue& aJson);
+  // Appends the item's SVG elements to svg and shared definitions to defs.
+  virtual void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor,
+                        bool attrID) = 0;
+  // Appends the rows of the requested groups to jA.
+  virtual void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
+                             TJSONValue& jA);
+  virtual void CalcBounds();
+  // Reacts to changed points (codes, tables and poly-text lay out again).
+  virtual void PointsChanged() { CalcBounds(); }
+  // Point 1 becomes the top-left corner of a two-point item.
+  virtual void NormalizePoints();
+  // A quarter turn with the label, after the document exchanged its sides.
+  virtual void RotateLeft();
+  virtual void RotateRight();
+  virtual void RefreshData() {}
+  // The binary record; a kind writes its type code first, then calls this.
+  virtual void WriteData(TZORBinaryWriter& bW);
+  // Reads the record after its type code.
+  virtual void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType);
+  // Clamps a move in the document's unit so the item stays on the label.
+  virtual void CheckMove(float& dX, float& dY);
+  // The same in base units (a box kind clamps the sides aOpt moves).
+  virtual void CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt);
+  // Moves every point (moAll, on the grid when aX or aY is positive) or
+  // sets box sides.
+  virtual void ResizeMove(TZORMoveOpt aOpt, bool aCalc, std::int64_t aDX, std::int64_t aDY, std::int64_t aX,
+                          std::int64_t aY);
+  virtual void Draw(TKVNBaseDraw& drw) = 0;
+  virtual void Print(TKVNBaseDraw& drw) = 0;
   // Recalculates derived layout (text lines, codes, dimension texts). Mode 2
   // is the recalculation after a geometry change; the base does nothing.
   virtual void Recalc(std::uint8_t aMode) {}
+  // Inserts a point on the segment near the position.
+  virtual bool InsertPoint(std::int64_t aBx, std::int64_t aBy, std::int32_t aGap) { return false; }
+  // The centre of rotation and alignment.
+  virtual TZORBase CenterPoint() = 0;
+  // Narrows the inspector groups to those the kind shows.
+  virtual void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) = 0;
+  // Moves or resizes by a step in the document's unit.
+  virtual void Move(float ax, float ay, TZORMoveOpt moveOP);
+
   // A measuring arrow line shows its own length and is laid out again when
   // the document's unit changes; no other kind measures.
   virtual bool TextMeasure() const { return false; }
+
+  // ------------------------------------------------------------ wrappers
+
+  // A data-bound item on a preview or export page draws its preview copy.
+  void DrawElement(TKVNBaseDraw& drw);
+  // Draws the preview copies of this item for the row and column being drawn.
+  void DrawPreview(TKVNBaseDraw& drw);
+  void PreviewPos(std::int16_t fCol, std::int16_t fRow);
+  std::int16_t PreviewRow() const { return aRow; }
+  std::int16_t PreviewCol() const { return aCol; }
+  void PrintElement(TKVNBaseDraw& drw) { Print(drw); }
+  void FillInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps, TJSONValue& jA)
+  {
+    JsonInspector(aPropsBase, aProps, jA);
+  }
+  // The row of the selected point (the tool state's grip).
+  void PointInspector(const TZORInpectorBaseTypes& aPropsBase, TJSONValue& jA);
+  void Write(TZORBinaryWriter& bW) { WriteData(bW); }
+
+  // ------------------------------------------------------------ lengths for SVG
+
+  // v / (1000 * drawing scale).
+  float BaseToMM(std::int64_t v) const;
+  float ValueMM(std::int64_t v) const { return BaseToMM(v); }
+  float CircleXMM(float aAngle, std::int64_t aRadius, std::int64_t aCenterX) const;
+  float CircleYMM(float aAngle, std::int64_t aRadius, std::int64_t aCenterY) const;
+  // ' id="ID" ' with the blanks of the ID removed and the rest escaped for
+  // XML, or the empty text.
+  void SvgIdAttribute(bool aWithID, QString& aText) const;
+
+  // ------------------------------------------------------------ geometry helpers
+
+  // NormalizePoints, except for lines, arrow lines, texts, poly-texts and
+  // dimensions, which keep their direction.
+  void NormalizeBox();
+  // Clamps the sides aOpt moves so the box stays on the label.
+  void CheckBoxResize(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt);
+  // The same clamp on the bounds.
+  void CheckBoxMove(std::int64_t& dX, std::int64_t& dY);
+  // The move of point 1 to the grid, left in Fmx and Fmy.
+  void SnapToGrid(std::int32_t aGridX, std::int32_t aGridY, bool aForwardX, bool aForwardY);
+  // The move of point 1 to (aX, aY), left in Fmx and Fmy; true when a
+  // non-zero move remains after clamping.
+  bool DeltaTo(std::int64_t aX, std::int64_t aY);
+  // A coordinate off the label becomes -1.
+  void ClipToLabel(std::int64_t& aX, std::int64_t& aY) const;
+  // The points the modify tools offer.
+  std::int32_t NumKeyPoints() const;
+  // Leaves aPto untouched for an index the kind has no key point for. The arc
+  // answers its own arc points.
+  virtual void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const;
+  // The extent along X (aAxis 0) or Y (1) used by even spacing; untouched for
+  // kinds without one.
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const;
+  // Bit 0: the item takes part in horizontal spacing, bit 1 in vertical.
+  std::int32_t AxisFlags() const;
+  // The points of a parallel copy at aDistance on the side of (PX, PY).
+  void OffsetPoints(bool aClosed, TZORPtoA& aPoints, std::int64_t PX, std::int64_t PY, std::int64_t aDistance) const;
+  // The first segment (from 1) whose line passes within aGap of the point;
+  // a polygon's closing line gives NumPoints. -1 when none.
+  std::int32_t SegmentAt(std::int32_t aGap, std::int64_t X, std::int64_t Y) const;
+
+  // ------------------------------------------------------------ kind properties for undo
+  // Properties only one kind has, which undo commands store and put back by
+  // command index: colour 5 (level value); Boolean 5 (strike-out of rich
+  // text); enumerations 21, 22 (image frame and filter); texts 2, 3, 4 (shown
+  // text of text, level, arrow line). The kind that has the property
+  // overrides the pair.
+
+  virtual TAlphaColor GetKindColor(std::uint16_t aIndex) { return 0; }
+  virtual void SetKindColor(std::uint16_t aIndex, TAlphaColor aValue) {}
+  virtual bool GetKindBool(std::uint16_t aIndex) { return false; }
+  virtual void SetKindBool(std::uint16_t aIndex, bool aValue) {}
+  virtual std::int32_t GetKindEnum(std::uint16_t aIndex) { return 0; }
+  virtual void SetKindEnum(std::uint16_t aIndex, std::int32_t aValue) {}
+  virtual QString GetKindText(std::uint16_t aIndex) { return {}; }
+  virtual void SetKindText(std::uint16_t aIndex, const QString& aValue) {}
 
 protected:
   // A property change that needs a repaint when the item is visible.
@@ -79,6 +280,19 @@ protected:
   void NotifyRecalc();
   // Passes an observer notification code straight to the document.
   void NotifyOwner(std::uint8_t aCode);
+  // A name a constructor gives (such as "Point"): taken when no other item
+  // carries it, otherwise the item keeps its kind-and-id name. Never raises.
+  void SetProvisionalID(const QString& aValue);
+  // Sets one coordinate of a point in base units with a position undo
+  // command and the recalculation of SetPointX; nothing when it is unchanged.
+  void ApplyPointBase(std::int32_t aIndex, TZORPosType aType, std::int64_t aValue);
+  // Label width and height in base units, times the drawing scale.
+  std::int64_t LabelWidth() const;
+  std::int64_t LabelHeight() const;
+  std::int64_t DrawScale() const;
+  TZORUnits Units() const;
+  // The kind's point array is resized by its records (polyline, polygon, Bezier).
+  bool VariablePoints() const;
 
   QString fID;
   TZORItemType fItemType;
@@ -102,23 +316,66 @@ protected:
   bool fFromPreview = false;
 
 private:
-  friend class TKVNBaseLabel;  // the selection sets the state
-  friend class TKVNLayer;      // pushes its pen width without an undo step
+  friend class TKVNBaseLabel;    // the selection sets the state
+  friend class TKVNBaseValueCmd; // pen width put back directly
+  friend class TKVNBasePosCmd;   // one point put back directly
+  friend class TKVNElePosCmd;    // all points put back directly
+  friend class TKVNPosCmd;       // one coordinate put back exactly
+  friend class TKVNLayer;        // pushes its pen width without an undo step
   static void Adopt(std::unique_ptr<TKVNBaseItem> aItem);
 };
 
-// The base of the box items given by two opposite corners (points 1 and 2):
-// adds a back colour and a fill flag, and can be resized by its box handles.
-class TKVN2DItem : public TKVNBaseItem {
+// The base of the box-shaped items whose geometry is two opposite corners,
+// points 1 and 2 (rectangle, ellipse, image, codes, tables and others): a
+// back colour and a fill flag, the size interface and the box clamp of moves.
+class TKVN2DItem : public TKVNBaseItem, public IZORSize, public IZORBack {
 public:
+  // Back colour $FFFFFFFF, filled, resizable by its box handles.
   TKVN2DItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview);
   TKVN2DItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview);
 
   TAlphaColor BackColor() const { return fBackColor; }
-  // Neither setter notifies.
-  void SetBackColor(TAlphaColor aValue) { fBackColor = aValue; }
   bool Filled() const { return fFill; }
-  void SetFilled(bool aValue) { fFill = aValue; }
+  // The alpha byte of the back colour: whether the fill hides what lies below.
+  std::uint8_t BackAlpha() const { return static_cast<std::uint8_t>(fBackColor >> 24); }
+
+  // IZORBack: with an undo command, no notice.
+  TAlphaColor GetBackColor() override { return fBackColor; }
+  bool GetFilled() override { return fFill; }
+  void SetFilled(bool aValue) override;
+  void SetBackColor(TAlphaColor aValue) override;
+
+  // IZORSize: the distances between the box points; the setters move point 2.
+  std::int64_t BaseWidth() override;
+  std::int64_t BaseHeight() override;
+  // In the document's unit.
+  float GetWidth() override;
+  float GetHeight() override;
+  // Nothing for a 1D barcode (its width follows its code).
+  void SetWidth(float aValue) override;
+  void SetHeight(float aValue) override;
+  void SetBaseWidth(std::int64_t aValue) override;
+  void SetBaseHeight(std::int64_t aValue) override;
+
+  // At drawing scale 1 the size; otherwise the size on paper, rounded.
+  std::int64_t BaseScaleWidth();
+  std::int64_t BaseScaleHeight();
+  // Millimetres of paper.
+  float WidthMM();
+  float HeightMM();
+  std::int32_t WidthPx(std::int32_t aDpi);
+  std::int32_t HeightPx(std::int32_t aDpi);
+
+  TJSONValue WriteJson() override;
+  void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
+  void WriteData(TZORBinaryWriter& bW) override;
+  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
+                     TJSONValue& jA) override;
+  // The sides the option moves stay on the label (a polygon keeps the rule
+  // of every point).
+  void CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt) override;
+  void Recalc(std::uint8_t aMode) override {}
 
 protected:
   TAlphaColor fBackColor = 0xFFFFFFFF;
@@ -126,4 +383,5 @@ protected:
 
 private:
   friend class TKVNLayer;  // pushes its back colour without an undo step
+  void SetSide(bool aWidth, std::int64_t aValue);
 };

@@ -82,6 +82,13 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
   }
 
   if (has({cleAll, cleItems})) {
+    // Commands name items by internal id and the ids start again at 1: a
+    // history of the items going now would act on the next ones.
+    if (!fUndo.empty() || !fRedo.empty()) {
+      fUndo.clear();
+      fRedo.clear();
+      if (!fDestroying && fOnUndoRedoEvent) fOnUndoRedoEvent(this, true, true);
+    }
     std::lock_guard lock(fCriticalSection);
     fIntersect.clear();
     fMaxID = 1;

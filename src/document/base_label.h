@@ -23,6 +23,7 @@
 #include "foundation/types.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QString>
 
 #include <array>
@@ -265,6 +266,107 @@ public:
   void ClearSelection(bool aNotify);
   // Rebuilds the grips of the selection.
   void FillSelPoints();
+  // Makes the item the only selection in state aState and rebuilds the
+  // grips; code 18 when it is a text or rich text, else code 8. Nil does
+  // nothing.
+  void SetSelection(TKVNBaseItem* aValue, TZORItemState aState);
+  // Makes the item the only selection (grips rebuilt except in the
+  // interactive mode); code 9.
+  void SelectItem(TKVNBaseItem* aItem);
+  // The next (prior) selectable item in paint order after the first selected
+  // one becomes the only selection; false, with nothing changed, at the end.
+  bool SelectNext();
+  bool SelectPrior();
+  // The text interface of the first selected item when it is a text or a
+  // rich text; nil otherwise.
+  IZORText* GetTextObject() const;
+  // A selected item has the internal id.
+  bool IsInSelection(std::int32_t aInID) const;
+  bool IsSelected(const TKVNBaseItem* aItem) const;
+  // Both the item and its layer are visible and selectable.
+  static bool IsSelectable(const TKVNBaseItem& aItem);
+  // Orders the selection for even spacing along X (aAxis 0) or Y (1): items
+  // with that axis first, by the start of their extent; the others after
+  // them in their order.
+  void SortSelectionByAxis(std::int32_t aAxis);
+
+  // ------------------------------------------------------------ searching
+
+  // The first item in paint order with the internal id; with aScrollToView
+  // it becomes the only selection (code 9). Nil when absent.
+  TKVNBaseItem* SearchItem(std::int32_t aID, bool aScrollToView);
+  // The same by ID text, ignoring case.
+  TKVNBaseItem* SearchItem(const QString& aID, bool aScrollToView);
+  // By ID text; with aSelect the item becomes the only selection (code 8).
+  TKVNBaseItem* ElementByID(const QString& aID, bool aSelect);
+  // An item other than aItem carries the ID (ignoring case).
+  bool IDInUse(const QString& aID, const TKVNBaseItem* aItem) const;
+  // The item's hit test; false for nil.
+  bool PickItem(TKVNBaseItem* aItem, std::int64_t bx, std::int64_t by, std::int32_t gap, bool aInt);
+  // Object snap: the topmost selectable item with a snap point of the kind
+  // near (ax, ay), or for snCross the last crossing point near it.
+  bool SearchPoint(std::int64_t ax, std::int64_t ay, std::int32_t gap, TZORSnap aSnap, TZORRef& aRef,
+                   bool aExcludeSelected);
+  // The topmost selectable item with a connection point near (ax, ay).
+  bool SearchLink(std::int64_t ax, std::int64_t ay, TZOLink& aLink);
+
+  // ------------------------------------------------------------ paint order and deletion
+
+  // The first selected item to the bottom (top) of the paint order.
+  void SendToBack();
+  void BringToFront();
+  // Deletes the item with a delete command for undo, after the connectors
+  // that end on it (in the same undo group); with RemoveSelection a selected
+  // item leaves the selection with code 8.
+  void DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection);
+  // Deletes every selected item, then empties the selection; code 8 once.
+  void DeleteSelection();
+  // Deletes a point of the first selected item; grips rebuilt, code 8.
+  bool DeletePoint(std::int32_t aPos);
+
+  // ------------------------------------------------------------ layers, styles, symbols, counters
+
+  // A new layer named by the info text "NewLayer"; the active layer stays.
+  TKVNLayer* AddLayer();
+  // 1-based, never the base layer; re-sorts the items by layer.
+  bool ExchangeLayers(std::int16_t aIdx1, std::int16_t aIdx2);
+  // 1-based, never the base layer: its items move to the base layer.
+  bool DeleteLayer(std::int16_t aIdx);
+  void GetLayersNames(QStringList& List) const;
+  void GetDimStylesNames(QStringList& List) const;
+  // The first other style of the name (ignoring case) becomes active.
+  bool SetActiveDimStyle(const QString& aName);
+  TKVNDimStyle* DimStyleByID(std::int16_t aID) const;
+  // Clears the changed flag of every style.
+  void ResetDimStyles();
+  // The default style (ID 1) raises "DelDefStyle"; the dimensions of the
+  // deleted style take style 0.
+  bool DeleteActiveDimStyle();
+  // Takes a definition unless one of the same Guid (ignoring case) is held;
+  // answers the definition that is current afterwards.
+  TKVNBaseLibSymbol* AddSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
+  // Every definition of the Guid becomes current in turn (the last stays).
+  bool SelectSymbolByGuid(const QString& aGuid);
+  // The first definition of the Guid becomes current.
+  bool FindSymbolByGuid(const QString& aGuid);
+  TKVNCounter* FindCounter(const QString& coName) const;
+  // A counter other than aCounter carries the name (ignoring case).
+  bool CounterName(const QString& coName, const TKVNCounter* aCounter) const;
+  void CounterValue(const QString& aName, QString& aText) const;
+  // Unbinds the items bound to the counter's exact name, then frees it.
+  bool RemoveCounter(TKVNCounter* aCounter);
+  TZORRefLine GetRefLine(std::int32_t aIndex) const;
+  void ClearRefLines();
+
+  // ------------------------------------------------------------ undo and redo
+
+  // Replays the top group of the undo (redo) stack; the inverse commands go
+  // to the other stack. Repaint (code 6) and OnUndoRedoEvent follow.
+  void Undo();
+  void Redo();
+  // Creates again the item of a delete command's copy (version, then the
+  // record) and records its create command.
+  void RecreateItem(const QByteArray& aRecord);
 
   // ------------------------------------------------------------ observers
 
@@ -450,6 +552,9 @@ public:
                             std::int32_t aWidth, std::int32_t aHeight);
 
 protected:
+  // The connectors attached to the selection, which the interactive
+  // operations fill.
+  std::vector<TKVNBaseItem*>& LinkList() { return fLinks; }
   // Sends one code to one observer, if its kind takes it.
   void NotifyObserver(IZOObserver& aObserver, std::uint8_t aCode);
 
@@ -459,6 +564,30 @@ private:
   friend class TKVNDimStyle;
   friend class TKVNCounter;
   friend class TKVNCmd;
+
+  // Holds the undo group open while several commands make one action; outside
+  // a batch it closes the group when it ends.
+  class TUndoGroup {
+  public:
+    explicit TUndoGroup(TKVNBaseLabel& aLabel);
+    ~TUndoGroup();
+    TUndoGroup(const TUndoGroup&) = delete;
+    TUndoGroup& operator=(const TUndoGroup&) = delete;
+
+  private:
+    TKVNBaseLabel& fLabel;
+    bool fOpened;
+  };
+  // Drops the item from the selection, links, recalculation queue, grips and
+  // crossing points, then frees it.
+  void FreeItem(TKVNBaseItem* aItem);
+  // Takes the item out of the selection (state normal, OnUnSelectItem).
+  void RemoveFromSelection(TKVNBaseItem* aItem);
+  void SelectOnly(TKVNBaseItem* aItem);
+  bool SelectStep(bool aForward);
+  TKVNBaseItem* FindByName(const QString& aID) const;
+  void MoveFirstSelected(bool aToBack);
+  void Replay(bool aUndo);
 
   bool AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const;
   TZOChangeValue ValueFor(std::uint8_t aCode) const;
@@ -520,6 +649,7 @@ private:
   bool fUndoing = false;
   bool fRedoing = false;
   bool fUndoOpt = false;
+  bool fRecreating = false;  // an item comes back from a delete command's copy
   TZORUndoRedoEvent fOnUndoRedoEvent;
   TZORReadSymEvent fOnReadSymEvent;
   TZORSelectItem fOnSelectItem;

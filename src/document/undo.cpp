@@ -2,6 +2,220 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "foundation/binary_stream.h"
+#include "foundation/interfaces.h"
+#include "items/geometry/base_link.h"
+
+#include <QBuffer>
+
+namespace {
+
+// The version every stream of this system carries.
+constexpr std::int32_t kStreamVersion = 3200;
+
+template <class I>
+I* As(TKVNBaseItem& aItem)
+{
+  return dynamic_cast<I*>(&aItem);
+}
+
+// ---------------------------------------------------------------- the index tables
+
+TAlphaColor GetColorValue(TKVNBaseItem& aItem, std::uint16_t aIndex)
+{
+  switch (aIndex) {
+    case 0: return aItem.GetColor();
+    case 1:
+      if (auto* box = As<TKVN2DItem>(aItem)) return box->BackColor();
+      return 0;
+    case 2:
+      if (auto* back = As<IZORBack>(aItem)) return back->GetBackColor();
+      return 0;
+    case 3:
+      if (auto* font = As<IZORFont>(aItem)) return font->GetFontColor();
+      return 0;
+    case 6:
+    case 7:
+      if (auto* term = As<IZORSTerm>(aItem)) return aIndex == 6 ? term->GetFromColor() : term->GetToColor();
+      return 0;
+    case 8:
+    case 9:
+      if (auto* link = As<TKVNBaseLink>(aItem)) return aIndex == 8 ? link->FromColor() : link->ToColor();
+      return 0;
+    default: return aItem.GetKindColor(aIndex);
+  }
+}
+
+void SetColorValue(TKVNBaseItem& aItem, std::uint16_t aIndex, TAlphaColor aValue)
+{
+  switch (aIndex) {
+    case 0: aItem.SetColor(aValue); return;
+    case 1:
+      if (auto* box = As<TKVN2DItem>(aItem)) box->SetBackColor(aValue);
+      return;
+    case 2:
+      if (auto* back = As<IZORBack>(aItem)) back->SetBackColor(aValue);
+      return;
+    case 3:
+      if (auto* font = As<IZORFont>(aItem)) font->SetFontColor(aValue);
+      return;
+    case 6:
+    case 7:
+      if (auto* term = As<IZORSTerm>(aItem)) aIndex == 6 ? term->SetFromColor(aValue) : term->SetToColor(aValue);
+      return;
+    case 8:
+    case 9:
+      if (auto* link = As<TKVNBaseLink>(aItem)) aIndex == 8 ? link->SetFromColor(aValue) : link->SetToColor(aValue);
+      return;
+    default: aItem.SetKindColor(aIndex, aValue); return;
+  }
+}
+
+std::int32_t GetBaseValue(TKVNBaseItem& aItem, std::uint16_t aIndex)
+{
+  switch (aIndex) {
+    case 0: return aItem.BasePenWidth();
+    case 2:
+      if (auto* radio = As<IZORRadio>(aItem)) return radio->GetBaseRadio();
+      return 0;
+    case 3:
+    case 4:
+      if (auto* term = As<IZORSTerm>(aItem)) return aIndex == 3 ? term->BaseSizeFrom() : term->BaseSizeTo();
+      return 0;
+    default: return 0;
+  }
+}
+
+bool GetBoolValue(TKVNBaseItem& aItem, std::uint16_t aIndex)
+{
+  switch (aIndex) {
+    case 1:
+      if (auto* back = As<IZORBack>(aItem)) return back->GetFilled();
+      return false;
+    case 2:
+    case 3:
+    case 4:
+      if (auto* font = As<IZORFont>(aItem))
+        return aIndex == 2 ? font->GetBold() : aIndex == 3 ? font->GetItalic() : font->GetUnderline();
+      return false;
+    default: return aItem.GetKindBool(aIndex);
+  }
+}
+
+void SetBoolValue(TKVNBaseItem& aItem, std::uint16_t aIndex, bool aValue)
+{
+  switch (aIndex) {
+    case 1:
+      if (auto* back = As<IZORBack>(aItem)) back->SetFilled(aValue);
+      return;
+    case 2:
+    case 3:
+    case 4:
+      if (auto* font = As<IZORFont>(aItem)) {
+        if (aIndex == 2)
+          font->SetBold(aValue);
+        else if (aIndex == 3)
+          font->SetItalic(aValue);
+        else
+          font->SetUnderline(aValue);
+      }
+      return;
+    default: aItem.SetKindBool(aIndex, aValue); return;
+  }
+}
+
+std::int32_t GetEnumValue(TKVNBaseItem& aItem, std::uint16_t aIndex)
+{
+  switch (aIndex) {
+    case 0:
+      if (auto* style = As<IZORStyle>(aItem)) return Ord(style->GetLineType());
+      return 0;
+    case 1:
+    case 2:
+      if (auto* term = As<IZORSTerm>(aItem)) return Ord(aIndex == 1 ? term->GetFromType() : term->GetToType());
+      return 0;
+    case 3:
+    case 4:
+      if (auto* link = As<TKVNBaseLink>(aItem)) return Ord(aIndex == 3 ? link->FromType() : link->ToType());
+      return 0;
+    case 20: return Ord(aItem.Angle());
+    default: return aItem.GetKindEnum(aIndex);
+  }
+}
+
+void SetEnumValue(TKVNBaseItem& aItem, std::uint16_t aIndex, std::int32_t aValue)
+{
+  switch (aIndex) {
+    case 0:
+      if (auto* style = As<IZORStyle>(aItem)) style->SetLineType(static_cast<TZOLineType>(aValue));
+      return;
+    case 1:
+    case 2:
+      if (auto* term = As<IZORSTerm>(aItem)) {
+        const auto type = static_cast<TZORTermType>(aValue);
+        aIndex == 1 ? term->SetFromType(type) : term->SetToType(type);
+      }
+      return;
+    case 3:
+    case 4:
+      if (auto* link = As<TKVNBaseLink>(aItem)) {
+        const auto type = static_cast<TZORTermType>(aValue);
+        aIndex == 3 ? link->SetFromType(type) : link->SetToType(type);
+      }
+      return;
+    case 20: aItem.SetAngle(static_cast<TZORAngle>(aValue)); return;
+    default: aItem.SetKindEnum(aIndex, aValue); return;
+  }
+}
+
+QString GetTextValue(TKVNBaseItem& aItem, std::uint16_t aIndex)
+{
+  if (aIndex == 1) {
+    if (auto* font = As<IZORFont>(aItem)) return font->GetFontName();
+    return {};
+  }
+  return aItem.GetKindText(aIndex);
+}
+
+void SetTextValue(TKVNBaseItem& aItem, std::uint16_t aIndex, const QString& aValue)
+{
+  if (aIndex == 1) {
+    if (auto* font = As<IZORFont>(aItem)) font->SetFontName(aValue);
+    return;
+  }
+  aItem.SetKindText(aIndex, aValue);
+}
+
+float GetFloatValue(TKVNBaseItem& aItem, std::uint16_t aIndex)
+{
+  if (aIndex <= 2) {
+    if (auto* bar = As<IZORBar1D2D>(aItem))
+      return aIndex == 0 ? bar->GetBarWidth() : aIndex == 1 ? bar->GetBarHeight() : bar->GetBarWidthFactor();
+  } else if (aIndex <= 4) {
+    if (auto* center = As<IZORCenter>(aItem)) return aIndex == 3 ? center->GetCenterX() : center->GetCenterY();
+  }
+  return 0;
+}
+
+void SetFloatValue(TKVNBaseItem& aItem, std::uint16_t aIndex, float aValue)
+{
+  if (aIndex <= 2) {
+    if (auto* bar = As<IZORBar1D2D>(aItem)) {
+      if (aIndex == 0)
+        bar->SetBarWidth(aValue);
+      else if (aIndex == 1)
+        bar->SetBarHeight(aValue);
+      else
+        bar->SetBarWidthFactor(aValue);
+    }
+  } else if (aIndex <= 4) {
+    if (auto* center = As<IZORCenter>(aItem)) aIndex == 3 ? center->SetCenterX(aValue) : center->SetCenterY(aValue);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TKVNCmd
 
 TKVNCmd::TKVNCmd(std::int32_t aKind, TKVNBaseItem& aReceiver, std::uint16_t aIndex)
     : fKind(aKind),
@@ -12,20 +226,53 @@ TKVNCmd::TKVNCmd(std::int32_t aKind, TKVNBaseItem& aReceiver, std::uint16_t aInd
 {
 }
 
+TKVNBaseItem* TKVNCmd::Receiver() const
+{
+  return fLabel->SearchItem(fID, false);
+}
+
 void TKVNCmd::Undo()
 {
-  fLabel->fRedoing = false;
-  fLabel->fUndoing = true;
+  SetReplay(*fLabel, true, false);
   Execute();
-  fLabel->fUndoing = false;
+  SetReplay(*fLabel, false, false);
 }
 
 void TKVNCmd::Redo()
 {
-  fLabel->fUndoing = false;
-  fLabel->fRedoing = true;
+  SetReplay(*fLabel, false, true);
   Execute();
-  fLabel->fRedoing = false;
+  SetReplay(*fLabel, false, false);
+}
+
+void TKVNCmd::SetReplay(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing)
+{
+  aLabel.fUndoing = aUndoing;
+  aLabel.fRedoing = aRedoing;
+}
+
+const TKVNCmd* TKVNCmd::TopInUse(const TKVNBaseLabel& aLabel)
+{
+  const TKVNCmdStack& stack = aLabel.fUndoing ? aLabel.fRedo : aLabel.fUndo;
+  return stack.empty() ? nullptr : stack.back().get();
+}
+
+bool TKVNCmd::Recording(TKVNBaseLabel& aLabel)
+{
+  if (!aLabel.Options().Contains(TKorvaneOption::loUndoRedo)) return false;
+  // A new edit starts a new future: the undone commands could otherwise be
+  // redone over a document they no longer fit.
+  if (!aLabel.fUndoing && !aLabel.fRedoing && !aLabel.fRedo.empty()) {
+    aLabel.fRedo.clear();
+    if (aLabel.fOnUndoRedoEvent) aLabel.fOnUndoRedoEvent(&aLabel, aLabel.IsUndoEmpty(), true);
+  }
+  return true;
+}
+
+bool TKVNCmd::SameOnTop(std::int32_t aKind, const TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+{
+  const TKVNCmd* top = TopInUse(aReceiver.ZOLab());
+  return top != nullptr && top->fID == aReceiver.InID() && top->fKind == aKind && top->fIndex == aIndex;
 }
 
 void TKVNCmd::Push(std::unique_ptr<TKVNCmd> aCmd)
@@ -35,8 +282,252 @@ void TKVNCmd::Push(std::unique_ptr<TKVNCmd> aCmd)
   if (doc.fOnUndoRedoEvent) doc.fOnUndoRedoEvent(&doc, doc.IsUndoEmpty(), doc.IsRedoEmpty());
 }
 
+// ---------------------------------------------------------------- colour
+
+TKVNColorCmd::TKVNColorCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+    : TKVNCmd(1, aReceiver, aIndex), fColor(GetColorValue(aReceiver, aIndex))
+{
+}
+
+void TKVNColorCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+{
+  TKVNBaseLabel& doc = aReceiver.ZOLab();
+  doc.IncludeState(TKorvaneState::lsUpdate);
+  if (!Recording(doc) || SameOnTop(1, aReceiver, aIndex)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNColorCmd(aReceiver, aIndex)));
+}
+
+void TKVNColorCmd::Execute()
+{
+  if (TKVNBaseItem* item = Receiver()) SetColorValue(*item, fIndex, fColor);
+}
+
+// ---------------------------------------------------------------- create and delete
+
 void TKVNCreateCmd::AddCommand(TKVNBaseItem& aReceiver)
 {
-  if (!aReceiver.ZOLab().Options().Contains(TKorvaneOption::loUndoRedo)) return;
+  if (!Recording(aReceiver.ZOLab())) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNCreateCmd(aReceiver)));
+}
+
+void TKVNCreateCmd::Undo()
+{
+  TKVNBaseLabel& doc = Label();
+  TKVNBaseItem* item = Receiver();
+  if (item == nullptr) return;
+  SetReplay(doc, true, false);
+  doc.DeleteItem(item, true);
+  SetReplay(doc, false, false);
+}
+
+void TKVNCreateCmd::Redo()
+{
+  TKVNBaseLabel& doc = Label();
+  TKVNBaseItem* item = Receiver();
+  if (item == nullptr) return;
+  // Marked as a replay so that the delete command it records does not empty
+  // the redo stack being replayed.
+  SetReplay(doc, false, true);
+  doc.DeleteItem(item, true);
+  SetReplay(doc, false, false);
+}
+
+TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver) : TKVNCmd(3, aReceiver, 0)
+{
+  TZORBinaryWriter bW(&fStream);
+  bW.WriteInt32(kStreamVersion);
+  aReceiver.Write(bW);
+}
+
+void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver)
+{
+  if (!Recording(aReceiver.ZOLab())) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNDeleteCmd(aReceiver)));
+}
+
+// The item comes back with its internal id, so the commands that name it
+// find it again; its create command goes to the other stack.
+void TKVNDeleteCmd::Undo()
+{
+  SetReplay(Label(), true, false);
+  Label().RecreateItem(fStream);
+  SetReplay(Label(), false, false);
+}
+
+void TKVNDeleteCmd::Redo()
+{
+  SetReplay(Label(), false, true);
+  Label().RecreateItem(fStream);
+  SetReplay(Label(), false, false);
+}
+
+// ---------------------------------------------------------------- values
+
+TKVNBaseValueCmd::TKVNBaseValueCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+    : TKVNCmd(4, aReceiver, aIndex), fBaseValue(GetBaseValue(aReceiver, aIndex))
+{
+}
+
+void TKVNBaseValueCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+{
+  if (!Recording(aReceiver.ZOLab()) || SameOnTop(4, aReceiver, aIndex)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNBaseValueCmd(aReceiver, aIndex)));
+}
+
+void TKVNBaseValueCmd::Execute()
+{
+  TKVNBaseItem* item = Receiver();
+  if (item == nullptr) return;
+  switch (fIndex) {
+    case 0:
+      AddCommand(*item, 0);
+      item->fPenWidth = fBaseValue;
+      return;
+    case 2:
+      if (auto* radio = As<IZORRadio>(*item)) radio->SetBaseRadio(fBaseValue);
+      return;
+    case 3:
+    case 4:
+      if (auto* term = As<IZORSTerm>(*item))
+        fIndex == 3 ? term->SetBaseSizeFrom(fBaseValue) : term->SetBaseSizeTo(fBaseValue);
+      return;
+    default: return;
+  }
+}
+
+TKVNBoolCmd::TKVNBoolCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+    : TKVNCmd(5, aReceiver, aIndex), fValue(GetBoolValue(aReceiver, aIndex))
+{
+}
+
+void TKVNBoolCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+{
+  if (!Recording(aReceiver.ZOLab())) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNBoolCmd(aReceiver, aIndex)));
+}
+
+void TKVNBoolCmd::Execute()
+{
+  if (TKVNBaseItem* item = Receiver()) SetBoolValue(*item, fIndex, fValue);
+}
+
+TKVNEnumValueCmd::TKVNEnumValueCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+    : TKVNCmd(6, aReceiver, aIndex), fEnumValue(GetEnumValue(aReceiver, aIndex))
+{
+}
+
+void TKVNEnumValueCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+{
+  if (!Recording(aReceiver.ZOLab()) || SameOnTop(6, aReceiver, aIndex)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNEnumValueCmd(aReceiver, aIndex)));
+}
+
+void TKVNEnumValueCmd::Execute()
+{
+  if (TKVNBaseItem* item = Receiver()) SetEnumValue(*item, fIndex, fEnumValue);
+}
+
+TKVNTxtCmd::TKVNTxtCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+    : TKVNCmd(10, aReceiver, aIndex), fValue(GetTextValue(aReceiver, aIndex))
+{
+}
+
+void TKVNTxtCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+{
+  if (!Recording(aReceiver.ZOLab()) || SameOnTop(10, aReceiver, aIndex)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNTxtCmd(aReceiver, aIndex)));
+}
+
+void TKVNTxtCmd::Execute()
+{
+  if (TKVNBaseItem* item = Receiver()) SetTextValue(*item, fIndex, fValue);
+}
+
+TKVNFloatCmd::TKVNFloatCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+    : TKVNCmd(12, aReceiver, aIndex), fValue(GetFloatValue(aReceiver, aIndex))
+{
+}
+
+void TKVNFloatCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+{
+  if (!Recording(aReceiver.ZOLab())) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNFloatCmd(aReceiver, aIndex)));
+}
+
+void TKVNFloatCmd::Execute()
+{
+  if (TKVNBaseItem* item = Receiver()) SetFloatValue(*item, fIndex, fValue);
+}
+
+// ---------------------------------------------------------------- positions
+
+TKVNPosCmd::TKVNPosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType)
+    : TKVNCmd(7, aReceiver, aIndex), fPosType(aPosType)
+{
+  const TZORPto p = aReceiver.GetPoint(aIndex);
+  fValue1 = aPosType == TZORPosType::ptY ? p.bY : p.bX;
+}
+
+void TKVNPosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType)
+{
+  if (!Recording(aReceiver.ZOLab())) return;
+  const auto* top = dynamic_cast<const TKVNPosCmd*>(TopInUse(aReceiver.ZOLab()));
+  if (top != nullptr && top->fID == aReceiver.InID() && top->fIndex == aIndex && top->fPosType == aPosType) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNPosCmd(aReceiver, aIndex, aPosType)));
+}
+
+void TKVNPosCmd::Execute()
+{
+  if (TKVNBaseItem* item = Receiver()) item->ApplyPointBase(fIndex, fPosType, fValue1);
+}
+
+TKVNBasePosCmd::TKVNBasePosCmd(TKVNBaseItem& aReceiver, std::int32_t aKind, std::uint16_t aIndex)
+    : TKVNCmd(aKind, aReceiver, aIndex)
+{
+  const TZORPto p = aReceiver.GetPoint(aIndex);
+  fBX = p.bX;
+  fBY = p.bY;
+}
+
+void TKVNBasePosCmd::AddCommand(TKVNBaseItem& aReceiver, std::int32_t aKind, std::uint16_t aIndex)
+{
+  if (!Recording(aReceiver.ZOLab()) || SameOnTop(aKind, aReceiver, aIndex)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNBasePosCmd(aReceiver, aKind, aIndex)));
+}
+
+void TKVNBasePosCmd::Execute()
+{
+  TKVNBaseItem* item = Receiver();
+  // The point may have been deleted since: nothing is written past the
+  // item's points.
+  if (item == nullptr || fIndex < 1 || fIndex > item->NumPoints()) return;
+  AddCommand(*item, fKind, fIndex);
+  item->SetBase(fIndex, fBX, fBY);
+}
+
+TKVNElePosCmd::TKVNElePosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+    : TKVNCmd(9, aReceiver, aIndex), fPoints(aReceiver.Points())
+{
+}
+
+void TKVNElePosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
+{
+  if (!Recording(aReceiver.ZOLab()) || SameOnTop(9, aReceiver, aIndex)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNElePosCmd(aReceiver, aIndex)));
+}
+
+void TKVNElePosCmd::Execute()
+{
+  TKVNBaseItem* item = Receiver();
+  if (item == nullptr) return;
+  AddCommand(*item, 0);
+  // Points inserted or deleted since the command was recorded: a kind with a
+  // free number of points takes the stored list whole; a fixed kind takes as
+  // many as it has.
+  if (item->VariablePoints()) {
+    item->fPoints = fPoints;
+    return;
+  }
+  const std::size_t n = std::min(fPoints.size(), item->fPoints.size());
+  std::copy_n(fPoints.begin(), n, item->fPoints.begin());
 }

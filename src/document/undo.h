@@ -1,9 +1,39 @@
 #pragma once
 // Undo and redo commands. A setter records a command holding the old value
 // just before it changes a property; one user action (a single edit or a
-// batch) is one group, and undo and redo replay whole groups. Commands name
-// their item by its internal id and find it when they run, so a command never
-// holds an item that has been freed.
+// batch) is one group, and undo and redo replay whole groups. Replaying a
+// command goes through the same setter, which records the inverse command on
+// the other stack. Creating and deleting items are commands too; a deleted
+// item is kept as a binary copy of its record.
+//
+// Commands name their item by its internal id and find it when they run, so
+// a command never holds an item that has been freed; a command whose item is
+// gone does nothing. A command recorded by an edit (not by a replay) empties
+// the redo stack: what was undone before it can no longer be redone.
+//
+// Command kinds and what their index names:
+//  1 colour       0 Color, 1 box BackColor, 2 IZORBack, 3 IZORFont, 5 level
+//                 value colour, 6, 7 IZORSTerm ends, 8, 9 connector ends
+//  2 create, 3 delete
+//  4 base value   0 pen width, 2 IZORRadio radius, 3, 4 IZORSTerm sizes
+//  5 Boolean      1 IZORBack filled, 2, 3, 4 IZORFont bold, italic,
+//                 underline, 5 rich-text strike-out
+//  6 enumeration  0 IZORStyle line type, 1, 2 IZORSTerm types, 3, 4
+//                 connector terminators, 20 the item's angle, 21, 22 image
+//                 frame and filter
+//  7 position     point index: one coordinate (ptX or ptY)
+//  8 base position point index: both coordinates
+//  9 element points 0: all points
+// 10 text         1 IZORFont font name, 2, 3, 4 shown text of text, level,
+//                 arrow line
+// 12 float        0, 1, 2 IZORBar1D2D bar width, height, factor, 3, 4
+//                 IZORCenter centre X, Y
+
+#include "foundation/enums.h"
+#include "foundation/types.h"
+
+#include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -29,14 +59,26 @@ public:
   std::int32_t UndRedID() const { return fUndRedID; }
   // Internal id of the item the command applies to.
   std::int32_t ID() const { return fID; }
+  // The item the command applies to, or nil when it is not in the document.
+  TKVNBaseItem* Receiver() const;
 
 protected:
   // Takes the group id from the document (the group being replayed while an
   // undo or redo runs, else the current group).
   TKVNCmd(std::int32_t aKind, TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  // Whether the document records commands now. An edit (not a replay) that
+  // records empties the redo stack.
+  static bool Recording(TKVNBaseLabel& aLabel);
+  // The stack a new command goes to holds on its top a command of the kind
+  // and index for the same item.
+  static bool SameOnTop(std::int32_t aKind, const TKVNBaseItem& aReceiver, std::uint16_t aIndex);
   // Pushes the command on the redo stack while an undo is applied, otherwise
   // on the undo stack, and reports the state of both stacks.
   static void Push(std::unique_ptr<TKVNCmd> aCmd);
+  // Marks the document as applying an undo, a redo or neither.
+  static void SetReplay(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing);
+  // The top of the stack a new command goes to, or nil.
+  static const TKVNCmd* TopInUse(const TKVNBaseLabel& aLabel);
 
   TKVNBaseLabel& Label() const { return *fLabel; }
 
@@ -52,13 +94,144 @@ private:
 // The stack of recorded commands, the top at the back.
 using TKVNCmdStack = std::vector<std::unique_ptr<TKVNCmd>>;
 
-// Kind 2: an item was created.
+// Kind 1.
+class TKVNColorCmd : public TKVNCmd {
+public:
+  // Also marks the document for a repaint when nothing is recorded.
+  static void AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  void Execute() override;
+  TAlphaColor Value() const { return fColor; }
+
+private:
+  TKVNColorCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  TAlphaColor fColor = 0;
+};
+
+// Kind 2: an item was created. Undo deletes it (keeping a copy on the redo
+// stack), redo deletes it again.
 class TKVNCreateCmd : public TKVNCmd {
 public:
-  // Records the creation of aReceiver when the document records undo.
   static void AddCommand(TKVNBaseItem& aReceiver);
   void Execute() override {}
+  void Undo() override;
+  void Redo() override;
 
 private:
   explicit TKVNCreateCmd(TKVNBaseItem& aReceiver) : TKVNCmd(2, aReceiver, 0) {}
+};
+
+// Kind 3: an item was deleted. Holds the version 3200 and the item's whole
+// binary record; undo and redo create the item again from it, with its
+// internal id and ID.
+class TKVNDeleteCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver);
+  void Execute() override {}
+  void Undo() override;
+  void Redo() override;
+  const QByteArray& Stream() const { return fStream; }
+
+private:
+  explicit TKVNDeleteCmd(TKVNBaseItem& aReceiver);
+  QByteArray fStream;
+};
+
+// Kind 4.
+class TKVNBaseValueCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  void Execute() override;
+  std::int32_t Value() const { return fBaseValue; }
+
+private:
+  TKVNBaseValueCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  std::int32_t fBaseValue = 0;
+};
+
+// Kind 5; never coalesced.
+class TKVNBoolCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  void Execute() override;
+  bool Value() const { return fValue; }
+
+private:
+  TKVNBoolCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  bool fValue = false;
+};
+
+// Kind 6.
+class TKVNEnumValueCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  void Execute() override;
+  std::int32_t Value() const { return fEnumValue; }
+
+private:
+  TKVNEnumValueCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  std::int32_t fEnumValue = 0;
+};
+
+// Kind 7: one coordinate of one point. The coordinate is kept in base units
+// so that undo puts back exactly what was there, in any unit and at any
+// distance from the origin.
+class TKVNPosCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType);
+  void Execute() override;
+  TZORPosType PosType() const { return fPosType; }
+  std::int64_t Value() const { return fValue1; }
+
+private:
+  TKVNPosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType);
+  std::int64_t fValue1 = 0;
+  TZORPosType fPosType;
+};
+
+// Kind 8: both coordinates of one point.
+class TKVNBasePosCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::int32_t aKind, std::uint16_t aIndex);
+  void Execute() override;
+
+private:
+  TKVNBasePosCmd(TKVNBaseItem& aReceiver, std::int32_t aKind, std::uint16_t aIndex);
+  std::int64_t fBX = 0;
+  std::int64_t fBY = 0;
+};
+
+// Kind 9: all points.
+class TKVNElePosCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  void Execute() override;
+  const TZORPtoA& Points() const { return fPoints; }
+
+private:
+  TKVNElePosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  TZORPtoA fPoints;
+};
+
+// Kind 10.
+class TKVNTxtCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  void Execute() override;
+  const QString& Value() const { return fValue; }
+
+private:
+  TKVNTxtCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  QString fValue;
+};
+
+// Kind 12; never coalesced.
+class TKVNFloatCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  void Execute() override;
+  float Value() const { return fValue; }
+
+private:
+  TKVNFloatCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  float fValue = 0;
 };

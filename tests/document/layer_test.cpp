@@ -22,15 +22,15 @@ using enum TZOLayerOp;
 
 namespace {
 
-class TBoxItem : public TKVN2DItem {
+class TBoxItem : public TTestKind<TKVN2DItem> {
 public:
-  explicit TBoxItem(TKVNBaseLabel& aOwner) : TKVN2DItem(aOwner, TZORItemType::itRectangle, false) {}
+  explicit TBoxItem(TKVNBaseLabel& aOwner) : TTestKind<TKVN2DItem>(aOwner, TZORItemType::itRectangle, false) {}
 };
 
 // An item with a font, keeping what it is given.
-class TFontItem : public TKVNBaseItem, public IZORFont {
+class TFontItem : public TTestKind<TKVNBaseItem>, public IZORFont {
 public:
-  explicit TFontItem(TKVNBaseLabel& aOwner) : TKVNBaseItem(aOwner, TZORItemType::itText, false) {}
+  explicit TFontItem(TKVNBaseLabel& aOwner) : TTestKind<TKVNBaseItem>(aOwner, TZORItemType::itText, false) {}
   float GetInterline() override { return 1; }
   QString GetFontName() override { return fName; }
   float GetFontHeight() override { return fHeight; }

@@ -1,17 +1,102 @@
 #include "support/test_document.h"
 
+#include "foundation/binary_stream.h"
+
+#include <QIODevice>
+
 #include <algorithm>
 
 using enum TZORItemType;
 
 TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
-    : TKVNBaseItem(aOwner, aType, aPreview)
+    : TTestKind<TKVNBaseItem>(aOwner, aType, aPreview)
 {
 }
 
 void TFakeItem::Recalc(std::uint8_t aMode)
 {
   fRecalcs.push_back(aMode);
+}
+
+void TFakeItem::WriteData(TZORBinaryWriter& bW)
+{
+  bW.WriteInt32(Ord(ItemType()));
+  TKVNBaseItem::WriteData(bW);
+}
+
+TFakeBox::TFakeBox(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview) : TTestKind<TKVN2DItem>(aOwner, aType, aPreview) {}
+
+void TFakeBox::WriteData(TZORBinaryWriter& bW)
+{
+  bW.WriteInt32(Ord(ItemType()));
+  TKVN2DItem::WriteData(bW);
+}
+
+TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
+{
+  switch (aType) {
+    case itPoint: return TKVNBaseItem::Create<TTestPoint>(aOwner, aPreview);
+    case itRectangle:
+    case itEllipse:
+    case itCircle:
+    case itImage:
+    case itPara:
+    case itFlow:
+    case itTable:
+    case itRank:
+    case itNutriScore:
+    case itRichText: return TKVNBaseItem::Create<TFakeBox>(aOwner, aType, aPreview);
+    default: return TKVNBaseItem::Create<TFakeItem>(aOwner, aType, aPreview);
+  }
+}
+
+QByteArray ItemsImage(TKVNBaseLabel& aDoc)
+{
+  QByteArray image;
+  TZORBinaryWriter bW(&image);
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) aDoc.GetItem(i)->Write(bW);
+  return image;
+}
+
+void TTestDocument::CreateElementFromStream(QIODevice& aStream)
+{
+  ++fStreamReads;
+  aStream.seek(0);
+  TZORBinaryReader bR(&aStream);
+  const std::int32_t version = bR.ReadInt32();
+  BeginUpdate(true);
+  const std::int32_t type = bR.ReadInt32();
+  if (type < Ord(itPoint) || type > Ord(itRichText)) bR.Fail(QStringLiteral("unknown item type %1").arg(type));
+  CreateTestItem(*this, static_cast<TZORItemType>(type))->ReadData(version, bR, TZORReadType::rdNormal);
+  EndUpdate();
+}
+
+TFakeItem* TTestDocument::AddFakeAt(TZORItemType aType, const std::vector<std::int64_t>& aXY)
+{
+  TFakeItem* item = AddFake(aType);
+  if (aType == itPolyLine || aType == itPolygon || aType == itBezier) item->SetPointCount(aXY.size() / 2);
+  for (std::size_t k = 0; k + 1 < aXY.size(); k += 2)
+    item->SetBase(static_cast<std::int32_t>(k / 2 + 1), aXY[k], aXY[k + 1]);
+  item->CalcBounds();
+  return item;
+}
+
+TFakeBox* TTestDocument::AddBox(TZORItemType aType, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                std::int64_t y2)
+{
+  auto* box = TKVNBaseItem::Create<TFakeBox>(*this, aType);
+  box->SetBase(1, x1, y1);
+  box->SetBase(2, x2, y2);
+  box->CalcBounds();
+  return box;
+}
+
+TTestPoint* TTestDocument::AddTestPoint(std::int64_t x, std::int64_t y)
+{
+  auto* point = TKVNBaseItem::Create<TTestPoint>(*this, false);
+  point->SetBase(1, x, y);
+  point->CalcBounds();
+  return point;
 }
 
 TFakeItem* TTestDocument::AddFake(TZORItemType aType)

@@ -6,37 +6,90 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/base_point.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
+// The operations every concrete kind and its renderer fill in, left empty
+// for test items built directly on a base class.
+template <class Base>
+class TTestKind : public Base {
+public:
+  using Base::Base;
+  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
+  void Draw(TKVNBaseDraw&) override {}
+  void Print(TKVNBaseDraw&) override {}
+  TZORBase CenterPoint() override { return {}; }
+  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
+};
+
 // An item of any kind with no geometry of its own. It counts its layout
 // recalculations and can say that it measures text like a measuring arrow
 // line.
-class TFakeItem : public TKVNBaseItem {
+class TFakeItem : public TTestKind<TKVNBaseItem> {
 public:
   TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
   void Recalc(std::uint8_t aMode) override;
   bool TextMeasure() const override { return fMeasures; }
+  // The type code, then the common record.
+  void WriteData(TZORBinaryWriter& bW) override;
+  void Draw(TKVNBaseDraw&) override { ++fDraws; }
 
   // Reports as the item setters do.
   void ChangeVisible() { NotifyChange(); }
   void ChangeGeometry() { NotifyRecalc(); }
   void SendToViews(std::uint8_t aCode) { NotifyOwner(aCode); }
+  // Kinds with a free number of points start with none.
+  void SetPointCount(std::size_t aCount) { fPoints.resize(aCount); }
 
   bool fMeasures = false;
   std::vector<std::uint8_t> fRecalcs;  // the modes of every recalculation, in order
+  int fDraws = 0;
 };
+
+// A box item of any box kind (rectangle, ellipse, image ...) with the box
+// base's records and no geometry of its own.
+class TFakeBox : public TTestKind<TKVN2DItem> {
+public:
+  TFakeBox(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
+
+  void WriteData(TZORBinaryWriter& bW) override;
+};
+
+// The point item with nothing to draw.
+class TTestPoint : public TKVNBasePoint {
+public:
+  using TKVNBasePoint::TKVNBasePoint;
+  void Draw(TKVNBaseDraw&) override {}
+  void Print(TKVNBaseDraw&) override {}
+};
+
+// Creates the test class of a kind the way the component's factory creates
+// the renderer class: points and box kinds get their base classes, every
+// other kind a fake item.
+TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
+
+// The binary records of all items, in paint order: two documents with the
+// same image hold the same items with the same values.
+QByteArray ItemsImage(TKVNBaseLabel& aDoc);
 
 class TTestDocument : public TKVNBaseLabel {
 public:
   TTestDocument() = default;
 
+  using TKVNBaseLabel::LinkList;
+
   // Creates a fake item of the kind, appended like every created item.
   TFakeItem* AddFake(TZORItemType aType);
+  // A fake item with the given base-unit points (x, y pairs).
+  TFakeItem* AddFakeAt(TZORItemType aType, const std::vector<std::int64_t>& aXY);
+  // A box item with corners (x1, y1) and (x2, y2).
+  TFakeBox* AddBox(TZORItemType aType, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  TTestPoint* AddTestPoint(std::int64_t x, std::int64_t y);
 
   TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t) override;
   TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
@@ -85,7 +138,9 @@ public:
   TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float) override;
   TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float) override;
 
-  void CreateElementFromStream(QIODevice&) override { ++fStreamReads; }
+  // Rewinds, reads the version, then one item record (type code first)
+  // inside a batch, as the component does.
+  void CreateElementFromStream(QIODevice& aStream) override;
   void PasteSelection() override { ++fPastes; }
   void Print() override { ++fPrints; }
   void ExportDoc(TZORExport, const QString&, std::int32_t, float, std::int16_t, bool, bool, bool) override

@@ -1,0 +1,187 @@
+// The common part of every item's records: the JSON object, the binary record
+// (after its type code) and the inspector rows of the base groups. Each kind
+// appends its own fields after these.
+
+#include "document/base_item.h"
+
+#include "document/base_label.h"
+#include "document/layer.h"
+#include "document/measure.h"
+#include "foundation/act.h"
+#include "foundation/binary_stream.h"
+#include "foundation/display_lists.h"
+#include "foundation/json_utils.h"
+#include "foundation/msg.h"
+#include "foundation/numeric.h"
+
+using enum TZORItemType;
+
+namespace {
+
+// A value rounded to three decimals, as the JSON records keep lengths.
+double Round3(float aValue)
+{
+  return static_cast<double>(num::Round(static_cast<long double>(aValue) * 1000.0L)) / 1000.0;
+}
+
+struct TOptionKey {
+  const char* Key;
+  TZOLayerOp Option;
+};
+constexpr TOptionKey kOptionKeys[] = {{"Visible", TZOLayerOp::lopVisible},
+                                      {"Print", TZOLayerOp::lopPrint},
+                                      {"Selectable", TZOLayerOp::lopSelectable},
+                                      {"Export", TZOLayerOp::lopExport}};
+
+// Each point takes two Int64 in a record.
+constexpr std::int64_t kPointBytes = 16;
+
+}  // namespace
+
+// ---------------------------------------------------------------- JSON
+
+TJSONValue TKVNBaseItem::WriteJson()
+{
+  TJSONValue j = TJSONValue::object();
+  j["Type"] = Ord(fItemType);
+  j["TypeName"] = ItemTypeName(fItemType).toStdString();
+  j["InID"] = fInID;
+  j["ID"] = fID.toStdString();
+  j["Layer"] = fOwner->LayerIdx(fLayer);
+  if (fItemType != itSymbol) {
+    j["Angle"] = Ord(fAngle);
+    j["Color"] = TJSONUtils::SetAlphaColor(fColor);
+    j["PenWidth"] = Round3(GetPenWidth());
+  }
+  TJSONValue& options = j["Options"] = TJSONValue::object();
+  for (const TOptionKey& o : kOptionKeys) options[o.Key] = fOptions.Contains(o.Option);
+  TJSONValue& points = j["Points"] = TJSONValue::array();
+  for (std::int32_t k = 1; k <= NumPoints(); ++k)
+    points.push_back(TJSONValue{{"X", Round3(GetPointX(k))}, {"Y", Round3(GetPointY(k))}});
+  return j;
+}
+
+void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
+{
+  fInID = TJSONUtils::GetInt(aJson, "InID");
+  // The name as stored: uniqueness is checked for names the user types.
+  fID = TJSONUtils::GetString(aJson, "ID");
+  if (fOwner->fMaxID < fInID) fOwner->fMaxID = fInID;
+
+  const std::int32_t layer = TJSONUtils::GetInt(aJson, "Layer");
+  fLayer = fOwner->GetLayer(layer >= 0 && layer < fOwner->LayersCount() ? layer + 1 : 1);
+
+  if (fItemType != itSymbol) {
+    const std::int32_t angle = TJSONUtils::GetInt(aJson, "Angle");
+    if (angle < 0 || angle > Ord(TZORAngle::ag270))
+      throw EZORReadError(QStringLiteral("Item %1: angle %2 is out of range").arg(fID).arg(angle));
+    fAngle = static_cast<TZORAngle>(angle);
+    fColor = TJSONUtils::GetAlphaColor(TJSONUtils::GetObject(aJson, "Color"));
+    SetPenWidth(static_cast<float>(TJSONUtils::GetFloat(aJson, "PenWidth")));
+  }
+
+  const TJSONValue& options = TJSONUtils::GetObject(aJson, "Options");
+  fOptions = {};
+  for (const TOptionKey& o : kOptionKeys)
+    if (TJSONUtils::GetBool(options, o.Key)) fOptions.Include(o.Option);
+
+  const TJSONValue& points = TJSONUtils::GetArray(aJson, "Points");
+  const auto count = static_cast<std::int32_t>(std::min<std::size_t>(points.size(), INT16_MAX));
+  if (VariablePoints()) fPoints.assign(static_cast<std::size_t>(count), TZORPto{});
+  for (std::int32_t k = 1; k <= count; ++k) {
+    const TJSONValue& p = points[static_cast<std::size_t>(k - 1)];
+    SetPointX(k, static_cast<float>(TJSONUtils::GetFloat(p, "X")));
+    SetPointY(k, static_cast<float>(TJSONUtils::GetFloat(p, "Y")));
+  }
+}
+
+// ---------------------------------------------------------------- binary
+
+void TKVNBaseItem::WriteData(TZORBinaryWriter& bW)
+{
+  bW.WriteInt32(fInID);
+  bW.WriteString(fID);
+  bW.WriteInt16(fOwner->LayerIdx(fLayer));
+  bW.WriteUInt32(fColor);
+  bW.WriteInt32(fPenWidth);
+  bW.WriteInt32(Ord(fAngle));
+  bW.WriteInt32(static_cast<std::int16_t>(fOptions.ToBits()));
+  bW.WriteInt16(static_cast<std::int16_t>(fPoints.size()));
+  for (const TZORPto& p : fPoints) {
+    bW.WriteInt64(p.bX);
+    bW.WriteInt64(p.bY);
+  }
+}
+
+void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+{
+  const std::int32_t inID = bR.ReadInt32();
+  QString id = bR.ReadString();
+  if (aReadType == TZORReadType::rdPaste) {
+    // A pasted copy is a new item: new id, and the name of a new item.
+    fInID = fOwner->NextID();
+    fID = ItemTypeName(fItemType) + QStringLiteral("%1").arg(fInID, 3, 10, QLatin1Char('0'));
+  } else {
+    fInID = inID;
+    fID = std::move(id);
+    if (fOwner->fMaxID < fInID) fOwner->fMaxID = fInID;
+  }
+
+  const std::int16_t layer = bR.ReadInt16();
+  fLayer = fOwner->GetLayer(layer >= 0 && layer < fOwner->LayersCount() ? layer + 1 : 1);
+
+  fColor = bR.ReadUInt32();
+  fPenWidth = bR.ReadInt32();
+  const std::int32_t angle = bR.ReadInt32();
+  if (angle < 0 || angle > Ord(TZORAngle::ag270)) bR.Fail(QStringLiteral("item angle %1 out of range").arg(angle));
+  fAngle = static_cast<TZORAngle>(angle);
+  fOptions = TZOLayerOpts::FromBits(static_cast<std::uint16_t>(bR.ReadInt32()));
+
+  const std::int16_t n = bR.ReadInt16();
+  if (n < 0) bR.Fail(QStringLiteral("negative point count %1").arg(n));
+  if (n * kPointBytes > bR.Remaining())
+    bR.Fail(QStringLiteral("%1 points do not fit in the %2 bytes that remain").arg(n).arg(bR.Remaining()));
+  if (VariablePoints()) fPoints.assign(static_cast<std::size_t>(n), TZORPto{});
+  // A fixed-count kind keeps its own number of points: surplus points of the
+  // record are read and dropped so that the stream stays aligned.
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const std::int64_t x = bR.ReadInt64();
+    const std::int64_t y = bR.ReadInt64();
+    SetBase(k, x, y);
+  }
+}
+
+// ---------------------------------------------------------------- inspector rows
+
+void TKVNBaseItem::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
+                                 TJSONValue& jA)
+{
+  using enum TZORInsTypeBase;
+  const auto wanted = [&](TZORInsTypeBase aGroup) {
+    return aPropsBase.Contains(aGroup) && TJSONUtils::NotPropExists(jA, 1, Ord(aGroup));
+  };
+  const TZORUnits units = Units();
+  const std::int64_t scale = DrawScale();
+  const auto point = [&](std::int32_t k, const char* aTitleX, const char* aTitleY, TZORInsTypeBase aGroup) {
+    TJSONUtils::AddPropPoint(jA, GetPointX(k), GetPointY(k), 2 * k - 1, 2 * k, scale, 0, 0, LabelWidth(),
+                             LabelHeight(), TKVNMsg::GetPropValue(QLatin1String(aTitleX)),
+                             TKVNMsg::GetPropValue(QLatin1String(aTitleY)), aGroup, units, true);
+  };
+
+  if (aPropsBase.Contains(iyID) && fOwner->SelectionCount() == 1) TJSONUtils::AddPropID(jA, fID);
+  if (wanted(iyLayer)) TJSONUtils::AddPropLayer(jA, fOwner->LayerIdx(fLayer));
+  if (wanted(iy1D)) point(1, "X1", "Y1", iy1D);
+  if (wanted(iyTwoPoint)) {
+    point(1, "X1", "Y1", iyTwoPoint);
+    point(2, "X2", "Y2", iyTwoPoint);
+  }
+  if (wanted(iyBorder)) TJSONUtils::AddPropBorder(jA, GetPenWidth(), fColor);
+}
+
+void TKVNBaseItem::PointInspector(const TZORInpectorBaseTypes& aPropsBase, TJSONValue& jA)
+{
+  if (!aPropsBase.Contains(TZORInsTypeBase::iyPoint)) return;
+  const std::int32_t k = TAct::LinkPos1;
+  TJSONUtils::AddPropPoint(jA, GetPointX(k), GetPointY(k), 1, 2, DrawScale(), 0, 0, LabelWidth(), LabelHeight(),
+                           QStringLiteral("X"), QStringLiteral("Y"), TZORInsTypeBase::iyPoint, Units(), false);
+}

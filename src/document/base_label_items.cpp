@@ -1,0 +1,126 @@
+// Deleting items and points. Every deletion of an item records its delete
+// command (a copy for undo) and goes through FreeItem, which drops the item
+// from every list that names it before freeing it, so that nothing is left
+// pointing at a freed item.
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/undo.h"
+#include "foundation/act.h"
+#include "items/geometry/base_link.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class T>
+bool Contains(const std::vector<T*>& aList, const T* aValue)
+{
+  return std::find(aList.begin(), aList.end(), aValue) != aList.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- undo groups
+
+TKVNBaseLabel::TUndoGroup::TUndoGroup(TKVNBaseLabel& aLabel) : fLabel(aLabel), fOpened(aLabel.fIncUnReID)
+{
+  fLabel.fIncUnReID = false;
+}
+
+TKVNBaseLabel::TUndoGroup::~TUndoGroup()
+{
+  // Outside a batch the group closes here, as EndUpdate closes a batch's.
+  if (!fOpened) return;
+  fLabel.fIncUnReID = true;
+  ++fLabel.fUnReID;
+}
+
+// ---------------------------------------------------------------- freeing
+
+void TKVNBaseLabel::RemoveFromSelection(TKVNBaseItem* aItem)
+{
+  const auto it = std::find(fSelection.begin(), fSelection.end(), aItem);
+  if (it == fSelection.end()) return;
+  fSelection.erase(it);
+  aItem->fState = TZORItemState::isNormal;
+  if (fOnUnSelectItem) fOnUnSelectItem(this, aItem);
+}
+
+void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
+{
+  const std::int32_t id = aItem->InID();
+  RemoveFromSelection(aItem);
+  std::erase(fLinks, aItem);
+  std::erase(fCalcs, aItem);
+  std::erase_if(fSelPoint, [aItem](const TZOSelectionValue& g) { return g.Item == aItem; });
+  std::unique_ptr<TKVNBaseItem> owned;
+  {
+    std::lock_guard lock(fCriticalSection);
+    std::erase_if(fIntersect, [id](const TIntSecPoint& p) { return p.ID1() == id || p.ID2() == id; });
+    const auto it =
+        std::find_if(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
+    if (it == fItems.end()) return;
+    owned = std::move(*it);
+    fItems.erase(it);
+  }
+}
+
+// ---------------------------------------------------------------- deleting
+
+void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
+{
+  if (aItem == nullptr) return;
+  // The connectors that end on the item go with it, through delete commands
+  // of the same undo group, so that one undo brings all of them back.
+  TUndoGroup group(*this);
+  if (dynamic_cast<IZORLink*>(aItem) != nullptr) {
+    const std::int32_t id = aItem->InID();
+    for (std::size_t i = fLinks.size(); i-- > 0;) {
+      if (i >= fLinks.size()) continue;
+      TKVNBaseItem* link = fLinks[i];
+      const auto* ends = dynamic_cast<const TKVNBaseLink*>(link);
+      if (ends == nullptr || (ends->FromID() != id && ends->ToID() != id)) continue;
+      std::erase(fLinks, link);
+      TKVNDeleteCmd::AddCommand(*link);
+      FreeItem(link);
+    }
+  }
+  if (RemoveSelection && Contains(fSelection, aItem)) {
+    RemoveFromSelection(aItem);
+    NotifyObservers(8);
+  }
+  const bool listed =
+      std::any_of(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
+  if (!listed) return;
+  TKVNDeleteCmd::AddCommand(*aItem);
+  FreeItem(aItem);
+  fModified = true;
+}
+
+void TKVNBaseLabel::DeleteSelection()
+{
+  // Walked by internal id from the last selected to the first: an item freed
+  // on the way (a connector of an earlier one) is simply not found again.
+  std::vector<std::int32_t> ids;
+  for (auto it = fSelection.rbegin(); it != fSelection.rend(); ++it) ids.push_back((*it)->InID());
+  for (std::int32_t id : ids)
+    if (TKVNBaseItem* item = SearchItem(id, false); item != nullptr && Contains(fSelection, item))
+      DeleteItem(item, false);
+  ResetMultiDrag();
+  for (TKVNBaseItem* link : fLinks) link->fState = TZORItemState::isNormal;
+  while (!fSelection.empty()) RemoveFromSelection(fSelection.back());
+  fLinks.clear();
+  fSelPoint.clear();
+  NotifyObservers(8);
+}
+
+bool TKVNBaseLabel::DeletePoint(std::int32_t aPos)
+{
+  TKVNBaseItem* item = Select();
+  if (item == nullptr || !item->DeletePoint(aPos)) return false;
+  TAct::Reset();
+  FillSelPoints();
+  NotifyObservers(8);
+  return true;
+}

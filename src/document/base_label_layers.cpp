@@ -1,0 +1,207 @@
+// Managing the document's layers, dimension styles, symbol definitions and
+// counters: adding, exchanging and deleting layers, the active dimension
+// style, lookups by name, id and Guid, and removing counters.
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/base_lib_symbol.h"
+#include "document/counter.h"
+#include "document/dim_style.h"
+#include "document/item_services.h"
+#include "document/layer.h"
+#include "foundation/errors.h"
+#include "foundation/interfaces.h"
+#include "foundation/msg.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+bool SameText(const QString& a, const QString& b)
+{
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- names
+
+void TKVNBaseLabel::GetLayersNames(QStringList& List) const
+{
+  List.clear();
+  List.reserve(LayersCount());
+  for (const auto& layer : fLayers) List.append(layer->Name());
+}
+
+void TKVNBaseLabel::GetDimStylesNames(QStringList& List) const
+{
+  List.clear();
+  List.reserve(DimStylesCount());
+  for (const auto& style : fDimStyles) List.append(style->Name());
+}
+
+TZORRefLine TKVNBaseLabel::GetRefLine(std::int32_t aIndex) const
+{
+  if (aIndex < 0 || aIndex >= static_cast<std::int32_t>(fRefLines.size())) return {};
+  return fRefLines[static_cast<std::size_t>(aIndex)];
+}
+
+void TKVNBaseLabel::ClearRefLines()
+{
+  fNumRefLines = 0;
+  for (TZORRefLine& line : fRefLines) line.Reset();
+}
+
+// ---------------------------------------------------------------- layers
+
+TKVNLayer* TKVNBaseLabel::AddLayer()
+{
+  TKVNLayer* layer = TKVNLayer::Create(*this);
+  layer->SetName(TKVNMsg::GetInfoValue(QStringLiteral("NewLayer")));
+  return layer;
+}
+
+bool TKVNBaseLabel::ExchangeLayers(std::int16_t aIdx1, std::int16_t aIdx2)
+{
+  const auto valid = [this](std::int16_t i) { return i >= 2 && i <= LayersCount(); };
+  if (!valid(aIdx1) || !valid(aIdx2)) return false;
+  std::swap(fLayers[static_cast<std::size_t>(aIdx1 - 1)], fLayers[static_cast<std::size_t>(aIdx2 - 1)]);
+  SortItemsZLayer();
+  FindBackImageLayer();
+  return true;
+}
+
+bool TKVNBaseLabel::DeleteLayer(std::int16_t aIdx)
+{
+  if (aIdx < 2 || aIdx > LayersCount()) return false;
+  const std::int32_t pos = aIdx - 1;
+  TKVNLayer* base = fLayers.front().get();
+  TKVNLayer* gone = fLayers[static_cast<std::size_t>(pos)].get();
+  for (const auto& item : fItems)
+    if (item->Layer() == gone) item->fLayer = base;
+  // The active layer keeps being the same layer when it lay above the
+  // deleted one; the base layer takes over when it was the deleted one.
+  if (fActiveLayer == pos)
+    fActiveLayer = 0;
+  else if (fActiveLayer > pos)
+    --fActiveLayer;
+  std::unique_ptr<TKVNLayer> owned = std::move(fLayers[static_cast<std::size_t>(pos)]);
+  fLayers.erase(fLayers.begin() + pos);
+  ForgetLayers({owned.get()});
+  owned.reset();
+  SortItemsZLayer();
+  FindBackImageLayer();
+  fModified = true;
+  return true;
+}
+
+// ---------------------------------------------------------------- dimension styles
+
+bool TKVNBaseLabel::SetActiveDimStyle(const QString& aName)
+{
+  for (std::int32_t i = 0; i < DimStylesCount(); ++i)
+    if (i != fActiveDimStyle && SameText(fDimStyles[static_cast<std::size_t>(i)]->Name(), aName)) {
+      fActiveDimStyle = i;
+      return true;
+    }
+  return false;
+}
+
+TKVNDimStyle* TKVNBaseLabel::DimStyleByID(std::int16_t aID) const
+{
+  const auto it = std::find_if(fDimStyles.begin(), fDimStyles.end(), [aID](const auto& s) { return s->ID() == aID; });
+  return it == fDimStyles.end() ? nullptr : it->get();
+}
+
+void TKVNBaseLabel::ResetDimStyles()
+{
+  for (const auto& style : fDimStyles) style->fChanged = false;
+}
+
+bool TKVNBaseLabel::DeleteActiveDimStyle()
+{
+  TKVNDimStyle* active = ActiveDimStyle();
+  if (active == nullptr) return false;
+  if (active->ID() == 1) throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("DelDefStyle")));
+  TKVNDimStyle* first = fDimStyles.front().get();
+  for (const auto& item : fItems)
+    if (auto* dim = dynamic_cast<IZORDimStyled*>(item.get()); dim != nullptr && dim->GetDimStyle() == active)
+      dim->SetDimStyle(first);
+  fDimStyles.erase(fDimStyles.begin() + fActiveDimStyle);
+  fActiveDimStyle = 0;
+  fModified = true;
+  return true;
+}
+
+// ---------------------------------------------------------------- symbol definitions
+
+bool TKVNBaseLabel::SelectSymbolByGuid(const QString& aGuid)
+{
+  bool found = false;
+  for (const auto& symbol : fSymbols)
+    if (SameText(symbol->Guid(), aGuid)) {
+      SetCurrentLibSym(symbol.get());
+      found = true;
+    }
+  return found;
+}
+
+bool TKVNBaseLabel::FindSymbolByGuid(const QString& aGuid)
+{
+  const auto it =
+      std::find_if(fSymbols.begin(), fSymbols.end(), [&aGuid](const auto& s) { return SameText(s->Guid(), aGuid); });
+  if (it == fSymbols.end()) return false;
+  SetCurrentLibSym(it->get());
+  return true;
+}
+
+TKVNBaseLibSymbol* TKVNBaseLabel::AddSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
+{
+  if (aSymbol == nullptr) return nullptr;
+  // A definition already held stays (and becomes current); the new copy goes.
+  if (SelectSymbolByGuid(aSymbol->Guid())) return fCurrentLibSym;
+  TKVNBaseLibSymbol* symbol = aSymbol.get();
+  fSymbols.push_back(std::move(aSymbol));
+  fCurrentLibSym = symbol;
+  symbol->CalcBounds();
+  symbol->CalcOrigin();
+  return symbol;
+}
+
+// ---------------------------------------------------------------- counters
+
+TKVNCounter* TKVNBaseLabel::FindCounter(const QString& coName) const
+{
+  const auto it = std::find_if(fCounters.begin(), fCounters.end(),
+                               [&coName](const auto& c) { return SameText(c->Name(), coName); });
+  return it == fCounters.end() ? nullptr : it->get();
+}
+
+bool TKVNBaseLabel::CounterName(const QString& coName, const TKVNCounter* aCounter) const
+{
+  return std::any_of(fCounters.begin(), fCounters.end(), [&](const auto& c) {
+    return c.get() != aCounter && SameText(c->Name(), coName);
+  });
+}
+
+void TKVNBaseLabel::CounterValue(const QString& aName, QString& aText) const
+{
+  const TKVNCounter* counter = FindCounter(aName);
+  aText = counter != nullptr ? counter->Value() : QString();
+}
+
+bool TKVNBaseLabel::RemoveCounter(TKVNCounter* aCounter)
+{
+  const auto it =
+      std::find_if(fCounters.begin(), fCounters.end(), [aCounter](const auto& c) { return c.get() == aCounter; });
+  if (it == fCounters.end()) return false;
+  // Bound names are compared exactly, as the bindings store them.
+  for (const auto& item : fItems)
+    if (auto* data = dynamic_cast<IZORData*>(item.get());
+        data != nullptr && data->FillType() == TZORFillType::ftCounter && data->FillName() == aCounter->Name())
+      data->SetData(TZORFillType::ftNone, QString(), QString());
+  fCounters.erase(it);
+  return true;
+}

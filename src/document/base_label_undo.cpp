@@ -1,0 +1,62 @@
+// Undo and redo of whole command groups, and the recreation of a deleted
+// item from the copy its delete command keeps.
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/undo.h"
+
+#include <QBuffer>
+
+void TKVNBaseLabel::Undo()
+{
+  Replay(true);
+}
+
+void TKVNBaseLabel::Redo()
+{
+  Replay(false);
+}
+
+void TKVNBaseLabel::Replay(bool aUndo)
+{
+  TKVNCmdStack& stack = aUndo ? fUndo : fRedo;
+  if (stack.empty()) return;
+  bool grips = false;
+  const auto replayTop = [&] {
+    std::unique_ptr<TKVNCmd> cmd = std::move(stack.back());
+    stack.pop_back();
+    fUnReRef = cmd->UndRedID();
+    aUndo ? cmd->Undo() : cmd->Redo();
+    const std::int32_t kind = cmd->Kind();
+    if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
+      if (TKVNBaseItem* item = cmd->Receiver()) item->CalcBounds();
+      grips = true;
+    }
+  };
+  replayTop();
+  while (!stack.empty() && stack.back()->UndRedID() == fUnReRef) replayTop();
+  if (grips) FillSelPoints();
+  fUpdate = true;
+  NotifyObservers(6);
+  fUpdate = false;
+  if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
+}
+
+void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord)
+{
+  const std::int32_t before = ItemsCount();
+  {
+    fRecreating = true;
+    struct TReset {
+      bool& flag;
+      ~TReset() { flag = false; }
+    } reset{fRecreating};
+    QBuffer buffer;
+    buffer.setData(aRecord);
+    buffer.open(QIODevice::ReadOnly);
+    CreateElementFromStream(buffer);
+  }
+  // Recorded once the item has read its own internal id, so that its create
+  // command names the item it undoes.
+  if (ItemsCount() > before) TKVNCreateCmd::AddCommand(*GetItem(ItemsCount()));
+}

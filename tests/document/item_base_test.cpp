@@ -1,0 +1,226 @@
+// The item base: construction and naming, property setters and the undo
+// commands they record, point access, and the drawing wrappers.
+
+#include "document/document_test_fixture.h"
+
+#include "document/layer.h"
+#include "document/undo.h"
+#include "foundation/binary_stream.h"
+#include "foundation/draw_base.h"
+#include "foundation/errors.h"
+
+using ::testing::ElementsAre;
+using enum TZORItemType;
+
+namespace {
+
+using ItemBaseTest = DocumentTest;
+
+}  // namespace
+
+TEST_F(ItemBaseTest, NewItemsAreNamedAfterKindAndIdOnTheBaseLayer)
+{
+  doc.AddLayer();
+  ASSERT_TRUE(doc.SetActiveLayer(2));
+  for (int i = 1; i < 7; ++i) doc.AddFake(itRectangle);
+  TFakeItem* line = doc.AddFake(itLine);
+  EXPECT_EQ(line->InID(), 7);
+  EXPECT_EQ(line->ID(), "Line007");
+  // Not the active layer, and the defaults whatever the active layer says.
+  EXPECT_EQ(line->Layer(), doc.GetLayer(1));
+  EXPECT_EQ(line->Color(), 0xFF000000u);
+  EXPECT_EQ(line->BasePenWidth(), 100);
+  EXPECT_EQ(line->Options(), kDefaultLayerOpts);
+  EXPECT_EQ(line->NumPoints(), 2);
+  EXPECT_TRUE(doc.Modified());
+
+  TTestDocument big;
+  for (int i = 1; i < 1234; ++i) big.NextID();
+  EXPECT_EQ(big.AddFake(itLine)->ID(), "Line1234");
+}
+
+TEST_F(ItemBaseTest, ReadingAndPastingLeaveTheInternalIdToTheReader)
+{
+  for (TKorvaneState state : {TKorvaneState::lsReading, TKorvaneState::lsPaste}) {
+    TTestDocument d;
+    d.IncludeState(state);
+    EXPECT_EQ(d.AddFake(itLine)->InID(), 0);
+    d.ExcludeState(state);
+    EXPECT_EQ(d.AddFake(itLine)->InID(), 1);
+  }
+}
+
+TEST_F(ItemBaseTest, StartingPointCountsFollowTheKind)
+{
+  EXPECT_EQ(doc.AddFake(itPolyLine)->NumPoints(), 0);
+  EXPECT_EQ(doc.AddFake(itArrowLine)->NumPoints(), 4);
+  EXPECT_EQ(doc.AddFake(itSymbol)->NumPoints(), 3);
+  EXPECT_EQ(doc.AddFake(itDim)->NumPoints(), 10);
+  EXPECT_EQ(doc.AddTestPoint(0, 0)->NumPoints(), 1);
+}
+
+TEST_F(ItemBaseTest, PointIndexesOutsideTheItemAreIgnored)
+{
+  TFakeItem* line = doc.AddFakeAt(itLine, {1000, 2000, 3000, 4000});
+  line->SetPointX(3, 5.0f);
+  line->SetPointX(0, 5.0f);
+  line->SetBase(3, 1, 1);
+  EXPECT_EQ(line->GetPoint(3), TZORPto{});
+  EXPECT_EQ(line->GetPointX(0), 0.0f);
+  EXPECT_EQ(line->GetPointMMY(9), 0.0f);
+  EXPECT_EQ(doc.UndoStack().size(), 1u);  // only the create command
+  EXPECT_EQ(line->GetPointMMX(2), 3.0f);
+}
+
+TEST_F(ItemBaseTest, SetPointXRecordsAPositionAndRecomputesTheBounds)
+{
+  TFakeItem* line = doc.AddFakeAt(itLine, {1000, 2000, 3000, 4000});
+  line->SetPointX(2, 12.5f);
+  EXPECT_EQ(line->GetPoint(2).bX, 12500);
+  EXPECT_EQ(line->BoundsRect(), TZORRect::Create(1000, 2000, 12500, 4000));
+  EXPECT_TRUE(doc.States().Contains(TKorvaneState::lsUpdate));
+  ASSERT_EQ(doc.UndoStack().size(), 2u);
+  EXPECT_EQ(doc.UndoStack().back()->Kind(), 7);
+  // The same value records nothing more.
+  line->SetPointX(2, 12.5f);
+  EXPECT_EQ(doc.UndoStack().size(), 2u);
+}
+
+TEST_F(ItemBaseTest, PenWidthIsKeptInWholeMicrometres)
+{
+  TFakeItem* item = doc.AddFake(itLine);
+  item->SetPenWidth(0.1004f);
+  EXPECT_EQ(doc.UndoStack().size(), 1u);
+  item->SetPenWidth(0.25f);
+  EXPECT_EQ(item->BasePenWidth(), 250);
+  EXPECT_FLOAT_EQ(item->GetPenWidth(), 0.25f);
+  ASSERT_EQ(doc.UndoStack().size(), 2u);
+  EXPECT_EQ(doc.UndoStack().back()->Kind(), 4);
+}
+
+TEST_F(ItemBaseTest, UserNamesAreTrimmedAndUniqueIgnoringCase)
+{
+  TFakeItem* a = doc.AddFake(itLine);
+  TFakeItem* b = doc.AddFake(itLine);
+  a->SetID(QStringLiteral("Frame"));
+  EXPECT_THROW(b->SetID(QStringLiteral(" frame\t")), EZORError);
+  EXPECT_EQ(b->ID(), "Line002");
+  a->SetID(QStringLiteral(" FRAME "));  // the item's own name does not count
+  EXPECT_EQ(a->ID(), "FRAME");
+
+  doc.SetOptions({TKorvaneOption::loUndoRedo});
+  b->SetID(QStringLiteral(" frame "));
+  EXPECT_EQ(b->ID(), "frame");
+}
+
+TEST_F(ItemBaseTest, PointsTakeThePointNameOnlyWhenItIsFree)
+{
+  // A constructor's name never raises, even while a document is read with
+  // another item already called "Point".
+  EXPECT_EQ(doc.AddTestPoint(0, 0)->ID(), "Point");
+  TTestPoint* second = nullptr;
+  ASSERT_NO_THROW(second = doc.AddTestPoint(0, 0));
+  EXPECT_EQ(second->ID(), "Point002");
+  doc.IncludeState(TKorvaneState::lsReading);
+  ASSERT_NO_THROW(doc.AddTestPoint(0, 0));
+}
+
+TEST_F(ItemBaseTest, OnlyFreePointKindsDeletePoints)
+{
+  TFakeItem* poly = doc.AddFakeAt(itPolyLine, {1, 1, 2, 2, 3, 3});
+  EXPECT_TRUE(poly->DeletePoint(1));
+  EXPECT_THAT(poly->Points(), ElementsAre(TZORPto{2, 2}, TZORPto{3, 3}));
+  EXPECT_FALSE(poly->DeletePoint(3));
+  TFakeBox* box = doc.AddBox(itRectangle, 0, 0, 10, 10);
+  EXPECT_FALSE(box->DeletePoint(1));
+  EXPECT_EQ(box->NumPoints(), 2);
+}
+
+TEST_F(ItemBaseTest, VisibleChangesAskForARepaintAndHiddenOnesDoNot)
+{
+  AttachAll();
+  TFakeItem* item = doc.AddFake(itLine);
+  doc.Refresh();
+  ForgetAll();
+  doc.BeginUpdate(true);
+  item->SetColor(0xFFFF0000);
+  doc.EndUpdate();
+  EXPECT_EQ(surface.Count(6), 1);
+
+  doc.GetLayer(1)->SetOptions({TZOLayerOp::lopPrint});
+  ForgetAll();
+  doc.BeginUpdate(true);
+  item->SetAngle(TZORAngle::ag90);
+  doc.EndUpdate();
+  EXPECT_EQ(surface.Count(6), 0);
+  EXPECT_EQ(item->Angle(), TZORAngle::ag90);
+}
+
+TEST_F(ItemBaseTest, BoxSizesFollowTheUnitAndTheSecondPoint)
+{
+  TFakeBox* box = doc.AddBox(itRectangle, 5000, 5000, 25000, 15000);
+  EXPECT_EQ(box->BaseWidth(), 20000);
+  EXPECT_FLOAT_EQ(box->WidthMM(), 20.0f);
+  EXPECT_EQ(box->WidthPx(254), 200);
+  doc.SetUnits(TZORUnits::unCM);
+  EXPECT_FLOAT_EQ(box->GetWidth(), 2.0f);
+  box->SetHeight(3.0f);
+  EXPECT_EQ(box->GetPoint(2).bY, 35000);
+  box->SetBaseWidth(1000);
+  EXPECT_EQ(box->GetPoint(2).bX, 6000);
+  EXPECT_EQ(box->BoundsRect().Right, 6000);
+  // A 1D barcode's width follows its code.
+  TFakeBox* code = doc.AddBox(itBarcode, 0, 0, 10000, 10000);
+  code->SetWidth(5.0f);
+  EXPECT_EQ(code->BaseWidth(), 10000);
+}
+
+TEST_F(ItemBaseTest, DataItemsDrawTheirPreviewCopyOfTheCellOnPreviewPages)
+{
+  struct TDataItem : TFakeItem {
+    using TFakeItem::TFakeItem;
+    bool GetIsData() override { return true; }
+  };
+  doc.AddFake(itLine);
+  auto* item = TKVNBaseItem::Create<TDataItem>(doc, itLine, false);
+  auto* copy = TKVNBaseItem::Create<TDataItem>(doc, itLine, true);
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  EXPECT_EQ(doc.PreviewCount(), 1);
+  // A preview copy reads its original's record, id included.
+  QByteArray record;
+  {
+    TZORBinaryWriter bW(&record);
+    item->Write(bW);
+  }
+  TZORBinaryReader bR(record);
+  bR.ReadInt32();
+  copy->ReadData(3200, bR, TZORReadType::rdPreview);
+  ASSERT_EQ(copy->InID(), item->InID());
+  copy->PreviewPos(3, 2);
+
+  TKVNBaseDraw drw;
+  drw.State = TZORDrawState::dsPreview;
+  drw.aRow = 1;
+  drw.aCol = 3;
+  item->DrawElement(drw);
+  EXPECT_EQ(copy->fDraws, 0);  // no copy for that cell: nothing is drawn
+  drw.aRow = 2;
+  item->DrawElement(drw);
+  EXPECT_EQ(copy->fDraws, 1);
+  EXPECT_EQ(item->fDraws, 0);
+
+  drw.State = TZORDrawState::dsEdit;
+  item->DrawElement(drw);
+  EXPECT_EQ(item->fDraws, 1);
+}
+
+TEST_F(ItemBaseTest, SvgIdsLoseTheirBlanksAndCannotBreakTheMarkup)
+{
+  TFakeItem* item = doc.AddFake(itLine);
+  item->SetID(QStringLiteral("my \"box\" <1>"));
+  QString attr;
+  item->SvgIdAttribute(true, attr);
+  EXPECT_EQ(attr, " id=\"my&quot;box&quot;&lt;1&gt;\" ");
+  item->SvgIdAttribute(false, attr);
+  EXPECT_TRUE(attr.isEmpty());
+}

@@ -1,0 +1,295 @@
+// The base geometry of items: hit tests, snaps, bounds, normalisation,
+// quarter turns, move clamps, moves, grid steps, key points, axis ranges,
+// parallel copies and segment picking. The label is the default 60 x 35 mm.
+
+#include "document/document_test_fixture.h"
+
+#include "document/undo.h"
+#include "support/geometry_oracle.h"
+
+#include <cmath>
+
+using ::testing::ElementsAre;
+using enum TZORItemType;
+using enum TZORMoveOpt;
+
+namespace {
+
+using ItemGeometryTest = DocumentTest;
+
+constexpr std::int64_t kLabelW = 60000;
+constexpr std::int64_t kLabelH = 35000;
+
+TZORRef RefWithLast(std::int64_t x, std::int64_t y)
+{
+  TZORRef ref;
+  ref.lbX = x;
+  ref.lbY = y;
+  return ref;
+}
+
+}  // namespace
+
+TEST_F(ItemGeometryTest, HitTestsAreHalfOpenAndWidenedForSegments)
+{
+  TFakeItem* line = doc.AddFakeAt(itLine, {0, 0, 10000, 0});
+  EXPECT_TRUE(line->HitTest(500, false, 5000, 400));
+  EXPECT_FALSE(line->HitTest(500, false, 5000, 600));
+  EXPECT_TRUE(line->HitTest(500, false, -500, 0));
+  EXPECT_FALSE(line->HitTest(500, false, 10500, 0));
+
+  TFakeBox* box = doc.AddBox(itRectangle, 0, 0, 10000, 5000);
+  EXPECT_TRUE(box->HitTest(500, false, 0, 0));
+  EXPECT_FALSE(box->HitTest(500, false, 10000, 2500));
+  EXPECT_FALSE(box->HitTest(500, false, 5000, 5000));
+
+  // A point item is strict on all four sides.
+  TTestPoint* point = doc.AddTestPoint(1000, 1000);
+  EXPECT_TRUE(point->HitTest(100, false, 1099, 901));
+  EXPECT_FALSE(point->HitTest(100, false, 1100, 1000));
+  EXPECT_EQ(point->BoundsRect(), TZORRect::Create(500, 500, 1500, 1500));
+}
+
+TEST_F(ItemGeometryTest, RubberBandTouchesOrEncloses)
+{
+  TFakeBox* box = doc.AddBox(itRectangle, 1000, 1000, 3000, 3000);
+  EXPECT_TRUE(box->InRect(TZORRect::Create(0, 0, 2000, 2000), true));
+  EXPECT_FALSE(box->InRect(TZORRect::Create(0, 0, 2000, 2000), false));
+  EXPECT_TRUE(box->InRect(TZORRect::Create(1000, 1000, 3000, 3000), false));
+  EXPECT_FALSE(box->InRect(TZORRect::Create(3000, 0, 5000, 5000), true));  // edges touching only
+}
+
+TEST_F(ItemGeometryTest, SegmentSnapsFindEndsMiddlesAndFeet)
+{
+  TFakeItem* line = doc.AddFakeAt(itLine, {0, 0, 3, 3});
+  TZORRef ref;
+  ASSERT_TRUE(line->SnapPoint(0, TZORSnap::snMiddle, 1, 1, ref));
+  EXPECT_EQ(ref.bX, 1);
+  EXPECT_EQ(ref.bY, 1);
+  EXPECT_TRUE(ref.link);
+
+  TFakeItem* flat = doc.AddFakeAt(itLine, {0, 0, 10000, 0});
+  TZORRef none;
+  EXPECT_FALSE(flat->SnapPoint(100, TZORSnap::snPerpendicular, 4000, 0, none));  // no last point yet
+  TZORRef last = RefWithLast(4000, 3000);
+  ASSERT_TRUE(flat->SnapPoint(100, TZORSnap::snPerpendicular, 4050, 50, last));
+  EXPECT_EQ(last.bX, 4000);
+  EXPECT_EQ(last.bY, 0);
+
+  TZORRef end;
+  ASSERT_TRUE(flat->SnapPoint(100, TZORSnap::snEnd, 9900, -100, end));
+  EXPECT_EQ(end.bX, 10000);
+  EXPECT_FALSE(flat->SnapPoint(100, TZORSnap::snCenter, 5000, 0, end));
+}
+
+TEST_F(ItemGeometryTest, PolygonClosingSegmentIsTriedLast)
+{
+  TFakeItem* polygon = doc.AddFakeAt(itPolygon, {0, 0, 10000, 0, 10000, 10000, 0, 10000});
+  TZORRef ref;
+  ASSERT_TRUE(polygon->SnapPoint(100, TZORSnap::snMiddle, 0, 5000, ref));
+  EXPECT_EQ(ref.bY, 5000);
+  EXPECT_EQ(ref.bX, 0);
+  // A polyline of the same points has no closing segment.
+  TFakeItem* polyline = doc.AddFakeAt(itPolyLine, {0, 0, 10000, 0, 10000, 10000, 0, 10000});
+  TZORRef other;
+  EXPECT_FALSE(polyline->SnapPoint(100, TZORSnap::snMiddle, 0, 5000, other));
+  TZORRef foot = RefWithLast(-3000, 4000);
+  ASSERT_TRUE(polygon->SnapPoint(100, TZORSnap::snPerpendicular, 0, 4000, foot));
+  EXPECT_EQ(foot.bX, 0);
+  EXPECT_EQ(foot.bY, 4000);
+}
+
+TEST_F(ItemGeometryTest, ExtentAndBoundsFollowThePoints)
+{
+  TFakeItem* poly = doc.AddFakeAt(itPolyLine, {5000, 8000, 1000, 9000, 3000, 2000});
+  EXPECT_EQ(poly->BoundsRect(), TZORRect::Create(1000, 2000, 5000, 9000));
+  std::int64_t minX = -1, maxX = -1, minY = -1, maxY = -1;
+  poly->SetPenWidth(0.4f);
+  poly->GetExtent(minX, maxX, minY, maxY);
+  EXPECT_EQ(minX, 800);
+  EXPECT_EQ(maxX, 5200);
+  EXPECT_EQ(minY, 1800);
+  EXPECT_EQ(maxY, 9200);
+  // The arrow line takes its first two points, the dimension its line.
+  TFakeItem* arrow = doc.AddFakeAt(itArrowLine, {10, 20, 30, 5, 999, 999, -5, -5});
+  EXPECT_EQ(arrow->BoundsRect(), TZORRect::Create(10, 5, 30, 20));
+  TFakeItem* dim = doc.AddFakeAt(itDim, {0, 0, 0, 0, 0, 0, 0, 0, 40, 70, 20, 10});
+  EXPECT_EQ(dim->BoundsRect(), TZORRect::Create(20, 10, 40, 70));
+  TFakeItem* empty = doc.AddFakeAt(itPolyLine, {});
+  EXPECT_EQ(empty->BoundsRect(), TZORRect::Create(-1, -1, -1, -1));
+}
+
+TEST_F(ItemGeometryTest, NormalisationAndQuarterTurns)
+{
+  TFakeBox* box = doc.AddBox(itRectangle, 10, 20, 5, 30);
+  box->NormalizePoints();
+  EXPECT_THAT(box->Points(), ElementsAre(TZORPto{5, 20}, TZORPto{10, 30}));
+
+  TFakeBox* turned = doc.AddBox(itRectangle, 1000, 2000, 5000, 3000);
+  turned->RotateLeft();
+  // (x, y) becomes (y, label height - x), then the box is normalised.
+  EXPECT_THAT(turned->Points(), ElementsAre(TZORPto{2000, kLabelH - 5000}, TZORPto{3000, kLabelH - 1000}));
+  EXPECT_EQ(turned->Angle(), TZORAngle::ag90);
+  for (int i = 0; i < 3; ++i) turned->RotateLeft();
+  EXPECT_EQ(turned->Angle(), TZORAngle::ag0);
+  turned->RotateRight();
+  EXPECT_EQ(turned->Angle(), TZORAngle::ag270);
+
+  // A line keeps its direction.
+  TFakeItem* line = doc.AddFakeAt(itLine, {5000, 0, 1000, 0});
+  line->RotateRight();
+  EXPECT_THAT(line->Points(), ElementsAre(TZORPto{kLabelW, 5000}, TZORPto{kLabelW, 1000}));
+  EXPECT_EQ(doc.UndoStack().size(), 3u);  // creations only: turns record nothing
+}
+
+TEST_F(ItemGeometryTest, MovesStopAtTheLabelEdges)
+{
+  TFakeItem* line = doc.AddFakeAt(itLine, {10000, 1000, kLabelW - 2000, 2000});
+  std::int64_t dX = 5000, dY = -5000;
+  line->CheckBaseMove(dX, dY, moAll);
+  EXPECT_EQ(dX, 2000);
+  EXPECT_EQ(dY, -1000);
+  TFakeItem* touching = doc.AddFakeAt(itLine, {0, 0, kLabelW, 100});
+  dX = 5000;
+  dY = 0;
+  touching->CheckBaseMove(dX, dY, moAll);
+  EXPECT_EQ(dX, 0);
+  float fx = 5.0f, fy = -50.0f;
+  line->CheckMove(fx, fy);
+  EXPECT_FLOAT_EQ(fx, 2.0f);
+  EXPECT_FLOAT_EQ(fy, -1.0f);
+
+  // A box clamps only the sides the handle moves.
+  TFakeBox* box = doc.AddBox(itRectangle, 1000, 1000, kLabelW - 500, 5000);
+  dX = -3000;
+  dY = 0;
+  box->CheckBaseMove(dX, dY, moRight);
+  EXPECT_EQ(dX, -3000);
+  box->CheckBaseMove(dX, dY, moLeft);
+  EXPECT_EQ(dX, -1000);
+  dX = 3000;
+  box->CheckBaseMove(dX, dY, moAll);
+  EXPECT_EQ(dX, 500);
+}
+
+TEST_F(ItemGeometryTest, ResizeMoveSetsSidesAndStepsOnTheGrid)
+{
+  TFakeBox* box = doc.AddBox(itRectangle, 5000, 5000, 9000, 9000);
+  box->ResizeMove(moLeft, true, -1000, 0, -1, -1);
+  EXPECT_EQ(box->GetPoint(1).bX, 4000);
+  EXPECT_EQ(box->BoundsRect().Left, 4000);
+  box->ResizeMove(moLeft, true, 0, 0, 3000, -1);
+  EXPECT_EQ(box->GetPoint(1).bX, 3000);
+  box->ResizeMove(moBotRight, false, 100, 200, -1, -1);
+  EXPECT_EQ(box->GetPoint(2), (TZORPto{9100, 9200}));
+  EXPECT_EQ(box->BoundsRect().Right, 9000);  // not recalculated without aCalc
+
+  TFakeItem* line = doc.AddFakeAt(itLine, {12000, 1000, 20000, 4000});
+  const std::size_t before = doc.UndoStack().size();
+  line->ResizeMove(moAll, true, 100, 0, 5000, 0);
+  EXPECT_THAT(line->Points(), ElementsAre(TZORPto{15000, 1000}, TZORPto{23000, 4000}));
+  ASSERT_EQ(doc.UndoStack().size(), before + 1);
+  EXPECT_EQ(doc.UndoStack().back()->Kind(), 9);
+  line->ResizeMove(moAll, true, -100, 50, 0, 0);
+  EXPECT_THAT(line->Points(), ElementsAre(TZORPto{14900, 1050}, TZORPto{22900, 4050}));
+}
+
+TEST_F(ItemGeometryTest, StepMovesInTheDocumentUnit)
+{
+  TFakeBox* box = doc.AddBox(itRectangle, 1000, 1000, 2000, 2000);
+  box->Move(1.5f, 0.5f, moAll);
+  EXPECT_THAT(box->Points(), ElementsAre(TZORPto{2500, 1500}, TZORPto{3500, 2500}));
+  box->Move(1.0f, 0, moLeft);  // the second point moves back
+  EXPECT_EQ(box->GetPoint(2).bX, 2500);
+  EXPECT_EQ(box->BoundsRect().Right, 2500);
+}
+
+TEST_F(ItemGeometryTest, GridAndTargetMovesLeaveTheirDelta)
+{
+  TFakeItem* item = doc.AddFakeAt(itLine, {2300, 1000, 4000, 1000});
+  item->SnapToGrid(1000, 0, true, false);
+  EXPECT_EQ(item->Fmx(), 700);
+  EXPECT_EQ(item->Fmy(), 0);
+  item->SnapToGrid(1000, 0, false, false);
+  EXPECT_EQ(item->Fmx(), -300);
+  TFakeItem* aligned = doc.AddFakeAt(itLine, {2000, 1000, 4000, 1000});
+  aligned->SnapToGrid(1000, 0, false, false);
+  EXPECT_EQ(aligned->Fmx(), -1000);
+
+  EXPECT_TRUE(item->DeltaTo(1000, 500));
+  EXPECT_EQ(item->Fmx(), -1300);
+  EXPECT_EQ(item->Fmy(), -500);
+  EXPECT_FALSE(item->DeltaTo(2300, 1000));
+  std::int64_t x = kLabelW + 1, y = 10;
+  item->ClipToLabel(x, y);
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(y, 10);
+}
+
+TEST_F(ItemGeometryTest, KeyPointsAndAxisRangesByKind)
+{
+  TFakeBox* circle = doc.AddBox(itCircle, 0, 0, 4000, 2000);
+  EXPECT_EQ(circle->NumKeyPoints(), 4);
+  TZORPto p;
+  circle->GetKeyPoint(2, p);
+  EXPECT_EQ(p, (TZORPto{4000, 1000}));
+  circle->GetKeyPoint(3, p);
+  EXPECT_EQ(p, (TZORPto{2000, 2000}));
+  TZORPto untouched{7, 7};
+  doc.AddFake(itLink)->GetKeyPoint(1, untouched);
+  EXPECT_EQ(untouched, (TZORPto{7, 7}));
+
+  TFakeItem* vertical = doc.AddFakeAt(itLine, {500, 9000, 500, 1000});
+  EXPECT_EQ(vertical->AxisFlags(), 1);
+  std::int64_t lo = 0, hi = 0;
+  vertical->GetAxisRange(1, lo, hi);
+  EXPECT_EQ(lo, 1000);
+  EXPECT_EQ(hi, 9000);
+  EXPECT_EQ(doc.AddFakeAt(itLine, {0, 0, 10, 10})->AxisFlags(), 0);
+  EXPECT_EQ(circle->AxisFlags(), 3);
+  EXPECT_EQ(doc.AddFake(itPolyLine)->AxisFlags(), 0);
+  EXPECT_EQ(doc.AddFake(itSymbol)->AxisFlags(), 3);
+}
+
+TEST_F(ItemGeometryTest, SegmentAtMeasuresTheDistanceToTheLine)
+{
+  // Checked against an independent point-to-segment-line distance.
+  TFakeItem* polygon = doc.AddFakeAt(itPolygon, {0, 0, 10000, 0, 10000, 10000, 0, 10000});
+  EXPECT_EQ(polygon->SegmentAt(100, 5000, 90), 1);
+  EXPECT_EQ(polygon->SegmentAt(100, 10080, 5000), 2);
+  EXPECT_EQ(polygon->SegmentAt(100, -50, 5000), 4);  // the closing line
+  EXPECT_EQ(polygon->SegmentAt(100, 5000, 5000), -1);
+  TFakeItem* polyline = doc.AddFakeAt(itPolyLine, {0, 0, 10000, 0, 10000, 10000, 0, 10000});
+  EXPECT_EQ(polyline->SegmentAt(100, -50, 5000), -1);
+
+  // A slanted segment, against an independent point-to-segment distance
+  // (the feet lie inside the segment, where both distances agree).
+  TFakeItem* slant = doc.AddFakeAt(itPolyLine, {1000, 2000, 31000, 17000});
+  for (const auto& [x, y] : std::vector<std::pair<std::int64_t, std::int64_t>>{
+           {16000, 9500}, {16000, 9800}, {16000, 9000}, {10000, 7000}, {20000, 11000}, {20000, 12000}}) {
+    const double d = oracle::Distance({double(x), double(y)}, {1000, 2000}, {31000, 17000});
+    SCOPED_TRACE(testing::Message() << x << "," << y << " distance " << d);
+    ASSERT_GT(std::fabs(d - 300), 1.0);
+    EXPECT_EQ(slant->SegmentAt(300, x, y), d <= 300 ? 1 : -1);
+  }
+
+  // A zero-length segment has no line and is skipped.
+  TFakeItem* doubled = doc.AddFakeAt(itPolyLine, {0, 0, 0, 0, 1000, 1000});
+  EXPECT_EQ(doubled->SegmentAt(10, 500, 505), 2);
+}
+
+TEST_F(ItemGeometryTest, ParallelCopiesJoinAtTheCorners)
+{
+  TFakeItem* poly = doc.AddFakeAt(itPolyLine, {0, 0, 10000, 0, 10000, 10000});
+  TZORPtoA out;
+  // The picked side: inside the corner, below the first segment.
+  poly->OffsetPoints(false, out, 5000, 2000, 1000);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], (TZORPto{0, 1000}));
+  EXPECT_EQ(out[1], (TZORPto{9000, 1000}));
+  EXPECT_EQ(out[2], (TZORPto{9000, 10000}));
+
+  TFakeItem* square = doc.AddFakeAt(itPolygon, {0, 0, 10000, 0, 10000, 10000, 0, 10000});
+  square->OffsetPoints(true, out, 5000, 5000, 1000);
+  EXPECT_THAT(out, ElementsAre(TZORPto{1000, 1000}, TZORPto{9000, 1000}, TZORPto{9000, 9000}, TZORPto{1000, 9000}));
+}

@@ -1,0 +1,305 @@
+// The document's items, layers and selection: lookups, selecting with its
+// events and codes, stepping, searching, deleting, paint order, layers,
+// dimension styles, symbols and counters.
+
+#include "document/document_test_fixture.h"
+
+#include "document/base_lib_symbol.h"
+#include "document/counter.h"
+#include "document/dim_style.h"
+#include "document/item_services.h"
+#include "document/layer.h"
+#include "foundation/errors.h"
+
+#include <QStringList>
+
+using ::testing::ElementsAre;
+using enum TZORItemType;
+
+namespace {
+
+using SelectionTest = DocumentTest;
+
+std::vector<std::int32_t> PaintOrder(TKVNBaseLabel& aDoc)
+{
+  std::vector<std::int32_t> ids;
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) ids.push_back(aDoc.GetItem(i)->InID());
+  return ids;
+}
+
+std::vector<std::int32_t> SelectionOrder(TKVNBaseLabel& aDoc)
+{
+  std::vector<std::int32_t> ids;
+  for (std::int32_t i = 1; i <= aDoc.SelectionCount(); ++i) ids.push_back(aDoc.GetSelection(i)->InID());
+  return ids;
+}
+
+}  // namespace
+
+TEST_F(SelectionTest, SelectingTellsTheViewsAndTheHost)
+{
+  AttachAll();
+  std::vector<std::pair<char, std::int32_t>> events;
+  doc.SetOnSelectItem([&](void*, TKVNBaseItem* i) { events.emplace_back('+', i->InID()); });
+  doc.SetOnUnSelectItem([&](void*, TKVNBaseItem* i) { events.emplace_back('-', i->InID()); });
+  TFakeItem* a = doc.AddFake(itLine);
+  TFakeItem* text = doc.AddFake(itText);
+
+  doc.SetSelection(a, TZORItemState::isRef);
+  EXPECT_EQ(a->State(), TZORItemState::isRef);
+  EXPECT_THAT(inspector.Codes(), ElementsAre(8));
+  doc.SetSelection(text, TZORItemState::isSelected);
+  EXPECT_EQ(a->State(), TZORItemState::isNormal);
+  EXPECT_EQ(inspector.Codes().back(), 18);
+  EXPECT_THAT(events, ElementsAre(std::make_pair('+', 1), std::make_pair('-', 1), std::make_pair('+', 2)));
+
+  ForgetAll();
+  EXPECT_EQ(doc.SearchItem(1, true), a);
+  EXPECT_THAT(surface.Codes(), ElementsAre(9));
+  EXPECT_EQ(doc.Select(), a);
+  ForgetAll();
+  EXPECT_EQ(doc.ElementByID(QStringLiteral("TEXT002"), true), text);
+  EXPECT_THAT(surface.Codes(), ElementsAre(8));
+  EXPECT_TRUE(doc.IsInSelection(2));
+  EXPECT_FALSE(doc.IsSelected(a));
+  EXPECT_EQ(doc.SearchItem(QStringLiteral("line001"), false), a);
+  EXPECT_EQ(doc.SearchItem(99, true), nullptr);
+  EXPECT_EQ(doc.GetTextObject(), nullptr);  // the fake text has no text interface
+}
+
+TEST_F(SelectionTest, StepsSkipHiddenItemsAndStopAtTheEnds)
+{
+  TKVNLayer* hidden = doc.AddLayer();
+  hidden->SetOptions({TZOLayerOp::lopSelectable});
+  TFakeItem* a = doc.AddFake(itLine);
+  TFakeItem* h = doc.AddFake(itLine);
+  h->SetLayer(hidden);
+  TFakeItem* c = doc.AddFake(itLine);
+  TFakeItem* d = doc.AddFake(itLine);
+  d->SetOptions({TZOLayerOp::lopVisible});
+
+  EXPECT_FALSE(doc.SelectNext());  // nothing selected
+  doc.SelectItem(a);
+  ASSERT_TRUE(doc.SelectNext());
+  EXPECT_EQ(doc.Select(), c);
+  EXPECT_FALSE(doc.SelectNext());  // c is the last selectable item
+  EXPECT_EQ(doc.Select(), c);
+  ASSERT_TRUE(doc.SelectPrior());
+  EXPECT_EQ(doc.Select(), a);
+  EXPECT_FALSE(doc.SelectPrior());
+  doc.SelectItem(h);  // not selectable itself: no place to start from
+  EXPECT_FALSE(doc.SelectNext());
+}
+
+TEST_F(SelectionTest, DeletingTheSelectionTellsOnceAndLeavesNoTrace)
+{
+  AttachAll();
+  TFakeItem* a = doc.AddFake(itLine);
+  TFakeItem* b = doc.AddFake(itLine);
+  TFakeItem* keep = doc.AddFake(itLine);
+  doc.SelectItem(a);
+  doc.AddToSelection(b, false);
+  std::vector<std::int32_t> left;
+  doc.SetOnUnSelectItem([&](void*, TKVNBaseItem* i) { left.push_back(i->InID()); });
+  ForgetAll();
+  doc.DeleteSelection();
+  EXPECT_THAT(inspector.Codes(), ElementsAre(8));
+  EXPECT_THAT(left, ElementsAre(2, 1));
+  EXPECT_THAT(PaintOrder(doc), ElementsAre(keep->InID()));
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  EXPECT_TRUE(doc.Modified());
+
+  doc.SelectItem(keep);
+  ForgetAll();
+  doc.DeleteItem(keep, true);
+  EXPECT_THAT(inspector.Codes(), ElementsAre(8));
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  doc.DeleteItem(nullptr, true);
+}
+
+TEST_F(SelectionTest, DeletingAPointRebuildsTheGrips)
+{
+  AttachAll();
+  EXPECT_FALSE(doc.DeletePoint(1));
+  TFakeItem* poly = doc.AddFakeAt(itPolyLine, {0, 0, 1, 1, 2, 2});
+  doc.SelectItem(poly);
+  ForgetAll();
+  EXPECT_TRUE(doc.DeletePoint(2));
+  EXPECT_EQ(poly->NumPoints(), 2);
+  EXPECT_THAT(surface.Codes(), ElementsAre(8));
+  EXPECT_FALSE(doc.DeletePoint(5));
+}
+
+TEST_F(SelectionTest, SearchesSkipHiddenAndSelectedItems)
+{
+  TFakeItem* under = doc.AddFakeAt(itLine, {0, 0, 10000, 0});
+  TFakeItem* over = doc.AddFakeAt(itLine, {0, 0, 20000, 0});
+  TZORRef ref;
+  ASSERT_TRUE(doc.SearchPoint(50, 50, 100, TZORSnap::snEnd, ref, false));
+  EXPECT_EQ(ref.bX, 0);
+  doc.SelectItem(over);
+  TZORRef mid;
+  ASSERT_TRUE(doc.SearchPoint(5000, 0, 100, TZORSnap::snMiddle, mid, true));  // the topmost is skipped
+  EXPECT_EQ(mid.bX, 5000);
+  under->SetOptions({TZOLayerOp::lopVisible});
+  EXPECT_FALSE(doc.SearchPoint(5000, 0, 100, TZORSnap::snMiddle, mid, true));
+  EXPECT_FALSE(doc.SearchPoint(0, 0, 100, TZORSnap::snCross, mid, false));  // no crossings yet
+
+  TTestPoint* p = doc.AddTestPoint(3000, 3000);
+  TZOLink link;
+  link.PosFrom = 4;
+  ASSERT_TRUE(doc.SearchLink(3900, 2100, link));
+  EXPECT_EQ(link.ID, p->InID());
+  EXPECT_EQ(link.PosTo, 0);
+  EXPECT_TRUE(doc.PickItem(p, 3000, 3050, 100, true));
+  EXPECT_FALSE(doc.PickItem(nullptr, 0, 0, 100, true));
+  EXPECT_FALSE(doc.SearchLink(5000, 3000, link));
+}
+
+TEST_F(SelectionTest, SpacingOrderPutsItemsWithoutTheAxisLast)
+{
+  TFakeBox* right = doc.AddBox(itRectangle, 9000, 0, 10000, 1000);
+  TFakeItem* curve = doc.AddFakeAt(itPolyLine, {0, 0, 5, 5});
+  TFakeBox* left = doc.AddBox(itRectangle, 1000, 0, 2000, 1000);
+  TFakeItem* slope = doc.AddFakeAt(itLine, {0, 0, 10, 10});
+  TFakeItem* vertical = doc.AddFakeAt(itLine, {5000, 0, 5000, 900});
+  for (TKVNBaseItem* i : std::initializer_list<TKVNBaseItem*>{right, curve, left, slope, vertical})
+    doc.AddToSelection(i, false);
+  doc.SortSelectionByAxis(0);
+  EXPECT_THAT(SelectionOrder(doc),
+              ElementsAre(left->InID(), vertical->InID(), right->InID(), curve->InID(), slope->InID()));
+  doc.SortSelectionByAxis(1);
+  EXPECT_EQ(doc.GetSelection(4)->InID(), curve->InID());
+}
+
+TEST_F(SelectionTest, FirstSelectedItemMovesToEitherEndOfThePaintOrder)
+{
+  TFakeItem* a = doc.AddFake(itLine);
+  TFakeItem* b = doc.AddFake(itLine);
+  TFakeItem* c = doc.AddFake(itLine);
+  doc.BringToFront();  // nothing selected
+  doc.SelectItem(b);
+  doc.SendToBack();
+  EXPECT_THAT(PaintOrder(doc), ElementsAre(b->InID(), a->InID(), c->InID()));
+  doc.BringToFront();
+  EXPECT_THAT(PaintOrder(doc), ElementsAre(a->InID(), c->InID(), b->InID()));
+}
+
+TEST_F(SelectionTest, LayersExchangeAndDeleteAroundTheBaseLayer)
+{
+  TKVNLayer* second = doc.AddLayer();
+  TKVNLayer* third = doc.AddLayer();
+  EXPECT_EQ(doc.ActiveLayer(), doc.GetLayer(1));
+  EXPECT_EQ(doc.GetLayer(0), doc.GetLayer(1));
+  EXPECT_EQ(doc.GetLayer(4), doc.GetLayer(1));
+  EXPECT_EQ(doc.GetItem(0), nullptr);
+  QStringList names;
+  doc.GetLayersNames(names);
+  ASSERT_EQ(names.size(), 3);
+  EXPECT_EQ(names[1], "New Layer");
+
+  EXPECT_FALSE(doc.ExchangeLayers(1, 2));
+  ASSERT_TRUE(doc.ExchangeLayers(2, 3));
+  EXPECT_EQ(doc.GetLayer(2), third);
+  TTestDocument other;
+  EXPECT_EQ(doc.LayerIdx(other.GetLayer(1)), -1);
+
+  TFakeItem* onSecond = doc.AddFake(itLine);
+  onSecond->SetLayer(second);
+  // A layer below the active one goes: the same layer stays active.
+  ASSERT_TRUE(doc.SetActiveLayer(3));
+  EXPECT_FALSE(doc.SetActiveLayer(3));
+  EXPECT_FALSE(doc.SetActiveLayer(0));
+  ASSERT_TRUE(doc.DeleteLayer(2));
+  EXPECT_EQ(doc.ActiveLayer(), second);
+  // Deleting the active layer makes the base layer active and takes its items.
+  ASSERT_TRUE(doc.DeleteLayer(2));
+  EXPECT_EQ(doc.ActiveLayer(), doc.GetLayer(1));
+  EXPECT_EQ(onSecond->Layer(), doc.GetLayer(1));
+  EXPECT_FALSE(doc.DeleteLayer(1));
+  EXPECT_EQ(doc.LayersCount(), 1);
+}
+
+TEST_F(SelectionTest, DimensionStylesByNameIdAndTheDefaultStyle)
+{
+  class TFakeDim : public TFakeItem, public IZORDimStyled {
+  public:
+    explicit TFakeDim(TKVNBaseLabel& aOwner) : TFakeItem(aOwner, itDim) {}
+    TKVNDimStyle* GetDimStyle() override { return fStyle; }
+    void SetDimStyle(TKVNDimStyle* aValue) override { fStyle = aValue; }
+    TKVNDimStyle* fStyle = nullptr;
+  };
+  TKVNDimStyle* base = doc.GetDimStyle(1);
+  TKVNDimStyle* second = TKVNDimStyle::Create(doc, QStringLiteral("Second"), 0xFF000000, 0xFF000000, true, false);
+  EXPECT_EQ(doc.DimStyleByID(second->ID()), second);
+  EXPECT_EQ(doc.DimStyleByID(99), nullptr);
+  EXPECT_THROW(doc.DeleteActiveDimStyle(), EZORError);  // the default style stays
+  EXPECT_FALSE(doc.SetActiveDimStyle(base->Name()));      // already active
+  ASSERT_TRUE(doc.SetActiveDimStyle(QStringLiteral("SECOND")));
+  auto* dim = TKVNBaseItem::Create<TFakeDim>(doc);
+  dim->fStyle = second;
+  ASSERT_TRUE(doc.DeleteActiveDimStyle());
+  EXPECT_EQ(dim->fStyle, base);
+  EXPECT_EQ(doc.DimStylesCount(), 1);
+  EXPECT_EQ(doc.ActiveDimStyle(), base);
+}
+
+TEST_F(SelectionTest, CountersAreFoundIgnoringCaseButUnboundExactly)
+{
+  class TBound : public TFakeItem, public IZORData {
+  public:
+    TBound(TKVNBaseLabel& aOwner, QString aName) : TFakeItem(aOwner, itText), fName(std::move(aName)) {}
+    TZORFillType FillType() override { return fType; }
+    QString FillName() override { return fName; }
+    QString SymFillName() override { return fName; }
+    QString GetFormat() override { return {}; }
+    void SetData(TZORFillType aType, const QString& aName, const QString&) override
+    {
+      fType = aType;
+      fName = aName;
+    }
+    TZORFillType fType = TZORFillType::ftCounter;
+    QString fName;
+  };
+  TKVNCounter* serial = TKVNCounter::Create(doc);
+  serial->SetName(QStringLiteral("Serial"));
+  TKVNCounter* lot = TKVNCounter::Create(doc);
+  lot->SetName(QStringLiteral("Lot"));
+  EXPECT_EQ(doc.FindCounter(QStringLiteral("serial")), serial);
+  EXPECT_FALSE(doc.CounterName(QStringLiteral("SERIAL"), serial));
+  EXPECT_TRUE(doc.CounterName(QStringLiteral("SERIAL"), lot));
+  EXPECT_TRUE(doc.CounterName(QStringLiteral("lot"), nullptr));
+
+  auto* exact = TKVNBaseItem::Create<TBound>(doc, QStringLiteral("Serial"));
+  auto* other = TKVNBaseItem::Create<TBound>(doc, QStringLiteral("serial"));
+  ASSERT_TRUE(doc.RemoveCounter(serial));
+  EXPECT_EQ(exact->fType, TZORFillType::ftNone);
+  EXPECT_EQ(other->fType, TZORFillType::ftCounter);
+  EXPECT_FALSE(doc.RemoveCounter(serial));
+  EXPECT_EQ(doc.CounterCount(), 1);
+}
+
+TEST_F(SelectionTest, SymbolDefinitionsAreHeldOncePerGuid)
+{
+  class TSymbol : public TKVNBaseLibSymbol {
+  public:
+    explicit TSymbol(QString aGuid) { fGuid = std::move(aGuid); }
+    void CalcBounds() override { ++fCalcs; }
+    void CalcOrigin() override { ++fCalcs; }
+    QString JsonDef() override { return {}; }
+    std::unique_ptr<TKVNBaseLibSymbol> Clone() override { return std::make_unique<TSymbol>(fGuid); }
+    int fCalcs = 0;
+  };
+  auto first = std::make_unique<TSymbol>(QStringLiteral("{ab-1}"));
+  TSymbol* held = first.get();
+  EXPECT_EQ(doc.AddSymbol(std::move(first)), held);
+  EXPECT_EQ(held->fCalcs, 2);
+  EXPECT_EQ(doc.CurrentLibSym(), held);
+  EXPECT_EQ(doc.AddSymbol(std::make_unique<TSymbol>(QStringLiteral("{AB-1}"))), held);
+  EXPECT_EQ(doc.SymbolCount(), 1);
+  auto* second = doc.AddSymbol(std::make_unique<TSymbol>(QStringLiteral("{cd-2}")));
+  EXPECT_EQ(doc.CurrentLibSym(), second);
+  EXPECT_TRUE(doc.FindSymbolByGuid(QStringLiteral("{AB-1}")));
+  EXPECT_EQ(doc.CurrentLibSym(), held);
+  EXPECT_FALSE(doc.SelectSymbolByGuid(QStringLiteral("{ef-3}")));
+}

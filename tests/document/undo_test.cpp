@@ -1,0 +1,334 @@
+// Undo and redo: every kind of change, creation, deletion and group undone
+// and redone brings the document back to the same binary image; coalescing,
+// groups, the redo stack after a new edit, and commands whose item is gone.
+
+#include "document/document_test_fixture.h"
+
+#include "items/geometry/base_link.h"
+#include "document/undo.h"
+#include "foundation/binary_stream.h"
+
+#include <functional>
+
+using ::testing::ElementsAre;
+using enum TZORItemType;
+
+namespace {
+
+// A connector fake: its ends are the internal ids it is given; its
+// terminator colours and types record their undo commands.
+class TFakeConnector : public TKVNBaseLink {
+public:
+  TFakeConnector(TKVNBaseLabel& aOwner, std::int32_t aFrom, std::int32_t aTo)
+      : TKVNBaseLink(aOwner, itLink, false), fFrom(aFrom), fTo(aTo)
+  {
+  }
+  std::int32_t FromID() const override { return fFrom; }
+  void SetFromID(std::int32_t aValue) override { fFrom = aValue; }
+  std::int32_t ToID() const override { return fTo; }
+  void SetToID(std::int32_t aValue) override { fTo = aValue; }
+  TZOLinkType LinkType() const override { return TZOLinkType::ltDirLine; }
+  std::int32_t NumLinkPoints() const override { return 0; }
+  TZORPto GetLinkPoint(std::int32_t) const override { return {}; }
+  TAlphaColor FromColor() const override { return fFromColor; }
+  void SetFromColor(TAlphaColor aValue) override
+  {
+    if (aValue == fFromColor) return;
+    TKVNColorCmd::AddCommand(*this, 8);
+    fFromColor = aValue;
+  }
+  TAlphaColor ToColor() const override { return 0; }
+  void SetToColor(TAlphaColor) override {}
+  TZORTermType FromType() const override { return TZORTermType::ttNone; }
+  void SetFromType(TZORTermType) override {}
+  TZORTermType ToType() const override { return fToType; }
+  void SetToType(TZORTermType aValue) override
+  {
+    if (aValue == fToType) return;
+    TKVNEnumValueCmd::AddCommand(*this, 4);
+    fToType = aValue;
+  }
+  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
+  void Draw(TKVNBaseDraw&) override {}
+  void Print(TKVNBaseDraw&) override {}
+  TZORBase CenterPoint() override { return {}; }
+  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
+  void WriteData(TZORBinaryWriter& bW) override
+  {
+    bW.WriteInt32(Ord(itLink));
+    TKVNBaseItem::WriteData(bW);
+  }
+
+  std::int32_t fFrom, fTo;
+  TAlphaColor fFromColor = 0xFF000000;
+  TZORTermType fToType = TZORTermType::ttNone;
+};
+
+class UndoTest : public DocumentTest {
+protected:
+  void SetUp() override
+  {
+    DocumentTest::SetUp();
+    line = doc.AddFakeAt(itLine, {1000, 1000, 9000, 4000})->InID();
+    box = doc.AddBox(itRectangle, 2000, 3000, 12000, 8000)->InID();
+    poly = doc.AddFakeAt(itPolyLine, {0, 0, 5000, 5000, 10000, 0})->InID();
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+  }
+
+  // Items are looked up by internal id: undo and redo may have recreated them.
+  TKVNBaseItem& Item(std::int32_t aID)
+  {
+    TKVNBaseItem* item = doc.SearchItem(aID, false);
+    EXPECT_NE(item, nullptr);
+    return *item;
+  }
+  TFakeBox& Box() { return dynamic_cast<TFakeBox&>(Item(box)); }
+
+  std::int32_t line = 0, box = 0, poly = 0;
+};
+
+}  // namespace
+
+TEST_F(UndoTest, EveryChangeUndoesAndRedoesToTheSameImage)
+{
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"colour", [&] { Item(line).SetColor(0xFFFF0000); }},
+      {"pen width", [&] { Item(line).SetPenWidth(0.35f); }},
+      {"angle", [&] { Item(box).SetAngle(TZORAngle::ag270); }},
+      {"back colour", [&] { Box().SetBackColor(0x40102030); }},
+      {"fill", [&] { Box().SetFilled(false); }},
+      {"point X", [&] { Item(line).SetPointX(2, 33.333f); }},
+      {"point Y twice", [&] { Item(line).SetPointY(1, 2.0f), Item(line).SetPointY(1, 3.0f); }},
+      {"box width", [&] { Box().SetBaseWidth(777); }},
+      {"move all", [&] { Item(poly).ResizeMove(TZORMoveOpt::moAll, true, 1500, -250, -1, -1); }},
+      {"grid move", [&] { Item(box).ResizeMove(TZORMoveOpt::moAll, true, 10, 10, 5000, 5000); }},
+      {"create", [&] { doc.AddFakeAt(itLine, {1, 2, 3, 4}); }},
+      {"create a point", [&] { doc.AddTestPoint(400, 500); }},
+      {"delete the top item", [&] { doc.DeleteItem(&Item(poly), true); }},
+      {"batch of colours",
+       [&] {
+         doc.BeginUpdate(true);
+         for (std::int32_t id : {line, box, poly}) Item(id).SetColor(0xFF00FF00 + id);
+         doc.EndUpdate();
+       }},
+      {"batch of kinds",
+       [&] {
+         doc.BeginUpdate(true);
+         Item(line).SetPenWidth(1.0f);
+         Box().SetFilled(false);
+         doc.AddBox(itEllipse, 0, 0, 100, 100)->SetColor(0xFF0000FF);
+         Item(poly).SetPointX(3, 1.0f);
+         doc.EndUpdate();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    const QByteArray before = ItemsImage(doc);
+    c.change();
+    const QByteArray after = ItemsImage(doc);
+    ASSERT_NE(after, before);
+    doc.Undo();
+    EXPECT_EQ(ItemsImage(doc), before);
+    EXPECT_TRUE(doc.IsUndoEmpty());
+    doc.Redo();
+    EXPECT_EQ(ItemsImage(doc), after);
+    EXPECT_TRUE(doc.IsRedoEmpty());
+    doc.Undo();  // back to the start for the next case
+    ASSERT_EQ(ItemsImage(doc), before);
+  }
+}
+
+TEST_F(UndoTest, ADeletedItemComesBackLastWithItsIdentity)
+{
+  TKVNBaseItem* first = &Item(line);
+  first->SetColor(0xFF111111);
+  const QString name = first->ID();
+  doc.DeleteItem(first, true);
+  ASSERT_EQ(doc.SearchItem(line, false), nullptr);
+  const TKVNCmd& top = *doc.UndoStack().back();
+  ASSERT_EQ(top.Kind(), 3);
+  EXPECT_EQ(TZORBinaryReader(dynamic_cast<const TKVNDeleteCmd&>(top).Stream()).ReadInt32(), 3200);
+
+  doc.Undo();
+  TKVNBaseItem* back = doc.GetItem(doc.ItemsCount());
+  EXPECT_EQ(back->InID(), line);
+  EXPECT_EQ(back->ID(), name);
+  EXPECT_EQ(back->Color(), 0xFF111111u);
+  // The earlier colour change now works on the recreated item.
+  doc.Undo();
+  EXPECT_EQ(Item(line).Color(), 0xFF000000u);
+}
+
+TEST_F(UndoTest, UndoingACreationLeavesADeleteToRedo)
+{
+  doc.AddFakeAt(itLine, {5, 6, 7, 8})->SetID(QStringLiteral("Fresh"));
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const std::int32_t id = doc.AddFakeAt(itLine, {5, 6, 7, 8})->InID();
+  const QString name = Item(id).ID();
+  doc.Undo();
+  EXPECT_EQ(doc.SearchItem(id, false), nullptr);
+  ASSERT_EQ(doc.RedoStack().size(), 1u);
+  EXPECT_EQ(doc.RedoStack().back()->Kind(), 3);
+  doc.Redo();
+  EXPECT_EQ(Item(id).ID(), name);
+  ASSERT_EQ(doc.UndoStack().size(), 1u);
+  EXPECT_EQ(doc.UndoStack().back()->Kind(), 2);
+  EXPECT_EQ(doc.UndoStack().back()->ID(), id);
+}
+
+TEST_F(UndoTest, RepeatedChangesOfOnePropertyKeepTheFirstValue)
+{
+  Item(line).SetColor(0xFF000001);
+  Item(line).SetColor(0xFF000002);
+  ASSERT_EQ(doc.UndoStack().size(), 1u);
+  EXPECT_EQ(dynamic_cast<const TKVNColorCmd&>(*doc.UndoStack().back()).Value(), 0xFF000000u);
+  doc.Undo();
+  EXPECT_EQ(Item(line).Color(), 0xFF000000u);
+  ASSERT_EQ(doc.RedoStack().size(), 1u);
+  EXPECT_EQ(dynamic_cast<const TKVNColorCmd&>(*doc.RedoStack().back()).Value(), 0xFF000002u);
+
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  Item(line).SetColor(0xFF000003);
+  Item(line).SetPenWidth(0.5f);
+  Item(line).SetColor(0xFF000004);
+  EXPECT_EQ(doc.UndoStack().size(), 3u);
+  // Booleans are never coalesced.
+  Box().SetFilled(false);
+  Box().SetFilled(true);
+  EXPECT_EQ(doc.UndoStack().size(), 5u);
+}
+
+TEST_F(UndoTest, ABatchIsOneGroupAndOneRepaint)
+{
+  AttachAll();
+  doc.BeginUpdate(true);
+  for (std::int32_t id : {line, box, poly}) Item(id).SetColor(0xFF00FF00);
+  doc.EndUpdate();
+  ASSERT_EQ(doc.UndoStack().size(), 3u);
+  EXPECT_EQ(doc.UndoStack()[0]->UndRedID(), doc.UndoStack()[2]->UndRedID());
+  std::vector<std::pair<bool, bool>> events;
+  doc.SetOnUndoRedoEvent([&](void*, bool emptyUndo, bool emptyRedo) { events.emplace_back(emptyUndo, emptyRedo); });
+  ForgetAll();
+  doc.Undo();
+  EXPECT_THAT(surface.Codes(), ElementsAre(6));
+  // Three inverse commands, then the end of the undo.
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events.back(), std::make_pair(true, false));
+  for (std::int32_t id : {line, box, poly}) EXPECT_EQ(Item(id).Color(), 0xFF000000u);
+  ASSERT_EQ(doc.RedoStack().size(), 3u);
+  EXPECT_EQ(doc.RedoStack()[0]->UndRedID(), doc.RedoStack()[2]->UndRedID());
+}
+
+TEST_F(UndoTest, ANewEditEmptiesTheRedoStack)
+{
+  Item(line).SetColor(0xFF0000AA);
+  Item(line).SetPenWidth(0.4f);
+  doc.Undo();
+  ASSERT_FALSE(doc.IsRedoEmpty());
+  // Even a change that joins the colour command on top starts a new future.
+  Item(line).SetColor(0xFF0000BB);
+  EXPECT_TRUE(doc.IsRedoEmpty());
+  doc.Redo();
+  EXPECT_EQ(Item(line).BasePenWidth(), 100);
+}
+
+TEST_F(UndoTest, ChangeUndoDeleteRedoTouchesNoFreedItem)
+{
+  // Run under AddressSanitizer: a command kept for a deleted item must not
+  // reach it.
+  Item(line).SetColor(0xFFFF0000);
+  doc.Undo();
+  doc.DeleteItem(&Item(line), true);
+  doc.Redo();
+  EXPECT_EQ(doc.SearchItem(line, false), nullptr);
+  doc.Undo();  // the deletion
+  EXPECT_EQ(Item(line).Color(), 0xFF000000u);
+
+  // A command whose item is gone does nothing.
+  Item(box).SetColor(0xFF00FF00);
+  doc.Undo();
+  doc.DeleteItem(&Item(box), true);
+  EXPECT_TRUE(doc.IsRedoEmpty());
+  doc.Redo();
+  EXPECT_EQ(doc.SearchItem(box, false), nullptr);
+}
+
+TEST_F(UndoTest, ConnectorsLeaveWithTheirItemInOneGroup)
+{
+  TTestPoint* a = doc.AddTestPoint(1000, 1000);
+  TTestPoint* b = doc.AddTestPoint(5000, 1000);
+  auto* link = TKVNBaseItem::Create<TFakeConnector>(doc, a->InID(), b->InID());
+  auto* other = TKVNBaseItem::Create<TFakeConnector>(doc, b->InID(), line);
+  const std::int32_t aID = a->InID(), linkID = link->InID(), otherID = other->InID();
+  doc.SelectItem(a);
+  doc.LinkList() = {link, other};
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = ItemsImage(doc);
+
+  doc.DeleteSelection();
+  EXPECT_EQ(doc.SearchItem(aID, false), nullptr);
+  EXPECT_EQ(doc.SearchItem(linkID, false), nullptr);
+  EXPECT_NE(doc.SearchItem(otherID, false), nullptr);  // it does not end on the point
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  doc.Undo();
+  EXPECT_NE(doc.SearchItem(aID, false), nullptr);
+  EXPECT_NE(doc.SearchItem(linkID, false), nullptr);
+  EXPECT_EQ(ItemsImage(doc).size(), before.size());
+  EXPECT_TRUE(doc.IsUndoEmpty());
+
+  // A selected connector of a selected item is deleted once.
+  TKVNBaseItem* again = doc.SearchItem(aID, false);
+  TKVNBaseItem* againLink = doc.SearchItem(linkID, false);
+  doc.SelectItem(again);
+  doc.AddToSelection(againLink, false);
+  doc.LinkList() = {againLink};
+  doc.DeleteSelection();
+  EXPECT_EQ(doc.SearchItem(aID, false), nullptr);
+  EXPECT_EQ(doc.SearchItem(linkID, false), nullptr);
+}
+
+TEST_F(UndoTest, ConnectorTerminatorsUndoThroughTheConnector)
+{
+  auto* link = TKVNBaseItem::Create<TFakeConnector>(doc, line, box);
+  link->SetFromColor(0xFFFF0000);
+  link->SetToType(TZORTermType::ttArrow);
+  doc.Undo();
+  EXPECT_EQ(link->fToType, TZORTermType::ttNone);
+  doc.Undo();
+  EXPECT_EQ(link->fFromColor, 0xFF000000u);
+  doc.Redo();
+  EXPECT_EQ(link->fFromColor, 0xFFFF0000u);
+}
+
+TEST_F(UndoTest, NothingIsRecordedWithoutTheUndoOption)
+{
+  doc.SetOptions({TKorvaneOption::loUniqueID});
+  int events = 0;
+  doc.SetOnUndoRedoEvent([&](void*, bool, bool) { ++events; });
+  Item(line).SetColor(0xFF123456);
+  doc.AddFake(itLine);
+  doc.DeleteItem(&Item(box), true);
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  EXPECT_EQ(events, 0);
+  doc.Undo();
+  EXPECT_EQ(Item(line).Color(), 0xFF123456u);
+}
+
+TEST_F(UndoTest, StoredPointsFitTheItemWhenReplayed)
+{
+  TKVNBaseItem& p = Item(poly);
+  p.ResizeMove(TZORMoveOpt::moAll, true, 100, 100, -1, -1);  // records all three points
+  p.DeletePoint(3);
+  doc.Undo();
+  EXPECT_EQ(p.NumPoints(), 3);  // a free kind takes the stored list whole
+  TKVNBaseItem& l = Item(line);
+  TKVNBasePosCmd::AddCommand(l, 8, 2);
+  l.SetBase(2, 1, 1);
+  doc.Undo();
+  EXPECT_EQ(l.GetPoint(2), (TZORPto{9000, 4000}));
+}
