@@ -178,6 +178,11 @@ void TKVNDimStyle::SetArrowOpen(std::int16_t aValue)
 
 // ---------------------------------------------------------------- persistence
 
+kvn::TFontRecord TKVNDimStyle::Font() const
+{
+  return {fBold, fItalic, fUnderline, fStrikeout, fFontHeight, fFontName, fFontColor};
+}
+
 void TKVNDimStyle::WriteData(TZORBinaryWriter& aWriter) const
 {
   aWriter.WriteInt16(fID);
@@ -193,13 +198,7 @@ void TKVNDimStyle::WriteData(TZORBinaryWriter& aWriter) const
   aWriter.WriteInt16(fArrowOpen);
   aWriter.WriteInt32(fDimPenWidth);
   aWriter.WriteInt32(fExtPenWidth);
-  aWriter.WriteBoolean(fBold);
-  aWriter.WriteBoolean(fItalic);
-  aWriter.WriteBoolean(fUnderline);
-  aWriter.WriteBoolean(fStrikeout);
-  aWriter.WriteInt32(fFontHeight);
-  aWriter.WriteString(fFontName);
-  aWriter.WriteUInt32(fFontColor);
+  Font().Write(aWriter);
   aWriter.WriteInt16(static_cast<std::int16_t>(fTextPos));
   aWriter.WriteInt16(static_cast<std::int16_t>(fRadialStyle));
   aWriter.WriteInt32(fDimBreak);
@@ -228,13 +227,14 @@ void TKVNDimStyle::ReadData(std::int32_t /*aVersion*/, TZORBinaryReader& aReader
   fArrowOpen = r.ReadInt16();
   fDimPenWidth = r.ReadInt32();
   fExtPenWidth = r.ReadInt32();
-  fBold = r.ReadBoolean();
-  fItalic = r.ReadBoolean();
-  fUnderline = r.ReadBoolean();
-  fStrikeout = r.ReadBoolean();
-  fFontHeight = r.ReadInt32();
-  fFontName = r.ReadString();
-  fFontColor = r.ReadUInt32();
+  const kvn::TFontRecord font = kvn::TFontRecord::Read(r);
+  fBold = font.Bold;
+  fItalic = font.Italic;
+  fUnderline = font.Underline;
+  fStrikeout = font.Strikeout;
+  fFontHeight = font.Height;
+  fFontName = font.Name;
+  fFontColor = font.Color;
   fTextPos = CheckedOrdinal(r, r.ReadInt16(), TZORTextPos::tpVert, "text position");
   fRadialStyle = CheckedOrdinal(r, r.ReadInt16(), TZORRadialStyle::rs04, "radial style");
   fDimBreak = r.ReadInt32();
@@ -266,15 +266,7 @@ void TKVNDimStyle::WriteJson(TJSONValue& aArray) const
   j["HeadType"] = Ord(fHeadType);
   j["HeadSize"] = mm(fHeadSize);
   j["ArrowOpen"] = fArrowOpen;
-  TJSONValue font = TJSONValue::object();
-  font["Name"] = fFontName.toStdString();
-  font["Bold"] = fBold;
-  font["Italic"] = fItalic;
-  font["Underline"] = fUnderline;
-  font["Strikeout"] = fStrikeout;
-  font["FontHeight"] = mm(fFontHeight);
-  font["FontColor"] = U::SetAlphaColor(fFontColor);
-  j["Font"] = std::move(font);
+  j["Font"] = Font().Json();
   j["TextPos"] = Ord(fTextPos);
   j["RadialStyle"] = Ord(fRadialStyle);
   j["DimBreak"] = mm(fDimBreak);
@@ -291,9 +283,7 @@ void TKVNDimStyle::WriteJson(TJSONValue& aArray) const
 void TKVNDimStyle::ReadJson(const TJSONValue& aJson)
 {
   using U = TJSONUtils;
-  const auto mm = [&](const TJSONValue& aObject, const char* aKey) {
-    return static_cast<float>(U::GetFloat(aObject, aKey));
-  };
+  const auto mm = [&](const char* aKey) { return static_cast<float>(U::GetFloat(aJson, aKey)); };
   fID = static_cast<std::int16_t>(U::GetInt(aJson, "ID"));
   fName = U::GetString(aJson, "Name");
   fDimColor = U::GetAlphaColor(U::GetObject(aJson, "DimColor"));
@@ -302,25 +292,26 @@ void TKVNDimStyle::ReadJson(const TJSONValue& aJson)
   fHeadColor = U::GetAlphaColor(U::GetObject(aJson, "HeadColor"));
   fDimLineType = JsonOrdinal(aJson, "DimLineType", TZOLineType::ii411);
   fExtLineType = JsonOrdinal(aJson, "ExtLineType", TZOLineType::ii411);
-  SetDimPenWidth(mm(aJson, "DimPenWidth"));
-  SetExtPenWidth(mm(aJson, "ExtPenWidth"));
-  SetHeadSize(mm(aJson, "HeadSize"));
+  SetDimPenWidth(mm("DimPenWidth"));
+  SetExtPenWidth(mm("ExtPenWidth"));
+  SetHeadSize(mm("HeadSize"));
   SetArrowOpen(static_cast<std::int16_t>(std::clamp(U::GetInt(aJson, "ArrowOpen"), -32768, 32767)));
   fHeadType = JsonOrdinal(aJson, "HeadType", TZORTermType::ttCross);
-  const TJSONValue& font = U::GetObject(aJson, "Font");
-  fFontName = U::GetString(font, "Name");
-  fBold = U::GetBool(font, "Bold");
-  fItalic = U::GetBool(font, "Italic");
-  fUnderline = U::GetBool(font, "Underline");
-  fStrikeout = U::GetBool(font, "Strikeout");
-  SetFontHeight(mm(font, "FontHeight"));
-  SetFontColor(U::GetAlphaColor(U::GetObject(font, "FontColor")));
+  // The height and the colour go through their setters.
+  const kvn::TFontRecord font = kvn::TFontRecord::FromJson(U::GetObject(aJson, "Font"));
+  fFontName = font.Name;
+  fBold = font.Bold;
+  fItalic = font.Italic;
+  fUnderline = font.Underline;
+  fStrikeout = font.Strikeout;
+  SetFontHeight(BaseToMM(font.Height));
+  SetFontColor(font.Color);
   fTextPos = JsonOrdinal(aJson, "TextPos", TZORTextPos::tpVert);
   fRadialStyle = JsonOrdinal(aJson, "RadialStyle", TZORRadialStyle::rs04);
-  SetDimBreak(mm(aJson, "DimBreak"));
-  SetDimSpace(mm(aJson, "DimSpace"));
-  SetExtSize(mm(aJson, "ExtSize"));
-  SetExtGap(mm(aJson, "ExtGap"));
+  SetDimBreak(mm("DimBreak"));
+  SetDimSpace(mm("DimSpace"));
+  SetExtSize(mm("ExtSize"));
+  SetExtGap(mm("ExtGap"));
   fFormat = U::GetString(aJson, "Format");
   fPrefix = U::GetString(aJson, "Prefix");
   fSuffix = U::GetString(aJson, "Suffix");

@@ -3,6 +3,7 @@
 // font, text placement, extension-line and spacing limits and the number
 // format of the shown value. Dimension items refer to a style by its ID.
 
+#include "document/font_record.h"
 #include "foundation/enums.h"
 #include "foundation/json_utils.h"
 #include "foundation/types.h"
@@ -139,6 +140,7 @@ private:
   // Stores Round(aValue x 1000) clamped to aMin..aMax when it differs from
   // the field, and marks the style changed; answers whether it did.
   bool StoreMM(float aValue, std::int32_t& aField, std::int32_t aMin, std::int32_t aMax);
+  kvn::TFontRecord Font() const;
   friend class TKVNBaseLabel;  // ResetDimStyles clears the changed flags
 
   TKVNBaseLabel* fOwner;

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -243,6 +242,22 @@ constexpr std::array<const char*, 9> kOptionKeys = {"Visible", "Print",  "Select
 
 }  // namespace
 
+kvn::TFontRecord TKVNLayer::Font() const
+{
+  return {fBold, fItalic, fUnderline, fStrikeout, fFontHeight, fFontName, fFontColor};
+}
+
+void TKVNLayer::SetFont(const kvn::TFontRecord& aFont)
+{
+  fBold = aFont.Bold;
+  fItalic = aFont.Italic;
+  fUnderline = aFont.Underline;
+  fStrikeout = aFont.Strikeout;
+  fFontHeight = aFont.Height;
+  fFontName = aFont.Name;
+  fFontColor = aFont.Color;
+}
+
 void TKVNLayer::WriteImageBlock(TZORBinaryWriter& aWriter, bool aMap) const
 {
   aWriter.WriteString(fFileImg);
@@ -290,13 +305,7 @@ void TKVNLayer::WriteData(TZORBinaryWriter& aWriter) const
   aWriter.WriteString(fName);
   aWriter.WriteUInt32(fColor);
   aWriter.WriteUInt32(fBackColor);
-  aWriter.WriteBoolean(fBold);
-  aWriter.WriteBoolean(fItalic);
-  aWriter.WriteBoolean(fUnderline);
-  aWriter.WriteBoolean(fStrikeout);
-  aWriter.WriteInt32(fFontHeight);
-  aWriter.WriteString(fFontName);
-  aWriter.WriteUInt32(fFontColor);
+  Font().Write(aWriter);
   aWriter.WriteInt32(static_cast<std::int32_t>(fOptions.ToBits()));
   aWriter.WriteUInt16(fZPos);
   aWriter.WriteInt32(fPenWidth);
@@ -311,13 +320,7 @@ void TKVNLayer::ReadData(std::int32_t /*aVersion*/, TZORBinaryReader& aReader)
   fName = aReader.ReadString();
   fColor = aReader.ReadUInt32();
   fBackColor = aReader.ReadUInt32();
-  fBold = aReader.ReadBoolean();
-  fItalic = aReader.ReadBoolean();
-  fUnderline = aReader.ReadBoolean();
-  fStrikeout = aReader.ReadBoolean();
-  fFontHeight = aReader.ReadInt32();
-  fFontName = aReader.ReadString();
-  fFontColor = aReader.ReadUInt32();
+  SetFont(kvn::TFontRecord::Read(aReader));
   // The set is 16 bits wide.
   fOptions = TZOLayerOpts::FromBits(static_cast<std::uint32_t>(aReader.ReadInt32()) & 0xFFFFu);
   fZPos = aReader.ReadUInt16();
@@ -387,15 +390,7 @@ void TKVNLayer::WriteJson(TJSONValue& aArray) const
   j["Options"] = std::move(options);
   if (fOptions.Contains(TZOLayerOp::lopImage)) j["Image"] = ImageJson(false);
   if (fOptions.Contains(TZOLayerOp::lopMap)) j["Mapping"] = ImageJson(true);
-  TJSONValue font = TJSONValue::object();
-  font["Name"] = fFontName.toStdString();
-  font["Bold"] = fBold;
-  font["Italic"] = fItalic;
-  font["Underline"] = fUnderline;
-  font["Strikeout"] = fStrikeout;
-  font["FontHeight"] = num::RoundTo(FontHeight(), 3);
-  font["FontColor"] = TJSONUtils::SetAlphaColor(fFontColor);
-  j["Font"] = std::move(font);
+  j["Font"] = Font().Json();
   j["LineType"] = Ord(fLineType);
   j["PenWidth"] = num::RoundTo(PenWidth(), 3);
   aArray.push_back(std::move(j));
@@ -417,14 +412,7 @@ void TKVNLayer::ReadJson(const TJSONValue& aJson)
     fOptions.Set(static_cast<TZOLayerOp>(i), U::GetBool(options, kOptionKeys[i]));
   if (fOptions.Contains(TZOLayerOp::lopImage)) ReadImageJson(U::GetObject(aJson, "Image"), false);
   if (fOptions.Contains(TZOLayerOp::lopMap)) ReadImageJson(U::GetObject(aJson, "Mapping"), true);
-  const TJSONValue& font = U::GetObject(aJson, "Font");
-  fFontName = U::GetString(font, "Name");
-  fBold = U::GetBool(font, "Bold");
-  fItalic = U::GetBool(font, "Italic");
-  fUnderline = U::GetBool(font, "Underline");
-  fStrikeout = U::GetBool(font, "Strikeout");
-  SetFontHeight(static_cast<float>(U::GetFloat(font, "FontHeight")));
-  fFontColor = U::GetAlphaColor(U::GetObject(font, "FontColor"));
+  SetFont(kvn::TFontRecord::FromJson(U::GetObject(aJson, "Font")));
   fLineType = JsonOrdinal(aJson, "LineType", TZOLineType::ii411);
   SetPenWidth(static_cast<float>(U::GetFloat(aJson, "PenWidth")));
 }

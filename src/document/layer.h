@@ -3,6 +3,7 @@
 // the option set every item's own options are combined with, and an optional
 // background (an image or a composed map picture).
 
+#include "document/font_record.h"
 #include "foundation/enums.h"
 #include "foundation/json_utils.h"
 #include "foundation/types.h"
@@ -146,6 +147,8 @@ private:
   template <typename F>
   void PushToItems(F aPush);
   void SetImgMargin(float aValue, std::int32_t& aField, TZORMeasureType aSide);
+  kvn::TFontRecord Font() const;
+  void SetFont(const kvn::TFontRecord& aFont);
   // The blocks shared by the image and the map background.
   void WriteImageBlock(TZORBinaryWriter& aWriter, bool aMap) const;
   void ReadImageBlock(TZORBinaryReader& aReader, bool aMap);
