@@ -3,10 +3,10 @@
 // parallel copies and segment picking. The label is the default 60 x 35 mm.
 
 #include "document/document_test_fixture.h"
-#include "support/item_test_helpers.h"
 
 #include "document/undo.h"
 #include "support/geometry_oracle.h"
+#include "support/item_test_helpers.h"
 
 #include <cmath>
 

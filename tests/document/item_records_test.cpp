@@ -2,13 +2,13 @@
 // and checks, and the inspector rows of the base groups.
 
 #include "document/document_test_fixture.h"
-#include "support/item_test_helpers.h"
 
 #include "document/layer.h"
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "support/item_test_helpers.h"
 
 using enum TZORItemType;
 

@@ -3,13 +3,13 @@
 // inspector rows and the SVG element.
 
 #include "document/document_test_fixture.h"
-#include "support/item_test_helpers.h"
 
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
 #include "support/geometry_oracle.h"
+#include "support/item_test_helpers.h"
 
 #include <random>
 

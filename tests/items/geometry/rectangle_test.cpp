@@ -3,12 +3,12 @@
 // paste, inspector rows and the SVG element.
 
 #include "document/document_test_fixture.h"
-#include "support/item_test_helpers.h"
 
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "support/item_test_helpers.h"
 
 #include <cmath>
 #include <limits>
