@@ -44,22 +44,25 @@ public:
   // A rectangle grip from its base-unit corners.
   void AddRect(TKVNBaseItem& aItem, const TZORRect& aRect, TZORSelType aType)
   {
-    fLast.X2 = Val(aRect.Right);
-    fLast.Y2 = Val(aRect.Bottom);
+    SetCorner(aRect);
     AddBase(aItem, aRect.Left, aRect.Top, aType, 1);
   }
   // The display-width handle: the centre of its box and the box's
   // bottom-right corner.
   void AddHandle(TKVNBaseItem& aItem, const TZORRect& aBox)
   {
-    fLast.X2 = Val(aBox.Right);
-    fLast.Y2 = Val(aBox.Bottom);
+    SetCorner(aBox);
     AddBase(aItem, (aBox.Left + aBox.Right) / 2, (aBox.Top + aBox.Bottom) / 2, stDispWidth, 1);
   }
 
-  float Val(std::int64_t aBase) const { return fDoc.GetVal(aBase, false); }
-
 private:
+  float Val(std::int64_t aBase) const { return fDoc.GetVal(aBase, false); }
+  void SetCorner(const TZORRect& aRect)
+  {
+    fLast.X2 = Val(aRect.Right);
+    fLast.Y2 = Val(aRect.Bottom);
+  }
+
   const TKVNBaseLabel& fDoc;
   std::vector<TZOSelectionValue>& fOut;
   TZOSelectionValue fLast;

@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/counter.h"
 #include "document/data_csv.h"
 #include "document/data_json.h"
 #include "document/data_parse.h"
@@ -13,6 +14,7 @@
 #include "foundation/interfaces.h"
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
+#include "foundation/ordinals.h"
 
 #include <QFileInfo>
 
@@ -39,15 +41,6 @@ std::int32_t CsvInt(const QStringList& aFields, int aPos)
   bool ok = false;
   const int v = aFields[aPos].trimmed().toInt(&ok);
   return ok ? v : 1;
-}
-
-// A stored ordinal, or aDefault when it is out of range.
-template <class TEnum>
-TEnum OrdinalOr(std::int64_t aValue, TEnum aMax, TEnum aDefault) noexcept
-{
-  if (aValue < 0 || aValue > static_cast<std::int64_t>(aMax))
-    return aDefault;
-  return static_cast<TEnum>(aValue);
 }
 
 QString FormatResult(double aValue, const QString& aFormat, const TZORFormatSettings& aSettings)
@@ -528,6 +521,11 @@ void TKVNData::FirstRecord()
       default: break;
     }
   }
+  // A counter that takes part in the run starts again with the data.
+  if (IsCounterFill(fOwner->PrintInfo()->FillType()))
+    for (std::int32_t i = fOwner->CounterCount(); i >= 1; --i)
+      if (TKVNCounter* c = fOwner->GetCounter(i); c && c->Active())
+        c->Reset();
 }
 
 void TKVNData::NextRecord()
@@ -940,15 +938,15 @@ void TKVNData::WriteData(TZORBinaryWriter& aWriter) const
 
 void TKVNData::ReadData(int aVersion, TZORBinaryReader& aReader)
 {
-  fType = OrdinalOr(aReader.ReadInt16(), TZORDataType::dtyCsv, TZORDataType::dtyNone);
+  fType = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORDataType::dtyCsv, "Data source type");
   fLinkData = aReader.ReadBoolean();
   fDataSel = aReader.ReadString();
   fFieldRepeat = aReader.ReadString();
   fSaveJson = aReader.ReadBoolean();
   if (fSaveJson)
     fJson = aReader.ReadString();
-  fCsvSep = OrdinalOr(aReader.ReadInt16(), TZORCsvSep::scvSpace, TZORCsvSep::scvNone);
-  fCsvQuote = OrdinalOr(aReader.ReadInt16(), TZORCsvQuote::scqDoubleQuotes, TZORCsvQuote::scqDoubleQuotes);
+  fCsvSep = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORCsvSep::scvSpace, "CSV separator");
+  fCsvQuote = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORCsvQuote::scqDoubleQuotes, "CSV quote");
   fCsvFileName = aReader.ReadString();
   fCsvHeader = aReader.ReadBoolean();
   // Each field takes at least two empty strings and an Int16.
@@ -959,7 +957,7 @@ void TKVNData::ReadData(int aVersion, TZORBinaryReader& aReader)
       TKVNFieldItem& f = entry.Fields().Add();
       f.SetCaption(aReader.ReadString());
       f.SetName(aReader.ReadString());
-      f.SetFieldType(OrdinalOr(aReader.ReadInt16(), TZORFieldType::ftBlobImg, TZORFieldType::ftString));
+      f.SetFieldType(CheckedOrdinal(aReader, aReader.ReadInt16(), TZORFieldType::ftBlobImg, "Field type"));
     }
   }
   if (fOwner->EditorMode() == TZOREditorMode::emLabelling) {
@@ -1006,7 +1004,7 @@ void TKVNData::WriteJson(TJSONValue& aDocument) const
 
 void TKVNData::ReadJson(int aVersion, const TJSONValue& aObject)
 {
-  fType = OrdinalOr(TJSONUtils::GetInt(aObject, "DataType"), TZORDataType::dtyCsv, TZORDataType::dtyNone);
+  fType = JsonOrdinal(aObject, "DataType", TZORDataType::dtyCsv);
   fLinkData = TJSONUtils::GetBool(aObject, "LinkData");
   fDataSel = TJSONUtils::GetString(aObject, "DataSource");
   fFieldRepeat = TJSONUtils::GetString(aObject, "FieldRepeat");
@@ -1015,9 +1013,8 @@ void TKVNData::ReadJson(int aVersion, const TJSONValue& aObject)
     fJson = TJSONUtils::GetString(aObject, "DataJson");
   fCsvFileName = TJSONUtils::GetString(aObject, "CsvFileName");
   fCsvHeader = TJSONUtils::GetBool(aObject, "CsvHeader");
-  fCsvSep = OrdinalOr(TJSONUtils::GetInt(aObject, "CsvSeparator"), TZORCsvSep::scvSpace, TZORCsvSep::scvNone);
-  fCsvQuote = OrdinalOr(TJSONUtils::GetInt(aObject, "CsvQuote"), TZORCsvQuote::scqDoubleQuotes,
-                        TZORCsvQuote::scqDoubleQuotes);
+  fCsvSep = JsonOrdinal(aObject, "CsvSeparator", TZORCsvSep::scvSpace);
+  fCsvQuote = JsonOrdinal(aObject, "CsvQuote", TZORCsvQuote::scqDoubleQuotes);
   const TJSONValue& fields = TJSONUtils::GetArray(aObject, "CsvFields");
   if (!fields.empty()) {
     TKVNDatasetItem& entry = ReplaceCsvEntry();

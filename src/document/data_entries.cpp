@@ -2,6 +2,7 @@
 
 #include "document/dataset.h"
 #include "foundation/json_utils.h"
+#include "foundation/ordinals.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,13 +13,6 @@ char16_t LowerAscii(char16_t c) noexcept
   return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
 }
 
-TZORFieldType FieldTypeOrdinal(std::int64_t aValue) noexcept
-{
-  // An unknown ordinal from a file reads as the default.
-  if (aValue < 0 || aValue > static_cast<std::int64_t>(TZORFieldType::ftBlobImg))
-    return TZORFieldType::ftString;
-  return static_cast<TZORFieldType>(aValue);
-}
 
 }  // namespace
 
@@ -85,7 +79,7 @@ void TKVNFieldItem::ReadJson(int /*aVersion*/, const nlohmann::ordered_json& aOb
 {
   fName = TJSONUtils::GetString(aObject, "Name");
   fCaption = TJSONUtils::GetString(aObject, "Caption");
-  fFieldType = FieldTypeOrdinal(TJSONUtils::GetInt(aObject, "FieldType"));
+  fFieldType = JsonOrdinal(aObject, "FieldType", TZORFieldType::ftBlobImg);
 }
 
 // ---------------------------------------------------------------- entries

@@ -5,6 +5,7 @@
 #include "document/dataset.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
+#include "foundation/ordinals.h"
 #include "foundation/msg.h"
 
 #include <QDateTime>
@@ -31,13 +32,6 @@ T* Append(std::vector<std::unique_ptr<T>>& aList, T* aItem)
   return aItem;
 }
 
-TZORAskType AskTypeOrdinal(std::int64_t aValue) noexcept
-{
-  // An unknown ordinal from a file reads as a text question.
-  if (aValue < 0 || aValue > static_cast<std::int64_t>(TZORAskType::atDateTime))
-    return TZORAskType::atText;
-  return static_cast<TZORAskType>(aValue);
-}
 
 }  // namespace
 
@@ -138,7 +132,7 @@ void TZOAskField::WriteData(TZORBinaryWriter& aWriter) const
 
 void TZOAskField::ReadData(int /*aVersion*/, TZORBinaryReader& aReader)
 {
-  fAskType = AskTypeOrdinal(aReader.ReadInt16());
+  fAskType = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORAskType::atDateTime, "Question type");
   fName = aReader.ReadString();
   fQuestion = aReader.ReadString();
   fActive = false;
@@ -155,7 +149,7 @@ void TZOAskField::WriteJson(nlohmann::ordered_json& aArray) const
 
 void TZOAskField::ReadJson(int /*aVersion*/, const nlohmann::ordered_json& aObject)
 {
-  fAskType = AskTypeOrdinal(TJSONUtils::GetInt(aObject, "AskType"));
+  fAskType = JsonOrdinal(aObject, "AskType", TZORAskType::atDateTime);
   fName = TJSONUtils::GetString(aObject, "Name");
   fQuestion = TJSONUtils::GetString(aObject, "Question");
   fActive = false;

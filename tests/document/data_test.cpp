@@ -1,3 +1,4 @@
+#include "document/counter.h"
 #include "document/data.h"
 #include "document/dataset.h"
 #include "document/print_info.h"
@@ -176,6 +177,34 @@ TEST_F(DataTest, JsonPrintRunWalksRepeatsAndDetails)
   // Past the last record the position stays on it.
   EXPECT_EQ(d.Pos(), 4);
   EXPECT_EQ(d.DataValue(QStringLiteral("id"), QString()), QStringLiteral("4"));
+}
+
+// A counter taking part in the run starts again with the first record; an
+// inactive one keeps its value.
+TEST_F(DataTest, FirstRecordRestartsTheCountersOfTheRun)
+{
+  TKVNCounter* active = TKVNCounter::Create(doc);
+  active->SetNumTo(10);
+  active->SetActive(true);
+  TKVNCounter* idle = TKVNCounter::Create(doc);
+  idle->SetNumTo(10);
+  for (TKVNCounter* c : {active, idle}) {
+    c->Reset();
+    c->Next();
+    c->Next();
+  }
+  d.SetJson(QString::fromLatin1(kOrders));
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("orders"));
+  d.PrepareData();
+
+  d.FirstRecord();  // no counter in the run yet
+  EXPECT_EQ(active->Value(), QStringLiteral("3"));
+
+  doc.PrintInfo()->SetFillType(TZORFillType::ftJsonCount);
+  d.FirstRecord();
+  EXPECT_EQ(active->Value(), QStringLiteral("1"));
+  EXPECT_EQ(idle->Value(), QStringLiteral("3"));
 }
 
 TEST_F(DataTest, JsonRepeatFieldMissingInTheFirstRecordIsDropped)
@@ -672,12 +701,11 @@ TEST_F(DataTest, JsonRecordKeysAndRoundTrip)
   EXPECT_EQ(other.Data()->GetListVal(1)->Values(), QStringList({"red"}));
   EXPECT_EQ(other.Data()->NumQuestions(), 1);
 
-  // Unknown ordinals read as their defaults.
+  // An ordinal outside its enumeration is a corrupt document, not a value.
   TTestDocument third;
-  third.Data()->ReadJson(3200, TJSONValue{{"DataType", 99}, {"CsvSeparator", -1}, {"CsvQuote", 7}});
-  EXPECT_EQ(third.Data()->DataType(), TZORDataType::dtyNone);
-  EXPECT_EQ(third.Data()->CsvSep(), TZORCsvSep::scvNone);
-  EXPECT_EQ(third.Data()->CsvQuote(), TZORCsvQuote::scqDoubleQuotes);
+  for (const TJSONValue& bad : {TJSONValue{{"DataType", 99}}, TJSONValue{{"CsvSeparator", -1}},
+                                TJSONValue{{"CsvQuote", 7}}})
+    EXPECT_THROW(third.Data()->ReadJson(3200, bad), EZORReadError) << bad.dump();
 }
 
 TEST_F(DataTest, AssignCopiesSourcesButNotLists)

@@ -6,6 +6,7 @@
 
 #include "document/undo.h"
 #include "support/geometry_oracle.h"
+#include "support/item_test_helpers.h"
 
 #include <cmath>
 
@@ -19,14 +20,6 @@ using ItemGeometryTest = DocumentTest;
 
 constexpr std::int64_t kLabelW = 60000;
 constexpr std::int64_t kLabelH = 35000;
-
-TZORRef RefWithLast(std::int64_t x, std::int64_t y)
-{
-  TZORRef ref;
-  ref.lbX = x;
-  ref.lbY = y;
-  return ref;
-}
 
 }  // namespace
 

@@ -8,28 +8,13 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "support/item_test_helpers.h"
 
 using enum TZORItemType;
 
 namespace {
 
 using ItemRecordsTest = DocumentTest;
-
-QByteArray RecordOf(TKVNBaseItem& aItem)
-{
-  QByteArray data;
-  TZORBinaryWriter bW(&data);
-  aItem.Write(bW);
-  return data;
-}
-
-// Reads a record written by RecordOf (type code first) into aItem.
-void ReadInto(TKVNBaseItem& aItem, const QByteArray& aRecord, TZORReadType aMode)
-{
-  TZORBinaryReader bR(aRecord);
-  bR.ReadInt32();
-  aItem.ReadData(3200, bR, aMode);
-}
 
 // The common record by hand: fields 1 to 9 with the given point count and
 // points.

@@ -9,6 +9,7 @@
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
 #include "support/geometry_oracle.h"
+#include "support/item_test_helpers.h"
 
 #include <random>
 
@@ -21,30 +22,6 @@ using LineTest = DocumentTest;
 TTestLine& AddLine(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
   return dynamic_cast<TTestLine&>(*aDoc.AddBaseLine(x1, y1, x2, y2));
-}
-
-QByteArray RecordOf(TKVNBaseItem& aItem)
-{
-  QByteArray data;
-  TZORBinaryWriter bW(&data);
-  aItem.Write(bW);
-  return data;
-}
-
-// Reads a record written by RecordOf (type code first) into aItem.
-void ReadInto(TKVNBaseItem& aItem, const QByteArray& aRecord, TZORReadType aMode)
-{
-  TZORBinaryReader bR(aRecord);
-  bR.ReadInt32();
-  aItem.ReadData(3200, bR, aMode);
-}
-
-QString Svg(TKVNBaseItem& aItem, bool aWithID = false)
-{
-  QStringList svg, defs;
-  aItem.WriteSVG(svg, defs, TZORExportSVG::svCurrentUnit, 1, aWithID);
-  EXPECT_TRUE(defs.isEmpty());
-  return svg.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -204,20 +181,20 @@ TEST_F(LineTest, SvgLineCarriesStrokeWidthAndDashes)
   line.SetColor(0x80FF0000);
   line.SetPenWidth(0.5f);
   line.SetLineType(TZOLineType::ii21);
-  EXPECT_EQ(Svg(line), QStringLiteral("<line x1=\"1\" y1=\"2.50\" x2=\"11\" y2=\"2.50\"  stroke=\"#FF0000\""
+  EXPECT_EQ(SvgOf(line), QStringLiteral("<line x1=\"1\" y1=\"2.50\" x2=\"11\" y2=\"2.50\"  stroke=\"#FF0000\""
                                       " stroke-opacity=\"0.5\" stroke-width=\"0.5\" stroke-dasharray=\"2 1\" />"));
 
   line.SetPenWidth(1.0f);
   line.SetLineType(TZOLineType::iiSolid);
   line.SetID(QStringLiteral("Edge 1"));
-  EXPECT_EQ(Svg(line, true), QStringLiteral("<line id=\"Edge1\"  x1=\"1\" y1=\"2.50\" x2=\"11\" y2=\"2.50\"  "
+  EXPECT_EQ(SvgOf(line, true), QStringLiteral("<line id=\"Edge1\"  x1=\"1\" y1=\"2.50\" x2=\"11\" y2=\"2.50\"  "
                                             "stroke=\"#FF0000\" stroke-opacity=\"0.5\" stroke-width=\"1\"/>"));
 
   // Millimetres of paper: at 1:100 a 1 m line is 10 mm long.
   doc.SetEditorMode(TZOREditorMode::emDrawing);
   doc.Measure()->SetDrawScale(100);
   TTestLine& big = AddLine(doc, 0, 0, 1000000, 0);
-  EXPECT_TRUE(Svg(big).contains(QStringLiteral("x2=\"10\"")));
+  EXPECT_TRUE(SvgOf(big).contains(QStringLiteral("x2=\"10\"")));
 }
 
 TEST_F(LineTest, CentreInspectorGroupsAndRows)

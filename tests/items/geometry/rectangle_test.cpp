@@ -8,6 +8,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "support/item_test_helpers.h"
 
 #include <cmath>
 #include <limits>
@@ -23,37 +24,6 @@ using RectangleTest = DocumentTest;
 TTestRectangle& AddRect(TTestDocument& aDoc, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
 {
   return dynamic_cast<TTestRectangle&>(*aDoc.AddBaseRectangle(x, y, w, h));
-}
-
-QByteArray RecordOf(TKVNBaseItem& aItem)
-{
-  QByteArray data;
-  TZORBinaryWriter bW(&data);
-  aItem.Write(bW);
-  return data;
-}
-
-void ReadInto(TKVNBaseItem& aItem, const QByteArray& aRecord, TZORReadType aMode)
-{
-  TZORBinaryReader bR(aRecord);
-  bR.ReadInt32();
-  aItem.ReadData(3200, bR, aMode);
-}
-
-QString Svg(TKVNBaseItem& aItem)
-{
-  QStringList svg, defs;
-  aItem.WriteSVG(svg, defs, TZORExportSVG::svCurrentUnit, 1, false);
-  EXPECT_TRUE(defs.isEmpty());
-  return svg.join(QLatin1Char('\n'));
-}
-
-TZORRef WithLastPoint(std::int64_t x, std::int64_t y)
-{
-  TZORRef ref;
-  ref.lbX = x;
-  ref.lbY = y;
-  return ref;
 }
 
 }  // namespace
@@ -160,15 +130,15 @@ TEST_F(RectangleTest, SnapsFindEdgeMiddlesCentreCornersAndFeet)
   box.SetBaseRadio(0);
   TZORRef none;
   EXPECT_FALSE(box.SnapPoint(200, snPerpendicular, 20000, 10000, none));
-  TZORRef fromAbove = WithLastPoint(17000, 2000);
+  TZORRef fromAbove = RefWithLast(17000, 2000);
   ASSERT_TRUE(box.SnapPoint(200, snPerpendicular, 17100, 10100, fromAbove));
   EXPECT_EQ(fromAbove.bX, 17000);
   EXPECT_EQ(fromAbove.bY, 10000);
-  TZORRef fromRight = WithLastPoint(45000, 12500);
+  TZORRef fromRight = RefWithLast(45000, 12500);
   ASSERT_TRUE(box.SnapPoint(200, snPerpendicular, 30000, 12400, fromRight));
   EXPECT_EQ(fromRight.bX, 30000);
   EXPECT_EQ(fromRight.bY, 12500);
-  TZORRef offEdge = WithLastPoint(45000, 40000);  // foot beyond the right edge
+  TZORRef offEdge = RefWithLast(45000, 40000);  // foot beyond the right edge
   EXPECT_FALSE(box.SnapPoint(200, snPerpendicular, 30000, 20000, offEdge));
 }
 
@@ -228,14 +198,14 @@ TEST_F(RectangleTest, SvgRectWithFillRadiusAndDashes)
 {
   TTestRectangle& box = AddRect(doc, 1000, 2000, 20000, 10000);
   box.SetBackColor(0xFF00FF00);
-  EXPECT_EQ(Svg(box), QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  fill=\"#00FF00\"  "
+  EXPECT_EQ(SvgOf(box), QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  fill=\"#00FF00\"  "
                                      "stroke=\"#000000\" stroke-width=\"0.1\"/>"));
 
   box.SetRadio(1.5f);
   box.SetFilled(false);
   box.SetLineType(TZOLineType::ii33);
   box.SetPenWidth(0.25f);
-  EXPECT_EQ(Svg(box), QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  rx=\"1.50\"  fill=\"none\"  "
+  EXPECT_EQ(SvgOf(box), QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  rx=\"1.50\"  fill=\"none\"  "
                                      "stroke=\"#000000\" stroke-width=\"0.3\" stroke-dasharray=\"3 3\" />"));
 
   // Points stored the other way round still place the box at its corner; a
@@ -243,7 +213,7 @@ TEST_F(RectangleTest, SvgRectWithFillRadiusAndDashes)
   box.SetBase(1, 21000, 12000);
   box.SetBase(2, 1000, 2000);
   box.SetBaseRadio(-500);
-  EXPECT_TRUE(Svg(box).startsWith(QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  fill=")));
+  EXPECT_TRUE(SvgOf(box).startsWith(QStringLiteral("<rect x=\"1\" y=\"2\" width=\"20\" height=\"10\"  fill=")));
 }
 
 TEST_F(RectangleTest, CentreInspectorGroupsAndRows)
