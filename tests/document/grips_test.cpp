@@ -7,6 +7,7 @@
 
 #include "document/grip_sources.h"
 #include "items/geometry/base_link.h"
+#include "support/test_bound_items.h"
 
 #include <array>
 #include <cmath>
@@ -107,10 +108,10 @@ public:
 
 // A connector with its routing and link points; its ends and terminators
 // are of no interest here.
-class TFakeLink : public TTestKind<TKVNBaseLink> {
+class TFakeLink : public TTestLinkKind {
 public:
   TFakeLink(TKVNBaseLabel& aOwner, TZOLinkType aType, TZORPtoA aPoints)
-      : TTestKind<TKVNBaseLink>(aOwner, itLink, false), fType(aType), fLinkPoints(std::move(aPoints))
+      : TTestLinkKind(aOwner, itLink, false), fType(aType), fLinkPoints(std::move(aPoints))
   {
   }
   TZOLinkType LinkType() const override { return fType; }
@@ -123,14 +124,6 @@ public:
   void SetFromID(std::int32_t) override {}
   std::int32_t ToID() const override { return 0; }
   void SetToID(std::int32_t) override {}
-  TAlphaColor FromColor() const override { return 0; }
-  void SetFromColor(TAlphaColor) override {}
-  TAlphaColor ToColor() const override { return 0; }
-  void SetToColor(TAlphaColor) override {}
-  TZORTermType FromType() const override { return {}; }
-  void SetFromType(TZORTermType) override {}
-  TZORTermType ToType() const override { return {}; }
-  void SetToType(TZORTermType) override {}
 
 private:
   TZOLinkType fType;

@@ -9,17 +9,10 @@
 #include "items/text/base_symbol.h"
 #include "support/test_document.h"
 
-class TTestLink : public TTestKind<TKVNBaseLink> {
+// A connector kind whose terminators have no colour or type of their own.
+class TTestLinkKind : public TTestKind<TKVNBaseLink> {
 public:
-  TTestLink(TKVNBaseLabel& aOwner, bool aPreview = false) : TTestKind(aOwner, TZORItemType::itLink, aPreview) {}
-
-  std::int32_t FromID() const override { return fFromID; }
-  void SetFromID(std::int32_t aValue) override { Bind(aValue, fFromID, fFrom); }
-  std::int32_t ToID() const override { return fToID; }
-  void SetToID(std::int32_t aValue) override { Bind(aValue, fToID, fTo); }
-  TZOLinkType LinkType() const override { return TZOLinkType::ltDirLine; }
-  std::int32_t NumLinkPoints() const override { return 0; }
-  TZORPto GetLinkPoint(std::int32_t) const override { return {}; }
+  using TTestKind::TTestKind;
   TAlphaColor FromColor() const override { return 0; }
   void SetFromColor(TAlphaColor) override {}
   TAlphaColor ToColor() const override { return 0; }
@@ -28,6 +21,19 @@ public:
   void SetFromType(TZORTermType) override {}
   TZORTermType ToType() const override { return {}; }
   void SetToType(TZORTermType) override {}
+};
+
+class TTestLink : public TTestLinkKind {
+public:
+  TTestLink(TKVNBaseLabel& aOwner, bool aPreview = false) : TTestLinkKind(aOwner, TZORItemType::itLink, aPreview) {}
+
+  std::int32_t FromID() const override { return fFromID; }
+  void SetFromID(std::int32_t aValue) override { Bind(aValue, fFromID, fFrom); }
+  std::int32_t ToID() const override { return fToID; }
+  void SetToID(std::int32_t aValue) override { Bind(aValue, fToID, fTo); }
+  TZOLinkType LinkType() const override { return TZOLinkType::ltDirLine; }
+  std::int32_t NumLinkPoints() const override { return 0; }
+  TZORPto GetLinkPoint(std::int32_t) const override { return {}; }
 
   TJSONValue WriteJson() override;
   void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
