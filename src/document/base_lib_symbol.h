@@ -9,8 +9,9 @@
 // insertion and link points, 64-bit for the bounds.
 
 #include "foundation/enums.h"
-#include "foundation/json_utils.h"
 #include "foundation/types.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 
@@ -18,6 +19,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+using TJSONValue = nlohmann::ordered_json;
 
 class TKVNBaseDraw;
 class TKVNBaseLibSymbol;

@@ -1,6 +1,7 @@
 #include "support/test_lib_symbol.h"
 
 #include "foundation/binary_stream.h"
+#include "foundation/json_utils.h"
 #include "foundation/units.h"
 
 #include <algorithm>
