@@ -3,6 +3,7 @@ BUILD   ?= build
 TYPE    ?= Release
 JOBS    ?= $(shell nproc)
 CMAKE_ARGS ?=
+FUZZ_SECONDS ?= 20
 
 .PHONY: setup configure build test bench run clean
 
@@ -17,6 +18,7 @@ build: configure
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-smoke
 
 bench: setup
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRELLE_TESTS=OFF -DOSTRELLE_BENCH=ON > /dev/null
@@ -28,4 +30,4 @@ run: build
 	 else echo "The designer is not built yet: only the document model and its tests exist."; fi
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench
+	@rm -rf $(BUILD) $(BUILD)-bench build-fuzz

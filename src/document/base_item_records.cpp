@@ -13,6 +13,7 @@
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
+#include "foundation/units.h"
 
 using enum TZORItemType;
 
@@ -22,6 +23,17 @@ namespace {
 double Round3(float aValue)
 {
   return static_cast<double>(num::Round(static_cast<long double>(aValue) * 1000.0L)) / 1000.0;
+}
+
+// The JSON form keeps three decimals of the document unit, so a point saved at
+// the very edge of the drawing range can come back one rounding step beyond
+// it: such a point is put back on the edge.
+std::int64_t EdgeOfRange(std::int64_t aValue, TZORUnits aUnits)
+{
+  const std::int64_t slack = UnitFactor(aUnits) / 1000 + 1;
+  if (aValue > kMaxCoordinate && aValue <= kMaxCoordinate + slack) return kMaxCoordinate;
+  if (aValue < -kMaxCoordinate && aValue >= -kMaxCoordinate - slack) return -kMaxCoordinate;
+  return aValue;
 }
 
 struct TOptionKey {
@@ -57,7 +69,8 @@ TJSONValue TKVNBaseItem::WriteJson()
   for (const TOptionKey& o : kOptionKeys) options[o.Key] = fOptions.Contains(o.Option);
   TJSONValue& points = j["Points"] = TJSONValue::array();
   for (std::int32_t k = 1; k <= NumPoints(); ++k)
-    points.push_back(TJSONValue{{"X", Round3(GetPointX(k))}, {"Y", Round3(GetPointY(k))}});
+    points.push_back(TJSONValue{{"X", num::RoundTo(BaseToUnitsExact(Units(), GetPoint(k).bX), 3)},
+                                {"Y", num::RoundTo(BaseToUnitsExact(Units(), GetPoint(k).bY), 3)}});
   return j;
 }
 
@@ -90,8 +103,12 @@ void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   if (VariablePoints()) fPoints.assign(static_cast<std::size_t>(count), TZORPto{});
   for (std::int32_t k = 1; k <= count; ++k) {
     const TJSONValue& p = points[static_cast<std::size_t>(k - 1)];
-    SetPointX(k, static_cast<float>(TJSONUtils::GetFloat(p, "X")));
-    SetPointY(k, static_cast<float>(TJSONUtils::GetFloat(p, "Y")));
+    // Read without a float in between, so that far points come back exact.
+    const std::int64_t x = EdgeOfRange(UnitsToBaseExact(Units(), TJSONUtils::GetFloat(p, "X")), Units());
+    const std::int64_t y = EdgeOfRange(UnitsToBaseExact(Units(), TJSONUtils::GetFloat(p, "Y")), Units());
+    if (!IsValidCoordinate(x) || !IsValidCoordinate(y))
+      throw EZORReadError(QStringLiteral("Item %1: point %2 lies outside the drawing range").arg(fID).arg(k));
+    SetBase(k, x, y);
   }
 }
 
@@ -147,6 +164,8 @@ void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   for (std::int32_t k = 1; k <= n; ++k) {
     const std::int64_t x = bR.ReadInt64();
     const std::int64_t y = bR.ReadInt64();
+    if (!IsValidCoordinate(x) || !IsValidCoordinate(y))
+      bR.Fail(QStringLiteral("item point %1 lies outside the drawing range").arg(k));
     SetBase(k, x, y);
   }
 }

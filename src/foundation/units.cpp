@@ -32,6 +32,16 @@ std::int64_t UnitsToBase(TZORUnits aUnit, float aValue) noexcept
   return num::Round(static_cast<long double>(aValue) * static_cast<long double>(UnitFactor(aUnit)));
 }
 
+long double BaseToUnitsExact(TZORUnits aUnit, std::int64_t aValue) noexcept
+{
+  return static_cast<long double>(aValue) / static_cast<long double>(UnitFactor(aUnit));
+}
+
+std::int64_t UnitsToBaseExact(TZORUnits aUnit, long double aValue) noexcept
+{
+  return num::Round(aValue * static_cast<long double>(UnitFactor(aUnit)));
+}
+
 QString UnitsName(TZORUnits aUnit, bool aPaperOnly)
 {
   switch (aUnit) {

@@ -10,6 +10,16 @@
 
 #include <cstdint>
 
+// The largest coordinate a document may hold, in base units (2^52, about
+// 4.5 million km at scale 1). Far beyond any drawing, and small enough that
+// sums, differences and midpoints of coordinates never overflow 64 bits.
+// Readers refuse points beyond it.
+inline constexpr std::int64_t kMaxCoordinate = std::int64_t{1} << 52;
+constexpr bool IsValidCoordinate(std::int64_t aValue) noexcept
+{
+  return aValue >= -kMaxCoordinate && aValue <= kMaxCoordinate;
+}
+
 // Base units in one unit: unMM 1000, unINCH 25400, unCM 10000, unDM 100000,
 // unM 1000000, unFt 304800, unYd 914400. A value outside the enumeration acts
 // as unMM.
@@ -19,6 +29,10 @@ float BaseToMM(std::int64_t aValue) noexcept;             // value / 1000
 std::int64_t MMToBase(float aValue) noexcept;             // Round(value * 1000)
 float BaseToUnits(TZORUnits aUnit, std::int64_t aValue) noexcept;
 std::int64_t UnitsToBase(TZORUnits aUnit, float aValue) noexcept;
+// The same without passing through a float, for stored coordinates: a float
+// keeps only 7 digits, a micrometre lost beyond 16 m.
+long double BaseToUnitsExact(TZORUnits aUnit, std::int64_t aValue) noexcept;
+std::int64_t UnitsToBaseExact(TZORUnits aUnit, long double aValue) noexcept;
 
 // "mm", "inch", "cm", "dm", "m", "ft", "yd". With aPaperOnly only inch and cm
 // are named; every other unit gives "mm".

@@ -8,6 +8,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "foundation/units.h"
 #include "support/item_test_helpers.h"
 
 using enum TZORItemType;
@@ -77,6 +78,7 @@ TEST_F(ItemRecordsTest, JsonReadsBackAndMissingKeysTakeDefaults)
   EXPECT_EQ(other.NextID(), 40);  // raised to the id; the load's end adds one
 
   EXPECT_THROW(bare->ReadJson(3200, TJSONValue::parse(R"({"Angle":9})")), EZORReadError);
+  EXPECT_THROW(bare->ReadJson(3200, TJSONValue::parse(R"({"Points":[{"X":1e30,"Y":0}]})")), EZORReadError);
 }
 
 TEST_F(ItemRecordsTest, JsonPointsResizeFreeKinds)
@@ -89,6 +91,27 @@ TEST_F(ItemRecordsTest, JsonPointsResizeFreeKinds)
   line->ReadJson(3200, TJSONValue::parse(R"({"Points":[{"X":1,"Y":2},{"X":3,"Y":4},{"X":5,"Y":6}]})"));
   EXPECT_EQ(line->NumPoints(), 2);
   EXPECT_EQ(line->GetPoint(2), (TZORPto{3000, 4000}));
+}
+
+// Points of a large drawing come back to the micrometre from JSON, in any
+// unit that keeps them to a thousandth.
+TEST_F(ItemRecordsTest, JsonKeepsFarPointsExact)
+{
+  const std::vector<std::int64_t> xy = {4'205'000'123, -1'485'000'001, 123'456'789'012, 7};
+  for (TZORUnits units : {TZORUnits::unMM, TZORUnits::unM}) {
+    doc.SetEditorMode(TZOREditorMode::emDrawing);
+    doc.SetUnits(units);
+    TFakeItem* far = doc.AddFakeAt(itLine, xy);
+    TFakeItem* copy = doc.AddFake(itLine);
+    copy->ReadJson(3200, far->WriteJson());
+    if (units == TZORUnits::unMM) {
+      EXPECT_EQ(copy->GetPoint(1), far->GetPoint(1));
+      EXPECT_EQ(copy->GetPoint(2), far->GetPoint(2));
+    } else {  // three decimals of a metre: the nearest millimetre
+      EXPECT_EQ(copy->GetPoint(1), (TZORPto{4'205'000'000, -1'485'000'000}));
+      EXPECT_EQ(copy->GetPoint(2), (TZORPto{123'456'789'000, 0}));
+    }
+  }
 }
 
 TEST_F(ItemRecordsTest, BinaryRecordRoundTripsEveryField)
@@ -147,6 +170,9 @@ TEST_F(ItemRecordsTest, BadCountsAndOrdinalsFailCleanly)
       {"angle past ag270", Record(1, "L", 0, 4, 2, {1, 2, 3, 4})},
       {"negative angle", Record(1, "L", 0, -1, 2, {1, 2, 3, 4})},
       {"truncated point", Record(1, "L", 0, 0, 2, {1, 2, 3})},
+      // Sums and differences of such coordinates would overflow 64 bits.
+      {"point near the 64-bit limit", Record(1, "L", 0, 0, 2, {1, 2, INT64_MAX - 5, 4})},
+      {"point just beyond the drawing range", Record(1, "L", 0, 0, 2, {-kMaxCoordinate - 1, 2, 3, 4})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
