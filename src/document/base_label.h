@@ -569,6 +569,13 @@ public:
   // complete: a failed save leaves the old file as it was. Modified is
   // cleared afterwards.
   void SaveDocumentFile(const QString& aFileName, TZORExt aFormat);
+  // Adds the first definition of the symbol library file (".lyp") whose Guid,
+  // respectively name, equals the argument without regard to ASCII letter
+  // case (a definition of that Guid already held stays). False for a missing
+  // file or no match; an unreadable or damaged library raises EZORReadError
+  // and adds nothing.
+  bool LoadSymbolByGuid(const QString& aFileName, const QString& aGuid);
+  bool LoadSymbolByName(const QString& aFileName, const QString& aName);
 
   // ------------------------------------------------------------ intersection worker
 

@@ -10,6 +10,7 @@
 #include "document/base_lib_symbol.h"
 #include "document/counter.h"
 #include "document/data.h"
+#include "document/data_entries.h"
 #include "document/dim_style.h"
 #include "document/layer.h"
 #include "document/measure.h"
@@ -26,6 +27,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -358,4 +360,55 @@ void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(aFileName, file.errorString()));
   fModified = false;
+}
+
+// ---------------------------------------------------------------- symbol libraries
+
+namespace {
+
+// Scans a library file for the first definition aMatches accepts and hands a
+// copy of it to the document. Every definition read is freed; the document
+// changes only on a match.
+bool LoadLibrarySymbol(TKVNBaseLabel& aLabel, const QString& aFileName,
+                       const std::function<bool(const TKVNBaseLibSymbol&)>& aMatches)
+{
+  if (!QFileInfo(aFileName).isFile()) return false;
+  // Only read: a library on a read-only share serves as well.
+  QFile file(aFileName);
+  if (!file.open(QIODevice::ReadOnly)) throw EZORReadError(Named(aFileName, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw EZORReadError(Named(aFileName, file.errorString()));
+  try {
+    TZORBinaryReader reader(bytes, aFileName);
+    reader.ReadString();  // the category list, for browsers only
+    const std::int32_t version = reader.ReadInt32();
+    TKVNBaseLibrary header;
+    header.ReadHeader(version, reader);
+    const std::int32_t count = reader.ReadCount(kMinSymbolRecord);
+    for (std::int32_t i = 0; i < count; ++i) {
+      std::unique_ptr<TKVNBaseLibSymbol> symbol = aLabel.CreateLibSymbol();
+      symbol->ReadData(reader);
+      if (aMatches(*symbol)) {
+        aLabel.AddSymbol(symbol->Clone());
+        return true;
+      }
+    }
+  } catch (const EZORReadError& e) {
+    throw EZORReadError(Named(aFileName, QString::fromUtf8(e.what())));
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TKVNBaseLabel::LoadSymbolByGuid(const QString& aFileName, const QString& aGuid)
+{
+  return LoadLibrarySymbol(*this, aFileName,
+                           [&aGuid](const TKVNBaseLibSymbol& s) { return SameTextAscii(s.Guid(), aGuid); });
+}
+
+bool TKVNBaseLabel::LoadSymbolByName(const QString& aFileName, const QString& aName)
+{
+  return LoadLibrarySymbol(*this, aFileName,
+                           [&aName](const TKVNBaseLibSymbol& s) { return SameTextAscii(s.Name(), aName); });
 }

@@ -589,4 +589,84 @@ TEST_F(DocumentFileTest, AFailedSaveLeavesTheOldFile)
   EXPECT_THROW(doc.SaveDocumentFile(Path("no/such/folder/x.eti"), TZORExt::lfBin), EZORError);
 }
 
+// ---------------------------------------------------------------- symbol libraries
+
+class SymbolLibraryTest : public DocumentFileTest {
+protected:
+  // A library file as the symbol browser saves one: category list, version,
+  // category, count and the definition records.
+  QString Library(const QString& aName, std::vector<std::unique_ptr<TTestLibSymbol>>& aSymbols)
+  {
+    const QByteArray bytes = Record([&](TZORBinaryWriter& w) {
+      w.WriteString(QStringLiteral("Shapes\r\nShapes/Arrows\r\n"));
+      TKVNBaseLibrary header;
+      header.SetCategory(QStringLiteral("Shapes"));
+      header.WriteHeader(w);
+      w.WriteInt32(static_cast<std::int32_t>(aSymbols.size()));
+      for (auto& s : aSymbols) s->WriteData(w);
+    });
+    return WriteFile(aName, bytes);
+  }
+  QString WriteFile(const QString& aName, const QByteArray& aBytes)
+  {
+    QFile f(Path(aName));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(aBytes);
+    return f.fileName();
+  }
+  QString Standard()
+  {
+    std::vector<std::unique_ptr<TTestLibSymbol>> symbols;
+    symbols.push_back(std::make_unique<TTestLibSymbol>(QStringLiteral("{AAAA-1}"), QStringLiteral("Arrow")));
+    symbols.push_back(std::make_unique<TTestLibSymbol>(QStringLiteral("{bbbb-2}"), QStringLiteral("Valve")));
+    symbols.back()->AddLine(0, 0, 4000, 2000);
+    symbols.push_back(std::make_unique<TTestLibSymbol>(QStringLiteral("{cccc-3}"), QStringLiteral("valve")));
+    return Library(QStringLiteral("shapes.lyp"), symbols);
+  }
+};
+
+TEST_F(SymbolLibraryTest, TheFirstDefinitionOfTheGuidOrNameIsAddedAndMadeCurrent)
+{
+  const QString file = Standard();
+  ASSERT_TRUE(doc.LoadSymbolByGuid(file, QStringLiteral("{BBBB-2}")));
+  ASSERT_EQ(doc.SymbolCount(), 1);
+  EXPECT_EQ(doc.CurrentLibSym(), doc.GetSymbol(1));
+  EXPECT_EQ(doc.GetSymbol(1)->Guid(), QStringLiteral("{bbbb-2}"));
+  EXPECT_EQ(doc.GetSymbol(1)->BRight(), 4000);  // elements came along, bounds computed
+
+  ASSERT_TRUE(doc.LoadSymbolByName(file, QStringLiteral("VALVE")));  // first of two by name
+  EXPECT_EQ(doc.SymbolCount(), 1);  // that Guid is held already
+  ASSERT_TRUE(doc.LoadSymbolByName(file, QStringLiteral("arrow")));
+  ASSERT_EQ(doc.SymbolCount(), 2);
+  EXPECT_EQ(doc.CurrentLibSym()->Guid(), QStringLiteral("{AAAA-1}"));
+}
+
+TEST_F(SymbolLibraryTest, NoMatchOrNoFileAnswersFalseAndAddsNothing)
+{
+  const QString file = Standard();
+  EXPECT_FALSE(doc.LoadSymbolByGuid(file, QStringLiteral("{dddd-4}")));
+  EXPECT_FALSE(doc.LoadSymbolByName(file, QStringLiteral("Valv")));
+  EXPECT_FALSE(doc.LoadSymbolByGuid(Path("missing.lyp"), QStringLiteral("{AAAA-1}")));
+  EXPECT_FALSE(doc.LoadSymbolByName(dir.path(), QStringLiteral("Arrow")));  // a folder is no library
+  EXPECT_EQ(doc.SymbolCount(), 0);
+}
+
+TEST_F(SymbolLibraryTest, ADamagedLibraryRaisesNamingTheFileAndAddsNothing)
+{
+  QFile f(Standard());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray whole = f.readAll();
+  const QByteArray cuts[] = {whole.left(whole.size() - 3), whole.left(10), QByteArray("\x05" "ab")};
+  for (const QByteArray& cut : cuts) {
+    const QString damaged = WriteFile(QStringLiteral("damaged.lyp"), cut);
+    try {
+      doc.LoadSymbolByName(damaged, QStringLiteral("Gear"));  // scans every record
+      ADD_FAILURE() << "a damaged library was read";
+    } catch (const EZORReadError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("damaged.lyp"));
+    }
+    EXPECT_EQ(doc.SymbolCount(), 0);
+  }
+}
+
 }  // namespace
