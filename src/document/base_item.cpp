@@ -15,6 +15,8 @@
 #include "foundation/svg_writer.h"
 #include "foundation/units.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -22,7 +24,16 @@ namespace {
 // The kind's name followed by the internal id with at least three digits.
 QString KindName(TZORItemType aType, std::int32_t aInID)
 {
-  return ItemTypeName(aType) + QStringLiteral("%1").arg(aInID, 3, 10, QLatin1Char('0'));
+  // Built by hand: every item read from a file passes here before its
+  // record names it, and QString::arg costs a quarter of a load.
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, aInID).ptr;
+  const auto written = static_cast<qsizetype>(end - digits);
+  QString name = ItemTypeName(aType);
+  name.reserve(name.size() + std::max<qsizetype>(written, 3));
+  for (qsizetype pad = written; pad < 3; ++pad) name.append(QLatin1Char('0'));
+  name.append(QLatin1String(digits, written));
+  return name;
 }
 
 // White space and control characters removed at both ends.

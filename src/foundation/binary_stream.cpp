@@ -79,6 +79,13 @@ template <typename T>
 T TZORBinaryReader::ReadLittle(const char* aWhat)
 {
   unsigned char b[sizeof(T)];
+  // In memory with enough bytes left: the common case, without the checks'
+  // calls.
+  if (fDevice == nullptr && fPos >= 0 && fBytes.size() - fPos >= static_cast<qsizetype>(sizeof(T))) {
+    std::memcpy(b, fBytes.constData() + fPos, sizeof(T));
+    fPos += static_cast<std::int64_t>(sizeof(T));
+    return qFromLittleEndian<T>(b);
+  }
   ReadExact(b, sizeof(T), aWhat);
   return qFromLittleEndian<T>(b);
 }
