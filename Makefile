@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 20
 
-.PHONY: setup configure build test bench run clean
+.PHONY: setup configure build test test-asan bench run clean
 
 setup:
 	@scripts/setup
@@ -18,7 +18,15 @@ build: configure
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory test-asan
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-smoke
+
+# The model tests again under AddressSanitizer and UBSan, in one process
+# (a sanitizer's start-up per test would cost minutes).
+test-asan: setup
+	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DOSTRELLE_SANITIZE=ON > /dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS) --target korvane_model_tests
+	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-asan/tests/korvane_model_tests --gtest_brief=1
 
 bench: setup
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRELLE_TESTS=OFF -DOSTRELLE_BENCH=ON > /dev/null
@@ -30,4 +38,4 @@ run: build
 	 else echo "The designer is not built yet: only the document model and its tests exist."; fi
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench build-fuzz
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan build-fuzz
