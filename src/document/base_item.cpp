@@ -13,6 +13,7 @@
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
 #include "foundation/svg_writer.h"
+#include "foundation/text.h"
 #include "foundation/units.h"
 
 #include <algorithm>
@@ -34,16 +35,6 @@ QString KindName(TZORItemType aType, std::int32_t aInID)
   for (qsizetype pad = written; pad < 3; ++pad) name.append(QLatin1Char('0'));
   name.append(QLatin1String(digits, written));
   return name;
-}
-
-// White space and control characters removed at both ends.
-QString TrimName(const QString& aValue)
-{
-  qsizetype first = 0;
-  qsizetype last = aValue.size();
-  while (first < last && aValue.at(first).unicode() <= 0x20) ++first;
-  while (last > first && aValue.at(last - 1).unicode() <= 0x20) --last;
-  return aValue.mid(first, last - first);
 }
 
 }  // namespace
@@ -105,7 +96,7 @@ bool TKVNBaseItem::Allows(TZOLayerOp aOption) const
 void TKVNBaseItem::SetID(const QString& aValue)
 {
   if (aValue == fID) return;
-  const QString name = TrimName(aValue);
+  const QString name = TrimBlanks(aValue).toString();
   if (fOwner->Options().Contains(TKorvaneOption::loUniqueID) && fOwner->IDInUse(name, this))
     throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("RepeatID")));
   fOwner->ItemChanged(0, this);
@@ -117,7 +108,7 @@ void TKVNBaseItem::SetProvisionalID(const QString& aValue)
   // Constructors also run while a document is read or pasted, where a
   // duplicate must not abort the load: the uniqueness check is for names
   // the user types.
-  const QString name = TrimName(aValue);
+  const QString name = TrimBlanks(aValue).toString();
   if (name == fID) return;
   if (!fOwner->IDInUse(name, this)) fID = name;
 }

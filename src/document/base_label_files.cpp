@@ -10,7 +10,6 @@
 #include "document/base_lib_symbol.h"
 #include "document/counter.h"
 #include "document/data.h"
-#include "document/data_entries.h"
 #include "document/dim_style.h"
 #include "document/layer.h"
 #include "document/measure.h"
@@ -21,6 +20,7 @@
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
+#include "foundation/text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +56,17 @@ QString Named(const QString& aSource, const QString& aMessage)
 {
   const QString prefix = QStringLiteral("Cannot read \"%1\"").arg(aSource);
   return aMessage.startsWith(prefix) ? aMessage : prefix + QStringLiteral(": ") + aMessage;
+}
+
+// The whole file; one that cannot be opened or read raises EZORReadError
+// naming it.
+QByteArray ReadWholeFile(const QString& aFileName)
+{
+  QFile file(aFileName);
+  if (!file.open(QIODevice::ReadOnly)) throw EZORReadError(Named(aFileName, file.errorString()));
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw EZORReadError(Named(aFileName, file.errorString()));
+  return bytes;
 }
 
 }  // namespace
@@ -338,12 +349,9 @@ QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName)
   else
     throw EZORReadError(
         Named(aFileName, QStringLiteral("a label document ends in .eti or .json, not \"%1\"").arg(suffix)));
-  QFile file(aFileName);
-  if (!file.exists()) throw EZORReadError(Named(aFileName, TKVNMsg::GetErrorValue(QStringLiteral("NoFile"))));
-  if (!file.open(QIODevice::ReadOnly)) throw EZORReadError(Named(aFileName, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EZORReadError(Named(aFileName, file.errorString()));
-  return LoadDocument(bytes, format, aFileName);
+  if (!QFile::exists(aFileName))
+    throw EZORReadError(Named(aFileName, TKVNMsg::GetErrorValue(QStringLiteral("NoFile"))));
+  return LoadDocument(ReadWholeFile(aFileName), format, aFileName);
 }
 
 void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
@@ -374,10 +382,7 @@ bool LoadLibrarySymbol(TKVNBaseLabel& aLabel, const QString& aFileName,
 {
   if (!QFileInfo(aFileName).isFile()) return false;
   // Only read: a library on a read-only share serves as well.
-  QFile file(aFileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EZORReadError(Named(aFileName, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EZORReadError(Named(aFileName, file.errorString()));
+  const QByteArray bytes = ReadWholeFile(aFileName);
   try {
     TZORBinaryReader reader(bytes, aFileName);
     reader.ReadString();  // the category list, for browsers only

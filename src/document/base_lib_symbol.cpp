@@ -3,6 +3,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/draw_base.h"
 #include "foundation/numeric.h"
+#include "foundation/text.h"
 #include "foundation/units.h"
 
 #include <stdexcept>
@@ -12,16 +13,6 @@ namespace {
 constexpr std::int16_t kRecordVersion = 1;
 constexpr std::int32_t kLibraryVersion = 3200;
 constexpr std::int64_t kBasePerInch = 25400;
-
-// Leading and trailing characters up to the blank (code 32) removed.
-QString TrimBlanks(const QString& aText)
-{
-  qsizetype first = 0;
-  qsizetype last = aText.size();
-  while (first < last && aText.at(first).unicode() <= 32) ++first;
-  while (last > first && aText.at(last - 1).unicode() <= 32) --last;
-  return aText.mid(first, last - first);
-}
 
 template <typename T>
 T* At1(const std::vector<std::unique_ptr<T>>& aList, std::int32_t aIndex)
@@ -43,7 +34,7 @@ void TKVNBaseLibSymbol::Clear()
 
 void TKVNBaseLibSymbol::SetName(const QString& aValue)
 {
-  if (aValue != fName) fName = TrimBlanks(aValue);
+  if (aValue != fName) fName = TrimBlanks(aValue).toString();
 }
 
 float TKVNBaseLibSymbol::InsertX() const

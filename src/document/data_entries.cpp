@@ -6,26 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-char16_t LowerAscii(char16_t c) noexcept
-{
-  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-
-}  // namespace
-
-bool SameTextAscii(const QString& a, const QString& b) noexcept
-{
-  if (a.size() != b.size())
-    return false;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i].unicode()) != LowerAscii(b[i].unicode()))
-      return false;
-  return true;
-}
-
 TZORFieldType FieldTypeOfKind(TKVNFieldKind aKind) noexcept
 {
   using enum TKVNFieldKind;

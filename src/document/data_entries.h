@@ -6,6 +6,7 @@
 // from 0.
 
 #include "foundation/enums.h"
+#include "foundation/text.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -178,9 +179,6 @@ private:
   TKVNDetails fDetails;
 };
 
-// Compares two texts ignoring the case of ASCII letters only, as the data
-// source lookups do.
-bool SameTextAscii(const QString& a, const QString& b) noexcept;
 
 // The first element of a list of owning pointers whose text aText(element)
 // equals aName ignoring the case of ASCII letters, or nullptr.

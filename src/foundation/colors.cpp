@@ -1,6 +1,7 @@
 #include "foundation/colors.h"
 
 #include "foundation/errors.h"
+#include "foundation/text.h"
 #include "foundation/numeric.h"
 
 #include <array>
@@ -159,16 +160,6 @@ const std::array<TNamedAlphaColor, 148> kNamedColors = {{
     {u"claYellowgreen", 0xFF9ACD32},
 }};
 
-QString Trim(const QString& aText)
-{
-  // Strips characters up to and including the space at both ends.
-  qsizetype first = 0;
-  qsizetype last = aText.size();
-  while (first < last && aText.at(first).unicode() <= 0x20) ++first;
-  while (last > first && aText.at(last - 1).unicode() <= 0x20) --last;
-  return aText.mid(first, last - first);
-}
-
 int HexDigit(QChar c)
 {
   const char16_t u = c.unicode();
@@ -275,7 +266,7 @@ std::int32_t HexToInt(const QString& aText)
 bool TextToAlphaColor(const QString& aText, TAlphaColor& aColor)
 {
   aColor = 0;
-  const QString text = Trim(aText);
+  const QString text = TrimBlanks(aText).toString();
   if (text.isEmpty()) return false;
   try {
     if (text.startsWith(u'#')) {

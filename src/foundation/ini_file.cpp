@@ -1,22 +1,13 @@
 #include "foundation/ini_file.h"
 
 #include "foundation/errors.h"
+#include "foundation/text.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
-
-// Trims characters up to U+0020 at both ends, as the language files expect.
-QStringView TrimBlanks(QStringView aText)
-{
-  qsizetype begin = 0;
-  qsizetype end = aText.size();
-  while (begin < end && aText[begin].unicode() <= 0x20) ++begin;
-  while (end > begin && aText[end - 1].unicode() <= 0x20) --end;
-  return aText.mid(begin, end - begin);
-}
 
 QString Named(const QString& aSourceName)
 {

@@ -86,4 +86,13 @@ std::optional<Decoded> Decode(const GreyImage& aImage, const std::string& aForma
 #endif
 }
 
+bool Available()
+{
+#ifdef OSTRELLE_HAVE_ZXING
+  return true;
+#else
+  return false;
+#endif
+}
+
 }  // namespace oracle

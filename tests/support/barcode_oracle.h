@@ -48,4 +48,11 @@ struct DecodeOptions {
 };
 std::optional<Decoded> Decode(const GreyImage& aImage, const std::string& aFormat, const DecodeOptions& aOptions);
 
+// Whether a decoder is built in; without one Decode answers nothing.
+bool Available();
+
 }  // namespace oracle
+
+// Skips the running test when no decoder is built in.
+#define REQUIRE_DECODER() \
+  if (!oracle::Available()) GTEST_SKIP() << "zxing-cpp not available"

@@ -23,11 +23,8 @@ TEST(BarcodeOracle, ReadsAHandMadeEan13)
   m += "01010";
   for (int i = 7; i <= 12; ++i) m += R[code[i] - '0'];
   m += "101";
+  REQUIRE_DECODER();
   const auto got = oracle::Decode(oracle::RenderModules(m), "EAN13");
-#ifdef OSTRELLE_HAVE_ZXING
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(got->text, code);
-#else
-  GTEST_SKIP() << "zxing-cpp not available";
-#endif
 }

@@ -172,9 +172,7 @@ class Barcode1DDecode : public ::testing::TestWithParam<TDecodeCase> {};
 
 TEST_P(Barcode1DDecode, ScannerReadsWhatTheDigitLineShows)
 {
-#ifndef OSTRELLE_HAVE_ZXING
-  GTEST_SKIP() << "zxing-cpp not available";
-#endif
+  REQUIRE_DECODER();
   const TDecodeCase& c = GetParam();
   const auto e = Encode(c.type, c.code, c.check, c.ignoreParentheses);
   ASSERT_TRUE(e.valid);

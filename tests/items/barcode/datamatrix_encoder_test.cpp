@@ -12,12 +12,6 @@
 
 namespace {
 
-#ifdef OSTRELLE_HAVE_ZXING
-#define REQUIRE_ZXING()
-#else
-#define REQUIRE_ZXING() GTEST_SKIP() << "zxing-cpp not available"
-#endif
-
 using S = TECC200Size;
 
 std::vector<std::vector<bool>> Rows(const TDataMatrixResult& aSymbol)
@@ -129,7 +123,7 @@ TEST(DataMatrixEncoder, FailuresGiveNoSymbol)
 // Every symbol of the table is read back by zxing-cpp, byte for byte.
 TEST(DataMatrixEncoder, TableOfSymbolsDecodesToTheInput)
 {
-  REQUIRE_ZXING();
+  REQUIRE_DECODER();
   struct Case {
     const char* name;
     QByteArray data;
@@ -293,7 +287,7 @@ TEST(DataMatrixEncoder, MatrixEqualsDmtxwriteForTheSameChoices)
 // A fixed-seed random sample of texts, binary strings and shapes, read back by zxing-cpp.
 TEST(DataMatrixEncoder, RandomRoundTrip)
 {
-  REQUIRE_ZXING();
+  REQUIRE_DECODER();
   std::mt19937 rng(20260614);
   int failures = 0;
   for (int i = 0; i < 300; ++i) {

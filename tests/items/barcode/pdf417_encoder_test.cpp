@@ -44,15 +44,6 @@ std::optional<oracle::Decoded> Read(const std::vector<std::uint8_t>& aModules, i
 
 std::optional<oracle::Decoded> Read(const TPDF417Symbol& s) { return Read(s.fModules, s.fRowModules); }
 
-bool HaveDecoder()
-{
-#ifdef OSTRELLE_HAVE_ZXING
-  return true;
-#else
-  return false;
-#endif
-}
-
 // c(x) evaluated at 3^1 .. 3^k over GF(929): all zero for a valid symbol.
 bool SyndromesVanish(const TPDF417Symbol& s)
 {
@@ -348,7 +339,7 @@ TEST(Pdf417Encoder, TruncatedRowsLoseTheRightIndicatorAndTheStop)
 // zxing-cpp reads every symbol back to the bytes the code stands for.
 TEST(Pdf417Oracle, DecodesATableOfSymbols)
 {
-  if (!HaveDecoder()) GTEST_SKIP() << "zxing-cpp not available";
+  REQUIRE_DECODER();
   QByteArray printable;
   for (char c = 32; c < 127; ++c) printable += c == '\\' ? QByteArray("\\\\") : QByteArray(1, c);
   std::string printableText;
@@ -414,7 +405,7 @@ TEST(Pdf417Oracle, DecodesATableOfSymbols)
 
 TEST(Pdf417Oracle, ReadsAnEciDesignator)
 {
-  if (!HaveDecoder()) GTEST_SKIP() << "zxing-cpp not available";
+  REQUIRE_DECODER();
   // ECI 26 declares UTF-8: the reader turns the two bytes into one character,
   // also after a punctuation latch whose waiting half the designator completes.
   for (const char* code : {"Caf\\G000026\\xC3\\xA9", "@@@\\G000026\\xC3\\xA9AB"}) {
@@ -430,7 +421,7 @@ TEST(Pdf417Oracle, ReadsAnEciDesignator)
 // E / 2 - 1 wrong codewords are repaired.
 TEST(Pdf417Oracle, RepairsDamagedCodewords)
 {
-  if (!HaveDecoder()) GTEST_SKIP() << "zxing-cpp not available";
+  REQUIRE_DECODER();
   for (int level = 1; level <= 5; ++level) {
     const TPDF417Symbol s = TPDF417::EncodeSymbol("Damaged but readable 0123456789", L(level));
     ASSERT_TRUE(s.Ok());
@@ -450,7 +441,7 @@ TEST(Pdf417Oracle, RepairsDamagedCodewords)
 // the others as escapes), read back by zxing-cpp.
 TEST(Pdf417Oracle, RandomRoundTrip)
 {
-  if (!HaveDecoder()) GTEST_SKIP() << "zxing-cpp not available";
+  REQUIRE_DECODER();
   std::mt19937 rng(417);
   const auto pick = [&rng](int aLow, int aHigh) { return std::uniform_int_distribution<int>(aLow, aHigh)(rng); };
   for (int n = 0; n < 300; ++n) {

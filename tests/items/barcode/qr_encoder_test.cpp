@@ -11,12 +11,6 @@
 
 namespace {
 
-#ifdef OSTRELLE_HAVE_ZXING
-#define REQUIRE_ZXING()
-#else
-#define REQUIRE_ZXING() GTEST_SKIP() << "zxing-cpp not available"
-#endif
-
 using Modules = std::vector<std::vector<bool>>;
 
 Modules Rows(const TByteMatrix& aMatrix)
@@ -102,7 +96,7 @@ std::vector<RoundTripCase> RoundTripCases()
 // level, and the version and mode the table expects.
 TEST(QREncoder, TableOfSymbolsDecodesToTheInput)
 {
-  REQUIRE_ZXING();
+  REQUIRE_DECODER();
   for (const RoundTripCase& c : RoundTripCases()) {
     SCOPED_TRACE(c.name);
     const TQRCode qr = TEncoder::Encode(c.text, static_cast<int>(c.enc), c.level);
@@ -119,7 +113,7 @@ TEST(QREncoder, TableOfSymbolsDecodesToTheInput)
 
 TEST(QREncoder, ByteOrderMarkCountsInTheLength)
 {
-  REQUIRE_ZXING();
+  REQUIRE_DECODER();
   const TQRCode bom = TEncoder::Encode(QString::fromUtf8("é"), static_cast<int>(TQRCodeEncoding::UTF8BOM));
   const auto got = Decode(bom);
   ASSERT_TRUE(got.has_value());
@@ -132,7 +126,7 @@ TEST(QREncoder, ByteOrderMarkCountsInTheLength)
 // codewords of versions 9, 10, 26 and 27), and read back.
 TEST(QREncoder, VersionChoiceAcrossCountWidthSteps)
 {
-  REQUIRE_ZXING();
+  REQUIRE_DECODER();
   struct Case {
     TQRCodeEncoding enc;
     QString unit;
@@ -352,7 +346,7 @@ TEST(QREncoder, MatrixEqualsQrencodeForTheSameChoices)
 // A fixed-seed random sample of texts, modes and levels, read back by zxing-cpp.
 TEST(QREncoder, RandomRoundTrip)
 {
-  REQUIRE_ZXING();
+  REQUIRE_DECODER();
   std::mt19937 rng(20260614);
   const QString alnumSet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
   const char16_t wide[] = u"ΩμέγαЖжשלום漢字かな✓€";
