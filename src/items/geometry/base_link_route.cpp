@@ -128,17 +128,7 @@ void TKVNBaseLink::FitArc()
   const TZORBase& a = startLeft ? p1 : p2;
   const TZORBase& c = startLeft ? p2 : p1;
   const TZORPto apex = GetLinkPoint(1);
-  std::int64_t cx = 0, cy = 0, r = 0;
-  double start = 0, end = 0, sweep = 0;
-  bool clockWise = false;
-  if (!TDraw2D::ArcThreePoints(a.X, a.Y, apex.bX, apex.bY, c.X, c.Y, cx, cy, r, start, end, sweep, clockWise)) return;
-  fCx = cx;
-  fCy = cy;
-  fRadio = r;
-  fStart = start;
-  fEnd = end;
-  fSweep = sweep;
-  fClockWise = clockWise;
+  TDraw2D::ArcThreePoints(a.X, a.Y, apex.bX, apex.bY, c.X, c.Y, fCx, fCy, fRadio, fStart, fEnd, fSweep, fClockWise);
 }
 
 void TKVNBaseLink::Recalc(std::uint8_t aMode)
