@@ -65,15 +65,16 @@ bool IsSegmentKind(TZORItemType aType)
 void ClampUp(std::int64_t aCoord, std::int64_t aLimit, std::int64_t& aDelta)
 {
   if (aDelta <= 0) return;
+  // Compared as a difference: a step of any size cannot overflow.
   if (aCoord == aLimit)
     aDelta = 0;
-  else if (aCoord + aDelta > aLimit)
+  else if (aDelta > aLimit - aCoord)
     aDelta = aLimit - aCoord;
 }
 
 void ClampDown(std::int64_t aCoord, std::int64_t& aDelta)
 {
-  if (aDelta < 0 && aCoord + aDelta < 0) aDelta = -aCoord;
+  if (aDelta < 0 && aDelta < -aCoord) aDelta = -aCoord;
 }
 
 // A step no move of a stored coordinate can need: every coordinate lies

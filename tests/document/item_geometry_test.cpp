@@ -233,6 +233,13 @@ TEST_F(ItemGeometryTest, MovesStayWithinTheRangeTheReadersAccept)
   EXPECT_NO_THROW(json.LoadDocument(doc.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("far.json")));
   ASSERT_EQ(binary.ItemsCount(), 1);
   EXPECT_EQ(binary.GetItem(1)->Points(), line->Points());
+
+  // The label clamp takes steps of any size as well.
+  TFakeItem* onLabel = doc.AddFakeAt(itLine, {1000, 1000, 2000, 2000});
+  std::int64_t dX = INT64_MAX, dY = INT64_MIN;
+  onLabel->CheckBaseMove(dX, dY, moAll);
+  EXPECT_EQ(dX, kLabelW - 2000);
+  EXPECT_EQ(dY, -1000);
 }
 
 TEST_F(ItemGeometryTest, GridAndTargetMovesLeaveTheirDelta)
