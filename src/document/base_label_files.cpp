@@ -290,9 +290,7 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   }
   for (std::int32_t n = aReader.ReadCount(kMinItemRecord); n > 0; --n)
     ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
-  QStringList warnings;
-  if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
-  return warnings;
+  return EndLoad(true);
 }
 
 QStringList TKVNBaseLabel::ReadJsonDocument(const TJSONValue& aJson)
@@ -306,7 +304,7 @@ QStringList TKVNBaseLabel::ReadJsonDocument(const TJSONValue& aJson)
     if (item == nullptr) throw EZORReadError(UnknownType(code));
     item->ReadJson(fReadedVer, element);
   }
-  if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
+  warnings << EndLoad(true);
   return warnings;
 }
 

@@ -44,11 +44,11 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itPoint: return TKVNBaseItem::Create<TTestPoint>(aOwner, aPreview);
     case itLine: return TKVNBaseItem::Create<TTestLine>(aOwner, aPreview);
     case itRectangle: return TKVNBaseItem::Create<TTestRectangle>(aOwner, aPreview);
+    case itFlow: return TKVNBaseItem::Create<TTestFlow>(aOwner, aPreview);
     case itEllipse:
     case itCircle:
     case itImage:
     case itPara:
-    case itFlow:
     case itTable:
     case itRank:
     case itNutriScore:
@@ -80,7 +80,7 @@ void TTestDocument::CreateElementFromStream(QIODevice& aStream)
   BeginUpdate(true);
   const std::int32_t type = bR.ReadInt32();
   if (type < Ord(itPoint) || type > Ord(itRichText)) bR.Fail(QStringLiteral("unknown item type %1").arg(type));
-  CreateTestItem(*this, static_cast<TZORItemType>(type))->ReadData(version, bR, TZORReadType::rdNormal);
+  CreateItemOfType(static_cast<TZORItemType>(type))->ReadData(version, bR, TZORReadType::rdNormal);
   EndUpdate();
 }
 
@@ -207,18 +207,36 @@ TKVNBaseItem* TTestDocument::AddBaseImage(std::int64_t, std::int64_t, std::int64
 {
   return AddFake(itImage);
 }
-TKVNBaseItem* TTestDocument::AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType)
+TKVNBaseItem* TTestDocument::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                                         TZORFlowType aType)
 {
-  return AddFake(itFlow);
+  auto* flow = TKVNBaseItem::Create<TTestFlow>(*this, false);
+  flow->SetBase(1, x1, y1);
+  flow->SetBase(2, x1 + Width, y1 + Height);
+  flow->SetFlowType(aType);
+  flow->CalcBounds();
+  return flow;
 }
-TKVNBaseItem* TTestDocument::AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType)
+TKVNBaseItem* TTestDocument::AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                                         TZOLinkType aType)
 {
-  return AddFake(itLink);
+  return AddBasePolyLink(Id1, Id2, Idx1, Idx2, aType, {});
 }
-TKVNBaseItem* TTestDocument::AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
-                                             const std::vector<std::int64_t>&)
+TKVNBaseItem* TTestDocument::AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                                             TZOLinkType aType, const std::vector<std::int64_t>& aPoints)
 {
-  return AddFake(itLink);
+  if (aPoints.size() % 2 != 0) return nullptr;
+  auto* link = TKVNBaseItem::Create<TTestLink>(*this, static_cast<std::int32_t>(aPoints.size() / 2), false);
+  link->SetLinkType(aType);
+  for (std::size_t k = 0; k < aPoints.size(); k += 2)
+    link->SetBasePoint(static_cast<std::int32_t>(k / 2 + 1), aPoints[k], aPoints[k + 1], false);
+  link->SetFromID(Id1);
+  link->SetToID(Id2);
+  link->SetFromIndex(Idx1);
+  link->SetToIndex(Idx2);
+  link->CalcLinkPoints(true);
+  link->Recalc(2);
+  return link;
 }
 TKVNBaseItem* TTestDocument::AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
 {

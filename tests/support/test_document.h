@@ -8,6 +8,8 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/base_point.h"
+#include "items/geometry/base_link.h"
+#include "items/geometry/flow.h"
 #include "items/geometry/line.h"
 #include "items/geometry/rectangle.h"
 #include "support/test_lib_symbol.h"
@@ -91,10 +93,13 @@ public:
 };
 using TTestLine = TDrawless<TKVNBaseLine>;
 using TTestRectangle = TDrawless<TKVNBaseRectangle>;
+// Without a renderer a flow cannot measure text: its line table stays as set.
+using TTestFlow = TDrawless<TKVNBaseFlow>;
 
 // Creates the test class of a kind the way the component's factory creates
-// the renderer class: points, lines and rectangles get their model classes,
-// the other box kinds the box base, every other kind a fake item.
+// the renderer class: points, lines, rectangles and flowchart shapes get
+// their model classes, the other box kinds the box base, every other kind a
+// fake item (the connector is made by the bound kinds, test_bound_items.h).
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
 // The binary records of all items, in paint order: two documents with the
@@ -171,7 +176,11 @@ public:
   // Rewinds, reads the version, then one item record (type code first)
   // inside a batch, as the component does.
   void CreateElementFromStream(QIODevice& aStream) override;
-  void PasteSelection() override { ++fPastes; }
+  void PasteSelection() override
+  {
+    ++fPastes;
+    PasteClipboard();
+  }
   void Print() override { ++fPrints; }
   void ExportDoc(TZORExport, const QString&, std::int32_t, float, std::int16_t, bool, bool, bool) override
   {
