@@ -122,6 +122,8 @@ QString TKVNBaseLabel::EndLoad(bool aNotifyUnits)
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
   if (aNotifyUnits) NotifyObservers(5);
   NotifyClosing();
+  // Loaded or pasted items cross what is there.
+  CheckIntersetions();
   return dataMessage;
 }
 

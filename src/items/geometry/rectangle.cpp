@@ -206,9 +206,9 @@ void TKVNBaseRectangle::WriteSVG(QStringList& svg, QStringList& defs, TZORExport
   // SVG takes no negative corner radius: such a rectangle keeps square corners.
   const QString radius = fRadio > 0 ? QStringLiteral(" rx=\"") + coord(BaseToMM(fRadio)) + QStringLiteral("\" ")
                                     : QString();
-  const QString fill = fFill ? SvgFill(fBackColor, true) + QLatin1Char(' ') : QStringLiteral(" fill=\"none\" ");
   svg << QStringLiteral("<rect") + id + QStringLiteral(" x=\"") + coord(x) + QStringLiteral("\" y=\"") + coord(y) +
              QStringLiteral("\" width=\"") + coord(WidthMM()) + QStringLiteral("\" height=\"") + coord(HeightMM()) +
-             QStringLiteral("\" ") + radius + fill + geoitem::SvgStrokeAttributes(fColor, GetPenWidth(), fLineType) +
+             QStringLiteral("\" ") + radius +
+             geoitem::SvgClosedPaint(fFill, fBackColor, fColor, GetPenWidth(), fLineType) +
              QStringLiteral("/>");
 }
