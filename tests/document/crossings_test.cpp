@@ -310,7 +310,7 @@ TEST_F(CrossingListTest, PairsNameTheEarlierItemFirstAndSkipHiddenOnes)
   second->SetOptions(second->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
   doc.CheckIntersetions();
   EXPECT_EQ(Settled().size(), 2u);
-  second->SetOptions(second->Options() + TZOLayerOpts{TZOLayerOp::lopVisible});
+  second->SetOptions(second->Options() | TZOLayerOpts{TZOLayerOp::lopVisible});
   doc.GetLayer(1)->SetOptions(doc.GetLayer(1)->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
   doc.CheckIntersetions();
   EXPECT_TRUE(Settled().empty());
@@ -367,7 +367,7 @@ TEST_F(CrossingListTest, LoadingAndArrangingStartAPass)
     doc.WriteDocument(writer);
   }
   TTestDocument loaded;
-  loaded.LoadDocument(saved, TZORExt::lfBinary, QStringLiteral("memory"));
+  loaded.LoadDocument(saved, TZORExt::lfBin, QStringLiteral("memory"));
   ASSERT_TRUE(loaded.WaitIntersections(20000));
   EXPECT_EQ(loaded.Intersections().size(), 1u);
 

@@ -495,10 +495,13 @@ void TKVNBaseArc::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG Ex
   QString id;
   SvgIdAttribute(attrID, id);
   const auto coord = [&](float aValue) { return SvgCoord(ExportType, aValue, Factor); };
-  const float sx = CircleXMM(static_cast<float>(fStartAngle), fBaseRadio, fBaseX);
-  const float sy = CircleYMM(static_cast<float>(fStartAngle), fBaseRadio, fBaseY);
-  const float ex = CircleXMM(static_cast<float>(fEndAngle), fBaseRadio, fBaseX);
-  const float ey = CircleYMM(static_cast<float>(fEndAngle), fBaseRadio, fBaseY);
+  // The circle points at the two angles, to the micrometre as the item
+  // keeps every point (single-precision trigonometry would leave 0.00001 mm
+  // residues in the numbers).
+  const TZORPto start = CirclePoint(fStartAngle);
+  const TZORPto end = CirclePoint(fEndAngle);
+  const float sx = BaseToMM(start.bX), sy = BaseToMM(start.bY);
+  const float ex = BaseToMM(end.bX), ey = BaseToMM(end.bY);
   const QString radius = coord(BaseToMM(fBaseRadio));
   // The flag follows the arc as it stands, also for an arc made from its
   // angles, whose stored sweep is 0.

@@ -216,8 +216,8 @@ TEST_F(ArcTest, SvgArcCommandGivesBackTheCircle)
 {
   TTestArc& arc = Arc(20000, 10000, 10000, 20000, 0, 10000);
   const QString svg = SvgOf(arc);
-  EXPECT_EQ(svg, QStringLiteral("<path d=\"M 20,10 A 10,10 0 0,1 0,10\"  stroke=\"#000000\" fill=\"none\" "
-                                "stroke-width=\"0.1\"/>"));
+  EXPECT_EQ(svg.toStdString(), QStringLiteral("<path d=\"M 20,10 A 10,10 0 0,1 0,10\"  stroke=\"#000000\" fill=\"none\" "
+                                "stroke-width=\"0.1\"/>").toStdString());
 
   // A sweep of more than half a turn, anticlockwise.
   TTestArc& big = Arc(20000, 10000, 10000, 0, 10000, 20000);

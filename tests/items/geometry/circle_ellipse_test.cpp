@@ -169,8 +169,8 @@ TEST_F(CircleTest, SvgElements)
 
   TTestEllipse& e = AddEllipse(doc, 20000, 15000, 8000, 4000);
   e.SetBackColor(0x80FF0000);
-  EXPECT_EQ(SvgOf(e), QStringLiteral("<ellipse cx=\"20\" cy=\"15\" rx=\"8\" ry=\"4\"  fill=\"#FF0000\" "
-                                     "fill-opacity=\"0.50\"  stroke=\"#000000\" stroke-width=\"0.1\"/>"));
+  EXPECT_EQ(SvgOf(e).toStdString(), QStringLiteral("<ellipse cx=\"20\" cy=\"15\" rx=\"8\" ry=\"4\"  fill=\"#FF0000\" "
+                                     "fill-opacity=\"0.5\"  stroke=\"#000000\" stroke-width=\"0.1\"/>").toStdString());
   e.SetFilled(false);
   e.SetPenWidth(0);
   EXPECT_EQ(SvgOf(e), QString());

@@ -117,7 +117,7 @@ TEST_F(PolygonTest, BezierHitsAgainstAFineReference)
   curve.SetFilled(false);
   const std::int32_t gap = 400;
   int checked = 0;
-  for (std::int64_t x = 0; x <= 30000; x += 750)
+  for (std::int64_t x = 0; x < 30000; x += 750)  // the right edge of the bounds is outside
     for (std::int64_t y = 0; y <= 20000; y += 500) {
       const double d = CurveDistance(c, x, y);
       // Points clearly on either side of the tolerance (101 samples may cut
@@ -138,7 +138,7 @@ TEST_F(PolygonTest, BezierRecordsAndSvg)
 {
   TTestBezier& curve = AddBezier(doc, {0, 0, 1000, 2000, 3000, 2000, 4000, 0, 5000, -2000, 7000, -2000, 8000, 0});
   const QString svg = SvgOf(curve);
-  EXPECT_EQ(svg.count(QStringLiteral(" M ")), 1);
+  EXPECT_EQ(svg.count(QStringLiteral("M ")), 1);
   EXPECT_EQ(svg.count(QStringLiteral(" C ")), 1);
   const auto pairs = QRegularExpression(QStringLiteral("C ((?:[-\\d.]+,[-\\d.]+ ?)+)")).match(svg);
   ASSERT_TRUE(pairs.hasMatch());
