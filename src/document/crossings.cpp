@@ -35,6 +35,22 @@ bool OnArc(const TCrossShape& aArc, std::int64_t X, std::int64_t Y)
   return TDraw2D::ArcContainsAngle(aArc.Start, aArc.End, TDraw2D::NormalizeAngle(a), aArc.ClockWise);
 }
 
+// A segment that stays clear of a circle by more than the tolerance of the
+// kernel: its line passes farther than the radius, or both its ends lie well
+// inside the circle.
+bool MissesCircle(const TZORPto& A, const TZORPto& B, const TCrossShape& C)
+{
+  const long double r = std::abs(static_cast<long double>(C.RX));
+  const long double ax = static_cast<long double>(A.bX) - C.CX, ay = static_cast<long double>(A.bY) - C.CY;
+  const long double bx = static_cast<long double>(B.bX) - C.CX, by = static_cast<long double>(B.bY) - C.CY;
+  const long double inner = r - kMargin;
+  if (inner > 0 && ax * ax + ay * ay < inner * inner && bx * bx + by * by < inner * inner) return true;
+  const long double dx = bx - ax, dy = by - ay;
+  const long double cross = ax * dy - ay * dx;  // |cross| / |d| is the distance of the line
+  const long double outer = r + kMargin;
+  return cross * cross > outer * outer * (dx * dx + dy * dy);
+}
+
 bool IsRound(TCrossKind aKind)
 {
   return aKind == TCrossKind::ckCircle || aKind == TCrossKind::ckArc;
@@ -79,6 +95,7 @@ public:
       if (a.bX == b.bX && a.bY == b.bY) continue;  // no line to cross
       const TBox piece = SegmentBox(a, b, 1);
       if (!piece.Meets(curveBox)) continue;
+      if (aCurve.Kind != TCrossKind::ckEllipse && MissesCircle(a, b, aCurve)) continue;
       std::int64_t p[4] = {};
       const int k = aCurve.Kind == TCrossKind::ckEllipse
                         ? TDraw2D::LineCrossEllipse(a.bX, a.bY, b.bX, b.bY, aCurve.CX, aCurve.CY, aCurve.RX,
@@ -96,6 +113,13 @@ public:
 
   void RoundRound(const TCrossShape& C1, const TCrossShape& C2)
   {
+    // Circles apart or one inside the other, by more than the tolerance of
+    // the kernel: nothing to compute.
+    const long double dx = static_cast<long double>(C1.CX) - C2.CX, dy = static_cast<long double>(C1.CY) - C2.CY;
+    const long double d2 = dx * dx + dy * dy;
+    const long double r1 = std::abs(static_cast<long double>(C1.RX)), r2 = std::abs(static_cast<long double>(C2.RX));
+    const long double outer = r1 + r2 + kMargin, inner = std::abs(r1 - r2) - kMargin;
+    if (d2 > outer * outer || (inner > 0 && d2 < inner * inner)) return;
     std::int64_t p[4] = {};
     const int k = TDraw2D::CircleCrossCircle(C1.CX, C1.CY, C1.RX, C2.CX, C2.CY, C2.RX, p[0], p[1], p[2], p[3]);
     for (int q = 0; q < k; ++q) {
@@ -205,14 +229,20 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
                                    TCrossStats* aStats)
 {
   // Sweep along X: only shapes whose boxes overlap in X are looked at
-  // together, then their boxes in Y, then their exact geometry.
+  // together, then their boxes in Y, then their exact geometry. The boxes
+  // sit in one compact array, sorted by their left edge.
+  struct TSweepBox {
+    std::int64_t MinX, MaxX, MinY, MaxY;
+    std::uint32_t Index;
+  };
   const std::size_t n = aShapes.size();
-  std::vector<std::uint32_t> order;
+  std::vector<TSweepBox> order;
   order.reserve(n);
-  for (std::size_t i = 0; i < n; ++i)
-    if (aShapes[i].Kind != TCrossKind::ckNone) order.push_back(static_cast<std::uint32_t>(i));
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return aShapes[a].MinX < aShapes[b].MinX; });
+  for (std::size_t i = 0; i < n; ++i) {
+    const TCrossShape& s = aShapes[i];
+    if (s.Kind != TCrossKind::ckNone) order.push_back({s.MinX, s.MaxX, s.MinY, s.MaxY, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(order.begin(), order.end(), [](const TSweepBox& a, const TSweepBox& b) { return a.MinX < b.MinX; });
 
   struct TPairHit {
     std::uint32_t I, J;
@@ -223,9 +253,9 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
   std::uint64_t tests = 0;
   bool cancelled = false;
   for (std::size_t p = 0; p < order.size() && !cancelled; ++p) {
-    const TCrossShape& a = aShapes[order[p]];
+    const TSweepBox& a = order[p];
     for (std::size_t q = p + 1; q < order.size(); ++q) {
-      const TCrossShape& b = aShapes[order[q]];
+      const TSweepBox& b = order[q];
       if (b.MinX > a.MaxX) break;
       if (b.MinY > a.MaxY || a.MinY > b.MaxY) continue;
       if ((++tests & 1023u) == 0 && aCancel != nullptr && aCancel->load(std::memory_order_relaxed)) {
@@ -233,8 +263,8 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
         break;
       }
       // The earlier item of the list names the pair first.
-      const std::uint32_t i = std::min(order[p], order[q]);
-      const std::uint32_t j = std::max(order[p], order[q]);
+      const std::uint32_t i = std::min(a.Index, b.Index);
+      const std::uint32_t j = std::max(a.Index, b.Index);
       const auto first = static_cast<std::uint32_t>(found.size());
       try {
         const std::size_t k = CrossShapes(aShapes[i], aShapes[j], found);

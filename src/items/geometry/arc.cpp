@@ -54,13 +54,13 @@ void ClampAxis(T aCoord, T aLimit, T& aDelta)
 // ---------------------------------------------------------------- construction
 
 TKVNBaseArc::TKVNBaseArc(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itArc, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+    : TKVNLined<TKVNBaseItem>(aOwner, TZORItemType::itArc, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
 {
   InitTerminators();
 }
 
 TKVNBaseArc::TKVNBaseArc(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itArc, aLayer, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+    : TKVNLined<TKVNBaseItem>(aOwner, TZORItemType::itArc, aLayer, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
 {
   InitTerminators();
 }
@@ -105,11 +105,6 @@ std::int64_t TKVNBaseArc::BaseCenterY() const
 std::int64_t TKVNBaseArc::BaseRadio() const
 {
   return (GetPoint(2).bX - GetPoint(1).bX) / 2;
-}
-
-void TKVNBaseArc::SetLineType(TZOLineType aValue)
-{
-  geoitem::StoreLineType(*this, fLineType, aValue);
 }
 
 TZORPto TKVNBaseArc::GetPto(std::int32_t aIndex) const

@@ -11,14 +11,13 @@
 // centre, normalised to 0 .. 2pi; ClockWise means the arc runs from its start
 // toward growing angles. Drawing belongs to the renderer class of the kind.
 
-#include "document/base_item.h"
 #include "document/grip_sources.h"
-#include "foundation/interfaces.h"
+#include "items/geometry/lined_item.h"
 #include "items/geometry/term_ends.h"
 
 #include <array>
 
-class TKVNBaseArc : public TKVNBaseItem, public IZORStyle, public TKVNTermEnds, public IZORArcGrips {
+class TKVNBaseArc : public TKVNLined<TKVNBaseItem>, public TKVNTermEnds, public IZORArcGrips {
 public:
   TKVNBaseArc(TKVNBaseLabel& aOwner, bool aPreview);
   TKVNBaseArc(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview);
@@ -43,11 +42,6 @@ public:
   std::int64_t BaseCenterX() const;
   std::int64_t BaseCenterY() const;
   std::int64_t BaseRadio() const;
-
-  // IZORStyle: a new pattern records an enumeration undo command (index 0).
-  TZOLineType GetLineType() override { return fLineType; }
-  void SetLineType(TZOLineType aValue) override;
-  TZOLineType LineType() const { return fLineType; }
 
   // Arc point 1 .. 3 (IZORArcGrips) or 1 .. 4 (GetArcPoint); the zero point
   // outside.
@@ -119,7 +113,6 @@ protected:
   // The circle point at an angle, rounded.
   TZORPto CirclePoint(double aAngle) const;
 
-  TZOLineType fLineType = TZOLineType::iiSolid;
   double fStartAngle = 0;
   double fEndAngle = 0;
   double fSweepAngle = 0;

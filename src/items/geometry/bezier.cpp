@@ -10,22 +10,17 @@
 TKVNBaseBezier::TKVNBaseBezier(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBaseBezier(aOwner, 0, aPreview) {}
 
 TKVNBaseBezier::TKVNBaseBezier(TKVNBaseLabel& aOwner, std::int32_t nPoints, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itBezier, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itBezier, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
 {
   fPoints.assign(static_cast<std::size_t>(std::max(nPoints, 0)), TZORPto{});
   InitTerminators();
 }
 
 TKVNBaseBezier::TKVNBaseBezier(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, std::int32_t nPoints, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itBezier, aLayer, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itBezier, aLayer, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
 {
   fPoints.assign(static_cast<std::size_t>(std::max(nPoints, 0)), TZORPto{});
   InitTerminators();
-}
-
-void TKVNBaseBezier::SetLineType(TZOLineType aValue)
-{
-  geoitem::StoreLineType(*this, fLineType, aValue);
 }
 
 bool TKVNBaseBezier::HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y)
@@ -62,35 +57,27 @@ void TKVNBaseBezier::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTy
 
 TJSONValue TKVNBaseBezier::WriteJson()
 {
-  TJSONValue j = TKVN2DItem::WriteJson();
-  j["LineType"] = Ord(fLineType);
+  TJSONValue j = TKVNLined::WriteJson();
   WriteTermJson(j);
   return j;
 }
 
 void TKVNBaseBezier::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
-  TKVN2DItem::ReadJson(aVersion, aJson);
-  fLineType = geoitem::ReadLineType(aJson);
+  TKVNLined::ReadJson(aVersion, aJson);
   ReadTermJson(aJson);
-  CalcBounds();
 }
 
 void TKVNBaseBezier::WriteData(TZORBinaryWriter& bW)
 {
-  bW.WriteInt32(Ord(fItemType));
-  TKVN2DItem::WriteData(bW);
-  bW.WriteInt32(Ord(fLineType));
+  TKVNLined::WriteData(bW);
   WriteTermData(bW);
 }
 
 void TKVNBaseBezier::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
 {
-  TKVN2DItem::ReadData(aVersion, bR, aReadType);
-  fLineType = geoitem::ReadLineType(bR);
+  TKVNLined::ReadData(aVersion, bR, aReadType);
   ReadTermData(bR);
-  if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
-  CalcBounds();
 }
 
 void TKVNBaseBezier::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,

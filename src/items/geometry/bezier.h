@@ -5,21 +5,16 @@
 // last point to the first. The bounds include the control points. Drawing
 // belongs to the renderer class of the kind.
 
-#include "document/base_item.h"
-#include "foundation/interfaces.h"
+#include "items/geometry/lined_item.h"
 #include "items/geometry/term_ends.h"
 
-class TKVNBaseBezier : public TKVN2DItem, public IZORStyle, public TKVNTermEnds {
+class TKVNBaseBezier : public TKVNLined<TKVN2DItem>, public TKVNTermEnds {
 public:
   TKVNBaseBezier(TKVNBaseLabel& aOwner, bool aPreview);
   TKVNBaseBezier(TKVNBaseLabel& aOwner, std::int32_t nPoints, bool aPreview);
   TKVNBaseBezier(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, std::int32_t nPoints, bool aPreview);
 
   void Update() { CalcBounds(); }
-
-  TZOLineType GetLineType() override { return fLineType; }
-  void SetLineType(TZOLineType aValue) override;
-  TZOLineType LineType() const { return fLineType; }
 
   // Within the bounds (control points included), then near one of the
   // sampled segments; a filled curve also near its closing chord.
@@ -39,7 +34,4 @@ public:
   bool InsertPoint(std::int64_t aBx, std::int64_t aBy, std::int32_t aGap) override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
-
-protected:
-  TZOLineType fLineType = TZOLineType::iiSolid;
 };

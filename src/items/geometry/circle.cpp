@@ -14,21 +14,16 @@
 #include <cstdlib>
 
 TKVNBaseCircle::TKVNBaseCircle(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itCircle, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itCircle, aPreview)
 {
 }
 
 TKVNBaseCircle::TKVNBaseCircle(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itCircle, aLayer, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itCircle, aLayer, aPreview)
 {
 }
 
 // ---------------------------------------------------------------- properties
-
-void TKVNBaseCircle::SetLineType(TZOLineType aValue)
-{
-  geoitem::StoreLineType(*this, fLineType, aValue);
-}
 
 float TKVNBaseCircle::GetRadio()
 {
@@ -191,35 +186,6 @@ void TKVNBaseCircle::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTy
 }
 
 // ---------------------------------------------------------------- records
-
-TJSONValue TKVNBaseCircle::WriteJson()
-{
-  TJSONValue j = TKVN2DItem::WriteJson();
-  j["LineType"] = Ord(fLineType);
-  return j;
-}
-
-void TKVNBaseCircle::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
-{
-  TKVN2DItem::ReadJson(aVersion, aJson);
-  fLineType = geoitem::ReadLineType(aJson);
-  CalcBounds();
-}
-
-void TKVNBaseCircle::WriteData(TZORBinaryWriter& bW)
-{
-  bW.WriteInt32(Ord(fItemType));
-  TKVN2DItem::WriteData(bW);
-  bW.WriteInt32(Ord(fLineType));
-}
-
-void TKVNBaseCircle::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
-{
-  TKVN2DItem::ReadData(aVersion, bR, aReadType);
-  fLineType = geoitem::ReadLineType(bR);
-  if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
-  CalcBounds();
-}
 
 void TKVNBaseCircle::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                                    TJSONValue& jA)

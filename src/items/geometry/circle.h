@@ -5,10 +5,9 @@
 // and the radius (P2.X - P1.X) div 2 (from the X extent alone). Drawing
 // belongs to the renderer class of the kind.
 
-#include "document/base_item.h"
-#include "foundation/interfaces.h"
+#include "items/geometry/lined_item.h"
 
-class TKVNBaseCircle : public TKVN2DItem, public IZORStyle, public IZORRadio, public IZORCenter {
+class TKVNBaseCircle : public TKVNLined<TKVN2DItem>, public IZORRadio, public IZORCenter {
 public:
   TKVNBaseCircle(TKVNBaseLabel& aOwner, bool aPreview);
   TKVNBaseCircle(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview);
@@ -17,11 +16,6 @@ public:
   std::int64_t BaseCenterX() const { return fBaseX; }
   std::int64_t BaseCenterY() const { return fBaseY; }
   std::int32_t CachedRadio() const { return fBaseRadio; }
-
-  // IZORStyle: a new pattern records an enumeration undo command (index 0).
-  TZOLineType GetLineType() override { return fLineType; }
-  void SetLineType(TZOLineType aValue) override;
-  TZOLineType LineType() const { return fLineType; }
 
   // IZORRadio. The radius in the document's unit from the points; the
   // setters record a base-value command (index 2) when the radius changes and
@@ -47,22 +41,16 @@ public:
   bool InRect(const TZORRect& aRect, bool aIntersect) override;
   // The centre, or a tangent point.
   bool SnapPoint(std::int32_t aGap, TZORSnap aSnap, std::int64_t X, std::int64_t Y, TZORRef& aRef) override;
-  TJSONValue WriteJson() override;
-  void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
   // One <circle>; nothing for an unfilled circle without a pen.
   void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor, bool attrID) override;
   void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                      TJSONValue& jA) override;
   void CalcBounds() override;
-  // Type code 8, the box record, the dash pattern (Int32).
-  void WriteData(TZORBinaryWriter& bW) override;
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
   // The cached centre.
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
 
 protected:
-  TZOLineType fLineType = TZOLineType::iiSolid;
   std::int64_t fBaseX = 0;
   std::int64_t fBaseY = 0;
   std::int32_t fBaseRadio = 0;

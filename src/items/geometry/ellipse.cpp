@@ -11,12 +11,12 @@
 #include "items/geometry/item_helpers.h"
 
 TKVNBaseEllipse::TKVNBaseEllipse(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itEllipse, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itEllipse, aPreview)
 {
 }
 
 TKVNBaseEllipse::TKVNBaseEllipse(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itEllipse, aLayer, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itEllipse, aLayer, aPreview)
 {
 }
 
@@ -62,11 +62,6 @@ void TKVNBaseEllipse::SetRadioX(float aValue)
 void TKVNBaseEllipse::SetRadioY(float aValue)
 {
   SetRadio(false, aValue);
-}
-
-void TKVNBaseEllipse::SetLineType(TZOLineType aValue)
-{
-  geoitem::StoreLineType(*this, fLineType, aValue);
 }
 
 float TKVNBaseEllipse::GetCenterX()
@@ -158,35 +153,6 @@ void TKVNBaseEllipse::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorT
 }
 
 // ---------------------------------------------------------------- records
-
-TJSONValue TKVNBaseEllipse::WriteJson()
-{
-  TJSONValue j = TKVN2DItem::WriteJson();
-  j["LineType"] = Ord(fLineType);
-  return j;
-}
-
-void TKVNBaseEllipse::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
-{
-  TKVN2DItem::ReadJson(aVersion, aJson);
-  fLineType = geoitem::ReadLineType(aJson);
-  CalcBounds();
-}
-
-void TKVNBaseEllipse::WriteData(TZORBinaryWriter& bW)
-{
-  bW.WriteInt32(Ord(fItemType));
-  TKVN2DItem::WriteData(bW);
-  bW.WriteInt32(Ord(fLineType));
-}
-
-void TKVNBaseEllipse::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
-{
-  TKVN2DItem::ReadData(aVersion, bR, aReadType);
-  fLineType = geoitem::ReadLineType(bR);
-  if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
-  CalcBounds();
-}
 
 void TKVNBaseEllipse::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                                     TJSONValue& jA)

@@ -5,10 +5,9 @@
 // centre is P1 + (P2 - P1) div 2 and each radius (P2 - P1) div 2 on its axis.
 // Drawing belongs to the renderer class of the kind.
 
-#include "document/base_item.h"
-#include "foundation/interfaces.h"
+#include "items/geometry/lined_item.h"
 
-class TKVNBaseEllipse : public TKVN2DItem, public IZORStyle, public IZORCenter {
+class TKVNBaseEllipse : public TKVNLined<TKVN2DItem>, public IZORCenter {
 public:
   TKVNBaseEllipse(TKVNBaseLabel& aOwner, bool aPreview);
   TKVNBaseEllipse(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview);
@@ -29,10 +28,6 @@ public:
   void SetRadioX(float aValue);
   void SetRadioY(float aValue);
 
-  TZOLineType GetLineType() override { return fLineType; }
-  void SetLineType(TZOLineType aValue) override;
-  TZOLineType LineType() const { return fLineType; }
-
   // IZORCenter: as the circle's, the ellipse kept on the label along the axis.
   float GetCenterX() override;
   float GetCenterY() override;
@@ -48,16 +43,11 @@ public:
   bool InRect(const TZORRect& aRect, bool aIntersect) override;
   // The centre only.
   bool SnapPoint(std::int32_t aGap, TZORSnap aSnap, std::int64_t X, std::int64_t Y, TZORRef& aRef) override;
-  TJSONValue WriteJson() override;
-  void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
   // One <ellipse>; nothing for an unfilled ellipse without a pen.
   void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor, bool attrID) override;
   void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                      TJSONValue& jA) override;
   void CalcBounds() override;
-  // Type code 9, the box record, the dash pattern (Int32).
-  void WriteData(TZORBinaryWriter& bW) override;
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
 
@@ -66,7 +56,6 @@ protected:
   std::int64_t fBaseY = 0;
   std::int32_t fBaseRadioX = 0;
   std::int32_t fBaseRadioY = 0;
-  TZOLineType fLineType = TZOLineType::iiSolid;
 
 private:
   void SetCenter(bool aX, float aValue);

@@ -8,27 +8,22 @@
 #include "items/geometry/item_helpers.h"
 
 TKVNBasePolygon::TKVNBasePolygon(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itPolygon, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itPolygon, aPreview)
 {
   // Another item may carry the name: a constructor never raises for it.
   SetProvisionalID(QStringLiteral("Polygon"));
 }
 
 TKVNBasePolygon::TKVNBasePolygon(TKVNBaseLabel& aOwner, std::int32_t nPoints, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itPolygon, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itPolygon, aPreview)
 {
   fPoints.assign(static_cast<std::size_t>(std::max(nPoints, 0)), TZORPto{});
 }
 
 TKVNBasePolygon::TKVNBasePolygon(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, std::int32_t nPoints, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itPolygon, aLayer, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itPolygon, aLayer, aPreview)
 {
   fPoints.assign(static_cast<std::size_t>(std::max(nPoints, 0)), TZORPto{});
-}
-
-void TKVNBasePolygon::SetLineType(TZOLineType aValue)
-{
-  geoitem::StoreLineType(*this, fLineType, aValue);
 }
 
 bool TKVNBasePolygon::ContainsEvenOdd(std::int64_t X, std::int64_t Y) const
@@ -72,35 +67,6 @@ void TKVNBasePolygon::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorT
   using enum TZORInsTypeBase;
   aPropsBase &= TZORInpectorBaseTypes{iyID, iyLayer, iy2D, iyBack, iyPoint, iyBorder};
   aProps &= TZORInpectorTypes{TZORInsType::iyLine};
-}
-
-TJSONValue TKVNBasePolygon::WriteJson()
-{
-  TJSONValue j = TKVN2DItem::WriteJson();
-  j["LineType"] = Ord(fLineType);
-  return j;
-}
-
-void TKVNBasePolygon::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
-{
-  TKVN2DItem::ReadJson(aVersion, aJson);
-  fLineType = geoitem::ReadLineType(aJson);
-  CalcBounds();
-}
-
-void TKVNBasePolygon::WriteData(TZORBinaryWriter& bW)
-{
-  bW.WriteInt32(Ord(fItemType));
-  TKVN2DItem::WriteData(bW);
-  bW.WriteInt32(Ord(fLineType));
-}
-
-void TKVNBasePolygon::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
-{
-  TKVN2DItem::ReadData(aVersion, bR, aReadType);
-  fLineType = geoitem::ReadLineType(bR);
-  if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
-  CalcBounds();
 }
 
 void TKVNBasePolygon::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,

@@ -4,10 +4,9 @@
 // item colour, pen width and a dash pattern. Drawing belongs to the renderer
 // class of the kind.
 
-#include "document/base_item.h"
-#include "foundation/interfaces.h"
+#include "items/geometry/lined_item.h"
 
-class TKVNBasePolygon : public TKVN2DItem, public IZORStyle {
+class TKVNBasePolygon : public TKVNLined<TKVN2DItem> {
 public:
   // Without points, named "Polygon" when no other item is (the record of a
   // read polygon names it afterwards).
@@ -18,23 +17,14 @@ public:
 
   void Update() { CalcBounds(); }
 
-  TZOLineType GetLineType() override { return fLineType; }
-  void SetLineType(TZOLineType aValue) override;
-  TZOLineType LineType() const { return fLineType; }
-
   // Within the bounds, then within aGap of the line of an edge, the closing
   // edge included; a filled polygon picked with aInside also inside by the
   // even-odd rule.
   bool HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y) override;
-  TJSONValue WriteJson() override;
-  void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
   // One <polygon> element.
   void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor, bool attrID) override;
   void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                      TJSONValue& jA) override;
-  // Type code 7, the box record, the dash pattern (Int32).
-  void WriteData(TZORBinaryWriter& bW) override;
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
   // The point on the first edge within aGap (the closing edge last) becomes
   // the vertex after it.
   bool InsertPoint(std::int64_t aBx, std::int64_t aBy, std::int32_t aGap) override;
@@ -43,7 +33,4 @@ public:
 
   // Inside by the even-odd rule (crossings of a ray to the right).
   bool ContainsEvenOdd(std::int64_t X, std::int64_t Y) const;
-
-protected:
-  TZOLineType fLineType = TZOLineType::iiSolid;
 };

@@ -11,22 +11,17 @@
 TKVNBasePolyLine::TKVNBasePolyLine(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBasePolyLine(aOwner, 0, aPreview) {}
 
 TKVNBasePolyLine::TKVNBasePolyLine(TKVNBaseLabel& aOwner, std::int32_t nPoints, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itPolyLine, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+    : TKVNLined<TKVNBaseItem>(aOwner, TZORItemType::itPolyLine, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
 {
   fPoints.assign(static_cast<std::size_t>(std::max(nPoints, 0)), TZORPto{});
   InitTerminators();
 }
 
 TKVNBasePolyLine::TKVNBasePolyLine(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, std::int32_t nPoints, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itPolyLine, aLayer, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+    : TKVNLined<TKVNBaseItem>(aOwner, TZORItemType::itPolyLine, aLayer, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
 {
   fPoints.assign(static_cast<std::size_t>(std::max(nPoints, 0)), TZORPto{});
   InitTerminators();
-}
-
-void TKVNBasePolyLine::SetLineType(TZOLineType aValue)
-{
-  geoitem::StoreLineType(*this, fLineType, aValue);
 }
 
 void TKVNBasePolyLine::AddPoint(float X, float Y)
@@ -80,35 +75,27 @@ void TKVNBasePolyLine::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpector
 
 TJSONValue TKVNBasePolyLine::WriteJson()
 {
-  TJSONValue j = TKVNBaseItem::WriteJson();
-  j["LineType"] = Ord(fLineType);
+  TJSONValue j = TKVNLined::WriteJson();
   WriteTermJson(j);
   return j;
 }
 
 void TKVNBasePolyLine::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
-  TKVNBaseItem::ReadJson(aVersion, aJson);
-  fLineType = geoitem::ReadLineType(aJson);
+  TKVNLined::ReadJson(aVersion, aJson);
   ReadTermJson(aJson);
-  CalcBounds();
 }
 
 void TKVNBasePolyLine::WriteData(TZORBinaryWriter& bW)
 {
-  bW.WriteInt32(Ord(fItemType));
-  TKVNBaseItem::WriteData(bW);
-  bW.WriteInt32(Ord(fLineType));
+  TKVNLined::WriteData(bW);
   WriteTermData(bW);
 }
 
 void TKVNBasePolyLine::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
 {
-  TKVNBaseItem::ReadData(aVersion, bR, aReadType);
-  fLineType = geoitem::ReadLineType(bR);
+  TKVNLined::ReadData(aVersion, bR, aReadType);
   ReadTermData(bR);
-  if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
-  CalcBounds();
 }
 
 void TKVNBasePolyLine::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,

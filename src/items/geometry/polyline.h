@@ -4,22 +4,16 @@
 // terminator at its first and at its last point. Drawing belongs to the
 // renderer class of the kind.
 
-#include "document/base_item.h"
-#include "foundation/interfaces.h"
+#include "items/geometry/lined_item.h"
 #include "items/geometry/term_ends.h"
 
-class TKVNBasePolyLine : public TKVNBaseItem, public IZORStyle, public TKVNTermEnds {
+class TKVNBasePolyLine : public TKVNLined<TKVNBaseItem>, public TKVNTermEnds {
 public:
   // No points (or nPoints points at the origin), a solid line, no
   // terminators, on the base layer (or on aLayer).
   TKVNBasePolyLine(TKVNBaseLabel& aOwner, bool aPreview);
   TKVNBasePolyLine(TKVNBaseLabel& aOwner, std::int32_t nPoints, bool aPreview);
   TKVNBasePolyLine(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, std::int32_t nPoints, bool aPreview);
-
-  // IZORStyle: a new pattern records an enumeration undo command (index 0).
-  TZOLineType GetLineType() override { return fLineType; }
-  void SetLineType(TZOLineType aValue) override;
-  TZOLineType LineType() const { return fLineType; }
 
   // Appends a point given in the document's unit; the bounds wait for Update.
   void AddPoint(float X, float Y);
@@ -47,7 +41,4 @@ public:
   // The mean of the points.
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
-
-protected:
-  TZOLineType fLineType = TZOLineType::iiSolid;
 };
