@@ -250,6 +250,8 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
   };
   std::vector<TPairHit> hits;
   std::vector<TIntSecPoint> found;
+  hits.reserve(order.size());
+  found.reserve(order.size() * 2);
   std::uint64_t tests = 0;
   bool cancelled = false;
   for (std::size_t p = 0; p < order.size() && !cancelled; ++p) {

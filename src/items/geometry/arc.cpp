@@ -38,6 +38,14 @@ long double Dist(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t
   return std::sqrt(dx * dx + dy * dy);
 }
 
+// Angles are kept within a turn or two; a stored one far beyond (or no
+// number at all) is a corrupt record, which would also not survive the
+// rounding of the JSON form.
+bool SaneAngle(double aAngle)
+{
+  return std::isfinite(aAngle) && std::abs(aAngle) <= 1e6;
+}
+
 // The clamps of a move in one axis so that aCoord stays within 0 .. aLimit.
 template <typename T>
 void ClampAxis(T aCoord, T aLimit, T& aDelta)
@@ -433,9 +441,15 @@ void TKVNBaseArc::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   using U = TJSONUtils;
   TKVNBaseItem::ReadJson(aVersion, aJson);
   ReadTermJson(aJson);
-  fStartAngle = U::GetFloat(aJson, "StartAngle");
-  fEndAngle = U::GetFloat(aJson, "EndAngle");
-  fSweepAngle = U::GetFloat(aJson, "SweepAngle");
+  const auto angle = [&aJson](const char* aKey) {
+    const double a = U::GetFloat(aJson, aKey);
+    if (!SaneAngle(a))
+      throw EZORReadError(QStringLiteral("The arc angle \"%1\" is out of range").arg(QLatin1String(aKey)));
+    return a;
+  };
+  fStartAngle = angle("StartAngle");
+  fEndAngle = angle("EndAngle");
+  fSweepAngle = angle("SweepAngle");
   fClockWise = U::GetBool(aJson, "ClockWise");
   fLineType = geoitem::ReadLineType(aJson);
   fCalcPoints = true;
@@ -460,7 +474,7 @@ void TKVNBaseArc::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRead
   ReadTermData(bR);
   const auto angle = [&bR] {
     const double a = bR.ReadDouble();
-    if (!std::isfinite(a)) bR.Fail(QStringLiteral("an arc angle is not a number"));
+    if (!SaneAngle(a)) bR.Fail(QStringLiteral("an arc angle is out of range"));
     return a;
   };
   fStartAngle = angle();

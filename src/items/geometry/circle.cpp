@@ -75,22 +75,9 @@ std::int64_t TKVNBaseCircle::GetBaseCenterY()
 
 void TKVNBaseCircle::SetCenter(bool aX, float aValue)
 {
-  const std::int64_t value = ZOLab().SetVal(aValue, false);
-  std::int64_t& centre = aX ? fBaseX : fBaseY;
-  if (value == centre) return;
-  TKVNFloatCmd::AddCommand(*this, aX ? 3 : 4);
-  centre = value;
   // Items live in the drawing's frame, so the label counts with the drawing
   // scale, as for every other clamp of a move.
-  geoitem::KeepCentreOnLabel(centre, fBaseRadio, aX ? LabelWidth() : LabelHeight());
-  if (aX) {
-    SetBaseX(1, centre - fBaseRadio);
-    SetBaseX(2, centre + fBaseRadio);
-  } else {
-    SetBaseY(1, centre - fBaseRadio);
-    SetBaseY(2, centre + fBaseRadio);
-  }
-  TKVNBaseItem::CalcBounds();
+  if (geoitem::SetRoundCentre(*this, aX, aValue, aX ? fBaseX : fBaseY, fBaseRadio)) TKVNBaseItem::CalcBounds();
 }
 
 void TKVNBaseCircle::SetCenterX(float aValue)

@@ -78,21 +78,8 @@ float TKVNBaseEllipse::GetCenterY()
 
 void TKVNBaseEllipse::SetCenter(bool aX, float aValue)
 {
-  const std::int64_t value = ZOLab().SetVal(aValue, false);
-  std::int64_t& centre = aX ? fBaseX : fBaseY;
-  if (value == centre) return;
-  TKVNFloatCmd::AddCommand(*this, aX ? 3 : 4);
-  centre = value;
-  const std::int64_t r = aX ? fBaseRadioX : fBaseRadioY;
-  geoitem::KeepCentreOnLabel(centre, r, aX ? LabelWidth() : LabelHeight());
-  if (aX) {
-    SetBaseX(1, centre - r);
-    SetBaseX(2, centre + r);
-  } else {
-    SetBaseY(1, centre - r);
-    SetBaseY(2, centre + r);
-  }
-  TKVNBaseItem::CalcBounds();
+  if (geoitem::SetRoundCentre(*this, aX, aValue, aX ? fBaseX : fBaseY, aX ? fBaseRadioX : fBaseRadioY))
+    TKVNBaseItem::CalcBounds();
 }
 
 void TKVNBaseEllipse::SetCenterX(float aValue)

@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/ordinals.h"
 #include "foundation/svg_writer.h"
@@ -80,10 +81,25 @@ QString SvgClosedPaint(bool aFilled, TAlphaColor aBackColor, TAlphaColor aColor,
   return fill + SvgStrokeAttributes(aColor, aPenWidthMM, aLineType);
 }
 
-void KeepCentreOnLabel(std::int64_t& aCentre, std::int64_t aRadius, std::int64_t aLimit)
+bool SetRoundCentre(TKVNBaseItem& aItem, bool aX, float aValue, std::int64_t& aCentre, std::int64_t aRadius)
 {
+  TKVNBaseLabel& doc = aItem.ZOLab();
+  const std::int64_t value = doc.SetVal(aValue, false);
+  if (value == aCentre) return false;
+  TKVNFloatCmd::AddCommand(aItem, aX ? 3 : 4);
+  const std::int64_t limit =
+      doc.Measure()->GetSize(aX ? TZORMeasureType::mtLabelWidth : TZORMeasureType::mtLabelHeight, true);
+  aCentre = value;
   if (aCentre - aRadius < 0) aCentre = aRadius;
-  if (aCentre + aRadius > aLimit) aCentre = aLimit - aRadius;
+  if (aCentre + aRadius > limit) aCentre = limit - aRadius;
+  if (aX) {
+    aItem.SetBaseX(1, aCentre - aRadius);
+    aItem.SetBaseX(2, aCentre + aRadius);
+  } else {
+    aItem.SetBaseY(1, aCentre - aRadius);
+    aItem.SetBaseY(2, aCentre + aRadius);
+  }
+  return true;
 }
 
 bool NearCentre(std::int64_t aCX, std::int64_t aCY, std::int32_t aGap, std::int64_t X, std::int64_t Y)

@@ -58,8 +58,14 @@ QString SvgPointList(const TKVNBaseItem& aItem, TZORExportSVG aExportType, float
 QString SvgClosedPaint(bool aFilled, TAlphaColor aBackColor, TAlphaColor aColor, float aPenWidthMM,
                        TZOLineType aLineType);
 
-// Moves a centre back so that the radius around it lies within 0 .. aLimit.
-void KeepCentreOnLabel(std::int64_t& aCentre, std::int64_t aRadius, std::int64_t aLimit);
+// A centre of a circle or ellipse typed in the document's unit, on X (aX)
+// or Y, for the radius along that axis. An unchanged value does nothing and
+// answers false. Otherwise a float undo command (3 for X, 4 for Y) is
+// recorded, the centre is stored in aCentre, moved back so that the shape
+// lies on the label along the axis (the label in the drawing's frame, with
+// its scale), and the box's two points are set around it; the caller
+// recomputes the bounds.
+bool SetRoundCentre(TKVNBaseItem& aItem, bool aX, float aValue, std::int64_t& aCentre, std::int64_t aRadius);
 
 // (X, Y) within the inclusive box of aGap around the centre.
 bool NearCentre(std::int64_t aCX, std::int64_t aCY, std::int32_t aGap, std::int64_t X, std::int64_t Y);

@@ -182,6 +182,10 @@ TEST_F(ArcTest, RecordsRebuildTheArcFromSquareAndAngles)
   ReadInto(*pasted, record, TZORReadType::rdPaste);
   EXPECT_EQ(pasted->GetPto(1), (TZORPto{22000, 12000}));
 
+  TJSONValue far = j;
+  far["EndAngle"] = 1e300;  // would not survive the JSON form's rounding
+  EXPECT_THROW(fromJson->ReadJson(3200, far), EZORReadError);
+
   // A start angle that is no number is a corrupt record.
   QByteArray bad = record;
   const double nan = std::nan("");
@@ -241,4 +245,16 @@ TEST_F(ArcTest, SvgArcCommandGivesBackTheCircle)
 
   arc.SetFromType(TZORTermType::ttArrow);
   EXPECT_EQ(SvgOf(arc).count(QStringLiteral("<line")), 2);
+}
+
+TEST_F(ArcTest, SelectedArcShowsItsThreeConstructionPoints)
+{
+  TTestArc& arc = Lower();
+  doc.AddToSelection(&arc, false);
+  doc.FillSelPoints();
+  ASSERT_EQ(doc.SelPointCount(), 3);
+  const TZOSelectionValue through = doc.GetSelPoint(2);
+  EXPECT_EQ(through.SelType, TZORSelType::stArc);
+  EXPECT_FLOAT_EQ(through.X1, 10.0f);
+  EXPECT_FLOAT_EQ(through.Y1, 20.0f);
 }
