@@ -248,10 +248,12 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
     std::uint32_t I, J;
     std::uint32_t First, Count;
   };
-  std::vector<TPairHit> hits;
-  std::vector<TIntSecPoint> found;
-  hits.reserve(order.size());
-  found.reserve(order.size() * 2);
+  // The working lists keep their memory from pass to pass on the thread:
+  // fresh pages for every pass cost more than the crossing itself.
+  thread_local std::vector<TPairHit> hits;
+  thread_local std::vector<TIntSecPoint> found;
+  hits.clear();
+  found.clear();
   std::uint64_t tests = 0;
   bool cancelled = false;
   for (std::size_t p = 0; p < order.size() && !cancelled; ++p) {
