@@ -596,8 +596,22 @@ public:
 
   // ------------------------------------------------------------ intersection worker
 
-  // Stops the worker and waits for it.
+  // The crossing points of the crossing snap are worked out in the
+  // background from a copy of the visible items' shapes. A request withdraws
+  // the points of the state before at once (the list never holds stale
+  // points), stops a pass of an older state and crosses the current one; the
+  // worker puts its points in place only while no later request came.
+  void CheckIntersetions();
+  // Removes the crossing points naming the item (before it is freed).
+  void RemoveIntersections(std::int32_t aInID);
+  // Stops the worker and joins it; the next request starts it again.
   void StopIntersections();
+  // A pass is running or waiting.
+  bool IntersectionsBusy() const;
+  // Waits until no pass runs or waits; false when the time ran out.
+  bool WaitIntersections(std::int32_t aMilliseconds) const;
+  // A copy of the crossing points, taken under the lock.
+  std::vector<TIntSecPoint> Intersections() const;
 
   // ------------------------------------------------------------ abstract operations
   // Each creation returns the new item, already appended to the item list on
@@ -778,14 +792,13 @@ private:
   std::vector<std::unique_ptr<TKVNBaseItem>> fPreview;  // copies of a preview page
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
   std::vector<TIntSecPoint> fIntersect;
-  std::vector<TIntSecPoint> newIntersectList;
+  // The generation of the state the crossing points belong to; a pass of an
+  // older state is not put in place. Written and read under the lock.
+  std::uint64_t fIntersectGen = 0;
   // Guards the item list and the crossing points against the intersection worker.
   mutable std::mutex fCriticalSection;
-  // Owned and joined; its destructor stops the pass.
-  std::shared_ptr<TIntersectThread> fThread;
-  bool fComputActive = false;
-  bool fNeedsComput = false;
-  bool fTerminando = false;
+  // Owned and joined; started by the first request.
+  std::unique_ptr<TIntersectThread> fThread;
   TZORUnits fUnits = TZORUnits::unMM;
   std::unique_ptr<TKVNBackSurf> fBackSurf;
   std::unique_ptr<TKVNSettings> fSettings;

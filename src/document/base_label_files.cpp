@@ -120,6 +120,7 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
     std::lock_guard lock(aLabel.fCriticalSection);
     items.swap(aLabel.fItems);
     intersect.swap(aLabel.fIntersect);
+    ++aLabel.fIntersectGen;  // a pass of the items swapped out is not put in place
   }
   layers.swap(aLabel.fLayers);
   dimStyles.swap(aLabel.fDimStyles);

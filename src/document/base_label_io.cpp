@@ -128,6 +128,8 @@ QStringList TKVNBaseLabel::EndLoad(bool aNotifyUnits)
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
   if (aNotifyUnits) NotifyObservers(5);
   NotifyClosing();
+  // Loaded or pasted items cross what is there.
+  CheckIntersetions();
   return warnings;
 }
 

@@ -57,13 +57,14 @@ void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
   std::unique_ptr<TKVNBaseItem> owned;
   {
     std::lock_guard lock(fCriticalSection);
-    std::erase_if(fIntersect, [id](const TIntSecPoint& p) { return p.ID1() == id || p.ID2() == id; });
     const auto it =
         std::find_if(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
     if (it == fItems.end()) return;
     owned = std::move(*it);
     fItems.erase(it);
   }
+  // Out of the list first: a pass started again here no longer sees it.
+  RemoveIntersections(id);
 }
 
 // ---------------------------------------------------------------- deleting
