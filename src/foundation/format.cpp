@@ -388,10 +388,13 @@ bool StartsWithNoCase(QStringView aText, qsizetype aAt, QLatin1String aWhat)
   return aText.mid(aAt).startsWith(aWhat, Qt::CaseInsensitive);
 }
 
-// Whether an am/pm indicator follows aFrom (outside quoted text).
-bool HasAmPmFrom(QStringView aPicture, qsizetype aFrom)
+// Where the last am/pm indicator outside quoted text begins; -1 when there is
+// none. An hour shows on the 12-hour clock when one follows it: one pass over
+// the picture answers that for every hour in it.
+qsizetype LastAmPm(QStringView aPicture)
 {
-  qsizetype i = aFrom;
+  qsizetype last = -1;
+  qsizetype i = 0;
   while (i < aPicture.size()) {
     if (IsQuote(aPicture[i])) {
       i = SkipQuoted(aPicture, i);
@@ -399,10 +402,10 @@ bool HasAmPmFrom(QStringView aPicture, qsizetype aFrom)
     }
     if (StartsWithNoCase(aPicture, i, QLatin1String("am/pm")) || StartsWithNoCase(aPicture, i, QLatin1String("a/p")) ||
         StartsWithNoCase(aPicture, i, QLatin1String("ampm")))
-      return true;
+      last = i;
     ++i;
   }
-  return false;
+  return last;
 }
 
 QString Padded(int aValue, int aWidth)
@@ -415,6 +418,7 @@ void AppendDateTime(QString& out, QStringView aPicture, const QDateTime& aValue,
 {
   const QDate date = aValue.date();
   const QTime time = aValue.time();
+  const qsizetype lastAmPm = LastAmPm(aPicture);
   auto expand = [&](const QString& aFormat) {
     // Settings pictures expand once; a picture that names itself stops there.
     if (aDepth < 3) AppendDateTime(out, aFormat, aValue, aSettings, aDepth + 1);
@@ -469,7 +473,7 @@ void AppendDateTime(QString& out, QStringView aPicture, const QDateTime& aValue,
         break;
       case 'H': {
         int hour = time.hour();
-        if (HasAmPmFrom(aPicture, i + count)) {
+        if (lastAmPm >= i + count) {
           hour %= 12;
           if (hour == 0) hour = 12;
         }

@@ -66,6 +66,33 @@ TEST(JSONUtils, TextsTravelAsUtf8AndKeepKeyOrder)
   EXPECT_EQ(TJSONUtils::GetInt64(back, "a"), -9007199254740993);
 }
 
+// Our reader builds the very tree the library's own reader builds: members in
+// order, a repeated name in its first place with its last value, in small
+// objects and in large ones (which find repeats through a hash).
+TEST(JSONUtils, ReadsTheTreeTheLibraryReads)
+{
+  std::string large = "{";
+  for (int i = 0; i < 40; ++i) large += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + ",";
+  large += "\"nested\":{\"a\":[1,{\"b\":null,\"b\":true}],\"a\":2.5},\"k3\":\"last\"}";
+  const std::string texts[] = {
+      R"({"a":1,"b":2,"a":3})",
+      R"([1,-2,18446744073709551615,-9223372036854775808,1.5e300,"x\u00e9",true,false,null,[],{}])",
+      R"({"":{"":{"":[[[]]]}}})",
+      large,
+      "  7  ",
+  };
+  for (const std::string& text : texts) {
+    TJSONValue ours;
+    ASSERT_TRUE(TJSONUtils::TryParse(text, ours)) << text;
+    const TJSONValue theirs = TJSONValue::parse(text);
+    EXPECT_EQ(ours, theirs) << text;
+    EXPECT_EQ(ours.dump(), theirs.dump()) << text;
+  }
+  TJSONValue kept = 5;
+  EXPECT_FALSE(TJSONUtils::TryParse("{\"a\":1,}", kept));
+  EXPECT_EQ(kept, 5);
+}
+
 TEST(JSONUtils, InvalidTextRaisesTheTableMessage)
 {
   for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "\"\xFF\""}) {
