@@ -460,8 +460,13 @@ public:
   void ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem);
   // Recalculates the queued items in queue order and empties the queue.
   void RecalcQueued();
-  // The next internal item id.
-  std::int32_t NextID() { return fMaxID++; }
+  // The next internal item id. Ids run from 0 to kMaxItemID; a document that
+  // has given them all raises an error instead of wrapping to negative ids.
+  std::int32_t NextID();
+  static constexpr std::int32_t kMaxItemID = 2147483646;
+  // Raises EZORReadError for an id read from a file that lies outside
+  // 0..kMaxItemID, so that the counter after it cannot wrap either.
+  static void CheckReadID(std::int64_t aID);
   // The undo group of a new command: the group being replayed during an
   // undo or redo; otherwise the current group, which advances after every
   // command outside a batch.

@@ -18,13 +18,13 @@
 #include "document/value_list.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/file_io.h"
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
 #include "foundation/text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -56,17 +56,6 @@ QString Named(const QString& aSource, const QString& aMessage)
 {
   const QString prefix = QStringLiteral("Cannot read \"%1\"").arg(aSource);
   return aMessage.startsWith(prefix) ? aMessage : prefix + QStringLiteral(": ") + aMessage;
-}
-
-// The whole file; one that cannot be opened or read raises EZORReadError
-// naming it.
-QByteArray ReadWholeFile(const QString& aFileName)
-{
-  QFile file(aFileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EZORReadError(Named(aFileName, file.errorString()));
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EZORReadError(Named(aFileName, file.errorString()));
-  return bytes;
 }
 
 }  // namespace
@@ -351,7 +340,7 @@ QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName)
         Named(aFileName, QStringLiteral("a label document ends in .eti or .json, not \"%1\"").arg(suffix)));
   if (!QFile::exists(aFileName))
     throw EZORReadError(Named(aFileName, TKVNMsg::GetErrorValue(QStringLiteral("NoFile"))));
-  return LoadDocument(ReadWholeFile(aFileName), format, aFileName);
+  return LoadDocument(ReadRegularFile(aFileName), format, aFileName);
 }
 
 void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
@@ -363,10 +352,9 @@ void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
     TZORBinaryWriter writer(&bytes);
     WriteDocument(writer);
   }
-  // The old file stays until the new one is complete.
-  QSaveFile file(aFileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(aFileName, file.errorString()));
+  // The old file stays until the new one is complete; only then is the
+  // document saved.
+  WriteFileSafely(aFileName, bytes);
   fModified = false;
 }
 
@@ -382,7 +370,7 @@ bool LoadLibrarySymbol(TKVNBaseLabel& aLabel, const QString& aFileName,
 {
   if (!QFileInfo(aFileName).isFile()) return false;
   // Only read: a library on a read-only share serves as well.
-  const QByteArray bytes = ReadWholeFile(aFileName);
+  const QByteArray bytes = ReadRegularFile(aFileName);
   try {
     TZORBinaryReader reader(bytes, aFileName);
     reader.ReadString();  // the category list, for browsers only
@@ -399,7 +387,9 @@ bool LoadLibrarySymbol(TKVNBaseLabel& aLabel, const QString& aFileName,
       }
     }
   } catch (const EZORReadError& e) {
-    throw EZORReadError(Named(aFileName, QString::fromUtf8(e.what())));
+    throw EZORReadError(Named(aFileName, e.Message()));
+  } catch (const std::bad_alloc&) {
+    throw EZORReadError(Named(aFileName, QStringLiteral("not enough memory")));
   }
   return false;
 }
