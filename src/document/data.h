@@ -87,7 +87,9 @@ public:
   // The first entry whose caption equals aName ignoring the case of ASCII
   // letters, or nullptr.
   TKVNDatasetItem* GetDataset(const QString& aName) const;
-  // The dataset of the selected entry when it is a dataset entry.
+  // The dataset of the selected entry when it is a dataset entry. A print run
+  // reads through this link every time and keeps no pointer of its own: the
+  // host may unlink and free a dataset between two values.
   TKVNDataset* CurrentDataset() const;
   // The detail aName of the selected entry, or nullptr.
   TKVNDetailItem* GetDetail(const QString& aName) const;
@@ -117,7 +119,9 @@ public:
   // Clears HasList, HasQuest and the Active flag of every list and question.
   void ResetActive();
   // Opens the selected source at its first record and counts the labels it
-  // fills. A missing CSV file raises errNoFile.
+  // fills. A missing CSV file raises errNoFile; a source that fills more
+  // labels than a print run can take (2147483647) is opened with that count
+  // and raises an error saying so.
   void PrepareData();
   // Back to the first record without recounting; resets the active counters
   // when counters take part in the run.
@@ -203,6 +207,9 @@ private:
   // Stores a changed CSV option and rebuilds the CSV entry.
   template <class T, class V>
   void ChangeCsvOption(T& aField, const V& aValue);
+  // Sets Numlabels from a count of labels; a count beyond what a print run
+  // can take leaves it at that largest count and raises an error saying so.
+  void SetLabelCount(std::int64_t aCount);
   std::int32_t Repetition() const;
   std::int32_t DatasetRepeat() const;
   // The repeat value of a JSON record: its integer member FieldRepeat, 0 when
@@ -245,7 +252,6 @@ private:
   std::int32_t fNumlabels = 0;
   std::unique_ptr<TJSONValue> fJsonData;
   const TJSONValue* fJsonRecords = nullptr;  // the selected array inside fJsonData
-  TKVNDataset* fDataset = nullptr;
   QStringList fCsvFile;
   QStringList fCsvFields;
   QChar fCsvSepChar;

@@ -1,8 +1,10 @@
 #include "document/data_csv.h"
 
 #include "foundation/codepage.h"
+#include "foundation/errors.h"
+#include "foundation/file_io.h"
 
-#include <QFile>
+#include <new>
 
 namespace csv {
 
@@ -35,44 +37,19 @@ QString DecodeText(const QByteArray& aBytes)
   return cp1252::Decode(aBytes);
 }
 
-QStringList SplitLines(QStringView aText, QChar aSep, QChar aQuote)
+QStringList SplitLines(QStringView aText)
 {
-  // Where a field starts, a quote opens a quoted field; inside it a doubled
-  // quote stays inside and a single one closes it. The same reading as
-  // SplitFields, so that both agree on which line breaks are quoted.
-  enum class St { FieldStart, Plain, Quoted };
-  const bool quoting = !aQuote.isNull();
+  QStringList lines;
   const qsizetype n = aText.size();
   const QChar* s = aText.data();
-  QStringList lines;
   qsizetype start = 0;
-  St st = St::FieldStart;
-  qsizetype i = 0;
-  while (i < n) {
-    const QChar c = s[i];
-    if (st == St::Quoted) {
-      if (c == aQuote) {
-        if (i + 1 < n && s[i + 1] == aQuote)
-          ++i;
-        else
-          st = St::Plain;
-      }
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] != QLatin1Char('\r') && s[i] != QLatin1Char('\n'))
+      continue;
+    lines.append(aText.mid(start, i - start).toString());
+    if (s[i] == QLatin1Char('\r') && i + 1 < n && s[i + 1] == QLatin1Char('\n'))
       ++i;
-      continue;
-    }
-    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      lines.append(aText.mid(start, i - start).toString());
-      if (c == QLatin1Char('\r') && i + 1 < n && s[i + 1] == QLatin1Char('\n'))
-        ++i;
-      start = ++i;
-      st = St::FieldStart;
-      continue;
-    }
-    if (c == aSep)
-      st = St::FieldStart;
-    else if (st == St::FieldStart)
-      st = (quoting && c == aQuote) ? St::Quoted : St::Plain;
-    ++i;
+    start = i + 1;
   }
   if (start < n)
     lines.append(aText.mid(start).toString());
@@ -88,7 +65,8 @@ void SplitFields(QStringView aLine, QChar aSep, QChar aQuote, QStringList& aFiel
   qsizetype p = 0;
   while (p < n) {
     if (quoting && s[p] == aQuote) {
-      // Quoted: up to the closing quote (or the end of the line).
+      // Quoted: up to the closing quote, or to the end of the line when the
+      // quote is never closed.
       QString field;
       ++p;
       qsizetype run = p;
@@ -131,14 +109,14 @@ QStringList SplitFields(QStringView aLine, QChar aSep, QChar aQuote)
   return fields;
 }
 
-bool ReadLines(const QString& aFileName, QChar aSep, QChar aQuote, QStringList& aLines)
+QStringList ReadLines(const QString& aFileName)
 {
-  aLines.clear();
-  QFile file(aFileName);
-  if (!file.open(QIODevice::ReadOnly))
-    return false;
-  aLines = SplitLines(DecodeText(file.readAll()), aSep, aQuote);
-  return true;
+  const QByteArray bytes = ReadRegularFile(aFileName);
+  try {
+    return SplitLines(DecodeText(bytes));
+  } catch (const std::bad_alloc&) {
+    throw EZORReadError(QStringLiteral("Cannot read \"%1\": not enough memory").arg(aFileName));
+  }
 }
 
 }  // namespace csv

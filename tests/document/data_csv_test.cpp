@@ -20,7 +20,8 @@ const std::map<std::string, TZORCsvQuote> kQuotes = {{"scqNone", TZORCsvQuote::s
 QString CsvDir() { return QStringLiteral(OSTRELLE_TEST_DATA "/csv/"); }
 
 // Every fixture file, read line by line and split, against the rows Python's
-// csv module reads from the same bytes (tests/data/csv/make_expected.py).
+// csv module reads from the same bytes, one line at a time
+// (tests/data/csv/make_expected.py).
 TEST(CsvReading, TrickyFilesReadAsPythonCsvReadsThem)
 {
   QFile f(CsvDir() + "expected.json");
@@ -32,8 +33,7 @@ TEST(CsvReading, TrickyFilesReadAsPythonCsvReadsThem)
     SCOPED_TRACE(name.toStdString());
     const QChar sep = csv::SeparatorChar(kSeps.at(file["sep"]));
     const QChar quote = csv::QuoteChar(kQuotes.at(file["quote"]));
-    QStringList lines;
-    ASSERT_TRUE(csv::ReadLines(CsvDir() + name, sep, quote, lines));
+    const QStringList lines = csv::ReadLines(CsvDir() + name);
     const auto& rows = file["rows"];
     ASSERT_EQ(lines.size(), static_cast<qsizetype>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -76,15 +76,16 @@ TEST(CsvReading, SplitRules)
   }
 }
 
-TEST(CsvReading, LineBreaksEndLinesOutsideQuotesOnly)
+// Lines come first: a line break ends the line inside quotes too, so an open
+// quote runs to the end of its own line only.
+TEST(CsvReading, EveryLineBreakEndsALine)
 {
-  const QChar sep(';'), quote('"');
-  EXPECT_EQ(csv::SplitLines(u"a\rb\nc\r\nd\r\n", sep, quote), QStringList({"a", "b", "c", "d"}));
-  EXPECT_EQ(csv::SplitLines(u"a\n\nb", sep, quote), QStringList({"a", "", "b"}));
-  EXPECT_EQ(csv::SplitLines(u"1;\"x\r\ny\";2\n3", sep, quote), QStringList({"1;\"x\r\ny\";2", "3"}));
-  // A quote in the middle of a plain field opens nothing.
-  EXPECT_EQ(csv::SplitLines(u"a\"b;c\nd", sep, quote), QStringList({"a\"b;c", "d"}));
-  EXPECT_EQ(csv::SplitLines(u"\"x\ny\"", sep, QChar()), QStringList({"\"x", "y\""}));
+  EXPECT_EQ(csv::SplitLines(u"a\rb\nc\r\nd\r\n"), QStringList({"a", "b", "c", "d"}));
+  EXPECT_EQ(csv::SplitLines(u"a\n\nb"), QStringList({"a", "", "b"}));
+  EXPECT_EQ(csv::SplitLines(u"a\r\n\r\n"), QStringList({"a", ""}));
+  EXPECT_EQ(csv::SplitLines(u"1;\"x\r\ny\";2\n3"), QStringList({"1;\"x", "y\";2", "3"}));
+  EXPECT_EQ(csv::SplitLines(u"\r"), QStringList({""}));
+  EXPECT_EQ(csv::SplitLines(u""), QStringList());
 }
 
 }  // namespace

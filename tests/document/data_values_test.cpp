@@ -46,7 +46,7 @@ TEST(DataParse, DayNumbersAndDates)
 
 TEST(JsonValues, TypesAndTexts)
 {
-  const auto rec = TJSONValue::parse(R"({"s":"x","i":5,"n":-7,"big":5000000000,"u":18446744073709551615,
+  const auto rec = TJSONValue::parse(R"({"s":"x","i":5,"n":-7,"big":5000000000,"u":18446744073709551615,"u63":9223372036854775808,
       "f":2.5,"b":true,"z":null,"a":[1],"o":{}})");
   const std::pair<const char*, TZORFieldType> types[] = {
       {"s", TZORFieldType::ftString}, {"i", TZORFieldType::ftInt},   {"n", TZORFieldType::ftInt},
@@ -58,7 +58,8 @@ TEST(JsonValues, TypesAndTexts)
   const auto& inv = TZORFormatSettings::Invariant();
   struct Case { const char* key; const char* plain; const char* formatted; };
   const Case cases[] = {{"s", "x", "x"},         {"i", "5", "5.00"},      {"big", "5000000000", "5000000000.00"},
-                        {"u", "", "18446744073709551615"}, {"f", "2.5", "2.50"}, {"b", "1", "true"},
+                        {"u", "18446744073709551615", "18446744073709551615"}, {"f", "2.5", "2.50"}, {"b", "1", "true"},
+                        {"u63", "9223372036854775808", "9223372036854775808"},
                         {"z", "", ""},           {"a", "", ""},           {"missing", "", ""}};
   for (const auto& c : cases) {
     const TJSONValue* v = TJSONUtils::Find(rec, c.key);
