@@ -1,0 +1,47 @@
+#pragma once
+// Growth of a cost with the size of its input. A benchmark registered at the
+// scales 1, 4 and 16 (in that order) reports its time per unit of input
+// (ns_per_unit) and, at 4× and 16×, that time over the time per unit at 1×
+// (growth): a path linear in its input stays near 1 at every scale, a
+// quadratic one shows about 4 and 16.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+class TGrowth {
+public:
+  // Starts the clock of one measured round.
+  void Start() { fStart = Clock::now(); }
+  // Stops it; the round counts aUnits units of input.
+  void Stop(double aUnits)
+  {
+    fSeconds += std::chrono::duration<double>(Clock::now() - fStart).count();
+    fUnits += aUnits;
+  }
+  // Reports ns_per_unit and, beyond the first scale, growth against it.
+  void Report(benchmark::State& state, const std::string& aKey) const
+  {
+    if (fUnits <= 0) return;
+    const double perUnit = fSeconds * 1e9 / fUnits;
+    state.counters["ns_per_unit"] = perUnit;
+    double& base = Bases()[aKey];
+    if (state.range(0) == 1 || base <= 0)
+      base = perUnit;
+    else
+      state.counters["growth"] = perUnit / base;
+  }
+
+private:
+  using Clock = std::chrono::steady_clock;
+  static std::map<std::string, double>& Bases()
+  {
+    static std::map<std::string, double> bases;
+    return bases;
+  }
+  Clock::time_point fStart;
+  double fSeconds = 0;
+  double fUnits = 0;
+};
