@@ -2,7 +2,8 @@
 // the rest is the file. The text is cut into lines and every line split, with
 // these invariants: no line and no field holds a line break; the lines joined
 // by line breaks give the text back; without a quote character the fields
-// joined by the separator give the line back. The same file then runs through
+// joined by the separator give the line back; the file read line by line from
+// its bytes gives the same lines and fields. The same file then runs through
 // a print run of a document, which must count and visit every record.
 
 #include "document/data.h"
@@ -30,16 +31,25 @@ bool HasLineBreak(const QString& aText)
   return aText.contains(QLatin1Char('\r')) || aText.contains(QLatin1Char('\n'));
 }
 
-void CheckSplitting(const QString& aText, QChar aSep, QChar aQuote)
+void CheckSplitting(const QByteArray& aFile, QChar aSep, QChar aQuote)
 {
-  const QStringList lines = csv::SplitLines(aText);
-  QString normal = aText;
+  const QString text = csv::DecodeText(aFile);
+  const QStringList lines = csv::SplitLines(text);
+  csv::TFile file;
+  file.SetBytes(aFile);
+  if (file.LineCount() != lines.size()) Stop("the line index counts other lines");
+  csv::TFields byLine;
+  QString normal = text;
   normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   if (normal.endsWith(QLatin1Char('\n'))) normal.chop(1);
   if (lines.join(QLatin1Char('\n')) != normal) Stop("the lines do not give the text back");
   for (const QString& line : lines) {
     if (HasLineBreak(line)) Stop("a line holds a line break");
     const QStringList fields = csv::SplitFields(line, aSep, aQuote);
+    const qsizetype index = &line - lines.data();
+    if (file.Line(index) != line) Stop("a line read from the bytes differs");
+    file.ReadFields(index, aSep, aQuote, byLine);
+    if (byLine.ToList() != fields) Stop("the fields read from the bytes differ");
     for (const QString& f : fields)
       if (HasLineBreak(f)) Stop("a field holds a line break");
     if (aQuote.isNull() && fields.join(aSep) != line) Stop("the fields do not give the line back");
@@ -93,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   const auto quote = static_cast<TZORCsvQuote>(aData[0] / 5 % 3);
   const bool header = aData[0] / 15 % 2 == 0;
   const QByteArray file(reinterpret_cast<const char*>(aData + 1), static_cast<qsizetype>(aSize - 1));
-  CheckSplitting(csv::DecodeText(file), csv::SeparatorChar(sep), csv::QuoteChar(quote));
+  CheckSplitting(file, csv::SeparatorChar(sep), csv::QuoteChar(quote));
   RunPrint(file, sep, quote, header);
   return 0;
 }

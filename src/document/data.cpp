@@ -37,12 +37,12 @@ bool IsCounterFill(TZORFillType aFill) noexcept
 }
 
 // The integer of a CSV field: 1 when the field is missing or holds no integer.
-std::int32_t CsvInt(const QStringList& aFields, int aPos)
+std::int32_t CsvInt(const csv::TFields& aFields, int aPos)
 {
-  if (aPos < 0 || aPos >= aFields.size())
+  if (aPos < 0 || aPos >= aFields.Count())
     return 1;
   bool ok = false;
-  const int v = aFields[aPos].trimmed().toInt(&ok);
+  const int v = aFields.At(aPos).trimmed().toInt(&ok);
   return ok ? v : 1;
 }
 
@@ -113,6 +113,7 @@ void TKVNData::Assign(const TKVNData& aSource)
 {
   if (&aSource == this)
     return;
+  fCsvPos.clear();
   fDatasets.Assign(aSource.fDatasets);
   fJson = aSource.fJson;
   fSaveJson = aSource.fSaveJson;
@@ -143,6 +144,7 @@ void TKVNData::SetDataSel(const QString& aValue)
 {
   if (aValue == fDataSel)
     return;
+  fCsvPos.clear();
   fDataSel = aValue;
   fType = TZORDataType::dtyNone;
   if (const TKVNDatasetItem* entry = GetDataset(aValue))
@@ -153,6 +155,7 @@ void TKVNData::MigrateDataSel(const QString& aValue)
 {
   if (aValue == fDataSel)
     return;
+  fCsvPos.clear();
   fDataSel = aValue;
   fType = TZORDataType::dtyDataset;
 }
@@ -287,6 +290,7 @@ void TKVNData::RemoveEntries(TZORDataType aType)
 
 void TKVNData::LoadJson()
 {
+  fCsvPos.clear();
   RemoveEntries(TZORDataType::dtyJson);
   TJSONValue root;
   bool valid = fJson.startsWith(QLatin1Char('{'));
@@ -352,17 +356,18 @@ bool TKVNData::LoadCsv()
     fCsvFileName.clear();
     RaiseError("NoFile");
   }
-  const QStringList lines = csv::ReadLines(fCsvFileName);
+  csv::TFile file;
+  file.Read(fCsvFileName);
   RemoveEntries(TZORDataType::dtyCsv);
-  const QChar sep = csv::SeparatorChar(fCsvSep);
-  const QChar quote = csv::QuoteChar(fCsvQuote);
-  if (!lines.isEmpty()) {
+  fCsvPos.clear();
+  if (file.LineCount() > 0) {
     TKVNDatasetItem& entry = NewCsvEntry();
-    const QStringList fields = csv::SplitFields(lines.front(), sep, quote);
+    csv::TFields fields;
+    file.ReadFields(0, csv::SeparatorChar(fCsvSep), csv::QuoteChar(fCsvQuote), fields);
     const QString fieldText = TKVNMsg::GetPropValue(QStringLiteral("Field"));
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < fields.Count(); ++i) {
       TKVNFieldItem& f = entry.Fields().Add();
-      const QString name = fCsvHeader ? fields[i] : fieldText + QString::number(i + 1);
+      const QString name = fCsvHeader ? fields.At(i).toString() : fieldText + QString::number(i + 1);
       f.SetName(name);
       f.SetCaption(name);
       f.SetFieldType(TZORFieldType::ftString);
@@ -417,15 +422,25 @@ std::int32_t TKVNData::JsonRepeat(std::int32_t aRecord) const
   return TJSONUtils::GetInt((*fJsonRecords)[static_cast<std::size_t>(aRecord - 1)], fFieldRepeat);
 }
 
-std::int32_t TKVNData::CsvRepeat(const QStringList& aFields) const
+std::int32_t TKVNData::CsvRepeat(const csv::TFields& aFields) const
 {
   return CsvInt(aFields, fPosCsvRepeat);
 }
 
 void TKVNData::SplitCsvLine(std::int32_t aLine)
 {
-  if (aLine >= 1 && aLine <= fCsvFile.size())
-    csv::SplitFields(fCsvFile[aLine - 1], fCsvSepChar, fCsvQuoteChar, fCsvFields);
+  if (aLine >= 1 && aLine <= fCsvFile.LineCount())
+    fCsvFile.ReadFields(aLine - 1, fCsvSepChar, fCsvQuoteChar, fCsvFields);
+}
+
+int TKVNData::CsvFieldPos(const QString& aName) const
+{
+  const auto it = fCsvPos.constFind(aName);
+  if (it != fCsvPos.cend())
+    return it.value();
+  const int pos = GetCsvPos(aName);
+  fCsvPos.insert(aName, pos);
+  return pos;
 }
 
 void TKVNData::ResetActive()
@@ -447,8 +462,10 @@ void TKVNData::PrepareData()
   fHasData = true;
   fJsonData.reset();
   fJsonRecords = nullptr;
-  fCsvFile.clear();
-  fCsvFields.clear();
+  fCsvFields.Clear();
+  fCsvPos.clear();
+  if (fType != TZORDataType::dtyCsv)
+    fCsvFile.Release();
   if (!fLinkData || fType == TZORDataType::dtyNone) {
     fNumlabels = fOwner->PrintInfo()->NumLabs();
     return;
@@ -521,23 +538,22 @@ void TKVNData::PrepareData()
       fHasData = false;
       if (!QFileInfo(fCsvFileName).isFile())
         RaiseError("NoFile");
-      fCsvFile = csv::ReadLines(fCsvFileName);
+      fCsvFile.Read(fCsvFileName);
       fValidCsv = true;
       if (fCsvHeader)
         fPos = 2;
       if (!fFieldRepeat.isEmpty())
         fPosCsvRepeat = GetCsvPos(fFieldRepeat);
-      const qsizetype lines = fCsvFile.size();
+      const qsizetype lines = fCsvFile.LineCount();
       const qsizetype dataLines = std::max<qsizetype>(0, fCsvHeader ? lines - 1 : lines);
       std::int64_t labels = 0;
       if (fPosCsvRepeat < 0) {
         fRecordRepeat = Repetition();
         labels = MulLabels(dataLines, Repetition());
       } else {
-        QStringList fields;
         for (qsizetype l = fCsvHeader ? 2 : 1; l <= lines; ++l) {
-          csv::SplitFields(fCsvFile[l - 1], fCsvSepChar, fCsvQuoteChar, fields);
-          const std::int32_t repeat = CsvRepeat(fields);
+          fCsvFile.ReadFields(l - 1, fCsvSepChar, fCsvQuoteChar, fCsvFields);
+          const std::int32_t repeat = CsvRepeat(fCsvFields);
           if (l == fPos)
             fRecordRepeat = repeat;
           labels = AddLabels(labels, repeat);
@@ -576,7 +592,7 @@ void TKVNData::FirstRecord()
       case TZORDataType::dtyCsv:
         if (fCsvHeader)
           fPos = 2;
-        fCsvFields.clear();
+        fCsvFields.Clear();
         SplitCsvLine(fPos);
         fRecordRepeat = fPosCsvRepeat < 0 ? Repetition() : CsvRepeat(fCsvFields);
         break;
@@ -612,7 +628,7 @@ void TKVNData::NextRecord()
       fRecordRepeat = fFieldRepeat.isEmpty() ? Repetition() : JsonRepeat(fPos);
       break;
     case TZORDataType::dtyCsv:
-      if (fPos < fCsvFile.size()) {
+      if (fPos < fCsvFile.LineCount()) {
         SplitCsvLine(fPos + 1);
         ++fPos;
       }
@@ -643,7 +659,7 @@ void TKVNData::SetPos(std::int32_t aValue)
       break;
     case TZORDataType::dtyCsv: {
       const std::int32_t line = fCsvHeader ? aValue + 1 : aValue;
-      if (line <= fCsvFile.size()) {
+      if (line <= fCsvFile.LineCount()) {
         fPos = line;
         fPosRepeat = 1;
         SplitCsvLine(line);
@@ -699,15 +715,15 @@ QString TKVNData::DataValue(const QString& aName, const QString& aFormat) const
       return record ? JsonValueText(TJSONUtils::Find(*record, aName), aFormat, fFormat) : QString();
     }
     case TZORDataType::dtyCsv: {
-      const int p = GetCsvPos(aName);
+      const int p = CsvFieldPos(aName);
       if (p < 0)
         return aFormat.isEmpty() ? aName : QString();
       // A line with fewer fields reads its missing trailing fields as empty.
-      const QString field = p < fCsvFields.size() ? fCsvFields[p] : QString();
+      const QStringView field = p < fCsvFields.Count() ? fCsvFields.At(p) : QStringView();
       double number = 0;
       if (!aFormat.isEmpty() && TryReadFloat(field, fFormat, number))
         return zfmt::FormatFloat(aFormat, number, fFormat);
-      return field;
+      return field.toString();
     }
     default: return aName;
   }
@@ -1000,6 +1016,7 @@ void TKVNData::WriteData(TZORBinaryWriter& aWriter) const
 
 void TKVNData::ReadData(int aVersion, TZORBinaryReader& aReader)
 {
+  fCsvPos.clear();
   fType = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORDataType::dtyCsv, "Data source type");
   fLinkData = aReader.ReadBoolean();
   fDataSel = aReader.ReadString();
@@ -1066,6 +1083,7 @@ void TKVNData::WriteJson(TJSONValue& aDocument) const
 
 void TKVNData::ReadJson(int aVersion, const TJSONValue& aObject)
 {
+  fCsvPos.clear();
   fType = JsonOrdinal(aObject, "DataType", TZORDataType::dtyCsv);
   fLinkData = TJSONUtils::GetBool(aObject, "LinkData");
   fDataSel = TJSONUtils::GetString(aObject, "DataSource");

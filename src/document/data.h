@@ -11,12 +11,14 @@
 //
 // No lock guards the object: the document drives it on one thread at a time.
 
+#include "document/data_csv.h"
 #include "document/data_entries.h"
 #include "foundation/enums.h"
 #include "foundation/format.h"
 #include "foundation/json_utils.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +47,19 @@ public:
 
   // ------------------------------------------------------------ sources and selection
 
-  TKVNDatasets& Datasets() { return fDatasets; }
+  // Field positions are looked up once per print run: a change made to the
+  // entries through this reference is seen from the next PrepareData on.
+  TKVNDatasets& Datasets()
+  {
+    fCsvPos.clear();
+    return fDatasets;
+  }
   const TKVNDatasets& Datasets() const { return fDatasets; }
-  void SetDatasets(const TKVNDatasets& aValue) { fDatasets.Assign(aValue); }
+  void SetDatasets(const TKVNDatasets& aValue)
+  {
+    fCsvPos.clear();
+    fDatasets.Assign(aValue);
+  }
 
   const QString& Json() const { return fJson; }
   // Stores the text without surrounding blanks and rebuilds the JSON entries
@@ -215,11 +227,13 @@ private:
   // The repeat value of a JSON record: its integer member FieldRepeat, 0 when
   // absent.
   std::int32_t JsonRepeat(std::int32_t aRecord) const;
-  std::int32_t CsvRepeat(const QStringList& aFields) const;
+  std::int32_t CsvRepeat(const csv::TFields& aFields) const;
   std::int32_t JsonRecordCount() const;
   const TJSONValue* JsonRecord() const;
   const TJSONValue& JsonDetailRecords(const TKVNDetailItem& aDetail) const;
   void SplitCsvLine(std::int32_t aLine);
+  // GetCsvPos of a field name, looked up once per print run.
+  int CsvFieldPos(const QString& aName) const;
   QString DatasetValue(TKVNDataset& aDataset, const QString& aName, const QString& aFormat) const;
   TKVNDatasetItem* LastCsvEntry() const;
   TKVNDatasetItem& NewCsvEntry();
@@ -252,8 +266,9 @@ private:
   std::int32_t fNumlabels = 0;
   std::unique_ptr<TJSONValue> fJsonData;
   const TJSONValue* fJsonRecords = nullptr;  // the selected array inside fJsonData
-  QStringList fCsvFile;
-  QStringList fCsvFields;
+  csv::TFile fCsvFile;      // the file's bytes and line index during a print run
+  csv::TFields fCsvFields;  // the fields of the current line
+  mutable QHash<QString, int> fCsvPos;  // field positions by name, for this run
   QChar fCsvSepChar;
   QChar fCsvQuoteChar;
   bool fValidCsv = false;

@@ -20,7 +20,11 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringConverter>
 #include <QStringView>
+
+#include <utility>
+#include <vector>
 
 namespace csv {
 
@@ -35,12 +39,63 @@ QString DecodeText(const QByteArray& aBytes);
 // Cuts a text into lines; a final line break adds no empty line.
 QStringList SplitLines(QStringView aText);
 
-// Splits one line into fields (appended to aFields, which is cleared first).
+// The fields of one line, held in one buffer: once the buffers have grown to
+// the longest line, splitting allocates nothing.
+class TFields {
+public:
+  qsizetype Count() const noexcept { return static_cast<qsizetype>(fSpans.size()); }
+  // Field aIndex (from 0 to Count() - 1); valid until the next Split.
+  QStringView At(qsizetype aIndex) const noexcept
+  {
+    const auto& [start, length] = fSpans[static_cast<std::size_t>(aIndex)];
+    return QStringView(fText).mid(start, length);
+  }
+  QStringList ToList() const;
+  void Clear() noexcept;
+  // Splits aLine into the fields.
+  void Split(QStringView aLine, QChar aSep, QChar aQuote);
+
+private:
+  QString fText;  // the fields one after another, quotes resolved
+  std::vector<std::pair<qsizetype, qsizetype>> fSpans;
+};
+
+// Splits one line into fields (aFields is cleared first).
 void SplitFields(QStringView aLine, QChar aSep, QChar aQuote, QStringList& aFields);
 QStringList SplitFields(QStringView aLine, QChar aSep, QChar aQuote);
 
-// Reads and cuts a whole file. A file that cannot be read, is no regular file
-// or does not fit in memory raises EZORReadError naming it.
-QStringList ReadLines(const QString& aFileName);
+// A CSV file held as its bytes and the start of every line. A line is decoded
+// only when it is read, so a walk over the file holds the bytes, the index
+// and one line, however long the file.
+class TFile {
+public:
+  // Reads a file, using the memory of an earlier read again. A file that
+  // cannot be read, is no regular file or does not fit in memory raises
+  // EZORReadError naming it (the object is then empty).
+  void Read(const QString& aFileName);
+  // Takes the bytes of a file.
+  void SetBytes(QByteArray aBytes);
+  // Empties the object and gives its memory back.
+  void Release();
+
+  qsizetype LineCount() const noexcept { return static_cast<qsizetype>(fStarts.size()); }
+  // Line aIndex (from 0 to LineCount() - 1), decoded into aLine.
+  void DecodeLine(qsizetype aIndex, QString& aLine) const;
+  QString Line(qsizetype aIndex) const;
+  // Decodes line aIndex and splits it into aFields.
+  void ReadFields(qsizetype aIndex, QChar aSep, QChar aQuote, TFields& aFields);
+
+private:
+  void IndexLines();
+
+  QByteArray fBytes;
+  qsizetype fTextStart = 0;  // past the byte-order mark
+  bool fUtf8 = false;
+  std::vector<qsizetype> fStarts;  // byte offset of each line
+  QString fLine;                   // the line ReadFields decodes into
+  // Keeps no state between lines; a U+FEFF that begins a line is text.
+  mutable QStringDecoder fDecoder{QStringDecoder::Utf8,
+                                  QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+};
 
 }  // namespace csv

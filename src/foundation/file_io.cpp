@@ -19,21 +19,41 @@ namespace {
 
 QByteArray ReadRegularFile(const QString& aFileName)
 {
+  QByteArray bytes;
+  ReadRegularFile(aFileName, bytes);
+  return bytes;
+}
+
+void ReadRegularFile(const QString& aFileName, QByteArray& aBytes)
+{
+  aBytes.resize(0);
   const QFileInfo info(aFileName);
   if (info.exists() && !info.isFile()) CannotRead(aFileName, QStringLiteral("it is not a regular file"));
   QFile file(aFileName);
   if (!file.open(QIODevice::ReadOnly)) CannotRead(aFileName, file.errorString());
   // The check again on what was opened: the path may have changed meanwhile.
   if (file.isSequential()) CannotRead(aFileName, QStringLiteral("it is not a regular file"));
-  QByteArray bytes;
+  const qint64 size = file.size();
   try {
-    bytes = file.readAll();
+    aBytes.resize(static_cast<qsizetype>(size));
   } catch (const std::bad_alloc&) {
+    aBytes = QByteArray();
     CannotRead(aFileName, QStringLiteral("there is not enough memory to hold it"));
   }
-  if (file.error() != QFileDevice::NoError) CannotRead(aFileName, file.errorString());
-  if (bytes.size() < file.size()) CannotRead(aFileName, QStringLiteral("it changed while it was read"));
-  return bytes;
+  qint64 done = 0;
+  while (done < size) {
+    const qint64 n = file.read(aBytes.data() + done, size - done);
+    if (n <= 0) break;
+    done += n;
+  }
+  if (file.error() != QFileDevice::NoError) {
+    aBytes.resize(0);
+    CannotRead(aFileName, file.errorString());
+  }
+  if (done < size) {
+    aBytes.resize(0);
+    CannotRead(aFileName, QStringLiteral("it changed while it was read"));
+  }
 }
 
 void WriteFileSafely(const QString& aFileName, const QByteArray& aBytes)

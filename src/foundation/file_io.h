@@ -9,6 +9,10 @@
 // or never end. A file that cannot be opened or read, or that does not fit in
 // memory, raises EZORReadError with a message "Cannot read "<file>": ...".
 QByteArray ReadRegularFile(const QString& aFileName);
+// The same into aBytes, whose memory is used again when it is large enough
+// and not shared: reading a file over and over maps and faults in no new
+// pages. On failure aBytes is empty.
+void ReadRegularFile(const QString& aFileName, QByteArray& aBytes);
 
 // Writes aBytes through a temporary file that replaces aFileName only when
 // every byte has reached the disk. Any failure (a full disk among them) raises

@@ -412,6 +412,20 @@ TEST_F(DataTest, AQuoteLeftOpenEndsWithItsLine)
             (std::vector<QString>{"A|1", "B;1|", "C|1", "D|1"}));
 }
 
+// A walk over a file with a byte-order mark, CR-only line ends and quoted
+// separators gives its records one by one; an empty line is a record without
+// fields.
+TEST_F(DataTest, AWalkReadsEveryKindOfLineEnd)
+{
+  const QString file = WriteFile(QStringLiteral("cr.csv"),
+                                 "\xEF\xBB\xBFsku;label\r\"A;1\";x\r\"B\";\"say \"\"hi\"\"\"\r\rC\r\n");
+  d.SetCsvData(file, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes);
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("CsvFile"));
+  EXPECT_EQ(Walk({QStringLiteral("sku"), QStringLiteral("label")}),
+            (std::vector<QString>{"A;1|x", "B|say \"hi\"", "|", "C|"}));
+}
+
 // Counting labels cannot overflow: a source that fills more than a print run
 // can take keeps the largest count and says so.
 TEST_F(DataTest, LabelCountsBeyondAPrintRunAreCappedWithAnError)
