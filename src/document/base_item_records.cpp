@@ -139,7 +139,7 @@ void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   if (aReadType == TZORReadType::rdPaste) {
     // A pasted copy is a new item: new id, and the name of a new item.
     fInID = fOwner->NextID();
-    fID = ItemTypeName(fItemType) + QStringLiteral("%1").arg(fInID, 3, 10, QLatin1Char('0'));
+    fID = KindName(fItemType, fInID);
   } else {
     TKVNBaseLabel::CheckReadID(inID);
     fInID = inID;

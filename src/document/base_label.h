@@ -561,6 +561,9 @@ public:
   // One item record, type code first: creates the item of that kind and lets
   // it read the rest. An unknown kind raises EZORReadError.
   TKVNBaseItem* ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType);
+  // The item of a type code, made by CreateItemOfType for its record to fill
+  // (its name included); nullptr for a code of no kind.
+  TKVNBaseItem* CreateForRecord(std::int32_t aCode);
   // Loads a whole document of the form from aBytes; aSourceName names it in
   // errors. The document is replaced only when everything was read: after
   // an error it holds exactly what it held before, undo history and states
@@ -726,7 +729,9 @@ private:
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);
   QStringList ReadBinaryDocument(TZORBinaryReader& aReader);
-  QStringList ReadJsonDocument(const TJSONValue& aJson);
+  // Each item's part of the tree is released as soon as the item has read
+  // it, so that the tree and the items it becomes are not held both at once.
+  QStringList ReadJsonDocument(TJSONValue&& aJson);
   // A document without layers, or a drawing without dimension styles, cannot
   // be worked with: refused after reading.
   void CheckReadContent() const;
@@ -809,6 +814,9 @@ private:
   bool fRedoing = false;
   bool fUndoOpt = false;
   bool fRecreating = false;  // an item comes back from a delete command's copy
+  // The item being created is named by the record read next: it takes no
+  // kind-and-id name of its own (a quarter of a load went on names thrown away).
+  bool fRecordNamesItem = false;
   TZORUndoRedoEvent fOnUndoRedoEvent;
   TZORReadSymEvent fOnReadSymEvent;
   TZORSelectItem fOnSelectItem;

@@ -38,13 +38,25 @@ namespace {
 constexpr std::int64_t kMinSymbolRecord = 20;
 constexpr std::int64_t kMinItemRecord = 29;
 
-// The item of a type code, created by the document class; nil for a code
-// that names no kind it knows.
-TKVNBaseItem* CreateByCode(TKVNBaseLabel& aLabel, std::int32_t aCode)
+}  // namespace
+
+// The item of a type code, created by the document class for its record to
+// fill (name included); nil for a code that names no kind it knows.
+TKVNBaseItem* TKVNBaseLabel::CreateForRecord(std::int32_t aCode)
 {
   if (aCode <= Ord(TZORItemType::itUndefined) || aCode > Ord(TZORItemType::itRichText)) return nullptr;
-  return aLabel.CreateItemOfType(static_cast<TZORItemType>(aCode));
+  fRecordNamesItem = true;
+  try {
+    TKVNBaseItem* item = CreateItemOfType(static_cast<TZORItemType>(aCode));
+    fRecordNamesItem = false;  // a document class that made no item leaves it set
+    return item;
+  } catch (...) {
+    fRecordNamesItem = false;
+    throw;
+  }
 }
+
+namespace {
 
 QString UnknownType(std::int32_t aCode)
 {
@@ -259,7 +271,7 @@ void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
 TKVNBaseItem* TKVNBaseLabel::ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType)
 {
   const std::int32_t code = aReader.ReadInt32();
-  TKVNBaseItem* item = CreateByCode(*this, code);
+  TKVNBaseItem* item = CreateForRecord(code);
   if (item == nullptr) aReader.Fail(UnknownType(code));
   item->ReadData(aVersion, aReader, aReadType);
   return item;
@@ -284,17 +296,20 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   return warnings;
 }
 
-QStringList TKVNBaseLabel::ReadJsonDocument(const TJSONValue& aJson)
+QStringList TKVNBaseLabel::ReadJsonDocument(TJSONValue&& aJson)
 {
   BeginLoad(false);
   QStringList warnings = ReadJson(aJson);
   CheckReadContent();
-  for (const TJSONValue& element : TJSONUtils::GetArray(aJson, "Items")) {
-    const std::int32_t code = TJSONUtils::GetInt(element, "Type");
-    TKVNBaseItem* item = CreateByCode(*this, code);
-    if (item == nullptr) throw EZORReadError(UnknownType(code));
-    item->ReadJson(fReadedVer, element);
-  }
+  const auto items = aJson.is_object() ? aJson.find("Items") : aJson.end();
+  if (items != aJson.end() && items->is_array())
+    for (TJSONValue& element : *items) {
+      const std::int32_t code = TJSONUtils::GetInt(element, "Type");
+      TKVNBaseItem* item = CreateForRecord(code);
+      if (item == nullptr) throw EZORReadError(UnknownType(code));
+      item->ReadJson(fReadedVer, element);
+      element = TJSONValue();
+    }
   if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
   return warnings;
 }
