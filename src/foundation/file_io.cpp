@@ -35,7 +35,12 @@ void ReadRegularFile(const QString& aFileName, QByteArray& aBytes)
   if (file.isSequential()) CannotRead(aFileName, QStringLiteral("it is not a regular file"));
   const qint64 size = file.size();
   try {
-    aBytes.resize(static_cast<qsizetype>(size));
+    // Exactly the file's size when the buffer must grow: a growing resize
+    // would round it up to the next power of two.
+    if (!aBytes.isDetached() || aBytes.capacity() < size)
+      aBytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+    else
+      aBytes.resize(static_cast<qsizetype>(size));
   } catch (const std::bad_alloc&) {
     aBytes = QByteArray();
     CannotRead(aFileName, QStringLiteral("there is not enough memory to hold it"));
