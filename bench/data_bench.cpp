@@ -3,9 +3,10 @@
 // picture). The file is made at start in a temporary folder. Reported per
 // size: time per record (ns_per_unit) and its growth against the smallest
 // size, page faults per walk, the heap the run holds beyond the document
-// (heap_MB) and the file's size. A walk that is linear in time and flat in
-// memory keeps growth near 1, faults near the file's pages on the first walk
-// and none after, and heap_MB near the file's size plus its line index.
+// (heap_MB) and the file's size. One walk runs before the timed ones. A walk
+// that is linear in time and flat in memory keeps growth near 1, no page
+// faults once the first walk has its memory, and heap_MB near the file's size
+// plus its line index.
 
 #include "growth.h"
 
@@ -77,6 +78,8 @@ void BM_CsvWalk(benchmark::State& state)
   const QString id = QStringLiteral("id"), name = QStringLiteral("name"), price = QStringLiteral("price");
   const QString picture = QStringLiteral("0.00");
 
+  // One walk first: the rounds then reuse the memory of the walk before.
+  data.PrepareData();
   TGrowth growth;
   double heapDuring = 0;
   std::int64_t visited = 0;

@@ -3,8 +3,10 @@
 // (ns_per_unit) and its growth against the smallest size. Loads from a file
 // are timed against the baseline "read()": reading the same file, already in
 // the page cache, with read() into a freshly allocated buffer, interleaved
-// with the loads; "x_read" is the load's time over that read's.
+// with the loads; "x_read" is the load's time over that read's. Every size
+// loads once before it is timed, so that the rounds reuse memory alike.
 
+#include "bench_documents.h"
 #include "growth.h"
 
 #include "document/base_item.h"
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -30,34 +33,13 @@ constexpr int kItems = 10000;
 
 int Items(const benchmark::State& state) { return kItems * static_cast<int>(state.range(0)); }
 
-// The sample header, then lines and rectangles in turn, spread over the
-// layers, every tenth one coloured.
-TTestDocument& Document(int aItems)
-{
-  static std::map<int, std::unique_ptr<TTestDocument>> docs;
-  std::unique_ptr<TTestDocument>& doc = docs[aItems];
-  if (!doc) {
-    doc = std::make_unique<TTestDocument>();
-    FillSampleDocument(*doc, TZOREditorMode::emLabelling);
-    doc->SetOptions({TKorvaneOption::loUniqueID});  // no undo history for the set-up
-    for (int i = 0; i < aItems; ++i) {
-      const std::int64_t x = (i % 100) * 700, y = (i / 100 % 500) * 370;
-      TKVNBaseItem* item =
-          i % 2 == 0 ? doc->AddBaseLine(x, y, x + 600, y + 300) : doc->AddBaseRectangle(x, y, 600, 300);
-      item->SetLayer(doc->GetLayer(1 + i % 3));
-      if (i % 10 == 0) item->SetColor(0xFF000000u + static_cast<std::uint32_t>(i));
-    }
-  }
-  return *doc;
-}
-
 // The document saved into a temporary folder.
 QString SavedFile(TZORExt aFormat, int aItems)
 {
   static QTemporaryDir dir;
   const QString path = QDir(dir.path()).filePath(QStringLiteral("bench%1.%2").arg(aItems).arg(
       aFormat == TZORExt::lfJSON ? QStringLiteral("json") : QStringLiteral("eti")));
-  if (!QFile::exists(path)) Document(aItems).SaveDocumentFile(path, aFormat);
+  if (!QFile::exists(path)) bench::Document(aItems).SaveDocumentFile(path, aFormat);
   return path;
 }
 
@@ -79,6 +61,13 @@ std::size_t ReadWithRead(const QString& aPath)
   return done;
 }
 
+long MinorFaults()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 QByteArray FileBytes(const QString& aPath)
 {
   QFile file(aPath);
@@ -89,7 +78,7 @@ QByteArray FileBytes(const QString& aPath)
 void BM_SaveFile(benchmark::State& state, TZORExt aFormat)
 {
   const QString path = SavedFile(aFormat, Items(state));
-  for (auto _ : state) Document(Items(state)).SaveDocumentFile(path, aFormat);
+  for (auto _ : state) bench::Document(Items(state)).SaveDocumentFile(path, aFormat);
   state.SetItemsProcessed(state.iterations() * Items(state));
   state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
@@ -97,15 +86,26 @@ void BM_SaveFile(benchmark::State& state, TZORExt aFormat)
 void BM_Load(benchmark::State& state, TZORExt aFormat)
 {
   const QByteArray bytes = FileBytes(SavedFile(aFormat, Items(state)));
+  // One load first: the rounds then measure loads that reuse the memory a
+  // load before them gave back, at every size alike (the first load of a
+  // process also pays for the pages it is given, about one fault per 4 KB).
+  {
+    TTestDocument warm;
+    warm.LoadDocument(bytes, aFormat, QStringLiteral("bench"));
+  }
   TGrowth growth;
+  long faults = 0;
   for (auto _ : state) {
     TTestDocument doc;
+    const long before = MinorFaults();
     growth.Start();
     doc.LoadDocument(bytes, aFormat, QStringLiteral("bench"));
     growth.Stop(Items(state));
+    faults += MinorFaults() - before;
     benchmark::DoNotOptimize(doc.ItemsCount());
   }
   growth.Report(state, aFormat == TZORExt::lfJSON ? "load_json" : "load_binary");
+  state.counters["faults_per_load"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * Items(state));
   state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -117,6 +117,7 @@ void BM_LoadFile(benchmark::State& state, TZORExt aFormat)
   ReadWithRead(path);  // into the page cache
   double loading = 0, reading = 0;
   TTestDocument doc;
+  doc.LoadDocumentFile(path);  // one load first, as for the loads from memory
   for (auto _ : state) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(ReadWithRead(path));
@@ -138,7 +139,7 @@ void BM_LoadFile(benchmark::State& state, TZORExt aFormat)
 
 BENCHMARK_CAPTURE(BM_SaveFile, binary, TZORExt::lfBin)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveFile, json, TZORExt::lfJSON)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Load, binary, TZORExt::lfBin)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Load, json, TZORExt::lfJSON)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadFile, binary, TZORExt::lfBin)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadFile, json, TZORExt::lfJSON)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, binary, TZORExt::lfBin)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_Load, json, TZORExt::lfJSON)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LoadFile, binary, TZORExt::lfBin)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LoadFile, json, TZORExt::lfJSON)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
