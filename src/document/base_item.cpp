@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
-namespace {
+// ---------------------------------------------------------------- construction
 
-// The kind's name followed by the internal id with at least three digits.
-QString KindName(TZORItemType aType, std::int32_t aInID)
+QString TKVNBaseItem::KindName(TZORItemType aType, std::int32_t aInID)
 {
   // Built by hand: every item read from a file passes here before its
   // record names it, and QString::arg costs a quarter of a load.
@@ -37,17 +37,15 @@ QString KindName(TZORItemType aType, std::int32_t aInID)
   return name;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- construction
-
 TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : fItemType(aType), fOwner(&aOwner), fFromPreview(aPreview)
 {
   const TKorvaneStateOptions states = aOwner.States();
   if (!states.Contains(TKorvaneState::lsReading) && !states.Contains(TKorvaneState::lsPaste))
     fInID = aOwner.NextID();
-  fID = KindName(aType, fInID);
+  // Only the item the reader asked for is named by its record: items its
+  // constructor may create in turn are named as usual.
+  if (!std::exchange(aOwner.fRecordNamesItem, false)) fID = KindName(aType, fInID);
   // The base layer, not the active one: the creator takes the active
   // layer's defaults afterwards.
   fLayer = aOwner.LayersCount() > 0 ? aOwner.GetLayer(1) : nullptr;

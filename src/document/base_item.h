@@ -12,6 +12,7 @@
 
 #include "foundation/enums.h"
 #include "foundation/interfaces.h"
+#include "foundation/point_list.h"
 #include "foundation/types.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -110,7 +111,7 @@ public:
   static constexpr std::int32_t kMaxPoints = 32767;
 
   virtual std::int32_t NumPoints() const { return static_cast<std::int32_t>(fPoints.size()); }
-  const TZORPtoA& Points() const { return fPoints; }
+  const TZORPointList& Points() const { return fPoints; }
   TZORPto GetPoint(std::int32_t aIndex) const;
   // These store without an undo command or a recalculation.
   void SetPoint(std::int32_t aIndex, const TZORPto& aValue);
@@ -309,6 +310,9 @@ protected:
   TZORUnits Units() const;
   // The kind's point array is resized by its records (polyline, polygon, Bezier).
   bool VariablePoints() const;
+  // The name of a new item: its kind's name and its internal id with at
+  // least three digits ("Line007").
+  static QString KindName(TZORItemType aType, std::int32_t aInID);
 
   QString fID;
   TZORItemType fItemType;
@@ -318,7 +322,7 @@ protected:
   std::int32_t fInID = 0;
   TKVNBaseLabel* fOwner;        // not owned
   std::int32_t fPenWidth = 100; // micrometres
-  TZORPtoA fPoints;             // addressed from 1 by every accessor
+  TZORPointList fPoints;        // addressed from 1 by every accessor
   TZORAngle fAngle = TZORAngle::ag0;
   TZORRect fBoundsRect;
   TZORRect fCheckRect;

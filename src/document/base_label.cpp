@@ -46,6 +46,19 @@ TKVNBaseLabel::~TKVNBaseLabel()
   Clear({TZORClear::cleAll, TZORClear::cleBaseLayer, TZORClear::cleBaseStyle}, false);
 }
 
+std::int32_t TKVNBaseLabel::NextID()
+{
+  if (fMaxID > kMaxItemID || fMaxID < 0)
+    throw EZORError(QStringLiteral("The document has given every item id there is; save it and open it again."));
+  return fMaxID++;
+}
+
+void TKVNBaseLabel::CheckReadID(std::int64_t aID)
+{
+  if (aID < 0 || aID > kMaxItemID)
+    throw EZORReadError(QStringLiteral("item id %1 is outside 0 to %2").arg(aID).arg(kMaxItemID));
+}
+
 // ---------------------------------------------------------------- lifecycle and content
 
 void TKVNBaseLabel::New()

@@ -464,8 +464,13 @@ public:
   void ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem);
   // Recalculates the queued items in queue order and empties the queue.
   void RecalcQueued();
-  // The next internal item id.
-  std::int32_t NextID() { return fMaxID++; }
+  // The next internal item id. Ids run from 0 to kMaxItemID; a document that
+  // has given them all raises an error instead of wrapping to negative ids.
+  std::int32_t NextID();
+  static constexpr std::int32_t kMaxItemID = 2147483646;
+  // Raises EZORReadError for an id read from a file that lies outside
+  // 0..kMaxItemID, so that the counter after it cannot wrap either.
+  static void CheckReadID(std::int64_t aID);
   // Changes whenever an item is added to the document or any item is freed:
   // what holds an item found by its internal id may keep it while this
   // stays the same, and must look it up again when it changed.
@@ -573,6 +578,9 @@ public:
   // One item record, type code first: creates the item of that kind and lets
   // it read the rest. An unknown kind raises EZORReadError.
   TKVNBaseItem* ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType);
+  // The item of a type code, made by CreateItemOfType for its record to fill
+  // (its name included); nullptr for a code of no kind.
+  TKVNBaseItem* CreateForRecord(std::int32_t aCode);
   // Loads a whole document of the form from aBytes; aSourceName names it in
   // errors. The document is replaced only when everything was read: after
   // an error it holds exactly what it held before, undo history and states
@@ -752,7 +760,9 @@ private:
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);
   QStringList ReadBinaryDocument(TZORBinaryReader& aReader);
-  QStringList ReadJsonDocument(const TJSONValue& aJson);
+  // Each item's part of the tree is released as soon as the item has read
+  // it, so that the tree and the items it becomes are not held both at once.
+  QStringList ReadJsonDocument(TJSONValue&& aJson);
   // A document without layers, or a drawing without dimension styles, cannot
   // be worked with: refused after reading.
   void CheckReadContent() const;
@@ -838,6 +848,9 @@ private:
   // The internal ids of the items a paste read: the copied id and the id of
   // the pasted copy.
   std::vector<std::pair<std::int32_t, std::int32_t>> fPastedIDs;
+  // The item being created is named by the record read next: it takes no
+  // kind-and-id name of its own (a quarter of a load went on names thrown away).
+  bool fRecordNamesItem = false;
   TZORUndoRedoEvent fOnUndoRedoEvent;
   TZORReadSymEvent fOnReadSymEvent;
   TZORSelectItem fOnSelectItem;

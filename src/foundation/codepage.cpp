@@ -17,12 +17,17 @@ constexpr char16_t kHigh[32] = {
 QString Decode(const QByteArray& aBytes)
 {
   QString text(aBytes.size(), Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  for (qsizetype i = 0; i < aBytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(aBytes[i]);
-    out[i] = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
-  }
+  DecodeInto(aBytes, reinterpret_cast<char16_t*>(text.data()));
   return text;
+}
+
+char16_t* DecodeInto(QByteArrayView aBytes, char16_t* aOut) noexcept
+{
+  for (const char c : aBytes) {
+    const auto b = static_cast<unsigned char>(c);
+    *aOut++ = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
+  }
+  return aOut;
 }
 
 int ByteOf(char32_t aChar)

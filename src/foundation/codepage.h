@@ -3,6 +3,7 @@
 // (barcode data, prepared codes and bar patterns).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace cp1252 {
@@ -12,6 +13,9 @@ namespace cp1252 {
 // the same value, as Windows does, so that every byte string survives a
 // round trip.
 QString Decode(const QByteArray& aBytes);
+// The same into aOut, which has room for aBytes.size() characters; answers
+// the end of what was written.
+char16_t* DecodeInto(QByteArrayView aBytes, char16_t* aOut) noexcept;
 
 // One byte per character; a character the code page cannot represent becomes
 // '?' (a surrogate pair counts as one character).
