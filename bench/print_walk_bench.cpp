@@ -59,7 +59,7 @@ struct TRun {
     d.SetLinkData(true);
     TKVNCounter* serial = TKVNCounter::Create(doc);
     serial->SetName(QStringLiteral("Serial"));
-    serial->SetNumTo(1000000);
+    serial->SetNumTo(kRecords);  // as many values as records: the data sets the run
     serial->SetFormat(QStringLiteral("000000"));
     TKVNBaseItem::Create<TBound>(doc, TZORFillType::ftJson, QStringLiteral("id"));
     TKVNBaseItem::Create<TBound>(doc, TZORFillType::ftJson, QStringLiteral("name"));
