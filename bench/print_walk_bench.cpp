@@ -11,7 +11,6 @@
 #include "document/measure.h"
 #include "document/page_layout.h"
 #include "document/print_info.h"
-#include "foundation/interfaces.h"
 #include "support/test_document.h"
 
 #include <benchmark/benchmark.h>
@@ -22,23 +21,6 @@
 namespace {
 
 constexpr int kRecords = 100000;
-
-class TBound : public TFakeItem, public IZORData {
-public:
-  TBound(TKVNBaseLabel& aOwner, TZORFillType aFill, const QString& aName)
-      : TFakeItem(aOwner, TZORItemType::itText), fFill(aFill), fName(aName)
-  {
-    aIsData = true;
-  }
-  TZORFillType FillType() override { return fFill; }
-  QString FillName() override { return fName; }
-  QString SymFillName() override { return fName; }
-  QString GetFormat() override { return {}; }
-  void SetData(TZORFillType, const QString&, const QString&) override {}
-
-  TZORFillType fFill;
-  QString fName;
-};
 
 struct TRun {
   TRun()
@@ -61,9 +43,9 @@ struct TRun {
     serial->SetName(QStringLiteral("Serial"));
     serial->SetNumTo(kRecords);  // as many values as records: the data sets the run
     serial->SetFormat(QStringLiteral("000000"));
-    TKVNBaseItem::Create<TBound>(doc, TZORFillType::ftJson, QStringLiteral("id"));
-    TKVNBaseItem::Create<TBound>(doc, TZORFillType::ftJson, QStringLiteral("name"));
-    TKVNBaseItem::Create<TBound>(doc, TZORFillType::ftCounter, QStringLiteral("Serial"));
+    TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftJson, QStringLiteral("id"));
+    TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftJson, QStringLiteral("name"));
+    TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftCounter, QStringLiteral("Serial"));
   }
 
   // Walks the prepared run; answers the labels walked.

@@ -894,7 +894,10 @@ private:
   TZORSelectItem fOnUnSelectItem;
   TNotifyEvent fOnLabelRotate;
   TZORGMLCoordinateTransformEvent fOnGMLCoordinateTransform;
-  // The ending of ApplyGMLMap and CancelGMLMap.
+  // Puts back the import's units and scale, with aPlace places the picture,
+  // shows the parcels; then EndGMLMap, also when a step raises.
+  void CompleteGMLMap(bool aPlace);
+  // Ends the request, the batch and the mapping's Loading.
   void EndGMLMap();
   bool fGMLMapPending = false;
   TZORGMLMapTarget fGMLMapTarget = TZORGMLMapTarget::gmtLayerBackground;

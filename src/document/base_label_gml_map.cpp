@@ -24,13 +24,28 @@ void TKVNBaseLabel::RequestGMLMap(TZORGMLMapTarget aTarget, TKVNLayer* aMapLayer
 
 void TKVNBaseLabel::ApplyGMLMap()
 {
-  if (!fGMLMapPending) return;
+  if (fGMLMapPending) CompleteGMLMap(true);
+}
+
+void TKVNBaseLabel::CancelGMLMap()
+{
+  if (fGMLMapPending)
+    CompleteGMLMap(false);
+  else
+    fMapping->SetLoading(false);
+}
+
+void TKVNBaseLabel::CompleteGMLMap(bool aPlace)
+{
   BeginUpdate(true);
   try {
-    TKVNLayer* map = LayerIdx(fGMLMapLayer) >= 0 ? fGMLMapLayer : nullptr;
-    if (map) {
+    // The picture goes only onto a map layer still in the document.
+    TKVNLayer* map = aPlace && LayerIdx(fGMLMapLayer) >= 0 ? fGMLMapLayer : nullptr;
+    if (map || !aPlace) {
       SetUnits(fGMLUnits);
       if (fGMLDrawScale > 0) fMeasure->SetDrawScale(fGMLDrawScale);
+    }
+    if (map) {
       if (fGMLMapTarget == TZORGMLMapTarget::gmtImageElement) {
         SetActiveLayer(static_cast<std::int16_t>(LayerIdx(map) + 1));
         if (TKVNBaseItem* image = AddBaseImage(0, 0, fGMLMapWidth, fGMLMapHeight, false, fMapping->FileName()))
@@ -46,28 +61,6 @@ void TKVNBaseLabel::ApplyGMLMap()
       }
       map->SetOptions(map->Options() | TZOLayerOpts{TZOLayerOp::lopVisible});
     }
-    if (LayerIdx(fGMLParcelLayer) >= 0) {
-      fGMLParcelLayer->SetOptions(fGMLParcelLayer->Options() | TZOLayerOpts{TZOLayerOp::lopVisible});
-      SetActiveLayer(static_cast<std::int16_t>(LayerIdx(fGMLParcelLayer) + 1));
-    }
-    FindBackImageLayer();
-  } catch (...) {
-    EndGMLMap();
-    throw;
-  }
-  EndGMLMap();
-}
-
-void TKVNBaseLabel::CancelGMLMap()
-{
-  if (!fGMLMapPending) {
-    fMapping->SetLoading(false);
-    return;
-  }
-  BeginUpdate(true);
-  try {
-    SetUnits(fGMLUnits);
-    if (fGMLDrawScale > 0) fMeasure->SetDrawScale(fGMLDrawScale);
     if (LayerIdx(fGMLParcelLayer) >= 0) {
       fGMLParcelLayer->SetOptions(fGMLParcelLayer->Options() | TZOLayerOpts{TZOLayerOp::lopVisible});
       SetActiveLayer(static_cast<std::int16_t>(LayerIdx(fGMLParcelLayer) + 1));

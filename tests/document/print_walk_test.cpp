@@ -39,30 +39,11 @@ QString Shown(TKVNBaseLabel& aDoc, TZORFillType aFill, const QString& aName)
   return qty.join(QLatin1Char(','));
 }
 
-// A data-bound item; as a preview copy it remembers what it showed when the
-// page was filled.
-class TWalkItem : public TFakeItem, public IZORData {
+// A bound item whose detail bindings (':' names) show the detail lines.
+class TWalkItem : public TBoundFake {
 public:
-  TWalkItem(TKVNBaseLabel& aOwner, TZORFillType aFill, const QString& aName, bool aPreview = false)
-      : TFakeItem(aOwner, TZORItemType::itText, aPreview), fFill(aFill), fName(aName)
-  {
-    aIsData = true;
-  }
-  TZORFillType FillType() override { return fFill; }
-  QString FillName() override { return fName; }
-  QString SymFillName() override { return fName; }
-  QString GetFormat() override { return {}; }
-  void SetData(TZORFillType aType, const QString& aName, const QString&) override
-  {
-    fFill = aType;
-    fName = aName;
-  }
+  using TBoundFake::TBoundFake;
   void RefreshData() override { fShown = Shown(ZOLab(), fFill, fName); }
-  void SetIsData(bool aValue) { aIsData = aValue; }
-
-  TZORFillType fFill;
-  QString fName;
-  QString fShown;
 };
 
 // One record of the test sources: its id, its repeat value (absent when
