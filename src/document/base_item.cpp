@@ -60,7 +60,11 @@ TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer*
   fLayer = aLayer;
 }
 
-TKVNBaseItem::~TKVNBaseItem() = default;
+TKVNBaseItem::~TKVNBaseItem()
+{
+  // Whatever found this item by its internal id looks it up again.
+  ++fOwner->fItemsGeneration;
+}
 
 void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
 {
@@ -74,6 +78,7 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
     std::lock_guard lock(doc.fCriticalSection);
     doc.fItems.push_back(std::move(aItem));
   }
+  ++doc.fItemsGeneration;
   doc.SetModified(true);
   // A preview copy shares its original's internal id, so only items of the
   // document itself enter the undo history. An item recreated from the undo

@@ -149,6 +149,8 @@ void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
     // A pasted copy is a new item: new id, and the name of a new item.
     fInID = fOwner->NextID();
     fID = ItemTypeName(fItemType) + QStringLiteral("%1").arg(fInID, 3, 10, QLatin1Char('0'));
+    // Pasted connectors find the copies of their end items by it.
+    fOwner->fPastedIDs.emplace_back(inID, fInID);
   } else {
     fInID = inID;
     fID = std::move(id);

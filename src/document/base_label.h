@@ -548,6 +548,10 @@ public:
   void RecalcQueued();
   // The next internal item id.
   std::int32_t NextID() { return fMaxID++; }
+  // Changes whenever an item is added to the document or any item is freed:
+  // what holds an item found by its internal id may keep it while this
+  // stays the same, and must look it up again when it changed.
+  std::uint64_t ItemsGeneration() const { return fItemsGeneration; }
   // The undo group of a new command: the group being replayed during an
   // undo or redo; otherwise the current group, which advances after every
   // command outside a batch.
@@ -612,23 +616,32 @@ public:
   // Every load and paste runs between these two. BeginLoad empties the
   // document unless pasting, and switches undo recording off; EndLoad binds
   // what was read (ResolveReferences), recalculates, re-sorts and restores
-  // undo recording. EndLoad answers the message of a saved data JSON text
-  // that no longer parses (the text is kept), empty when there is none.
+  // undo recording. EndLoad answers warnings: the connectors it dropped and
+  // the message of a saved data JSON text that no longer parses (the text is
+  // kept).
   void BeginLoad(bool aPaste);
-  QString EndLoad(bool aNotifyUnits);
+  QStringList EndLoad(bool aNotifyUnits);
   // Leaves the bracket of a read that failed, binding nothing: undo recording
   // and the document states come back as before BeginLoad.
   void AbortLoad();
   // Binds connectors to their end items, symbol items to their definitions
   // and dimensions to their styles (the first style when the stored one is
-  // gone).
-  void ResolveReferences();
+  // gone). A pasted connector joins the pasted copies of its end items; one
+  // whose end item was not pasted with it is left out of the paste. A
+  // connector read whose end names no item with anchors is dropped: the
+  // answer holds a warning for each.
+  QStringList ResolveReferences();
   // Frees every definition but the first that no symbol item uses; the
   // current definition, when freed, becomes nil.
   void PurgeUnusedSymbols();
   // Fills the internal clipboard: Int32 count and the selected items'
   // records in selection order.
   void CopySelection();
+  // Pastes the internal clipboard, what the component's PasteSelection
+  // runs: the selection is emptied, every record is read as a pasted copy
+  // (a new internal id, moved by the paste offset, selected) and the new
+  // selection is announced. Nothing happens for an empty clipboard.
+  void PasteClipboard();
   const QByteArray& ClipboardStream() const { return fMemCopy; }
 
   // The drawable class of an item kind, created and appended like every new
@@ -665,8 +678,22 @@ public:
 
   // ------------------------------------------------------------ intersection worker
 
-  // Stops the worker and waits for it.
+  // The crossing points of the crossing snap are worked out in the
+  // background from a copy of the visible items' shapes. A request withdraws
+  // the points of the state before at once (the list never holds stale
+  // points), stops a pass of an older state and crosses the current one; the
+  // worker puts its points in place only while no later request came.
+  void CheckIntersetions();
+  // Removes the crossing points naming the item (before it is freed).
+  void RemoveIntersections(std::int32_t aInID);
+  // Stops the worker and joins it; the next request starts it again.
   void StopIntersections();
+  // A pass is running or waiting.
+  bool IntersectionsBusy() const;
+  // Waits until no pass runs or waits; false when the time ran out.
+  bool WaitIntersections(std::int32_t aMilliseconds) const;
+  // A copy of the crossing points, taken under the lock.
+  std::vector<TIntSecPoint> Intersections() const;
 
   // ------------------------------------------------------------ abstract operations
   // Each creation returns the new item, already appended to the item list on
@@ -844,18 +871,18 @@ private:
   bool fLayerZOrder = false;
   std::vector<std::unique_ptr<TKVNDimStyle>> fDimStyles;  // index 0 is the default style
   std::int32_t fActiveDimStyle = 0;
+  std::uint64_t fItemsGeneration = 0;  // see ItemsGeneration
   std::vector<std::unique_ptr<TKVNBaseItem>> fItems;    // paint order
   std::vector<std::unique_ptr<TKVNBaseItem>> fPreview;  // copies of a preview page
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
   std::vector<TIntSecPoint> fIntersect;
-  std::vector<TIntSecPoint> newIntersectList;
+  // The generation of the state the crossing points belong to; a pass of an
+  // older state is not put in place. Written and read under the lock.
+  std::uint64_t fIntersectGen = 0;
   // Guards the item list and the crossing points against the intersection worker.
   mutable std::mutex fCriticalSection;
-  // Owned and joined; its destructor stops the pass.
-  std::shared_ptr<TIntersectThread> fThread;
-  bool fComputActive = false;
-  bool fNeedsComput = false;
-  bool fTerminando = false;
+  // Owned and joined; started by the first request.
+  std::unique_ptr<TIntersectThread> fThread;
   TZORUnits fUnits = TZORUnits::unMM;
   std::unique_ptr<TKVNBackSurf> fBackSurf;
   std::unique_ptr<TKVNSettings> fSettings;
@@ -892,6 +919,9 @@ private:
   bool fRedoing = false;
   bool fUndoOpt = false;
   bool fRecreating = false;  // an item comes back from a delete command's copy
+  // The internal ids of the items a paste read: the copied id and the id of
+  // the pasted copy.
+  std::vector<std::pair<std::int32_t, std::int32_t>> fPastedIDs;
   TZORUndoRedoEvent fOnUndoRedoEvent;
   TZORReadSymEvent fOnReadSymEvent;
   TZORSelectItem fOnSelectItem;

@@ -120,6 +120,7 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
     std::lock_guard lock(aLabel.fCriticalSection);
     items.swap(aLabel.fItems);
     intersect.swap(aLabel.fIntersect);
+    ++aLabel.fIntersectGen;  // a pass of the items swapped out is not put in place
   }
   layers.swap(aLabel.fLayers);
   dimStyles.swap(aLabel.fDimStyles);
@@ -290,9 +291,7 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   }
   for (std::int32_t n = aReader.ReadCount(kMinItemRecord); n > 0; --n)
     ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
-  QStringList warnings;
-  if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
-  return warnings;
+  return EndLoad(true);
 }
 
 QStringList TKVNBaseLabel::ReadJsonDocument(const TJSONValue& aJson)
@@ -306,7 +305,7 @@ QStringList TKVNBaseLabel::ReadJsonDocument(const TJSONValue& aJson)
     if (item == nullptr) throw EZORReadError(UnknownType(code));
     item->ReadJson(fReadedVer, element);
   }
-  if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
+  warnings << EndLoad(true);
   return warnings;
 }
 

@@ -315,10 +315,12 @@ struct TZOLink {
   std::int32_t ID = 0;         // internal id of the item found
   std::int16_t PosFrom = -1;   // connection-point indexes of the two ends, -1 when unset
   std::int16_t PosTo = -1;
-  std::int32_t bX = -1;        // anchor position in base units
-  std::int32_t bY = -1;
-  std::int32_t sX = 0;         // a second position held for the caller
-  std::int32_t sY = 0;
+  // Positions are 64-bit like every coordinate: anchors of large drawings
+  // lie beyond the 32-bit range.
+  std::int64_t bX = -1;        // anchor position in base units
+  std::int64_t bY = -1;
+  std::int64_t sX = 0;         // a second position held for the caller
+  std::int64_t sY = 0;
   bool draw = false;           // the anchor marker is to be drawn
   TZOLinkType aType = TZOLinkType::ltDirLine;
 

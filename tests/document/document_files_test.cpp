@@ -261,9 +261,9 @@ TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
 
   auto* link = Find<TTestLink>(read);
   ASSERT_NE(link, nullptr);
-  EXPECT_EQ(link->fFrom, read.SearchItem(link->FromID(), false));
-  EXPECT_EQ(link->fTo, read.SearchItem(link->ToID(), false));
-  EXPECT_NE(link->fFrom, nullptr);
+  EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->FromItem()), read.SearchItem(link->FromID(), false));
+  EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->ToItem()), read.SearchItem(link->ToID(), false));
+  EXPECT_NE(link->FromItem(), nullptr);
   auto* placed = Find<TTestSymbolItem>(read);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->Symbol(), read.GetSymbol(2));

@@ -87,9 +87,14 @@ void FillSampleDocument(TTestDocument& d, TZOREditorMode aMode)
   rect->SetLayer(notes);
   TTestPoint* from = d.AddTestPoint(1000, 1000);
   TTestPoint* to = d.AddTestPoint(60000, 30000);
-  auto* link = TKVNBaseItem::Create<TTestLink>(d);
+  auto* link = TKVNBaseItem::Create<TTestLink>(d, false);
   link->SetFromID(from->InID());
   link->SetToID(to->InID());
+  auto* decision = dynamic_cast<TKVNBaseFlow*>(d.AddBaseFlow(25000, 5000, 20000, 12000, TZORFlowType::ftDecision));
+  decision->SetText(QStringLiteral("Ready?"));
+  decision->SetPaddingX(1);
+  auto* step = dynamic_cast<TKVNBaseLink*>(d.AddBaseLink(from->InID(), decision->InID(), 0, 15, TZOLinkType::ltArc));
+  step->SetToType(TZORTermType::ttFillArrow);
   TKVNBaseItem::Create<TTestSymbolItem>(d)->SetSymbol(pumpDef);
   if (drawing) TKVNBaseItem::Create<TTestDim>(d)->SetDimStyle(fine);
 }
