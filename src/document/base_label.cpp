@@ -441,12 +441,6 @@ std::vector<TIntSecPoint> TKVNBaseLabel::Intersections() const
 
 // ---------------------------------------------------------------- operations of descendants
 
-void TKVNBaseLabel::CheckPrintData()
-{
-  // The page and data operations fill this in; a document without them has
-  // nothing to prepare.
-}
-
 void TKVNBaseLabel::ComposeImage(const QString&, const QString&, std::int32_t, std::int32_t, std::int32_t)
 {
   throw ENotSupportedException(QStringLiteral("Map composition is not implemented by this Korvane class"));

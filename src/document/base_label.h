@@ -207,9 +207,91 @@ public:
   // Printer pixels back to a length, the reverse of GetPrintValue.
   float GetDataPrintValue(std::int32_t aValue, std::int32_t dpi) const;
 
-  // The image folder when it is absolute, else that folder under the
-  // program's folder.
+  // The image folder, normalised: as it stands when absolute, else under the
+  // user's data folder (the program's folder is read-only once installed).
   QString GetAbsoluteImagePath() const;
+  // The file a document names (the picture of an image item or a layer)
+  // inside the image folder, normalised. Empty for an empty name and for one
+  // that is absolute or leads out of the folder: a received document never
+  // reaches other files without the user's say.
+  QString ImageFilePath(const QString& aFileName) const;
+  // A background-image layer exists and one of its image margins is above 0.
+  bool HasBackMargins() const;
+
+  // ------------------------------------------------------------ variable data
+  // The names the inspector offers for binding (base_label_data.cpp), each
+  // with the prefix that says how it binds when asked for: "~" a field of a
+  // dataset source, "{" a field of a JSON or CSV source, "@" a counter, "="
+  // a value list, "?" an asked field, "6" and "[" Base64 and blob image
+  // fields, "¬" the selected source itself, ":" one of its details. The
+  // selected source is the entry whose caption equals the data's DataSel
+  // (ignoring case); none is listed when no entry matches. Each list is
+  // cleared first; most start with the unassign entry "-Unassign-" (in the
+  // loaded language), some only when aData names a current binding.
+
+  void GetDataFields(QStringList& List, const QString& aData, bool AddCounters, bool OnlyBlob, bool OnlyBool,
+                     bool RemoveBlob) const;
+  void GetImgFields(QStringList& List, const QString& aData, bool IncSymbol) const;
+  void GetIntFields(QStringList& List, const QString& aData, bool IncSymbol, bool AddCounters) const;
+  void GetNumFields(QStringList& List, const QString& aData, bool IncSymbol, bool AddCounters) const;
+  void GetTxtFields(QStringList& List, const QString& aData, bool IncSymbol) const;
+  void GetDetailFields(QStringList& List, const QString& aData, const QString& dName) const;
+  void GetDetails(QStringList& List, bool IncSymbol) const;
+  void GetDataDetails(QStringList& List, const QString& aData, bool IncSymbol) const;
+  void GetMasterDetailFields(QStringList& List, const QString& dSymName, bool IncSymbol, bool ExcludeImg) const;
+  // The unassign entry of the lists.
+  static QString UnassignEntry();
+
+  // The value a binding shows now: a data field (ftField, ftJson) formatted
+  // with aFormat, a counter's current text, an asked field's answer or a
+  // value list's choice, formatted; empty for any other fill type.
+  QString DataValue(const QString& aName, const QString& aFormat, TZORFillType aType) const;
+  // The same as a whole number (0 when the text is none) or a number (with
+  // the data's decimal separator); asked fields give their answer.
+  std::int32_t DataIntValue(const QString& aName, TZORFillType aType) const;
+  float DataNumValue(const QString& aName, TZORFillType aType) const;
+  // The picture bytes of a data field; true when some were delivered.
+  bool DataGraphic(const QString& aName, QByteArray& aBytes) const;
+
+  // ------------------------------------------------------------ print runs and pages
+  // A print, preview or export run (base_label_pages.cpp) starts with
+  // CheckPrintData, positions with GoToPage and advances with NextData after
+  // every label; TKVNPageLayout says which page and cell each label takes.
+  // These take no lock and notify nobody: a run on another thread works on a
+  // document of its own.
+
+  // Steps the data one label on, as the run's fill type says: the active
+  // counters (last to first), the record, or both.
+  void NextData();
+  // Positions the run at the first label of page aPage (1 for a page below
+  // 1): the data, the active counters, CurrentLabel and CurrentPage; nothing
+  // moves when aCheck and aPage is the current page. With aFillData the
+  // preview copies of the page are filled (FillPreviewPage).
+  void GoToPage(std::int32_t aPage, bool aFillData, bool aCheck);
+  // Refreshes the preview copies of every label cell of page aPage from
+  // CurrentLabel on, stepping the data after each cell; nothing when aPage is
+  // the page filled last. CurrentLabel does not change.
+  void FillPreviewPage(std::int32_t aPage);
+
+  // ------------------------------------------------------------ editors and map requests
+
+  // A double click on the one selected item of an editable document opens
+  // the inspector's editor of its text, code, image, table or die: code 14
+  // goes to the inspector with the editor kind and row. False, with nothing
+  // sent, for any other selection.
+  bool DoDblClick();
+  // A geodata import that waits for a map picture records its request: where
+  // the picture goes, the two layers, the units and drawing scale to put
+  // back, and the picture size.
+  void RequestGMLMap(TZORGMLMapTarget aTarget, TKVNLayer* aMapLayer, TKVNLayer* aParcelLayer, TZORUnits aUnits,
+                     std::int64_t aDrawScale, std::int64_t aMapWidth, std::int64_t aMapHeight);
+  bool GMLMapPending() const { return fGMLMapPending; }
+  // Places the composed picture of the pending request (as an image item on
+  // the map layer or as that layer's background) and puts back the import's
+  // units and scale; CancelGMLMap only puts them back. Both always end the
+  // request and the mapping's Loading, also when a step raises.
+  void ApplyGMLMap();
+  void CancelGMLMap();
 
   // ------------------------------------------------------------ events
 
@@ -697,7 +779,9 @@ public:
   virtual void AskQuestions() {}
   // The print information's printer changed.
   virtual void PrinterChanged() {}
-  // Prepares a print run: labels and pages to print.
+  // Prepares a print run: counters and value lists that take part, the data
+  // source at its first record, the run's fill type, labels and pages to
+  // print, first label and page. The component extends it (preview copies).
   virtual void CheckPrintData();
   // Reads one item record (type code first) and creates the item; leaves
   // exactly one item appended.
@@ -857,6 +941,11 @@ private:
   TZORSelectItem fOnUnSelectItem;
   TNotifyEvent fOnLabelRotate;
   TZORGMLCoordinateTransformEvent fOnGMLCoordinateTransform;
+  // Puts back the import's units and scale, with aPlace places the picture,
+  // shows the parcels; then EndGMLMap, also when a step raises.
+  void CompleteGMLMap(bool aPlace);
+  // Ends the request, the batch and the mapping's Loading.
+  void EndGMLMap();
   bool fGMLMapPending = false;
   TZORGMLMapTarget fGMLMapTarget = TZORGMLMapTarget::gmtLayerBackground;
   TKVNLayer* fGMLMapLayer = nullptr;

@@ -497,9 +497,11 @@ struct TZORCoordinate {
   double UTM_Y = 0;
 };
 
+// One tile of a composed map: its address (empty for a tile beyond the
+// poles) and where its top-left corner goes in the picture, in pixels.
 struct TZORTileInfo {
   QString URL;
-  std::int32_t X = 0;  // tile numbers
+  std::int32_t X = 0;
   std::int32_t Y = 0;
 };
 

@@ -579,26 +579,6 @@ TEST_F(DataTest, UnlinkedOrUnselectedDataGivesFieldNames)
 
 // ---------------------------------------------------------------- value lists and questions
 
-// An item bound to data, to see deletions unbind it.
-class TBoundItem : public TFakeItem, public IZORData {
-public:
-  TBoundItem(TKVNBaseLabel& aOwner, TZORFillType aFill, const QString& aName)
-      : TFakeItem(aOwner, TZORItemType::itText), fFill(aFill), fName(aName)
-  {
-  }
-  TZORFillType FillType() override { return fFill; }
-  QString FillName() override { return fName; }
-  QString SymFillName() override { return fName; }
-  QString GetFormat() override { return {}; }
-  void SetData(TZORFillType aType, const QString& aName, const QString&) override
-  {
-    fFill = aType;
-    fName = aName;
-  }
-  TZORFillType fFill;
-  QString fName;
-};
-
 TEST_F(DataTest, ValueListsAndQuestionsNaming)
 {
   EXPECT_TRUE(d.AddListVal(QStringLiteral("Colour")));
@@ -647,9 +627,9 @@ TEST_F(DataTest, DeletingUnbindsOnlyItemsOfThatKindAndName)
   d.SetLinkData(true);
   d.AddAskVal(QStringLiteral("Lot"));
   d.AddListVal(QStringLiteral("Lot"));
-  auto* asked = TKVNBaseItem::Create<TBoundItem>(doc, TZORFillType::ftAsk, QStringLiteral("Lot"));
-  auto* listed = TKVNBaseItem::Create<TBoundItem>(doc, TZORFillType::ftList, QStringLiteral("Lot"));
-  auto* other = TKVNBaseItem::Create<TBoundItem>(doc, TZORFillType::ftAsk, QStringLiteral("lot"));
+  auto* asked = TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftAsk, QStringLiteral("Lot"));
+  auto* listed = TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftList, QStringLiteral("Lot"));
+  auto* other = TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftAsk, QStringLiteral("lot"));
   ASSERT_TRUE(d.DeleteAsk(1));
   EXPECT_EQ(d.NumQuestions(), 0);
   EXPECT_EQ(asked->fFill, TZORFillType::ftNone);

@@ -17,6 +17,24 @@ TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
 {
 }
 
+TBoundFake::TBoundFake(TKVNBaseLabel& aOwner, TZORFillType aFill, const QString& aName, bool aPreview)
+    : TFakeItem(aOwner, TZORItemType::itText, aPreview), fFill(aFill), fName(aName)
+{
+  aIsData = aFill != TZORFillType::ftNone && !aName.isEmpty();
+}
+
+void TBoundFake::SetData(TZORFillType aType, const QString& aName, const QString&)
+{
+  fFill = aType;
+  fName = aName;
+  aIsData = aType != TZORFillType::ftNone && !aName.isEmpty();
+}
+
+void TBoundFake::RefreshData()
+{
+  fShown = ZOLab().DataValue(fName, QString(), fFill);
+}
+
 void TFakeItem::Recalc(std::uint8_t aMode)
 {
   fRecalcs.push_back(aMode);

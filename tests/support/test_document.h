@@ -81,6 +81,27 @@ public:
   void WriteData(TZORBinaryWriter& bW) override;
 };
 
+// A text item bound to variable data by fill type and name (what an item's
+// data interface reports); a refresh keeps the value the document gives the
+// binding, as a preview copy shows it.
+class TBoundFake : public TFakeItem, public IZORData {
+public:
+  TBoundFake(TKVNBaseLabel& aOwner, TZORFillType aFill, const QString& aName, bool aPreview = false);
+
+  TZORFillType FillType() override { return fFill; }
+  QString FillName() override { return fName; }
+  QString SymFillName() override { return fName; }
+  QString GetFormat() override { return {}; }
+  void SetData(TZORFillType aType, const QString& aName, const QString&) override;
+  void RefreshData() override;
+  // The item's data flag, set while it has a binding.
+  void SetIsData(bool aValue) { aIsData = aValue; }
+
+  TZORFillType fFill;
+  QString fName;
+  QString fShown;  // the value of the last refresh
+};
+
 // The point item with nothing to draw.
 class TTestPoint : public TKVNBasePoint {
 public:
