@@ -280,9 +280,14 @@ void TKVNCanvas::ApplyPaint(const TKVNPaint& aPaint)
 
 void TKVNCanvas::DrawLine(float x0, float y0, float x1, float y1, const TKVNPaint& aPaint)
 {
-  ApplyPaint(aPaint);
-  // A filled line has no area: Skia draws nothing for it either.
-  if (aPaint.Style == TKVNPaintStyle::psFill) return;
+  // A line is always stroked, whatever the paint's style.
+  if (aPaint.Style == TKVNPaintStyle::psStroke) {
+    ApplyPaint(aPaint);
+  } else {
+    TKVNPaint stroked = aPaint;
+    stroked.Style = TKVNPaintStyle::psStroke;
+    ApplyPaint(stroked);
+  }
   fPainter.drawLine(QPointF(x0, y0), QPointF(x1, y1));
 }
 

@@ -195,6 +195,7 @@ public:
   void ClipRect(const QRectF& aRect);
   void ClipPath(const TKVNPath& aPath);
 
+  // Stroked whatever the paint's style.
   void DrawLine(float x0, float y0, float x1, float y1, const TKVNPaint& aPaint);
   void DrawRect(const QRectF& aRect, const TKVNPaint& aPaint);
   // Radii are clamped to half the sides.

@@ -154,6 +154,24 @@ QPointF TKVNDraw::PrinterPointF(const TZORPto& aPoint) const
   return QPointF(static_cast<double>(aPoint.DrawX(*this)) + DX, static_cast<double>(aPoint.DrawY(*this)) + DY);
 }
 
+void TKVNDraw::SetStroke(TAlphaColor aColor, float aPenWidthMM, TKVNCap aCap, TZOLineType aType,
+                         TZORItemState aItemState)
+{
+  kP.Color = aColor;
+  kP.Cap = aCap;
+  kP.StrokeWidth = MMToDrawY(*this, aPenWidthMM);
+  ApplyLineType(aType, aItemState);
+}
+
+void TKVNDraw::SetPrintStroke(TAlphaColor aColor, float aPenWidthMM, TKVNCap aCap, TZOLineType aType)
+{
+  if (pC == nullptr) return;
+  ApplyPrintLineType(*this, aType, aPenWidthMM);
+  pC->Stroke.Color = aColor;
+  pC->Stroke.Cap = aCap;
+  pC->Stroke.Thickness = DrawBasePtoX(aPenWidthMM);
+}
+
 void TKVNDraw::BeginItem()
 {
   kP = PaintDefaults();

@@ -75,6 +75,15 @@ public:
   // Printer position unrounded: DrawX + DX, DrawY + DY.
   QPointF PrinterPointF(const TZORPto& aPoint) const;
 
+  // ------------------------------------------------------------ outlines
+
+  // Screen outline: kP's colour, cap and stroke width (the pen in
+  // millimetres, at least one pixel), then ApplyLineType.
+  void SetStroke(TAlphaColor aColor, float aPenWidthMM, TKVNCap aCap, TZOLineType aType, TZORItemState aItemState);
+  // Printer outline: ApplyPrintLineType, then the stroke's colour, cap and
+  // device thickness of the pen (at least one pixel).
+  void SetPrintStroke(TAlphaColor aColor, float aPenWidthMM, TKVNCap aCap, TZOLineType aType);
+
   // Before each item: kP back to PaintDefaults(); the printer canvas's
   // brushes and font to their defaults and its transform to identity; LM to
   // identity (State kept).

@@ -1,6 +1,5 @@
 #include "render/line_renderers.h"
 
-#include "foundation/placement.h"
 #include "render/draw.h"
 
 namespace {
@@ -19,21 +18,15 @@ void TKVNPoint::Draw(TKVNBaseDraw& drw)
 {
   TKVNDraw& d = KvnDraw(drw);
   if (d.kC == nullptr) return;
-  TKVNPaint& p = d.kP;
-  p.Color = fColor;
-  p.Cap = TKVNCap::cpButt;
-  p.StrokeWidth = MMToDrawY(d, GetPenWidth());
-  d.ApplyLineType(TZOLineType::iiSolid, fState);
-  d.kC->DrawOval(PointSquare(d, GetPoint(1), d.DSX, d.DSY), p);
+  d.SetStroke(fColor, GetPenWidth(), TKVNCap::cpButt, TZOLineType::iiSolid, fState);
+  d.kC->DrawOval(PointSquare(d, GetPoint(1), d.DSX, d.DSY), d.kP);
 }
 
 void TKVNPoint::Print(TKVNBaseDraw& drw)
 {
   TKVNDraw& d = KvnDraw(drw);
   if (d.pC == nullptr) return;
-  ApplyPrintLineType(d, TZOLineType::iiSolid, GetPenWidth());
-  d.pC->Stroke.Color = fColor;
-  d.pC->Stroke.Thickness = d.DrawBasePtoX(GetPenWidth());
+  d.SetPrintStroke(fColor, GetPenWidth(), TKVNCap::cpButt, TZOLineType::iiSolid);
   d.pC->DrawEllipse(PointSquare(d, GetPoint(1), d.DX, d.DY), 1);
 }
 
@@ -41,24 +34,16 @@ void TKVNLine::Draw(TKVNBaseDraw& drw)
 {
   TKVNDraw& d = KvnDraw(drw);
   if (d.kC == nullptr) return;
-  TKVNPaint& p = d.kP;
-  p.Color = fColor;
-  p.Cap = TKVNCap::cpButt;
-  p.StrokeWidth = MMToDrawY(d, GetPenWidth());
-  d.ApplyLineType(fLineType, fState);
-  p.AntiAlias = true;
+  d.SetStroke(fColor, GetPenWidth(), TKVNCap::cpButt, fLineType, fState);
+  d.kP.AntiAlias = true;
   const QPointF a = d.ScreenPoint(GetPoint(1)), b = d.ScreenPoint(GetPoint(2));
-  d.kC->DrawLine(a.x(), a.y(), b.x(), b.y(), p);
+  d.kC->DrawLine(a.x(), a.y(), b.x(), b.y(), d.kP);
 }
 
 void TKVNLine::Print(TKVNBaseDraw& drw)
 {
   TKVNDraw& d = KvnDraw(drw);
   if (d.pC == nullptr) return;
-  ApplyPrintLineType(d, fLineType, GetPenWidth());
-  TKVNStrokeBrush& stroke = d.pC->Stroke;
-  stroke.Cap = TKVNCap::cpButt;
-  stroke.Color = fColor;
-  stroke.Thickness = d.DrawBasePtoX(GetPenWidth());
+  d.SetPrintStroke(fColor, GetPenWidth(), TKVNCap::cpButt, fLineType);
   d.pC->DrawLine(d.PrinterPoint(GetPoint(1)), d.PrinterPoint(GetPoint(2)), 1);
 }

@@ -31,13 +31,18 @@
 //    from what the item before left. Outlines take their dash from
 //    ApplyLineType (screen) or ApplyPrintLineType (printer). Shared pieces
 //    (terminators, data mark, barcodes, fonts and text layout) are in
-//    shared_draw.h and calc.h. Keep no state in the renderer between calls;
-//    what Recalc measures goes into the model's fields.
-// 4. Test it like tests/render/line_renderer_test.cpp: build a document with
-//    TRenderDocument (tests/render/support), draw it with RenderToImage at a
-//    dpi and probe pixels at micrometre positions (PixelAt, IsInk), print it
-//    with PrintToPdf and read the PDF with pdfinfo / pdftoppm / pdftotext
-//    (render_test_support.h), and decode symbols with DecodeRegion.
+//    shared_draw.h and calc.h; SetStroke / SetPrintStroke (draw.h) prepare
+//    an outline in one call. A Recalc override runs the model's Recalc
+//    first, then measures with TKVNCalc (calc.h) into the model's fields.
+//    Keep no state in the renderer between calls.
+// 4. Test it like tests/render/line_renderer_test.cpp, with the helpers of
+//    "render/support/render_test_support.h": build a document with
+//    TRenderDocument, draw it with RenderToImage (or one item with
+//    RenderItem, or anything with PaintImage) at a dpi and probe pixels at
+//    micrometre positions (ProbeAt, IsInk, InkBounds); print it with
+//    PrintToPdf (or PaintPdf) and read the PDF back with PdfPageSize,
+//    RasterisePdf and PdfWords (poppler); decode symbols with DecodeRegion
+//    (zxing-cpp).
 
 #include "foundation/enums.h"
 

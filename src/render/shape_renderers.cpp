@@ -1,6 +1,5 @@
 #include "render/shape_renderers.h"
 
-#include "foundation/placement.h"
 #include "render/draw.h"
 
 void TKVNRectangle::Draw(TKVNBaseDraw& drw)
@@ -20,12 +19,8 @@ void TKVNRectangle::Draw(TKVNBaseDraw& drw)
     else
       c.DrawRect(aRect, p);
   };
-  const auto outline = [&] {
-    p.Color = fColor;
-    p.Style = TKVNPaintStyle::psStroke;
-    d.ApplyLineType(fLineType, fState);
-    p.StrokeWidth = MMToDrawY(d, GetPenWidth());
-  };
+  // The cap stays the pass's round one.
+  const auto outline = [&] { d.SetStroke(fColor, GetPenWidth(), TKVNCap::cpRound, fLineType, fState); };
   if (fFill && BackAlpha() != 0) {
     p.Color = fBackColor;
     p.Style = TKVNPaintStyle::psFill;
@@ -50,15 +45,10 @@ void TKVNRectangle::Print(TKVNBaseDraw& drw)
   const TZORPto p1 = GetPoint(1), p2 = GetPoint(2);
   const QRectF box(d.PrinterPointF(p1), QSizeF(p2.DrawX(d) - p1.DrawX(d), p2.DrawY(d) - p1.DrawY(d)));
   const float rx = fRadio > 0 ? d.GetDrawX(fRadio) : 0, ry = fRadio > 0 ? d.GetDrawY(fRadio) : 0;
-  c.Stroke.Cap = TKVNCap::cpButt;
-  ApplyPrintLineType(d, fLineType, GetPenWidth());
+  d.SetPrintStroke(fColor, GetPenWidth(), TKVNCap::cpButt, fLineType);
   if (fFill) {
     c.Fill.Color = fBackColor;
     c.FillRect(box, rx, ry, 1);
   }
-  if (fPenWidth > 0) {
-    c.Stroke.Color = fColor;
-    c.Stroke.Thickness = d.DrawBasePtoX(GetPenWidth());
-    c.DrawRect(box, rx, ry, 1);
-  }
+  if (fPenWidth > 0) c.DrawRect(box, rx, ry, 1);
 }

@@ -11,9 +11,11 @@
 #include "render/draw.h"
 
 #include <QImage>
+#include <QLineF>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,25 +25,58 @@ bool IsFilledType(TZORTermType aType)
   return aType == ttFillCircle || aType == ttFillArrow || aType == ttFillSquare || aType == ttFillRhombus;
 }
 
-// The two wing points of an arrowhead at the tip, reaching back aLength.
-void WingPoints(const QPointF& aTip, const QPointF& aSecond, std::int32_t aLength, std::int16_t S, bool aDirection,
-                QPointF& aW1, QPointF& aW2)
-{
-  float x1, y1, x2, y2;
-  if (aDirection)
-    TDraw2D::DrawArrow(static_cast<float>(aTip.x()), static_cast<float>(aTip.y()), static_cast<float>(aSecond.x()),
-                       aLength, x1, y1, x2, y2, S);
-  else
-    TDraw2D::DrawArrow(static_cast<float>(aSecond.x()), static_cast<float>(aSecond.y()), static_cast<float>(aTip.x()),
-                       static_cast<float>(aTip.y()), aLength, x1, y1, x2, y2, S);
-  aW1 = QPointF(x1, y1);
-  aW2 = QPointF(x2, y2);
-}
+// What a terminator draws: a closed outline (filled first for the filled
+// types) and single strokes.
+struct TTermShape {
+  TKVNPath Closed;
+  std::vector<QLineF> Lines;
+  bool Filled = false;
+};
 
-// The corners of the rhombus around the tip, clockwise from the top.
-std::array<QPointF, 4> RhombusCorners(float x, float y, float s)
+// The terminator of the type around the tip with half size s; the arrow's
+// wings reach back aWing at a half-angle of pi / S, pointing from the second
+// point to the tip (or along the angle in the second point's x).
+TTermShape TermShape(TZORTermType aType, const QPointF& aTip, const QPointF& aSecond, double s, std::int32_t aWing,
+                     std::int16_t S, bool aDirection)
 {
-  return {QPointF(x, y - s), QPointF(x + s, y), QPointF(x, y + s), QPointF(x - s, y)};
+  using enum TZORTermType;
+  TTermShape shape;
+  shape.Filled = IsFilledType(aType);
+  const double x = aTip.x(), y = aTip.y();
+  const QRectF box(x - s, y - s, 2 * s, 2 * s);
+  const QPointF rhombus[4] = {QPointF(x, y - s), QPointF(x + s, y), QPointF(x, y + s), QPointF(x - s, y)};
+  switch (aType) {
+    case ttCircle:
+    case ttFillCircle: shape.Closed.AddOval(box); break;
+    case ttSquare:
+    case ttFillSquare: shape.Closed.AddRect(box); break;
+    case ttArrow:
+    case ttFillArrow: {
+      float x1, y1, x2, y2;
+      if (aDirection)
+        TDraw2D::DrawArrow(static_cast<float>(x), static_cast<float>(y), static_cast<float>(aSecond.x()), aWing, x1,
+                           y1, x2, y2, S);
+      else
+        TDraw2D::DrawArrow(static_cast<float>(aSecond.x()), static_cast<float>(aSecond.y()), static_cast<float>(x),
+                           static_cast<float>(y), aWing, x1, y1, x2, y2, S);
+      if (aType == ttArrow) {
+        shape.Lines = {QLineF(aTip, QPointF(x1, y1)), QLineF(aTip, QPointF(x2, y2))};
+      } else {
+        const QPointF corners[3] = {aTip, QPointF(x1, y1), QPointF(x2, y2)};
+        shape.Closed = MakeSkPolygonPath(corners, 2);
+      }
+      break;
+    }
+    case ttRhombus:
+      for (int i = 0; i < 4; ++i) shape.Lines.emplace_back(rhombus[i], rhombus[(i + 1) % 4]);
+      break;
+    case ttFillRhombus: shape.Closed = MakeSkPolygonPath(rhombus, 3); break;
+    case ttLeftDia: shape.Lines = {QLineF(x - s, y - s, x + s, y + s)}; break;
+    case ttRightDia: shape.Lines = {QLineF(x + s, y - s, x - s, y + s)}; break;
+    case ttCross: shape.Lines = {QLineF(x - s, y - s, x + s, y + s), QLineF(x + s, y - s, x - s, y + s)}; break;
+    default: break;
+  }
+  return shape;
 }
 
 }  // namespace
@@ -61,129 +96,35 @@ TKVNPath MakeSkPolygonPath(const QPointF* aPoints, int n)
 void DrawLineTerm(TKVNDraw& aDraw, TZORTermType aType, TAlphaColor aLineColor, TAlphaColor aFillColor, float s,
                   float x, float y, float x2, float y2, std::int16_t S, bool aDirection)
 {
-  using enum TZORTermType;
   TKVNPaint& p = aDraw.kP;
   p.ClearPathEffect();
-  if (aType == ttNone || static_cast<int>(aType) > static_cast<int>(ttCross) || aDraw.kC == nullptr) return;
-  TKVNCanvas& c = *aDraw.kC;
-  const bool filled = IsFilledType(aType);
-  p.Color = filled ? aFillColor : aLineColor;
-  p.Style = filled ? TKVNPaintStyle::psFill : TKVNPaintStyle::psStroke;
-  // After the fill of a filled type, its outline in the line colour.
-  const auto outline = [&] {
-    p.Color = aLineColor;
-    p.Style = TKVNPaintStyle::psStroke;
-  };
-  const QRectF box(x - s, y - s, 2 * s, 2 * s);
-  switch (aType) {
-    case ttCircle: c.DrawOval(box, p); break;
-    case ttFillCircle:
-      c.DrawOval(box, p);
-      outline();
-      c.DrawOval(box, p);
-      break;
-    case ttArrow:
-    case ttFillArrow: {
-      QPointF w1, w2;
-      WingPoints(QPointF(x, y), QPointF(x2, y2), num::Round32(2 * static_cast<long double>(s)), S, aDirection, w1, w2);
-      if (aType == ttArrow) {
-        c.DrawLine(x, y, static_cast<float>(w1.x()), static_cast<float>(w1.y()), p);
-        c.DrawLine(x, y, static_cast<float>(w2.x()), static_cast<float>(w2.y()), p);
-        break;
-      }
-      const QPointF corners[3] = {QPointF(x, y), w1, w2};
-      const TKVNPath path = MakeSkPolygonPath(corners, 2);
-      c.DrawPath(path, p);
-      outline();
-      c.DrawPath(path, p);
-      break;
-    }
-    case ttSquare: c.DrawRect(box, p); break;
-    case ttFillSquare:
-      c.DrawRect(box, p);
-      outline();
-      c.DrawRect(box, p);
-      break;
-    case ttRhombus: {
-      const auto r = RhombusCorners(x, y, s);
-      for (int i = 0; i < 4; ++i)
-        c.DrawLine(static_cast<float>(r[i].x()), static_cast<float>(r[i].y()), static_cast<float>(r[(i + 1) % 4].x()),
-                   static_cast<float>(r[(i + 1) % 4].y()), p);
-      break;
-    }
-    case ttFillRhombus: {
-      const auto r = RhombusCorners(x, y, s);
-      const TKVNPath path = MakeSkPolygonPath(r.data(), 3);
-      c.DrawPath(path, p);
-      outline();
-      c.DrawPath(path, p);
-      break;
-    }
-    case ttLeftDia: c.DrawLine(x - s, y - s, x + s, y + s, p); break;
-    case ttRightDia: c.DrawLine(x + s, y - s, x - s, y + s, p); break;
-    case ttCross:
-      c.DrawLine(x - s, y - s, x + s, y + s, p);
-      c.DrawLine(x + s, y - s, x - s, y + s, p);
-      break;
-    default: break;
+  if (aDraw.kC == nullptr) return;
+  const TTermShape shape =
+      TermShape(aType, QPointF(x, y), QPointF(x2, y2), s, num::Round32(2 * static_cast<long double>(s)), S, aDirection);
+  if (shape.Closed.IsEmpty() && shape.Lines.empty()) return;
+  if (shape.Filled) {
+    p.Color = aFillColor;
+    p.Style = TKVNPaintStyle::psFill;
+    aDraw.kC->DrawPath(shape.Closed, p);
   }
+  p.Color = aLineColor;
+  p.Style = TKVNPaintStyle::psStroke;
+  if (!shape.Closed.IsEmpty()) aDraw.kC->DrawPath(shape.Closed, p);
+  for (const QLineF& l : shape.Lines)
+    aDraw.kC->DrawLine(static_cast<float>(l.x1()), static_cast<float>(l.y1()), static_cast<float>(l.x2()),
+                       static_cast<float>(l.y2()), p);
 }
 
 void PrintLineTerm(TKVNDraw& aDraw, TZORTermType aType, const QPointF& aTip, const QPointF& aSecond, std::int32_t s,
                    std::int16_t S, bool aDirection)
 {
-  using enum TZORTermType;
   if (aDraw.pC == nullptr) return;
   TKVNCanvas& c = *aDraw.pC;
   c.Stroke.Dash = TKVNDashKind::dkSolid;
-  const double x = aTip.x(), y = aTip.y();
-  const QRectF box(x - s, y - s, 2.0 * s, 2.0 * s);
-  switch (aType) {
-    case ttCircle: c.DrawEllipse(box, 1); break;
-    case ttFillCircle:
-      c.FillEllipse(box, 1);
-      c.DrawEllipse(box, 1);
-      break;
-    case ttArrow:
-    case ttFillArrow: {
-      QPointF w1, w2;
-      WingPoints(aTip, aSecond, 2 * s, S, aDirection, w1, w2);
-      if (aType == ttArrow) {
-        c.DrawLine(aTip, w1, 1);
-        c.DrawLine(aTip, w2, 1);
-        break;
-      }
-      const QPointF corners[3] = {aTip, w1, w2};
-      const TKVNPath path = MakeSkPolygonPath(corners, 2);
-      c.FillPath(path, 1);
-      c.DrawPath(path, 1);
-      break;
-    }
-    case ttSquare: c.DrawRect(box, 0, 0, 1); break;
-    case ttFillSquare:
-      c.FillRect(box, 0, 0, 1);
-      c.DrawRect(box, 0, 0, 1);
-      break;
-    case ttRhombus: {
-      const auto r = RhombusCorners(static_cast<float>(x), static_cast<float>(y), static_cast<float>(s));
-      for (int i = 0; i < 4; ++i) c.DrawLine(r[i], r[(i + 1) % 4], 1);
-      break;
-    }
-    case ttFillRhombus: {
-      const auto r = RhombusCorners(static_cast<float>(x), static_cast<float>(y), static_cast<float>(s));
-      const TKVNPath path = MakeSkPolygonPath(r.data(), 3);
-      c.FillPath(path, 1);
-      c.DrawPath(path, 1);
-      break;
-    }
-    case ttLeftDia: c.DrawLine(QPointF(x - s, y - s), QPointF(x + s, y + s), 1); break;
-    case ttRightDia: c.DrawLine(QPointF(x + s, y - s), QPointF(x - s, y + s), 1); break;
-    case ttCross:
-      c.DrawLine(QPointF(x - s, y - s), QPointF(x + s, y + s), 1);
-      c.DrawLine(QPointF(x + s, y - s), QPointF(x - s, y + s), 1);
-      break;
-    default: break;
-  }
+  const TTermShape shape = TermShape(aType, aTip, aSecond, s, 2 * s, S, aDirection);
+  if (shape.Filled) c.FillPath(shape.Closed, 1);
+  if (!shape.Closed.IsEmpty()) c.DrawPath(shape.Closed, 1);
+  for (const QLineF& l : shape.Lines) c.DrawLine(l.p1(), l.p2(), 1);
 }
 
 void DrawDataMark(TKVNDraw& aDraw, float x, float y)
@@ -483,66 +424,34 @@ void DrawTermSample(TKVNCanvas& aCanvas, const QRectF& aRect, TZORTermType aType
   using enum TZORTermType;
   const QRectF S = TermSampleSquare(aRect);
   const double cx = S.center().x(), cy = S.center().y();
-  const QPolygonF triangle{QPointF(cx, S.top()), QPointF(S.right(), S.bottom()), QPointF(S.left(), S.bottom())};
-  const QPolygonF rhombus{QPointF(cx, S.top()), QPointF(S.right(), cy), QPointF(cx, S.bottom()), QPointF(S.left(), cy)};
-  const auto line = [&] { aCanvas.Stroke.Color = aLineColor; };
-  const auto fill = [&] { aCanvas.Fill.Color = aFillColor; };
+  const QPointF triangle[3] = {QPointF(cx, S.top()), S.bottomRight(), S.bottomLeft()};
+  const QPointF rhombus[4] = {QPointF(cx, S.top()), QPointF(S.right(), cy), QPointF(cx, S.bottom()),
+                              QPointF(S.left(), cy)};
+  TKVNPath closed;
   switch (aType) {
     case ttCircle:
-      line();
-      aCanvas.DrawEllipse(S, 1);
-      break;
-    case ttFillCircle:
-      fill();
-      aCanvas.FillEllipse(S, 1);
-      line();
-      aCanvas.DrawEllipse(S, 1);
-      break;
+    case ttFillCircle: closed.AddOval(S); break;
     case ttArrow:
-      line();
-      aCanvas.DrawPolygon(triangle, 1);
-      break;
-    case ttFillArrow:
-      fill();
-      aCanvas.FillPolygon(triangle, 1);
-      line();
-      aCanvas.DrawPolygon(triangle, 1);
-      break;
+    case ttFillArrow: closed = MakeSkPolygonPath(triangle, 2); break;
     case ttSquare:
-      line();
-      aCanvas.DrawRect(S, 0, 0, 1);
-      break;
-    case ttFillSquare:
-      fill();
-      aCanvas.FillRect(S, 0, 0, 1);
-      line();
-      aCanvas.DrawRect(S, 0, 0, 1);
-      break;
+    case ttFillSquare: closed.AddRect(S); break;
     case ttRhombus:
-      line();
-      aCanvas.DrawPolygon(rhombus, 1);
-      break;
-    case ttFillRhombus:
-      fill();
-      aCanvas.FillPolygon(rhombus, 1);
-      line();
-      aCanvas.DrawPolygon(rhombus, 1);
-      break;
-    case ttLeftDia:
-      line();
-      aCanvas.DrawLine(S.topLeft(), S.bottomRight(), 1);
-      break;
-    case ttRightDia:
-      line();
-      aCanvas.DrawLine(S.topRight(), S.bottomLeft(), 1);
-      break;
-    case ttCross:
-      line();
-      aCanvas.DrawLine(S.topLeft(), S.bottomRight(), 1);
-      aCanvas.DrawLine(S.topRight(), S.bottomLeft(), 1);
-      break;
+    case ttFillRhombus: closed = MakeSkPolygonPath(rhombus, 3); break;
     default: break;
   }
+  if (!closed.IsEmpty()) {
+    if (IsFilledType(aType)) {
+      aCanvas.Fill.Color = aFillColor;
+      aCanvas.FillPath(closed, 1);
+    }
+    aCanvas.Stroke.Color = aLineColor;
+    aCanvas.DrawPath(closed, 1);
+    return;
+  }
+  if (aType != ttLeftDia && aType != ttRightDia && aType != ttCross) return;
+  aCanvas.Stroke.Color = aLineColor;
+  if (aType != ttRightDia) aCanvas.DrawLine(S.topLeft(), S.bottomRight(), 1);
+  if (aType != ttLeftDia) aCanvas.DrawLine(S.topRight(), S.bottomLeft(), 1);
 }
 
 // ---------------------------------------------------------------- image filters

@@ -8,6 +8,33 @@ namespace {
 
 bool IsBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
+// The next piece of a line at i: the run of spaces there, then the word (the
+// run of characters up to a space or a line break). At the start of a line
+// the spaces belong to the piece, and are the piece when no word follows;
+// elsewhere the piece is the word alone, or nothing. i moves past both runs.
+struct TPiece {
+  QString Text;
+  QStringView Spaces;
+  qsizetype WordStart = 0;
+};
+
+TPiece NextPiece(QStringView txt, qsizetype& i, bool aAtLineStart)
+{
+  const qsizetype n = txt.size();
+  TPiece piece;
+  const qsizetype spaceStart = i;
+  while (i < n && txt[i] == QLatin1Char(' ')) ++i;
+  piece.Spaces = txt.mid(spaceStart, i - spaceStart);
+  piece.WordStart = i;
+  while (i < n && txt[i] != QLatin1Char(' ') && !IsBreak(txt[i])) ++i;
+  const QStringView word = txt.mid(piece.WordStart, i - piece.WordStart);
+  if (!word.isEmpty())
+    piece.Text = aAtLineStart ? piece.Spaces.toString() + word.toString() : word.toString();
+  else if (aAtLineStart)
+    piece.Text = piece.Spaces.toString();
+  return piece;
+}
+
 // How a wrapped paragraph ended.
 enum class TWrapEnd { weDone, weStopped, weTooWide };
 
@@ -46,30 +73,20 @@ TWrapEnd WrapParagraph(QStringView txt, N aAvail, N aStep, N& Y, const Width& aW
       i = end;
       continue;
     }
-    const qsizetype spaceStart = i;
-    while (i < n && txt[i] == QLatin1Char(' ')) ++i;
-    const QStringView spaces = txt.mid(spaceStart, i - spaceStart);
-    const qsizetype wordStart = i;
-    while (i < n && txt[i] != QLatin1Char(' ') && !IsBreak(txt[i])) ++i;
-    const QStringView word = txt.mid(wordStart, i - wordStart);
-    QString piece;
-    if (!word.isEmpty())
-      piece = (atLineStart && !spaces.isEmpty()) ? spaces.toString() + word.toString() : word.toString();
-    else if (atLineStart)
-      piece = spaces.toString();
-    if (piece.isEmpty()) continue;
+    const TPiece piece = NextPiece(txt, i, atLineStart);
+    if (piece.Text.isEmpty()) continue;
     if (current.isEmpty()) {
-      if (aWidth(piece) > aAvail) return TWrapEnd::weTooWide;
-      current = piece;
-    } else if (aWidth(QLatin1Char(' ') + piece) + aWidth(current) > aAvail) {
-      emitLine(wordStart);
-      current = piece;
+      if (aWidth(piece.Text) > aAvail) return TWrapEnd::weTooWide;
+      current = piece.Text;
+    } else if (aWidth(QLatin1Char(' ') + piece.Text) + aWidth(current) > aAvail) {
+      emitLine(piece.WordStart);
+      current = piece.Text;
       Y += aStep;
       if (!aRoom(Y)) return TWrapEnd::weStopped;
       continue;
     } else {
-      current += spaces;
-      current += piece;
+      current += piece.Spaces;
+      current += piece.Text;
     }
     atLineStart = false;
   }
@@ -351,41 +368,31 @@ std::int32_t LayoutFlow(const TKVNLineMetrics& aMetrics, const TKVNTextWidth& aW
       i = end;
       continue;
     }
-    const qsizetype spaceStart = i;
-    while (i < n && txt[i] == QLatin1Char(' ')) ++i;
-    const QStringView spaces = txt.mid(spaceStart, i - spaceStart);
-    const qsizetype wordStart = i;
-    while (i < n && txt[i] != QLatin1Char(' ') && !IsBreak(txt[i])) ++i;
-    const QStringView word = txt.mid(wordStart, i - wordStart);
-    QString piece;
-    if (!word.isEmpty())
-      piece = (atLineStart && !spaces.isEmpty()) ? spaces.toString() + word.toString() : word.toString();
-    else if (atLineStart)
-      piece = spaces.toString();
-    if (piece.isEmpty()) continue;
+    const TPiece piece = NextPiece(txt, i, atLineStart);
+    if (piece.Text.isEmpty()) continue;
     if (current.isEmpty()) {
-      if (width(piece) > shape.AvailW) {
+      if (width(piece.Text) > shape.AvailW) {
         if (!shape.Curved()) return 0;
         // A curved shape widens further in: go down until the piece fits.
         bool fits = false;
         while (advance()) {
-          if (width(piece) <= shape.AvailW) {
+          if (width(piece.Text) <= shape.AvailW) {
             fits = true;
             break;
           }
         }
         if (!fits) continue;
       }
-      current = piece;
-    } else if (width(QLatin1Char(' ') + piece) + width(current) > shape.AvailW) {
-      if (Y + aPadV < shape.AvailH || shape.AvailH == 0) emitLine(wordStart);
-      lineStart = wordStart;
-      current = piece;
+      current = piece.Text;
+    } else if (width(QLatin1Char(' ') + piece.Text) + width(current) > shape.AvailW) {
+      if (Y + aPadV < shape.AvailH || shape.AvailH == 0) emitLine(piece.WordStart);
+      lineStart = piece.WordStart;
+      current = piece.Text;
       advance();
       continue;
     } else {
-      current += spaces;
-      current += piece;
+      current += piece.Spaces;
+      current += piece.Text;
     }
     atLineStart = false;
   }

@@ -8,7 +8,6 @@
 #include "support/external_tool.h"
 
 #include <QFile>
-#include <QIODevice>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -57,18 +56,9 @@ TKVNBaseItem* TRenderDocument::CreateItemOfType(TZORItemType aType)
   return TTestDocument::CreateItemOfType(aType);
 }
 
-void TRenderDocument::CreateElementFromStream(QIODevice& aStream)
+void TRenderDocument::ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader)
 {
-  ++fStreamReads;
-  aStream.seek(0);
-  TZORBinaryReader bR(&aStream);
-  const std::int32_t version = bR.ReadInt32();
-  BeginUpdate(true);
-  struct TClose {
-    TKVNBaseLabel& doc;
-    ~TClose() { doc.EndUpdate(); }
-  } close{*this};
-  kvnrender::ReadItem(*this, version, TZORReadType::rdNormal, bR);
+  kvnrender::ReadItem(*this, aVersion, TZORReadType::rdNormal, aReader);
 }
 
 void TRenderDocument::SetLabelMM(float aWidth, float aHeight)

@@ -36,11 +36,13 @@ public:
   TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
   TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
   TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
-  // One item record (version first) read through the renderer frame.
-  void CreateElementFromStream(QIODevice& aStream) override;
 
   // Label of aWidth x aHeight millimetres on paper of the same size.
   void SetLabelMM(float aWidth, float aHeight);
+
+protected:
+  // Item records of streams (undo, paste) are read through the renderer frame.
+  void ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader) override;
 };
 
 // How a picture is drawn.
