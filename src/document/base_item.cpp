@@ -305,15 +305,26 @@ void TKVNBaseItem::DrawElement(TKVNBaseDraw& drw)
 {
   if ((drw.State == TZORDrawState::dsPreview || drw.State == TZORDrawState::dsExport) && GetIsData())
     DrawPreview(drw);
-  else
+  else {
+    drw.BeginItem();
     Draw(drw);
+  }
+}
+
+void TKVNBaseItem::PrintElement(TKVNBaseDraw& drw)
+{
+  drw.BeginItem();
+  Print(drw);
 }
 
 void TKVNBaseItem::DrawPreview(TKVNBaseDraw& drw)
 {
   for (std::int32_t i = 1; i <= fOwner->PreviewCount(); ++i) {
     TKVNBaseItem* copy = fOwner->GetPreview(i);
-    if (copy->fInID == fInID && copy->aRow == drw.aRow && copy->aCol == drw.aCol) copy->Draw(drw);
+    if (copy->fInID == fInID && copy->aRow == drw.aRow && copy->aCol == drw.aCol) {
+      drw.BeginItem();
+      copy->Draw(drw);
+    }
   }
 }
 

@@ -48,6 +48,12 @@ public:
     return raw;
   }
 
+  // Hands an item made with its constructor alone to the document, as Create
+  // does. Readers construct an item, let it read its record and adopt it only
+  // when the record was read whole, so that a record that fails never leaves
+  // a half-read item in the document or in its undo history.
+  static void Adopt(std::unique_ptr<TKVNBaseItem> aItem);
+
   // Takes the next internal id unless the document reads or pastes (the
   // reader then sets it), is named after its kind and id ("Line007"), and
   // starts on the base layer with colour $FF000000, pen width 0.1 mm, the four
@@ -210,7 +216,8 @@ public:
   void PreviewPos(std::int16_t fCol, std::int16_t fRow);
   std::int16_t PreviewRow() const { return aRow; }
   std::int16_t PreviewCol() const { return aCol; }
-  void PrintElement(TKVNBaseDraw& drw) { Print(drw); }
+  // Printing never uses preview copies.
+  void PrintElement(TKVNBaseDraw& drw);
   void FillInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps, TJSONValue& jA)
   {
     JsonInspector(aPropsBase, aProps, jA);
@@ -342,7 +349,6 @@ private:
   friend class TKVNElePosCmd;    // all points put back directly
   friend class TKVNPosCmd;       // one coordinate put back exactly
   friend class TKVNLayer;        // pushes its pen width without an undo step
-  static void Adopt(std::unique_ptr<TKVNBaseItem> aItem);
 };
 
 // The base of the box-shaped items whose geometry is two opposite corners,

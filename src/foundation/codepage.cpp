@@ -38,20 +38,56 @@ int ByteOf(char32_t aChar)
   return -1;
 }
 
+namespace {
+
+// The code point at aIndex, a surrogate pair taken whole; aIndex moves to its
+// last unit.
+char32_t CodePointAt(QStringView aText, qsizetype& aIndex)
+{
+  char32_t c = aText[aIndex].unicode();
+  if (QChar::isHighSurrogate(c) && aIndex + 1 < aText.size() && aText[aIndex + 1].isLowSurrogate()) {
+    c = QChar::surrogateToUcs4(aText[aIndex], aText[aIndex + 1]);
+    ++aIndex;
+  }
+  return c;
+}
+
+}  // namespace
+
 QByteArray Encode(QStringView aText)
 {
   QByteArray bytes;
   bytes.reserve(aText.size());
   for (qsizetype i = 0; i < aText.size(); ++i) {
-    char32_t c = aText[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < aText.size() && aText[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(aText[i], aText[i + 1]);
-      ++i;
-    }
-    const int b = ByteOf(c);
+    const int b = ByteOf(CodePointAt(aText, i));
     bytes += static_cast<char>(b < 0 ? '?' : b);
   }
   return bytes;
+}
+
+std::optional<QByteArray> EncodeExact(QStringView aText, qsizetype* aBadIndex)
+{
+  QByteArray bytes;
+  bytes.reserve(aText.size());
+  for (qsizetype i = 0; i < aText.size(); ++i) {
+    const qsizetype start = i;
+    const int b = ByteOf(CodePointAt(aText, i));
+    if (b < 0) {
+      if (aBadIndex != nullptr) *aBadIndex = start;
+      return std::nullopt;
+    }
+    bytes += static_cast<char>(b);
+  }
+  return bytes;
+}
+
+QString UnmappableMessage(QStringView aText, qsizetype aIndex)
+{
+  qsizetype i = aIndex;
+  const char32_t c = (aIndex >= 0 && aIndex < aText.size()) ? CodePointAt(aText, i) : U'?';
+  const QString hex = QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+  return QStringLiteral("the character \"%1\" (U+%2) cannot be written in Windows-1252")
+      .arg(QString::fromUcs4(&c, 1), hex);
 }
 
 }  // namespace cp1252

@@ -141,10 +141,15 @@ void TTestDocument::CreateElementFromStream(QIODevice& aStream)
   TZORBinaryReader bR(&aStream);
   const std::int32_t version = bR.ReadInt32();
   BeginUpdate(true);
-  const std::int32_t type = bR.ReadInt32();
-  if (type < Ord(itPoint) || type > Ord(itRichText)) bR.Fail(QStringLiteral("unknown item type %1").arg(type));
-  CreateItemOfType(static_cast<TZORItemType>(type))->ReadData(version, bR, TZORReadType::rdNormal);
+  ReadStreamItem(version, bR);
   EndUpdate();
+}
+
+void TTestDocument::ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader)
+{
+  const std::int32_t type = aReader.ReadInt32();
+  if (type < Ord(itPoint) || type > Ord(itRichText)) aReader.Fail(QStringLiteral("unknown item type %1").arg(type));
+  CreateItemOfType(static_cast<TZORItemType>(type))->ReadData(aVersion, aReader, TZORReadType::rdNormal);
 }
 
 TFakeItem* TTestDocument::AddFakeAt(TZORItemType aType, const std::vector<std::int64_t>& aXY)

@@ -230,6 +230,10 @@ public:
   void SaveToFile(const QString&, TZORExt) override { ++fSaves; }
 
   int fStreamReads = 0, fPastes = 0, fPrints = 0, fExports = 0, fLoads = 0, fSaves = 0;
+
+protected:
+  // The item record of a stream, type code first, read into a new item.
+  virtual void ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader);
 };
 
 // One notification as a view heard it.
