@@ -11,6 +11,7 @@
 #include "items/geometry/line.h"
 #include "items/geometry/rectangle.h"
 #include "support/test_lib_symbol.h"
+#include "support/test_text_items.h"
 
 #include <QString>
 
@@ -86,8 +87,9 @@ using TTestLine = TDrawless<TKVNBaseLine>;
 using TTestRectangle = TDrawless<TKVNBaseRectangle>;
 
 // Creates the test class of a kind the way the component's factory creates
-// the renderer class: points, lines and rectangles get their model classes,
-// the other box kinds the box base, every other kind a fake item.
+// the renderer class: points, lines, rectangles and the text kinds get their
+// model classes (texts with a fake font), the other box kinds the box base,
+// every other kind a fake item.
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
 // The binary records of all items, in paint order: two documents with the
