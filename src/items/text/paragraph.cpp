@@ -3,7 +3,6 @@
 #include "document/base_label.h"
 #include "document/data.h"
 #include "document/measure.h"
-#include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
 #include "foundation/json_utils.h"
@@ -85,10 +84,7 @@ void TKVNBasePara::SetText(const QString& aValue)
 
 void TKVNBasePara::SetFontName(const QString& aValue)
 {
-  if (aValue == fFontName) return;
-  TKVNTxtCmd::AddCommand(*this, 1);
-  fFontName = aValue;
-  NotifyRecalc();
+  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
 }
 
 void TKVNBasePara::SetFontHeight(float aValue)
@@ -101,34 +97,22 @@ void TKVNBasePara::SetFontHeight(float aValue)
 
 void TKVNBasePara::SetFontColor(TAlphaColor aValue)
 {
-  if (aValue == fFontColor) return;
-  TKVNColorCmd::AddCommand(*this, 3);
-  fFontColor = aValue;
-  NotifyChange();
+  if (textitem::StoreColor(*this, fFontColor, aValue, 3)) NotifyChange();
 }
 
 void TKVNBasePara::SetBold(bool aValue)
 {
-  if (aValue == fBold) return;
-  TKVNBoolCmd::AddCommand(*this, 2);
-  fBold = aValue;
-  NotifyRecalc();
+  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
 }
 
 void TKVNBasePara::SetItalic(bool aValue)
 {
-  if (aValue == fItalic) return;
-  TKVNBoolCmd::AddCommand(*this, 3);
-  fItalic = aValue;
-  NotifyRecalc();
+  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
 }
 
 void TKVNBasePara::SetUnderline(bool aValue)
 {
-  if (aValue == fUnderline) return;
-  TKVNBoolCmd::AddCommand(*this, 4);
-  fUnderline = aValue;
-  fChanged = true;
+  if (textitem::StoreBool(*this, fUnderline, aValue, 4)) fChanged = true;
 }
 
 void TKVNBasePara::SetStrikeout(bool aValue)

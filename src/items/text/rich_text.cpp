@@ -2,10 +2,11 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
-#include "document/undo.h"
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
 #include "foundation/svg_writer.h"
+
+#include <algorithm>
 
 TKVNBaseRichText::TKVNBaseRichText(TKVNBaseLabel& aOwner, bool aPreview)
     : TKVNBasePara(aOwner, TZORItemType::itRichText, nullptr, aPreview)
@@ -66,67 +67,49 @@ const TRichTextFormat& TKVNBaseRichText::FormatAt(std::int32_t aIndex) const
 
 // ---------------------------------------------------------------- font
 
-void TKVNBaseRichText::SetFontName(const QString& aValue)
+void TKVNBaseRichText::Reparse(bool aChanged)
 {
-  if (aValue == fFontName) return;
-  TKVNTxtCmd::AddCommand(*this, 1);
-  fFontName = aValue;
+  if (!aChanged) return;
   BuildLines();
   NotifyRecalc();
 }
 
+void TKVNBaseRichText::SetFontName(const QString& aValue)
+{
+  Reparse(textitem::StoreText(*this, fFontName, aValue, 1));
+}
+
 void TKVNBaseRichText::SetFontColor(TAlphaColor aValue)
 {
-  if (aValue == fFontColor) return;
-  TKVNColorCmd::AddCommand(*this, 3);
-  fFontColor = aValue;
-  BuildLines();
-  NotifyRecalc();
+  Reparse(textitem::StoreColor(*this, fFontColor, aValue, 3));
 }
 
 void TKVNBaseRichText::SetFontHeight(float aValue)
 {
   const std::int32_t v = textitem::FontHeightFromMM(aValue);
-  if (v == fFontHeight) return;
+  const bool changed = v != fFontHeight;
   fFontHeight = v;
-  BuildLines();
-  NotifyRecalc();
+  Reparse(changed);
 }
 
 void TKVNBaseRichText::SetBold(bool aValue)
 {
-  if (aValue == fBold) return;
-  TKVNBoolCmd::AddCommand(*this, 2);
-  fBold = aValue;
-  BuildLines();
-  NotifyRecalc();
+  Reparse(textitem::StoreBool(*this, fBold, aValue, 2));
 }
 
 void TKVNBaseRichText::SetItalic(bool aValue)
 {
-  if (aValue == fItalic) return;
-  TKVNBoolCmd::AddCommand(*this, 3);
-  fItalic = aValue;
-  BuildLines();
-  NotifyRecalc();
+  Reparse(textitem::StoreBool(*this, fItalic, aValue, 3));
 }
 
 void TKVNBaseRichText::SetUnderline(bool aValue)
 {
-  if (aValue == fUnderline) return;
-  TKVNBoolCmd::AddCommand(*this, 4);
-  fUnderline = aValue;
-  BuildLines();
-  NotifyRecalc();
+  Reparse(textitem::StoreBool(*this, fUnderline, aValue, 4));
 }
 
 void TKVNBaseRichText::SetStrikeout(bool aValue)
 {
-  if (aValue == fStrikeout) return;
-  TKVNBoolCmd::AddCommand(*this, 5);
-  fStrikeout = aValue;
-  BuildLines();
-  NotifyRecalc();
+  Reparse(textitem::StoreBool(*this, fStrikeout, aValue, 5));
 }
 
 bool TKVNBaseRichText::GetKindBool(std::uint16_t aIndex)
@@ -289,6 +272,69 @@ void TKVNBaseRichText::LayoutDrawSegments(std::int64_t aLineWidth, std::int64_t 
     plainStart += length + (S.IsLineBreak ? 1 : 0);
   }
   if (!fParsedSegments.empty()) alignLine(fParsedSegments.back().HorzAlign);
+}
+
+// ---------------------------------------------------------------- caret and selection
+
+bool TKVNBaseRichText::CaretGeometry(std::int32_t aPlainPos, std::int64_t& aX, std::int64_t& aTop,
+                                     std::int64_t& aLength)
+{
+  if (fDrawSegments.empty()) return false;
+  const TRichTextDrawSegment& last = fDrawSegments.back();
+  if (aPlainPos >= GetPlainText().size() && last.IsLineBreak) {
+    // On the empty line after the final break, where the last line starts.
+    std::size_t first = fDrawSegments.size() - 1;
+    while (first > 0 && fDrawSegments[first - 1].bY == last.bY) --first;
+    aX = fDrawSegments[first].bX;
+    aTop = last.bY + num::Round(static_cast<long double>(fInterline) * last.Height);
+    aLength = num::Round(last.Height * fRatio);
+    return true;
+  }
+  std::int32_t seg = 0;
+  std::int32_t offset = 0;
+  if (!GetSegmentAtPlainPos(aPlainPos, seg, offset)) seg = offset = 0;
+  const TRichTextDrawSegment& s = fDrawSegments[static_cast<std::size_t>(seg)];
+  aX = s.bX + (offset > 0 ? MeasureText(RunFont(FormatAt(s.FormatIdx)), s.Text.left(offset)) : 0);
+  aTop = s.bY;
+  aLength = num::Round(s.Height * fRatio);
+  return true;
+}
+
+std::vector<TZORRect> TKVNBaseRichText::SelectionGeometry(std::int32_t aStart, std::int32_t aEnd)
+{
+  std::vector<TZORRect> rects;
+  if (aStart == aEnd || fDrawSegments.empty()) return rects;
+  if (aStart > aEnd) std::swap(aStart, aEnd);
+  // Both ends are found as the caret finds its position.
+  std::int32_t startSeg = 0, startOffset = 0, endSeg = 0, endOffset = 0;
+  SegmentAtPlainPos(fDrawSegments, aStart, startSeg, startOffset);
+  SegmentAtPlainPos(fDrawSegments, aEnd, endSeg, endOffset);
+
+  std::int64_t lineTop = -1;
+  std::int64_t lineHeight = 0;
+  for (std::int32_t i = startSeg; i <= endSeg; ++i) {
+    const TRichTextDrawSegment& s = fDrawSegments[static_cast<std::size_t>(i)];
+    if (s.bY != lineTop) {
+      // The line's height: its largest ascent and largest descent.
+      lineTop = s.bY;
+      std::int64_t ascent = 0, descent = 0;
+      for (const TRichTextDrawSegment& o : fDrawSegments) {
+        if (o.bY != lineTop) continue;
+        const TZORFontMeasure m = MeasureFont(RunFont(FormatAt(o.FormatIdx)));
+        ascent = std::max<std::int64_t>(ascent, m.Ascent);
+        descent = std::max<std::int64_t>(descent, m.Descent);
+      }
+      lineHeight = ascent + descent > 0 ? ascent + descent : s.Height;
+    }
+    const TZORTextFont font = RunFont(FormatAt(s.FormatIdx));
+    const auto length = static_cast<std::int32_t>(s.Text.size());
+    const std::int32_t m = i == startSeg ? startOffset : 0;
+    const std::int32_t n = i == endSeg ? endOffset : length;
+    const std::int64_t x1 = s.bX + (m > 0 ? MeasureText(font, s.Text.left(m)) : 0);
+    const std::int64_t x2 = x1 + (n > m ? MeasureText(font, s.Text.mid(m, n - m)) : 0);
+    if (x2 > x1) rects.push_back(TZORRect::Create(x1, lineTop, x2, lineTop + lineHeight));
+  }
+  return rects;
 }
 
 // ---------------------------------------------------------------- SVG

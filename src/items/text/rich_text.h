@@ -46,6 +46,16 @@ public:
     return SegmentAtPlainPos(fDrawSegments, aPlainPos, aSegIdx, aPosInSeg);
   }
 
+  // The caret at a plain position, in the text area's own frame
+  // (micrometres, turned with the text): its x, the top of its line and its
+  // length (the font size of its segment). After a final line break it
+  // stands on the empty line below. False when nothing is laid out.
+  bool CaretGeometry(std::int32_t aPlainPos, std::int64_t& aX, std::int64_t& aTop, std::int64_t& aLength);
+  // The rectangles a selection between two plain positions (in either
+  // order) covers in the same frame, one per segment it touches; none for an
+  // empty selection.
+  std::vector<TZORRect> SelectionGeometry(std::int32_t aStart, std::int32_t aEnd);
+
   // The font of a run: its own family, or the item's when it names none.
   TZORTextFont RunFont(const TRichTextFormat& aFormat) const;
   // The format of a segment's index (the first when the index is stale).
@@ -85,7 +95,8 @@ protected:
   TRichTextLines fLines;
 
 private:
-  void Init();
+  // After an item font property changed: parse again and lay out.
+  void Reparse(bool aChanged);
   // Lays the runs out for a line width and an area height (micrometres).
   void LayoutDrawSegments(std::int64_t aLineWidth, std::int64_t aAreaHeight);
 };

@@ -3,7 +3,6 @@
 #include "document/base_label.h"
 #include "document/data.h"
 #include "document/measure.h"
-#include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
 #include "foundation/json_utils.h"
@@ -81,9 +80,7 @@ void TKVNBaseText::Init()
 
 void TKVNBaseText::SetText(const QString& aValue)
 {
-  if (aValue == fText) return;
-  TKVNTxtCmd::AddCommand(*this, 2);
-  fText = aValue;
+  if (!textitem::StoreText(*this, fText, aValue, 2)) return;
   if (FillType() != TZORFillType::ftNone && !aValue.isEmpty()) {
     fField.clear();
     fFillType = TZORFillType::ftNone;
@@ -95,10 +92,7 @@ void TKVNBaseText::SetText(const QString& aValue)
 
 void TKVNBaseText::SetFontName(const QString& aValue)
 {
-  if (aValue == fFontName) return;
-  TKVNTxtCmd::AddCommand(*this, 1);
-  fFontName = aValue;
-  NotifyRecalc();
+  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
 }
 
 void TKVNBaseText::SetFontHeight(float aValue)
@@ -111,46 +105,32 @@ void TKVNBaseText::SetFontHeight(float aValue)
 
 void TKVNBaseText::SetFontColor(TAlphaColor aValue)
 {
-  if (aValue == fFontColor) return;
-  TKVNColorCmd::AddCommand(*this, 3);
-  fFontColor = aValue;
+  textitem::StoreColor(*this, fFontColor, aValue, 3);
 }
 
 void TKVNBaseText::SetBackColor(TAlphaColor aValue)
 {
-  if (aValue == fBackColor) return;
-  TKVNColorCmd::AddCommand(*this, 2);
-  fBackColor = aValue;
+  textitem::StoreColor(*this, fBackColor, aValue, 2);
 }
 
 void TKVNBaseText::SetFilled(bool aValue)
 {
-  if (aValue == fFill) return;
-  TKVNBoolCmd::AddCommand(*this, 1);
-  fFill = aValue;
+  textitem::StoreBool(*this, fFill, aValue, 1);
 }
 
 void TKVNBaseText::SetBold(bool aValue)
 {
-  if (aValue == fBold) return;
-  TKVNBoolCmd::AddCommand(*this, 2);
-  fBold = aValue;
-  NotifyRecalc();
+  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
 }
 
 void TKVNBaseText::SetItalic(bool aValue)
 {
-  if (aValue == fItalic) return;
-  TKVNBoolCmd::AddCommand(*this, 3);
-  fItalic = aValue;
-  NotifyRecalc();
+  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
 }
 
 void TKVNBaseText::SetUnderline(bool aValue)
 {
-  if (aValue == fUnderline) return;
-  TKVNBoolCmd::AddCommand(*this, 4);
-  fUnderline = aValue;
+  textitem::StoreBool(*this, fUnderline, aValue, 4);
 }
 
 void TKVNBaseText::SetStrikeout(bool aValue)

@@ -2,6 +2,7 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/undo.h"
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
@@ -11,6 +12,30 @@
 #include <cmath>
 
 namespace textitem {
+
+bool StoreBool(TKVNBaseItem& aItem, bool& aField, bool aValue, std::uint16_t aUndoIndex)
+{
+  if (aValue == aField) return false;
+  TKVNBoolCmd::AddCommand(aItem, aUndoIndex);
+  aField = aValue;
+  return true;
+}
+
+bool StoreColor(TKVNBaseItem& aItem, TAlphaColor& aField, TAlphaColor aValue, std::uint16_t aUndoIndex)
+{
+  if (aValue == aField) return false;
+  TKVNColorCmd::AddCommand(aItem, aUndoIndex);
+  aField = aValue;
+  return true;
+}
+
+bool StoreText(TKVNBaseItem& aItem, QString& aField, const QString& aValue, std::uint16_t aUndoIndex)
+{
+  if (aValue == aField) return false;
+  TKVNTxtCmd::AddCommand(aItem, aUndoIndex);
+  aField = aValue;
+  return true;
+}
 
 std::int32_t ClampFontHeight(std::int64_t aValue) noexcept
 {

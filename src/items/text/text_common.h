@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class TKVNBaseItem;
 class TKVNBaseLabel;
 class TZORBinaryReader;
 
@@ -51,6 +52,13 @@ public:
 };
 
 namespace textitem {
+
+// Each stores a new value in aField after recording the undo command of its
+// kind (Boolean, colour, text) with aUndoIndex, and answers whether the value
+// changed; an unchanged value records nothing.
+bool StoreBool(TKVNBaseItem& aItem, bool& aField, bool aValue, std::uint16_t aUndoIndex);
+bool StoreColor(TKVNBaseItem& aItem, TAlphaColor& aField, TAlphaColor aValue, std::uint16_t aUndoIndex);
+bool StoreText(TKVNBaseItem& aItem, QString& aField, const QString& aValue, std::uint16_t aUndoIndex);
 
 // Font heights lie between 1 mm and 300 mm: a height read from a file or
 // written in markup outside that range (zero, negative or absurd) is brought

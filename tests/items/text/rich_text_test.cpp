@@ -138,6 +138,34 @@ TEST_F(RichTextTest, CaretPositionsCountThePlainText)
   EXPECT_EQ(rich.RichPosToPlainPos(4), 1);
 }
 
+TEST_F(RichTextTest, CaretAndSelectionShareTheCounting)
+{
+  TTestRichText& rich = AddRich(3000, 20000, QStringLiteral("aa bb"));
+  std::int64_t x = 0, top = 0, length = 0;
+  ASSERT_TRUE(rich.CaretGeometry(2, x, top, length));
+  EXPECT_EQ(x, 2000);  // the end of "aa"
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(length, 2000);
+  ASSERT_TRUE(rich.CaretGeometry(3, x, top, length));
+  EXPECT_EQ(x, 0);  // the start of "bb" on the second line
+  EXPECT_EQ(top, 2000);
+
+  // The selection of "a b" from "aa bb" covers both lines, not the blank
+  // the wrap dropped; its ends are those of the caret.
+  const std::vector<TZORRect> sel = rich.SelectionGeometry(4, 1);
+  EXPECT_EQ(sel, (std::vector<TZORRect>{TZORRect::Create(1000, 0, 2000, 2000), TZORRect::Create(0, 2000, 1000, 4000)}));
+  EXPECT_EQ(rich.SelectionGeometry(1, 4), sel);
+  EXPECT_TRUE(rich.SelectionGeometry(2, 2).empty());
+
+  // After a final line break the caret stands on the next line.
+  rich.SetInterline(1.5f);
+  rich.SetText(QStringLiteral("<C>a<BR>"));
+  rich.Recalc(2);
+  ASSERT_TRUE(rich.CaretGeometry(2, x, top, length));
+  EXPECT_EQ(x, 1000);  // where the last line starts: centred in 3 mm
+  EXPECT_EQ(top, 3000);
+}
+
 TEST_F(RichTextTest, MarkupIsStoredNormalAndParsedOnEveryChange)
 {
   TTestRichText& rich = AddRich(40000, 20000, QStringLiteral("<B>a</B> <B>b</B>"));

@@ -71,10 +71,7 @@ TEST_F(TextSvgTest, EveryKindIsWellFormedAndRendersInPlace)
   EXPECT_GE(elements.count(QStringLiteral("tspan")), 8);
 
   if (!reftool::Available(QStringLiteral("rsvg-convert"))) GTEST_SKIP() << "rsvg-convert is not installed";
-  const auto png = reftool::Run(QStringLiteral("rsvg-convert"),
-                                {QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-w"),
-                                 QStringLiteral("600"), QStringLiteral("-h"), QStringLiteral("350")},
-                                svg);
+  const auto png = reftool::RenderSvg(svg, 600, 350);
   ASSERT_TRUE(png.has_value());
   const auto img = pngpix::Decode(*png);
   ASSERT_TRUE(img.has_value());
