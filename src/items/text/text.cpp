@@ -301,8 +301,8 @@ void TKVNBaseText::CalcBounds()
 {
   const std::int64_t s = DrawScale();
   const TZORPto p1 = GetPoint(1);
-  const TZORPto p2{p1.bX + (static_cast<std::int64_t>(fWidth) + 2LL * fPaddingX) * s,
-                   p1.bY + (static_cast<std::int64_t>(fHeight) + 2LL * fPaddingY) * s};
+  const TZORPto p2{p1.bX + textitem::Scaled(static_cast<std::int64_t>(fWidth) + 2LL * fPaddingX, s),
+                   p1.bY + textitem::Scaled(static_cast<std::int64_t>(fHeight) + 2LL * fPaddingY, s)};
   SetPoint(2, p2);
   fBoundsRect = TZORRect::Create(p1.bX, p1.bY, p2.bX, p2.bY);
   AlignRotateRect(fBoundsRect, fHorzAlign, fVertAlign, fAngle);
@@ -341,9 +341,9 @@ TZORRect TKVNBaseText::GetDisplayBoundsRect()
   TZORRect b = fBoundsRect;
   if (!Limited()) return b;
   const std::int64_t s = DrawScale();
-  const std::int64_t D = static_cast<std::int64_t>(fDispWidth) * s;
+  const std::int64_t D = textitem::Scaled(fDispWidth, s);
   // The padding along the text is PaddingX at every turn, as in the bounds.
-  const std::int64_t px = static_cast<std::int64_t>(fPaddingX) * s;
+  const std::int64_t px = textitem::Scaled(fPaddingX, s);
   const std::int64_t py = px;
   const TZORBase c = CenterPoint();
   const bool centred = Centred(fHorzAlign);
@@ -383,8 +383,8 @@ TZORRect TKVNBaseText::GetDispWidthHandleRect()
 {
   const TZORRect& b = fBoundsRect;
   const std::int64_t s = DrawScale();
-  const std::int64_t E = static_cast<std::int64_t>(GetEffectiveWidth()) * s;
-  const std::int64_t px = static_cast<std::int64_t>(fPaddingX) * s;
+  const std::int64_t E = textitem::Scaled(GetEffectiveWidth(), s);
+  const std::int64_t px = textitem::Scaled(fPaddingX, s);
   const std::int64_t py = px;
   const TZORBase c = CenterPoint();
   const bool centred = Centred(fHorzAlign);
@@ -415,7 +415,7 @@ void TKVNBaseText::SetDispWidthFromMouse(std::int64_t bx, std::int64_t by)
 {
   const TZORRect& b = fBoundsRect;
   const std::int64_t s = DrawScale();
-  const std::int64_t px = static_cast<std::int64_t>(fPaddingX) * s;
+  const std::int64_t px = textitem::Scaled(fPaddingX, s);
   const std::int64_t py = px;
   const TZORBase c = CenterPoint();
   const bool centred = Centred(fHorzAlign);

@@ -8,6 +8,7 @@
 #include "foundation/numeric.h"
 #include "foundation/ordinals.h"
 #include "foundation/svg_writer.h"
+#include "foundation/units.h"
 
 #include <cmath>
 
@@ -35,6 +36,14 @@ bool StoreText(TKVNBaseItem& aItem, QString& aField, const QString& aValue, std:
   TKVNTxtCmd::AddCommand(aItem, aUndoIndex);
   aField = aValue;
   return true;
+}
+
+std::int64_t Scaled(std::int64_t aLength, std::int64_t aScale) noexcept
+{
+  const long double v = static_cast<long double>(aLength) * static_cast<long double>(aScale);
+  if (v > kMaxCoordinate) return kMaxCoordinate;
+  if (v < -kMaxCoordinate) return -kMaxCoordinate;
+  return static_cast<std::int64_t>(v);
 }
 
 std::int32_t ClampFontHeight(std::int64_t aValue) noexcept

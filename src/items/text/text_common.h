@@ -60,6 +60,11 @@ bool StoreBool(TKVNBaseItem& aItem, bool& aField, bool aValue, std::uint16_t aUn
 bool StoreColor(TKVNBaseItem& aItem, TAlphaColor& aField, TAlphaColor aValue, std::uint16_t aUndoIndex);
 bool StoreText(TKVNBaseItem& aItem, QString& aField, const QString& aValue, std::uint16_t aUndoIndex);
 
+// A length on paper times the drawing scale, in base units: saturated to the
+// coordinate range, so that a damaged scale or size cannot overflow the
+// geometry built on it.
+std::int64_t Scaled(std::int64_t aLength, std::int64_t aScale) noexcept;
+
 // Font heights lie between 1 mm and 300 mm: a height read from a file or
 // written in markup outside that range (zero, negative or absurd) is brought
 // to the nearer limit.
