@@ -292,7 +292,8 @@ struct TActPointData {
 
 // ---------------------------------------------------------------- laid-out text lines
 
-// txF, txT: first and last character index of the line.
+// A laid-out text line: txF is the position of its first character in its
+// text, counted from 1 as documents store it; txT its number of characters.
 struct TZORTxtInf {
   std::int32_t txF = 0;
   std::int32_t txT = 0;

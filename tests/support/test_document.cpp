@@ -110,12 +110,13 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itEllipse: return TKVNBaseItem::Create<TTestEllipse>(aOwner, aPreview);
     case itPolygon: return TKVNBaseItem::Create<TTestPolygon>(aOwner, aPreview);
     case itBezier: return TKVNBaseItem::Create<TTestBezier>(aOwner, aPreview);
+    case itText: return TKVNBaseItem::Create<TTestText>(aOwner, aPreview);
+    case itPara: return TKVNBaseItem::Create<TTestPara>(aOwner, aPreview);
+    case itRichText: return TKVNBaseItem::Create<TTestRichText>(aOwner, aPreview);
     case itImage:
-    case itPara:
     case itTable:
     case itRank:
-    case itNutriScore:
-    case itRichText: return TKVNBaseItem::Create<TFakeBox>(aOwner, aType, aPreview);
+    case itNutriScore: return TKVNBaseItem::Create<TFakeBox>(aOwner, aType, aPreview);
     default: return TKVNBaseItem::Create<TFakeItem>(aOwner, aType, aPreview);
   }
 }
@@ -185,14 +186,33 @@ TFakeItem* TTestDocument::AddFake(TZORItemType aType)
   return TKVNBaseItem::Create<TFakeItem>(*this, aType);
 }
 
-TKVNBaseItem* TTestDocument::AddBaseText(std::int64_t, std::int64_t) { return AddFake(itText); }
-TKVNBaseItem* TTestDocument::AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseText(std::int64_t x1, std::int64_t y1)
 {
-  return AddFake(itPara);
+  auto* text = TKVNBaseItem::Create<TTestText>(*this, false);
+  text->SetBase(1, x1, y1);
+  text->CalcBounds();
+  return text;
 }
-TKVNBaseItem* TTestDocument::AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+// A paragraph or rich text box with its corner and size.
+template <class Kind>
+static TKVNBaseItem* AddTextBox(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                std::int64_t Height)
 {
-  return AddFake(itRichText);
+  auto* box = TKVNBaseItem::Create<Kind>(aDoc, false);
+  box->SetBase(1, x1, y1);
+  box->SetBase(2, x1 + Width, y1 + Height);
+  box->CalcBounds();
+  return box;
+}
+TKVNBaseItem* TTestDocument::AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                              std::int64_t Height)
+{
+  return AddTextBox<TTestPara>(*this, x1, y1, Width, Height);
+}
+TKVNBaseItem* TTestDocument::AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                             std::int64_t Height)
+{
+  return AddTextBox<TTestRichText>(*this, x1, y1, Width, Height);
 }
 TKVNBaseItem* TTestDocument::AddBasePoint(std::int64_t, std::int64_t) { return AddFake(itPoint); }
 TKVNBaseItem* TTestDocument::AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)

@@ -19,6 +19,7 @@
 #include "items/geometry/polyline.h"
 #include "items/geometry/rectangle.h"
 #include "support/test_lib_symbol.h"
+#include "support/test_text_items.h"
 
 #include <QString>
 
@@ -137,9 +138,10 @@ using TTestPolygon = TDrawless<TKVNBasePolygon>;
 using TTestBezier = TDrawless<TKVNBaseBezier>;
 
 // Creates the test class of a kind the way the component's factory creates
-// the renderer class: the kinds whose model exists get their model classes,
-// the other box kinds the box base, every other kind a fake item (the
-// connector is made by the bound kinds, test_bound_items.h).
+// the renderer class: the kinds whose model exists get their model classes
+// (texts with a fake font), the other box kinds the box base, every other
+// kind a fake item (the connector is made by the bound kinds,
+// test_bound_items.h).
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
 // The binary records of all items, in paint order: two documents with the
