@@ -74,9 +74,8 @@ void TKVNBaseBezier::WriteData(TZORBinaryWriter& bW)
   WriteTermData(bW);
 }
 
-void TKVNBaseBezier::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+void TKVNBaseBezier::ReadKindData(TZORBinaryReader& bR)
 {
-  TKVNLined::ReadData(aVersion, bR, aReadType);
   ReadTermData(bR);
 }
 

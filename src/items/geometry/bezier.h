@@ -28,7 +28,7 @@ public:
                      TJSONValue& jA) override;
   // Type code 25, the box record, the dash pattern (Int32), the terminators.
   void WriteData(TZORBinaryWriter& bW) override;
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  void ReadKindData(TZORBinaryReader& bR) override;
   // As the polygon's, on the straight lines between consecutive points;
   // the anchor and control structure is not kept.
   bool InsertPoint(std::int64_t aBx, std::int64_t aBy, std::int32_t aGap) override;

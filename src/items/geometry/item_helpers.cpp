@@ -41,7 +41,7 @@ void PlacePasted(TKVNBaseItem& aItem)
   doc.AddToSelection(&aItem, false);
 }
 
-TZORBase MeanPoint(const TZORPtoA& aPoints)
+TZORBase MeanPoint(const TZORPointList& aPoints)
 {
   if (aPoints.empty()) return {};
   __int128 sx = 0;
@@ -54,7 +54,7 @@ TZORBase MeanPoint(const TZORPtoA& aPoints)
   return {static_cast<std::int64_t>(sx / n), static_cast<std::int64_t>(sy / n)};
 }
 
-bool InsertOnSegment(const TKVNBaseItem& aItem, TZORPtoA& aPoints, std::int64_t aBx, std::int64_t aBy,
+bool InsertOnSegment(const TKVNBaseItem& aItem, TZORPointList& aPoints, std::int64_t aBx, std::int64_t aBy,
                      std::int32_t aGap)
 {
   const std::int32_t s = aItem.SegmentAt(aGap, aBx, aBy);

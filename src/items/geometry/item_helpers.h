@@ -5,6 +5,7 @@
 
 #include "foundation/enums.h"
 #include "foundation/types.h"
+#include "foundation/point_list.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -39,13 +40,13 @@ void PlacePasted(TKVNBaseItem& aItem);
 
 // The mean of the points: per axis the sum (in 128 bits) divided by the
 // count, truncating toward zero; (0, 0) without points.
-TZORBase MeanPoint(const TZORPtoA& aPoints);
+TZORBase MeanPoint(const TZORPointList& aPoints);
 
 // Inserts (aBx, aBy) into aPoints after the first segment of aItem whose line
 // passes within aGap (TKVNBaseItem::SegmentAt), between its two ends. False,
 // and nothing changes, when no segment is that near. No undo command; the
 // bounds are left for the caller.
-bool InsertOnSegment(const TKVNBaseItem& aItem, TZORPtoA& aPoints, std::int64_t aBx, std::int64_t aBy,
+bool InsertOnSegment(const TKVNBaseItem& aItem, TZORPointList& aPoints, std::int64_t aBx, std::int64_t aBy,
                      std::int32_t aGap);
 
 // "x,y x,y ...": every point of the item in millimetres of paper, each

@@ -40,6 +40,7 @@ void TKVNLined<Base>::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZOR
 {
   Base::ReadData(aVersion, bR, aReadType);
   fLineType = geoitem::ReadLineType(bR);
+  ReadKindData(bR);
   if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
   this->CalcBounds();
 }

@@ -28,11 +28,15 @@ public:
   void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
   // The type code, the common record, the pattern.
   void WriteData(TZORBinaryWriter& bW) override;
-  // The common record and the pattern; a pasted copy moves by the paste
-  // offset and joins the selection; then the bounds.
+  // The common record, the pattern and the kind's own fields; only a record
+  // read whole places a pasted copy (paste offset, selection); then the
+  // bounds.
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
 
 protected:
+  // The fields a kind's record holds after the pattern.
+  virtual void ReadKindData(TZORBinaryReader&) {}
+
   TZOLineType fLineType = TZOLineType::iiSolid;
 };
 

@@ -92,9 +92,8 @@ void TKVNBasePolyLine::WriteData(TZORBinaryWriter& bW)
   WriteTermData(bW);
 }
 
-void TKVNBasePolyLine::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+void TKVNBasePolyLine::ReadKindData(TZORBinaryReader& bR)
 {
-  TKVNLined::ReadData(aVersion, bR, aReadType);
   ReadTermData(bR);
 }
 

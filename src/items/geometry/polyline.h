@@ -35,7 +35,7 @@ public:
                      TJSONValue& jA) override;
   // Type code 4, the common record, the dash pattern (Int32), the terminators.
   void WriteData(TZORBinaryWriter& bW) override;
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  void ReadKindData(TZORBinaryReader& bR) override;
   // The point on the first segment within aGap becomes the point after it.
   bool InsertPoint(std::int64_t aBx, std::int64_t aBy, std::int32_t aGap) override;
   // The mean of the points.

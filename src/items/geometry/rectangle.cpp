@@ -150,9 +150,8 @@ void TKVNBaseRectangle::WriteData(TZORBinaryWriter& bW)
   bW.WriteInt32(fRadio);
 }
 
-void TKVNBaseRectangle::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+void TKVNBaseRectangle::ReadKindData(TZORBinaryReader& bR)
 {
-  TKVNLined::ReadData(aVersion, bR, aReadType);
   fRadio = bR.ReadInt32();
 }
 

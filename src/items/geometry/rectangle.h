@@ -41,8 +41,7 @@ public:
                      TJSONValue& jA) override;
   // Type code 6, the box record, the dash pattern and the radius as Int32.
   void WriteData(TZORBinaryWriter& bW) override;
-  // A pasted rectangle moves by the paste offset and joins the selection.
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  void ReadKindData(TZORBinaryReader& bR) override;
   // The centre of the bounds.
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
