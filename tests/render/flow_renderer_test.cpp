@@ -123,6 +123,26 @@ const char* KindName(TZORFlowType aType)
   return i < std::size(names) ? names[i] : "?";
 }
 
+// One unfilled shape at (10, 10) mm in a label 20 mm wider and taller.
+struct OneShape {
+  explicit OneShape(TZORFlowType aType, double aWidth = 40, double aHeight = 20, float aPen = 0.4f)
+  {
+    doc.SetLabelMM(static_cast<float>(aWidth + 20), static_cast<float>(aHeight + 20));
+    flow = AddFlow(doc, 10, 10, aWidth, aHeight, aType);
+    flow->SetFilled(false);
+    flow->SetPenWidth(aPen);
+  }
+  // The text in DejaVu Sans, laid out.
+  void Text(const QString& aText)
+  {
+    flow->SetFontName(QStringLiteral("DejaVu Sans"));
+    flow->SetText(aText);
+    flow->Recalc(0);
+  }
+  TRenderDocument doc;
+  TKVNFlow* flow;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- flowchart shapes
@@ -130,11 +150,9 @@ const char* KindName(TZORFlowType aType)
 TEST(FlowRenderer, EveryKindDrawsItsOutlineOnScreenAndPaper)
 {
   for (const OutlineCase& c : OutlineCases()) {
-    TRenderDocument doc;
-    doc.SetLabelMM(60, 40);
-    TKVNFlow* flow = AddFlow(doc, 10, 10, 40, 20, c.Type);
-    flow->SetFilled(false);
-    flow->SetPenWidth(0.4f);
+    OneShape shape(c.Type);
+    TRenderDocument& doc = shape.doc;
+    TKVNFlow* flow = shape.flow;
     for (const bool paper : {false, true}) {
       const QImage image = paper ? Paper(doc) : Screen(doc);
       const char* target = paper ? "paper" : "screen";
@@ -174,11 +192,9 @@ TEST(FlowRenderer, AnchorsLieOnTheDrawnOutline)
       {ftEnd, {7}},
   };
   for (const OutlineCase& c : OutlineCases()) {
-    TRenderDocument doc;
-    doc.SetLabelMM(60, 40);
-    TKVNFlow* flow = AddFlow(doc, 10, 10, 40, 20, c.Type);
-    flow->SetFilled(false);
-    flow->SetPenWidth(0.4f);
+    OneShape shape(c.Type);
+    TRenderDocument& doc = shape.doc;
+    TKVNFlow* flow = shape.flow;
     const QImage image = Screen(doc);
     const auto off = offOutline.find(c.Type);
     int offered = 0;
@@ -214,9 +230,8 @@ TEST(FlowRenderer, FillAndStrokePasses)
       {"predefined, no pen", ftPredefined, true, 0xFF00FF00, 0, qRgb(0, 255, 0), false, false},
   };
   for (const Case& c : cases) {
-    TRenderDocument doc;
-    doc.SetLabelMM(60, 40);
-    TKVNFlow* flow = AddFlow(doc, 10, 10, 40, 20, c.Type);
+    OneShape shape(c.Type);
+    TKVNFlow* flow = shape.flow;
     flow->SetFilled(c.Filled);
     flow->SetBackColor(c.Back);
     flow->SetPenWidth(c.Pen);
@@ -225,7 +240,7 @@ TEST(FlowRenderer, FillAndStrokePasses)
     flow->SetShadowDY(3);
     flow->SetGradient(TZORGradient::grVert);
     for (const bool paper : {false, true}) {
-      const QImage image = paper ? Paper(doc) : Screen(doc);
+      const QImage image = paper ? Paper(shape.doc) : Screen(shape.doc);
       const QRgb inside = ProbeAt(image, Um(30), Um(20), kDpi);
       EXPECT_NEAR(qRed(inside), qRed(c.Inside), 2) << c.Name << " paper " << paper;
       EXPECT_NEAR(qGreen(inside), qGreen(c.Inside), 2) << c.Name << " paper " << paper;
@@ -240,12 +255,8 @@ TEST(FlowRenderer, FillAndStrokePasses)
 
 TEST(FlowRenderer, SelectedOutlineIsDashedOnlyOnTheDesignSurface)
 {
-  TRenderDocument doc;
-  doc.SetLabelMM(60, 40);
-  TKVNFlow* flow = AddFlow(doc, 10, 10, 40, 20, ftProcess);
-  flow->SetFilled(false);
-  flow->SetPenWidth(0.3f);
-  doc.SetSelection(flow, TZORItemState::isSelected);
+  OneShape shape(ftProcess, 40, 20, 0.3f);
+  shape.doc.SetSelection(shape.flow, TZORItemState::isSelected);
   const auto gaps = [](const QImage& aImage) {
     // Clear pixels along the top edge between x = 15 and 45 mm.
     int clear = 0;
@@ -254,22 +265,17 @@ TEST(FlowRenderer, SelectedOutlineIsDashedOnlyOnTheDesignSurface)
       if (!IsInk(aImage.pixel(x, y))) ++clear;
     return clear;
   };
-  EXPECT_GT(gaps(Screen(doc, TZORDrawState::dsLabel)), 50);
-  EXPECT_EQ(gaps(Screen(doc, TZORDrawState::dsPreview)), 0);
+  EXPECT_GT(gaps(Screen(shape.doc, TZORDrawState::dsLabel)), 50);
+  EXPECT_EQ(gaps(Screen(shape.doc, TZORDrawState::dsPreview)), 0);
 }
 
 TEST(FlowRenderer, TextSitsInsideThePaddingsOnScreenAndPaper)
 {
-  TRenderDocument doc;
-  doc.SetLabelMM(80, 40);
-  TKVNFlow* flow = AddFlow(doc, 10, 10, 60, 20, ftProcess);
-  flow->SetFilled(false);
-  flow->SetPenWidth(0);
-  flow->SetFontName(QStringLiteral("DejaVu Sans"));
+  OneShape shape(ftProcess, 60, 20, 0);
+  TKVNFlow* flow = shape.flow;
   flow->SetFontHeight(5);
   flow->SetPaddingX(2);
-  flow->SetText(QStringLiteral("Shot"));
-  flow->Recalc(0);
+  shape.Text(QStringLiteral("Shot"));
   ASSERT_EQ(flow->TextLines().size(), 1u);
   const TZORTxtInf line = flow->TextLines().front();
   // One line, centred in the 56 mm text area, vertically in the middle.
@@ -280,7 +286,7 @@ TEST(FlowRenderer, TextSitsInsideThePaddingsOnScreenAndPaper)
   const double left = 10 + 2 + line.bX / 1000.0;
   const double width = TKVNCalc::CalcTxtSize(u"Shot") / 1000.0;
   for (const bool paper : {false, true}) {
-    const QImage image = paper ? Paper(doc) : Screen(doc);
+    const QImage image = paper ? Paper(shape.doc) : Screen(shape.doc);
     const QRect ink = InkBounds(image, QRect(QPoint(0, 0), image.size()));
     ASSERT_FALSE(ink.isNull()) << paper;
     const double inkLeft = ink.left() * 25.4 / kDpi, inkRight = (ink.right() + 1) * 25.4 / kDpi;
@@ -297,19 +303,14 @@ TEST(FlowRenderer, UnderlineRunsUnderTheLineOnScreenAndPaper)
   // Ink in a band just under the baseline of "mmmm" (no descenders), with
   // and without the underline.
   const auto under = [](bool aUnderline, bool aPaper) {
-    TRenderDocument doc;
-    doc.SetLabelMM(80, 40);
-    TKVNFlow* flow = AddFlow(doc, 10, 10, 60, 20, ftProcess);
-    flow->SetFilled(false);
-    flow->SetPenWidth(0);
-    flow->SetFontName(QStringLiteral("DejaVu Sans"));
-    flow->SetText(QStringLiteral("mmmm"));
+    OneShape shape(ftProcess, 60, 20, 0);
+    TKVNFlow* flow = shape.flow;
     flow->SetUnderline(aUnderline);
-    flow->Recalc(0);
+    shape.Text(QStringLiteral("mmmm"));
     const TZORTxtInf line = flow->TextLines().front();
     const double baseline = 10 + (line.bY + flow->FontMeasures().Ascent) / 1000.0;
     const double left = 10 + line.bX / 1000.0, width = TKVNCalc::CalcTxtSize(u"mmmm") / 1000.0;
-    const QImage image = aPaper ? Paper(doc) : Screen(doc);
+    const QImage image = aPaper ? Paper(shape.doc) : Screen(shape.doc);
     const QPoint a = PixelOf(Um(left + 0.3), Um(baseline + 0.05), kDpi);
     const QPoint b = PixelOf(Um(left + width - 0.3), Um(baseline + 0.6), kDpi);
     const QRect band(a, b);
@@ -328,18 +329,13 @@ TEST(FlowRenderer, UnderlineRunsUnderTheLineOnScreenAndPaper)
 TEST(FlowRenderer, PrintedPdfShowsOutlineAndPlacesText)
 {
   if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools missing";
-  TRenderDocument doc;
-  doc.SetLabelMM(80, 50);
-  TKVNFlow* flow = AddFlow(doc, 10, 10, 60, 30, ftDecision);
-  flow->SetFilled(false);
-  flow->SetPenWidth(0.5f);
-  flow->SetFontName(QStringLiteral("DejaVu Sans"));
+  OneShape shape(ftDecision, 60, 30, 0.5f);
+  TKVNFlow* flow = shape.flow;
   flow->SetFontHeight(4);
-  flow->SetText(QStringLiteral("Paid?"));
-  flow->Recalc(0);
+  shape.Text(QStringLiteral("Paid?"));
   ASSERT_EQ(flow->TextLines().size(), 1u);
   const QString file = TempPath(QStringLiteral("flow.pdf"));
-  ASSERT_TRUE(PrintToPdf(doc, file, kDpi));
+  ASSERT_TRUE(PrintToPdf(shape.doc, file, kDpi));
   const std::optional<QImage> raster = RasterisePdf(file, kDpi);
   ASSERT_TRUE(raster.has_value());
   // The rhombus's four vertices and the middle of its upper-left edge.
@@ -360,16 +356,13 @@ TEST(FlowRenderer, PrintedPdfShowsOutlineAndPlacesText)
 TEST(FlowRenderer, ReversedBoxDrawsAsTheOrderedOne)
 {
   // A box given right to left and bottom to top prints as it shows.
-  TRenderDocument doc;
-  doc.SetLabelMM(60, 40);
-  TKVNFlow* flow = AddFlow(doc, 10, 10, 40, 20, ftData);
-  flow->SetFilled(false);
-  flow->SetPenWidth(0.4f);
+  OneShape shape(ftData);
+  TKVNFlow* flow = shape.flow;
   flow->SetBase(1, Um(50), Um(30));
   flow->SetBase(2, Um(10), Um(10));
   flow->CalcBounds();
   for (const bool paper : {false, true}) {
-    const QImage image = paper ? Paper(doc) : Screen(doc);
+    const QImage image = paper ? Paper(shape.doc) : Screen(shape.doc);
     EXPECT_TRUE(InkNear(image, 15, 10)) << paper;
     EXPECT_TRUE(InkNear(image, 45, 30)) << paper;
     EXPECT_FALSE(InkNear(image, 10.5, 11, 1)) << paper;
