@@ -12,6 +12,8 @@
 
 #include "render/shape_renderers.h"
 
+#include "render/flow_renderers.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -51,9 +53,9 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itImage: return nullptr;
 
-    case itFlow: return nullptr;
+    case itFlow: return &Make<TKVNFlow>;
 
-    case itLink: return nullptr;
+    case itLink: return &Make<TKVNLink>;
 
     case itTable: return nullptr;
 

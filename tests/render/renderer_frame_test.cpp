@@ -9,11 +9,14 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "render/draw.h"
+#include "render/flow_renderers.h"
 #include "render/line_renderers.h"
 #include "render/shape_renderers.h"
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using enum TZORItemType;
 
@@ -38,11 +41,14 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_NE(dynamic_cast<TKVNFlow*>(kvnrender::CreateRenderer(doc, itFlow)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNLink*>(kvnrender::CreateRenderer(doc, itLink)), nullptr);
+  const std::set<TZORItemType> built = {itPoint, itLine, itRectangle, itFlow, itLink};
+  EXPECT_EQ(doc.ItemsCount(), 5);
   // Every other kind says clearly that it has no renderer yet.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle) continue;
+    if (built.contains(type)) continue;
     EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
     try {
       kvnrender::CreateRenderer(doc, type);
@@ -51,7 +57,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
     }
   }
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_EQ(doc.ItemsCount(), 5);
 }
 
 TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)
