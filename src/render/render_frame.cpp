@@ -12,6 +12,8 @@
 
 #include "render/shape_renderers.h"
 
+#include "render/text_renderers.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -37,9 +39,9 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itEllipse: return nullptr;
 
-    case itText: return nullptr;
+    case itText: return &Make<TKVNText>;
 
-    case itPara: return nullptr;
+    case itPara: return &Make<TKVNParagraph>;
 
     case itBarcode: return nullptr;
 
@@ -75,7 +77,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itPackage: return nullptr;
 
-    case itRichText: return nullptr;
+    case itRichText: return &Make<TKVNRichText>;
 
     default: return nullptr;
   }

@@ -42,7 +42,9 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   // Every other kind says clearly that it has no renderer yet.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle) continue;
+    if (type == itPoint || type == itLine || type == itRectangle || type == itText || type == itPara ||
+        type == itRichText)
+      continue;
     EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
     try {
       kvnrender::CreateRenderer(doc, type);
