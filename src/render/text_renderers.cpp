@@ -130,6 +130,43 @@ QRectF ScreenBox(const TKVNDraw& aDraw, const TZORRect& aRect)
                 QPointF(BaseToDrawX(aDraw, aRect.Right) + aDraw.DSX, BaseToDrawY(aDraw, aRect.Bottom) + aDraw.DSY));
 }
 
+// The paint every text item starts from: plain fill, anti-aliased, one
+// pixel.
+void ResetTextPaint(TKVNPaint& p)
+{
+  p.ClearPathEffect();
+  p.Style = TKVNPaintStyle::psFill;
+  p.AntiAlias = true;
+  p.StrokeWidth = 1;
+}
+
+// What a paragraph box shows below its text on the screen: the paint
+// reset, the fill (unless transparent) and the border, and the data mark of
+// a bound item. Answers the box on the target.
+QRectF DrawParagraphBox(TKVNDraw& aDraw, TKVNBasePara& aItem)
+{
+  ResetTextPaint(aDraw.kP);
+  const QRectF box = ScreenBox(aDraw, aItem.BoundsRect());
+  const std::int32_t radius = aItem.GetBaseRadio();
+  const TAlphaColor back = aItem.GetBackColor();
+  DrawTextBox(aDraw, box, aDraw.GetDrawX(radius), aDraw.GetDrawY(radius), aItem.GetFilled() && (back >> 24) != 0,
+              back, aItem.Color(), aItem.GetPenWidth(), true);
+  DrawItemDataMark(aDraw, aItem, aItem.GetPosX(), aItem.GetPosY());
+  return box;
+}
+
+// The caret of the in-place editors: a red one-pixel line.
+void DrawCaretLine(TKVNDraw& aDraw, const QLineF& aLine)
+{
+  TKVNPaint& p = aDraw.kP;
+  p.Color = kCaretColor;
+  p.ClearPathEffect();
+  p.Style = TKVNPaintStyle::psStroke;
+  p.StrokeWidth = 1;
+  aDraw.kC->DrawLine(static_cast<float>(aLine.x1()), static_cast<float>(aLine.y1()), static_cast<float>(aLine.x2()),
+                     static_cast<float>(aLine.y2()), p);
+}
+
 // The corner of a box where a turned text's first line starts, moved
 // inwards by the paddings (along page x and page y).
 QPointF AreaCorner(TZORAngle aAngle, const QRectF& aBox, qreal aPadX, qreal aPadY)
@@ -241,10 +278,7 @@ void TKVNText::Draw(TKVNBaseDraw& drw)
   if (d.kC == nullptr) return;
   TKVNCanvas& c = *d.kC;
   TKVNPaint& p = d.kP;
-  p.ClearPathEffect();
-  p.Style = TKVNPaintStyle::psFill;
-  p.AntiAlias = true;
-  p.StrokeWidth = 1;
+  ResetTextPaint(p);
   const TKVNFont font = ScreenFont(d, fFontName, fFontHeight, fBold, fItalic, fRatio, fScaleX);
   const TKVNFontMetrics metrics = FontMetrics(font);
   const float a = std::fabs(metrics.Ascent);
@@ -307,11 +341,7 @@ void TKVNText::Draw(TKVNBaseDraw& drw)
   if (editing && d.aFocused) {
     float offset = 0, height = 0;
     CaretGeometry(d, offset, height);
-    p.Color = kCaretColor;
-    p.ClearPathEffect();
-    p.Style = TKVNPaintStyle::psStroke;
-    p.StrokeWidth = 1;
-    c.DrawLine(offset, 0, offset, height, p);
+    DrawCaretLine(d, QLineF(offset, 0, offset, height));
   }
   c.Restore();
 }
@@ -366,14 +396,7 @@ void TKVNParagraph::Draw(TKVNBaseDraw& drw)
   if (d.kC == nullptr) return;
   TKVNCanvas& c = *d.kC;
   TKVNPaint& p = d.kP;
-  p.ClearPathEffect();
-  p.Style = TKVNPaintStyle::psFill;
-  p.AntiAlias = true;
-  p.StrokeWidth = 1;
-  const QRectF box = ScreenBox(d, fBoundsRect);
-  DrawTextBox(d, box, d.GetDrawX(fRadio), d.GetDrawY(fRadio), fFill && BackAlpha() != 0, fBackColor, fColor,
-              GetPenWidth(), true);
-  DrawItemDataMark(d, *this, GetPosX(), GetPosY());
+  const QRectF box = DrawParagraphBox(d, *this);
   if (fText.isEmpty()) return;
 
   const TKVNFont font = ScreenFont(d, fFontName, fFontHeight, fBold, fItalic, fRatio);
@@ -542,13 +565,7 @@ void TKVNRichText::DrawCaret(TKVNDraw& aDraw, std::int32_t aPlainPos)
 {
   QLineF line;
   if (aDraw.kC == nullptr || !CaretPixels(aDraw, aPlainPos, line)) return;
-  TKVNPaint& p = aDraw.kP;
-  p.Color = kCaretColor;
-  p.ClearPathEffect();
-  p.Style = TKVNPaintStyle::psStroke;
-  p.StrokeWidth = 1;
-  aDraw.kC->DrawLine(static_cast<float>(line.x1()), static_cast<float>(line.y1()), static_cast<float>(line.x2()),
-                     static_cast<float>(line.y2()), p);
+  DrawCaretLine(aDraw, line);
 }
 
 void TKVNRichText::DrawSelection(TKVNDraw& aDraw, std::int32_t aSelStart, std::int32_t aSelEnd)
@@ -567,14 +584,7 @@ void TKVNRichText::Draw(TKVNBaseDraw& drw)
   if (d.kC == nullptr) return;
   TKVNCanvas& c = *d.kC;
   TKVNPaint& p = d.kP;
-  p.ClearPathEffect();
-  p.Style = TKVNPaintStyle::psFill;
-  p.AntiAlias = true;
-  p.StrokeWidth = 1;
-  const QRectF box = ScreenBox(d, fBoundsRect);
-  DrawTextBox(d, box, d.GetDrawX(fRadio), d.GetDrawY(fRadio), fFill && BackAlpha() != 0, fBackColor, fColor,
-              GetPenWidth(), true);
-  DrawItemDataMark(d, *this, GetPosX(), GetPosY());
+  const QRectF box = DrawParagraphBox(d, *this);
   if (fText.isEmpty() || fDrawSegments.empty()) return;
 
   c.Save();

@@ -273,7 +273,8 @@ TEST(TextRenderers, DisplayWidthShowsPartOfALongTextOnlyOnTheDesignSurface)
                         Case{TZORHorzAlign::haCenter, true, true, 50, 70}}) {
     TRenderDocument doc;
     doc.SetLabelMM(120, 30);
-    TKVNText& text = AddText(doc, 60, 10, QStringLiteral("MMMMMMMMMMMM"), 6);
+    // Full blocks: ink without gaps, so the clip's edges show.
+    TKVNText& text = AddText(doc, 60, 10, QString(16, QChar(0x2588)), 6);
     text.SetHorzAlign(c.horz);
     text.Recalc(2);
     ASSERT_GT(text.MeasuredWidth(), 50000);
