@@ -398,6 +398,34 @@ TEST(TextRenderers, ParagraphPaddingAppliesOnceOnScreenAndOnPaper)
   }
 }
 
+TEST(TextRenderers, TurnedParagraphStandsInTheSamePlaceOnScreenAndPaper)
+{
+  constexpr int kDpi = 200;
+  for (const TZORAngle angle : {TZORAngle::ag0, TZORAngle::ag90, TZORAngle::ag180, TZORAngle::ag270}) {
+    QRectF ink[2];
+    for (const TZORDrawState state : {TZORDrawState::dsPreview, TZORDrawState::dsPrint}) {
+      TRenderDocument doc;
+      doc.SetLabelMM(80, 80);
+      TKVNParagraph& para = AddPara(doc, 15, 15, 50, 50, QStringLiteral("HHH HHH HHH HHH HHH"), 5);
+      para.SetPaddingX(2);
+      para.SetPaddingY(4);
+      para.SetAngle(angle);
+      para.Recalc(2);
+      TRenderOptions options;
+      options.State = state;
+      ink[state == TZORDrawState::dsPrint ? 1 : 0] = PixelBoundsMM(RenderToImage(doc, kDpi, options), kDpi, Dark);
+    }
+    const QString where = QStringLiteral("angle %1").arg(Ord(angle));
+    ASSERT_FALSE(ink[0].isNull()) << where.toStdString();
+    for (const auto edge : {&QRectF::left, &QRectF::top, &QRectF::right, &QRectF::bottom})
+      EXPECT_NEAR((ink[0].*edge)(), (ink[1].*edge)(), 0.3) << where.toStdString();
+    // The text starts at the padded corner of its first line: PaddingX from
+    // the left or right edge, PaddingY from the top or bottom.
+    const QRectF inner(17, 19, 46, 42);
+    EXPECT_TRUE(inner.adjusted(-0.1, -0.1, 0.1, 0.1).contains(ink[0])) << where.toStdString();
+  }
+}
+
 TEST(TextRenderers, BoundParagraphBoxGrowsOrShrinksToItsPrintedText)
 {
   constexpr int kDpi = 150;
