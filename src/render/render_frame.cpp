@@ -13,6 +13,7 @@
 #include "render/shape_renderers.h"
 
 #include "render/flow_renderers.h"
+#include "render/text_renderers.h"
 
 namespace kvnrender {
 
@@ -39,9 +40,9 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itEllipse: return nullptr;
 
-    case itText: return nullptr;
+    case itText: return &Make<TKVNText>;
 
-    case itPara: return nullptr;
+    case itPara: return &Make<TKVNParagraph>;
 
     case itBarcode: return nullptr;
 
@@ -77,7 +78,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itPackage: return nullptr;
 
-    case itRichText: return nullptr;
+    case itRichText: return &Make<TKVNRichText>;
 
     default: return nullptr;
   }

@@ -12,6 +12,7 @@
 #include "render/flow_renderers.h"
 #include "render/line_renderers.h"
 #include "render/shape_renderers.h"
+#include "render/text_renderers.h"
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,14 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNFlow*>(kvnrender::CreateRenderer(doc, itFlow)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLink*>(kvnrender::CreateRenderer(doc, itLink)), nullptr);
-  const std::set<TZORItemType> built = {itPoint, itLine, itRectangle, itFlow, itLink};
-  EXPECT_EQ(doc.ItemsCount(), 5);
-  // Every other kind says clearly that it has no renderer yet.
+  EXPECT_NE(dynamic_cast<TKVNText*>(kvnrender::CreateRenderer(doc, itText)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNParagraph*>(kvnrender::CreateRenderer(doc, itPara)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNRichText*>(kvnrender::CreateRenderer(doc, itRichText)), nullptr);
+  EXPECT_EQ(doc.ItemsCount(), 8);
+  // Every kind without a renderer says so clearly.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (built.contains(type)) continue;
-    EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
+    if (kvnrender::HasRenderer(type)) continue;
     try {
       kvnrender::CreateRenderer(doc, type);
       ADD_FAILURE() << "created kind " << code;
@@ -57,7 +59,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
     }
   }
-  EXPECT_EQ(doc.ItemsCount(), 5);
+  EXPECT_EQ(doc.ItemsCount(), 8);
 }
 
 TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)
