@@ -12,6 +12,10 @@
 
 #include "render/shape_renderers.h"
 
+#include "render/curve_renderers.h"
+
+#include "render/closed_shape_renderers.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -25,17 +29,17 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itArrowLine: return nullptr;
 
-    case itPolyLine: return nullptr;
+    case itPolyLine: return &Make<TKVNPolyLine>;
 
-    case itArc: return nullptr;
+    case itArc: return &Make<TKVNArc>;
 
     case itRectangle: return &Make<TKVNRectangle>;
 
-    case itPolygon: return nullptr;
+    case itPolygon: return &Make<TKVNPolygon>;
 
-    case itCircle: return nullptr;
+    case itCircle: return &Make<TKVNCircle>;
 
-    case itEllipse: return nullptr;
+    case itEllipse: return &Make<TKVNEllipse>;
 
     case itText: return nullptr;
 
@@ -67,7 +71,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itSymbol: return nullptr;
 
-    case itBezier: return nullptr;
+    case itBezier: return &Make<TKVNBezier>;
 
     case itDim: return nullptr;
 
