@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
+
 namespace {
 
 constexpr int kItems = 10000;
@@ -37,37 +39,41 @@ void EnsureApplication()
   (void)app;
 }
 
-// An A4 label of lines and rectangles in turn on a 100 x 100 grid, every
-// third one dashed, every fourth rectangle filled and every fifth rounded.
+// An A4 label of kItems items on a 100 x 100 grid of 2.05 x 2.9 mm cells:
+// aAdd puts item i into the cell whose top left corner is (x, y).
+TTestDocument* A4Document(const std::function<void(TTestDocument&, int, std::int64_t, std::int64_t)>& aAdd)
+{
+  auto* d = new TTestDocument;
+  d->SetOptions({TKorvaneOption::loUniqueID});
+  d->Measure()->SetPaperSizeMM(210, 297);
+  d->Measure()->SetLabelSizeMM(210, 297);
+  for (int i = 0; i < kItems; ++i) aAdd(*d, i, 2000 + (i % 100) * 2050, 2000 + (i / 100) * 2900);
+  return d;
+}
+
+// Lines and rectangles in turn, every third one dashed, every fourth
+// rectangle filled and every fifth rounded.
 TTestDocument& Document()
 {
-  static TTestDocument* doc = [] {
-    auto* d = new TTestDocument;
-    d->SetOptions({TKorvaneOption::loUniqueID});
-    d->Measure()->SetPaperSizeMM(210, 297);
-    d->Measure()->SetLabelSizeMM(210, 297);
-    for (int i = 0; i < kItems; ++i) {
-      const std::int64_t x = 2000 + (i % 100) * 2050, y = 2000 + (i / 100) * 2900;
-      if (i % 2 == 0) {
-        auto* line = dynamic_cast<IZORStyle*>(kvnrender::CreateRenderer(*d, TZORItemType::itLine));
-        auto* item = dynamic_cast<TKVNBaseItem*>(line);
-        item->SetBase(1, x, y);
-        item->SetBase(2, x + 1800, y + 2500);
-        if (i % 3 == 0) line->SetLineType(TZOLineType::ii21);
-        item->CalcBounds();
-      } else {
-        TKVNBaseItem* item = kvnrender::CreateRenderer(*d, TZORItemType::itRectangle);
-        item->SetBase(1, x, y);
-        item->SetBase(2, x + 1800, y + 2500);
-        item->SetPenWidth(0.3f);
-        dynamic_cast<IZORBack*>(item)->SetFilled(i % 4 == 1);
-        if (i % 5 == 0) dynamic_cast<IZORRadio*>(item)->SetBaseRadio(400);
-        if (i % 3 == 0) dynamic_cast<IZORStyle*>(item)->SetLineType(TZOLineType::ii11);
-        item->CalcBounds();
-      }
+  static TTestDocument* doc = A4Document([](TTestDocument& d, int i, std::int64_t x, std::int64_t y) {
+    if (i % 2 == 0) {
+      auto* line = dynamic_cast<IZORStyle*>(kvnrender::CreateRenderer(d, TZORItemType::itLine));
+      auto* item = dynamic_cast<TKVNBaseItem*>(line);
+      item->SetBase(1, x, y);
+      item->SetBase(2, x + 1800, y + 2500);
+      if (i % 3 == 0) line->SetLineType(TZOLineType::ii21);
+      item->CalcBounds();
+    } else {
+      TKVNBaseItem* item = kvnrender::CreateRenderer(d, TZORItemType::itRectangle);
+      item->SetBase(1, x, y);
+      item->SetBase(2, x + 1800, y + 2500);
+      item->SetPenWidth(0.3f);
+      dynamic_cast<IZORBack*>(item)->SetFilled(i % 4 == 1);
+      if (i % 5 == 0) dynamic_cast<IZORRadio*>(item)->SetBaseRadio(400);
+      if (i % 3 == 0) dynamic_cast<IZORStyle*>(item)->SetLineType(TZOLineType::ii11);
+      item->CalcBounds();
     }
-    return d;
-  }();
+  });
   return *doc;
 }
 
@@ -107,25 +113,20 @@ TKVNBaseItem* MixedItem(TTestDocument& aDoc, int i, std::int64_t x, std::int64_t
   }
 }
 
+// The eight kinds in turn with a 0.3 mm pen, every third one dashed, every
+// fourth one filled (where the kind has a fill), every fifth one with an
+// arrow at its end (where it has terminators).
 TTestDocument& MixedDocument()
 {
-  static TTestDocument* doc = [] {
-    auto* d = new TTestDocument;
-    d->SetOptions({TKorvaneOption::loUniqueID});
-    d->Measure()->SetPaperSizeMM(210, 297);
-    d->Measure()->SetLabelSizeMM(210, 297);
-    for (int i = 0; i < kItems; ++i) {
-      const std::int64_t x = 2000 + (i % 100) * 2050, y = 2000 + (i / 100) * 2900;
-      TKVNBaseItem* item = MixedItem(*d, i, x, y);
-      item->SetPenWidth(0.3f);
-      if (auto* back = dynamic_cast<IZORBack*>(item)) back->SetFilled(i % 4 == 1);
-      if (i % 3 == 0) dynamic_cast<IZORStyle*>(item)->SetLineType(TZOLineType::ii11);
-      if (auto* term = dynamic_cast<IZORSTerm*>(item); term != nullptr && i % 5 == 0)
-        term->SetToType(TZORTermType::ttFillArrow);
-      item->CalcBounds();
-    }
-    return d;
-  }();
+  static TTestDocument* doc = A4Document([](TTestDocument& d, int i, std::int64_t x, std::int64_t y) {
+    TKVNBaseItem* item = MixedItem(d, i, x, y);
+    item->SetPenWidth(0.3f);
+    if (auto* back = dynamic_cast<IZORBack*>(item)) back->SetFilled(i % 4 == 1);
+    if (i % 3 == 0) dynamic_cast<IZORStyle*>(item)->SetLineType(TZOLineType::ii11);
+    if (auto* term = dynamic_cast<IZORSTerm*>(item); term != nullptr && i % 5 == 0)
+      term->SetToType(TZORTermType::ttFillArrow);
+    item->CalcBounds();
+  });
   return *doc;
 }
 

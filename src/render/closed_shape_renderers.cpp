@@ -53,12 +53,17 @@ void TKVNCircle::Print(TKVNBaseDraw& drw) { PrintOvalItem(KvnDraw(drw), *this, f
 void TKVNEllipse::Draw(TKVNBaseDraw& drw) { DrawOvalItem(KvnDraw(drw), *this, fLineType); }
 void TKVNEllipse::Print(TKVNBaseDraw& drw) { PrintOvalItem(KvnDraw(drw), *this, fLineType); }
 
+TKVNPath TKVNPolygon::BuildPath(const TKVNDraw& aDraw, const QPointF& aOffset) const
+{
+  return PointsPath(*this, aDraw, aOffset, true);
+}
+
 void TKVNPolygon::Draw(TKVNBaseDraw& drw)
 {
   TKVNDraw& d = KvnDraw(drw);
   if (d.kC == nullptr || NumPoints() < 2) return;
   TKVNPaint& p = d.kP;
-  const TKVNPath path = PointsPath(*this, d, QPointF(d.DSX, d.DSY), true);
+  const TKVNPath path = BuildPath(d, QPointF(d.DSX, d.DSY));
   if (fFill) {
     p.Color = fBackColor;
     p.ClearPathEffect();
@@ -76,7 +81,7 @@ void TKVNPolygon::Print(TKVNBaseDraw& drw)
   TKVNDraw& d = KvnDraw(drw);
   if (d.pC == nullptr || NumPoints() < 2) return;
   TKVNCanvas& c = *d.pC;
-  const TKVNPath path = PointsPath(*this, d, QPointF(d.DX, d.DY), true);
+  const TKVNPath path = BuildPath(d, QPointF(d.DX, d.DY));
   if (fFill) {
     c.Fill.Color = fBackColor;
     c.Fill.None = false;

@@ -6,6 +6,9 @@
 #include "items/geometry/circle.h"
 #include "items/geometry/ellipse.h"
 #include "items/geometry/polygon.h"
+#include "render/canvas.h"
+
+class TKVNDraw;
 
 class TKVNCircle final : public TKVNBaseCircle {
 public:
@@ -29,6 +32,8 @@ public:
 class TKVNPolygon final : public TKVNBasePolygon {
 public:
   using TKVNBasePolygon::TKVNBasePolygon;
+  // Point 1, a line to every following point, closed back to point 1.
+  TKVNPath BuildPath(const TKVNDraw& aDraw, const QPointF& aOffset) const;
   // The fill when filled, then the closed outline, always: a pen width of 0
   // still shows one pixel so that the shape can be found on the surface.
   // Nothing below two points.

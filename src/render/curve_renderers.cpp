@@ -75,6 +75,11 @@ TKVNPath PointsPath(const TKVNBaseItem& aItem, const TKVNDraw& aDraw, const QPoi
 
 // ---------------------------------------------------------------- polyline
 
+TKVNPath TKVNPolyLine::BuildPath(const TKVNDraw& aDraw, const QPointF& aOffset) const
+{
+  return PointsPath(*this, aDraw, aOffset, false);
+}
+
 void TKVNPolyLine::Draw(TKVNBaseDraw& drw)
 {
   TKVNDraw& d = KvnDraw(drw);
@@ -82,7 +87,7 @@ void TKVNPolyLine::Draw(TKVNBaseDraw& drw)
   if (d.kC == nullptr || n < 2) return;
   d.SetStroke(fColor, GetPenWidth(), TKVNCap::cpButt, fLineType, fState);
   d.kP.AntiAlias = true;
-  d.kC->DrawPath(PointsPath(*this, d, ScreenOffset(d), false), d.kP);
+  d.kC->DrawPath(BuildPath(d, ScreenOffset(d)), d.kP);
   DrawTermEnds(d, *this, fColor, d.ScreenPoint(GetPoint(1)), d.ScreenPoint(GetPoint(2)), d.ScreenPoint(GetPoint(n)),
                d.ScreenPoint(GetPoint(n - 1)));
 }
@@ -95,7 +100,7 @@ void TKVNPolyLine::Print(TKVNBaseDraw& drw)
   if (d.pC == nullptr || n < 2) return;
   d.SetPrintStroke(fColor, GetPenWidth(), TKVNCap::cpButt, fLineType);
   d.pC->Stroke.Join = TKVNJoin::jnMiter;
-  d.pC->DrawPath(PointsPath(*this, d, PrinterOffset(d), false), 1);
+  d.pC->DrawPath(BuildPath(d, PrinterOffset(d)), 1);
   d.pC->Stroke.Dash = TKVNDashKind::dkSolid;
   PrintTermEnds(d, *this, d.PrinterPoint(GetPoint(1)), d.PrinterPoint(GetPoint(2)), d.PrinterPoint(GetPoint(n)),
                 d.PrinterPoint(GetPoint(n - 1)));

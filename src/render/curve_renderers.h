@@ -16,6 +16,8 @@ class TKVNDraw;
 class TKVNPolyLine final : public TKVNBasePolyLine {
 public:
   using TKVNBasePolyLine::TKVNBasePolyLine;
+  // Point 1, then a line to every following point; left open.
+  TKVNPath BuildPath(const TKVNDraw& aDraw, const QPointF& aOffset) const;
   // The open chain of segments, butt caps, in the line type; then the
   // terminators at the first and the last point. Nothing below two points.
   void Draw(TKVNBaseDraw& drw) override;

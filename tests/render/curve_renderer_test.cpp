@@ -372,30 +372,43 @@ TEST(CurveRenderers, PolylineAndOpenBezierEndsCarryTheirTerminators)
 
 // ---------------------------------------------------------------- closed kinds
 
+namespace {
+
+// A circle, an ellipse and a triangle on the 40 x 30 mm label: a point well
+// inside and one on the outline; whether the screen shows an outline without
+// a pen.
+struct TClosedKind {
+  std::string name;
+  std::function<TKVNBaseItem*(TRenderDocument&)> make;
+  TProbe inside, edge;
+  bool outlineWithoutPen;
+};
+
+std::vector<TClosedKind> ClosedKinds()
+{
+  return {
+      {"circle", [](TRenderDocument& d) { return d.AddBaseCircle(mm(20), mm(15), mm(8)); }, {20, 15}, {28, 15}, false},
+      {"ellipse", [](TRenderDocument& d) { return d.AddBaseEllipse(mm(20), mm(15), mm(15), mm(8)); }, {20, 15},
+       {20, 23}, false},
+      {"polygon", [](TRenderDocument& d) { return d.AddBasePolygon({mm(5), mm(25), mm(20), mm(5), mm(35), mm(25)}); },
+       {20, 18}, {20, 25}, true},
+  };
+}
+
+}  // namespace
+
 TEST(ClosedShapeRenderers, FillsOnlyWhenFilledWithAVisibleBackColour)
 {
   // Centre and outline of a circle, an ellipse and a triangle, 0.5 mm blue
   // pen, green back colour.
   constexpr QRgb blue = 0xFF0000FF, green = 0xFF00FF00;
-  struct Kind {
-    std::string name;
-    std::function<TKVNBaseItem*(TRenderDocument&)> make;
-    TProbe inside, edge;
-  };
-  const Kind kinds[] = {
-      {"circle", [](TRenderDocument& d) { return d.AddBaseCircle(mm(20), mm(15), mm(8)); }, {20, 15}, {28, 15}},
-      {"ellipse", [](TRenderDocument& d) { return d.AddBaseEllipse(mm(20), mm(15), mm(15), mm(8)); }, {20, 15},
-       {20, 23}},
-      {"polygon", [](TRenderDocument& d) { return d.AddBasePolygon({mm(5), mm(25), mm(20), mm(5), mm(35), mm(25)}); },
-       {20, 18}, {20, 25}},
-  };
   struct Fill {
     bool filled;
     TAlphaColor back;
     QRgb inside;
   };
   const Fill fills[] = {{false, green, 0xFFFFFFFF}, {true, green, green}, {true, 0x0000FF00, 0xFFFFFFFF}};
-  for (const Kind& k : kinds)
+  for (const TClosedKind& k : ClosedKinds())
     for (const Fill& f : fills) {
       TLabel label;
       TKVNBaseItem* item = k.make(label.doc);
@@ -418,18 +431,7 @@ TEST(ClosedShapeRenderers, PenWidthZero)
   // Circles and ellipses without a pen show only their fill. A polygon
   // keeps a one-pixel outline on screen so that it can be found, and prints
   // none.
-  struct Case {
-    std::string name;
-    std::function<TKVNBaseItem*(TRenderDocument&)> make;
-    bool outlineOnScreen;
-  };
-  const Case cases[] = {
-      {"circle", [](TRenderDocument& d) { return d.AddBaseCircle(mm(20), mm(15), mm(8)); }, false},
-      {"ellipse", [](TRenderDocument& d) { return d.AddBaseEllipse(mm(20), mm(15), mm(15), mm(8)); }, false},
-      {"polygon", [](TRenderDocument& d) { return d.AddBasePolygon({mm(5), mm(25), mm(20), mm(5), mm(35), mm(25)}); },
-       true},
-  };
-  for (const Case& c : cases)
+  for (const TClosedKind& c : ClosedKinds())
     for (const bool filled : {false, true}) {
       TLabel label;
       TKVNBaseItem* item = c.make(label.doc);
@@ -440,7 +442,7 @@ TEST(ClosedShapeRenderers, PenWidthZero)
       const QImage paper = Render(label.doc, TTarget::Printer);
       const std::string where = c.name + (filled ? " filled" : " unfilled");
       if (!filled) {
-        EXPECT_EQ(InkCount(screen, screen.rect(), 250) > 0, c.outlineOnScreen) << where;
+        EXPECT_EQ(InkCount(screen, screen.rect(), 250) > 0, c.outlineWithoutPen) << where;
         EXPECT_EQ(InkCount(paper, paper.rect(), 250), 0) << where;
         continue;
       }
@@ -448,7 +450,7 @@ TEST(ClosedShapeRenderers, PenWidthZero)
       // one-pixel outline of the polygon on screen.
       const int fillScreen = InkCount(screen, screen.rect()), fillPaper = InkCount(paper, paper.rect());
       EXPECT_GT(fillPaper, 1000) << where;
-      EXPECT_NEAR(fillScreen, fillPaper, c.outlineOnScreen ? 0.03 * fillPaper : 0.005 * fillPaper) << where;
+      EXPECT_NEAR(fillScreen, fillPaper, c.outlineWithoutPen ? 0.03 * fillPaper : 0.005 * fillPaper) << where;
     }
 }
 
@@ -466,5 +468,23 @@ TEST(CurveRenderers, ItemsWithoutEnoughPointsDrawNothing)
     }
     const QImage image = Render(label.doc, target);
     EXPECT_EQ(InkCount(image, image.rect(), 250), 0) << Name(target);
+  }
+}
+
+TEST(CurveRenderers, ABezierDrawsWholeSegmentsOnly)
+{
+  // Six points: one segment from point 1 to point 4; points 5 and 6 start a
+  // segment that has no end point and are left out, on paper as on screen.
+  for (const TTarget target : {TTarget::Screen, TTarget::Printer}) {
+    TLabel label;
+    auto& bezier =
+        As<TKVNBezier>(label.doc.AddBaseBezier({mm(5), mm(15), mm(10), mm(15), mm(15), mm(15), mm(20), mm(15), mm(25),
+                                                 mm(25), mm(30), mm(25)}));
+    bezier.SetFilled(false);
+    bezier.SetPenWidth(0.5f);
+    const QImage image = Render(label.doc, target);
+    EXPECT_TRUE(IsInk(At(image, {12, 15}))) << Name(target);
+    EXPECT_EQ(InkCount(image, QRect(PixelOf(mm(20.5), 0, kDpi), image.rect().bottomRight())), 0) << Name(target);
+    EXPECT_EQ(InkCount(image, QRect(QPoint(0, 0), PixelOf(mm(20), mm(14), kDpi))), 0) << Name(target);
   }
 }
