@@ -14,6 +14,8 @@
 
 #include "render/flow_renderers.h"
 #include "render/text_renderers.h"
+#include "render/curve_renderers.h"
+#include "render/closed_shape_renderers.h"
 
 namespace kvnrender {
 
@@ -28,17 +30,17 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itArrowLine: return nullptr;
 
-    case itPolyLine: return nullptr;
+    case itPolyLine: return &Make<TKVNPolyLine>;
 
-    case itArc: return nullptr;
+    case itArc: return &Make<TKVNArc>;
 
     case itRectangle: return &Make<TKVNRectangle>;
 
-    case itPolygon: return nullptr;
+    case itPolygon: return &Make<TKVNPolygon>;
 
-    case itCircle: return nullptr;
+    case itCircle: return &Make<TKVNCircle>;
 
-    case itEllipse: return nullptr;
+    case itEllipse: return &Make<TKVNEllipse>;
 
     case itText: return &Make<TKVNText>;
 
@@ -70,7 +72,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itSymbol: return nullptr;
 
-    case itBezier: return nullptr;
+    case itBezier: return &Make<TKVNBezier>;
 
     case itDim: return nullptr;
 
