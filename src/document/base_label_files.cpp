@@ -21,6 +21,7 @@
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
 #include "foundation/text.h"
+#include "items/geometry/base_package.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +50,15 @@ TKVNBaseItem* CreateByCode(TKVNBaseLabel& aLabel, std::int32_t aCode)
 QString UnknownType(std::int32_t aCode)
 {
   return QStringLiteral("unknown item type %1").arg(aCode);
+}
+
+// Items read with content they could not take: a packaging die whose
+// notation is bad keeps its text and says why, and the document loads.
+void AddItemWarnings(const TKVNBaseLabel& aLabel, QStringList& aWarnings)
+{
+  for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i)
+    if (const auto* die = dynamic_cast<const TKVNBasePackage*>(aLabel.GetItem(i)))
+      if (!die->NotationError().isEmpty()) aWarnings << die->ID() + QStringLiteral(": ") + die->NotationError();
 }
 
 // Every load error names the file, once.
@@ -291,6 +301,7 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   for (std::int32_t n = aReader.ReadCount(kMinItemRecord); n > 0; --n)
     ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
   QStringList warnings;
+  AddItemWarnings(*this, warnings);
   if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
   return warnings;
 }
@@ -306,6 +317,7 @@ QStringList TKVNBaseLabel::ReadJsonDocument(const TJSONValue& aJson)
     if (item == nullptr) throw EZORReadError(UnknownType(code));
     item->ReadJson(fReadedVer, element);
   }
+  AddItemWarnings(*this, warnings);
   if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
   return warnings;
 }

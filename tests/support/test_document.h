@@ -8,6 +8,7 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/base_point.h"
+#include "items/geometry/base_package.h"
 #include "items/geometry/line.h"
 #include "items/geometry/rectangle.h"
 #include "support/test_lib_symbol.h"
@@ -91,10 +92,12 @@ public:
 };
 using TTestLine = TDrawless<TKVNBaseLine>;
 using TTestRectangle = TDrawless<TKVNBaseRectangle>;
+using TTestPackage = TDrawless<TKVNBasePackage>;
 
 // Creates the test class of a kind the way the component's factory creates
 // the renderer class: points, lines and rectangles get their model classes,
-// the other box kinds the box base, every other kind a fake item.
+// packaging dies their model class, the other box kinds the box base, every
+// other kind a fake item.
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
 // The binary records of all items, in paint order: two documents with the
