@@ -34,8 +34,17 @@ struct TDieLayout {
   // The box: a die point (w, l, h) lies at X0 + cos 30 (w - l) S,
   // Y0 - sin 30 (w + l) S + h S; (0, 0, 0) is the front corner of the top face.
   double X0 = 0, Y0 = 0, S = 0;
+  double W = 0, L = 0, H = 0;   // the sizes drawn, millimetres
 
   TPoint2D At(double w, double l, double h) const;
+  // A length of the flat part (millimetres along the width or the length) in
+  // whole base units, and a drill position: x from the part's left edge, y up
+  // from its bottom edge. In double, so that any number a notation holds maps
+  // without overflow.
+  double PartDX(double v) const;
+  double PartDY(double v) const;
+  double PartX(double v) const { return static_cast<double>(Part.Left) + PartDX(v); }
+  double PartY(double v) const { return static_cast<double>(Part.Bottom) - PartDY(v); }
 };
 
 class TKVNBasePackage : public TKVN2DItem,

@@ -19,6 +19,16 @@ TPoint2D TDieLayout::At(double w, double l, double h) const
   return {X0 + kCos30 * (w - l) * S, Y0 - 0.5 * (w + l) * S + h * S};
 }
 
+double TDieLayout::PartDX(double v) const
+{
+  return std::nearbyint(static_cast<double>(Part.Width()) * v / W);
+}
+
+double TDieLayout::PartDY(double v) const
+{
+  return std::nearbyint(static_cast<double>(Part.Height()) * v / L);
+}
+
 TDieLayout TKVNBasePackage::Layout() const
 {
   TDieLayout d;
@@ -32,6 +42,9 @@ TDieLayout TKVNBasePackage::Layout() const
       !std::isfinite(fHeight))
     return d;
 
+  d.W = fWidth;
+  d.L = fLength;
+  d.H = fHeight;
   TZORRect w = d.Frame;
   if (fStyle == psWireFrameDim || fStyle == poSolidDim) {
     d.Legend = true;
@@ -206,21 +219,15 @@ void TKVNBasePackage::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSV
   }
   if (!IsDrillStyle(fStyle)) return;
 
-  // Drill positions count X from the part's left edge and Y up from its
-  // bottom edge.
-  const auto px = [&](double v) { return num::Round(static_cast<double>(pw) * v / W); };
-  const auto py = [&](double v) { return num::Round(static_cast<double>(ph) * v / L); };
   for (const TDrillPoint& drill : fDrillPoints) {
-    svg << QStringLiteral("<circle cx=\"") + coord(BaseToMM(part.Left + px(drill.X))) + QStringLiteral("\" cy=\"") +
-               coord(BaseToMM(part.Bottom - py(drill.Y))) + QStringLiteral("\" r=\"") +
-               coord(BaseToMM(num::Round(static_cast<double>(pw) * drill.Diameter / W / 2))) +
-               QStringLiteral("\" fill=\"none\" ") + SvgStroke(fBoxColor) + thin;
+    svg << QStringLiteral("<circle cx=\"") + coord(mm(d.PartX(drill.X))) + QStringLiteral("\" cy=\"") +
+               coord(mm(d.PartY(drill.Y))) + QStringLiteral("\" r=\"") +
+               coord(mm(static_cast<double>(pw) * drill.Diameter / W / 2)) + QStringLiteral("\" fill=\"none\" ") +
+               SvgStroke(fBoxColor) + thin;
   }
   for (const TSlot& slot : fSlots) {
     const TSlotPolygon corners = TDraw2D::CalculateSlotPolygon(
-        static_cast<double>(part.Left + px(slot.X1)), static_cast<double>(part.Bottom - py(slot.Y1)),
-        static_cast<double>(part.Left + px(slot.X2)), static_cast<double>(part.Bottom - py(slot.Y2)),
-        static_cast<double>(px(slot.Diameter)));
+        d.PartX(slot.X1), d.PartY(slot.Y1), d.PartX(slot.X2), d.PartY(slot.Y2), d.PartDX(slot.Diameter));
     QStringList points;
     for (const TPoint2D& c : corners) points << coord(mm(c.X)) + QLatin1Char(',') + coord(mm(c.Y));
     svg << QStringLiteral("<polygon points=\"") + points.join(QLatin1Char(' ')) + QStringLiteral("\" fill=\"none\" ") +
