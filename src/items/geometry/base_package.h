@@ -128,8 +128,12 @@ public:
   // A size as the drawing writes it: with Format, or "0" when that is empty,
   // in the process's number format.
   QString SizeText(float aValue) const;
-  // Where the drawing's parts lie for the style, sizes and metrics.
-  TDieLayout Layout() const;
+  // Where the drawing's parts lie for the style, sizes and metrics; the
+  // second form for other sizes (a record's notation being printed).
+  TDieLayout Layout() const { return Layout(fWidth, fLength, fHeight); }
+  TDieLayout Layout(float aWidth, float aLength, float aHeight) const;
+  const std::vector<TDrillPoint>& DrillPoints() const { return fDrillPoints; }
+  const std::vector<TSlot>& Slots() const { return fSlots; }
 
   // ------------------------------------------------------------ interfaces
 

@@ -29,7 +29,7 @@ double TDieLayout::PartDY(double v) const
   return std::nearbyint(static_cast<double>(Part.Height()) * v / L);
 }
 
-TDieLayout TKVNBasePackage::Layout() const
+TDieLayout TKVNBasePackage::Layout(float aWidth, float aLength, float aHeight) const
 {
   TDieLayout d;
   const TZORPto P1 = GetPoint(1);
@@ -38,13 +38,13 @@ TDieLayout TKVNBasePackage::Layout() const
                              std::max(P1.bY, P2.bY));
   // Sizes that place nothing (0, negative, not a number) leave only the
   // item rectangle: the fitting divides by them.
-  if (!(fWidth > 0) || !(fLength > 0) || !std::isfinite(fWidth) || !std::isfinite(fLength) ||
-      !std::isfinite(fHeight))
+  if (!(aWidth > 0) || !(aLength > 0) || !std::isfinite(aWidth) || !std::isfinite(aLength) ||
+      !std::isfinite(aHeight))
     return d;
 
-  d.W = fWidth;
-  d.L = fLength;
-  d.H = fHeight;
+  d.W = aWidth;
+  d.L = aLength;
+  d.H = aHeight;
   TZORRect w = d.Frame;
   if (fStyle == psWireFrameDim || fStyle == poSolidDim) {
     d.Legend = true;
@@ -65,15 +65,15 @@ TDieLayout TKVNBasePackage::Layout() const
   d.Window = w;
   if (w.Width() <= 0 || w.Height() <= 0) return d;
 
-  if (fHeight == 0) {
+  if (aHeight == 0) {
     d.View = TDieLayout::dvFlat;
-    d.Part = TDraw2D::CenteredRect(fWidth, fLength, w);
+    d.Part = TDraw2D::CenteredRect(aWidth, aLength, w);
     return d;
   }
 
   // The box: fitted to the window at its centre, then moved so that the
   // figure's middle is the window's.
-  const double W = fWidth, L = fLength, H = fHeight;
+  const double W = aWidth, L = aLength, H = aHeight;
   d.X0 = static_cast<double>(w.Left + w.Width() / 2);
   d.Y0 = static_cast<double>(w.Top + w.Height() / 2);
   d.S = 1;
