@@ -12,6 +12,8 @@
 
 #include "render/shape_renderers.h"
 
+#include "render/package_renderers.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -73,7 +75,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itSector: return nullptr;
 
-    case itPackage: return nullptr;
+    case itPackage: return &Make<TKVNPackage>;
 
     case itRichText: return nullptr;
 
