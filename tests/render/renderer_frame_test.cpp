@@ -2,6 +2,7 @@
 // and from JSON objects, the unknown-kind path, half-read records, and the
 // one draw entry with preview copies per row and column.
 
+#include "render/package_renderers.h"
 #include "render/render_frame.h"
 #include "render/support/render_test_support.h"
 
@@ -38,11 +39,12 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_NE(dynamic_cast<TKVNPackage*>(kvnrender::CreateRenderer(doc, itPackage)), nullptr);
+  EXPECT_EQ(doc.ItemsCount(), 4);
   // Every other kind says clearly that it has no renderer yet.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle) continue;
+    if (type == itPoint || type == itLine || type == itRectangle || type == itPackage) continue;
     EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
     try {
       kvnrender::CreateRenderer(doc, type);
@@ -51,7 +53,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
     }
   }
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_EQ(doc.ItemsCount(), 4);
 }
 
 TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)
