@@ -12,6 +12,9 @@
 
 #include "render/shape_renderers.h"
 
+#include "render/flow_renderers.h"
+#include "render/text_renderers.h"
+
 #include "render/package_renderers.h"
 
 namespace kvnrender {
@@ -39,9 +42,9 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itEllipse: return nullptr;
 
-    case itText: return nullptr;
+    case itText: return &Make<TKVNText>;
 
-    case itPara: return nullptr;
+    case itPara: return &Make<TKVNParagraph>;
 
     case itBarcode: return nullptr;
 
@@ -53,9 +56,9 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itImage: return nullptr;
 
-    case itFlow: return nullptr;
+    case itFlow: return &Make<TKVNFlow>;
 
-    case itLink: return nullptr;
+    case itLink: return &Make<TKVNLink>;
 
     case itTable: return nullptr;
 
@@ -77,7 +80,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itPackage: return &Make<TKVNPackage>;
 
-    case itRichText: return nullptr;
+    case itRichText: return &Make<TKVNRichText>;
 
     default: return nullptr;
   }

@@ -10,11 +10,15 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "render/draw.h"
+#include "render/flow_renderers.h"
 #include "render/line_renderers.h"
 #include "render/shape_renderers.h"
+#include "render/text_renderers.h"
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using enum TZORItemType;
 
@@ -39,13 +43,17 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNFlow*>(kvnrender::CreateRenderer(doc, itFlow)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNLink*>(kvnrender::CreateRenderer(doc, itLink)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNText*>(kvnrender::CreateRenderer(doc, itText)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNParagraph*>(kvnrender::CreateRenderer(doc, itPara)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNRichText*>(kvnrender::CreateRenderer(doc, itRichText)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNPackage*>(kvnrender::CreateRenderer(doc, itPackage)), nullptr);
-  EXPECT_EQ(doc.ItemsCount(), 4);
-  // Every other kind says clearly that it has no renderer yet.
+  EXPECT_EQ(doc.ItemsCount(), 9);
+  // Every kind without a renderer says so clearly.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle || type == itPackage) continue;
-    EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
+    if (kvnrender::HasRenderer(type)) continue;
     try {
       kvnrender::CreateRenderer(doc, type);
       ADD_FAILURE() << "created kind " << code;
@@ -53,7 +61,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
     }
   }
-  EXPECT_EQ(doc.ItemsCount(), 4);
+  EXPECT_EQ(doc.ItemsCount(), 9);
 }
 
 TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)
