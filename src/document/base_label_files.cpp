@@ -22,6 +22,7 @@
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
 #include "foundation/text.h"
+#include "items/geometry/base_package.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +62,15 @@ namespace {
 QString UnknownType(std::int32_t aCode)
 {
   return QStringLiteral("unknown item type %1").arg(aCode);
+}
+
+// Items read with content they could not take: a packaging die whose
+// notation is bad keeps its text and says why, and the document loads.
+void AddItemWarnings(const TKVNBaseLabel& aLabel, QStringList& aWarnings)
+{
+  for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i)
+    if (const auto* die = dynamic_cast<const TKVNBasePackage*>(aLabel.GetItem(i)))
+      if (!die->NotationError().isEmpty()) aWarnings << die->ID() + QStringLiteral(": ") + die->NotationError();
 }
 
 // Every load error names the file, once.
@@ -292,7 +302,10 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   }
   for (std::int32_t n = aReader.ReadCount(kMinItemRecord); n > 0; --n)
     ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
-  return EndLoad(true);
+  QStringList warnings;
+  AddItemWarnings(*this, warnings);
+  warnings << EndLoad(true);
+  return warnings;
 }
 
 QStringList TKVNBaseLabel::ReadJsonDocument(TJSONValue&& aJson)
@@ -309,6 +322,7 @@ QStringList TKVNBaseLabel::ReadJsonDocument(TJSONValue&& aJson)
       item->ReadJson(fReadedVer, element);
       element = TJSONValue();
     }
+  AddItemWarnings(*this, warnings);
   warnings << EndLoad(true);
   return warnings;
 }

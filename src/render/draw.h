@@ -17,6 +17,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 
 #include <cstdint>
@@ -103,6 +104,10 @@ public:
   bool aFocused = false;
   std::int32_t aSelStart = 0;
   std::int32_t aSelEnd = 0;
+  // What items could not draw as their record asked (a packaging die whose
+  // bound notation cannot be read), one message each naming the item; the
+  // print loop reports them with the label and empties the list.
+  QStringList Problems;
 };
 
 // The draw context of a renderer's Draw or Print: every context the items

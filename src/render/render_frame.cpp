@@ -17,6 +17,8 @@
 #include "render/curve_renderers.h"
 #include "render/closed_shape_renderers.h"
 
+#include "render/package_renderers.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -78,7 +80,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itSector: return nullptr;
 
-    case itPackage: return nullptr;
+    case itPackage: return &Make<TKVNPackage>;
 
     case itRichText: return &Make<TKVNRichText>;
 

@@ -2,17 +2,17 @@
 
 #include "render/draw.h"
 
-void TKVNRectangle::Draw(TKVNBaseDraw& drw)
+void DrawItemBox(TKVNDraw& aDraw, TKVN2DItem& aItem, std::int32_t aRadius, TZOLineType aLineType)
 {
-  TKVNDraw& d = KvnDraw(drw);
+  TKVNDraw& d = aDraw;
   if (d.kC == nullptr) return;
   TKVNCanvas& c = *d.kC;
   TKVNPaint& p = d.kP;
   p.ClearPathEffect();
   p.AntiAlias = true;
-  const QRectF box = QRectF(d.ScreenPoint(GetPoint(1)), d.ScreenPoint(GetPoint(2))).normalized();
-  const bool rounded = fRadio != 0;
-  const float rx = d.GetDrawX(fRadio), ry = d.GetDrawY(fRadio);
+  const QRectF box = QRectF(d.ScreenPoint(aItem.GetPoint(1)), d.ScreenPoint(aItem.GetPoint(2))).normalized();
+  const bool rounded = aRadius != 0;
+  const float rx = d.GetDrawX(aRadius), ry = d.GetDrawY(aRadius);
   const auto shape = [&](const QRectF& aRect) {
     if (rounded)
       c.DrawRoundRect(aRect, rx, ry, p);
@@ -20,21 +20,28 @@ void TKVNRectangle::Draw(TKVNBaseDraw& drw)
       c.DrawRect(aRect, p);
   };
   // The cap stays the pass's round one.
-  const auto outline = [&] { d.SetStroke(fColor, GetPenWidth(), TKVNCap::cpRound, fLineType, fState); };
-  if (fFill && BackAlpha() != 0) {
-    p.Color = fBackColor;
+  const auto outline = [&] {
+    d.SetStroke(aItem.Color(), aItem.GetPenWidth(), TKVNCap::cpRound, aLineType, aItem.State());
+  };
+  if (aItem.Filled() && aItem.BackAlpha() != 0) {
+    p.Color = aItem.BackColor();
     p.Style = TKVNPaintStyle::psFill;
     shape(box);
-    if (fPenWidth > 0) {
+    if (aItem.BasePenWidth() > 0) {
       outline();
       shape(box);
     }
-  } else if (fPenWidth > 0) {
+  } else if (aItem.BasePenWidth() > 0) {
     // The whole stroke inside the box.
     outline();
     const qreal h = p.StrokeWidth / 2;
     shape(box.adjusted(h, h, -h, -h));
   }
+}
+
+void TKVNRectangle::Draw(TKVNBaseDraw& drw)
+{
+  DrawItemBox(KvnDraw(drw), *this, fRadio, fLineType);
 }
 
 void TKVNRectangle::Print(TKVNBaseDraw& drw)

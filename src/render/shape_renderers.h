@@ -3,6 +3,8 @@
 
 #include "items/geometry/rectangle.h"
 
+class TKVNDraw;
+
 class TKVNRectangle final : public TKVNBaseRectangle {
 public:
   using TKVNBaseRectangle::TKVNBaseRectangle;
@@ -15,3 +17,10 @@ public:
   // with the rounded corners of a radius above 0.
   void Print(TKVNBaseDraw& drw) override;
 };
+
+// The screen box of a 2D item (the rectangle, the packaging die's frame):
+// filled (with a back colour that is not fully transparent), the fill, then
+// the outline centred on the box edge; unfilled, the outline inside the box.
+// Rounded corners when aRadius (micrometres) is not 0; no outline for a pen
+// width of 0.
+void DrawItemBox(TKVNDraw& aDraw, TKVN2DItem& aItem, std::int32_t aRadius, TZOLineType aLineType);

@@ -2,6 +2,7 @@
 // and from JSON objects, the unknown-kind path, half-read records, and the
 // one draw entry with preview copies per row and column.
 
+#include "render/package_renderers.h"
 #include "render/render_frame.h"
 #include "render/support/render_test_support.h"
 
@@ -67,6 +68,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       {itText, &IsA<TKVNText>},
       {itPara, &IsA<TKVNParagraph>},
       {itRichText, &IsA<TKVNRichText>},
+      {itPackage, &IsA<TKVNPackage>},
   };
   for (const Kind& k : kinds) {
     EXPECT_TRUE(kvnrender::HasRenderer(k.type)) << static_cast<int>(k.type);

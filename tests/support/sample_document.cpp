@@ -114,5 +114,12 @@ void FillSampleDocument(TTestDocument& d, TZOREditorMode aMode)
   rich->SetText(QStringLiteral("<B>bold</B> and <FS:3>small</FS><BR><C><FC:FF0000>red</FC></C>"));
   rich->SetAngle(TZORAngle::ag90);
   d.EndUpdate();
+  if (drawing) {
+    // Its record has the notation only from 3100 on: the labelling sample
+    // also stands for older files.
+    auto* die = static_cast<TKVNBasePackage*>(d.AddBasePackage(30000, 2000, 28000, 20000));
+    die->SetStyle(TZORPackageStyle::poPartDrillDim);
+    die->SetData(QStringLiteral("w: 80\nl: 50\nd: \"A\",10,20,5,3\ns: \"S\",5,5,40,5,6,10"));
+  }
 }
 

@@ -103,6 +103,7 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itPoint: return TKVNBaseItem::Create<TTestPoint>(aOwner, aPreview);
     case itLine: return TKVNBaseItem::Create<TTestLine>(aOwner, aPreview);
     case itRectangle: return TKVNBaseItem::Create<TTestRectangle>(aOwner, aPreview);
+    case itPackage: return TKVNBaseItem::Create<TTestPackage>(aOwner, aPreview);
     case itFlow: return TKVNBaseItem::Create<TTestFlow>(aOwner, aPreview);
     case itPolyLine: return TKVNBaseItem::Create<TTestPolyLine>(aOwner, aPreview);
     case itArc: return TKVNBaseItem::Create<TTestArc>(aOwner, aPreview);
@@ -263,9 +264,14 @@ TKVNBaseItem* TTestDocument::AddBaseRectangle(std::int64_t x1, std::int64_t y1, 
   box->CalcBounds();
   return box;
 }
-TKVNBaseItem* TTestDocument::AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                            std::int64_t Height)
 {
-  return AddFake(itPackage);
+  auto* die = TKVNBaseItem::Create<TTestPackage>(*this, false);
+  die->SetBase(1, x1, y1);
+  die->SetBase(2, x1 + Width, y1 + Height);
+  die->CalcBounds();
+  return die;
 }
 TKVNBaseItem* TTestDocument::AddBasePolygon(const std::vector<std::int64_t>& aPoints)
 {

@@ -11,6 +11,7 @@
 #include "items/geometry/base_link.h"
 #include "items/geometry/flow.h"
 #include "items/geometry/arc.h"
+#include "items/geometry/base_package.h"
 #include "items/geometry/bezier.h"
 #include "items/geometry/circle.h"
 #include "items/geometry/ellipse.h"
@@ -136,6 +137,7 @@ using TTestCircle = TDrawless<TKVNBaseCircle>;
 using TTestEllipse = TDrawless<TKVNBaseEllipse>;
 using TTestPolygon = TDrawless<TKVNBasePolygon>;
 using TTestBezier = TDrawless<TKVNBaseBezier>;
+using TTestPackage = TDrawless<TKVNBasePackage>;
 
 // Creates the test class of a kind the way the component's factory creates
 // the renderer class: the kinds whose model exists get their model classes

@@ -4,8 +4,11 @@
 #include "document/base_label.h"
 #include "document/measure.h"
 #include "document/undo.h"
+#include "foundation/json_utils.h"
 #include "foundation/ordinals.h"
 #include "foundation/svg_writer.h"
+
+#include <algorithm>
 
 namespace geoitem {
 
@@ -31,6 +34,67 @@ QString SvgStrokeAttributes(TAlphaColor aColor, float aPenWidthMM, TZOLineType a
   return SvgStroke(aColor) + QStringLiteral(" stroke-width=\"") +
          SvgLength(TZORUnits::unMM, TZORExportSVG::svCurUnitNoMed, aPenWidthMM, 1) + QLatin1Char('"') +
          SvgDashArray(aLineType);
+}
+
+bool BoxHit(TKVN2DItem& aItem, std::int32_t aGap, std::int64_t X, std::int64_t Y)
+{
+  if (aItem.Filled()) return true;
+  const std::int64_t band = static_cast<std::int64_t>(aGap) + aItem.BasePenWidth();
+  TZORRect inner = aItem.BoundsRect();
+  inner.Inflate(-band, -band);
+  return !inner.Contains(X, Y);
+}
+
+TZORBase BoxCentre(const TKVNBaseItem& aItem)
+{
+  const TZORRect& b = aItem.BoundsRect();
+  return {b.Left + (b.Right - b.Left) / 2, b.Top + (b.Bottom - b.Top) / 2};
+}
+
+void AddBoxRows(TKVN2DItem& aItem, const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
+                TJSONValue& jA, TZOLineType aLineType, float aRadio)
+{
+  using enum TZORInsTypeBase;
+  if (aPropsBase.Contains(iyBorder) && aProps.Contains(TZORInsType::iyLine) &&
+      TJSONUtils::NotPropExists(jA, 2, Ord(TZORInsType::iyLine)))
+    TJSONUtils::AddPropLine(jA, aLineType, 1);
+
+  const TKVNBaseLabel& doc = aItem.ZOLab();
+  const TKVNMeasure& m = *doc.Measure();
+  const TZORUnits units = doc.Units();
+  const std::int64_t scale = m.DrawScale();
+  if (aPropsBase.Contains(iyWidthHeight) && TJSONUtils::NotPropExists(jA, 1, Ord(iyWidthHeight)))
+    TJSONUtils::AddPropWidthHeight(jA, aItem.GetWidth(), aItem.GetHeight(), scale, 0, 0,
+                                   m.GetSize(TZORMeasureType::mtLabelWidth, true),
+                                   m.GetSize(TZORMeasureType::mtLabelHeight, true), units);
+  if (aPropsBase.Contains(iyRadio) && TJSONUtils::NotPropExists(jA, 1, Ord(iyRadio))) {
+    const std::int64_t maxRadio = std::max(m.GetSize(TZORMeasureType::mtLabelWidth, false) / 2,
+                                           m.GetSize(TZORMeasureType::mtLabelHeight, false) / 2);
+    TJSONUtils::AddPropRadio(jA, 0, maxRadio, aRadio, 1, scale, iyRadio, units);
+  }
+}
+
+QString SvgBoxRect(TKVN2DItem& aItem, std::int32_t aRadius, TZOLineType aLineType, TZORExportSVG aExport,
+                   float aFactor, bool aWithID)
+{
+  QString id;
+  aItem.SvgIdAttribute(aWithID, id);
+  const auto coord = [&](float aValue) { return SvgCoord(aExport, aValue, aFactor); };
+  // The box's top-left corner, which is point 1 once the points are
+  // normalised; a box whose points run the other way still lands in place.
+  const TZORPto P1 = aItem.GetPoint(1);
+  const TZORPto P2 = aItem.GetPoint(2);
+  const float x = aItem.BaseToMM(std::min(P1.bX, P2.bX));
+  const float y = aItem.BaseToMM(std::min(P1.bY, P2.bY));
+  // SVG takes no negative corner radius: such a box keeps square corners.
+  const QString radius = aRadius > 0
+                             ? QStringLiteral(" rx=\"") + coord(aItem.BaseToMM(aRadius)) + QStringLiteral("\" ")
+                             : QString();
+  return QStringLiteral("<rect") + id + QStringLiteral(" x=\"") + coord(x) + QStringLiteral("\" y=\"") + coord(y) +
+         QStringLiteral("\" width=\"") + coord(aItem.WidthMM()) + QStringLiteral("\" height=\"") +
+         coord(aItem.HeightMM()) + QStringLiteral("\" ") + radius +
+         SvgClosedPaint(aItem.Filled(), aItem.BackColor(), aItem.Color(), aItem.GetPenWidth(), aLineType) +
+         QStringLiteral("/>");
 }
 
 void PlacePasted(TKVNBaseItem& aItem)

@@ -10,8 +10,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <QString>
+#include <QStringList>
 
 class TKVNBaseItem;
+class TKVN2DItem;
 class TZORBinaryReader;
 struct TZORBase;
 
@@ -33,6 +35,25 @@ TZOLineType ReadLineType(const TJSONValue& aJson);
 // (' stroke-width="0.5"', a whole number without decimals) and the dash
 // attribute of the pattern, empty when solid.
 QString SvgStrokeAttributes(TAlphaColor aColor, float aPenWidthMM, TZOLineType aLineType);
+
+// Whether a box is hit at (X, Y): a filled one anywhere in its bounds, an
+// unfilled one only on the band of aGap plus its pen width inside the border.
+bool BoxHit(TKVN2DItem& aItem, std::int32_t aGap, std::int64_t X, std::int64_t Y);
+
+// The centre of the bounds.
+TZORBase BoxCentre(const TKVNBaseItem& aItem);
+
+// The rows a box kind adds to those of the box base: its dash pattern beside
+// the border, its width and height up to the label's, and its corner radius
+// up to half the larger label side.
+void AddBoxRows(TKVN2DItem& aItem, const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
+                TJSONValue& jA, TZOLineType aLineType, float aRadio);
+
+// The <rect> element of a box in millimetres: filled with the back colour or
+// not, rounded corners of aRadius micrometres when it is above 0, stroked with
+// the item colour, pen width and dash pattern.
+QString SvgBoxRect(TKVN2DItem& aItem, std::int32_t aRadius, TZOLineType aLineType, TZORExportSVG aExport,
+                   float aFactor, bool aWithID);
 
 // A pasted copy lands one paste offset (2 mm on paper) right and down of the
 // copied item, its bounds follow, and it joins the selection quietly.

@@ -48,12 +48,7 @@ void TKVNBaseRectangle::SetBaseRadio(std::int32_t aValue)
 
 bool TKVNBaseRectangle::HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y)
 {
-  if (!TKVN2DItem::HitTest(aGap, aInside, X, Y)) return false;
-  if (fFill) return true;
-  const std::int64_t band = static_cast<std::int64_t>(aGap) + fPenWidth;
-  fCheckRect = fBoundsRect;
-  fCheckRect.Inflate(-band, -band);
-  return !fCheckRect.Contains(X, Y);
+  return TKVN2DItem::HitTest(aGap, aInside, X, Y) && geoitem::BoxHit(*this, aGap, X, Y);
 }
 
 bool TKVNBaseRectangle::SnapPoint(std::int32_t aGap, TZORSnap aSnap, std::int64_t X, std::int64_t Y, TZORRef& aRef)
@@ -115,8 +110,7 @@ bool TKVNBaseRectangle::SnapPoint(std::int32_t aGap, TZORSnap aSnap, std::int64_
 
 TZORBase TKVNBaseRectangle::CenterPoint()
 {
-  const TZORRect& b = fBoundsRect;
-  return {b.Left + (b.Right - b.Left) / 2, b.Top + (b.Bottom - b.Top) / 2};
+  return geoitem::BoxCentre(*this);
 }
 
 void TKVNBaseRectangle::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps)
@@ -158,22 +152,8 @@ void TKVNBaseRectangle::ReadKindData(TZORBinaryReader& bR)
 void TKVNBaseRectangle::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                                       TJSONValue& jA)
 {
-  using enum TZORInsTypeBase;
   TKVN2DItem::JsonInspector(aPropsBase, aProps, jA);
-  if (aPropsBase.Contains(iyBorder) && aProps.Contains(TZORInsType::iyLine) &&
-      TJSONUtils::NotPropExists(jA, 2, Ord(TZORInsType::iyLine)))
-    TJSONUtils::AddPropLine(jA, fLineType, 1);
-
-  const TZORUnits units = Units();
-  const std::int64_t scale = DrawScale();
-  if (aPropsBase.Contains(iyWidthHeight) && TJSONUtils::NotPropExists(jA, 1, Ord(iyWidthHeight)))
-    TJSONUtils::AddPropWidthHeight(jA, GetWidth(), GetHeight(), scale, 0, 0, LabelWidth(), LabelHeight(), units);
-  if (aPropsBase.Contains(iyRadio) && TJSONUtils::NotPropExists(jA, 1, Ord(iyRadio))) {
-    const TKVNMeasure& m = *ZOLab().Measure();
-    const std::int64_t maxRadio = std::max(m.GetSize(TZORMeasureType::mtLabelWidth, false) / 2,
-                                           m.GetSize(TZORMeasureType::mtLabelHeight, false) / 2);
-    TJSONUtils::AddPropRadio(jA, 0, maxRadio, GetRadio(), 1, scale, iyRadio, units);
-  }
+  geoitem::AddBoxRows(*this, aPropsBase, aProps, jA, fLineType, GetRadio());
 }
 
 // ---------------------------------------------------------------- SVG
@@ -181,21 +161,5 @@ void TKVNBaseRectangle::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, c
 void TKVNBaseRectangle::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor,
                                  bool attrID)
 {
-  QString id;
-  SvgIdAttribute(attrID, id);
-  const auto coord = [&](float aValue) { return SvgCoord(ExportType, aValue, Factor); };
-  // The box's top-left corner, which is point 1 once the points are
-  // normalised; a box whose points run the other way still lands in place.
-  const TZORPto P1 = GetPoint(1);
-  const TZORPto P2 = GetPoint(2);
-  const float x = BaseToMM(std::min(P1.bX, P2.bX));
-  const float y = BaseToMM(std::min(P1.bY, P2.bY));
-  // SVG takes no negative corner radius: such a rectangle keeps square corners.
-  const QString radius = fRadio > 0 ? QStringLiteral(" rx=\"") + coord(BaseToMM(fRadio)) + QStringLiteral("\" ")
-                                    : QString();
-  svg << QStringLiteral("<rect") + id + QStringLiteral(" x=\"") + coord(x) + QStringLiteral("\" y=\"") + coord(y) +
-             QStringLiteral("\" width=\"") + coord(WidthMM()) + QStringLiteral("\" height=\"") + coord(HeightMM()) +
-             QStringLiteral("\" ") + radius +
-             geoitem::SvgClosedPaint(fFill, fBackColor, fColor, GetPenWidth(), fLineType) +
-             QStringLiteral("/>");
+  svg << geoitem::SvgBoxRect(*this, fRadio, fLineType, ExportType, Factor, attrID);
 }
