@@ -481,12 +481,6 @@ struct TZORDimScroll {
   bool fReady = false;
 };
 
-// A code and its check digits; single-byte strings.
-struct TDigitControl {
-  std::string Code;
-  std::string DC;
-};
-
 struct TZORCoordinate {
   double Lat = 0;  // degrees
   double Lon = 0;
