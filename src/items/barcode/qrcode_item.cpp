@@ -1,0 +1,162 @@
+#include "items/barcode/qrcode_item.h"
+
+#include "foundation/binary_stream.h"
+#include "foundation/json_utils.h"
+#include "foundation/numeric.h"
+#include "foundation/ordinals.h"
+#include "items/barcode/barcode1d.h"
+
+namespace {
+
+constexpr std::int32_t kMinModule = 190;
+// The box of an item that never had a symbol: version 1.
+constexpr std::int32_t kSmallestSide = 21;
+
+QString FailureText(TQRCodeFailure aFailure)
+{
+  switch (aFailure) {
+    case TQRCodeFailure::qfNone: return {};
+    case TQRCodeFailure::qfDataTooLong: return QStringLiteral("The code is too long for a QR Code symbol");
+    case TQRCodeFailure::qfCharactersDropped:
+      return QStringLiteral("The chosen QR Code mode cannot carry every character of the code");
+    case TQRCodeFailure::qfInvalidEncoding: return QStringLiteral("The QR Code mode is unknown");
+    case TQRCodeFailure::qfInvalidLevel: return QStringLiteral("The QR Code error correction level is unknown");
+    case TQRCodeFailure::qfEncoderError: return QStringLiteral("The QR Code symbol could not be built");
+  }
+  return {};
+}
+
+}  // namespace
+
+TKVNBaseQRCode::TKVNBaseQRCode(TKVNBaseLabel& aOwner, bool aPreview)
+    : TKVNBase2DCode(aOwner, TZORItemType::itQRCode, nullptr, aPreview, kMinModule, kMinModule)
+{
+  Init();
+}
+
+TKVNBaseQRCode::TKVNBaseQRCode(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
+    : TKVNBase2DCode(aOwner, TZORItemType::itQRCode, aLayer, aPreview, kMinModule, kMinModule)
+{
+  Init();
+}
+
+void TKVNBaseQRCode::Init()
+{
+  fCode = QStringLiteral("QR");
+  fBarWidth = 300;
+  fBarHeight = 300;
+  fPaddingX = 2000;
+  fPaddingY = 2000;
+  EncodeCode();
+}
+
+QString TKVNBaseQRCode::AdaptCode(const QString& aValue) const
+{
+  return TBarcode::RemoveAccented(aValue);
+}
+
+void TKVNBaseQRCode::SetEncoding(TQRCodeEncoding aValue)
+{
+  if (aValue == fEncoding || Ord(aValue) > Ord(TQRCodeEncoding::UTF8BOM)) return;
+  fEncoding = aValue;
+  EncodeCode();
+  NotifyChange();
+}
+
+TQRCode TKVNBaseQRCode::Encode(const QString& aCode, QString& aProblem) const
+{
+  TQRCode result = TEncoder::Encode(AdaptCode(aCode), Ord(fEncoding), TErrorCorrectionLevel::L());
+  aProblem = FailureText(result.Failure);
+  return result;
+}
+
+void TKVNBaseQRCode::EncodeCode()
+{
+  QString problem;
+  fQRCode = Encode(fCode, problem);
+  const bool ok = !fQRCode.QRCodeError() && !fQRCode.Matrix.Empty();
+  if (ok) {
+    fBoxColumns = fQRCode.Matrix.Width;
+    fBoxRows = fQRCode.Matrix.Height;
+  } else {
+    fQRCode.Matrix = TByteMatrix();
+    if (fBoxColumns == 0 || fBoxRows == 0) fBoxColumns = fBoxRows = kSmallestSide;
+    if (problem.isEmpty()) problem = FailureText(TQRCodeFailure::qfEncoderError);
+  }
+  SetValidity(ok, problem);
+  UpdateSize();
+  PointsChanged();
+}
+
+// ---------------------------------------------------------------- records
+
+TJSONValue TKVNBaseQRCode::WriteJson()
+{
+  TJSONValue j = TKVN2DItem::WriteJson();
+  j["Encoding"] = Ord(fEncoding);
+  j["BarWidth"] = num::RoundTo(GetBarWidth(), 2);
+  j["BarHeight"] = num::RoundTo(GetBarHeight(), 2);
+  j["HorzAlign"] = Ord(fHorzAlign);
+  j["VertAlign"] = Ord(fVertAlign);
+  j["PaddingX"] = num::RoundTo(GetPaddingX(), 3);
+  j["PaddingY"] = num::RoundTo(GetPaddingY(), 3);
+  j["Factor"] = num::RoundTo(fFactor, 2);
+  j["Code"] = fCode.toStdString();
+  WriteBindingJson(j);
+  return j;
+}
+
+void TKVNBaseQRCode::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
+{
+  TKVN2DItem::ReadJson(aVersion, aJson);
+  fEncoding = JsonOrdinal(aJson, "Encoding", TQRCodeEncoding::UTF8BOM);
+  SetBarWidth(static_cast<float>(TJSONUtils::GetFloat(aJson, "BarWidth")));
+  SetBarHeight(static_cast<float>(TJSONUtils::GetFloat(aJson, "BarHeight")));
+  ReadAlignments(aJson, true);
+  SetPaddingX(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingX")));
+  SetPaddingY(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingY")));
+  StoreModules(fBarWidth, fBarHeight, static_cast<float>(TJSONUtils::GetFloat(aJson, "Factor")));
+  // Kept as read, accents included.
+  fCode = TJSONUtils::GetString(aJson, "Code");
+  ReadBindingJson(aJson);
+  EncodeCode();
+}
+
+void TKVNBaseQRCode::WriteData(TZORBinaryWriter& bW)
+{
+  bW.WriteInt32(Ord(fItemType));
+  TKVN2DItem::WriteData(bW);
+  bW.WriteInt16(static_cast<std::int16_t>(Ord(fEncoding)));
+  // The module height comes before the width.
+  bW.WriteInt32(fBarHeight);
+  bW.WriteInt32(fBarWidth);
+  bW.WriteInt32(fPaddingX);
+  bW.WriteInt32(fPaddingY);
+  bW.WriteSingle(fFactor);
+  bW.WriteString(fCode);
+  WriteBinding(bW);
+  bW.WriteInt16(static_cast<std::int16_t>(Ord(fHorzAlign)));
+  bW.WriteInt16(static_cast<std::int16_t>(Ord(fVertAlign)));
+}
+
+void TKVNBaseQRCode::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+{
+  TKVN2DItem::ReadData(aVersion, bR, aReadType);
+  fEncoding = CheckedOrdinal(bR, bR.ReadInt16(), TQRCodeEncoding::UTF8BOM, "QR Code mode");
+  const std::int32_t height = bR.ReadInt32();
+  const std::int32_t width = bR.ReadInt32();
+  const std::int32_t padX = bR.ReadInt32();
+  const std::int32_t padY = bR.ReadInt32();
+  StoreModules(width, height, bR.ReadSingle());
+  StorePaddings(padX, padY);
+  fCode = bR.ReadString();
+  ReadBinding(bR);
+  ReadAlignments(bR, true);
+  EncodeCode();
+  if (aReadType == TZORReadType::rdPaste) PlacePasted();
+}
+
+void TKVNBaseQRCode::AddCodeRows(TJSONValue& jA)
+{
+  TJSONUtils::AddPropQRCode(jA, fCode, GetBarWidth(), GetBarHeight(), fFactor);
+}
