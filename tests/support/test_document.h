@@ -8,6 +8,10 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/base_point.h"
+#include "items/barcode/barcode_item.h"
+#include "items/barcode/datamatrix_item.h"
+#include "items/barcode/pdf417_item.h"
+#include "items/barcode/qrcode_item.h"
 #include "items/geometry/line.h"
 #include "items/geometry/rectangle.h"
 #include "support/test_lib_symbol.h"
@@ -84,10 +88,14 @@ public:
 };
 using TTestLine = TDrawless<TKVNBaseLine>;
 using TTestRectangle = TDrawless<TKVNBaseRectangle>;
+using TTestBarcode = TDrawless<TKVNBaseBarcode>;
+using TTestPDF417 = TDrawless<TKVNBasePDF417>;
+using TTestDataMatrix = TDrawless<TKVNBaseDataMatrix>;
+using TTestQRCode = TDrawless<TKVNBaseQRCode>;
 
 // Creates the test class of a kind the way the component's factory creates
-// the renderer class: points, lines and rectangles get their model classes,
-// the other box kinds the box base, every other kind a fake item.
+// the renderer class: points, lines, rectangles and codes get their model
+// classes, the other box kinds the box base, every other kind a fake item.
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
 // The binary records of all items, in paint order: two documents with the
