@@ -218,6 +218,7 @@ void TKVNBaseItem::SetPointY(std::int32_t aIndex, float aValue)
 void TKVNBaseItem::ApplyPointBase(std::int32_t aIndex, TZORPosType aType, std::int64_t aValue)
 {
   if (aIndex < 1 || aIndex > NumPoints()) return;
+  aValue = std::clamp(aValue, -kMaxCoordinate, kMaxCoordinate);
   TZORPto& p = fPoints[static_cast<std::size_t>(aIndex - 1)];
   std::int64_t& coord = aType == TZORPosType::ptY ? p.bY : p.bX;
   if (coord == aValue) return;
@@ -249,6 +250,27 @@ bool TKVNBaseItem::DeletePoint(std::int32_t aIndex)
   if (!VariablePoints() || aIndex < 1 || aIndex > NumPoints()) return false;
   fPoints.erase(fPoints.begin() + (aIndex - 1));
   return true;
+}
+
+void TKVNBaseItem::CheckPointCount(std::int64_t aCount)
+{
+  if (aCount > kMaxPoints)
+    throw EZORError(QStringLiteral("An item can hold at most %1 points; %2 cannot be stored.")
+                        .arg(kMaxPoints)
+                        .arg(aCount));
+}
+
+void TKVNBaseItem::ResizePoints(std::int32_t aCount)
+{
+  CheckPointCount(aCount);
+  fPoints.resize(static_cast<std::size_t>(std::max(aCount, 0)));
+}
+
+void TKVNBaseItem::InsertPointAt(std::int32_t aIndex, const TZORPto& aPoint)
+{
+  CheckPointCount(static_cast<std::int64_t>(fPoints.size()) + 1);
+  const auto at = static_cast<std::size_t>(std::clamp<std::int32_t>(aIndex, 1, NumPoints() + 1) - 1);
+  fPoints.insert(fPoints.begin() + static_cast<std::ptrdiff_t>(at), aPoint);
 }
 
 bool TKVNBaseItem::VariablePoints() const

@@ -107,6 +107,9 @@ public:
 
   // ------------------------------------------------------------ points
 
+  // The most points one item can hold: its records count them in 16 bits.
+  static constexpr std::int32_t kMaxPoints = 32767;
+
   virtual std::int32_t NumPoints() const { return static_cast<std::int32_t>(fPoints.size()); }
   const TZORPtoA& Points() const { return fPoints; }
   TZORPto GetPoint(std::int32_t aIndex) const;
@@ -130,6 +133,8 @@ public:
   void AssignPoints(const TZORPtoA& aPoints);
   // Removes one point of a polyline, polygon or Bezier; no undo command.
   bool DeletePoint(std::int32_t aIndex);
+  // Raises EZORError when an item of aCount points could not be stored.
+  static void CheckPointCount(std::int64_t aCount);
 
   // ------------------------------------------------------------ virtual operations
 
@@ -286,7 +291,18 @@ protected:
   void SetProvisionalID(const QString& aValue);
   // Sets one coordinate of a point in base units with a position undo
   // command and the recalculation of SetPointX; nothing when it is unchanged.
+  // A value beyond the coordinate range is held at its edge.
   void ApplyPointBase(std::int32_t aIndex, TZORPosType aType, std::int64_t aValue);
+  // The kinds with a free number of points grow and shrink their points only
+  // through these: beyond kMaxPoints they raise EZORError and change nothing.
+  // New points of ResizePoints lie at (0, 0); InsertPointAt puts aPoint at
+  // the 1-based aIndex (NumPoints + 1 appends).
+  void ResizePoints(std::int32_t aCount);
+  void InsertPointAt(std::int32_t aIndex, const TZORPto& aPoint);
+  // Limits a whole-item shift so that every point stays within the
+  // coordinate range the readers accept (an item at the edge cannot move
+  // across it).
+  void ClampShift(std::int64_t& dX, std::int64_t& dY) const;
   // Label width and height in base units, times the drawing scale.
   std::int64_t LabelWidth() const;
   std::int64_t LabelHeight() const;

@@ -13,6 +13,7 @@
 #include "foundation/numeric.h"
 #include "foundation/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -64,15 +65,30 @@ bool IsSegmentKind(TZORItemType aType)
 void ClampUp(std::int64_t aCoord, std::int64_t aLimit, std::int64_t& aDelta)
 {
   if (aDelta <= 0) return;
+  // Compared as a difference: a step of any size cannot overflow.
   if (aCoord == aLimit)
     aDelta = 0;
-  else if (aCoord + aDelta > aLimit)
+  else if (aDelta > aLimit - aCoord)
     aDelta = aLimit - aCoord;
 }
 
 void ClampDown(std::int64_t aCoord, std::int64_t& aDelta)
 {
-  if (aDelta < 0 && aCoord + aDelta < 0) aDelta = -aCoord;
+  if (aDelta < 0 && aDelta < -aCoord) aDelta = -aCoord;
+}
+
+// A step no move of a stored coordinate can need: every coordinate lies
+// within the range, so a longer step would leave it anyway. Held to this,
+// sums of steps and coordinates cannot overflow.
+std::int64_t BoundedStep(std::int64_t aDelta)
+{
+  return std::clamp(aDelta, -2 * kMaxCoordinate, 2 * kMaxCoordinate);
+}
+
+// A coordinate moved by a step, held within the range.
+std::int64_t MovedCoordinate(std::int64_t aCoord, std::int64_t aDelta)
+{
+  return std::clamp(aCoord + BoundedStep(aDelta), -kMaxCoordinate, kMaxCoordinate);
 }
 
 }  // namespace
@@ -299,39 +315,59 @@ void TKVNBaseItem::CheckBoxMove(std::int64_t& dX, std::int64_t& dY)
 
 // ---------------------------------------------------------------- moves
 
+void TKVNBaseItem::ClampShift(std::int64_t& dX, std::int64_t& dY) const
+{
+  if (fPoints.empty()) return;
+  std::int64_t minX = fPoints[0].bX, maxX = minX, minY = fPoints[0].bY, maxY = minY;
+  for (const TZORPto& p : fPoints) {
+    minX = std::min(minX, p.bX);
+    maxX = std::max(maxX, p.bX);
+    minY = std::min(minY, p.bY);
+    maxY = std::max(maxY, p.bY);
+  }
+  const auto limit = [](std::int64_t& d, std::int64_t lo, std::int64_t hi) {
+    d = BoundedStep(d);
+    const std::int64_t from = -kMaxCoordinate - lo, to = kMaxCoordinate - hi;
+    // An item wider than the range cannot move at all.
+    d = from <= to ? std::clamp(d, from, to) : 0;
+  };
+  limit(dX, minX, maxX);
+  limit(dY, minY, maxY);
+}
+
 void TKVNBaseItem::ResizeMove(TZORMoveOpt aOpt, bool aCalc, std::int64_t aDX, std::int64_t aDY, std::int64_t aX,
                               std::int64_t aY)
 {
   using enum TZORMoveOpt;
+  // Coordinates stay within the range the readers accept, so that the
+  // document can always be saved and read back.
   const auto setX = [&](std::int32_t k) {
     if (aX >= 0)
-      SetBaseX(k, aX);
+      SetBaseX(k, std::min(aX, kMaxCoordinate));
     else
-      SetBaseX(k, GetPoint(k).bX + aDX);
+      SetBaseX(k, MovedCoordinate(GetPoint(k).bX, aDX));
   };
   const auto setY = [&](std::int32_t k) {
     if (aY >= 0)
-      SetBaseY(k, aY);
+      SetBaseY(k, std::min(aY, kMaxCoordinate));
     else
-      SetBaseY(k, GetPoint(k).bY + aDY);
+      SetBaseY(k, MovedCoordinate(GetPoint(k).bY, aDY));
   };
   bool moved = true;
   switch (aOpt) {
     case moAll: {
       TKVNElePosCmd::AddCommand(*this, 0);
       if (fPoints.empty()) break;
+      std::int64_t mx = BoundedStep(aDX);
+      std::int64_t my = BoundedStep(aDY);
       if (aX > 0 || aY > 0) {
+        // Point 1 steps onto the grid; the others follow it.
         const TZORPto p0 = fPoints[0];
-        TZORPto& p1 = fPoints[0];
-        p1.BaseMove(aDX, aDY);
-        if (aX > 0 && aDX != 0) p1.bX = StepBeyond(aDX > 0, p1.bX, aX);
-        if (aY > 0 && aDY != 0) p1.bY = StepBeyond(aDY > 0, p1.bY, aY);
-        const std::int64_t mx = p1.bX - p0.bX;
-        const std::int64_t my = p1.bY - p0.bY;
-        for (std::size_t i = 1; i < fPoints.size(); ++i) fPoints[i].BaseMove(mx, my);
-      } else {
-        for (TZORPto& p : fPoints) p.BaseMove(aDX, aDY);
+        if (aX > 0 && mx != 0) mx = StepBeyond(mx > 0, p0.bX + mx, aX) - p0.bX;
+        if (aY > 0 && my != 0) my = StepBeyond(my > 0, p0.bY + my, aY) - p0.bY;
       }
+      ClampShift(mx, my);
+      for (TZORPto& p : fPoints) p.BaseMove(mx, my);
       break;
     }
     case moLeft: setX(1); break;
@@ -351,19 +387,22 @@ void TKVNBaseItem::ResizeMove(TZORMoveOpt aOpt, bool aCalc, std::int64_t aDX, st
 void TKVNBaseItem::Move(float ax, float ay, TZORMoveOpt moveOP)
 {
   using enum TZORMoveOpt;
-  const TZORUnits u = Units();
-  const auto movePoint2 = [&](float mx, float my) {
-    if (NumPoints() >= 2) fPoints[1].Move(mx, my, u);
+  std::int64_t dX = UnitsToBase(Units(), ax);
+  std::int64_t dY = UnitsToBase(Units(), ay);
+  // Held within the coordinate range, as every move is.
+  const auto movePoint2 = [&](std::int64_t mx, std::int64_t my) {
+    if (NumPoints() >= 2) fPoints[1] = {MovedCoordinate(fPoints[1].bX, mx), MovedCoordinate(fPoints[1].bY, my)};
     NotifyRecalc();
   };
   switch (moveOP) {
     case moAll:
-      for (TZORPto& p : fPoints) p.Move(ax, ay, u);
+      ClampShift(dX, dY);
+      for (TZORPto& p : fPoints) p.BaseMove(dX, dY);
       break;
-    case moLeft: movePoint2(-ax, 0); break;
-    case moRight: movePoint2(ax, 0); break;
-    case moTop: movePoint2(0, -ay); break;
-    case moBottom: movePoint2(0, ay); break;
+    case moLeft: movePoint2(-BoundedStep(dX), 0); break;
+    case moRight: movePoint2(dX, 0); break;
+    case moTop: movePoint2(0, -BoundedStep(dY)); break;
+    case moBottom: movePoint2(0, dY); break;
     default: break;
   }
   CalcBounds();
@@ -494,6 +533,7 @@ void TKVNBaseItem::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int
     case itDataMatrix:
     case itQRCode:
     case itPolyText:
+    case itSymbol:  // a placed symbol spans its definition's drawing, as its bounds give
       aMin = aAxis == 0 ? fBoundsRect.Left : fBoundsRect.Top;
       aMax = aAxis == 0 ? fBoundsRect.Right : fBoundsRect.Bottom;
       return;

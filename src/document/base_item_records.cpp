@@ -67,6 +67,7 @@ TJSONValue TKVNBaseItem::WriteJson()
   }
   TJSONValue& options = j["Options"] = TJSONValue::object();
   for (const TOptionKey& o : kOptionKeys) options[o.Key] = fOptions.Contains(o.Option);
+  CheckPointCount(static_cast<std::int64_t>(fPoints.size()));  // the readers take no more
   TJSONValue& points = j["Points"] = TJSONValue::array();
   for (std::int32_t k = 1; k <= NumPoints(); ++k)
     points.push_back(TJSONValue{{"X", num::RoundTo(BaseToUnitsExact(Units(), GetPoint(k).bX), 3)},
@@ -99,7 +100,14 @@ void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
     if (TJSONUtils::GetBool(options, o.Key)) fOptions.Include(o.Option);
 
   const TJSONValue& points = TJSONUtils::GetArray(aJson, "Points");
-  const auto count = static_cast<std::int32_t>(std::min<std::size_t>(points.size(), INT16_MAX));
+  // More points than a record can hold came from elsewhere: refused whole
+  // rather than cut short.
+  if (points.size() > static_cast<std::size_t>(kMaxPoints))
+    throw EZORReadError(QStringLiteral("Item %1: %2 points, more than the %3 an item can hold")
+                            .arg(fID)
+                            .arg(points.size())
+                            .arg(kMaxPoints));
+  const auto count = static_cast<std::int32_t>(points.size());
   if (VariablePoints()) fPoints.assign(static_cast<std::size_t>(count), TZORPto{});
   for (std::int32_t k = 1; k <= count; ++k) {
     const TJSONValue& p = points[static_cast<std::size_t>(k - 1)];
@@ -123,6 +131,9 @@ void TKVNBaseItem::WriteData(TZORBinaryWriter& bW)
   bW.WriteInt32(fPenWidth);
   bW.WriteInt32(Ord(fAngle));
   bW.WriteInt32(static_cast<std::int16_t>(fOptions.ToBits()));
+  // The count is 16 bits: a larger one would wrap and the record could not
+  // be read back.
+  CheckPointCount(static_cast<std::int64_t>(fPoints.size()));
   bW.WriteInt16(static_cast<std::int16_t>(fPoints.size()));
   for (const TZORPto& p : fPoints) {
     bW.WriteInt64(p.bX);

@@ -358,7 +358,8 @@ public:
   // that end on it (in the same undo group); with RemoveSelection a selected
   // item leaves the selection with code 8.
   void DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection);
-  // Deletes every selected item, then empties the selection; code 8 once.
+  // Deletes every selected item in one update (one undo step), then empties
+  // the selection; code 8 once.
   void DeleteSelection();
   // Deletes a point of the first selected item; grips rebuilt, code 8.
   bool DeletePoint(std::int32_t aPos);
@@ -404,8 +405,11 @@ public:
   void Undo();
   void Redo();
   // Creates again the item of a delete command's copy (version, then the
-  // record) and records its create command.
-  void RecreateItem(const QByteArray& aRecord);
+  // record), puts it at the 0-based place aPosition of the paint order (the
+  // end when the list is shorter) and records its create command.
+  void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition);
+  // 0-based place of the item in the paint order, -1 when not listed.
+  std::int32_t ItemIndex(const TKVNBaseItem* aItem) const;
 
   // ------------------------------------------------------------ observers
 

@@ -100,6 +100,11 @@ void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
 
 void TKVNBaseLabel::DeleteSelection()
 {
+  // One update, so that one undo brings every deleted item back. Inside a
+  // batch the caller already holds the group open: a batch of our own would
+  // close it early.
+  const bool batch = !fStates.Contains(TKorvaneState::lsUpdating);
+  if (batch) BeginUpdate(true);
   // Walked by internal id from the last selected to the first: an item freed
   // on the way (a connector of an earlier one) is simply not found again.
   std::vector<std::int32_t> ids;
@@ -113,6 +118,7 @@ void TKVNBaseLabel::DeleteSelection()
   fLinks.clear();
   fSelPoint.clear();
   NotifyObservers(8);
+  if (batch) EndUpdate();
 }
 
 bool TKVNBaseLabel::DeletePoint(std::int32_t aPos)

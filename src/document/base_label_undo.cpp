@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 void TKVNBaseLabel::Undo()
 {
   Replay(true);
@@ -42,7 +44,7 @@ void TKVNBaseLabel::Replay(bool aUndo)
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
 }
 
-void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord)
+void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition)
 {
   const std::int32_t before = ItemsCount();
   {
@@ -56,7 +58,23 @@ void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord)
     buffer.open(QIODevice::ReadOnly);
     CreateElementFromStream(buffer);
   }
+  if (ItemsCount() <= before) return;
+  TKVNBaseItem* item = GetItem(ItemsCount());
+  // The record appends the item; it goes back where it stood. Paint order
+  // changes that undo does not replay may have shortened the list since.
+  {
+    std::lock_guard lock(fCriticalSection);
+    const auto last = fItems.end() - 1;
+    const auto at = fItems.begin() + (aPosition < 0 ? before : std::min(aPosition, before));
+    std::rotate(at, last, fItems.end());
+  }
   // Recorded once the item has read its own internal id, so that its create
   // command names the item it undoes.
-  if (ItemsCount() > before) TKVNCreateCmd::AddCommand(*GetItem(ItemsCount()));
+  TKVNCreateCmd::AddCommand(*item);
+}
+
+std::int32_t TKVNBaseLabel::ItemIndex(const TKVNBaseItem* aItem) const
+{
+  const auto it = std::find_if(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
+  return it == fItems.end() ? -1 : static_cast<std::int32_t>(it - fItems.begin());
 }

@@ -272,7 +272,21 @@ bool TKVNCmd::Recording(TKVNBaseLabel& aLabel)
 bool TKVNCmd::SameOnTop(std::int32_t aKind, const TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
   const TKVNCmd* top = TopInUse(aReceiver.ZOLab());
-  return top != nullptr && top->fID == aReceiver.InID() && top->fKind == aKind && top->fIndex == aIndex;
+  return top != nullptr && top->fID == aReceiver.InID() && top->fKind == aKind && top->fIndex == aIndex &&
+         JoinsTop(*top);
+}
+
+bool TKVNCmd::JoinsTop(const TKVNCmd& aTop)
+{
+  // A command may stand in for a new one only inside the group being
+  // recorded: taken over from an earlier group it would leave the new group
+  // incomplete, and one undo would then give a state that never existed. A
+  // single edit outside any batch is a whole group of one command, so it
+  // may still join the command on top (a drag, or a property changed again).
+  const TKVNBaseLabel& doc = *aTop.fLabel;
+  const bool replaying = doc.fUndoing || doc.fRedoing;
+  if (!replaying && doc.fIncUnReID) return true;
+  return aTop.fUndRedID == (replaying ? doc.fUnReRef : doc.fUnReID);
 }
 
 void TKVNCmd::Push(std::unique_ptr<TKVNCmd> aCmd)
@@ -332,7 +346,8 @@ void TKVNCreateCmd::Redo()
   SetReplay(doc, false, false);
 }
 
-TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver) : TKVNCmd(3, aReceiver, 0)
+TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver)
+    : TKVNCmd(3, aReceiver, 0), fPosition(aReceiver.ZOLab().ItemIndex(&aReceiver))
 {
   TZORBinaryWriter bW(&fStream);
   bW.WriteInt32(kStreamVersion);
@@ -346,18 +361,20 @@ void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver)
 }
 
 // The item comes back with its internal id, so the commands that name it
-// find it again; its create command goes to the other stack.
+// find it again, and at its place in the paint order, so that undoing every
+// step gives back the same document; its create command goes to the other
+// stack.
 void TKVNDeleteCmd::Undo()
 {
   SetReplay(Label(), true, false);
-  Label().RecreateItem(fStream);
+  Label().RecreateItem(fStream, fPosition);
   SetReplay(Label(), false, false);
 }
 
 void TKVNDeleteCmd::Redo()
 {
   SetReplay(Label(), false, true);
-  Label().RecreateItem(fStream);
+  Label().RecreateItem(fStream, fPosition);
   SetReplay(Label(), false, false);
 }
 
@@ -472,7 +489,9 @@ void TKVNPosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORP
 {
   if (!Recording(aReceiver.ZOLab())) return;
   const auto* top = dynamic_cast<const TKVNPosCmd*>(TopInUse(aReceiver.ZOLab()));
-  if (top != nullptr && top->fID == aReceiver.InID() && top->fIndex == aIndex && top->fPosType == aPosType) return;
+  if (top != nullptr && top->fID == aReceiver.InID() && top->fIndex == aIndex && top->fPosType == aPosType &&
+      JoinsTop(*top))
+    return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNPosCmd(aReceiver, aIndex, aPosType)));
 }
 

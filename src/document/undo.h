@@ -70,8 +70,13 @@ protected:
   // records empties the redo stack.
   static bool Recording(TKVNBaseLabel& aLabel);
   // The stack a new command goes to holds on its top a command of the kind
-  // and index for the same item.
+  // and index for the same item, which already keeps the value to restore
+  // for the group being recorded.
   static bool SameOnTop(std::int32_t aKind, const TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  // The command on top may stand in for a new one: it belongs to the group
+  // being recorded or replayed, or the new command is a single edit outside
+  // any batch (a group of its own that would hold nothing else).
+  static bool JoinsTop(const TKVNCmd& aTop);
   // Pushes the command on the redo stack while an undo is applied, otherwise
   // on the undo stack, and reports the state of both stacks.
   static void Push(std::unique_ptr<TKVNCmd> aCmd);
@@ -122,7 +127,7 @@ private:
 
 // Kind 3: an item was deleted. Holds the version 3200 and the item's whole
 // binary record; undo and redo create the item again from it, with its
-// internal id and ID.
+// internal id and ID, at the place in the paint order it had.
 class TKVNDeleteCmd : public TKVNCmd {
 public:
   static void AddCommand(TKVNBaseItem& aReceiver);
@@ -130,10 +135,13 @@ public:
   void Undo() override;
   void Redo() override;
   const QByteArray& Stream() const { return fStream; }
+  // 0-based place of the item in the paint order when it was deleted.
+  std::int32_t PaintPosition() const { return fPosition; }
 
 private:
   explicit TKVNDeleteCmd(TKVNBaseItem& aReceiver);
   QByteArray fStream;
+  std::int32_t fPosition;
 };
 
 // Kind 4.

@@ -323,23 +323,27 @@ public:
   static void PosMidParal(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2, std::int64_t Distance,
                           std::int64_t& aPosX, std::int64_t& aPosY);
   static void PosMidParal(float X1, float Y1, float X2, float Y2, float Distance, float& aPosX, float& aPosY);
-  // Arc through three points redrawn about the mean of the points, its radius
-  // (the mean distance) shrunk by aDist with aIner and grown otherwise.
-  static void EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+  // Arc through three points redrawn about its circumcentre, its radius
+  // shrunk by aDist with aIner and grown otherwise; each point keeps its ray
+  // from the centre, so the arc keeps its direction. False, with the points
+  // copied, for collinear points and for an offset that reaches the centre.
+  static bool EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
                           std::int64_t y3, std::int64_t aDist, bool aIner, std::int64_t& x4, std::int64_t& y4,
                           std::int64_t& x5, std::int64_t& y5, std::int64_t& x6, std::int64_t& y6);
-  // Arc through three points moved off its circumcentre by |aDist|, outward
-  // when the pick lies outside the circle. Collinear points are copied.
-  static void EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+  // The same by |aDist|, outward when the pick lies outside the circle.
+  static bool EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
                           std::int64_t y3, std::int64_t px, std::int64_t py, std::int64_t aDist, std::int64_t& x4,
                           std::int64_t& y4, std::int64_t& x5, std::int64_t& y5, std::int64_t& x6, std::int64_t& y6);
-  // Arc by centre and angles: only the radius changes.
-  static void EquidistArc(std::int64_t cx, std::int64_t cy, std::int64_t r, float angStart, float angEnd,
+  // Arc by centre and angles: only the radius changes. False, with the radius
+  // kept, when the offset leaves no radius.
+  static bool EquidistArc(std::int64_t cx, std::int64_t cy, std::int64_t r, float angStart, float angEnd,
                           std::int64_t aDist, std::int64_t px, std::int64_t py, std::int64_t& cxo, std::int64_t& cyo,
                           std::int64_t& ro, float& angStartO, float& angEndO);
-  // Each point moved by aDist along the right-hand normal of its outgoing edge
-  // (against it with aIn); corners are not mitred. A point whose edge has no
-  // length stays.
+  // The closed polygon offset by aDist to the right of its edges (to the left
+  // with aIn, or for a negative distance): every edge moves parallel to
+  // itself and each corner is mitred, the point where the neighbouring
+  // offset edges meet. Repeated points follow their neighbours; a corner
+  // that turns straight back moves off its outgoing edge alone.
   static TZORPtoA PoligonParalel(std::span<const TZORPto> aPoints, std::int64_t aDist, bool aIn);
 };
 

@@ -11,15 +11,26 @@ using namespace draw2d;
 
 namespace {
 
-// (aNum / aDen) * aFactor for integers: exact before the one rounding when
-// the product fits 128 bits, so that a crossing at an exact half rounds as
-// the exact value does.
-real RatioTimes(__int128 aNum, __int128 aDen, __int128 aFactor) noexcept
+// Round(aNum * aFactor / aDen) for integers, halves to even. Exact (one
+// rounding of the true quotient) while the product fits 128 bits, which it
+// does for every drawing; beyond that in extended precision.
+std::int64_t RoundRatioTimes(__int128 aNum, __int128 aDen, __int128 aFactor) noexcept
 {
   constexpr __int128 kLimit = static_cast<__int128>(1) << 62;
-  if (aNum > -kLimit && aNum < kLimit && aFactor > -kLimit && aFactor < kLimit)
-    return static_cast<real>(aNum * aFactor) / static_cast<real>(aDen);
-  return static_cast<real>(aNum) / static_cast<real>(aDen) * static_cast<real>(aFactor);
+  if (aNum <= -kLimit || aNum >= kLimit || aFactor <= -kLimit || aFactor >= kLimit)
+    return num::Round(static_cast<real>(aNum) / static_cast<real>(aDen) * static_cast<real>(aFactor));
+  __int128 n = aNum * aFactor, d = aDen;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  __int128 q = n / d, r = n % d;  // toward zero
+  if (r < 0) {                    // to the floor: n = q d + r with 0 <= r < d
+    --q;
+    r += d;
+  }
+  if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
+  return Saturate(q);
 }
 
 // Two circles: 0 when concentric, apart or nested by more than aTol; else
@@ -65,8 +76,8 @@ bool TDraw2D::IntersectLines(std::int64_t x1, std::int64_t y1, std::int64_t x2, 
   if (det == 0) return false;
   const __int128 wx = static_cast<__int128>(x3) - x1, wy = static_cast<__int128>(y3) - y1;
   const __int128 num = wx * d2y - wy * d2x;
-  xi = x1 + num::Round(RatioTimes(num, det, d1x));
-  yi = y1 + num::Round(RatioTimes(num, det, d1y));
+  xi = x1 + RoundRatioTimes(num, det, d1x);
+  yi = y1 + RoundRatioTimes(num, det, d1y);
   if (!Cross) return true;
   if (!EndLine) {
     const auto same = [&](std::int64_t x, std::int64_t y) { return xi == x && yi == y; };
@@ -89,8 +100,8 @@ int TDraw2D::LineCrossCircle(std::int64_t x1, std::int64_t y1, std::int64_t x2, 
   const __int128 dot = dx * (static_cast<__int128>(x1) - cx) + dy * (static_cast<__int128>(y1) - cy);
   const __int128 len2 = dx * dx + dy * dy;
   const auto foot = [&](std::int64_t& px, std::int64_t& py) {
-    px = x1 + num::Round(RatioTimes(-dot, len2, dx));
-    py = y1 + num::Round(RatioTimes(-dot, len2, dy));
+    px = x1 + RoundRatioTimes(-dot, len2, dx);
+    py = y1 + RoundRatioTimes(-dot, len2, dy);
   };
   if (q.disc < 0) {
     // A miss of up to about 5 units counts as touching.
@@ -211,11 +222,14 @@ bool TDraw2D::LinePerpenFromPoint(std::int64_t x1, std::int64_t y1, std::int64_t
     fx = px;
     fy = y1;
   } else {
-    // Slope form taken relative to P1: m1 the line's slope, m2 = -1 / m1 the
-    // perpendicular's; the foot's y follows from its rounded x.
-    const real m1 = Diff(y2, y1) / Diff(x2, x1), m2 = -1 / m1;
-    fx = x1 + num::Round((Diff(py, y1) - m2 * Diff(px, x1)) / (m1 - m2));
-    fy = y1 + num::Round(m1 * Diff(fx, x1));
+    // The projection P1 + d ((P - P1) . d) / |d|^2 with d = P2 - P1, exact
+    // before each coordinate is rounded once. (Deriving y from a rounded x
+    // through the slope throws the foot far along a steep line.)
+    const __int128 dx = static_cast<__int128>(x2) - x1, dy = static_cast<__int128>(y2) - y1;
+    const __int128 dot = dx * (static_cast<__int128>(px) - x1) + dy * (static_cast<__int128>(py) - y1);
+    const __int128 len2 = dx * dx + dy * dy;
+    fx = x1 + RoundRatioTimes(dot, len2, dx);
+    fy = y1 + RoundRatioTimes(dot, len2, dy);
   }
   if (Cross && !(within(fx, x1, x2) && within(fy, y1, y2))) return false;
   xi = fx;

@@ -23,6 +23,43 @@ void RoundedRightOffset(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
   oy = num::Round(ry);
 }
 
+// The three points of an arc: its circle, and the same arc redrawn on
+// another radius about that centre, each point on its own ray.
+struct TArcPoints {
+  std::int64_t x1, y1, x2, y2, x3, y3;
+
+  void CopyTo(std::int64_t& x4, std::int64_t& y4, std::int64_t& x5, std::int64_t& y5, std::int64_t& x6,
+              std::int64_t& y6) const
+  {
+    x4 = x1, y4 = y1, x5 = x2, y5 = y2, x6 = x3, y6 = y3;
+  }
+  // The circumcircle; false for collinear points.
+  bool Circle(real& cx, real& cy, real& r) const
+  {
+    if (!CircumcentreOf(x1, y1, x2, y2, x3, y3, cx, cy)) return false;
+    r = std::hypot(x1 - cx, y1 - cy);
+    return true;
+  }
+  // False, writing nothing, when the new radius does not stay beyond the
+  // centre: an offset inward by the radius or more has no arc.
+  bool OnRadius(real cx, real cy, real aRadius, std::int64_t& x4, std::int64_t& y4, std::int64_t& x5,
+                std::int64_t& y5, std::int64_t& x6, std::int64_t& y6) const
+  {
+    if (!(aRadius > 0)) return false;
+    const auto place = [&](std::int64_t x, std::int64_t y, std::int64_t& ox, std::int64_t& oy) {
+      const real rx = x - cx, ry = y - cy, len = std::hypot(rx, ry);
+      ox = num::Round(cx + rx / len * aRadius);
+      oy = num::Round(cy + ry / len * aRadius);
+    };
+    std::int64_t p[6];
+    place(x1, y1, p[0], p[1]);
+    place(x2, y2, p[2], p[3]);
+    place(x3, y3, p[4], p[5]);
+    x4 = p[0], y4 = p[1], x5 = p[2], y5 = p[3], x6 = p[4], y6 = p[5];
+    return true;
+  }
+};
+
 }  // namespace
 
 bool TDraw2D::DrawParallelLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -84,50 +121,31 @@ void TDraw2D::PosMidParal(float X1, float Y1, float X2, float Y2, float Distance
   aPosY = num::AsSingle((static_cast<real>(Y1) + Y2) / 2 + oy);
 }
 
-void TDraw2D::EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+bool TDraw2D::EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
                           std::int64_t y3, std::int64_t aDist, bool aIner, std::int64_t& x4, std::int64_t& y4,
                           std::int64_t& x5, std::int64_t& y5, std::int64_t& x6, std::int64_t& y6)
 {
-  const real cx = (static_cast<real>(x1) + x2 + x3) / 3, cy = (static_cast<real>(y1) + y2 + y3) / 3;
-  const real r = (std::hypot(x1 - cx, y1 - cy) + std::hypot(x2 - cx, y2 - cy) + std::hypot(x3 - cx, y3 - cy)) / 3;
-  const real nr = aIner ? r - aDist : r + aDist;
-  const real a1 = std::atan2(y1 - cy, x1 - cx);
-  real sweep = std::atan2(y3 - cy, x3 - cx) - a1;
-  if (sweep > kPi) sweep -= k2Pi;
-  if (sweep < -kPi) sweep += k2Pi;
-  if (aIner) sweep = -sweep;
-  const auto at = [&](real a, std::int64_t& x, std::int64_t& y) {
-    x = num::Round(cx + nr * std::cos(a));
-    y = num::Round(cy + nr * std::sin(a));
-  };
-  at(a1, x4, y4);
-  at(a1 + sweep / 2, x5, y5);
-  at(a1 + sweep, x6, y6);
+  const TArcPoints arc{x1, y1, x2, y2, x3, y3};
+  arc.CopyTo(x4, y4, x5, y5, x6, y6);
+  real cx, cy, r;
+  if (!arc.Circle(cx, cy, r)) return false;
+  const real d = static_cast<real>(aDist);
+  return arc.OnRadius(cx, cy, aIner ? r - d : r + d, x4, y4, x5, y5, x6, y6);
 }
 
-void TDraw2D::EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+bool TDraw2D::EquidistArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
                           std::int64_t y3, std::int64_t px, std::int64_t py, std::int64_t aDist, std::int64_t& x4,
                           std::int64_t& y4, std::int64_t& x5, std::int64_t& y5, std::int64_t& x6, std::int64_t& y6)
 {
-  x4 = x1; y4 = y1; x5 = x2; y5 = y2; x6 = x3; y6 = y3;
-  real cx, cy;
-  if (!CircumcentreOf(x1, y1, x2, y2, x3, y3, cx, cy)) return;
-  const real r = std::hypot(x1 - cx, y1 - cy);
+  const TArcPoints arc{x1, y1, x2, y2, x3, y3};
+  arc.CopyTo(x4, y4, x5, y5, x6, y6);
+  real cx, cy, r;
+  if (!arc.Circle(cx, cy, r)) return false;
   const real d = std::fabs(static_cast<real>(aDist));
-  const real grow = std::hypot(px - cx, py - cy) >= r ? d : -d;
-  // Each point moves along its own ray from the centre.
-  const auto move = [&](std::int64_t x, std::int64_t y, std::int64_t& ox, std::int64_t& oy) {
-    const real rx = x - cx, ry = y - cy, len = std::hypot(rx, ry);
-    if (len == 0) return;
-    ox = x + num::Round(rx / len * grow);
-    oy = y + num::Round(ry / len * grow);
-  };
-  move(x1, y1, x4, y4);
-  move(x2, y2, x5, y5);
-  move(x3, y3, x6, y6);
+  return arc.OnRadius(cx, cy, std::hypot(px - cx, py - cy) >= r ? r + d : r - d, x4, y4, x5, y5, x6, y6);
 }
 
-void TDraw2D::EquidistArc(std::int64_t cx, std::int64_t cy, std::int64_t r, float angStart, float angEnd,
+bool TDraw2D::EquidistArc(std::int64_t cx, std::int64_t cy, std::int64_t r, float angStart, float angEnd,
                           std::int64_t aDist, std::int64_t px, std::int64_t py, std::int64_t& cxo, std::int64_t& cyo,
                           std::int64_t& ro, float& angStartO, float& angEndO)
 {
@@ -135,8 +153,12 @@ void TDraw2D::EquidistArc(std::int64_t cx, std::int64_t cy, std::int64_t r, floa
   cyo = cy;
   angStartO = angStart;
   angEndO = angEnd;
+  ro = r;
   const real d = std::fabs(static_cast<real>(aDist));
-  ro = num::Round(std::hypot(Diff(px, cx), Diff(py, cy)) >= r ? r + d : r - d);
+  const std::int64_t radius = num::Round(std::hypot(Diff(px, cx), Diff(py, cy)) >= r ? r + d : r - d);
+  if (radius <= 0) return false;
+  ro = radius;
+  return true;
 }
 
 TZORPtoA TDraw2D::PoligonParalel(std::span<const TZORPto> aPoints, std::int64_t aDist, bool aIn)
@@ -144,12 +166,36 @@ TZORPtoA TDraw2D::PoligonParalel(std::span<const TZORPto> aPoints, std::int64_t 
   TZORPtoA result(aPoints.begin(), aPoints.end());
   const std::size_t n = aPoints.size();
   const real dist = aIn ? -static_cast<real>(aDist) : static_cast<real>(aDist);
+  const auto same = [&](std::size_t i, std::size_t j) {
+    return aPoints[i].bX == aPoints[j].bX && aPoints[i].bY == aPoints[j].bY;
+  };
+  // The right-hand unit normal of the edge from point i to point j.
+  const auto normal = [&](std::size_t i, std::size_t j, real& nx, real& ny) {
+    const real ex = Diff(aPoints[j].bX, aPoints[i].bX), ey = Diff(aPoints[j].bY, aPoints[i].bY);
+    const real len = std::hypot(ex, ey);
+    nx = -ey / len;
+    ny = ex / len;
+  };
   for (std::size_t i = 0; i < n; ++i) {
-    const TZORPto& q = aPoints[i];
-    const TZORPto& q1 = aPoints[(i + 1) % n];
-    std::int64_t ox, oy;
-    RoundedRightOffset(q.bX, q.bY, q1.bX, q1.bY, dist, ox, oy);
-    result[i].BaseMove(ox, oy);
+    // The neighbours on either side that differ from the point: repeated
+    // points make edges without a direction.
+    std::size_t next = (i + 1) % n, prev = (i + n - 1) % n;
+    while (next != i && same(next, i)) next = (next + 1) % n;
+    while (prev != i && same(prev, i)) prev = (prev + n - 1) % n;
+    if (next == i) continue;  // every point is the same: nothing to offset
+    real n1x, n1y, n2x, n2y;
+    normal(prev, i, n1x, n1y);
+    normal(i, next, n2x, n2y);
+    // The mitre: the point at the distance from both edges' lines, where the
+    // two offset lines cross. An edge that turns straight back has no
+    // crossing; the point then moves off the outgoing edge alone.
+    const real c = 1 + n1x * n2x + n1y * n2y;
+    real ox = dist * n2x, oy = dist * n2y;
+    if (c > 1e-12L) {
+      ox = dist * (n1x + n2x) / c;
+      oy = dist * (n1y + n2y) / c;
+    }
+    result[i] = {aPoints[i].bX + num::Round(ox), aPoints[i].bY + num::Round(oy)};
   }
   return result;
 }

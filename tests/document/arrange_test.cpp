@@ -118,6 +118,30 @@ TEST_F(ArrangeTest, FixedGapsFollowTheAxisExtents)
   EXPECT_EQ(Left(c), 19000);
 }
 
+TEST_F(ArrangeTest, APlacedSymbolSpacesByItsBounds)
+{
+  // A symbol spans 22 000 to 27 000 (its bounds): it sorts and spaces there,
+  // not at 0.
+  const auto symbol = [&] { return doc.AddFakeAt(itSymbol, {22000, 0, 27000, 0, 24000, 4000}); };
+  TKVNBaseItem* a = Box(0, 0, 10000, 5000);
+  TKVNBaseItem* s = symbol();
+  TKVNBaseItem* c = Box(40000, 0, 10000, 5000);
+  Select({c, s, a});
+  doc.SpaceHorizontal(-1);
+  EXPECT_THAT(Selection(), ElementsAre(a, s, c));
+  EXPECT_EQ(Left(s), 22500);  // free space 25000 in two steps
+  EXPECT_EQ(Left(a), 0);
+
+  TKVNBaseItem* last = Box(45000, 10000, 3000, 3000);
+  TKVNBaseItem* first = Box(0, 10000, 10000, 5000);
+  TKVNBaseItem* s2 = doc.AddFakeAt(itSymbol, {30000, 12000, 35000, 12000, 32000, 16000});
+  Select({last, s2, first});
+  doc.SpaceHorizontal(2);  // mm
+  EXPECT_EQ(Left(s2), 12000);
+  EXPECT_EQ(Left(last), 19000);  // 2 mm after the symbol's right edge
+  EXPECT_EQ(Top(s2), 12000);
+}
+
 TEST_F(ArrangeTest, LinesTakePartOnlyAlongTheirOwnAxis)
 {
   TKVNBaseItem* a = Box(0, 0, 10000, 5000);

@@ -4,7 +4,9 @@
 
 #include "document/document_test_fixture.h"
 
+#include "document/record_helpers.h"
 #include "document/undo.h"
+#include "foundation/units.h"
 #include "support/geometry_oracle.h"
 #include "support/item_test_helpers.h"
 
@@ -195,6 +197,49 @@ TEST_F(ItemGeometryTest, StepMovesInTheDocumentUnit)
   box->Move(1.0f, 0, moLeft);  // the second point moves back
   EXPECT_EQ(box->GetPoint(2).bX, 2500);
   EXPECT_EQ(box->BoundsRect().Right, 2500);
+}
+
+TEST_F(ItemGeometryTest, MovesStayWithinTheRangeTheReadersAccept)
+{
+  constexpr std::int64_t kMax = kMaxCoordinate;
+  TFakeItem* line = doc.AddFakeAt(itLine, {kMax - 500, 0, kMax, 1000});
+  line->Move(1.0f, 0, moAll);  // 1 mm more would leave the range: held at the edge
+  EXPECT_THAT(line->Points(), ElementsAre(TZORPto{kMax - 500, 0}, TZORPto{kMax, 1000}));
+  line->Move(-1.0f, 0, moAll);
+  EXPECT_THAT(line->Points(), ElementsAre(TZORPto{kMax - 1500, 0}, TZORPto{kMax - 1000, 1000}));
+  // Steps of any size, without overflow: the whole item moves as far as it can.
+  line->ResizeMove(moAll, true, INT64_MAX, INT64_MIN, -1, -1);
+  EXPECT_THAT(line->Points(), ElementsAre(TZORPto{kMax - 500, -kMax}, TZORPto{kMax, -kMax + 1000}));
+  line->Move(-3.0e38f, 3.0e38f, moAll);
+  EXPECT_THAT(line->Points(), ElementsAre(TZORPto{-kMax, kMax - 1000}, TZORPto{-kMax + 500, kMax}));
+  line->ResizeMove(moAll, true, 0, 1000, 1000, 1000);  // the next grid line lies beyond: held
+  EXPECT_THAT(line->Points(), ElementsAre(TZORPto{-kMax, kMax - 1000}, TZORPto{-kMax + 500, kMax}));
+  // Sides and typed coordinates likewise.
+  line->ResizeMove(moRight, true, INT64_MAX, 0, -1, -1);
+  EXPECT_EQ(line->GetPoint(2).bX, kMax);
+  line->ResizeMove(moBottom, true, 0, INT64_MIN, -1, -1);
+  EXPECT_EQ(line->GetPoint(2).bY, -kMax);
+  line->Move(0, 3.0e38f, moBottom);
+  EXPECT_EQ(line->GetPoint(2).bY, kMax);
+  line->SetPointX(1, 1.0e13f);  // millimetres
+  EXPECT_EQ(line->GetPoint(1).bX, kMax);
+  line->SetPointY(1, -1.0e13f);
+  EXPECT_EQ(line->GetPoint(1).bY, -kMax);
+
+  // Whatever the moves did, the document reads back in both forms.
+  TTestDocument binary, json;
+  EXPECT_NO_THROW(binary.LoadDocument(Record([&](TZORBinaryWriter& w) { doc.WriteDocument(w); }), TZORExt::lfBin,
+                                      QStringLiteral("far.eti")));
+  EXPECT_NO_THROW(json.LoadDocument(doc.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("far.json")));
+  ASSERT_EQ(binary.ItemsCount(), 1);
+  EXPECT_EQ(binary.GetItem(1)->Points(), line->Points());
+
+  // The label clamp takes steps of any size as well.
+  TFakeItem* onLabel = doc.AddFakeAt(itLine, {1000, 1000, 2000, 2000});
+  std::int64_t dX = INT64_MAX, dY = INT64_MIN;
+  onLabel->CheckBaseMove(dX, dY, moAll);
+  EXPECT_EQ(dX, kLabelW - 2000);
+  EXPECT_EQ(dY, -1000);
 }
 
 TEST_F(ItemGeometryTest, GridAndTargetMovesLeaveTheirDelta)

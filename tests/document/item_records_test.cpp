@@ -181,6 +181,52 @@ TEST_F(ItemRecordsTest, BadCountsAndOrdinalsFailCleanly)
   }
 }
 
+TEST_F(ItemRecordsTest, AnItemHoldsNoMorePointsThanItsRecordCounts)
+{
+  constexpr std::int32_t kMax = TKVNBaseItem::kMaxPoints;
+  ASSERT_EQ(kMax, INT16_MAX);
+  TFakeItem* poly = doc.AddFake(itPolyLine);
+  poly->SetPointCount(kMax);
+  poly->SetBase(kMax, 7, 9);
+  // One more is refused with a message that says why; nothing changes.
+  try {
+    poly->InsertPointAt(2, {1, 1});
+    ADD_FAILURE() << "a point past the limit was added";
+  } catch (const EZORError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("32767"))) << e.what();
+  }
+  EXPECT_THROW(poly->SetPointCount(kMax + 1), EZORError);
+  ASSERT_EQ(poly->NumPoints(), kMax);
+  EXPECT_EQ(poly->GetPoint(2), (TZORPto{}));
+
+  // The fullest item reads back in both forms.
+  const QByteArray record = RecordOf(*poly);
+  TFakeItem* fromBinary = doc.AddFake(itPolyLine);
+  ReadInto(*fromBinary, record, TZORReadType::rdNormal);
+  EXPECT_EQ(RecordOf(*fromBinary), record);
+  TJSONValue json = poly->WriteJson();
+  TFakeItem* fromJson = doc.AddFake(itPolyLine);
+  fromJson->ReadJson(3200, json);
+  ASSERT_EQ(fromJson->NumPoints(), kMax);
+  EXPECT_EQ(fromJson->GetPoint(kMax), (TZORPto{7, 9}));
+
+  // A JSON record with more is refused whole, not cut short.
+  json["Points"].push_back(json["Points"][0]);
+  EXPECT_THROW(fromJson->ReadJson(3200, json), EZORReadError);
+  EXPECT_EQ(fromJson->NumPoints(), kMax);
+
+  // Should an item ever hold more, neither writer wraps the count.
+  struct TOverfull : TFakeItem {
+    using TFakeItem::TFakeItem;
+    void Force(std::size_t aCount) { fPoints.resize(aCount); }
+  };
+  auto* over = TKVNBaseItem::Create<TOverfull>(doc, itPolyLine);
+  over->Force(static_cast<std::size_t>(kMax) + 1);
+  EXPECT_THROW(RecordOf(*over), EZORError);
+  EXPECT_THROW(over->WriteJson(), EZORError);
+  over->Force(2);
+}
+
 TEST_F(ItemRecordsTest, SurplusPointsOfFixedKindsAreSkippedInStep)
 {
   QByteArray record = Record(1, "L", 0, 0, 3, {1, 2, 3, 4, 5, 6});

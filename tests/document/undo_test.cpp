@@ -4,6 +4,7 @@
 
 #include "document/document_test_fixture.h"
 
+#include "document/layer.h"
 #include "items/geometry/base_link.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
@@ -143,7 +144,7 @@ TEST_F(UndoTest, EveryChangeUndoesAndRedoesToTheSameImage)
   }
 }
 
-TEST_F(UndoTest, ADeletedItemComesBackLastWithItsIdentity)
+TEST_F(UndoTest, ADeletedItemComesBackInPlaceWithItsIdentity)
 {
   TKVNBaseItem* first = &Item(line);
   first->SetColor(0xFF111111);
@@ -155,7 +156,8 @@ TEST_F(UndoTest, ADeletedItemComesBackLastWithItsIdentity)
   EXPECT_EQ(TZORBinaryReader(dynamic_cast<const TKVNDeleteCmd&>(top).Stream()).ReadInt32(), 3200);
 
   doc.Undo();
-  TKVNBaseItem* back = doc.GetItem(doc.ItemsCount());
+  // Back at the bottom of the paint order, where it was, not on top.
+  TKVNBaseItem* back = doc.GetItem(1);
   EXPECT_EQ(back->InID(), line);
   EXPECT_EQ(back->ID(), name);
   EXPECT_EQ(back->Color(), 0xFF111111u);
@@ -222,6 +224,87 @@ TEST_F(UndoTest, ABatchIsOneGroupAndOneRepaint)
   for (std::int32_t id : {line, box, poly}) EXPECT_EQ(Item(id).Color(), 0xFF000000u);
   ASSERT_EQ(doc.RedoStack().size(), 3u);
   EXPECT_EQ(doc.RedoStack()[0]->UndRedID(), doc.RedoStack()[2]->UndRedID());
+}
+
+TEST_F(UndoTest, OneUndoGivesBackTheStateBeforeTheLastAction)
+{
+  // Nudge B, then align B and C to A: the alignment's command for B must not
+  // hide in the nudge's group, or one undo would restore C and leave B
+  // aligned, a state the document never had.
+  TKVNBaseItem* a = doc.AddBaseRectangle(1000, 20000, 4000, 3000);
+  TKVNBaseItem* b = doc.AddBaseRectangle(9000, 24000, 4000, 3000);
+  TKVNBaseItem* c = doc.AddBaseRectangle(17000, 28000, 4000, 3000);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray start = ItemsImage(doc);
+  b->ResizeMove(TZORMoveOpt::moAll, true, 500, 0, -1, -1);
+  const QByteArray nudged = ItemsImage(doc);
+  for (TKVNBaseItem* item : {a, b, c}) doc.AddToSelection(item, false);
+  doc.AlignObjects(TZORObjectAlign::oaLeft);
+  const QByteArray aligned = ItemsImage(doc);
+  ASSERT_EQ(b->BoundsRect().Left, 1000);
+
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), nudged);
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), start);
+  doc.Redo();
+  EXPECT_EQ(ItemsImage(doc), nudged);
+  doc.Redo();
+  EXPECT_EQ(ItemsImage(doc), aligned);
+
+  // The same on the redo stack: undoing a batch whose first command matches
+  // the inverse on top must keep its own command.
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = ItemsImage(doc);
+  doc.BeginUpdate(true);
+  Item(box).SetColor(0xFF0000A1);
+  Item(line).SetColor(0xFF0000A2);
+  doc.EndUpdate();
+  const QByteArray both = ItemsImage(doc);
+  doc.BeginUpdate(true);
+  Item(line).SetColor(0xFF0000A3);
+  doc.EndUpdate();
+  doc.Undo();
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), before);
+  doc.Redo();
+  EXPECT_EQ(ItemsImage(doc), both);
+}
+
+TEST_F(UndoTest, DeletingTheSelectionIsOneStep)
+{
+  TKVNBaseItem* extra = doc.AddBaseRectangle(0, 0, 1000, 1000);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = ItemsImage(doc);
+  for (std::int32_t id : {poly, line, extra->InID()}) doc.AddToSelection(&Item(id), false);
+  doc.DeleteSelection();
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  doc.Undo();
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  // All three back, each at its place in the paint order.
+  EXPECT_EQ(ItemsImage(doc), before);
+  doc.Redo();
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  EXPECT_TRUE(doc.IsRedoEmpty());
+}
+
+TEST_F(UndoTest, ADeletedItemReturnsToItsLayerAndPlace)
+{
+  TKVNLayer* upper = doc.AddLayer();
+  TKVNBaseItem* onUpper = doc.AddBaseRectangle(100, 100, 2000, 2000);
+  onUpper->SetLayer(upper);
+  TKVNBaseItem* top = doc.AddBaseLine(0, 0, 500, 500);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = ItemsImage(doc);
+  const std::int32_t id = onUpper->InID();
+  doc.DeleteItem(onUpper, true);
+  doc.DeleteItem(&Item(box), true);
+  doc.Undo();
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), before);
+  EXPECT_EQ(Item(id).Layer(), upper);
+  EXPECT_EQ(doc.GetItem(doc.ItemsCount()), top);
+  EXPECT_EQ(doc.GetItem(4), &Item(id));
 }
 
 TEST_F(UndoTest, ANewEditEmptiesTheRedoStack)

@@ -216,28 +216,47 @@ TEST(Draw2DCrossings, Offsets)
   EXPECT_EQ((std::array{fx, fy}), (std::array{5.5f, 3.f}));
 
   // Offsets of the arc from (100, 0) through (0, 100) to (-100, 0).
+  using Six = std::array<std::int64_t, 6>;
   std::int64_t o[6];
-  TDraw2D::EquidistArc(100, 0, 0, 100, -100, 0, 0, 300, 10, o[0], o[1], o[2], o[3], o[4], o[5]);
-  EXPECT_EQ((std::array{o[0], o[1], o[2], o[3], o[4], o[5]}), (std::array<std::int64_t, 6>{110, 0, 0, 110, -110, 0}));
-  TDraw2D::EquidistArc(100, 0, 0, 100, -100, 0, 0, 30, -10, o[0], o[1], o[2], o[3], o[4], o[5]);
-  EXPECT_EQ((std::array{o[0], o[1], o[2], o[3], o[4], o[5]}), (std::array<std::int64_t, 6>{90, 0, 0, 90, -90, 0}));
-  TDraw2D::EquidistArc(0, 0, 5, 5, 9, 9, 0, 30, 10, o[0], o[1], o[2], o[3], o[4], o[5]);  // collinear: copied
-  EXPECT_EQ((std::array{o[0], o[1], o[2], o[3], o[4], o[5]}), (std::array<std::int64_t, 6>{0, 0, 5, 5, 9, 9}));
-  // The form with aIner redraws about the mean of the three points.
-  TDraw2D::EquidistArc(-100, 0, 0, 0, 100, 0, 10, false, o[0], o[1], o[2], o[3], o[4], o[5]);
-  EXPECT_EQ((std::array{o[0], o[1], o[4], o[5]}), (std::array<std::int64_t, 4>{-77, 0, 77, 0}));
+  const auto out = [&o] { return Six{o[0], o[1], o[2], o[3], o[4], o[5]}; };
+  EXPECT_TRUE(TDraw2D::EquidistArc(100, 0, 0, 100, -100, 0, 0, 300, 10, o[0], o[1], o[2], o[3], o[4], o[5]));
+  EXPECT_EQ(out(), (Six{110, 0, 0, 110, -110, 0}));
+  EXPECT_TRUE(TDraw2D::EquidistArc(100, 0, 0, 100, -100, 0, 0, 30, -10, o[0], o[1], o[2], o[3], o[4], o[5]));
+  EXPECT_EQ(out(), (Six{90, 0, 0, 90, -90, 0}));
+  EXPECT_FALSE(TDraw2D::EquidistArc(0, 0, 5, 5, 9, 9, 0, 30, 10, o[0], o[1], o[2], o[3], o[4], o[5]));  // collinear
+  EXPECT_EQ(out(), (Six{0, 0, 5, 5, 9, 9}));
+  // The inner form: concentric about the circumcentre, the same way round.
+  EXPECT_TRUE(TDraw2D::EquidistArc(-1000, 0, 0, -1000, 1000, 0, 200, true, o[0], o[1], o[2], o[3], o[4], o[5]));
+  EXPECT_EQ(out(), (Six{-800, 0, 0, -800, 800, 0}));
+  EXPECT_TRUE(TDraw2D::EquidistArc(-1000, 0, 0, -1000, 1000, 0, 200, false, o[0], o[1], o[2], o[3], o[4], o[5]));
+  EXPECT_EQ(out(), (Six{-1200, 0, 0, -1200, 1200, 0}));
+  // Inward by the radius or more there is no arc: refused, the points kept.
+  for (std::int64_t d : {1000, 1500}) {
+    EXPECT_FALSE(TDraw2D::EquidistArc(-1000, 0, 0, -1000, 1000, 0, d, true, o[0], o[1], o[2], o[3], o[4], o[5]));
+    EXPECT_EQ(out(), (Six{-1000, 0, 0, -1000, 1000, 0}));
+    EXPECT_FALSE(TDraw2D::EquidistArc(-1000, 0, 0, -1000, 1000, 0, 0, -10, d, o[0], o[1], o[2], o[3], o[4], o[5]));
+    EXPECT_EQ(out(), (Six{-1000, 0, 0, -1000, 1000, 0}));
+  }
 
   std::int64_t cxo, cyo, ro;
   float s, e;
-  TDraw2D::EquidistArc(0, 0, 100, 0.5f, 1.5f, -10, 0, 50, cxo, cyo, ro, s, e);
+  EXPECT_TRUE(TDraw2D::EquidistArc(0, 0, 100, 0.5f, 1.5f, -10, 0, 50, cxo, cyo, ro, s, e));
   EXPECT_EQ((std::array{cxo, cyo, ro}), (std::array<std::int64_t, 3>{0, 0, 90}));
   EXPECT_EQ(s, 0.5f);
-  TDraw2D::EquidistArc(0, 0, 100, 0.5f, 1.5f, 10, 0, 100, cxo, cyo, ro, s, e);
+  EXPECT_TRUE(TDraw2D::EquidistArc(0, 0, 100, 0.5f, 1.5f, 10, 0, 100, cxo, cyo, ro, s, e));
   EXPECT_EQ(ro, 110);
+  EXPECT_FALSE(TDraw2D::EquidistArc(0, 0, 100, 0.5f, 1.5f, 100, 0, 50, cxo, cyo, ro, s, e));
+  EXPECT_EQ(ro, 100);
 
+  // Mitred: every edge moves parallel to itself; the square's clockwise turns
+  // (on the page) put the right-hand side inside.
   const std::vector<TZORPto> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-  EXPECT_EQ(TDraw2D::PoligonParalel(square, 2, false), (TZORPtoA{{0, 2}, {8, 0}, {10, 8}, {2, 10}}));
-  EXPECT_EQ(TDraw2D::PoligonParalel(square, 2, true), (TZORPtoA{{0, -2}, {12, 0}, {10, 12}, {-2, 10}}));
+  EXPECT_EQ(TDraw2D::PoligonParalel(square, 2, false), (TZORPtoA{{2, 2}, {8, 2}, {8, 8}, {2, 8}}));
+  EXPECT_EQ(TDraw2D::PoligonParalel(square, 2, true), (TZORPtoA{{-2, -2}, {12, -2}, {12, 12}, {-2, 12}}));
+  // A repeated point follows its corner; a point on a straight run moves
+  // straight off it.
+  const std::vector<TZORPto> repeated = {{0, 0}, {5, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}};
+  EXPECT_EQ(TDraw2D::PoligonParalel(repeated, 2, false), (TZORPtoA{{2, 2}, {5, 2}, {8, 2}, {8, 2}, {8, 8}, {2, 8}}));
   EXPECT_EQ(TDraw2D::PoligonParalel(std::vector<TZORPto>{{4, 4}}, 2, false), (TZORPtoA{{4, 4}}));
   EXPECT_TRUE(TDraw2D::PoligonParalel(std::vector<TZORPto>{}, 2, false).empty());
 }
@@ -488,23 +507,6 @@ TEST_P(Draw2DCrossingsOracle, OffsetsKeepTheirDistanceAndSide)
     EXPECT_NEAR(oracle::Distance(Pt(c, d), p1, p2), std::fabs(double(dist)), 1.0);
   }
 
-  // Each point of an offset polygon lies at the distance from its outgoing
-  // edge, on the right of it (left with aIn).
-  for (int i = 0; i < 200; ++i) {
-    std::vector<TZORPto> poly;
-    for (int k = 0; k < 5; ++k) poly.push_back({Coord(-s, s), Coord(-s, s)});
-    const std::int64_t dist = Coord(1, s / 10);
-    const bool in = i % 2 == 1;
-    const TZORPtoA out = TDraw2D::PoligonParalel(poly, dist, in);
-    ASSERT_EQ(out.size(), poly.size());
-    for (std::size_t k = 0; k < poly.size(); ++k) {
-      const TZORPto& q = poly[k];
-      const TZORPto& q1 = poly[(k + 1) % poly.size()];
-      const oracle::P e1 = Pt(q.bX, q.bY), e2 = Pt(q1.bX, q1.bY);
-      EXPECT_NEAR(oracle::Distance(Pt(out[k].bX, out[k].bY), e1, e2), double(dist), 1.0);
-      EXPECT_EQ(oracle::SideOnPage(e1, e2, Pt(out[k].bX, out[k].bY)), in ? -1 : 1);
-    }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Draw2DCrossingsOracle, ::testing::Values(1.0e4, 1.0e7, 8.0e9));

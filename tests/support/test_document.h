@@ -18,6 +18,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,8 +55,13 @@ public:
   void ChangeVisible() { NotifyChange(); }
   void ChangeGeometry() { NotifyRecalc(); }
   void SendToViews(std::uint8_t aCode) { NotifyOwner(aCode); }
-  // Kinds with a free number of points start with none.
-  void SetPointCount(std::size_t aCount) { fPoints.resize(aCount); }
+  // Kinds with a free number of points start with none; they grow as the
+  // polyline kinds do, refusing more points than a record holds.
+  void SetPointCount(std::size_t aCount)
+  {
+    ResizePoints(static_cast<std::int32_t>(std::min<std::size_t>(aCount, INT32_MAX)));
+  }
+  using TKVNBaseItem::InsertPointAt;
 
   bool fMeasures = false;
   std::vector<std::uint8_t> fRecalcs;  // the modes of every recalculation, in order
