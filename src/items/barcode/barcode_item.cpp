@@ -27,22 +27,12 @@ constexpr double kDescentPerHeight = 636.0 / 3000.0;
 
 }  // namespace
 
-TKVNBaseBarcode::TKVNBaseBarcode(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVNBaseCode(aOwner, TZORItemType::itBarcode, nullptr, aPreview)
-{
-  Init();
-}
+TKVNBaseBarcode::TKVNBaseBarcode(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBaseBarcode(aOwner, nullptr, aPreview) {}
 
 TKVNBaseBarcode::TKVNBaseBarcode(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
     : TKVNBaseCode(aOwner, TZORItemType::itBarcode, aLayer, aPreview)
 {
-  Init();
-}
-
-void TKVNBaseBarcode::Init()
-{
   fPaddingX = 3000;
-  fPaddingY = 0;
 }
 
 // ---------------------------------------------------------------- properties
@@ -385,11 +375,7 @@ void TKVNBaseBarcode::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, con
                                     TJSONValue& jA)
 {
   using enum TZORInsTypeBase;
-  TKVN2DItem::JsonInspector(aPropsBase, aProps, jA);
-  if (aPropsBase.Contains(iyBackBarcode) && TJSONUtils::NotPropExists(jA, 1, Ord(iyBackBarcode)))
-    TJSONUtils::AddPropBackBarcode(jA, fColor, fBackColor, fFill);
-  if (aPropsBase.Contains(iyPadding) && TJSONUtils::NotPropExists(jA, 1, Ord(iyPadding)))
-    TJSONUtils::AddPropPadding(jA, GetPaddingX(), GetPaddingY());
+  AddCodeBoxRows(aPropsBase, aProps, jA);
   if (aProps.Contains(TZORInsType::iyBarcode) && TJSONUtils::NotPropExists(jA, 2, Ord(TZORInsType::iyBarcode)))
     TJSONUtils::AddPropBarcode(jA, fCode, SymFillName(), fFontName, fCodeType, GetBarWidth(), GetBarHeight(),
                                FontHeight(), fFactor, fShowNumber, fCheckSum, fAngle, fHorzAlign);
@@ -401,13 +387,8 @@ void TKVNBaseBarcode::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSV
                                bool attrID)
 {
   if (!fIsValid) return;
-  const auto coord = [&](float aValue) { return SvgCoord(ExportType, aValue, Factor); };
+  if (fFill) svg << SvgBackground(ExportType, Factor);
   const TZORRect& b = fBoundsRect;
-  if (fFill)
-    svg << QStringLiteral("<rect x=\"") + coord(BaseToMM(b.Left)) + QStringLiteral("\" y=\"") +
-               coord(BaseToMM(b.Top)) + QStringLiteral("\" width=\"") + coord(BaseToMM(b.Right - b.Left)) +
-               QStringLiteral("\" height=\"") + coord(BaseToMM(b.Bottom - b.Top)) + QStringLiteral("\" ") +
-               SvgFill(fBackColor, true) + QStringLiteral(" stroke-width=\"0\"/>");
   // The code is prepared again, as the last layout did.
   QByteArray digits;
   const QByteArray code =

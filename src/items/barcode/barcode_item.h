@@ -137,9 +137,6 @@ protected:
   double fRatio = 1.0;
   QByteArray fCCode;
   QByteArray fDrCode;
-
-private:
-  void Init();
 };
 
 // The SVG of a linear code: one rect per bar of aPattern and, when the code

@@ -2,6 +2,7 @@
 
 #include "document/base_label.h"
 #include "document/undo.h"
+#include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
 #include "foundation/svg_writer.h"
@@ -11,9 +12,16 @@
 #include <cmath>
 
 TKVNBase2DCode::TKVNBase2DCode(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview,
-                               std::int32_t aMinWidth, std::int32_t aMinHeight)
-    : TKVNBaseCode(aOwner, aType, aLayer, aPreview), fMinWidth(aMinWidth), fMinHeight(aMinHeight)
+                               const TDefaults& aDefaults)
+    : TKVNBaseCode(aOwner, aType, aLayer, aPreview),
+      fBarWidth(aDefaults.BarWidth),
+      fBarHeight(aDefaults.BarHeight),
+      fMinWidth(aDefaults.MinWidth),
+      fMinHeight(aDefaults.MinHeight)
 {
+  fCode = QString::fromLatin1(aDefaults.Code);
+  fPaddingX = aDefaults.PaddingX;
+  fPaddingY = aDefaults.PaddingY;
 }
 
 // ---------------------------------------------------------------- module size
@@ -115,11 +123,7 @@ void TKVNBase2DCode::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, cons
                                    TJSONValue& jA)
 {
   using enum TZORInsTypeBase;
-  TKVN2DItem::JsonInspector(aPropsBase, aProps, jA);
-  if (aPropsBase.Contains(iyBackBarcode) && TJSONUtils::NotPropExists(jA, 1, Ord(iyBackBarcode)))
-    TJSONUtils::AddPropBackBarcode(jA, fColor, fBackColor, fFill);
-  if (aPropsBase.Contains(iyPadding) && TJSONUtils::NotPropExists(jA, 1, Ord(iyPadding)))
-    TJSONUtils::AddPropPadding(jA, GetPaddingX(), GetPaddingY());
+  AddCodeBoxRows(aPropsBase, aProps, jA);
   if (aPropsBase.Contains(iyAlignHorzVert) && TJSONUtils::NotPropExists(jA, 1, Ord(iyAlignHorzVert)))
     TJSONUtils::AddPropAlignHV(jA, fHorzAlign, fVertAlign, 1);
 
@@ -173,12 +177,76 @@ void TKVNBase2DCode::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG
                               bool attrID)
 {
   if (!fIsValid) return;
-  const auto coord = [&](float aValue) { return SvgCoord(ExportType, aValue, Factor); };
-  const TZORRect& b = fBoundsRect;
-  if (fFill)
-    svg << QStringLiteral("<rect x=\"") + coord(BaseToMM(b.Left)) + QStringLiteral("\" y=\"") +
-               coord(BaseToMM(b.Top)) + QStringLiteral("\" width=\"") + coord(BaseToMM(b.Right - b.Left)) +
-               QStringLiteral("\" height=\"") + coord(BaseToMM(b.Bottom - b.Top)) + QStringLiteral("\" ") +
-               SvgFill(fBackColor, true) + QStringLiteral(" stroke-width=\"0\"/>");
+  if (fFill) svg << SvgBackground(ExportType, Factor);
   WriteModules(svg, FrameMM(), SvgFill(fColor, true), ExportType, Factor);
+}
+
+// ---------------------------------------------------------------- records
+
+void TKVNBase2DCode::WriteSizes(TZORBinaryWriter& bW) const
+{
+  bW.WriteInt32(fBarHeight);
+  bW.WriteInt32(fBarWidth);
+  bW.WriteInt32(fPaddingX);
+  bW.WriteInt32(fPaddingY);
+  bW.WriteSingle(fFactor);
+}
+
+void TKVNBase2DCode::ReadSizes(TZORBinaryReader& bR)
+{
+  const std::int32_t height = bR.ReadInt32();
+  const std::int32_t width = bR.ReadInt32();
+  const std::int32_t padX = bR.ReadInt32();
+  const std::int32_t padY = bR.ReadInt32();
+  StoreModules(width, height, bR.ReadSingle());
+  StorePaddings(padX, padY);
+}
+
+void TKVNBase2DCode::WriteCodeTail(TZORBinaryWriter& bW) const
+{
+  bW.WriteString(fCode);
+  WriteBinding(bW);
+  bW.WriteInt16(static_cast<std::int16_t>(Ord(fHorzAlign)));
+  bW.WriteInt16(static_cast<std::int16_t>(Ord(fVertAlign)));
+}
+
+void TKVNBase2DCode::ReadCodeTail(TZORBinaryReader& bR)
+{
+  fCode = bR.ReadString();
+  ReadBinding(bR);
+  ReadAlignments(bR, true);
+}
+
+void TKVNBase2DCode::WriteSizesJson(TJSONValue& aJson)
+{
+  aJson["BarWidth"] = num::RoundTo(GetBarWidth(), 2);
+  aJson["BarHeight"] = num::RoundTo(GetBarHeight(), 2);
+  aJson["HorzAlign"] = Ord(fHorzAlign);
+  aJson["VertAlign"] = Ord(fVertAlign);
+  aJson["PaddingX"] = num::RoundTo(GetPaddingX(), 3);
+  aJson["PaddingY"] = num::RoundTo(GetPaddingY(), 3);
+  aJson["Factor"] = num::RoundTo(fFactor, 2);
+}
+
+void TKVNBase2DCode::ReadSizesJson(const TJSONValue& aJson)
+{
+  // Through the setters, with the ratio the item holds at that moment.
+  SetBarWidth(static_cast<float>(TJSONUtils::GetFloat(aJson, "BarWidth")));
+  SetBarHeight(static_cast<float>(TJSONUtils::GetFloat(aJson, "BarHeight")));
+  ReadAlignments(aJson, true);
+  SetPaddingX(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingX")));
+  SetPaddingY(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingY")));
+  StoreModules(fBarWidth, fBarHeight, static_cast<float>(TJSONUtils::GetFloat(aJson, "Factor")));
+}
+
+void TKVNBase2DCode::WriteCodeJson(TJSONValue& aJson) const
+{
+  aJson["Code"] = fCode.toStdString();
+  WriteBindingJson(aJson);
+}
+
+void TKVNBase2DCode::ReadCodeJson(const TJSONValue& aJson)
+{
+  fCode = TJSONUtils::GetString(aJson, "Code");
+  ReadBindingJson(aJson);
 }

@@ -14,6 +14,13 @@
 
 class TKVNBase2DCode : public TKVNBaseCode, public IZORBar1D2D, public IZORAlign {
 public:
+  // What a new item of a kind starts with, and its smallest modules.
+  struct TDefaults {
+    const char* Code;
+    std::int32_t BarWidth, BarHeight, PaddingX, PaddingY;
+    std::int32_t MinWidth, MinHeight;
+  };
+
   // ------------------------------------------------------------ module size
 
   // IZORBar1D2D: module width and height in millimetres, each with a float
@@ -62,7 +69,7 @@ public:
 
 protected:
   TKVNBase2DCode(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview,
-                 std::int32_t aMinWidth, std::int32_t aMinHeight);
+                 const TDefaults& aDefaults);
 
   // The kind's own code row of the inspector.
   virtual void AddCodeRows(TJSONValue& jA) = 0;
@@ -80,13 +87,29 @@ protected:
   void StoreModules(std::int64_t aWidth, std::int64_t aHeight, float aRatio);
   // The module height the ratio gives the module width.
   std::int32_t HeightFromWidth() const;
+
+  // The record pieces every kind shares. Binary: module height, module
+  // width, PaddingX, PaddingY (Int32), ratio (Single); then, at the end,
+  // the code, the binding and both alignments (Int16). JSON: "BarWidth",
+  // "BarHeight", "HorzAlign", "VertAlign", "PaddingX", "PaddingY", "Factor";
+  // the sizes read through their setters.
+  void WriteSizes(TZORBinaryWriter& bW) const;
+  void ReadSizes(TZORBinaryReader& bR);
+  void WriteCodeTail(TZORBinaryWriter& bW) const;
+  void ReadCodeTail(TZORBinaryReader& bR);
+  void WriteSizesJson(TJSONValue& aJson);
+  void ReadSizesJson(const TJSONValue& aJson);
+  // "Code" and "Data".
+  void WriteCodeJson(TJSONValue& aJson) const;
+  void ReadCodeJson(const TJSONValue& aJson);
+
   // The module counts the box is sized for (those of the last good symbol
   // while the code is invalid).
   std::int32_t fBoxColumns = 0;
   std::int32_t fBoxRows = 0;
 
-  std::int32_t fBarWidth = 300;
-  std::int32_t fBarHeight = 300;
+  std::int32_t fBarWidth;
+  std::int32_t fBarHeight;
   float fFactor = 0;
 
 private:

@@ -11,6 +11,7 @@
 #include "foundation/msg.h"
 #include "foundation/ordinals.h"
 #include "foundation/placement.h"
+#include "foundation/svg_writer.h"
 #include "foundation/units.h"
 #include "items/geometry/item_helpers.h"
 
@@ -295,6 +296,27 @@ void TKVNBaseCode::ReadAlignments(const TJSONValue& aJson, bool aWithVertical)
 void TKVNBaseCode::PlacePasted()
 {
   geoitem::PlacePasted(*this);
+}
+
+QString TKVNBaseCode::SvgBackground(TZORExportSVG ExportType, float Factor)
+{
+  const auto coord = [&](float aValue) { return SvgCoord(ExportType, aValue, Factor); };
+  const TZORRect& b = fBoundsRect;
+  return QStringLiteral("<rect x=\"") + coord(BaseToMM(b.Left)) + QStringLiteral("\" y=\"") + coord(BaseToMM(b.Top)) +
+         QStringLiteral("\" width=\"") + coord(BaseToMM(b.Right - b.Left)) + QStringLiteral("\" height=\"") +
+         coord(BaseToMM(b.Bottom - b.Top)) + QStringLiteral("\" ") + SvgFill(fBackColor, true) +
+         QStringLiteral(" stroke-width=\"0\"/>");
+}
+
+void TKVNBaseCode::AddCodeBoxRows(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
+                                  TJSONValue& jA)
+{
+  using enum TZORInsTypeBase;
+  TKVN2DItem::JsonInspector(aPropsBase, aProps, jA);
+  if (aPropsBase.Contains(iyBackBarcode) && TJSONUtils::NotPropExists(jA, 1, Ord(iyBackBarcode)))
+    TJSONUtils::AddPropBackBarcode(jA, fColor, fBackColor, fFill);
+  if (aPropsBase.Contains(iyPadding) && TJSONUtils::NotPropExists(jA, 1, Ord(iyPadding)))
+    TJSONUtils::AddPropPadding(jA, GetPaddingX(), GetPaddingY());
 }
 
 // ---------------------------------------------------------------- geometry

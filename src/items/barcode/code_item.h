@@ -133,6 +133,11 @@ protected:
   void ReadBindingJson(const TJSONValue& aJson);
   // After a paste: one paste offset right and down, quietly selected.
   void PlacePasted();
+  // The background rect over the bounds, in the back colour.
+  QString SvgBackground(TZORExportSVG ExportType, float Factor);
+  // The box rows of the inspector, each when asked and not yet there: the
+  // 2D item's, then the code and back colours with Filled, then the paddings.
+  void AddCodeBoxRows(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps, TJSONValue& jA);
 
   QString fCode;
   QString fField;

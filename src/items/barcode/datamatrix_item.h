@@ -37,8 +37,6 @@ protected:
   void AddCodeRows(TJSONValue& jA) override;
 
 private:
-  void Init();
-
   TECC200Size fDMSize = TECC200Size::ecc200_Autosize;
   TECC200Shape fDMShape = TECC200Shape::ecc200_Square;
   TDataMatrixResult fResult;

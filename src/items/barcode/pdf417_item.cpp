@@ -2,37 +2,23 @@
 
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
-#include "foundation/numeric.h"
 #include "foundation/ordinals.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::int32_t kMinWidth = 200;
-constexpr std::int32_t kMinHeight = 260;
+// "PdfCode", 0.3 mm modules of at least 0.2 mm, 0.6 mm rows of at least
+// 0.26 mm, 3 mm side padding.
+constexpr TKVNBase2DCode::TDefaults kDefaults{"PdfCode", 300, 600, 3000, 0, 200, 260};
 
 }  // namespace
 
-TKVNBasePDF417::TKVNBasePDF417(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVNBase2DCode(aOwner, TZORItemType::itPDF417, nullptr, aPreview, kMinWidth, kMinHeight)
-{
-  Init();
-}
+TKVNBasePDF417::TKVNBasePDF417(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBasePDF417(aOwner, nullptr, aPreview) {}
 
 TKVNBasePDF417::TKVNBasePDF417(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVNBase2DCode(aOwner, TZORItemType::itPDF417, aLayer, aPreview, kMinWidth, kMinHeight)
+    : TKVNBase2DCode(aOwner, TZORItemType::itPDF417, aLayer, aPreview, kDefaults)
 {
-  Init();
-}
-
-void TKVNBasePDF417::Init()
-{
-  fCode = QStringLiteral("PdfCode");
-  fBarWidth = 300;
-  fBarHeight = 600;
-  fPaddingX = 3000;
-  fPaddingY = 0;
   EncodeCode();
 }
 
@@ -130,18 +116,11 @@ TJSONValue TKVNBasePDF417::WriteJson()
 {
   TJSONValue j = TKVN2DItem::WriteJson();
   j["CorrecLevel"] = Ord(fCorrecLevel);
-  j["BarWidth"] = num::RoundTo(GetBarWidth(), 2);
-  j["BarHeight"] = num::RoundTo(GetBarHeight(), 2);
-  j["HorzAlign"] = Ord(fHorzAlign);
-  j["VertAlign"] = Ord(fVertAlign);
-  j["PaddingX"] = num::RoundTo(GetPaddingX(), 3);
-  j["PaddingY"] = num::RoundTo(GetPaddingY(), 3);
-  j["Factor"] = num::RoundTo(fFactor, 2);
+  WriteSizesJson(j);
   j["Truncated"] = fTruncated;
   j["Rows"] = fRows;
   j["Cols"] = fCols;
-  j["Code"] = fCode.toStdString();
-  WriteBindingJson(j);
+  WriteCodeJson(j);
   return j;
 }
 
@@ -149,17 +128,11 @@ void TKVNBasePDF417::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
   TKVN2DItem::ReadJson(aVersion, aJson);
   fCorrecLevel = JsonOrdinal(aJson, "CorrecLevel", TZORPdf417CorrectionLevel::Auto);
-  SetBarWidth(static_cast<float>(TJSONUtils::GetFloat(aJson, "BarWidth")));
-  SetBarHeight(static_cast<float>(TJSONUtils::GetFloat(aJson, "BarHeight")));
-  ReadAlignments(aJson, true);
-  SetPaddingX(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingX")));
-  SetPaddingY(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingY")));
-  StoreModules(fBarWidth, fBarHeight, static_cast<float>(TJSONUtils::GetFloat(aJson, "Factor")));
+  ReadSizesJson(aJson);
   fTruncated = TJSONUtils::GetBool(aJson, "Truncated");
   fRows = RowSetting(TJSONUtils::GetInt64(aJson, "Rows"));
   fCols = ColSetting(TJSONUtils::GetInt64(aJson, "Cols"));
-  fCode = TJSONUtils::GetString(aJson, "Code");
-  ReadBindingJson(aJson);
+  ReadCodeJson(aJson);
   EncodeCode();
 }
 
@@ -168,38 +141,24 @@ void TKVNBasePDF417::WriteData(TZORBinaryWriter& bW)
   bW.WriteInt32(Ord(fItemType));
   TKVN2DItem::WriteData(bW);
   bW.WriteInt32(Ord(fCorrecLevel));
-  bW.WriteInt32(fBarHeight);
-  bW.WriteInt32(fBarWidth);
-  bW.WriteInt32(fPaddingX);
-  bW.WriteInt32(fPaddingY);
-  bW.WriteSingle(fFactor);
+  WriteSizes(bW);
   bW.WriteBoolean(fTruncated);
   bW.WriteInt16(fRows);
   bW.WriteInt16(fCols);
-  bW.WriteString(fCode);
-  WriteBinding(bW);
-  bW.WriteInt16(static_cast<std::int16_t>(Ord(fHorzAlign)));
-  bW.WriteInt16(static_cast<std::int16_t>(Ord(fVertAlign)));
+  WriteCodeTail(bW);
 }
 
 void TKVNBasePDF417::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
 {
   TKVN2DItem::ReadData(aVersion, bR, aReadType);
   fCorrecLevel = CheckedOrdinal(bR, bR.ReadInt32(), TZORPdf417CorrectionLevel::Auto, "PDF417 error correction level");
-  const std::int32_t height = bR.ReadInt32();
-  const std::int32_t width = bR.ReadInt32();
-  const std::int32_t padX = bR.ReadInt32();
-  const std::int32_t padY = bR.ReadInt32();
-  StoreModules(width, height, bR.ReadSingle());
-  StorePaddings(padX, padY);
+  ReadSizes(bR);
   fTruncated = bR.ReadBoolean();
   fRows = RowSetting(bR.ReadInt16());
   fCols = ColSetting(bR.ReadInt16());
-  fCode = bR.ReadString();
-  ReadBinding(bR);
-  ReadAlignments(bR, true);
-  if (aReadType == TZORReadType::rdPaste) PlacePasted();
+  ReadCodeTail(bR);
   EncodeCode();
+  if (aReadType == TZORReadType::rdPaste) PlacePasted();
 }
 
 // ---------------------------------------------------------------- output

@@ -58,7 +58,6 @@ protected:
                     float Factor) override;
 
 private:
-  void Init();
   // Rows 3 to 90 (0 automatic), columns 0 to 30.
   static std::int16_t RowSetting(std::int64_t aValue);
   static std::int16_t ColSetting(std::int64_t aValue);

@@ -2,13 +2,13 @@
 
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
-#include "foundation/numeric.h"
 #include "foundation/ordinals.h"
 #include "items/barcode/barcode1d.h"
 
 namespace {
 
-constexpr std::int32_t kMinModule = 190;
+// "QR", 0.3 mm modules of at least 0.19 mm, 2 mm padding all round.
+constexpr TKVNBase2DCode::TDefaults kDefaults{"QR", 300, 300, 2000, 2000, 190, 190};
 // The box of an item that never had a symbol: version 1.
 constexpr std::int32_t kSmallestSide = 21;
 
@@ -28,25 +28,11 @@ QString FailureText(TQRCodeFailure aFailure)
 
 }  // namespace
 
-TKVNBaseQRCode::TKVNBaseQRCode(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVNBase2DCode(aOwner, TZORItemType::itQRCode, nullptr, aPreview, kMinModule, kMinModule)
-{
-  Init();
-}
+TKVNBaseQRCode::TKVNBaseQRCode(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBaseQRCode(aOwner, nullptr, aPreview) {}
 
 TKVNBaseQRCode::TKVNBaseQRCode(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVNBase2DCode(aOwner, TZORItemType::itQRCode, aLayer, aPreview, kMinModule, kMinModule)
+    : TKVNBase2DCode(aOwner, TZORItemType::itQRCode, aLayer, aPreview, kDefaults)
 {
-  Init();
-}
-
-void TKVNBaseQRCode::Init()
-{
-  fCode = QStringLiteral("QR");
-  fBarWidth = 300;
-  fBarHeight = 300;
-  fPaddingX = 2000;
-  fPaddingY = 2000;
   EncodeCode();
 }
 
@@ -94,15 +80,8 @@ TJSONValue TKVNBaseQRCode::WriteJson()
 {
   TJSONValue j = TKVN2DItem::WriteJson();
   j["Encoding"] = Ord(fEncoding);
-  j["BarWidth"] = num::RoundTo(GetBarWidth(), 2);
-  j["BarHeight"] = num::RoundTo(GetBarHeight(), 2);
-  j["HorzAlign"] = Ord(fHorzAlign);
-  j["VertAlign"] = Ord(fVertAlign);
-  j["PaddingX"] = num::RoundTo(GetPaddingX(), 3);
-  j["PaddingY"] = num::RoundTo(GetPaddingY(), 3);
-  j["Factor"] = num::RoundTo(fFactor, 2);
-  j["Code"] = fCode.toStdString();
-  WriteBindingJson(j);
+  WriteSizesJson(j);
+  WriteCodeJson(j);
   return j;
 }
 
@@ -110,15 +89,9 @@ void TKVNBaseQRCode::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
   TKVN2DItem::ReadJson(aVersion, aJson);
   fEncoding = JsonOrdinal(aJson, "Encoding", TQRCodeEncoding::UTF8BOM);
-  SetBarWidth(static_cast<float>(TJSONUtils::GetFloat(aJson, "BarWidth")));
-  SetBarHeight(static_cast<float>(TJSONUtils::GetFloat(aJson, "BarHeight")));
-  ReadAlignments(aJson, true);
-  SetPaddingX(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingX")));
-  SetPaddingY(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingY")));
-  StoreModules(fBarWidth, fBarHeight, static_cast<float>(TJSONUtils::GetFloat(aJson, "Factor")));
-  // Kept as read, accents included.
-  fCode = TJSONUtils::GetString(aJson, "Code");
-  ReadBindingJson(aJson);
+  ReadSizesJson(aJson);
+  // The code as read, accents included.
+  ReadCodeJson(aJson);
   EncodeCode();
 }
 
@@ -127,31 +100,16 @@ void TKVNBaseQRCode::WriteData(TZORBinaryWriter& bW)
   bW.WriteInt32(Ord(fItemType));
   TKVN2DItem::WriteData(bW);
   bW.WriteInt16(static_cast<std::int16_t>(Ord(fEncoding)));
-  // The module height comes before the width.
-  bW.WriteInt32(fBarHeight);
-  bW.WriteInt32(fBarWidth);
-  bW.WriteInt32(fPaddingX);
-  bW.WriteInt32(fPaddingY);
-  bW.WriteSingle(fFactor);
-  bW.WriteString(fCode);
-  WriteBinding(bW);
-  bW.WriteInt16(static_cast<std::int16_t>(Ord(fHorzAlign)));
-  bW.WriteInt16(static_cast<std::int16_t>(Ord(fVertAlign)));
+  WriteSizes(bW);
+  WriteCodeTail(bW);
 }
 
 void TKVNBaseQRCode::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
 {
   TKVN2DItem::ReadData(aVersion, bR, aReadType);
   fEncoding = CheckedOrdinal(bR, bR.ReadInt16(), TQRCodeEncoding::UTF8BOM, "QR Code mode");
-  const std::int32_t height = bR.ReadInt32();
-  const std::int32_t width = bR.ReadInt32();
-  const std::int32_t padX = bR.ReadInt32();
-  const std::int32_t padY = bR.ReadInt32();
-  StoreModules(width, height, bR.ReadSingle());
-  StorePaddings(padX, padY);
-  fCode = bR.ReadString();
-  ReadBinding(bR);
-  ReadAlignments(bR, true);
+  ReadSizes(bR);
+  ReadCodeTail(bR);
   EncodeCode();
   if (aReadType == TZORReadType::rdPaste) PlacePasted();
 }

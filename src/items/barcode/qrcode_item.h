@@ -43,8 +43,6 @@ protected:
   QString AdaptCode(const QString& aValue) const override;
 
 private:
-  void Init();
-
   TQRCodeEncoding fEncoding = TQRCodeEncoding::Automatic;
   TQRCode fQRCode;
 };
