@@ -21,12 +21,13 @@ test: build
 	@$(MAKE) --no-print-directory test-asan
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-smoke
 
-# The model tests again under AddressSanitizer and UBSan, in one process
-# (a sanitizer's start-up per test would cost minutes).
+# The model and render tests again under AddressSanitizer and UBSan, each in
+# one process (a sanitizer's start-up per test would cost minutes).
 test-asan: setup
 	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DOSTRELLE_SANITIZE=ON > /dev/null
-	@cmake --build $(BUILD)-asan -j $(JOBS) --target korvane_model_tests
+	@cmake --build $(BUILD)-asan -j $(JOBS) --target korvane_model_tests korvane_render_tests
 	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-asan/tests/korvane_model_tests --gtest_brief=1
+	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-asan/tests/korvane_render_tests --gtest_brief=1
 
 bench: setup
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRELLE_TESTS=OFF -DOSTRELLE_BENCH=ON > /dev/null

@@ -1,7 +1,11 @@
 // The 1D engine on a fixed mix of inputs per symbology: validation,
-// preparation with check characters and the bar pattern, as every drawer runs
-// them. When libzint is linked, the same mix goes through zint in the same
-// iteration; the counter "ours/zint" is our time over zint's (below 1: faster).
+// preparation with check characters, the bar pattern and its expansion into a
+// row of module bits. When libzint is linked, the same mix goes through zint
+// in the same iteration; the counter "ours/zint" is our time over zint's
+// (below 1: faster). The work is equal: zint's encode also expands its
+// pattern into the module bits of its symbol, so ours is timed with the same
+// expansion (a bit per module, factor-wide elements two modules, 1.5-module
+// elements two).
 
 #include "items/barcode/barcode1d.h"
 
@@ -12,6 +16,8 @@
 #endif
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,7 +119,28 @@ const std::vector<TMix>& Mixes()
   return mixes;
 }
 
-// What a drawer does with a typed code.
+// A bar pattern as a row of module bits, most significant bit first, as
+// zint keeps a row of its symbol; answers the number of modules.
+std::size_t ExpandModules(const QByteArray& aPattern, std::uint8_t* aRow, std::size_t aRowBytes)
+{
+  std::memset(aRow, 0, aRowBytes);
+  std::size_t x = 0;
+  for (const char c : aPattern) {
+    TZORDrawWidth width{};
+    TZORDrawBar kind{};
+    TBarcode::FillBarData(c, width, kind);
+    const int modules = width == TZORDrawWidth::dw2 || width == TZORDrawWidth::dw1F || width == TZORDrawWidth::dw32 ? 2
+                        : width == TZORDrawWidth::dw3                                                        ? 3
+                        : width == TZORDrawWidth::dw4                                                        ? 4
+                                                                                                             : 1;
+    const bool dark = kind == TZORDrawBar::dbB || kind == TZORDrawBar::dbB2 || kind == TZORDrawBar::dbEB;
+    for (int k = 0; k < modules && x < aRowBytes * 8; ++k, ++x)
+      if (dark) aRow[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+  }
+  return x;
+}
+
+// What a drawer does with a typed code, and the module row zint also makes.
 inline void EncodeOurs(const TMix& aMix, const TInput& aInput)
 {
   if (!TBarcode::IsValidCode(aInput.ours, aMix.type, aInput.check, aMix.ignoreParentheses)) return;
@@ -122,7 +149,9 @@ inline void EncodeOurs(const TMix& aMix, const TInput& aInput)
   const QByteArray prepared =
     TBarcode::PrepareBarcode(aInput.ours, aMix.type, aInput.check, aMix.ignoreParentheses, false, dc, plan);
   QByteArray pattern = TBarcode::FillBarPattern(prepared, aMix.type, plan, false, aInput.check);
-  benchmark::DoNotOptimize(pattern.constData());
+  std::uint8_t row[144];  // zint's row: 1152 modules
+  benchmark::DoNotOptimize(ExpandModules(pattern, row, sizeof row));
+  benchmark::DoNotOptimize(row);
   benchmark::DoNotOptimize(prepared.constData());
 }
 
@@ -179,7 +208,7 @@ void BM_Barcode1D(benchmark::State& state, const TMix* aMix)
   ZBarcode_Delete(symbol);
   state.counters["zint_ns"] = theirs / n * 1e9;
   state.counters["ours/zint"] = ours / theirs;
-  state.SetLabel(ours < theirs ? "faster than zint" : "SLOWER than zint");
+  state.SetLabel(ours < theirs ? "faster than zint (both to module bits)" : "SLOWER than zint (both to module bits)");
 #else
   state.SetLabel("zint not linked");
 #endif

@@ -1,7 +1,14 @@
-// A print run stepping through a 100,000-record CSV source, reading three
-// fields per record (one of them through a number picture). The file is made
-// at start in a temporary folder. Goal: the whole walk (reading the file,
-// counting the labels and stepping every record) in under a second.
+// A print run stepping through a CSV source of 100,000, 400,000 and
+// 1,600,000 records, reading three fields per label (one through a number
+// picture). The file is made at start in a temporary folder. Reported per
+// size: time per record (ns_per_unit) and its growth against the smallest
+// size, page faults per walk, the heap the run holds beyond the document
+// (heap_MB) and the file's size. One walk runs before the timed ones. A walk
+// that is linear in time and flat in memory keeps growth near 1, no page
+// faults once the first walk has its memory, and heap_MB near the file's size
+// plus its line index.
+
+#include "growth.h"
 
 #include "document/data.h"
 #include "support/test_document.h"
@@ -12,25 +19,14 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
-#include <fstream>
-#include <string>
+#include <algorithm>
+#include <map>
 
 namespace {
 
 constexpr int kRecords = 100000;
-
-// A memory figure of the process from /proc, in kB.
-long ProcStatusKb(const char* aKey)
-{
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(aKey) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0)
-      return std::stol(line.substr(key.size()));
-  return 0;
-}
 
 // Bytes the allocator has handed out and not yet taken back.
 double HeapInUseMB()
@@ -39,25 +35,39 @@ double HeapInUseMB()
   return static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
 }
 
-QString MakeCsv(const QTemporaryDir& aDir)
+long MinorFaults()
 {
-  const QString path = aDir.filePath(QStringLiteral("records.csv"));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// id;"Article n; grey";price;note, with a BOM and CRLF line ends.
+QString MakeCsv(const QTemporaryDir& aDir, int aRecords)
+{
+  const QString path = aDir.filePath(QStringLiteral("records%1.csv").arg(aRecords));
   QFile f(path);
   f.open(QIODevice::WriteOnly);
   f.write("\xEF\xBB\xBFid;name;price;note\r\n");
-  for (int i = 1; i <= kRecords; ++i) {
-    const QByteArray line = QByteArray::number(i) + ";\"Article " + QByteArray::number(i) + "; grey\";" +
-                            QByteArray::number(i % 1000) + "." + QByteArray::number(i % 100) +
-                            ";Größe " + QByteArray::number(i % 7) + "\r\n";
-    f.write(line);
+  QByteArray chunk;
+  for (int i = 1; i <= aRecords; ++i) {
+    chunk += QByteArray::number(i) + ";\"Article " + QByteArray::number(i) + "; grey\";" +
+             QByteArray::number(i % 1000) + "." + QByteArray::number(i % 100) + ";Größe " + QByteArray::number(i % 7) +
+             "\r\n";
+    if (chunk.size() > (1 << 20)) {
+      f.write(chunk);
+      chunk.clear();
+    }
   }
+  f.write(chunk);
   return path;
 }
 
-void BM_CsvPrintRun(benchmark::State& state)
+void BM_CsvWalk(benchmark::State& state)
 {
-  QTemporaryDir dir;
-  const QString path = MakeCsv(dir);
+  static QTemporaryDir dir;
+  const int records = kRecords * static_cast<int>(state.range(0));
+  const QString path = MakeCsv(dir, records);
   const double heapBefore = HeapInUseMB();
   TTestDocument doc;
   TKVNData& data = *doc.Data();
@@ -68,9 +78,15 @@ void BM_CsvPrintRun(benchmark::State& state)
   const QString id = QStringLiteral("id"), name = QStringLiteral("name"), price = QStringLiteral("price");
   const QString picture = QStringLiteral("0.00");
 
+  // One walk first: the rounds then reuse the memory of the walk before.
+  data.PrepareData();
+  TGrowth growth;
   double heapDuring = 0;
-  std::int64_t records = 0;
+  std::int64_t visited = 0;
+  long faults = 0;
   for (auto _ : state) {
+    const long faultsBefore = MinorFaults();
+    growth.Start();
     data.PrepareData();
     heapDuring = std::max(heapDuring, HeapInUseMB());
     data.FirstRecord();
@@ -81,17 +97,20 @@ void BM_CsvPrintRun(benchmark::State& state)
       benchmark::DoNotOptimize(data.DataValue(price, picture));
       data.NextRecord();
     }
-    records += labels;
+    growth.Stop(labels);
+    faults += MinorFaults() - faultsBefore;
+    visited += labels;
   }
-  if (records != static_cast<std::int64_t>(kRecords) * state.iterations())
+  if (visited != static_cast<std::int64_t>(records) * state.iterations())
     state.SkipWithError("the walk did not visit every record");
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  growth.Report(state, "csv_walk");
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>(visited), benchmark::Counter::kIsRate);
+  state.counters["faults_per_walk"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
   state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
-  // What the document and the print run's source lines hold.
   state.counters["heap_MB"] = heapDuring - heapBefore;
-  state.counters["peak_rss_MB"] = static_cast<double>(ProcStatusKb("VmHWM")) / 1024.0;
+  QFile::remove(path);
 }
 
 }  // namespace
 
-BENCHMARK(BM_CsvPrintRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CsvWalk)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);

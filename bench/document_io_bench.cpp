@@ -1,8 +1,13 @@
-// Saving and loading a document of 10,000 lines and rectangles in both forms,
-// against simply reading the same file into memory. Items per second and
-// bytes per second are reported for each; the file loads also report
-// "x_raw_read", their time over the time of reading the file's bytes.
-// Goal: the binary load within 10 times the raw read.
+// Saving and loading documents of 10,000, 40,000 and 160,000 lines and
+// rectangles in both forms. Loads from memory report their time per item
+// (ns_per_unit) and its growth against the smallest size. Loads from a file
+// are timed against the baseline "read()": reading the same file, already in
+// the page cache, with read() into a freshly allocated buffer, interleaved
+// with the loads; "x_read" is the load's time over that read's. Every size
+// loads once before it is timed, so that the rounds reuse memory alike.
+
+#include "bench_documents.h"
+#include "growth.h"
 
 #include "document/base_item.h"
 #include "support/sample_document.h"
@@ -14,110 +19,127 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kItems = 10000;
 
-// The sample header, then lines and rectangles in turn, spread over the
-// layers, every tenth one coloured.
-TTestDocument& Document()
-{
-  static TTestDocument* doc = [] {
-    auto* d = new TTestDocument;
-    FillSampleDocument(*d, TZOREditorMode::emLabelling);
-    d->SetOptions({TKorvaneOption::loUniqueID});  // no undo history for the set-up
-    for (int i = 0; i < kItems; ++i) {
-      const std::int64_t x = (i % 100) * 700, y = (i / 100) * 370;
-      TKVNBaseItem* item = i % 2 == 0 ? d->AddBaseLine(x, y, x + 600, y + 300) : d->AddBaseRectangle(x, y, 600, 300);
-      item->SetLayer(d->GetLayer(1 + i % 3));
-      if (i % 10 == 0) item->SetColor(0xFF000000u + static_cast<std::uint32_t>(i));
-    }
-    return d;
-  }();
-  return *doc;
-}
+int Items(const benchmark::State& state) { return kItems * static_cast<int>(state.range(0)); }
 
 // The document saved into a temporary folder.
-QString SavedFile(TZORExt aFormat)
+QString SavedFile(TZORExt aFormat, int aItems)
 {
   static QTemporaryDir dir;
-  const QString path =
-      QDir(dir.path()).filePath(aFormat == TZORExt::lfJSON ? QStringLiteral("bench.json") : QStringLiteral("bench.eti"));
-  if (!QFile::exists(path)) Document().SaveDocumentFile(path, aFormat);
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("bench%1.%2").arg(aItems).arg(
+      aFormat == TZORExt::lfJSON ? QStringLiteral("json") : QStringLiteral("eti")));
+  if (!QFile::exists(path)) bench::Document(aItems).SaveDocumentFile(path, aFormat);
   return path;
 }
 
-QByteArray ReadRaw(const QString& aPath)
+// The baseline: the whole file with read() into a fresh buffer.
+std::size_t ReadWithRead(const QString& aPath)
+{
+  const int fd = ::open(QFile::encodeName(aPath).constData(), O_RDONLY);
+  if (fd < 0) return 0;
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  ::lseek(fd, 0, SEEK_SET);
+  char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
+  std::size_t done = 0;
+  for (ssize_t n; done < static_cast<std::size_t>(size) &&
+                  (n = ::read(fd, buffer + done, static_cast<std::size_t>(size) - done)) > 0;)
+    done += static_cast<std::size_t>(n);
+  benchmark::DoNotOptimize(buffer);
+  std::free(buffer);
+  ::close(fd);
+  return done;
+}
+
+long MinorFaults()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+QByteArray FileBytes(const QString& aPath)
 {
   QFile file(aPath);
   file.open(QIODevice::ReadOnly);
   return file.readAll();
 }
 
-void Report(benchmark::State& state, qsizetype aBytes)
-{
-  state.SetItemsProcessed(state.iterations() * kItems);
-  state.SetBytesProcessed(state.iterations() * aBytes);
-}
-
 void BM_SaveFile(benchmark::State& state, TZORExt aFormat)
 {
-  const QString path = SavedFile(aFormat);
-  for (auto _ : state) Document().SaveDocumentFile(path, aFormat);
-  Report(state, ReadRaw(path).size());
+  const QString path = SavedFile(aFormat, Items(state));
+  for (auto _ : state) bench::Document(Items(state)).SaveDocumentFile(path, aFormat);
+  state.SetItemsProcessed(state.iterations() * Items(state));
+  state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 
 void BM_Load(benchmark::State& state, TZORExt aFormat)
 {
-  const QByteArray bytes = ReadRaw(SavedFile(aFormat));
+  const QByteArray bytes = FileBytes(SavedFile(aFormat, Items(state)));
+  // One load first: the rounds then measure loads that reuse the memory a
+  // load before them gave back, at every size alike (the first load of a
+  // process also pays for the pages it is given, about one fault per 4 KB).
+  {
+    TTestDocument warm;
+    warm.LoadDocument(bytes, aFormat, QStringLiteral("bench"));
+  }
+  TGrowth growth;
+  long faults = 0;
   for (auto _ : state) {
     TTestDocument doc;
+    const long before = MinorFaults();
+    growth.Start();
     doc.LoadDocument(bytes, aFormat, QStringLiteral("bench"));
+    growth.Stop(Items(state));
+    faults += MinorFaults() - before;
     benchmark::DoNotOptimize(doc.ItemsCount());
   }
-  Report(state, bytes.size());
-}
-
-void BM_ReadFileRaw(benchmark::State& state, TZORExt aFormat)
-{
-  const QString path = SavedFile(aFormat);
-  qsizetype size = 0;
-  for (auto _ : state) {
-    QByteArray bytes = ReadRaw(path);
-    size = bytes.size();
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  Report(state, size);
+  growth.Report(state, aFormat == TZORExt::lfJSON ? "load_json" : "load_binary");
+  state.counters["faults_per_load"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * Items(state));
+  state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 void BM_LoadFile(benchmark::State& state, TZORExt aFormat)
 {
-  const QString path = SavedFile(aFormat);
   using Clock = std::chrono::steady_clock;
-  const auto rawStart = Clock::now();
-  constexpr int kRawReads = 50;
-  for (int i = 0; i < kRawReads; ++i) benchmark::DoNotOptimize(ReadRaw(path).data());
-  const double raw = std::chrono::duration<double>(Clock::now() - rawStart).count() / kRawReads;
-
-  double loading = 0;
+  const QString path = SavedFile(aFormat, Items(state));
+  ReadWithRead(path);  // into the page cache
+  double loading = 0, reading = 0;
   TTestDocument doc;
+  doc.LoadDocumentFile(path);  // one load first, as for the loads from memory
   for (auto _ : state) {
-    const auto start = Clock::now();
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(ReadWithRead(path));
+    const auto t1 = Clock::now();
     doc.LoadDocumentFile(path);
-    loading += std::chrono::duration<double>(Clock::now() - start).count();
+    const auto t2 = Clock::now();
+    reading += std::chrono::duration<double>(t1 - t0).count();
+    loading += std::chrono::duration<double>(t2 - t1).count();
   }
-  Report(state, ReadRaw(path).size());
-  state.counters["x_raw_read"] = loading / static_cast<double>(state.iterations()) / raw;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ns_per_item"] = loading / n / Items(state) * 1e9;
+  state.counters["read_ns_per_item"] = reading / n / Items(state) * 1e9;
+  state.counters["x_read"] = loading / reading;
+  state.SetLabel("baseline read(): the file from the page cache into a fresh buffer");
+  state.SetItemsProcessed(state.iterations() * Items(state));
 }
 
-BENCHMARK_CAPTURE(BM_SaveFile, binary, TZORExt::lfBin)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Load, binary, TZORExt::lfBin)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SaveFile, json, TZORExt::lfJSON)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Load, json, TZORExt::lfJSON)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadFileRaw, binary, TZORExt::lfBin)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadFile, binary, TZORExt::lfBin)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadFileRaw, json, TZORExt::lfJSON)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadFile, json, TZORExt::lfJSON)->Unit(benchmark::kMillisecond);
-
 }  // namespace
+
+BENCHMARK_CAPTURE(BM_SaveFile, binary, TZORExt::lfBin)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveFile, json, TZORExt::lfJSON)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, binary, TZORExt::lfBin)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_Load, json, TZORExt::lfJSON)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LoadFile, binary, TZORExt::lfBin)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LoadFile, json, TZORExt::lfJSON)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -2,6 +2,12 @@
 // texts through our encoders and, when libzint is linked, through zint in the
 // same run. The "OursOverZint" rows time both on the same texts in turn and
 // report our time divided by zint's ("ours/zint" below 1 means faster).
+//
+// The DataMatrix sides do not do quite the same work: ours uses only the
+// encodations the item allows (ASCII and Base256), zint chooses among all
+// six, so ours may need a larger symbol for the same text. The DataMatrix row
+// therefore reports the modules of both sides' symbols (ours_modules,
+// zint_modules, summed over the mix) and their sizes in its label.
 
 #include "items/barcode/datamatrix_encoder.h"
 #include "items/barcode/qr_encoder.h"
@@ -12,6 +18,7 @@
 #include <QString>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #ifdef OSTRELLE_HAVE_ZINT
@@ -151,6 +158,23 @@ BENCHMARK(BM_QROursOverZint)->Arg(0)->Arg(1);
 void BM_DataMatrixOursOverZint(benchmark::State& state)
 {
   OursOverZint(state, BARCODE_DATAMATRIX, [](const std::vector<QByteArray>& aTexts) { EncodeDM(aTexts); });
+  // The symbol of each text on both sides.
+  const std::vector<QByteArray>& texts = Texts(state.range(0));
+  zint_symbol* symbol = ZBarcode_Create();
+  double ours = 0, zint = 0;
+  std::string sizes;
+  for (const QByteArray& t : texts) {
+    const TDataMatrixResult r = EncodeDataMatrix(t);
+    EncodeZint(symbol, BARCODE_DATAMATRIX, {t});
+    ours += static_cast<double>(r.Rows) * r.Columns;
+    zint += static_cast<double>(symbol->rows) * symbol->width;
+    sizes += (sizes.empty() ? "" : " ") + std::to_string(r.Rows) + "x" + std::to_string(r.Columns) + "/" +
+             std::to_string(symbol->rows) + "x" + std::to_string(symbol->width);
+  }
+  ZBarcode_Delete(symbol);
+  state.counters["ours_modules"] = ours;
+  state.counters["zint_modules"] = zint;
+  state.SetLabel(std::string(MixName(state.range(0))) + ", ours/zint symbols: " + sizes);
 }
 BENCHMARK(BM_DataMatrixOursOverZint)->Arg(0)->Arg(1);
 

@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
-namespace {
+// ---------------------------------------------------------------- construction
 
-// The kind's name followed by the internal id with at least three digits.
-QString KindName(TZORItemType aType, std::int32_t aInID)
+QString TKVNBaseItem::KindName(TZORItemType aType, std::int32_t aInID)
 {
   // Built by hand: every item read from a file passes here before its
   // record names it, and QString::arg costs a quarter of a load.
@@ -37,17 +37,15 @@ QString KindName(TZORItemType aType, std::int32_t aInID)
   return name;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- construction
-
 TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : fItemType(aType), fOwner(&aOwner), fFromPreview(aPreview)
 {
   const TKorvaneStateOptions states = aOwner.States();
   if (!states.Contains(TKorvaneState::lsReading) && !states.Contains(TKorvaneState::lsPaste))
     fInID = aOwner.NextID();
-  fID = KindName(aType, fInID);
+  // Only the item the reader asked for is named by its record: items its
+  // constructor may create in turn are named as usual.
+  if (!std::exchange(aOwner.fRecordNamesItem, false)) fID = KindName(aType, fInID);
   // The base layer, not the active one: the creator takes the active
   // layer's defaults afterwards.
   fLayer = aOwner.LayersCount() > 0 ? aOwner.GetLayer(1) : nullptr;
@@ -60,7 +58,11 @@ TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer*
   fLayer = aLayer;
 }
 
-TKVNBaseItem::~TKVNBaseItem() = default;
+TKVNBaseItem::~TKVNBaseItem()
+{
+  // Whatever found this item by its internal id looks it up again.
+  ++fOwner->fItemsGeneration;
+}
 
 void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
 {
@@ -74,6 +76,7 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
     std::lock_guard lock(doc.fCriticalSection);
     doc.fItems.push_back(std::move(aItem));
   }
+  ++doc.fItemsGeneration;
   doc.SetModified(true);
   // A preview copy shares its original's internal id, so only items of the
   // document itself enter the undo history. An item recreated from the undo
@@ -302,15 +305,26 @@ void TKVNBaseItem::DrawElement(TKVNBaseDraw& drw)
 {
   if ((drw.State == TZORDrawState::dsPreview || drw.State == TZORDrawState::dsExport) && GetIsData())
     DrawPreview(drw);
-  else
+  else {
+    drw.BeginItem();
     Draw(drw);
+  }
+}
+
+void TKVNBaseItem::PrintElement(TKVNBaseDraw& drw)
+{
+  drw.BeginItem();
+  Print(drw);
 }
 
 void TKVNBaseItem::DrawPreview(TKVNBaseDraw& drw)
 {
   for (std::int32_t i = 1; i <= fOwner->PreviewCount(); ++i) {
     TKVNBaseItem* copy = fOwner->GetPreview(i);
-    if (copy->fInID == fInID && copy->aRow == drw.aRow && copy->aCol == drw.aCol) copy->Draw(drw);
+    if (copy->fInID == fInID && copy->aRow == drw.aRow && copy->aCol == drw.aCol) {
+      drw.BeginItem();
+      copy->Draw(drw);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "foundation/enums.h"
 #include "foundation/interfaces.h"
+#include "foundation/point_list.h"
 #include "foundation/types.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -46,6 +47,12 @@ public:
     Adopt(std::move(item));
     return raw;
   }
+
+  // Hands an item made with its constructor alone to the document, as Create
+  // does. Readers construct an item, let it read its record and adopt it only
+  // when the record was read whole, so that a record that fails never leaves
+  // a half-read item in the document or in its undo history.
+  static void Adopt(std::unique_ptr<TKVNBaseItem> aItem);
 
   // Takes the next internal id unless the document reads or pastes (the
   // reader then sets it), is named after its kind and id ("Line007"), and
@@ -111,7 +118,7 @@ public:
   static constexpr std::int32_t kMaxPoints = 32767;
 
   virtual std::int32_t NumPoints() const { return static_cast<std::int32_t>(fPoints.size()); }
-  const TZORPtoA& Points() const { return fPoints; }
+  const TZORPointList& Points() const { return fPoints; }
   TZORPto GetPoint(std::int32_t aIndex) const;
   // These store without an undo command or a recalculation.
   void SetPoint(std::int32_t aIndex, const TZORPto& aValue);
@@ -210,7 +217,8 @@ public:
   void PreviewPos(std::int16_t fCol, std::int16_t fRow);
   std::int16_t PreviewRow() const { return aRow; }
   std::int16_t PreviewCol() const { return aCol; }
-  void PrintElement(TKVNBaseDraw& drw) { Print(drw); }
+  // Printing never uses preview copies.
+  void PrintElement(TKVNBaseDraw& drw);
   void FillInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps, TJSONValue& jA)
   {
     JsonInspector(aPropsBase, aProps, jA);
@@ -310,6 +318,9 @@ protected:
   TZORUnits Units() const;
   // The kind's point array is resized by its records (polyline, polygon, Bezier).
   bool VariablePoints() const;
+  // The name of a new item: its kind's name and its internal id with at
+  // least three digits ("Line007").
+  static QString KindName(TZORItemType aType, std::int32_t aInID);
 
   QString fID;
   TZORItemType fItemType;
@@ -319,7 +330,7 @@ protected:
   std::int32_t fInID = 0;
   TKVNBaseLabel* fOwner;        // not owned
   std::int32_t fPenWidth = 100; // micrometres
-  TZORPtoA fPoints;             // addressed from 1 by every accessor
+  TZORPointList fPoints;        // addressed from 1 by every accessor
   TZORAngle fAngle = TZORAngle::ag0;
   TZORRect fBoundsRect;
   TZORRect fCheckRect;
@@ -339,7 +350,6 @@ private:
   friend class TKVNElePosCmd;    // all points put back directly
   friend class TKVNPosCmd;       // one coordinate put back exactly
   friend class TKVNLayer;        // pushes its pen width without an undo step
-  static void Adopt(std::unique_ptr<TKVNBaseItem> aItem);
 };
 
 // The base of the box-shaped items whose geometry is two opposite corners,

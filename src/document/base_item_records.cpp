@@ -77,7 +77,9 @@ TJSONValue TKVNBaseItem::WriteJson()
 
 void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
-  fInID = TJSONUtils::GetInt(aJson, "InID");
+  const std::int64_t inID = TJSONUtils::GetInt64(aJson, "InID");
+  TKVNBaseLabel::CheckReadID(inID);
+  fInID = static_cast<std::int32_t>(inID);
   // The name as stored: uniqueness is checked for names the user types.
   fID = TJSONUtils::GetString(aJson, "ID");
   if (fOwner->fMaxID < fInID) fOwner->fMaxID = fInID;
@@ -148,8 +150,11 @@ void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   if (aReadType == TZORReadType::rdPaste) {
     // A pasted copy is a new item: new id, and the name of a new item.
     fInID = fOwner->NextID();
-    fID = ItemTypeName(fItemType) + QStringLiteral("%1").arg(fInID, 3, 10, QLatin1Char('0'));
+    fID = KindName(fItemType, fInID);
+    // Pasted connectors find the copies of their end items by it.
+    fOwner->fPastedIDs.emplace_back(inID, fInID);
   } else {
+    TKVNBaseLabel::CheckReadID(inID);
     fInID = inID;
     fID = std::move(id);
     if (fOwner->fMaxID < fInID) fOwner->fMaxID = fInID;

@@ -7,8 +7,10 @@
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
 #include "document/counter.h"
+#include "document/crossings.h"
 #include "document/data.h"
 #include "document/dim_style.h"
+#include "document/intersect_thread.h"
 #include "document/layer.h"
 #include "document/mapping.h"
 #include "document/measure.h"
@@ -19,6 +21,7 @@
 #include "foundation/msg.h"
 
 #include <algorithm>
+#include <chrono>
 
 TKVNBaseLabel::TKVNBaseLabel()
 {
@@ -41,6 +44,19 @@ TKVNBaseLabel::~TKVNBaseLabel()
   fMemCopy.clear();
   fObservers.clear();
   Clear({TZORClear::cleAll, TZORClear::cleBaseLayer, TZORClear::cleBaseStyle}, false);
+}
+
+std::int32_t TKVNBaseLabel::NextID()
+{
+  if (fMaxID > kMaxItemID || fMaxID < 0)
+    throw EZORError(QStringLiteral("The document has given every item id there is; save it and open it again."));
+  return fMaxID++;
+}
+
+void TKVNBaseLabel::CheckReadID(std::int64_t aID)
+{
+  if (aID < 0 || aID > kMaxItemID)
+    throw EZORReadError(QStringLiteral("item id %1 is outside 0 to %2").arg(aID).arg(kMaxItemID));
 }
 
 // ---------------------------------------------------------------- lifecycle and content
@@ -91,6 +107,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     }
     std::lock_guard lock(fCriticalSection);
     fIntersect.clear();
+    ++fIntersectGen;  // a pass under way crosses items that are going
     fMaxID = 1;
     fCalcs.clear();
     if (!fItems.empty()) changed = true;
@@ -361,22 +378,68 @@ bool TKVNBaseLabel::LoadFromDiagramText(const QString& aText, TZORDiagramFormat 
 
 // ---------------------------------------------------------------- intersection worker
 
+void TKVNBaseLabel::CheckIntersetions()
+{
+  std::vector<TCrossShape> shapes;
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard lock(fCriticalSection);
+    generation = ++fIntersectGen;
+    fIntersect.clear();
+    shapes.reserve(fItems.size());
+    for (const auto& item : fItems) {
+      if (!item->IsVisible()) continue;
+      TCrossShape shape = CrossShapeOf(*item);
+      if (shape.Kind != TCrossKind::ckNone) shapes.push_back(std::move(shape));
+    }
+  }
+  if (!fThread) {
+    fThread = std::make_unique<TIntersectThread>([this](std::uint64_t aGeneration, std::vector<TIntSecPoint>&& aPoints) {
+      std::lock_guard lock(fCriticalSection);
+      if (aGeneration == fIntersectGen) fIntersect = std::move(aPoints);
+    });
+  }
+  fThread->Request(std::move(shapes), generation);
+}
+
+void TKVNBaseLabel::RemoveIntersections(std::int32_t aInID)
+{
+  bool again = false;
+  {
+    std::lock_guard lock(fCriticalSection);
+    std::erase_if(fIntersect, [aInID](const TIntSecPoint& p) { return p.ID1() == aInID || p.ID2() == aInID; });
+    // A pass under way still crosses the item: its points would name it.
+    again = fThread && fThread->Busy();
+    if (again) ++fIntersectGen;
+  }
+  if (again) CheckIntersetions();
+}
+
 void TKVNBaseLabel::StopIntersections()
 {
   if (fThread) {
-    fTerminando = true;
+    fThread->Stop();
     fThread.reset();
   }
-  fComputActive = false;
+}
+
+bool TKVNBaseLabel::IntersectionsBusy() const
+{
+  return fThread && fThread->Busy();
+}
+
+bool TKVNBaseLabel::WaitIntersections(std::int32_t aMilliseconds) const
+{
+  return !fThread || fThread->WaitIdle(std::chrono::milliseconds(aMilliseconds));
+}
+
+std::vector<TIntSecPoint> TKVNBaseLabel::Intersections() const
+{
+  std::lock_guard lock(fCriticalSection);
+  return fIntersect;
 }
 
 // ---------------------------------------------------------------- operations of descendants
-
-void TKVNBaseLabel::CheckPrintData()
-{
-  // The page and data operations fill this in; a document without them has
-  // nothing to prepare.
-}
 
 void TKVNBaseLabel::ComposeImage(const QString&, const QString&, std::int32_t, std::int32_t, std::int32_t)
 {

@@ -207,9 +207,91 @@ public:
   // Printer pixels back to a length, the reverse of GetPrintValue.
   float GetDataPrintValue(std::int32_t aValue, std::int32_t dpi) const;
 
-  // The image folder when it is absolute, else that folder under the
-  // program's folder.
+  // The image folder, normalised: as it stands when absolute, else under the
+  // user's data folder (the program's folder is read-only once installed).
   QString GetAbsoluteImagePath() const;
+  // The file a document names (the picture of an image item or a layer)
+  // inside the image folder, normalised. Empty for an empty name and for one
+  // that is absolute or leads out of the folder: a received document never
+  // reaches other files without the user's say.
+  QString ImageFilePath(const QString& aFileName) const;
+  // A background-image layer exists and one of its image margins is above 0.
+  bool HasBackMargins() const;
+
+  // ------------------------------------------------------------ variable data
+  // The names the inspector offers for binding (base_label_data.cpp), each
+  // with the prefix that says how it binds when asked for: "~" a field of a
+  // dataset source, "{" a field of a JSON or CSV source, "@" a counter, "="
+  // a value list, "?" an asked field, "6" and "[" Base64 and blob image
+  // fields, "¬" the selected source itself, ":" one of its details. The
+  // selected source is the entry whose caption equals the data's DataSel
+  // (ignoring case); none is listed when no entry matches. Each list is
+  // cleared first; most start with the unassign entry "-Unassign-" (in the
+  // loaded language), some only when aData names a current binding.
+
+  void GetDataFields(QStringList& List, const QString& aData, bool AddCounters, bool OnlyBlob, bool OnlyBool,
+                     bool RemoveBlob) const;
+  void GetImgFields(QStringList& List, const QString& aData, bool IncSymbol) const;
+  void GetIntFields(QStringList& List, const QString& aData, bool IncSymbol, bool AddCounters) const;
+  void GetNumFields(QStringList& List, const QString& aData, bool IncSymbol, bool AddCounters) const;
+  void GetTxtFields(QStringList& List, const QString& aData, bool IncSymbol) const;
+  void GetDetailFields(QStringList& List, const QString& aData, const QString& dName) const;
+  void GetDetails(QStringList& List, bool IncSymbol) const;
+  void GetDataDetails(QStringList& List, const QString& aData, bool IncSymbol) const;
+  void GetMasterDetailFields(QStringList& List, const QString& dSymName, bool IncSymbol, bool ExcludeImg) const;
+  // The unassign entry of the lists.
+  static QString UnassignEntry();
+
+  // The value a binding shows now: a data field (ftField, ftJson) formatted
+  // with aFormat, a counter's current text, an asked field's answer or a
+  // value list's choice, formatted; empty for any other fill type.
+  QString DataValue(const QString& aName, const QString& aFormat, TZORFillType aType) const;
+  // The same as a whole number (0 when the text is none) or a number (with
+  // the data's decimal separator); asked fields give their answer.
+  std::int32_t DataIntValue(const QString& aName, TZORFillType aType) const;
+  float DataNumValue(const QString& aName, TZORFillType aType) const;
+  // The picture bytes of a data field; true when some were delivered.
+  bool DataGraphic(const QString& aName, QByteArray& aBytes) const;
+
+  // ------------------------------------------------------------ print runs and pages
+  // A print, preview or export run (base_label_pages.cpp) starts with
+  // CheckPrintData, positions with GoToPage and advances with NextData after
+  // every label; TKVNPageLayout says which page and cell each label takes.
+  // These take no lock and notify nobody: a run on another thread works on a
+  // document of its own.
+
+  // Steps the data one label on, as the run's fill type says: the active
+  // counters (last to first), the record, or both.
+  void NextData();
+  // Positions the run at the first label of page aPage (1 for a page below
+  // 1): the data, the active counters, CurrentLabel and CurrentPage; nothing
+  // moves when aCheck and aPage is the current page. With aFillData the
+  // preview copies of the page are filled (FillPreviewPage).
+  void GoToPage(std::int32_t aPage, bool aFillData, bool aCheck);
+  // Refreshes the preview copies of every label cell of page aPage from
+  // CurrentLabel on, stepping the data after each cell; nothing when aPage is
+  // the page filled last. CurrentLabel does not change.
+  void FillPreviewPage(std::int32_t aPage);
+
+  // ------------------------------------------------------------ editors and map requests
+
+  // A double click on the one selected item of an editable document opens
+  // the inspector's editor of its text, code, image, table or die: code 14
+  // goes to the inspector with the editor kind and row. False, with nothing
+  // sent, for any other selection.
+  bool DoDblClick();
+  // A geodata import that waits for a map picture records its request: where
+  // the picture goes, the two layers, the units and drawing scale to put
+  // back, and the picture size.
+  void RequestGMLMap(TZORGMLMapTarget aTarget, TKVNLayer* aMapLayer, TKVNLayer* aParcelLayer, TZORUnits aUnits,
+                     std::int64_t aDrawScale, std::int64_t aMapWidth, std::int64_t aMapHeight);
+  bool GMLMapPending() const { return fGMLMapPending; }
+  // Places the composed picture of the pending request (as an image item on
+  // the map layer or as that layer's background) and puts back the import's
+  // units and scale; CancelGMLMap only puts them back. Both always end the
+  // request and the mapping's Loading, also when a step raises.
+  void ApplyGMLMap();
+  void CancelGMLMap();
 
   // ------------------------------------------------------------ events
 
@@ -464,8 +546,17 @@ public:
   void ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem);
   // Recalculates the queued items in queue order and empties the queue.
   void RecalcQueued();
-  // The next internal item id.
-  std::int32_t NextID() { return fMaxID++; }
+  // The next internal item id. Ids run from 0 to kMaxItemID; a document that
+  // has given them all raises an error instead of wrapping to negative ids.
+  std::int32_t NextID();
+  static constexpr std::int32_t kMaxItemID = 2147483646;
+  // Raises EZORReadError for an id read from a file that lies outside
+  // 0..kMaxItemID, so that the counter after it cannot wrap either.
+  static void CheckReadID(std::int64_t aID);
+  // Changes whenever an item is added to the document or any item is freed:
+  // what holds an item found by its internal id may keep it while this
+  // stays the same, and must look it up again when it changed.
+  std::uint64_t ItemsGeneration() const { return fItemsGeneration; }
   // The undo group of a new command: the group being replayed during an
   // undo or redo; otherwise the current group, which advances after every
   // command outside a batch.
@@ -530,23 +621,32 @@ public:
   // Every load and paste runs between these two. BeginLoad empties the
   // document unless pasting, and switches undo recording off; EndLoad binds
   // what was read (ResolveReferences), recalculates, re-sorts and restores
-  // undo recording. EndLoad answers the message of a saved data JSON text
-  // that no longer parses (the text is kept), empty when there is none.
+  // undo recording. EndLoad answers warnings: the connectors it dropped and
+  // the message of a saved data JSON text that no longer parses (the text is
+  // kept).
   void BeginLoad(bool aPaste);
-  QString EndLoad(bool aNotifyUnits);
+  QStringList EndLoad(bool aNotifyUnits);
   // Leaves the bracket of a read that failed, binding nothing: undo recording
   // and the document states come back as before BeginLoad.
   void AbortLoad();
   // Binds connectors to their end items, symbol items to their definitions
   // and dimensions to their styles (the first style when the stored one is
-  // gone).
-  void ResolveReferences();
+  // gone). A pasted connector joins the pasted copies of its end items; one
+  // whose end item was not pasted with it is left out of the paste. A
+  // connector read whose end names no item with anchors is dropped: the
+  // answer holds a warning for each.
+  QStringList ResolveReferences();
   // Frees every definition but the first that no symbol item uses; the
   // current definition, when freed, becomes nil.
   void PurgeUnusedSymbols();
   // Fills the internal clipboard: Int32 count and the selected items'
   // records in selection order.
   void CopySelection();
+  // Pastes the internal clipboard, what the component's PasteSelection
+  // runs: the selection is emptied, every record is read as a pasted copy
+  // (a new internal id, moved by the paste offset, selected) and the new
+  // selection is announced. Nothing happens for an empty clipboard.
+  void PasteClipboard();
   const QByteArray& ClipboardStream() const { return fMemCopy; }
 
   // The drawable class of an item kind, created and appended like every new
@@ -560,6 +660,9 @@ public:
   // One item record, type code first: creates the item of that kind and lets
   // it read the rest. An unknown kind raises EZORReadError.
   TKVNBaseItem* ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType);
+  // The item of a type code, made by CreateItemOfType for its record to fill
+  // (its name included); nullptr for a code of no kind.
+  TKVNBaseItem* CreateForRecord(std::int32_t aCode);
   // Loads a whole document of the form from aBytes; aSourceName names it in
   // errors. The document is replaced only when everything was read: after
   // an error it holds exactly what it held before, undo history and states
@@ -583,8 +686,22 @@ public:
 
   // ------------------------------------------------------------ intersection worker
 
-  // Stops the worker and waits for it.
+  // The crossing points of the crossing snap are worked out in the
+  // background from a copy of the visible items' shapes. A request withdraws
+  // the points of the state before at once (the list never holds stale
+  // points), stops a pass of an older state and crosses the current one; the
+  // worker puts its points in place only while no later request came.
+  void CheckIntersetions();
+  // Removes the crossing points naming the item (before it is freed).
+  void RemoveIntersections(std::int32_t aInID);
+  // Stops the worker and joins it; the next request starts it again.
   void StopIntersections();
+  // A pass is running or waiting.
+  bool IntersectionsBusy() const;
+  // Waits until no pass runs or waits; false when the time ran out.
+  bool WaitIntersections(std::int32_t aMilliseconds) const;
+  // A copy of the crossing points, taken under the lock.
+  std::vector<TIntSecPoint> Intersections() const;
 
   // ------------------------------------------------------------ abstract operations
   // Each creation returns the new item, already appended to the item list on
@@ -662,7 +779,9 @@ public:
   virtual void AskQuestions() {}
   // The print information's printer changed.
   virtual void PrinterChanged() {}
-  // Prepares a print run: labels and pages to print.
+  // Prepares a print run: counters and value lists that take part, the data
+  // source at its first record, the run's fill type, labels and pages to
+  // print, first label and page. The component extends it (preview copies).
   virtual void CheckPrintData();
   // Reads one item record (type code first) and creates the item; leaves
   // exactly one item appended.
@@ -725,7 +844,9 @@ private:
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);
   QStringList ReadBinaryDocument(TZORBinaryReader& aReader);
-  QStringList ReadJsonDocument(const TJSONValue& aJson);
+  // Each item's part of the tree is released as soon as the item has read
+  // it, so that the tree and the items it becomes are not held both at once.
+  QStringList ReadJsonDocument(TJSONValue&& aJson);
   // A document without layers, or a drawing without dimension styles, cannot
   // be worked with: refused after reading.
   void CheckReadContent() const;
@@ -760,18 +881,18 @@ private:
   bool fLayerZOrder = false;
   std::vector<std::unique_ptr<TKVNDimStyle>> fDimStyles;  // index 0 is the default style
   std::int32_t fActiveDimStyle = 0;
+  std::uint64_t fItemsGeneration = 0;  // see ItemsGeneration
   std::vector<std::unique_ptr<TKVNBaseItem>> fItems;    // paint order
   std::vector<std::unique_ptr<TKVNBaseItem>> fPreview;  // copies of a preview page
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
   std::vector<TIntSecPoint> fIntersect;
-  std::vector<TIntSecPoint> newIntersectList;
+  // The generation of the state the crossing points belong to; a pass of an
+  // older state is not put in place. Written and read under the lock.
+  std::uint64_t fIntersectGen = 0;
   // Guards the item list and the crossing points against the intersection worker.
   mutable std::mutex fCriticalSection;
-  // Owned and joined; its destructor stops the pass.
-  std::shared_ptr<TIntersectThread> fThread;
-  bool fComputActive = false;
-  bool fNeedsComput = false;
-  bool fTerminando = false;
+  // Owned and joined; started by the first request.
+  std::unique_ptr<TIntersectThread> fThread;
   TZORUnits fUnits = TZORUnits::unMM;
   std::unique_ptr<TKVNBackSurf> fBackSurf;
   std::unique_ptr<TKVNSettings> fSettings;
@@ -808,12 +929,23 @@ private:
   bool fRedoing = false;
   bool fUndoOpt = false;
   bool fRecreating = false;  // an item comes back from a delete command's copy
+  // The internal ids of the items a paste read: the copied id and the id of
+  // the pasted copy.
+  std::vector<std::pair<std::int32_t, std::int32_t>> fPastedIDs;
+  // The item being created is named by the record read next: it takes no
+  // kind-and-id name of its own (a quarter of a load went on names thrown away).
+  bool fRecordNamesItem = false;
   TZORUndoRedoEvent fOnUndoRedoEvent;
   TZORReadSymEvent fOnReadSymEvent;
   TZORSelectItem fOnSelectItem;
   TZORSelectItem fOnUnSelectItem;
   TNotifyEvent fOnLabelRotate;
   TZORGMLCoordinateTransformEvent fOnGMLCoordinateTransform;
+  // Puts back the import's units and scale, with aPlace places the picture,
+  // shows the parcels; then EndGMLMap, also when a step raises.
+  void CompleteGMLMap(bool aPlace);
+  // Ends the request, the batch and the mapping's Loading.
+  void EndGMLMap();
   bool fGMLMapPending = false;
   TZORGMLMapTarget fGMLMapTarget = TZORGMLMapTarget::gmtLayerBackground;
   TKVNLayer* fGMLMapLayer = nullptr;

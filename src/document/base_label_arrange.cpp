@@ -61,6 +61,7 @@ void TKVNBaseLabel::CloseArrangement()
   RecalcLinks();
   FillSelPoints();
   EndUpdate();
+  CheckIntersetions();
 }
 
 void TKVNBaseLabel::SpaceAlong(std::int32_t aAxis, float aGap)
@@ -176,6 +177,7 @@ void TKVNBaseLabel::AlignObjects(TZORObjectAlign aType)
   fModified = true;
   FillSelPoints();
   NotifyObservers(8);
+  CheckIntersetions();
 }
 
 void TKVNBaseLabel::SameSize(bool aWidth)
@@ -207,6 +209,7 @@ void TKVNBaseLabel::SameSize(bool aWidth)
   EndUpdate();
   FillSelPoints();
   NotifyObservers(8);
+  CheckIntersetions();
 }
 
 void TKVNBaseLabel::SameWidth()

@@ -19,13 +19,13 @@
 #include "document/value_list.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/file_io.h"
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
 #include "foundation/text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -39,13 +39,25 @@ namespace {
 constexpr std::int64_t kMinSymbolRecord = 20;
 constexpr std::int64_t kMinItemRecord = 29;
 
-// The item of a type code, created by the document class; nil for a code
-// that names no kind it knows.
-TKVNBaseItem* CreateByCode(TKVNBaseLabel& aLabel, std::int32_t aCode)
+}  // namespace
+
+// The item of a type code, created by the document class for its record to
+// fill (name included); nil for a code that names no kind it knows.
+TKVNBaseItem* TKVNBaseLabel::CreateForRecord(std::int32_t aCode)
 {
   if (aCode <= Ord(TZORItemType::itUndefined) || aCode > Ord(TZORItemType::itRichText)) return nullptr;
-  return aLabel.CreateItemOfType(static_cast<TZORItemType>(aCode));
+  fRecordNamesItem = true;
+  try {
+    TKVNBaseItem* item = CreateItemOfType(static_cast<TZORItemType>(aCode));
+    fRecordNamesItem = false;  // a document class that made no item leaves it set
+    return item;
+  } catch (...) {
+    fRecordNamesItem = false;
+    throw;
+  }
 }
+
+namespace {
 
 QString UnknownType(std::int32_t aCode)
 {
@@ -57,17 +69,6 @@ QString Named(const QString& aSource, const QString& aMessage)
 {
   const QString prefix = QStringLiteral("Cannot read \"%1\"").arg(aSource);
   return aMessage.startsWith(prefix) ? aMessage : prefix + QStringLiteral(": ") + aMessage;
-}
-
-// The whole file; one that cannot be opened or read raises EZORReadError
-// naming it.
-QByteArray ReadWholeFile(const QString& aFileName)
-{
-  QFile file(aFileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EZORReadError(Named(aFileName, file.errorString()));
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EZORReadError(Named(aFileName, file.errorString()));
-  return bytes;
 }
 
 }  // namespace
@@ -121,6 +122,7 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
     std::lock_guard lock(aLabel.fCriticalSection);
     items.swap(aLabel.fItems);
     intersect.swap(aLabel.fIntersect);
+    ++aLabel.fIntersectGen;  // a pass of the items swapped out is not put in place
   }
   layers.swap(aLabel.fLayers);
   dimStyles.swap(aLabel.fDimStyles);
@@ -271,7 +273,7 @@ void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
 TKVNBaseItem* TKVNBaseLabel::ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType)
 {
   const std::int32_t code = aReader.ReadInt32();
-  TKVNBaseItem* item = CreateByCode(*this, code);
+  TKVNBaseItem* item = CreateForRecord(code);
   if (item == nullptr) aReader.Fail(UnknownType(code));
   item->ReadData(aVersion, aReader, aReadType);
   return item;
@@ -291,23 +293,24 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   }
   for (std::int32_t n = aReader.ReadCount(kMinItemRecord); n > 0; --n)
     ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
-  QStringList warnings;
-  if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
-  return warnings;
+  return EndLoad(true);
 }
 
-QStringList TKVNBaseLabel::ReadJsonDocument(const TJSONValue& aJson)
+QStringList TKVNBaseLabel::ReadJsonDocument(TJSONValue&& aJson)
 {
   BeginLoad(false);
   QStringList warnings = ReadJson(aJson);
   CheckReadContent();
-  for (const TJSONValue& element : TJSONUtils::GetArray(aJson, "Items")) {
-    const std::int32_t code = TJSONUtils::GetInt(element, "Type");
-    TKVNBaseItem* item = CreateByCode(*this, code);
-    if (item == nullptr) throw EZORReadError(UnknownType(code));
-    item->ReadJson(fReadedVer, element);
-  }
-  if (QString message = EndLoad(true); !message.isEmpty()) warnings << message;
+  const auto items = aJson.is_object() ? aJson.find("Items") : aJson.end();
+  if (items != aJson.end() && items->is_array())
+    for (TJSONValue& element : *items) {
+      const std::int32_t code = TJSONUtils::GetInt(element, "Type");
+      TKVNBaseItem* item = CreateForRecord(code);
+      if (item == nullptr) throw EZORReadError(UnknownType(code));
+      item->ReadJson(fReadedVer, element);
+      element = TJSONValue();
+    }
+  warnings << EndLoad(true);
   return warnings;
 }
 
@@ -358,7 +361,7 @@ QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName)
         Named(aFileName, QStringLiteral("a label document ends in .eti or .json, not \"%1\"").arg(suffix)));
   if (!QFile::exists(aFileName))
     throw EZORReadError(Named(aFileName, TKVNMsg::GetErrorValue(QStringLiteral("NoFile"))));
-  return LoadDocument(ReadWholeFile(aFileName), format, aFileName);
+  return LoadDocument(ReadRegularFile(aFileName), format, aFileName);
 }
 
 void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
@@ -370,10 +373,9 @@ void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
     TZORBinaryWriter writer(&bytes);
     WriteDocument(writer);
   }
-  // The old file stays until the new one is complete.
-  QSaveFile file(aFileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(aFileName, file.errorString()));
+  // The old file stays until the new one is complete; only then is the
+  // document saved.
+  WriteFileSafely(aFileName, bytes);
   fModified = false;
 }
 
@@ -389,7 +391,7 @@ bool LoadLibrarySymbol(TKVNBaseLabel& aLabel, const QString& aFileName,
 {
   if (!QFileInfo(aFileName).isFile()) return false;
   // Only read: a library on a read-only share serves as well.
-  const QByteArray bytes = ReadWholeFile(aFileName);
+  const QByteArray bytes = ReadRegularFile(aFileName);
   try {
     TZORBinaryReader reader(bytes, aFileName);
     reader.ReadString();  // the category list, for browsers only
@@ -406,7 +408,9 @@ bool LoadLibrarySymbol(TKVNBaseLabel& aLabel, const QString& aFileName,
       }
     }
   } catch (const EZORReadError& e) {
-    throw EZORReadError(Named(aFileName, QString::fromUtf8(e.what())));
+    throw EZORReadError(Named(aFileName, e.Message()));
+  } catch (const std::bad_alloc&) {
+    throw EZORReadError(Named(aFileName, QStringLiteral("not enough memory")));
   }
   return false;
 }

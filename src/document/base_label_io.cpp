@@ -21,6 +21,8 @@
 #include "items/geometry/base_link.h"
 #include "items/text/base_symbol.h"
 
+#include <algorithm>
+
 using namespace kvn::docfmt;
 
 // ---------------------------------------------------------------- binary header and sections
@@ -96,33 +98,39 @@ void TKVNBaseLabel::BeginLoad(bool aPaste)
     Clear({TZORClear::cleAll}, true);
   }
   fUndoOpt = fOptions.Contains(TKorvaneOption::loUndoRedo);
+  fPastedIDs.clear();
   if (aPaste) fStates.Include(lsPaste);
   fStates |= TKorvaneStateOptions{lsUpdating, lsReading, lsUpdateMeasure};
   fOptions.Exclude(TKorvaneOption::loUndoRedo);
   BeginUpdate(true);
 }
 
-QString TKVNBaseLabel::EndLoad(bool aNotifyUnits)
+QStringList TKVNBaseLabel::EndLoad(bool aNotifyUnits)
 {
   using enum TKorvaneState;
   fIncUnReID = true;
   // The readers raised fMaxID to the largest internal id read; new items
   // take the following ids.
-  if (!fStates.Contains(lsPaste)) ++fMaxID;
+  const bool pasting = fStates.Contains(lsPaste);
+  if (!pasting) ++fMaxID;
   fStates -= TKorvaneStateOptions{lsPaste, lsUpdating, lsReading};
-  ResolveReferences();
+  QStringList warnings = ResolveReferences();
   RecalcQueued();
   SortItemsZLayer();
   FindBackImageLayer();
   fModified = false;
+  // What the readers of a load reported is no change of the document.
+  if (!pasting) fStates.Exclude(lsModified);
   // A bad saved data text must not stop the load nor leave it half closed:
   // it is kept as read and reported.
-  QString dataMessage;
-  if (fData->SaveJson() && !fData->Json().isEmpty()) dataMessage = fData->LoadJsonFromRecord();
+  if (fData->SaveJson() && !fData->Json().isEmpty())
+    if (QString message = fData->LoadJsonFromRecord(); !message.isEmpty()) warnings << message;
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
   if (aNotifyUnits) NotifyObservers(5);
   NotifyClosing();
-  return dataMessage;
+  // Loaded or pasted items cross what is there.
+  CheckIntersetions();
+  return warnings;
 }
 
 void TKVNBaseLabel::AbortLoad()
@@ -135,18 +143,51 @@ void TKVNBaseLabel::AbortLoad()
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
 }
 
-void TKVNBaseLabel::ResolveReferences()
+QStringList TKVNBaseLabel::ResolveReferences()
 {
   using enum TZORItemType;
+  // Only a paste reads items as pasted copies.
+  const bool pasting = !fPastedIDs.empty();
+  // The pasted copy of a copied id; 0 when that item was not pasted.
+  const auto pastedCopy = [this](std::int32_t aCopied) {
+    for (const auto& [copied, pasted] : fPastedIDs)
+      if (copied == aCopied) return pasted;
+    return 0;
+  };
+  const auto wasPasted = [this](std::int32_t aID) {
+    return std::any_of(fPastedIDs.begin(), fPastedIDs.end(), [aID](const auto& p) { return p.second == aID; });
+  };
+  std::vector<TKVNBaseItem*> dropped;
+  QStringList warnings;
   for (const auto& owned : fItems) {
     TKVNBaseItem* item = owned.get();
     switch (item->ItemType()) {
       case itLink:
         if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) {
+          const bool read = !pasting || wasPasted(link->InID());
+          if (pasting && read) {
+            // A pasted connector joins the pasted copies of its ends, and
+            // goes when one of them was not copied with it.
+            const std::int32_t from = pastedCopy(link->FromID()), to = pastedCopy(link->ToID());
+            if (from == 0 || to == 0) {
+              dropped.push_back(link);
+              break;
+            }
+            link->SetFromID(from);
+            link->SetToID(to);
+          }
           // Setting the ids again looks the end items up by internal id.
           link->SetFromID(link->FromID());
           link->SetToID(link->ToID());
           link->CalcBounds();
+          if (read && !link->Bound()) {
+            // A damaged or hand-made file: a connector that joins nothing
+            // would have no route to draw, hit or save.
+            dropped.push_back(link);
+            warnings << QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
+                            .arg(link->ID())
+                            .arg(link->FromItem() == nullptr ? link->FromID() : link->ToID());
+          }
         }
         break;
       case itSymbol:
@@ -165,6 +206,9 @@ void TKVNBaseLabel::ResolveReferences()
       default: break;
     }
   }
+  for (TKVNBaseItem* link : dropped) FreeItem(link);
+  fPastedIDs.clear();
+  return warnings;
 }
 
 // ---------------------------------------------------------------- symbols and clipboard
@@ -190,4 +234,23 @@ void TKVNBaseLabel::CopySelection()
   TZORBinaryWriter writer(&fMemCopy);
   writer.WriteInt32(SelectionCount());
   for (TKVNBaseItem* item : fSelection) item->WriteData(writer);
+}
+
+void TKVNBaseLabel::PasteClipboard()
+{
+  if (fMemCopy.isEmpty()) return;
+  Clear({TZORClear::cleSelection}, false);
+  TZORBinaryReader reader(fMemCopy, QStringLiteral("clipboard"));
+  BeginLoad(true);
+  try {
+    for (std::int32_t n = reader.ReadCount(); n > 0; --n)
+      ReadItemRecord(reader, kDocumentVersion, TZORReadType::rdPaste);
+  } catch (...) {
+    // What was pasted before the damage stays, bound and selected.
+    EndLoad(false);
+    EndUpdateSelection();
+    throw;
+  }
+  EndLoad(false);
+  EndUpdateSelection();
 }

@@ -57,13 +57,14 @@ void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
   std::unique_ptr<TKVNBaseItem> owned;
   {
     std::lock_guard lock(fCriticalSection);
-    std::erase_if(fIntersect, [id](const TIntSecPoint& p) { return p.ID1() == id || p.ID2() == id; });
     const auto it =
         std::find_if(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
     if (it == fItems.end()) return;
     owned = std::move(*it);
     fItems.erase(it);
   }
+  // Out of the list first: a pass started again here no longer sees it.
+  RemoveIntersections(id);
 }
 
 // ---------------------------------------------------------------- deleting
@@ -71,19 +72,20 @@ void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
 void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
 {
   if (aItem == nullptr) return;
-  // The connectors that end on the item go with it, through delete commands
-  // of the same undo group, so that one undo brings all of them back.
+  // Every connector that ends on the item goes with it (whether or not it is
+  // attached to the selection), through delete commands of the same undo
+  // group, so that one undo brings all of them back.
   TUndoGroup group(*this);
   if (dynamic_cast<IZORLink*>(aItem) != nullptr) {
     const std::int32_t id = aItem->InID();
-    for (std::size_t i = fLinks.size(); i-- > 0;) {
-      if (i >= fLinks.size()) continue;
-      TKVNBaseItem* link = fLinks[i];
-      const auto* ends = dynamic_cast<const TKVNBaseLink*>(link);
-      if (ends == nullptr || (ends->FromID() != id && ends->ToID() != id)) continue;
-      std::erase(fLinks, link);
-      TKVNDeleteCmd::AddCommand(*link);
-      FreeItem(link);
+    std::vector<TKVNBaseItem*> ending;
+    for (const auto& owned : fItems)
+      if (const auto* link = dynamic_cast<const TKVNBaseLink*>(owned.get());
+          link != nullptr && (link->FromID() == id || link->ToID() == id))
+        ending.push_back(owned.get());
+    for (auto it = ending.rbegin(); it != ending.rend(); ++it) {
+      TKVNDeleteCmd::AddCommand(**it);
+      FreeItem(*it);
     }
   }
   if (RemoveSelection && Contains(fSelection, aItem)) {

@@ -42,6 +42,8 @@ void TKVNBaseLabel::Replay(bool aUndo)
   NotifyObservers(6);
   fUpdate = false;
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
+  // What was put back may have moved, come or gone.
+  CheckIntersetions();
 }
 
 void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition)

@@ -35,8 +35,8 @@ bool TKVNBasePoint::CheckLink(std::int64_t bx, std::int64_t by, TZOLink& aLink)
   aLink.ID = InID();
   aLink.draw = true;
   aLink.SetPos(0);
-  aLink.bX = static_cast<std::int32_t>(p.bX);
-  aLink.bY = static_cast<std::int32_t>(p.bY);
+  aLink.bX = p.bX;
+  aLink.bY = p.bY;
   return true;
 }
 

@@ -19,6 +19,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -34,12 +37,12 @@ bool IsCounterFill(TZORFillType aFill) noexcept
 }
 
 // The integer of a CSV field: 1 when the field is missing or holds no integer.
-std::int32_t CsvInt(const QStringList& aFields, int aPos)
+std::int32_t CsvInt(const csv::TFields& aFields, int aPos)
 {
-  if (aPos < 0 || aPos >= aFields.size())
+  if (aPos < 0 || aPos >= aFields.Count())
     return 1;
   bool ok = false;
-  const int v = aFields[aPos].trimmed().toInt(&ok);
+  const int v = aFields.At(aPos).trimmed().toInt(&ok);
   return ok ? v : 1;
 }
 
@@ -49,6 +52,53 @@ QString FormatResult(double aValue, const QString& aFormat, const TZORFormatSett
 }
 
 const TJSONValue kEmptyArray = TJSONValue::array();
+
+// The most labels a print run can count: its positions are 32-bit.
+constexpr std::int64_t kMaxLabels = std::numeric_limits<std::int32_t>::max();
+
+// A label count plus the labels of one more record (a repeat value of 0 or
+// less still fills one label). Saturates just above kMaxLabels, so that no
+// number of records can overflow the sum.
+std::int64_t AddLabels(std::int64_t aCount, std::int32_t aRepeat) noexcept
+{
+  return std::min(aCount + std::max(1, aRepeat), kMaxLabels + 1);
+}
+
+// aRecords records of aRepeat labels each, saturating as AddLabels does.
+std::int64_t MulLabels(std::int64_t aRecords, std::int32_t aRepeat) noexcept
+{
+  if (aRecords <= 0 || aRepeat <= 0)
+    return 0;
+  return aRecords > (kMaxLabels + 1) / aRepeat ? kMaxLabels + 1 : aRecords * aRepeat;
+}
+
+// Whether two UTF-8 names are equal ignoring the case of ASCII letters.
+bool SameNameAscii(std::string_view a, std::string_view b) noexcept
+{
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return fold(x) == fold(y);
+         });
+}
+
+// The member of a data object that holds the records of the entry aName: the
+// first array whose name equals aName ignoring the case of ASCII letters, as
+// the entry itself was found; else the first member of that name of any other
+// kind; nullptr when none has it.
+const TJSONValue* JsonMember(const TJSONValue& aObject, const QString& aName)
+{
+  const std::string name = aName.toStdString();
+  const TJSONValue* other = nullptr;
+  for (const auto& [key, value] : aObject.items()) {
+    if (!SameNameAscii(key, name))
+      continue;
+    if (value.is_array())
+      return &value;
+    if (!other)
+      other = &value;
+  }
+  return other;
+}
 
 }  // namespace
 
@@ -63,6 +113,7 @@ void TKVNData::Assign(const TKVNData& aSource)
 {
   if (&aSource == this)
     return;
+  fCsvPos.clear();
   fDatasets.Assign(aSource.fDatasets);
   fJson = aSource.fJson;
   fSaveJson = aSource.fSaveJson;
@@ -93,6 +144,7 @@ void TKVNData::SetDataSel(const QString& aValue)
 {
   if (aValue == fDataSel)
     return;
+  fCsvPos.clear();
   fDataSel = aValue;
   fType = TZORDataType::dtyNone;
   if (const TKVNDatasetItem* entry = GetDataset(aValue))
@@ -103,6 +155,7 @@ void TKVNData::MigrateDataSel(const QString& aValue)
 {
   if (aValue == fDataSel)
     return;
+  fCsvPos.clear();
   fDataSel = aValue;
   fType = TZORDataType::dtyDataset;
 }
@@ -237,12 +290,12 @@ void TKVNData::RemoveEntries(TZORDataType aType)
 
 void TKVNData::LoadJson()
 {
+  fCsvPos.clear();
   RemoveEntries(TZORDataType::dtyJson);
   TJSONValue root;
   bool valid = fJson.startsWith(QLatin1Char('{'));
   if (valid) {
-    root = TJSONValue::parse(fJson.toStdString(), nullptr, false);
-    valid = root.is_object();
+    valid = TJSONUtils::TryParse(fJson.toStdString(), root) && root.is_object();
   }
   if (!valid) {
     fJson.clear();
@@ -303,19 +356,18 @@ bool TKVNData::LoadCsv()
     fCsvFileName.clear();
     RaiseError("NoFile");
   }
+  csv::TFile file;
+  file.Read(fCsvFileName);
   RemoveEntries(TZORDataType::dtyCsv);
-  const QChar sep = csv::SeparatorChar(fCsvSep);
-  const QChar quote = csv::QuoteChar(fCsvQuote);
-  QStringList lines;
-  if (!csv::ReadLines(fCsvFileName, sep, quote, lines))
-    RaiseError("NoFile");
-  if (!lines.isEmpty()) {
+  fCsvPos.clear();
+  if (file.LineCount() > 0) {
     TKVNDatasetItem& entry = NewCsvEntry();
-    const QStringList fields = csv::SplitFields(lines.front(), sep, quote);
+    csv::TFields fields;
+    file.ReadFields(0, csv::SeparatorChar(fCsvSep), csv::QuoteChar(fCsvQuote), fields);
     const QString fieldText = TKVNMsg::GetPropValue(QStringLiteral("Field"));
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < fields.Count(); ++i) {
       TKVNFieldItem& f = entry.Fields().Add();
-      const QString name = fCsvHeader ? fields[i] : fieldText + QString::number(i + 1);
+      const QString name = fCsvHeader ? fields.At(i).toString() : fieldText + QString::number(i + 1);
       f.SetName(name);
       f.SetCaption(name);
       f.SetFieldType(TZORFieldType::ftString);
@@ -326,6 +378,17 @@ bool TKVNData::LoadCsv()
 
 // ---------------------------------------------------------------- print run
 
+void TKVNData::SetLabelCount(std::int64_t aCount)
+{
+  if (aCount <= kMaxLabels) {
+    fNumlabels = static_cast<std::int32_t>(aCount);
+    return;
+  }
+  fNumlabels = static_cast<std::int32_t>(kMaxLabels);
+  throw EZORError(QStringLiteral("The data fills more than %1 labels, more than one print run can take.")
+                      .arg(kMaxLabels));
+}
+
 std::int32_t TKVNData::Repetition() const
 {
   // A stored repetition below 1 still prints each record once.
@@ -334,13 +397,14 @@ std::int32_t TKVNData::Repetition() const
 
 std::int32_t TKVNData::DatasetRepeat() const
 {
-  if (fFieldRepeat.isEmpty() || !fDataset)
+  TKVNDataset* ds = CurrentDataset();
+  if (fFieldRepeat.isEmpty() || !ds)
     return Repetition();
-  const int f = fDataset->FindField(fFieldRepeat);
+  const int f = ds->FindField(fFieldRepeat);
   if (f < 0)
     return Repetition();
   try {
-    return fDataset->AsInteger(f);
+    return ds->AsInteger(f);
   } catch (const EKVNDatasetError&) {
     return 1;
   }
@@ -358,15 +422,25 @@ std::int32_t TKVNData::JsonRepeat(std::int32_t aRecord) const
   return TJSONUtils::GetInt((*fJsonRecords)[static_cast<std::size_t>(aRecord - 1)], fFieldRepeat);
 }
 
-std::int32_t TKVNData::CsvRepeat(const QStringList& aFields) const
+std::int32_t TKVNData::CsvRepeat(const csv::TFields& aFields) const
 {
   return CsvInt(aFields, fPosCsvRepeat);
 }
 
 void TKVNData::SplitCsvLine(std::int32_t aLine)
 {
-  if (aLine >= 1 && aLine <= fCsvFile.size())
-    csv::SplitFields(fCsvFile[aLine - 1], fCsvSepChar, fCsvQuoteChar, fCsvFields);
+  if (aLine >= 1 && aLine <= fCsvFile.LineCount())
+    fCsvFile.ReadFields(aLine - 1, fCsvSepChar, fCsvQuoteChar, fCsvFields);
+}
+
+int TKVNData::CsvFieldPos(const QString& aName) const
+{
+  const auto it = fCsvPos.constFind(aName);
+  if (it != fCsvPos.cend())
+    return it.value();
+  const int pos = GetCsvPos(aName);
+  fCsvPos.insert(aName, pos);
+  return pos;
 }
 
 void TKVNData::ResetActive()
@@ -388,43 +462,45 @@ void TKVNData::PrepareData()
   fHasData = true;
   fJsonData.reset();
   fJsonRecords = nullptr;
-  fDataset = nullptr;
-  fCsvFile.clear();
-  fCsvFields.clear();
+  fCsvFields.Clear();
+  fCsvPos.clear();
+  if (fType != TZORDataType::dtyCsv)
+    fCsvFile.Release();
   if (!fLinkData || fType == TZORDataType::dtyNone) {
     fNumlabels = fOwner->PrintInfo()->NumLabs();
     return;
   }
   switch (fType) {
     case TZORDataType::dtyDataset: {
-      const TKVNDatasetItem* entry = GetDataset(fDataSel);
-      fDataset = entry ? entry->Dataset() : nullptr;
-      if (!fDataset) {
+      TKVNDataset* ds = CurrentDataset();
+      if (!ds) {
         fHasData = false;
         return;
       }
-      fDataset->First();
-      if (!fFieldRepeat.isEmpty() && fDataset->FindField(fFieldRepeat) < 0)
+      ds->First();
+      if (!fFieldRepeat.isEmpty() && ds->FindField(fFieldRepeat) < 0)
         fFieldRepeat.clear();
       fRecordRepeat = DatasetRepeat();
       // A record whose repeat value is 0 or less still fills one label: count
       // it as one, as the print walk does.
-      fDataset->DisableControls();
-      for (fDataset->First(); !fDataset->Eof(); fDataset->Next())
-        fNumlabels += std::max(1, DatasetRepeat());
-      fDataset->First();
-      fDataset->EnableControls();
-      fHasData = !fDataset->IsEmpty();
+      std::int64_t labels = 0;
+      ds->DisableControls();
+      for (ds->First(); !ds->Eof(); ds->Next())
+        labels = AddLabels(labels, DatasetRepeat());
+      ds->First();
+      ds->EnableControls();
+      fHasData = !ds->IsEmpty();
+      SetLabelCount(labels);
       break;
     }
     case TZORDataType::dtyJson: {
-      fJsonData = std::make_unique<TJSONValue>(TJSONValue::parse(fJson.toStdString(), nullptr, false));
-      if (!fJsonData->is_object()) {
+      fJsonData = std::make_unique<TJSONValue>();
+      if (!TJSONUtils::TryParse(fJson.toStdString(), *fJsonData) || !fJsonData->is_object()) {
         fJsonData.reset();
         fHasData = false;
         return;
       }
-      const TJSONValue* member = TJSONUtils::Find(*fJsonData, fDataSel);
+      const TJSONValue* member = JsonMember(*fJsonData, fDataSel);
       if (!member) {
         fJsonRecords = &kEmptyArray;
       } else if (member->is_array()) {
@@ -442,48 +518,50 @@ void TKVNData::PrepareData()
         else
           fFieldRepeat.clear();
       }
+      std::int64_t labels = 0;
       if (!fFieldRepeat.isEmpty()) {
         for (std::int32_t r = 1; r <= n; ++r)
-          fNumlabels += std::max(1, JsonRepeat(r));
+          labels = AddLabels(labels, JsonRepeat(r));
       } else {
         fRecordRepeat = Repetition();
-        fNumlabels = n * Repetition();
+        labels = MulLabels(n, Repetition());
       }
       fHasData = n > 0;
+      SetLabelCount(labels);
       break;
     }
     case TZORDataType::dtyCsv: {
       fPosCsvRepeat = -1;
       fCsvSepChar = csv::SeparatorChar(fCsvSep);
       fCsvQuoteChar = csv::QuoteChar(fCsvQuote);
-      if (!QFileInfo(fCsvFileName).isFile() ||
-          !csv::ReadLines(fCsvFileName, fCsvSepChar, fCsvQuoteChar, fCsvFile)) {
-        fValidCsv = false;
-        fHasData = false;
+      fValidCsv = false;
+      fHasData = false;
+      if (!QFileInfo(fCsvFileName).isFile())
         RaiseError("NoFile");
-      }
+      fCsvFile.Read(fCsvFileName);
       fValidCsv = true;
       if (fCsvHeader)
         fPos = 2;
       if (!fFieldRepeat.isEmpty())
         fPosCsvRepeat = GetCsvPos(fFieldRepeat);
-      const std::int32_t lines = static_cast<std::int32_t>(fCsvFile.size());
-      const std::int32_t dataLines = std::max(0, fCsvHeader ? lines - 1 : lines);
+      const qsizetype lines = fCsvFile.LineCount();
+      const qsizetype dataLines = std::max<qsizetype>(0, fCsvHeader ? lines - 1 : lines);
+      std::int64_t labels = 0;
       if (fPosCsvRepeat < 0) {
         fRecordRepeat = Repetition();
-        fNumlabels = dataLines * Repetition();
+        labels = MulLabels(dataLines, Repetition());
       } else {
-        QStringList fields;
-        for (std::int32_t l = fCsvHeader ? 2 : 1; l <= lines; ++l) {
-          csv::SplitFields(fCsvFile[l - 1], fCsvSepChar, fCsvQuoteChar, fields);
-          const std::int32_t repeat = CsvRepeat(fields);
+        for (qsizetype l = fCsvHeader ? 2 : 1; l <= lines; ++l) {
+          fCsvFile.ReadFields(l - 1, fCsvSepChar, fCsvQuoteChar, fCsvFields);
+          const std::int32_t repeat = CsvRepeat(fCsvFields);
           if (l == fPos)
             fRecordRepeat = repeat;
-          fNumlabels += std::max(1, repeat);
+          labels = AddLabels(labels, repeat);
         }
       }
-      fHasData = fNumlabels > 0;
+      fHasData = labels > 0;
       SplitCsvLine(fPos);
+      SetLabelCount(labels);
       break;
     }
     default: break;
@@ -498,9 +576,9 @@ void TKVNData::FirstRecord()
   if (fLinkData) {
     switch (fType) {
       case TZORDataType::dtyDataset:
-        if (fDataset) {
-          fDataset->First();
-          if (!fFieldRepeat.isEmpty() && fDataset->FindField(fFieldRepeat) < 0)
+        if (TKVNDataset* ds = CurrentDataset()) {
+          ds->First();
+          if (!fFieldRepeat.isEmpty() && ds->FindField(fFieldRepeat) < 0)
             fFieldRepeat.clear();
           fRecordRepeat = DatasetRepeat();
         }
@@ -514,7 +592,7 @@ void TKVNData::FirstRecord()
       case TZORDataType::dtyCsv:
         if (fCsvHeader)
           fPos = 2;
-        fCsvFields.clear();
+        fCsvFields.Clear();
         SplitCsvLine(fPos);
         fRecordRepeat = fPosCsvRepeat < 0 ? Repetition() : CsvRepeat(fCsvFields);
         break;
@@ -538,8 +616,8 @@ void TKVNData::NextRecord()
   }
   switch (fType) {
     case TZORDataType::dtyDataset:
-      if (fDataset && !fDataset->Eof()) {
-        fDataset->Next();
+      if (TKVNDataset* ds = CurrentDataset(); ds && !ds->Eof()) {
+        ds->Next();
         ++fPos;
       }
       fRecordRepeat = DatasetRepeat();
@@ -550,7 +628,7 @@ void TKVNData::NextRecord()
       fRecordRepeat = fFieldRepeat.isEmpty() ? Repetition() : JsonRepeat(fPos);
       break;
     case TZORDataType::dtyCsv:
-      if (fPos < fCsvFile.size()) {
+      if (fPos < fCsvFile.LineCount()) {
         SplitCsvLine(fPos + 1);
         ++fPos;
       }
@@ -567,8 +645,8 @@ void TKVNData::SetPos(std::int32_t aValue)
     return;
   switch (fType) {
     case TZORDataType::dtyDataset:
-      if (fDataset && aValue <= fDataset->RecordCount()) {
-        fDataset->SetRecNo(aValue);
+      if (TKVNDataset* ds = CurrentDataset(); ds && aValue <= ds->RecordCount()) {
+        ds->SetRecNo(aValue);
         fPos = aValue;
         fPosRepeat = 1;
       }
@@ -581,7 +659,7 @@ void TKVNData::SetPos(std::int32_t aValue)
       break;
     case TZORDataType::dtyCsv: {
       const std::int32_t line = fCsvHeader ? aValue + 1 : aValue;
-      if (line <= fCsvFile.size()) {
+      if (line <= fCsvFile.LineCount()) {
         fPos = line;
         fPosRepeat = 1;
         SplitCsvLine(line);
@@ -629,7 +707,7 @@ QString TKVNData::DataValue(const QString& aName, const QString& aFormat) const
     return aName;
   switch (fType) {
     case TZORDataType::dtyDataset: {
-      TKVNDataset* ds = fDataset ? fDataset : CurrentDataset();
+      TKVNDataset* ds = CurrentDataset();
       return ds ? DatasetValue(*ds, aName, aFormat) : aName;
     }
     case TZORDataType::dtyJson: {
@@ -637,15 +715,15 @@ QString TKVNData::DataValue(const QString& aName, const QString& aFormat) const
       return record ? JsonValueText(TJSONUtils::Find(*record, aName), aFormat, fFormat) : QString();
     }
     case TZORDataType::dtyCsv: {
-      const int p = GetCsvPos(aName);
+      const int p = CsvFieldPos(aName);
       if (p < 0)
         return aFormat.isEmpty() ? aName : QString();
       // A line with fewer fields reads its missing trailing fields as empty.
-      const QString field = p < fCsvFields.size() ? fCsvFields[p] : QString();
+      const QStringView field = p < fCsvFields.Count() ? fCsvFields.At(p) : QStringView();
       double number = 0;
       if (!aFormat.isEmpty() && TryReadFloat(field, fFormat, number))
         return zfmt::FormatFloat(aFormat, number, fFormat);
-      return field;
+      return field.toString();
     }
     default: return aName;
   }
@@ -676,7 +754,7 @@ bool TKVNData::DataGraphic(const QString& aName, QByteArray& aBytes) const
 {
   if (!fLinkData || fType != TZORDataType::dtyDataset)
     return false;
-  TKVNDataset* ds = fDataset ? fDataset : CurrentDataset();
+  TKVNDataset* ds = CurrentDataset();
   if (!ds)
     return false;
   const int f = ds->FindField(aName);
@@ -938,6 +1016,7 @@ void TKVNData::WriteData(TZORBinaryWriter& aWriter) const
 
 void TKVNData::ReadData(int aVersion, TZORBinaryReader& aReader)
 {
+  fCsvPos.clear();
   fType = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORDataType::dtyCsv, "Data source type");
   fLinkData = aReader.ReadBoolean();
   fDataSel = aReader.ReadString();
@@ -1004,6 +1083,7 @@ void TKVNData::WriteJson(TJSONValue& aDocument) const
 
 void TKVNData::ReadJson(int aVersion, const TJSONValue& aObject)
 {
+  fCsvPos.clear();
   fType = JsonOrdinal(aObject, "DataType", TZORDataType::dtyCsv);
   fLinkData = TJSONUtils::GetBool(aObject, "LinkData");
   fDataSel = TJSONUtils::GetString(aObject, "DataSource");

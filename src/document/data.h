@@ -11,12 +11,14 @@
 //
 // No lock guards the object: the document drives it on one thread at a time.
 
+#include "document/data_csv.h"
 #include "document/data_entries.h"
 #include "foundation/enums.h"
 #include "foundation/format.h"
 #include "foundation/json_utils.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +47,19 @@ public:
 
   // ------------------------------------------------------------ sources and selection
 
-  TKVNDatasets& Datasets() { return fDatasets; }
+  // Field positions are looked up once per print run: a change made to the
+  // entries through this reference is seen from the next PrepareData on.
+  TKVNDatasets& Datasets()
+  {
+    fCsvPos.clear();
+    return fDatasets;
+  }
   const TKVNDatasets& Datasets() const { return fDatasets; }
-  void SetDatasets(const TKVNDatasets& aValue) { fDatasets.Assign(aValue); }
+  void SetDatasets(const TKVNDatasets& aValue)
+  {
+    fCsvPos.clear();
+    fDatasets.Assign(aValue);
+  }
 
   const QString& Json() const { return fJson; }
   // Stores the text without surrounding blanks and rebuilds the JSON entries
@@ -87,7 +99,9 @@ public:
   // The first entry whose caption equals aName ignoring the case of ASCII
   // letters, or nullptr.
   TKVNDatasetItem* GetDataset(const QString& aName) const;
-  // The dataset of the selected entry when it is a dataset entry.
+  // The dataset of the selected entry when it is a dataset entry. A print run
+  // reads through this link every time and keeps no pointer of its own: the
+  // host may unlink and free a dataset between two values.
   TKVNDataset* CurrentDataset() const;
   // The detail aName of the selected entry, or nullptr.
   TKVNDetailItem* GetDetail(const QString& aName) const;
@@ -117,7 +131,9 @@ public:
   // Clears HasList, HasQuest and the Active flag of every list and question.
   void ResetActive();
   // Opens the selected source at its first record and counts the labels it
-  // fills. A missing CSV file raises errNoFile.
+  // fills. A missing CSV file raises errNoFile; a source that fills more
+  // labels than a print run can take (2147483647) is opened with that count
+  // and raises an error saying so.
   void PrepareData();
   // Back to the first record without recounting; resets the active counters
   // when counters take part in the run.
@@ -203,16 +219,21 @@ private:
   // Stores a changed CSV option and rebuilds the CSV entry.
   template <class T, class V>
   void ChangeCsvOption(T& aField, const V& aValue);
+  // Sets Numlabels from a count of labels; a count beyond what a print run
+  // can take leaves it at that largest count and raises an error saying so.
+  void SetLabelCount(std::int64_t aCount);
   std::int32_t Repetition() const;
   std::int32_t DatasetRepeat() const;
   // The repeat value of a JSON record: its integer member FieldRepeat, 0 when
   // absent.
   std::int32_t JsonRepeat(std::int32_t aRecord) const;
-  std::int32_t CsvRepeat(const QStringList& aFields) const;
+  std::int32_t CsvRepeat(const csv::TFields& aFields) const;
   std::int32_t JsonRecordCount() const;
   const TJSONValue* JsonRecord() const;
   const TJSONValue& JsonDetailRecords(const TKVNDetailItem& aDetail) const;
   void SplitCsvLine(std::int32_t aLine);
+  // GetCsvPos of a field name, looked up once per print run.
+  int CsvFieldPos(const QString& aName) const;
   QString DatasetValue(TKVNDataset& aDataset, const QString& aName, const QString& aFormat) const;
   TKVNDatasetItem* LastCsvEntry() const;
   TKVNDatasetItem& NewCsvEntry();
@@ -245,9 +266,9 @@ private:
   std::int32_t fNumlabels = 0;
   std::unique_ptr<TJSONValue> fJsonData;
   const TJSONValue* fJsonRecords = nullptr;  // the selected array inside fJsonData
-  TKVNDataset* fDataset = nullptr;
-  QStringList fCsvFile;
-  QStringList fCsvFields;
+  csv::TFile fCsvFile;      // the file's bytes and line index during a print run
+  csv::TFields fCsvFields;  // the fields of the current line
+  mutable QHash<QString, int> fCsvPos;  // field positions by name, for this run
   QChar fCsvSepChar;
   QChar fCsvQuoteChar;
   bool fValidCsv = false;

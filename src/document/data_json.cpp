@@ -53,6 +53,7 @@ QString JsonValueText(const TJSONValue* aValue, const QString& aFormat, const TZ
     switch (kind) {
       case TJsonKind::jkInt:
       case TJsonKind::jkInt64: return QString::number(aValue->get<std::int64_t>());
+      case TJsonKind::jkUInt64: return QString::number(aValue->get<std::uint64_t>());
       case TJsonKind::jkFloat: return zfmt::FloatToStr(aValue->get<double>(), aSettings);
       case TJsonKind::jkBool: return aValue->get<bool>() ? QStringLiteral("1") : QStringLiteral("0");
       default: return {};

@@ -18,8 +18,8 @@ struct TZORFormatSettings;
 TZORFieldType JsonFieldType(const TJSONValue& aValue) noexcept;
 
 // The text of a member value (nullptr: a missing member). Without a format:
-// texts as they are, integers and 64-bit integers as digits, floats in their
-// shortest form, Booleans "1"/"0", anything else empty. With a format:
+// texts as they are, integers of any size as digits, floats in their shortest
+// form, Booleans "1"/"0", anything else empty. With a format:
 // integers and floats through the number picture, texts as they are, unsigned
 // 64-bit integers as digits, Booleans "true"/"false", anything else empty.
 QString JsonValueText(const TJSONValue* aValue, const QString& aFormat, const TZORFormatSettings& aSettings);

@@ -2,9 +2,11 @@
 
 #include "foundation/format.h"
 
-#include <QLocale>
-
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <string>
+#include <string_view>
 
 std::int32_t ReadLeadingInt(const QString& aText) noexcept
 {
@@ -29,24 +31,64 @@ std::int32_t ReadLeadingInt(const QString& aText) noexcept
   return static_cast<std::int32_t>(std::min<std::int64_t>(value, kLimit - 1));
 }
 
-bool TryReadFloat(const QString& aText, const TZORFormatSettings& aSettings, double& aValue)
+bool TryReadFloat(QStringView aText, const TZORFormatSettings& aSettings, double& aValue)
 {
-  QString t = aText.trimmed();
-  if (t.isEmpty())
+  const QStringView text = aText.trimmed();
+  if (text.isEmpty())
     return false;
-  if (aSettings.DecimalSeparator != QLatin1String(".")) {
-    if (t.contains(QLatin1Char('.')))
-      return false;
-    t.replace(aSettings.DecimalSeparator, QLatin1String("."));
+  // The plain form in ASCII, the decimal separator made a point; anything
+  // else outside ASCII is no number.
+  const QString& separator = aSettings.DecimalSeparator;
+  const bool pointIsSeparator = separator == QLatin1String(".");
+  char stackBuffer[64];
+  std::string heapBuffer;
+  char* out = stackBuffer;
+  if (text.size() >= static_cast<qsizetype>(sizeof stackBuffer)) {
+    heapBuffer.resize(static_cast<std::size_t>(text.size()));
+    out = heapBuffer.data();
   }
-  static const QLocale kPlain = [] {
-    QLocale l = QLocale::c();
-    l.setNumberOptions(QLocale::RejectGroupSeparator);
-    return l;
-  }();
-  bool ok = false;
-  const double v = kPlain.toDouble(t, &ok);
-  if (ok)
-    aValue = v;
-  return ok;
+  const char* const begin = out;
+  for (qsizetype i = 0; i < text.size();) {
+    if (!pointIsSeparator && !separator.isEmpty() && text.mid(i).startsWith(separator)) {
+      *out++ = '.';
+      i += separator.size();
+      continue;
+    }
+    const char16_t c = text[i].unicode();
+    if (c >= 0x80 || (!pointIsSeparator && c == u'.'))
+      return false;
+    *out++ = static_cast<char>(c);
+    ++i;
+  }
+  std::string_view number(begin, static_cast<std::size_t>(out - begin));
+  const auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == y; });
+  };
+  if (same(number, "nan")) {
+    aValue = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+  bool negative = false;
+  if (number.front() == '+' || number.front() == '-') {
+    negative = number.front() == '-';
+    number.remove_prefix(1);
+  }
+  if (same(number, "inf")) {
+    aValue = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return true;
+  }
+  // Digits, one point and an exponent only: no second sign, no "infinity",
+  // no hexadecimal.
+  if (number.empty() || number.front() == '+' || number.front() == '-' ||
+      !std::all_of(number.begin(), number.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+      }))
+    return false;
+  double v = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (error != std::errc() || end != number.data() + number.size())
+    return false;
+  aValue = negative ? -v : v;
+  return true;
 }

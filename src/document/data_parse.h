@@ -2,6 +2,7 @@
 // Reading numbers typed by users or stored as text in data sources.
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -13,5 +14,8 @@ struct TZORFormatSettings;
 std::int32_t ReadLeadingInt(const QString& aText) noexcept;
 
 // A whole text as a floating number with the settings' decimal separator
-// (leading and trailing blanks allowed, no grouping). False when it is not one.
-bool TryReadFloat(const QString& aText, const TZORFormatSettings& aSettings, double& aValue);
+// (leading and trailing blanks allowed, no grouping): an optional sign,
+// digits with at most one separator, an optional exponent; "inf" with or
+// without a sign and "nan" without one. False when it is not one, or when it
+// lies beyond the range of a double.
+bool TryReadFloat(QStringView aText, const TZORFormatSettings& aSettings, double& aValue);

@@ -2,6 +2,7 @@
 
 #include "document/base_label.h"
 #include "document/measure.h"
+#include "document/page_layout.h"
 #include "foundation/binary_stream.h"
 #include "foundation/numeric.h"
 #include "foundation/ordinals.h"
@@ -91,16 +92,12 @@ void TKVNBasePrintInfo::SetWithin(float aValue, std::int32_t& aField, TZORMeasur
 
 std::int32_t TKVNBasePrintInfo::FirstPageLabels() const
 {
-  const std::int64_t rows = fOwner->Measure()->Rows();
-  const std::int64_t cols = fOwner->Measure()->Columns();
-  if (rows == 1 && cols == 1) return 1;
-  if (fFirstRow == 1 && fFirstCol == 1) return LabelsPerPage();
-  return num::ClampToInt32(cols * (rows - fFirstRow + 1) - fFirstCol + 1);
+  return num::ClampToInt32(TKVNPageLayout(*fOwner).FirstPageLabels());
 }
 
 std::int32_t TKVNBasePrintInfo::LabelsPerPage() const
 {
-  return num::ClampToInt32(static_cast<std::int64_t>(fOwner->Measure()->Rows()) * fOwner->Measure()->Columns());
+  return num::ClampToInt32(TKVNPageLayout(*fOwner).LabelsPerPage());
 }
 
 std::int32_t TKVNBasePrintInfo::GetPage() const

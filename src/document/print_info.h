@@ -87,7 +87,7 @@ public:
   void SetFillType(TZORFillType aValue) { fFillType = aValue; }
 
   // Labels on the first page: pages fill row by row, the first one from
-  // FirstRow and FirstCol.
+  // FirstRow and FirstCol (taken within the sheet, see TKVNPageLayout).
   std::int32_t FirstPageLabels() const;
   // Rows times columns of the sheet.
   std::int32_t LabelsPerPage() const;

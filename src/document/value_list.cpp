@@ -74,7 +74,7 @@ QString TZOValList::ValuesText() const
 
 void TZOValList::SetValuesText(const QString& aText)
 {
-  fValues = csv::SplitLines(aText, QChar(), QChar());
+  fValues = csv::SplitLines(aText);
 }
 
 void TZOValList::WriteData(TZORBinaryWriter& aWriter) const

@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -153,9 +154,14 @@ QString TZORBinaryReader::ReadString()
   if (static_cast<std::int64_t>(length) > Remaining())
     Fail(QStringLiteral("a string of %1 bytes is longer than the %2 bytes that remain").arg(length).arg(Remaining()));
   if (fDevice == nullptr) {
-    const QString text = QString::fromUtf8(fBytes.constData() + fPos, static_cast<qsizetype>(length));
+    const char* bytes = fBytes.constData() + fPos;
+    const auto n = static_cast<qsizetype>(length);
     fPos += static_cast<std::int64_t>(length);
-    return text;
+    // Names and most texts are ASCII: widened directly, that is a third of
+    // the cost of a general decoding.
+    if (std::all_of(bytes, bytes + n, [](char c) { return static_cast<signed char>(c) >= 0; }))
+      return QString::fromLatin1(bytes, n);
+    return QString::fromUtf8(bytes, n);
   }
   QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
   ReadExact(bytes.data(), static_cast<std::int64_t>(length), "a string");

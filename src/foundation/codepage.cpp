@@ -17,12 +17,17 @@ constexpr char16_t kHigh[32] = {
 QString Decode(const QByteArray& aBytes)
 {
   QString text(aBytes.size(), Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  for (qsizetype i = 0; i < aBytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(aBytes[i]);
-    out[i] = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
-  }
+  DecodeInto(aBytes, reinterpret_cast<char16_t*>(text.data()));
   return text;
+}
+
+char16_t* DecodeInto(QByteArrayView aBytes, char16_t* aOut) noexcept
+{
+  for (const char c : aBytes) {
+    const auto b = static_cast<unsigned char>(c);
+    *aOut++ = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
+  }
+  return aOut;
 }
 
 int ByteOf(char32_t aChar)
@@ -33,20 +38,56 @@ int ByteOf(char32_t aChar)
   return -1;
 }
 
+namespace {
+
+// The code point at aIndex, a surrogate pair taken whole; aIndex moves to its
+// last unit.
+char32_t CodePointAt(QStringView aText, qsizetype& aIndex)
+{
+  char32_t c = aText[aIndex].unicode();
+  if (QChar::isHighSurrogate(c) && aIndex + 1 < aText.size() && aText[aIndex + 1].isLowSurrogate()) {
+    c = QChar::surrogateToUcs4(aText[aIndex], aText[aIndex + 1]);
+    ++aIndex;
+  }
+  return c;
+}
+
+}  // namespace
+
 QByteArray Encode(QStringView aText)
 {
   QByteArray bytes;
   bytes.reserve(aText.size());
   for (qsizetype i = 0; i < aText.size(); ++i) {
-    char32_t c = aText[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < aText.size() && aText[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(aText[i], aText[i + 1]);
-      ++i;
-    }
-    const int b = ByteOf(c);
+    const int b = ByteOf(CodePointAt(aText, i));
     bytes += static_cast<char>(b < 0 ? '?' : b);
   }
   return bytes;
+}
+
+std::optional<QByteArray> EncodeExact(QStringView aText, qsizetype* aBadIndex)
+{
+  QByteArray bytes;
+  bytes.reserve(aText.size());
+  for (qsizetype i = 0; i < aText.size(); ++i) {
+    const qsizetype start = i;
+    const int b = ByteOf(CodePointAt(aText, i));
+    if (b < 0) {
+      if (aBadIndex != nullptr) *aBadIndex = start;
+      return std::nullopt;
+    }
+    bytes += static_cast<char>(b);
+  }
+  return bytes;
+}
+
+QString UnmappableMessage(QStringView aText, qsizetype aIndex)
+{
+  qsizetype i = aIndex;
+  const char32_t c = (aIndex >= 0 && aIndex < aText.size()) ? CodePointAt(aText, i) : U'?';
+  const QString hex = QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+  return QStringLiteral("the character \"%1\" (U+%2) cannot be written in Windows-1252")
+      .arg(QString::fromUcs4(&c, 1), hex);
 }
 
 }  // namespace cp1252

@@ -15,9 +15,13 @@
 
 class TKVNBaseDraw {
 public:
-  // Virtual only so that a drawing context is destroyed whole through a
-  // pointer to this base; the class has no other virtual operations.
   virtual ~TKVNBaseDraw() = default;
+
+  // Called by the item base before each item draws or prints: the drawing
+  // context puts its paint, brushes and printer transform back to the
+  // creator's defaults, so that no item's output depends on the item drawn
+  // before it. The base has nothing to reset.
+  virtual void BeginItem() {}
 
   // Fields are read and written directly by the drawing context and the
   // preview. DrawScale starts at 1, not 0, so that an unset target converts

@@ -58,13 +58,16 @@ TDecimal FromFloating(F aValue)
     d.Negative = false;
     return d;
   }
+  // "d.ddde±xx", read in place.
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(aValue), std::chars_format::scientific);
-  const std::string text(buffer, result.ptr);
-  const auto e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (text[i] != '.') d.Digits += text[i];
-  d.Exponent = std::stoi(text.substr(e + 1)) + 1;
+  const char* e = std::find(buffer, result.ptr, 'e');
+  d.Digits.reserve(static_cast<std::size_t>(e - buffer));
+  for (const char* p = buffer; p != e; ++p)
+    if (*p != '.') d.Digits += *p;
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), result.ptr, exponent);
+  d.Exponent = exponent + 1;
   Normalise(d);
   return d;
 }
@@ -177,22 +180,33 @@ bool IsExponentAt(QStringView aText, qsizetype i)
          (aText[i + 1] == QLatin1Char('+') || aText[i + 1] == QLatin1Char('-'));
 }
 
-std::vector<QStringView> SplitSections(QStringView aPicture)
+// The sections of a picture that are ever used: positive, negative, zero.
+struct TSections {
+  QStringView At[3];
+  std::size_t Count = 0;
+  std::size_t size() const { return Count; }
+  const QStringView& operator[](std::size_t aIndex) const { return At[aIndex]; }
+};
+
+TSections SplitSections(QStringView aPicture)
 {
-  std::vector<QStringView> sections;
+  TSections sections;
+  const auto add = [&sections](QStringView aSection) {
+    if (sections.Count < 3) sections.At[sections.Count++] = aSection;
+  };
   qsizetype start = 0;
   qsizetype i = 0;
-  while (i < aPicture.size()) {
+  while (i < aPicture.size() && sections.Count < 3) {
     if (IsQuote(aPicture[i])) {
       i = SkipQuoted(aPicture, i);
     } else if (aPicture[i] == QLatin1Char(';')) {
-      sections.push_back(aPicture.mid(start, i - start));
+      add(aPicture.mid(start, i - start));
       start = ++i;
     } else {
       ++i;
     }
   }
-  sections.push_back(aPicture.mid(start));
+  add(aPicture.mid(start));
   return sections;
 }
 
@@ -277,7 +291,9 @@ QString ApplySection(QStringView aSection, const TScan& s, const TDecimal& d, bo
   const int forcedDecimals = std::max(0, s.LastZero - s.DecimalIndex);
   const int printedDecimals = std::min(s.Decimals(), std::max(forcedDecimals, significantDecimals));
 
-  QString out = aMinus ? QStringLiteral("-") : QString();
+  QString out;
+  out.reserve(aSection.size() + n + static_cast<qsizetype>(intDigits.size()) + 8);
+  if (aMinus) out += QLatin1Char('-');
   auto putGrouped = [&](QChar aDigit, int aPlace) {
     out += aDigit;
     if (s.Thousands && !s.Scientific && aPlace > 0 && aPlace % 3 == 0) out += aSettings.ThousandSeparator;
@@ -351,7 +367,7 @@ constexpr int kMaxFixedIntegerDigits = 18;
 QString FormatDecimal(QStringView aPicture, const TDecimal& aValue, const TZORFormatSettings& aSettings)
 {
   if (aValue.Kind != TDecimal::TKind::Finite || aPicture.isEmpty()) return General(aValue, aSettings);
-  const std::vector<QStringView> sections = SplitSections(aPicture);
+  const TSections sections = SplitSections(aPicture);
   auto usable = [&](std::size_t aIndex) { return aIndex < sections.size() && !sections[aIndex].isEmpty(); };
 
   std::size_t index = aValue.IsZero() ? 2 : (aValue.Negative ? 1 : 0);
@@ -388,10 +404,13 @@ bool StartsWithNoCase(QStringView aText, qsizetype aAt, QLatin1String aWhat)
   return aText.mid(aAt).startsWith(aWhat, Qt::CaseInsensitive);
 }
 
-// Whether an am/pm indicator follows aFrom (outside quoted text).
-bool HasAmPmFrom(QStringView aPicture, qsizetype aFrom)
+// Where the last am/pm indicator outside quoted text begins; -1 when there is
+// none. An hour shows on the 12-hour clock when one follows it: one pass over
+// the picture answers that for every hour in it.
+qsizetype LastAmPm(QStringView aPicture)
 {
-  qsizetype i = aFrom;
+  qsizetype last = -1;
+  qsizetype i = 0;
   while (i < aPicture.size()) {
     if (IsQuote(aPicture[i])) {
       i = SkipQuoted(aPicture, i);
@@ -399,10 +418,10 @@ bool HasAmPmFrom(QStringView aPicture, qsizetype aFrom)
     }
     if (StartsWithNoCase(aPicture, i, QLatin1String("am/pm")) || StartsWithNoCase(aPicture, i, QLatin1String("a/p")) ||
         StartsWithNoCase(aPicture, i, QLatin1String("ampm")))
-      return true;
+      last = i;
     ++i;
   }
-  return false;
+  return last;
 }
 
 QString Padded(int aValue, int aWidth)
@@ -415,6 +434,7 @@ void AppendDateTime(QString& out, QStringView aPicture, const QDateTime& aValue,
 {
   const QDate date = aValue.date();
   const QTime time = aValue.time();
+  const qsizetype lastAmPm = LastAmPm(aPicture);
   auto expand = [&](const QString& aFormat) {
     // Settings pictures expand once; a picture that names itself stops there.
     if (aDepth < 3) AppendDateTime(out, aFormat, aValue, aSettings, aDepth + 1);
@@ -469,7 +489,7 @@ void AppendDateTime(QString& out, QStringView aPicture, const QDateTime& aValue,
         break;
       case 'H': {
         int hour = time.hour();
-        if (HasAmPmFrom(aPicture, i + count)) {
+        if (lastAmPm >= i + count) {
           hour %= 12;
           if (hour == 0) hour = 12;
         }

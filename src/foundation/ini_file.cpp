@@ -1,11 +1,12 @@
 #include "foundation/ini_file.h"
 
 #include "foundation/errors.h"
+#include "foundation/file_io.h"
 #include "foundation/text.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <new>
 
 namespace {
 
@@ -19,12 +20,15 @@ QString Named(const QString& aSourceName)
 TZORIniFile TZORIniFile::Parse(const QByteArray& aUtf8, const QString& aSourceName)
 {
   QByteArrayView bytes(aUtf8);
+  // A byte-order mark only at the start of the file; anywhere else U+FEFF is
+  // text and stays.
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
   if (bytes.contains('\0')) throw EZORReadError(QStringLiteral("%1 is not a text file").arg(Named(aSourceName)));
   TZORIniFile ini;
   TSection* current = nullptr;
   int lineNumber = 0;
   qsizetype pos = 0;
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   while (pos < bytes.size()) {
     // Lines end at LF, CR LF or a lone CR.
     qsizetype end = pos;
@@ -32,7 +36,6 @@ TZORIniFile TZORIniFile::Parse(const QByteArray& aUtf8, const QString& aSourceNa
     const QByteArrayView rawLine = bytes.sliced(pos, end - pos);
     pos = end + ((end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ? 2 : 1);
     ++lineNumber;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(rawLine);
     if (decoder.hasError())
       throw EZORReadError(QStringLiteral("%1, line %2: the text is not UTF-8").arg(Named(aSourceName)).arg(lineNumber));
@@ -49,32 +52,52 @@ TZORIniFile TZORIniFile::Parse(const QByteArray& aUtf8, const QString& aSourceNa
     if (current == nullptr) continue;
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0) continue;
-    current->Entries.emplace_back(TrimBlanks(line.first(eq)).toString(), TrimBlanks(line.mid(eq + 1)).toString());
+    ini.Append(*current, TrimBlanks(line.first(eq)).toString(), TrimBlanks(line.mid(eq + 1)).toString());
   }
   return ini;
 }
 
 TZORIniFile TZORIniFile::Load(const QString& aFileName)
 {
-  QFile file(aFileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EZORReadError(QStringLiteral("Cannot read \"%1\": %2").arg(aFileName, file.errorString()));
-  return Parse(file.readAll(), aFileName);
+  const QByteArray bytes = ReadRegularFile(aFileName);
+  try {
+    return Parse(bytes, aFileName);
+  } catch (const std::bad_alloc&) {
+    throw EZORReadError(QStringLiteral("Cannot read \"%1\": not enough memory").arg(aFileName));
+  }
+}
+
+QString TZORIniFile::SectionKey(QStringView aName)
+{
+  // Folded code point by code point, as a comparison ignoring case folds them.
+  QString key;
+  key.reserve(aName.size());
+  for (const char32_t c : aName.toUcs4()) key.append(QChar::fromUcs4(QChar::toCaseFolded(c)));
+  return key;
 }
 
 const TZORIniFile::TSection* TZORIniFile::Section(const QString& aName) const
 {
-  for (const TSection& s : fSections)
-    if (s.Name.compare(aName, Qt::CaseInsensitive) == 0) return &s;
-  return nullptr;
+  const auto it = fSectionIndex.constFind(SectionKey(aName));
+  return it == fSectionIndex.cend() ? nullptr : &fSections[it.value()];
 }
 
 TZORIniFile::TSection& TZORIniFile::SectionFor(const QString& aName)
 {
-  for (TSection& s : fSections)
-    if (s.Name.compare(aName, Qt::CaseInsensitive) == 0) return s;
+  const QString key = SectionKey(aName);
+  if (const auto it = fSectionIndex.constFind(key); it != fSectionIndex.cend()) return fSections[it.value()];
+  fSectionIndex.insert(key, fSections.size());
   fSections.push_back(TSection{aName, {}});
+  fEntryIndex.emplace_back();
   return fSections.back();
+}
+
+void TZORIniFile::Append(TSection& aSection, QString aName, QString aValue)
+{
+  const auto section = static_cast<std::size_t>(&aSection - fSections.data());
+  QHash<QString, std::size_t>& names = fEntryIndex[section];
+  if (!names.contains(aName)) names.insert(aName, aSection.Entries.size());
+  aSection.Entries.emplace_back(std::move(aName), std::move(aValue));
 }
 
 QString TZORIniFile::Value(const QString& aSection, const QString& aName, const QString& aDefault) const
@@ -89,12 +112,12 @@ QString TZORIniFile::Value(const QString& aSection, const QString& aName, const 
 void TZORIniFile::SetValue(const QString& aSection, const QString& aName, const QString& aValue)
 {
   TSection& s = SectionFor(aSection);
-  for (TEntry& e : s.Entries)
-    if (e.first == aName) {
-      e.second = aValue;
-      return;
-    }
-  s.Entries.emplace_back(aName, aValue);
+  const QHash<QString, std::size_t>& names = fEntryIndex[static_cast<std::size_t>(&s - fSections.data())];
+  if (const auto it = names.constFind(aName); it != names.cend()) {
+    s.Entries[it.value()].second = aValue;
+    return;
+  }
+  Append(s, aName, aValue);
 }
 
 QByteArray TZORIniFile::ToUtf8() const
@@ -110,8 +133,5 @@ QByteArray TZORIniFile::ToUtf8() const
 
 void TZORIniFile::Save(const QString& aFileName) const
 {
-  QSaveFile file(aFileName);
-  const QByteArray bytes = ToUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EZORError(QStringLiteral("Cannot write \"%1\": %2").arg(aFileName, file.errorString()));
+  WriteFileSafely(aFileName, ToUtf8());
 }

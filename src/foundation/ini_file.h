@@ -7,7 +7,8 @@
 // section are ignored; in a line with '=' the name is the text before the
 // first '=' and the value the rest, both trimmed; a line without '=' has no
 // effect. Section names match ignoring letter case; a section that occurs
-// twice collects the lines of both. A byte-order mark is skipped.
+// twice collects the lines of both. A byte-order mark at the start of the file
+// is skipped; U+FEFF anywhere else is text.
 // Text that is not UTF-8 (or holds a NUL byte), or a section header without
 // its closing bracket, raises EZORReadError naming the file and line.
 //
@@ -16,7 +17,9 @@
 // with blanks or holds a line break cannot be read back as written.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <utility>
 #include <vector>
@@ -30,7 +33,8 @@ class TZORIniFile {
   };
 
   static TZORIniFile Parse(const QByteArray& aUtf8, const QString& aSourceName = QString());
-  // Raises EZORReadError when the file cannot be read.
+  // Raises EZORReadError when the file cannot be read or is not a regular
+  // file.
   static TZORIniFile Load(const QString& aFileName);
 
   const std::vector<TSection>& Sections() const { return fSections; }
@@ -46,11 +50,18 @@ class TZORIniFile {
 
   QByteArray ToUtf8() const;
   // Writes through a temporary file that replaces aFileName only when
-  // complete; raises EZORError on failure.
+  // complete; raises EInOutError on failure (a full disk among them).
   void Save(const QString& aFileName) const;
 
  private:
+  // The section named aName ignoring case, added at the end when new.
   TSection& SectionFor(const QString& aName);
+  void Append(TSection& aSection, QString aName, QString aValue);
+  static QString SectionKey(QStringView aName);
 
   std::vector<TSection> fSections;
+  // Sections by their case-folded name, and per section the first line of
+  // each name: files of many sections or lines read and write in linear time.
+  QHash<QString, std::size_t> fSectionIndex;
+  std::vector<QHash<QString, std::size_t>> fEntryIndex;
 };

@@ -102,13 +102,6 @@ void TJSONUtils::SetString(TJSONValue& aObject, const TJSONKey& aKey, const QStr
   aObject[aKey.Str()] = aText.toStdString();
 }
 
-TJSONValue TJSONUtils::Parse(const QByteArray& aUtf8)
-{
-  TJSONValue result = TJSONValue::parse(aUtf8.cbegin(), aUtf8.cend(), nullptr, /*allow_exceptions=*/false);
-  if (result.is_discarded()) throw EZORReadError(TKVNMsg::GetErrorValue(QStringLiteral("NoJson")));
-  return result;
-}
-
 QByteArray TJSONUtils::Dump(const TJSONValue& aValue)
 {
   // Texts come from QString and are valid UTF-8; replace rather than throw

@@ -64,6 +64,10 @@ class TJSONUtils {
   // Sets member aKey of aObject (turning a null into an object).
   static void SetString(TJSONValue& aObject, const TJSONKey& aKey, const QString& aText);
 
+  // Parses UTF-8 JSON text in time linear in its length (objects of many
+  // members included). False, with aValue untouched, for text that is not
+  // JSON.
+  static bool TryParse(std::string_view aUtf8, TJSONValue& aValue);
   // Parses UTF-8 JSON text. Invalid text raises EZORReadError with the text
   // table's "not a valid JSON" message.
   static TJSONValue Parse(const QByteArray& aUtf8);

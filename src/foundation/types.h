@@ -292,7 +292,8 @@ struct TActPointData {
 
 // ---------------------------------------------------------------- laid-out text lines
 
-// txF, txT: first and last character index of the line.
+// A laid-out text line: txF is the position of its first character in its
+// text, counted from 1 as documents store it; txT its number of characters.
 struct TZORTxtInf {
   std::int32_t txF = 0;
   std::int32_t txT = 0;
@@ -315,10 +316,12 @@ struct TZOLink {
   std::int32_t ID = 0;         // internal id of the item found
   std::int16_t PosFrom = -1;   // connection-point indexes of the two ends, -1 when unset
   std::int16_t PosTo = -1;
-  std::int32_t bX = -1;        // anchor position in base units
-  std::int32_t bY = -1;
-  std::int32_t sX = 0;         // a second position held for the caller
-  std::int32_t sY = 0;
+  // Positions are 64-bit like every coordinate: anchors of large drawings
+  // lie beyond the 32-bit range.
+  std::int64_t bX = -1;        // anchor position in base units
+  std::int64_t bY = -1;
+  std::int64_t sX = 0;         // a second position held for the caller
+  std::int64_t sY = 0;
   bool draw = false;           // the anchor marker is to be drawn
   TZOLinkType aType = TZOLinkType::ltDirLine;
 
@@ -489,9 +492,11 @@ struct TZORCoordinate {
   double UTM_Y = 0;
 };
 
+// One tile of a composed map: its address (empty for a tile beyond the
+// poles) and where its top-left corner goes in the picture, in pixels.
 struct TZORTileInfo {
   QString URL;
-  std::int32_t X = 0;  // tile numbers
+  std::int32_t X = 0;
   std::int32_t Y = 0;
 };
 

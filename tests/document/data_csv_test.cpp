@@ -20,7 +20,8 @@ const std::map<std::string, TZORCsvQuote> kQuotes = {{"scqNone", TZORCsvQuote::s
 QString CsvDir() { return QStringLiteral(OSTRELLE_TEST_DATA "/csv/"); }
 
 // Every fixture file, read line by line and split, against the rows Python's
-// csv module reads from the same bytes (tests/data/csv/make_expected.py).
+// csv module reads from the same bytes, one line at a time
+// (tests/data/csv/make_expected.py).
 TEST(CsvReading, TrickyFilesReadAsPythonCsvReadsThem)
 {
   QFile f(CsvDir() + "expected.json");
@@ -32,15 +33,16 @@ TEST(CsvReading, TrickyFilesReadAsPythonCsvReadsThem)
     SCOPED_TRACE(name.toStdString());
     const QChar sep = csv::SeparatorChar(kSeps.at(file["sep"]));
     const QChar quote = csv::QuoteChar(kQuotes.at(file["quote"]));
-    QStringList lines;
-    ASSERT_TRUE(csv::ReadLines(CsvDir() + name, sep, quote, lines));
+    csv::TFile csvFile;
+    csvFile.Read(CsvDir() + name);
     const auto& rows = file["rows"];
-    ASSERT_EQ(lines.size(), static_cast<qsizetype>(rows.size()));
+    ASSERT_EQ(csvFile.LineCount(), static_cast<qsizetype>(rows.size()));
+    csv::TFields fields;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-      const QStringList fields = csv::SplitFields(lines[static_cast<qsizetype>(r)], sep, quote);
+      csvFile.ReadFields(static_cast<qsizetype>(r), sep, quote, fields);
       std::vector<std::string> got;
-      for (const QString& s : fields)
-        got.push_back(s.toStdString());
+      for (qsizetype i = 0; i < fields.Count(); ++i)
+        got.push_back(fields.At(i).toString().toStdString());
       EXPECT_EQ(got, rows[r].get<std::vector<std::string>>()) << "row " << r;
     }
   }
@@ -76,15 +78,46 @@ TEST(CsvReading, SplitRules)
   }
 }
 
-TEST(CsvReading, LineBreaksEndLinesOutsideQuotesOnly)
+// Lines come first: a line break ends the line inside quotes too, so an open
+// quote runs to the end of its own line only.
+TEST(CsvReading, EveryLineBreakEndsALine)
 {
+  EXPECT_EQ(csv::SplitLines(u"a\rb\nc\r\nd\r\n"), QStringList({"a", "b", "c", "d"}));
+  EXPECT_EQ(csv::SplitLines(u"a\n\nb"), QStringList({"a", "", "b"}));
+  EXPECT_EQ(csv::SplitLines(u"a\r\n\r\n"), QStringList({"a", ""}));
+  EXPECT_EQ(csv::SplitLines(u"1;\"x\r\ny\";2\n3"), QStringList({"1;\"x", "y\";2", "3"}));
+  EXPECT_EQ(csv::SplitLines(u"\r"), QStringList({""}));
+  EXPECT_EQ(csv::SplitLines(u""), QStringList());
+}
+
+// A file is kept as bytes and read one line at a time: every line decodes
+// and splits exactly as the whole decoded text cut into lines does, with a
+// quoted separator, the byte-order mark, CR-only line ends, U+FEFF at the
+// start of a later line, a broken UTF-8 sequence at a line's end, empty lines
+// and a last line without a line break.
+TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
+{
+  const QByteArray files[] = {
+      "\xEF\xBB\xBFsku;label\r\"A;1\";x\r\xEF\xBB\xBF\"B\";\"say \"\"hi\"\"\"\r\rC\xE2\x82\r\n\nD;\xC3\xA9;",
+      "caf\xE9;\"x;y\"\r\n\x80\x81;\"open\rnext;line",
+      "",
+      "\xEF\xBB\xBF",
+      "\r\n\r\n",
+  };
   const QChar sep(';'), quote('"');
-  EXPECT_EQ(csv::SplitLines(u"a\rb\nc\r\nd\r\n", sep, quote), QStringList({"a", "b", "c", "d"}));
-  EXPECT_EQ(csv::SplitLines(u"a\n\nb", sep, quote), QStringList({"a", "", "b"}));
-  EXPECT_EQ(csv::SplitLines(u"1;\"x\r\ny\";2\n3", sep, quote), QStringList({"1;\"x\r\ny\";2", "3"}));
-  // A quote in the middle of a plain field opens nothing.
-  EXPECT_EQ(csv::SplitLines(u"a\"b;c\nd", sep, quote), QStringList({"a\"b;c", "d"}));
-  EXPECT_EQ(csv::SplitLines(u"\"x\ny\"", sep, QChar()), QStringList({"\"x", "y\""}));
+  for (const QByteArray& bytes : files) {
+    SCOPED_TRACE(bytes.toStdString());
+    const QStringList lines = csv::SplitLines(csv::DecodeText(bytes));
+    csv::TFile file;
+    file.SetBytes(bytes);
+    ASSERT_EQ(file.LineCount(), lines.size());
+    csv::TFields fields;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(file.Line(i), lines[i]) << i;
+      file.ReadFields(i, sep, quote, fields);
+      EXPECT_EQ(fields.ToList(), csv::SplitFields(lines[i], sep, quote)) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -224,6 +224,24 @@ TEST_F(DataTest, JsonRepeatFieldMissingInTheFirstRecordIsDropped)
   EXPECT_EQ(d.Numlabels(), 0);
 }
 
+// The records of an entry come from the array the entry was made from, found
+// the same way: ignoring the case of ASCII letters.
+TEST_F(DataTest, DataSelFindsItsArrayIgnoringCase)
+{
+  d.SetJson(QStringLiteral(R"({"Count":3,"rows":[{"a":1},{"a":2}],"ROWS":[{"a":9}]})"));
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("ROWS"));
+  EXPECT_EQ(d.DataType(), TZORDataType::dtyJson);
+  EXPECT_EQ(Walk({QStringLiteral("a")}), (std::vector<QString>{"1", "2"}));
+
+  // Of members whose names differ in case alone, the array the entry was made
+  // from gives the records.
+  d.SetDataSel(QStringLiteral("count"));
+  d.SetJson(QStringLiteral(R"({"count":[{"a":1}],"COUNT":null})"));
+  d.SetDataSel(QStringLiteral("Count"));
+  EXPECT_EQ(Walk({QStringLiteral("a")}), (std::vector<QString>{"1"}));
+}
+
 TEST_F(DataTest, JsonValuesByMemberType)
 {
   d.SetJson(QStringLiteral(R"({"r":[{"b":true,"i":5,"f":0.1,"s":"t","n":null}],"x":null})"));
@@ -383,6 +401,75 @@ TEST_F(DataTest, CsvWithHeaderOnlyHasNoRecord)
   EXPECT_EQ(d.DataValue(QStringLiteral("a"), QString()), QString());
 }
 
+// One unterminated quote ends with its line: the records after it are read.
+TEST_F(DataTest, AQuoteLeftOpenEndsWithItsLine)
+{
+  const QString file = WriteFile(QStringLiteral("q.csv"), "Name;Qty\nA;1\n\"B;1\nC;1\nD;1\n");
+  d.SetCsvData(file, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes);
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("CsvFile"));
+  EXPECT_EQ(Walk({QStringLiteral("Name"), QStringLiteral("Qty")}),
+            (std::vector<QString>{"A|1", "B;1|", "C|1", "D|1"}));
+}
+
+// A walk over a file with a byte-order mark, CR-only line ends and quoted
+// separators gives its records one by one; an empty line is a record without
+// fields.
+TEST_F(DataTest, AWalkReadsEveryKindOfLineEnd)
+{
+  const QString file = WriteFile(QStringLiteral("cr.csv"),
+                                 "\xEF\xBB\xBFsku;label\r\"A;1\";x\r\"B\";\"say \"\"hi\"\"\"\r\rC\r\n");
+  d.SetCsvData(file, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes);
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("CsvFile"));
+  EXPECT_EQ(Walk({QStringLiteral("sku"), QStringLiteral("label")}),
+            (std::vector<QString>{"A;1|x", "B|say \"hi\"", "|", "C|"}));
+}
+
+// Counting labels cannot overflow: a source that fills more than a print run
+// can take keeps the largest count and says so.
+TEST_F(DataTest, LabelCountsBeyondAPrintRunAreCappedWithAnError)
+{
+  d.SetLinkData(true);
+  const auto prepare = [&] {
+    try {
+      d.PrepareData();
+      return QString();
+    } catch (const EZORError& e) {
+      return e.Message();
+    }
+  };
+  d.SetJson(QStringLiteral(R"({"r":[{"n":2147483646},{"n":1}],"big":[{"n":2000000000},{"n":2000000000}]})"));
+  d.SetDataSel(QStringLiteral("r"));
+  d.SetFieldRepeat(QStringLiteral("n"));
+  EXPECT_EQ(prepare(), QString());
+  EXPECT_EQ(d.Numlabels(), 2147483647);
+
+  d.SetDataSel(QStringLiteral("big"));
+  EXPECT_EQ(prepare(), QStringLiteral("The data fills more than 2147483647 labels, more than one print run can take."));
+  EXPECT_EQ(d.Numlabels(), 2147483647);
+  EXPECT_EQ(d.RecordRepeat(), 2000000000);
+
+  // Records times repetition, and a dataset's repeat field.
+  d.SetFieldRepeat(QString());
+  d.SetCsvData(WriteFile(QStringLiteral("n.csv"), "a\n1\n2\n"), true, TZORCsvSep::scvComma,
+               TZORCsvQuote::scqNone);
+  d.SetDataSel(QStringLiteral("CsvFile"));
+  SetRepetition(2000000000);
+  EXPECT_FALSE(prepare().isEmpty());
+  EXPECT_EQ(d.Numlabels(), 2147483647);
+
+  TKVNDataset ds(QStringLiteral("Big"));
+  ds.AddField(QStringLiteral("n"), TKVNFieldKind::fkInteger);
+  for (int i = 0; i < 3; ++i)
+    ds.AppendRecord({std::int64_t{1000000000}});
+  d.Datasets().Add().SetDataset(&ds);
+  d.SetDataSel(QStringLiteral("Big"));
+  d.SetFieldRepeat(QStringLiteral("n"));
+  EXPECT_FALSE(prepare().isEmpty());
+  EXPECT_EQ(d.Numlabels(), 2147483647);
+}
+
 // ---------------------------------------------------------------- datasets
 
 TEST_F(DataTest, DatasetSourceValuesRepeatsAndPictures)
@@ -444,6 +531,38 @@ TEST_F(DataTest, DatasetSourceValuesRepeatsAndPictures)
             QStringLiteral("2.0"));
 }
 
+// A print run reads the dataset through the entry's link every time: a host
+// may relink the entry, or unlink and free its dataset, between two values.
+TEST_F(DataTest, APrintRunFollowsTheEntrysCurrentLink)
+{
+  auto first = std::make_unique<TKVNDataset>(QStringLiteral("Products"));
+  first->AddField(QStringLiteral("Name"), TKVNFieldKind::fkString);
+  first->AddField(QStringLiteral("Pic"), TKVNFieldKind::fkBlob);
+  first->AppendRecord({QStringLiteral("bolt"), QByteArray("img")});
+  TKVNDatasetItem& entry = d.Datasets().Add();
+  entry.SetDataset(first.get());
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("Products"));
+  d.PrepareData();
+  EXPECT_EQ(d.DataValue(QStringLiteral("Name"), QString()), QStringLiteral("bolt"));
+
+  TKVNDataset second(QStringLiteral("Other"));
+  second.AddField(QStringLiteral("Name"), TKVNFieldKind::fkString);
+  second.AppendRecord({QStringLiteral("nut")});
+  entry.SetDataset(&second);
+  EXPECT_EQ(d.DataValue(QStringLiteral("Name"), QString()), QStringLiteral("nut"));
+
+  entry.SetDataset(nullptr);
+  first.reset();
+  EXPECT_EQ(d.DataValue(QStringLiteral("Name"), QString()), QStringLiteral("Name"));
+  QByteArray bytes;
+  EXPECT_FALSE(d.DataGraphic(QStringLiteral("Pic"), bytes));
+  d.NextRecord();
+  d.FirstRecord();
+  d.SetPos(1);
+  EXPECT_EQ(d.Pos(), 1);
+}
+
 TEST_F(DataTest, UnlinkedOrUnselectedDataGivesFieldNames)
 {
   d.SetJson(QString::fromLatin1(kOrders));
@@ -459,26 +578,6 @@ TEST_F(DataTest, UnlinkedOrUnselectedDataGivesFieldNames)
 }
 
 // ---------------------------------------------------------------- value lists and questions
-
-// An item bound to data, to see deletions unbind it.
-class TBoundItem : public TFakeItem, public IZORData {
-public:
-  TBoundItem(TKVNBaseLabel& aOwner, TZORFillType aFill, const QString& aName)
-      : TFakeItem(aOwner, TZORItemType::itText), fFill(aFill), fName(aName)
-  {
-  }
-  TZORFillType FillType() override { return fFill; }
-  QString FillName() override { return fName; }
-  QString SymFillName() override { return fName; }
-  QString GetFormat() override { return {}; }
-  void SetData(TZORFillType aType, const QString& aName, const QString&) override
-  {
-    fFill = aType;
-    fName = aName;
-  }
-  TZORFillType fFill;
-  QString fName;
-};
 
 TEST_F(DataTest, ValueListsAndQuestionsNaming)
 {
@@ -528,9 +627,9 @@ TEST_F(DataTest, DeletingUnbindsOnlyItemsOfThatKindAndName)
   d.SetLinkData(true);
   d.AddAskVal(QStringLiteral("Lot"));
   d.AddListVal(QStringLiteral("Lot"));
-  auto* asked = TKVNBaseItem::Create<TBoundItem>(doc, TZORFillType::ftAsk, QStringLiteral("Lot"));
-  auto* listed = TKVNBaseItem::Create<TBoundItem>(doc, TZORFillType::ftList, QStringLiteral("Lot"));
-  auto* other = TKVNBaseItem::Create<TBoundItem>(doc, TZORFillType::ftAsk, QStringLiteral("lot"));
+  auto* asked = TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftAsk, QStringLiteral("Lot"));
+  auto* listed = TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftList, QStringLiteral("Lot"));
+  auto* other = TKVNBaseItem::Create<TBoundFake>(doc, TZORFillType::ftAsk, QStringLiteral("lot"));
   ASSERT_TRUE(d.DeleteAsk(1));
   EXPECT_EQ(d.NumQuestions(), 0);
   EXPECT_EQ(asked->fFill, TZORFillType::ftNone);

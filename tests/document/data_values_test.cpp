@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <cmath>
+
 namespace {
 
 TEST(DataParse, LeadingIntegerReadsAsTheRuntimeDoes)
@@ -15,6 +19,32 @@ TEST(DataParse, LeadingIntegerReadsAsTheRuntimeDoes)
       {"-99999999999", -2147483648}, {"3.9", 3}};
   for (const auto& [text, value] : cases)
     EXPECT_EQ(ReadLeadingInt(QString::fromLatin1(text)), value) << text;
+}
+
+// Numbers in data read as Qt's C locale reads them (without grouping), the
+// oracle here: signs, points, exponents, infinities and NaN, and failures.
+TEST(DataParse, FloatsReadAsTheCLocaleReadsThem)
+{
+  QLocale plain = QLocale::c();
+  plain.setNumberOptions(QLocale::RejectGroupSeparator);
+  const char* texts[] = {"1", "+1", "-1", "--1", "+-1", ".5", "5.", "-.5", "+.5", ".", "-", "+", "1e5", "1E+5",
+                         "1e-5", "1e", "1e+", "e5", ".e5", "5.e3", "1.5e3.2", "inf", "INF", "+inf", "-Inf",
+                         "Infinity", "nan", "NaN", "-nan", "+nan", "nan(1)", "1e400", "-1e400", "1e-400",
+                         "4.9e-324", "2.4e-324", "0x10", "1,5", "1,000", "00012", "-0", "1.7976931348623157e308",
+                         "1.7976931348623159e308", "123456789012345678901234567890", "0.1e-310", "1e+-5", "1ee5",
+                         "1d5", "  7.25\t", "1 000", "\xD9\xA1", "\xEF\xBC\x91",
+                         "0.00000000000000000000000000000000000000000000000000000000000000000000000001"};
+  for (const char* text : texts) {
+    const QString s = QString::fromUtf8(text);
+    bool ok = false;
+    const double expected = plain.toDouble(s.trimmed(), &ok);
+    double got = 12345;
+    EXPECT_EQ(TryReadFloat(s, TZORFormatSettings::Invariant(), got), ok) << text;
+    if (ok && !std::isnan(expected))
+      EXPECT_EQ(got, expected) << text;
+    else if (ok)
+      EXPECT_TRUE(std::isnan(got)) << text;
+  }
 }
 
 TEST(DataParse, FloatsFollowTheDecimalSeparator)
@@ -46,7 +76,7 @@ TEST(DataParse, DayNumbersAndDates)
 
 TEST(JsonValues, TypesAndTexts)
 {
-  const auto rec = TJSONValue::parse(R"({"s":"x","i":5,"n":-7,"big":5000000000,"u":18446744073709551615,
+  const auto rec = TJSONValue::parse(R"({"s":"x","i":5,"n":-7,"big":5000000000,"u":18446744073709551615,"u63":9223372036854775808,
       "f":2.5,"b":true,"z":null,"a":[1],"o":{}})");
   const std::pair<const char*, TZORFieldType> types[] = {
       {"s", TZORFieldType::ftString}, {"i", TZORFieldType::ftInt},   {"n", TZORFieldType::ftInt},
@@ -58,7 +88,8 @@ TEST(JsonValues, TypesAndTexts)
   const auto& inv = TZORFormatSettings::Invariant();
   struct Case { const char* key; const char* plain; const char* formatted; };
   const Case cases[] = {{"s", "x", "x"},         {"i", "5", "5.00"},      {"big", "5000000000", "5000000000.00"},
-                        {"u", "", "18446744073709551615"}, {"f", "2.5", "2.50"}, {"b", "1", "true"},
+                        {"u", "18446744073709551615", "18446744073709551615"}, {"f", "2.5", "2.50"}, {"b", "1", "true"},
+                        {"u63", "9223372036854775808", "9223372036854775808"},
                         {"z", "", ""},           {"a", "", ""},           {"missing", "", ""}};
   for (const auto& c : cases) {
     const TJSONValue* v = TJSONUtils::Find(rec, c.key);

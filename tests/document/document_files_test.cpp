@@ -17,6 +17,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "support/test_bound_items.h"
+#include "support/full_disk.h"
 #include "support/sample_document.h"
 #include "support/test_lib_symbol.h"
 
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 
 #include <random>
+
+#include <sys/stat.h>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -92,6 +95,14 @@ struct TState {
     EXPECT_EQ(firstItem, o.firstItem);
   }
 };
+
+// The document's states hold nothing but the record of change (lsModified).
+bool StatesClear(const TKVNBaseLabel& aDoc)
+{
+  TKorvaneStateOptions states = aDoc.States();
+  states -= TKorvaneStateOptions{TKorvaneState::lsModified};
+  return states.Empty();
+}
 
 class DocumentFilesTest : public DocumentTest {
 protected:
@@ -261,9 +272,9 @@ TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
 
   auto* link = Find<TTestLink>(read);
   ASSERT_NE(link, nullptr);
-  EXPECT_EQ(link->fFrom, read.SearchItem(link->FromID(), false));
-  EXPECT_EQ(link->fTo, read.SearchItem(link->ToID(), false));
-  EXPECT_NE(link->fFrom, nullptr);
+  EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->FromItem()), read.SearchItem(link->FromID(), false));
+  EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->ToItem()), read.SearchItem(link->ToID(), false));
+  EXPECT_NE(link->FromItem(), nullptr);
   auto* placed = Find<TTestSymbolItem>(read);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->Symbol(), read.GetSymbol(2));
@@ -271,10 +282,11 @@ TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
   ASSERT_NE(dim, nullptr);
   EXPECT_EQ(dim->GetDimStyle(), read.GetDimStyle(2));
 
-  // Out of the bracket: states clear, undo recording back, nothing recorded
-  // for what was read, units and sheet announced, and the next item takes
-  // the id after the largest one read.
-  EXPECT_TRUE(read.States().Empty());
+  // Out of the bracket: states clear (but the record of change that items
+  // laid out while reading leave, which nothing reads), undo recording
+  // back, nothing recorded for what was read, units and sheet announced, and
+  // the next item takes the id after the largest one read.
+  EXPECT_TRUE(StatesClear(read));
   EXPECT_TRUE(read.Options().Contains(TKorvaneOption::loUndoRedo));
   EXPECT_TRUE(read.IsUndoEmpty());
   EXPECT_FALSE(read.Modified());
@@ -305,6 +317,38 @@ TEST_F(DocumentFilesTest, NextIdFollowsTheLargestIdRead)
   EXPECT_EQ(read.AddFake(itText)->InID(), 10);
 }
 
+// An id that would wrap the counter is a corrupt file; the last free id is
+// given once, and then the document says it has none left.
+TEST_F(DocumentFilesTest, ItemIdsCannotWrapTheCounter)
+{
+  TTestDocument source;
+  source.AddBaseLine(0, 0, 1000, 1000);
+  const QByteArray file = Binary(source);
+  const qsizetype idAt = file.size() - ItemsImage(source).size() + 4;
+  const auto binary = [&](std::int32_t aID) {
+    return QByteArray(file).replace(idAt, 4, Record([aID](TZORBinaryWriter& w) { w.WriteInt32(aID); }));
+  };
+  const auto json = [&](std::int64_t aID) {
+    TJSONValue j = TJSONValue::parse(Json(source).toStdString());
+    j["Items"][0]["InID"] = aID;
+    return QByteArray::fromStdString(j.dump());
+  };
+  for (const std::int64_t bad : {std::int64_t{2147483647}, std::int64_t{-1}, std::int64_t{1} << 40}) {
+    TTestDocument read;
+    if (bad <= 2147483647)
+      EXPECT_THROW(read.LoadDocument(binary(static_cast<std::int32_t>(bad)), TZORExt::lfBin, QStringLiteral("i.eti")),
+                   EZORReadError) << bad;
+    EXPECT_THROW(read.LoadDocument(json(bad), TZORExt::lfJSON, QStringLiteral("i.json")), EZORReadError) << bad;
+  }
+  for (const TZORExt form : {TZORExt::lfBin, TZORExt::lfJSON}) {
+    TTestDocument read;
+    read.LoadDocument(form == TZORExt::lfBin ? binary(2147483645) : json(2147483645), form, QStringLiteral("i"));
+    EXPECT_EQ(read.AddFake(itText)->InID(), 2147483646);
+    EXPECT_THROW(read.AddFake(itText), EZORError);
+    EXPECT_EQ(read.ItemsCount(), 2);
+  }
+}
+
 TEST_F(DocumentFilesTest, DimensionWhoseStyleIsGoneTakesTheFirstStyle)
 {
   FillSampleDocument(doc, TZOREditorMode::emDrawing);
@@ -329,7 +373,7 @@ TEST_F(DocumentFilesTest, BadSavedDataTextIsReportedNotFatal)
   ASSERT_EQ(warnings.size(), 1);
   EXPECT_FALSE(warnings[0].isEmpty());
   EXPECT_EQ(read.Data()->Json(), QStringLiteral("{ not json"));
-  EXPECT_TRUE(read.States().Empty());
+  EXPECT_TRUE(StatesClear(read));
   EXPECT_TRUE(read.Options().Contains(TKorvaneOption::loUndoRedo));
 }
 
@@ -562,6 +606,39 @@ TEST_F(DocumentFileTest, WrongExtensionOrMissingFileIsAnErrorNamingIt)
   }
 }
 
+// Only regular files are read: a FIFO or a device could block or never end.
+// A file too large for memory is a read error like any other.
+TEST_F(DocumentFileTest, OnlyRegularFilesAreRead)
+{
+  const QString fifo = Path("pipe.eti");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path("zero.json")));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.eti")));
+  for (const QString& name : {fifo, Path("zero.json"), Path("folder.eti")}) {
+    try {
+      doc.LoadDocumentFile(name);
+      ADD_FAILURE() << name.toStdString();
+    } catch (const EZORReadError& e) {
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr("is not a regular file")) << name.toStdString();
+    }
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer stops the process at a failed allocation";
+#else
+  // A sparse file of a terabyte: nothing is written, the read cannot fit.
+  QFile huge(Path("huge.eti"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  if (!huge.resize(std::int64_t{1} << 40)) GTEST_SKIP() << "no sparse file of 1 TB here";
+  huge.close();
+  try {
+    doc.LoadDocumentFile(huge.fileName());
+    ADD_FAILURE();
+  } catch (const EZORReadError& e) {
+    EXPECT_THAT(e.Message().toStdString(), HasSubstr("Cannot read \"" + huge.fileName().toStdString()));
+  }
+#endif
+}
+
 // An item whose record cannot be written.
 class TBrokenItem : public TFakeItem {
 public:
@@ -587,6 +664,45 @@ TEST_F(DocumentFileTest, AFailedSaveLeavesTheOldFile)
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.eti")});
 
   EXPECT_THROW(doc.SaveDocumentFile(Path("no/such/folder/x.eti"), TZORExt::lfBin), EZORError);
+}
+
+// A save onto a full disk fails with the system's error and loses nothing:
+// the old file keeps its bytes and the document stays modified. The document
+// is smaller than the save file's buffer, so every byte waits for the end.
+TEST_F(DocumentFileTest, SavingOntoAFullDiskFailsAndKeepsTheOldFile)
+{
+  FillSampleDocument(doc, TZOREditorMode::emLabelling);
+  const TFullDiskRun run = RunOnFullDisk([this](const QString& aDir, const std::function<void()>& aFill) {
+    QStringList failures;
+    const auto bytesOf = [](const QString& aPath) {
+      QFile f(aPath);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    const std::pair<TZORExt, QString> forms[] = {{TZORExt::lfBin, QStringLiteral("keep.eti")},
+                                                 {TZORExt::lfJSON, QStringLiteral("keep.json")}};
+    for (const auto& [form, name] : forms) doc.SaveDocumentFile(QDir(aDir).filePath(name), form);
+    doc.AddFake(itText);
+    aFill();
+    for (const auto& [form, name] : forms) {
+      const QString path = QDir(aDir).filePath(name);
+      const QByteArray before = bytesOf(path);
+      doc.SetModified(true);
+      try {
+        doc.SaveDocumentFile(path, form);
+        failures << name + QStringLiteral(": saved onto a full disk");
+      } catch (const EInOutError& e) {
+        if (!e.Message().startsWith(QStringLiteral("Cannot write \"") + path)) failures << e.Message();
+      }
+      if (bytesOf(path) != before) failures << name + QStringLiteral(": the old file changed");
+      if (!doc.Modified()) failures << name + QStringLiteral(": the document no longer counts as modified");
+    }
+    const QStringList left = QDir(aDir).entryList(QDir::Files, QDir::Name);
+    if (left != QStringList({QStringLiteral("filler"), QStringLiteral("keep.eti"), QStringLiteral("keep.json")}))
+      failures << QStringLiteral("files left: ") + left.join(QLatin1Char(' '));
+    return failures.join(QStringLiteral("; "));
+  });
+  if (run.Skipped) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(run.Failures.toStdString(), "");
 }
 
 // ---------------------------------------------------------------- symbol libraries

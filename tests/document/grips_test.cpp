@@ -106,29 +106,17 @@ public:
   float GetPosY() override { return 4; }
 };
 
-// A connector with its routing and link points; its ends and terminators
-// are of no interest here.
-class TFakeLink : public TTestLinkKind {
-public:
-  TFakeLink(TKVNBaseLabel& aOwner, TZOLinkType aType, TZORPtoA aPoints)
-      : TTestLinkKind(aOwner, itLink, false), fType(aType), fLinkPoints(std::move(aPoints))
-  {
-  }
-  TZOLinkType LinkType() const override { return fType; }
-  std::int32_t NumLinkPoints() const override { return static_cast<std::int32_t>(fLinkPoints.size()); }
-  TZORPto GetLinkPoint(std::int32_t aIndex) const override
-  {
-    return aIndex >= 1 && aIndex <= NumLinkPoints() ? fLinkPoints[static_cast<std::size_t>(aIndex - 1)] : TZORPto{};
-  }
-  std::int32_t FromID() const override { return 0; }
-  void SetFromID(std::int32_t) override {}
-  std::int32_t ToID() const override { return 0; }
-  void SetToID(std::int32_t) override {}
-
-private:
-  TZOLinkType fType;
-  TZORPtoA fLinkPoints;
-};
+// A connector of the kind through the given link points; its ends are of
+// no interest here.
+TTestLink* Link(TTestDocument& aDoc, TZOLinkType aType, const TZORPtoA& aPoints)
+{
+  auto* link = TKVNBaseItem::Create<TTestLink>(aDoc, static_cast<std::int32_t>(aPoints.size()), false);
+  link->SetLinkType(aType);
+  for (std::int32_t k = 1; k <= link->NumLinkPoints(); ++k)
+    link->SetBasePoint(k, aPoints[static_cast<std::size_t>(k - 1)].bX, aPoints[static_cast<std::size_t>(k - 1)].bY,
+                       false);
+  return link;
+}
 
 using GripsTest = DocumentTest;
 
@@ -240,14 +228,14 @@ TEST_F(GripsTest, EveryKindAloneAndInASelectionOfSeveral)
        {G(stRect, 1, 2, 3), G(stAlign, 1, 2, 3)},
        {G(stFixedPoint, 1, 2, 3), G(stAlign, 1, 2, 3)}},
       {"arc connector",
-       TKVNBaseItem::Create<TFakeLink>(doc, TZOLinkType::ltArc, TZORPtoA{{5000, 6000}, {7000, 8000}}),
+       Link(doc, TZOLinkType::ltArc, TZORPtoA{{5000, 6000}}),
        {G(stArcLink, 1, 5, 6)},
        {G(stFixedPoint, 1, 5, 6)}},
       {"polyline connector",
-       TKVNBaseItem::Create<TFakeLink>(doc, TZOLinkType::ltPolyline, TZORPtoA{{5000, 6000}, {7000, 8000}}),
+       Link(doc, TZOLinkType::ltPolyline, TZORPtoA{{5000, 6000}, {7000, 8000}}),
        {G(stPolyPoint, 1, 5, 6), G(stPolyPoint, 2, 7, 8)},
        {G(stFixedPoint, 1, 5, 6), G(stFixedPoint, 2, 7, 8)}},
-      {"straight connector", TKVNBaseItem::Create<TFakeLink>(doc, TZOLinkType::ltDirLine, TZORPtoA{{1, 1}}), {}, {}},
+      {"straight connector", Link(doc, TZOLinkType::ltDirLine, TZORPtoA{}), {}, {}},
       {"undefined kind", doc.AddFake(itUndefined), {}, {}},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "document/layer.h"
 #include "items/geometry/base_link.h"
+#include "support/test_bound_items.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 
@@ -16,54 +17,14 @@ using enum TZORItemType;
 
 namespace {
 
-// A connector fake: its ends are the internal ids it is given; its
-// terminator colours and types record their undo commands.
-class TFakeConnector : public TKVNBaseLink {
-public:
-  TFakeConnector(TKVNBaseLabel& aOwner, std::int32_t aFrom, std::int32_t aTo)
-      : TKVNBaseLink(aOwner, itLink, false), fFrom(aFrom), fTo(aTo)
-  {
-  }
-  std::int32_t FromID() const override { return fFrom; }
-  void SetFromID(std::int32_t aValue) override { fFrom = aValue; }
-  std::int32_t ToID() const override { return fTo; }
-  void SetToID(std::int32_t aValue) override { fTo = aValue; }
-  TZOLinkType LinkType() const override { return TZOLinkType::ltDirLine; }
-  std::int32_t NumLinkPoints() const override { return 0; }
-  TZORPto GetLinkPoint(std::int32_t) const override { return {}; }
-  TAlphaColor FromColor() const override { return fFromColor; }
-  void SetFromColor(TAlphaColor aValue) override
-  {
-    if (aValue == fFromColor) return;
-    TKVNColorCmd::AddCommand(*this, 8);
-    fFromColor = aValue;
-  }
-  TAlphaColor ToColor() const override { return 0; }
-  void SetToColor(TAlphaColor) override {}
-  TZORTermType FromType() const override { return TZORTermType::ttNone; }
-  void SetFromType(TZORTermType) override {}
-  TZORTermType ToType() const override { return fToType; }
-  void SetToType(TZORTermType aValue) override
-  {
-    if (aValue == fToType) return;
-    TKVNEnumValueCmd::AddCommand(*this, 4);
-    fToType = aValue;
-  }
-  void WriteSVG(QStringList&, QStringList&, TZORExportSVG, float, bool) override {}
-  void Draw(TKVNBaseDraw&) override {}
-  void Print(TKVNBaseDraw&) override {}
-  TZORBase CenterPoint() override { return {}; }
-  void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
-  void WriteData(TZORBinaryWriter& bW) override
-  {
-    bW.WriteInt32(Ord(itLink));
-    TKVNBaseItem::WriteData(bW);
-  }
-
-  std::int32_t fFrom, fTo;
-  TAlphaColor fFromColor = 0xFF000000;
-  TZORTermType fToType = TZORTermType::ttNone;
-};
+// A connector between the items of two internal ids.
+TTestLink* Connect(TTestDocument& aDoc, std::int32_t aFrom, std::int32_t aTo)
+{
+  auto* link = TKVNBaseItem::Create<TTestLink>(aDoc, false);
+  link->SetFromID(aFrom);
+  link->SetToID(aTo);
+  return link;
+}
 
 class UndoTest : public DocumentTest {
 protected:
@@ -345,8 +306,8 @@ TEST_F(UndoTest, ConnectorsLeaveWithTheirItemInOneGroup)
 {
   TTestPoint* a = doc.AddTestPoint(1000, 1000);
   TTestPoint* b = doc.AddTestPoint(5000, 1000);
-  auto* link = TKVNBaseItem::Create<TFakeConnector>(doc, a->InID(), b->InID());
-  auto* other = TKVNBaseItem::Create<TFakeConnector>(doc, b->InID(), line);
+  auto* link = Connect(doc, a->InID(), b->InID());
+  auto* other = Connect(doc, b->InID(), line);
   const std::int32_t aID = a->InID(), linkID = link->InID(), otherID = other->InID();
   doc.SelectItem(a);
   doc.LinkList() = {link, other};
@@ -377,15 +338,15 @@ TEST_F(UndoTest, ConnectorsLeaveWithTheirItemInOneGroup)
 
 TEST_F(UndoTest, ConnectorTerminatorsUndoThroughTheConnector)
 {
-  auto* link = TKVNBaseItem::Create<TFakeConnector>(doc, line, box);
+  auto* link = Connect(doc, line, box);
   link->SetFromColor(0xFFFF0000);
   link->SetToType(TZORTermType::ttArrow);
   doc.Undo();
-  EXPECT_EQ(link->fToType, TZORTermType::ttNone);
+  EXPECT_EQ(link->ToType(), TZORTermType::ttNone);
   doc.Undo();
-  EXPECT_EQ(link->fFromColor, 0xFF000000u);
+  EXPECT_EQ(link->FromColor(), 0xFFFFFFFFu);  // the settings' terminator fill
   doc.Redo();
-  EXPECT_EQ(link->fFromColor, 0xFFFF0000u);
+  EXPECT_EQ(link->FromColor(), 0xFFFF0000u);
 }
 
 TEST_F(UndoTest, NothingIsRecordedWithoutTheUndoOption)

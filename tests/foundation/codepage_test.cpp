@@ -35,4 +35,19 @@ TEST(CodePage, UnmappableCharactersBecomeQuestionMarks)
             QByteArray("\x80???\xE9"));
 }
 
+TEST(CodePage, ExactEncodingReportsTheFirstUnmappableCharacter)
+{
+  qsizetype bad = -1;
+  EXPECT_EQ(cp1252::EncodeExact(QString::fromUtf8("\xE2\x82\xAC" "abc\xC3\xA9"), &bad), QByteArray("\x80" "abc\xE9"));
+  EXPECT_EQ(bad, -1);
+
+  // The emoji takes two UTF-16 units; the report names the character whole.
+  const QString text = QString::fromUtf8("ab\xF0\x9F\x98\x80\xC4\x80");
+  EXPECT_FALSE(cp1252::EncodeExact(text, &bad).has_value());
+  EXPECT_EQ(bad, 2);
+  EXPECT_EQ(cp1252::UnmappableMessage(text, bad),
+            QString::fromUtf8("the character \"\xF0\x9F\x98\x80\" (U+1F600) cannot be written in Windows-1252"));
+  EXPECT_FALSE(cp1252::EncodeExact(u"\u0100").has_value());
+}
+
 }  // namespace

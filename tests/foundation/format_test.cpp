@@ -129,6 +129,8 @@ TEST(FormatDateTime, AppliesPictures)
       {"h:nn am/pm", "2:07 pm"},
       {"h:nn AM/PM", "2:07 PM"},
       {"h a/p", "2 p"},
+      {"h h:nn am/pm hh", "2 2:07 pm 14"},
+      {"h 'am/pm' h", "14 am/pm 14"},
       {"hh:nn:ss.zzz", "14:07:09.045"},
       {"s.z", "9.45"},
       {"\"Day\" d 'of' mmmm", "Day 5 of March"},

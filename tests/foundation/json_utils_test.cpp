@@ -66,6 +66,54 @@ TEST(JSONUtils, TextsTravelAsUtf8AndKeepKeyOrder)
   EXPECT_EQ(TJSONUtils::GetInt64(back, "a"), -9007199254740993);
 }
 
+// Our reader builds the very tree the library's own reader builds: members in
+// order, a repeated name in its first place with its last value, in small
+// objects and in large ones (which find repeats through a hash).
+TEST(JSONUtils, ReadsTheTreeTheLibraryReads)
+{
+  std::string large = "{";
+  for (int i = 0; i < 40; ++i) large += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + ",";
+  large += "\"nested\":{\"a\":[1,{\"b\":null,\"b\":true}],\"a\":2.5},\"k3\":\"last\"}";
+  const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+  const std::string texts[] = {
+      R"({"a":1,"b":2,"a":3})",
+      R"([1,-2,18446744073709551615,-9223372036854775808,1.5e300,"x\u00e9",true,false,null,[],{}])",
+      R"([18446744073709551616,-9223372036854775809,-0,0,1E2,1e-400,-1e-400,2.5e-320,0.1,1e+2,123.456e-7])",
+      "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\",\"\\ud83d\\ude00\\u0000\\u20AC\",\"\x7f\",\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf\"]",
+      R"({"":{"":{"":[[[]]]}}})",
+      "\xEF\xBB\xBF { \"a\" : [ 1 , 2 ] }\r\n\t",
+      large,
+      deep,
+      "  7  ",
+  };
+  for (const std::string& text : texts) {
+    TJSONValue ours;
+    ASSERT_TRUE(TJSONUtils::TryParse(text, ours)) << text.substr(0, 200);
+    const TJSONValue theirs = TJSONValue::parse(text);
+    EXPECT_EQ(ours, theirs) << text.substr(0, 200);
+    EXPECT_EQ(ours.dump(), theirs.dump()) << text.substr(0, 200);
+  }
+  // What the library refuses, ours refuses too.
+  const std::string refused[] = {
+      "", " ", "[1,]", "[,1]", "{\"a\":1,}", "{,}", "[1 2]", "{\"a\" 1}", "{1:2}", "01", "-01", "1.", ".5", "+1",
+      "-", "1e", "1e+", "nul", "truex", "[true false]", "1e400", "-1e400", "\"\\x\"", "\"\\ud800\"",
+      "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\u12\"", "\"a\tb\"", "\"\xED\xA0\x80\"",
+      "\"\xF4\x90\x80\x80\"", "\"\xC0\xAF\"", "\"\xC3\"", "\"\xFF\"", "\"open", "[1", "{\"a\":",
+      "[]]", "{} {}", "\xEF\xBB"};
+  for (const std::string& text : refused) {
+    TJSONValue ours;
+    EXPECT_FALSE(TJSONUtils::TryParse(text, ours)) << text;
+    EXPECT_TRUE(TJSONValue::parse(text, nullptr, false).is_discarded()) << text;
+  }
+  // The library stops at a NUL byte; ours takes it for what it is, text after
+  // the value.
+  TJSONValue ours;
+  EXPECT_FALSE(TJSONUtils::TryParse(std::string_view("[1]\0[2]", 7), ours));
+  TJSONValue kept = 5;
+  EXPECT_FALSE(TJSONUtils::TryParse("{\"a\":1,}", kept));
+  EXPECT_EQ(kept, 5);
+}
+
 TEST(JSONUtils, InvalidTextRaisesTheTableMessage)
 {
   for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "\"\xFF\""}) {

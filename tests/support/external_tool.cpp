@@ -22,6 +22,16 @@ std::optional<QByteArray> Run(const QString& aProgram, const QStringList& aArgs,
   return p.readAllStandardOutput();
 }
 
+std::optional<QByteArray> RenderSvg(const QByteArray& aSvg, int aWidth, int aHeight)
+{
+  auto png = Run(QStringLiteral("rsvg-convert"),
+                 {QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-w"), QString::number(aWidth),
+                  QStringLiteral("-h"), QString::number(aHeight)},
+                 aSvg);
+  if (png && png->isEmpty()) return std::nullopt;
+  return png;
+}
+
 std::vector<std::string> ZintRows(const QStringList& aArgs)
 {
   std::vector<std::string> rows;

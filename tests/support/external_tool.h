@@ -19,6 +19,10 @@ bool Available(const QString& aProgram);
 // its standard output; nothing when it cannot start, times out or fails.
 std::optional<QByteArray> Run(const QString& aProgram, const QStringList& aArgs, const QByteArray& aInput = {});
 
+// The PNG that rsvg-convert renders of an SVG document, aWidth x aHeight
+// pixels; nothing when it is missing or fails.
+std::optional<QByteArray> RenderSvg(const QByteArray& aSvg, int aWidth, int aHeight);
+
 // Module rows that `zint --dump` prints for aArgs (its symbology, options and
 // data), as '0'/'1' strings, '1' dark; empty when zint is missing or fails.
 std::vector<std::string> ZintRows(const QStringList& aArgs);

@@ -87,10 +87,32 @@ void FillSampleDocument(TTestDocument& d, TZOREditorMode aMode)
   rect->SetLayer(notes);
   TTestPoint* from = d.AddTestPoint(1000, 1000);
   TTestPoint* to = d.AddTestPoint(60000, 30000);
-  auto* link = TKVNBaseItem::Create<TTestLink>(d);
+  auto* link = TKVNBaseItem::Create<TTestLink>(d, false);
   link->SetFromID(from->InID());
   link->SetToID(to->InID());
+  auto* decision = dynamic_cast<TKVNBaseFlow*>(d.AddBaseFlow(25000, 5000, 20000, 12000, TZORFlowType::ftDecision));
+  decision->SetText(QStringLiteral("Ready?"));
+  decision->SetPaddingX(1);
+  auto* step = dynamic_cast<TKVNBaseLink*>(d.AddBaseLink(from->InID(), decision->InID(), 0, 15, TZOLinkType::ltArc));
+  step->SetToType(TZORTermType::ttFillArrow);
   TKVNBaseItem::Create<TTestSymbolItem>(d)->SetSymbol(pumpDef);
   if (drawing) TKVNBaseItem::Create<TTestDim>(d)->SetDimStyle(fine);
+
+  // The text kinds, laid out as a closing batch lays them out.
+  d.BeginUpdate(true);
+  auto* caption = dynamic_cast<TKVNBaseText*>(d.AddBaseText(2000, 30000));
+  caption->SetText(QStringLiteral("Lot <7> & \"ü\""));
+  caption->SetHorzAlign(TZORHorzAlign::haCenter);
+  caption->SetFontHeight(3);
+  auto* note = dynamic_cast<TKVNBasePara*>(d.AddBaseParagraph(35000, 2000, 30000, 20000));
+  note->SetText(QStringLiteral("two words\r\nand a line that wraps"));
+  note->SetPaddingX(1);
+  note->SetFontHeight(3);
+  note->SetData(TZORFillType::ftNone, QStringLiteral("=Sizes"), QString());
+  auto* rich = dynamic_cast<TKVNBaseRichText*>(d.AddBaseRichText(2000, 2000, 30000, 25000));
+  rich->SetFontHeight(4);
+  rich->SetText(QStringLiteral("<B>bold</B> and <FS:3>small</FS><BR><C><FC:FF0000>red</FC></C>"));
+  rich->SetAngle(TZORAngle::ag90);
+  d.EndUpdate();
 }
 

@@ -5,44 +5,6 @@
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 
-void TTestLink::Bind(std::int32_t aValue, std::int32_t& aID, TKVNBaseItem*& aItem)
-{
-  if (aValue == aID && aItem != nullptr) return;
-  aID = aValue;
-  TKVNBaseItem* found = ZOLab().SearchItem(aValue, false);
-  aItem = dynamic_cast<IZORLink*>(found) != nullptr ? found : nullptr;
-}
-
-TJSONValue TTestLink::WriteJson()
-{
-  TJSONValue j = TKVNBaseItem::WriteJson();
-  j["FromID"] = fFromID;
-  j["ToID"] = fToID;
-  return j;
-}
-
-void TTestLink::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
-{
-  TKVNBaseItem::ReadJson(aVersion, aJson);
-  fFromID = TJSONUtils::GetInt(aJson, "FromID");
-  fToID = TJSONUtils::GetInt(aJson, "ToID");
-}
-
-void TTestLink::WriteData(TZORBinaryWriter& bW)
-{
-  bW.WriteInt32(Ord(ItemType()));
-  TKVNBaseItem::WriteData(bW);
-  bW.WriteInt32(fFromID);
-  bW.WriteInt32(fToID);
-}
-
-void TTestLink::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
-{
-  TKVNBaseItem::ReadData(aVersion, bR, aReadType);
-  fFromID = bR.ReadInt32();
-  fToID = bR.ReadInt32();
-}
-
 TJSONValue TTestSymbolItem::WriteJson()
 {
   TJSONValue j = TKVNBaseItem::WriteJson();
@@ -104,7 +66,7 @@ void TTestDim::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadTyp
 TKVNBaseItem* CreateBoundTestItem(TKVNBaseLabel& aOwner, TZORItemType aType)
 {
   switch (aType) {
-    case TZORItemType::itLink: return TKVNBaseItem::Create<TTestLink>(aOwner);
+    case TZORItemType::itLink: return TKVNBaseItem::Create<TTestLink>(aOwner, false);
     case TZORItemType::itSymbol: return TKVNBaseItem::Create<TTestSymbolItem>(aOwner);
     case TZORItemType::itDim: return TKVNBaseItem::Create<TTestDim>(aOwner);
     default: return nullptr;

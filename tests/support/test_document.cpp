@@ -4,6 +4,8 @@
 
 #include "foundation/binary_stream.h"
 #include "foundation/codepage.h"
+#include "foundation/draw2d.h"
+#include "foundation/errors.h"
 
 #include <QIODevice>
 
@@ -16,16 +18,62 @@ TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
 {
 }
 
+TBoundFake::TBoundFake(TKVNBaseLabel& aOwner, TZORFillType aFill, const QString& aName, bool aPreview)
+    : TFakeItem(aOwner, TZORItemType::itText, aPreview), fFill(aFill), fName(aName)
+{
+  aIsData = aFill != TZORFillType::ftNone && !aName.isEmpty();
+}
+
+void TBoundFake::SetData(TZORFillType aType, const QString& aName, const QString&)
+{
+  fFill = aType;
+  fName = aName;
+  aIsData = aType != TZORFillType::ftNone && !aName.isEmpty();
+}
+
+void TBoundFake::RefreshData()
+{
+  fShown = ZOLab().DataValue(fName, QString(), fFill);
+}
+
 void TFakeItem::Recalc(std::uint8_t aMode)
 {
   fRecalcs.push_back(aMode);
 }
 
+namespace {
+
+// The terminator group of a new item: none, white, 2.5 mm.
+void WriteDefaultTerminators(TZORBinaryWriter& bW)
+{
+  bW.WriteInt16(0);
+  bW.WriteInt16(0);
+  bW.WriteUInt32(0xFFFFFFFF);
+  bW.WriteUInt32(0xFFFFFFFF);
+  bW.WriteInt32(2500);
+  bW.WriteInt32(2500);
+}
+
+}  // namespace
+
 void TFakeItem::WriteData(TZORBinaryWriter& bW)
 {
   bW.WriteInt32(Ord(ItemType()));
   TKVNBaseItem::WriteData(bW);
-  if (ItemType() == itLine) bW.WriteInt32(Ord(TZOLineType::iiSolid));
+  switch (ItemType()) {
+    case itLine: bW.WriteInt32(Ord(TZOLineType::iiSolid)); break;
+    case itPolyLine:
+      bW.WriteInt32(Ord(TZOLineType::iiSolid));
+      WriteDefaultTerminators(bW);
+      break;
+    case itArc:
+      WriteDefaultTerminators(bW);
+      for (int k = 0; k < 3; ++k) bW.WriteDouble(0);  // start, end, sweep
+      bW.WriteBoolean(false);
+      bW.WriteInt32(Ord(TZOLineType::iiSolid));
+      break;
+    default: break;
+  }
 }
 
 TFakeBox::TFakeBox(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview) : TTestKind<TKVN2DItem>(aOwner, aType, aPreview) {}
@@ -34,9 +82,20 @@ void TFakeBox::WriteData(TZORBinaryWriter& bW)
 {
   bW.WriteInt32(Ord(ItemType()));
   TKVN2DItem::WriteData(bW);
-  if (ItemType() != itRectangle) return;
-  bW.WriteInt32(Ord(TZOLineType::iiSolid));
-  bW.WriteInt32(0);  // square corners
+  switch (ItemType()) {
+    case itRectangle:
+      bW.WriteInt32(Ord(TZOLineType::iiSolid));
+      bW.WriteInt32(0);  // square corners
+      break;
+    case itCircle:
+    case itEllipse:
+    case itPolygon: bW.WriteInt32(Ord(TZOLineType::iiSolid)); break;
+    case itBezier:
+      bW.WriteInt32(Ord(TZOLineType::iiSolid));
+      WriteDefaultTerminators(bW);
+      break;
+    default: break;
+  }
 }
 
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
@@ -49,15 +108,20 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itPDF417: return TKVNBaseItem::Create<TTestPDF417>(aOwner, aPreview);
     case itDataMatrix: return TKVNBaseItem::Create<TTestDataMatrix>(aOwner, aPreview);
     case itQRCode: return TKVNBaseItem::Create<TTestQRCode>(aOwner, aPreview);
-    case itEllipse:
-    case itCircle:
+    case itFlow: return TKVNBaseItem::Create<TTestFlow>(aOwner, aPreview);
+    case itPolyLine: return TKVNBaseItem::Create<TTestPolyLine>(aOwner, aPreview);
+    case itArc: return TKVNBaseItem::Create<TTestArc>(aOwner, aPreview);
+    case itCircle: return TKVNBaseItem::Create<TTestCircle>(aOwner, aPreview);
+    case itEllipse: return TKVNBaseItem::Create<TTestEllipse>(aOwner, aPreview);
+    case itPolygon: return TKVNBaseItem::Create<TTestPolygon>(aOwner, aPreview);
+    case itBezier: return TKVNBaseItem::Create<TTestBezier>(aOwner, aPreview);
+    case itText: return TKVNBaseItem::Create<TTestText>(aOwner, aPreview);
+    case itPara: return TKVNBaseItem::Create<TTestPara>(aOwner, aPreview);
+    case itRichText: return TKVNBaseItem::Create<TTestRichText>(aOwner, aPreview);
     case itImage:
-    case itPara:
-    case itFlow:
     case itTable:
     case itRank:
-    case itNutriScore:
-    case itRichText: return TKVNBaseItem::Create<TFakeBox>(aOwner, aType, aPreview);
+    case itNutriScore: return TKVNBaseItem::Create<TFakeBox>(aOwner, aType, aPreview);
     default: return TKVNBaseItem::Create<TFakeItem>(aOwner, aType, aPreview);
   }
 }
@@ -83,10 +147,15 @@ void TTestDocument::CreateElementFromStream(QIODevice& aStream)
   TZORBinaryReader bR(&aStream);
   const std::int32_t version = bR.ReadInt32();
   BeginUpdate(true);
-  const std::int32_t type = bR.ReadInt32();
-  if (type < Ord(itPoint) || type > Ord(itRichText)) bR.Fail(QStringLiteral("unknown item type %1").arg(type));
-  CreateTestItem(*this, static_cast<TZORItemType>(type))->ReadData(version, bR, TZORReadType::rdNormal);
+  ReadStreamItem(version, bR);
   EndUpdate();
+}
+
+void TTestDocument::ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader)
+{
+  const std::int32_t type = aReader.ReadInt32();
+  if (type < Ord(itPoint) || type > Ord(itRichText)) aReader.Fail(QStringLiteral("unknown item type %1").arg(type));
+  CreateItemOfType(static_cast<TZORItemType>(type))->ReadData(aVersion, aReader, TZORReadType::rdNormal);
 }
 
 TFakeItem* TTestDocument::AddFakeAt(TZORItemType aType, const std::vector<std::int64_t>& aXY)
@@ -122,14 +191,33 @@ TFakeItem* TTestDocument::AddFake(TZORItemType aType)
   return TKVNBaseItem::Create<TFakeItem>(*this, aType);
 }
 
-TKVNBaseItem* TTestDocument::AddBaseText(std::int64_t, std::int64_t) { return AddFake(itText); }
-TKVNBaseItem* TTestDocument::AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseText(std::int64_t x1, std::int64_t y1)
 {
-  return AddFake(itPara);
+  auto* text = TKVNBaseItem::Create<TTestText>(*this, false);
+  text->SetBase(1, x1, y1);
+  text->CalcBounds();
+  return text;
 }
-TKVNBaseItem* TTestDocument::AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+// A paragraph or rich text box with its corner and size.
+template <class Kind>
+static TKVNBaseItem* AddTextBox(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                std::int64_t Height)
 {
-  return AddFake(itRichText);
+  auto* box = TKVNBaseItem::Create<Kind>(aDoc, false);
+  box->SetBase(1, x1, y1);
+  box->SetBase(2, x1 + Width, y1 + Height);
+  box->CalcBounds();
+  return box;
+}
+TKVNBaseItem* TTestDocument::AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                              std::int64_t Height)
+{
+  return AddTextBox<TTestPara>(*this, x1, y1, Width, Height);
+}
+TKVNBaseItem* TTestDocument::AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                             std::int64_t Height)
+{
+  return AddTextBox<TTestRichText>(*this, x1, y1, Width, Height);
 }
 TKVNBaseItem* TTestDocument::AddBasePoint(std::int64_t, std::int64_t) { return AddFake(itPoint); }
 TKVNBaseItem* TTestDocument::AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
@@ -144,16 +232,32 @@ TKVNBaseItem* TTestDocument::AddBaseArrowLine(std::int64_t, std::int64_t, std::i
 {
   return AddFake(itArrowLine);
 }
-TKVNBaseItem* TTestDocument::AddBasePolyLine(const std::vector<std::int64_t>&) { return AddFake(itPolyLine); }
-TKVNBaseItem* TTestDocument::AddBaseBezier(const std::vector<std::int64_t>&) { return AddFake(itBezier); }
-TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float)
+TKVNBaseItem* TTestDocument::AddBasePolyLine(const std::vector<std::int64_t>& aPoints)
 {
-  return AddFake(itArc);
+  auto* item = TKVNBaseItem::Create<TTestPolyLine>(*this, false);
+  item->SetBasePoints(aPoints);
+  return item;
 }
-TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                        std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseBezier(const std::vector<std::int64_t>& aPoints)
 {
-  return AddFake(itArc);
+  auto* item = TKVNBaseItem::Create<TTestBezier>(*this, false);
+  item->SetBasePoints(aPoints);
+  return item;
+}
+TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
+                                        float aEnd)
+{
+  const float toRadians = 3.14159265358979f / 180.0f;
+  auto* arc = TKVNBaseItem::Create<TTestArc>(*this, x1, y1, Radio, aStart * toRadians, aEnd * toRadians, false);
+  arc->SetBase(1, x1 - Radio, y1 - Radio);
+  arc->SetBase(2, x1 + Radio, y1 + Radio);
+  arc->CalcBounds();
+  return arc;
+}
+TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                        std::int64_t x3, std::int64_t y3)
+{
+  return TKVNBaseItem::Create<TTestArc>(*this, x1, y1, x2, y2, x3, y3, false);
 }
 TKVNBaseItem* TTestDocument::AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width,
                                               std::int64_t Height)
@@ -168,16 +272,33 @@ TKVNBaseItem* TTestDocument::AddBasePackage(std::int64_t, std::int64_t, std::int
 {
   return AddFake(itPackage);
 }
-TKVNBaseItem* TTestDocument::AddBasePolygon(const std::vector<std::int64_t>&) { return AddFake(itPolygon); }
-TKVNBaseItem* TTestDocument::AddBaseCircle(std::int64_t, std::int64_t, std::int64_t) { return AddFake(itCircle); }
-TKVNBaseItem* TTestDocument::AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBasePolygon(const std::vector<std::int64_t>& aPoints)
 {
-  return AddFake(itCircle);
+  auto* item = TKVNBaseItem::Create<TTestPolygon>(*this, false);
+  item->SetBasePoints(aPoints);
+  return item;
 }
-TKVNBaseItem* TTestDocument::AddBaseCircle3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                             std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio)
 {
-  return AddFake(itCircle);
+  auto* circle = TKVNBaseItem::Create<TTestCircle>(*this, false);
+  circle->SetBase(1, x1 - Radio, y1 - Radio);
+  circle->SetBase(2, x1 + Radio, y1 + Radio);
+  circle->CalcBounds();
+  return circle;
+}
+TKVNBaseItem* TTestDocument::AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+{
+  std::int64_t cx = 0, cy = 0, r = 0;
+  TDraw2D::CircleTwoPoints(x1, y1, x2, y2, cx, cy, r);
+  return AddBaseCircle(cx, cy, r);
+}
+TKVNBaseItem* TTestDocument::AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                             std::int64_t x3, std::int64_t y3)
+{
+  std::int64_t cx = 0, cy = 0, r = 0;
+  if (!TDraw2D::CircleThreePoints(x1, y1, x2, y2, x3, y3, cx, cy, r))
+    throw EZORError(QStringLiteral("A circle needs three points that do not lie on one line."));
+  return AddBaseCircle(cx, cy, r);
 }
 TKVNBaseItem* TTestDocument::AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float)
 {
@@ -193,9 +314,14 @@ TKVNBaseItem* TTestDocument::AddBaseSector3P(std::int64_t, std::int64_t, std::in
   return AddFake(itSector);
 }
 TKVNBaseItem* TTestDocument::AddBaseLevel(std::int64_t, std::int64_t, std::int64_t) { return AddFake(itLevel); }
-TKVNBaseItem* TTestDocument::AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX,
+                                            std::int64_t RadioY)
 {
-  return AddFake(itEllipse);
+  auto* ellipse = TKVNBaseItem::Create<TTestEllipse>(*this, false);
+  ellipse->SetBase(1, x1 - RadioX, y1 - RadioY);
+  ellipse->SetBase(2, x1 + RadioX, y1 + RadioY);
+  ellipse->CalcBounds();
+  return ellipse;
 }
 namespace {
 
@@ -239,18 +365,36 @@ TKVNBaseItem* TTestDocument::AddBaseImage(std::int64_t, std::int64_t, std::int64
 {
   return AddFake(itImage);
 }
-TKVNBaseItem* TTestDocument::AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType)
+TKVNBaseItem* TTestDocument::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                                         TZORFlowType aType)
 {
-  return AddFake(itFlow);
+  auto* flow = TKVNBaseItem::Create<TTestFlow>(*this, false);
+  flow->SetBase(1, x1, y1);
+  flow->SetBase(2, x1 + Width, y1 + Height);
+  flow->SetFlowType(aType);
+  flow->CalcBounds();
+  return flow;
 }
-TKVNBaseItem* TTestDocument::AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType)
+TKVNBaseItem* TTestDocument::AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                                         TZOLinkType aType)
 {
-  return AddFake(itLink);
+  return AddBasePolyLink(Id1, Id2, Idx1, Idx2, aType, {});
 }
-TKVNBaseItem* TTestDocument::AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
-                                             const std::vector<std::int64_t>&)
+TKVNBaseItem* TTestDocument::AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                                             TZOLinkType aType, const std::vector<std::int64_t>& aPoints)
 {
-  return AddFake(itLink);
+  if (aPoints.size() % 2 != 0) return nullptr;
+  auto* link = TKVNBaseItem::Create<TTestLink>(*this, static_cast<std::int32_t>(aPoints.size() / 2), false);
+  link->SetLinkType(aType);
+  for (std::size_t k = 0; k < aPoints.size(); k += 2)
+    link->SetBasePoint(static_cast<std::int32_t>(k / 2 + 1), aPoints[k], aPoints[k + 1], false);
+  link->SetFromID(Id1);
+  link->SetToID(Id2);
+  link->SetFromIndex(Idx1);
+  link->SetToIndex(Idx2);
+  link->CalcLinkPoints(true);
+  link->Recalc(2);
+  return link;
 }
 TKVNBaseItem* TTestDocument::AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
 {

@@ -12,9 +12,18 @@
 #include "items/barcode/datamatrix_item.h"
 #include "items/barcode/pdf417_item.h"
 #include "items/barcode/qrcode_item.h"
+#include "items/geometry/base_link.h"
+#include "items/geometry/flow.h"
+#include "items/geometry/arc.h"
+#include "items/geometry/bezier.h"
+#include "items/geometry/circle.h"
+#include "items/geometry/ellipse.h"
 #include "items/geometry/line.h"
+#include "items/geometry/polygon.h"
+#include "items/geometry/polyline.h"
 #include "items/geometry/rectangle.h"
 #include "support/test_lib_symbol.h"
+#include "support/test_text_items.h"
 
 #include <QString>
 
@@ -77,6 +86,27 @@ public:
   void WriteData(TZORBinaryWriter& bW) override;
 };
 
+// A text item bound to variable data by fill type and name (what an item's
+// data interface reports); a refresh keeps the value the document gives the
+// binding, as a preview copy shows it.
+class TBoundFake : public TFakeItem, public IZORData {
+public:
+  TBoundFake(TKVNBaseLabel& aOwner, TZORFillType aFill, const QString& aName, bool aPreview = false);
+
+  TZORFillType FillType() override { return fFill; }
+  QString FillName() override { return fName; }
+  QString SymFillName() override { return fName; }
+  QString GetFormat() override { return {}; }
+  void SetData(TZORFillType aType, const QString& aName, const QString&) override;
+  void RefreshData() override;
+  // The item's data flag, set while it has a binding.
+  void SetIsData(bool aValue) { aIsData = aValue; }
+
+  TZORFillType fFill;
+  QString fName;
+  QString fShown;  // the value of the last refresh
+};
+
 // The point item with nothing to draw.
 class TTestPoint : public TKVNBasePoint {
 public:
@@ -92,6 +122,13 @@ public:
   using Model::Model;
   void Draw(TKVNBaseDraw&) override {}
   void Print(TKVNBaseDraw&) override {}
+  // Replaces every point (x, y pairs), then the bounds.
+  void SetBasePoints(const std::vector<std::int64_t>& aXY)
+  {
+    this->fPoints.clear();
+    for (std::size_t k = 0; k + 1 < aXY.size(); k += 2) this->fPoints.push_back({aXY[k], aXY[k + 1]});
+    this->CalcBounds();
+  }
 };
 using TTestLine = TDrawless<TKVNBaseLine>;
 using TTestRectangle = TDrawless<TKVNBaseRectangle>;
@@ -99,10 +136,20 @@ using TTestBarcode = TDrawless<TKVNBaseBarcode>;
 using TTestPDF417 = TDrawless<TKVNBasePDF417>;
 using TTestDataMatrix = TDrawless<TKVNBaseDataMatrix>;
 using TTestQRCode = TDrawless<TKVNBaseQRCode>;
+// Without a renderer a flow cannot measure text: its line table stays as set.
+using TTestFlow = TDrawless<TKVNBaseFlow>;
+using TTestPolyLine = TDrawless<TKVNBasePolyLine>;
+using TTestArc = TDrawless<TKVNBaseArc>;
+using TTestCircle = TDrawless<TKVNBaseCircle>;
+using TTestEllipse = TDrawless<TKVNBaseEllipse>;
+using TTestPolygon = TDrawless<TKVNBasePolygon>;
+using TTestBezier = TDrawless<TKVNBaseBezier>;
 
 // Creates the test class of a kind the way the component's factory creates
-// the renderer class: points, lines, rectangles and codes get their model
-// classes, the other box kinds the box base, every other kind a fake item.
+// the renderer class: the kinds whose model exists get their model classes
+// (texts with a fake font), the other box kinds the box base, every other
+// kind a fake item (the connector is made by the bound kinds,
+// test_bound_items.h).
 TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview = false);
 
 // The binary records of all items, in paint order: two documents with the
@@ -179,7 +226,11 @@ public:
   // Rewinds, reads the version, then one item record (type code first)
   // inside a batch, as the component does.
   void CreateElementFromStream(QIODevice& aStream) override;
-  void PasteSelection() override { ++fPastes; }
+  void PasteSelection() override
+  {
+    ++fPastes;
+    PasteClipboard();
+  }
   void Print() override { ++fPrints; }
   void ExportDoc(TZORExport, const QString&, std::int32_t, float, std::int16_t, bool, bool, bool) override
   {
@@ -189,6 +240,10 @@ public:
   void SaveToFile(const QString&, TZORExt) override { ++fSaves; }
 
   int fStreamReads = 0, fPastes = 0, fPrints = 0, fExports = 0, fLoads = 0, fSaves = 0;
+
+protected:
+  // The item record of a stream, type code first, read into a new item.
+  virtual void ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader);
 };
 
 // One notification as a view heard it.

@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/ordinals.h"
 #include "foundation/svg_writer.h"
@@ -38,6 +39,82 @@ void PlacePasted(TKVNBaseItem& aItem)
   const std::int64_t offset = doc.BaseMoveInc();
   aItem.ResizeMove(TZORMoveOpt::moAll, true, offset, offset, 0, 0);
   doc.AddToSelection(&aItem, false);
+}
+
+TZORBase MeanPoint(const TZORPointList& aPoints)
+{
+  if (aPoints.empty()) return {};
+  __int128 sx = 0;
+  __int128 sy = 0;
+  for (const TZORPto& p : aPoints) {
+    sx += p.bX;
+    sy += p.bY;
+  }
+  const auto n = static_cast<__int128>(aPoints.size());
+  return {static_cast<std::int64_t>(sx / n), static_cast<std::int64_t>(sy / n)};
+}
+
+bool InsertOnSegment(const TKVNBaseItem& aItem, TZORPointList& aPoints, std::int64_t aBx, std::int64_t aBy,
+                     std::int32_t aGap)
+{
+  const std::int32_t s = aItem.SegmentAt(aGap, aBx, aBy);
+  if (s < 1 || static_cast<std::size_t>(s) > aPoints.size()) return false;
+  aPoints.insert(aPoints.begin() + s, TZORPto{aBx, aBy});
+  return true;
+}
+
+QString SvgPointList(const TKVNBaseItem& aItem, TZORExportSVG aExportType, float aFactor)
+{
+  QString list;
+  for (std::int32_t k = 1; k <= aItem.NumPoints(); ++k) {
+    if (k > 1) list += QLatin1Char(' ');
+    list += SvgCoord(aExportType, aItem.GetPointMMX(k), aFactor) + QLatin1Char(',') +
+            SvgCoord(aExportType, aItem.GetPointMMY(k), aFactor);
+  }
+  return list;
+}
+
+QString SvgClosedPaint(bool aFilled, TAlphaColor aBackColor, TAlphaColor aColor, float aPenWidthMM,
+                       TZOLineType aLineType)
+{
+  const QString fill = aFilled ? SvgFill(aBackColor, true) + QLatin1Char(' ') : QStringLiteral(" fill=\"none\" ");
+  return fill + SvgStrokeAttributes(aColor, aPenWidthMM, aLineType);
+}
+
+bool SetRoundCentre(TKVNBaseItem& aItem, bool aX, float aValue, std::int64_t& aCentre, std::int64_t aRadius)
+{
+  TKVNBaseLabel& doc = aItem.ZOLab();
+  const std::int64_t value = doc.SetVal(aValue, false);
+  if (value == aCentre) return false;
+  TKVNFloatCmd::AddCommand(aItem, aX ? 3 : 4);
+  const std::int64_t limit =
+      doc.Measure()->GetSize(aX ? TZORMeasureType::mtLabelWidth : TZORMeasureType::mtLabelHeight, true);
+  aCentre = value;
+  if (aCentre - aRadius < 0) aCentre = aRadius;
+  if (aCentre + aRadius > limit) aCentre = limit - aRadius;
+  if (aX) {
+    aItem.SetBaseX(1, aCentre - aRadius);
+    aItem.SetBaseX(2, aCentre + aRadius);
+  } else {
+    aItem.SetBaseY(1, aCentre - aRadius);
+    aItem.SetBaseY(2, aCentre + aRadius);
+  }
+  return true;
+}
+
+bool NearCentre(std::int64_t aCX, std::int64_t aCY, std::int32_t aGap, std::int64_t X, std::int64_t Y)
+{
+  return aCX - aGap <= X && X <= aCX + aGap && aCY - aGap <= Y && Y <= aCY + aGap;
+}
+
+QString SvgRoundShape(const QString& aElement, const QString& aGeometry, bool aFilled, TAlphaColor aBackColor,
+                      TAlphaColor aColor, float aPenWidthMM, TZOLineType aLineType, bool aBlankBeforeDash)
+{
+  const QString pen = SvgLength(TZORUnits::unMM, TZORExportSVG::svCurUnitNoMed, aPenWidthMM, 1);
+  const QString fill = aFilled ? SvgFill(aBackColor, true) + QLatin1Char(' ') : QStringLiteral("fill=\"none\" ");
+  return aElement + aGeometry + QStringLiteral("\" ") + fill + SvgStroke(aColor) +
+         QStringLiteral(" stroke-width=\"") + pen + QLatin1Char('"') +
+         (aBlankBeforeDash ? QStringLiteral(" ") : QString()) + SvgDashArray(aLineType) + QStringLiteral("/>");
 }
 
 }  // namespace geoitem

@@ -5,6 +5,7 @@
 
 #include "foundation/enums.h"
 #include "foundation/types.h"
+#include "foundation/point_list.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -12,6 +13,7 @@
 
 class TKVNBaseItem;
 class TZORBinaryReader;
+struct TZORBase;
 
 using TJSONValue = nlohmann::ordered_json;
 
@@ -35,5 +37,45 @@ QString SvgStrokeAttributes(TAlphaColor aColor, float aPenWidthMM, TZOLineType a
 // A pasted copy lands one paste offset (2 mm on paper) right and down of the
 // copied item, its bounds follow, and it joins the selection quietly.
 void PlacePasted(TKVNBaseItem& aItem);
+
+// The mean of the points: per axis the sum (in 128 bits) divided by the
+// count, truncating toward zero; (0, 0) without points.
+TZORBase MeanPoint(const TZORPointList& aPoints);
+
+// Inserts (aBx, aBy) into aPoints after the first segment of aItem whose line
+// passes within aGap (TKVNBaseItem::SegmentAt), between its two ends. False,
+// and nothing changes, when no segment is that near. No undo command; the
+// bounds are left for the caller.
+bool InsertOnSegment(const TKVNBaseItem& aItem, TZORPointList& aPoints, std::int64_t aBx, std::int64_t aBy,
+                     std::int32_t aGap);
+
+// "x,y x,y ...": every point of the item in millimetres of paper, each
+// coordinate written by SvgCoord.
+QString SvgPointList(const TKVNBaseItem& aItem, TZORExportSVG aExportType, float aFactor);
+
+// The filled or unfilled paint of a closed outline: ' fill="..." ' then the
+// stroke, or ' fill="none" ' then the stroke; the stroke width and dash
+// pattern follow (SvgStrokeAttributes).
+QString SvgClosedPaint(bool aFilled, TAlphaColor aBackColor, TAlphaColor aColor, float aPenWidthMM,
+                       TZOLineType aLineType);
+
+// A centre of a circle or ellipse typed in the document's unit, on X (aX)
+// or Y, for the radius along that axis. An unchanged value does nothing and
+// answers false. Otherwise a float undo command (3 for X, 4 for Y) is
+// recorded, the centre is stored in aCentre, moved back so that the shape
+// lies on the label along the axis (the label in the drawing's frame, with
+// its scale), and the box's two points are set around it; the caller
+// recomputes the bounds.
+bool SetRoundCentre(TKVNBaseItem& aItem, bool aX, float aValue, std::int64_t& aCentre, std::int64_t aRadius);
+
+// (X, Y) within the inclusive box of aGap around the centre.
+bool NearCentre(std::int64_t aCX, std::int64_t aCY, std::int32_t aGap, std::int64_t X, std::int64_t Y);
+
+// A circle or ellipse element: aElement (with its id attribute), aGeometry
+// (its attributes, the last value left open), then the fill or fill="none",
+// the stroke, the plain pen width and the dash pattern, with a blank before
+// the dash pattern when aBlankBeforeDash.
+QString SvgRoundShape(const QString& aElement, const QString& aGeometry, bool aFilled, TAlphaColor aBackColor,
+                      TAlphaColor aColor, float aPenWidthMM, TZOLineType aLineType, bool aBlankBeforeDash);
 
 }  // namespace geoitem

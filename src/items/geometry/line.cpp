@@ -10,18 +10,13 @@
 #include <cstdlib>
 
 TKVNBaseLine::TKVNBaseLine(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itLine, aPreview)
+    : TKVNLined<TKVNBaseItem>(aOwner, TZORItemType::itLine, aPreview)
 {
 }
 
 TKVNBaseLine::TKVNBaseLine(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itLine, aLayer, aPreview)
+    : TKVNLined<TKVNBaseItem>(aOwner, TZORItemType::itLine, aLayer, aPreview)
 {
-}
-
-void TKVNBaseLine::SetLineType(TZOLineType aValue)
-{
-  geoitem::StoreLineType(*this, fLineType, aValue);
 }
 
 bool TKVNBaseLine::HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y)
@@ -38,20 +33,6 @@ bool TKVNBaseLine::InRect(const TZORRect& aRect, bool aIntersect)
   const TZORPto p1 = GetPoint(1);
   const TZORPto p2 = GetPoint(2);
   return TDraw2D::RectangleIntersectLine(p1.bX, p1.bY, p2.bX, p2.bY, aRect);
-}
-
-TJSONValue TKVNBaseLine::WriteJson()
-{
-  TJSONValue j = TKVNBaseItem::WriteJson();
-  j["LineType"] = Ord(fLineType);
-  return j;
-}
-
-void TKVNBaseLine::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
-{
-  TKVNBaseItem::ReadJson(aVersion, aJson);
-  fLineType = geoitem::ReadLineType(aJson);
-  CalcBounds();
 }
 
 void TKVNBaseLine::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor,
@@ -72,21 +53,6 @@ void TKVNBaseLine::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const 
   TKVNBaseItem::JsonInspector(aPropsBase, aProps, jA);
   if (aPropsBase.Contains(TZORInsTypeBase::iyBorder) && aProps.Contains(TZORInsType::iyLine))
     TJSONUtils::AddPropLine(jA, fLineType, 1);
-}
-
-void TKVNBaseLine::WriteData(TZORBinaryWriter& bW)
-{
-  bW.WriteInt32(Ord(fItemType));
-  TKVNBaseItem::WriteData(bW);
-  bW.WriteInt32(Ord(fLineType));
-}
-
-void TKVNBaseLine::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
-{
-  TKVNBaseItem::ReadData(aVersion, bR, aReadType);
-  fLineType = geoitem::ReadLineType(bR);
-  if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
-  CalcBounds();
 }
 
 TZORBase TKVNBaseLine::CenterPoint()

@@ -8,41 +8,25 @@
 // IZORStyle and IZORSTerm; the arrow line IZORData, IZORStyle, IZORSTerm,
 // IZORSText and IZORFont; the dimension none beyond IZORStroke.
 
-#include "document/base_item.h"
-#include "foundation/interfaces.h"
+#include "items/geometry/lined_item.h"
 
-class TKVNBaseLine : public TKVNBaseItem, public IZORStyle {
+class TKVNBaseLine : public TKVNLined<TKVNBaseItem> {
 public:
   // A solid line on the base layer (or on aLayer).
   TKVNBaseLine(TKVNBaseLabel& aOwner, bool aPreview);
   TKVNBaseLine(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview);
-
-  // IZORStyle. A new pattern records an enumeration undo command (index 0);
-  // the document hears nothing.
-  TZOLineType GetLineType() override { return fLineType; }
-  void SetLineType(TZOLineType aValue) override;
-  TZOLineType LineType() const { return fLineType; }
 
   // Within the bounds widened by aGap, then within aGap of the segment.
   bool HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y) override;
   // Touching: the segment itself must meet the rubber band; enclosed: its
   // bounds lie inside it.
   bool InRect(const TZORRect& aRect, bool aIntersect) override;
-  TJSONValue WriteJson() override;
-  void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
   // One <line> element; defs stay untouched.
   void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor, bool attrID) override;
   void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                      TJSONValue& jA) override;
-  // Type code 2, the common record, the dash pattern as Int32.
-  void WriteData(TZORBinaryWriter& bW) override;
-  // A pasted line moves by the paste offset and joins the selection.
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
   // The middle of the segment, which the design surface scrolls to.
   TZORBase CenterPoint() override;
   // ID, layer, two points and border; the dash pattern.
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
-
-protected:
-  TZOLineType fLineType = TZOLineType::iiSolid;
 };

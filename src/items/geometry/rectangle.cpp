@@ -13,21 +13,16 @@
 #include <algorithm>
 
 TKVNBaseRectangle::TKVNBaseRectangle(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itRectangle, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itRectangle, aPreview)
 {
 }
 
 TKVNBaseRectangle::TKVNBaseRectangle(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itRectangle, aLayer, aPreview)
+    : TKVNLined<TKVN2DItem>(aOwner, TZORItemType::itRectangle, aLayer, aPreview)
 {
 }
 
 // ---------------------------------------------------------------- properties
-
-void TKVNBaseRectangle::SetLineType(TZOLineType aValue)
-{
-  geoitem::StoreLineType(*this, fLineType, aValue);
-}
 
 float TKVNBaseRectangle::GetRadio()
 {
@@ -135,16 +130,14 @@ void TKVNBaseRectangle::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpecto
 
 TJSONValue TKVNBaseRectangle::WriteJson()
 {
-  TJSONValue j = TKVN2DItem::WriteJson();
-  j["LineType"] = Ord(fLineType);
+  TJSONValue j = TKVNLined::WriteJson();
   j["Radio"] = num::RoundTo(GetRadio(), 3);
   return j;
 }
 
 void TKVNBaseRectangle::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
-  TKVN2DItem::ReadJson(aVersion, aJson);
-  fLineType = geoitem::ReadLineType(aJson);
+  TKVNLined::ReadJson(aVersion, aJson);
   // Through the setter: a radius above half the height read with the points
   // is cut to it.
   SetRadio(static_cast<float>(TJSONUtils::GetFloat(aJson, "Radio")));
@@ -153,19 +146,13 @@ void TKVNBaseRectangle::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 
 void TKVNBaseRectangle::WriteData(TZORBinaryWriter& bW)
 {
-  bW.WriteInt32(Ord(fItemType));
-  TKVN2DItem::WriteData(bW);
-  bW.WriteInt32(Ord(fLineType));
+  TKVNLined::WriteData(bW);
   bW.WriteInt32(fRadio);
 }
 
-void TKVNBaseRectangle::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+void TKVNBaseRectangle::ReadKindData(TZORBinaryReader& bR)
 {
-  TKVN2DItem::ReadData(aVersion, bR, aReadType);
-  fLineType = geoitem::ReadLineType(bR);
   fRadio = bR.ReadInt32();
-  CalcBounds();
-  if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
 }
 
 void TKVNBaseRectangle::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
@@ -206,9 +193,9 @@ void TKVNBaseRectangle::WriteSVG(QStringList& svg, QStringList& defs, TZORExport
   // SVG takes no negative corner radius: such a rectangle keeps square corners.
   const QString radius = fRadio > 0 ? QStringLiteral(" rx=\"") + coord(BaseToMM(fRadio)) + QStringLiteral("\" ")
                                     : QString();
-  const QString fill = fFill ? SvgFill(fBackColor, true) + QLatin1Char(' ') : QStringLiteral(" fill=\"none\" ");
   svg << QStringLiteral("<rect") + id + QStringLiteral(" x=\"") + coord(x) + QStringLiteral("\" y=\"") + coord(y) +
              QStringLiteral("\" width=\"") + coord(WidthMM()) + QStringLiteral("\" height=\"") + coord(HeightMM()) +
-             QStringLiteral("\" ") + radius + fill + geoitem::SvgStrokeAttributes(fColor, GetPenWidth(), fLineType) +
+             QStringLiteral("\" ") + radius +
+             geoitem::SvgClosedPaint(fFill, fBackColor, fColor, GetPenWidth(), fLineType) +
              QStringLiteral("/>");
 }

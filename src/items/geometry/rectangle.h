@@ -4,10 +4,9 @@
 // and a dash pattern and filled with the back colour when Filled. Drawing
 // belongs to the renderer class of the kind.
 
-#include "document/base_item.h"
-#include "foundation/interfaces.h"
+#include "items/geometry/lined_item.h"
 
-class TKVNBaseRectangle : public TKVN2DItem, public IZORWidthHeight, public IZORStyle, public IZORRadio {
+class TKVNBaseRectangle : public TKVNLined<TKVN2DItem>, public IZORWidthHeight, public IZORRadio {
 public:
   // Square corners, solid outline, on the base layer (or on aLayer).
   TKVNBaseRectangle(TKVNBaseLabel& aOwner, bool aPreview);
@@ -18,11 +17,6 @@ public:
   float GetWidth() override { return TKVN2DItem::GetWidth(); }
   void SetHeight(float aValue) override { TKVN2DItem::SetHeight(aValue); }
   void SetWidth(float aValue) override { TKVN2DItem::SetWidth(aValue); }
-
-  // IZORStyle: a new pattern records an enumeration undo command (index 0).
-  TZOLineType GetLineType() override { return fLineType; }
-  void SetLineType(TZOLineType aValue) override;
-  TZOLineType LineType() const { return fLineType; }
 
   // IZORRadio. The radius in the document unit; setting it cuts a value
   // above half the height (or NaN) to half the height, keeps negative values
@@ -47,13 +41,11 @@ public:
                      TJSONValue& jA) override;
   // Type code 6, the box record, the dash pattern and the radius as Int32.
   void WriteData(TZORBinaryWriter& bW) override;
-  // A pasted rectangle moves by the paste offset and joins the selection.
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  void ReadKindData(TZORBinaryReader& bR) override;
   // The centre of the bounds.
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
 
 protected:
   std::int32_t fRadio = 0;  // corner radius, micrometres; 0 square
-  TZOLineType fLineType = TZOLineType::iiSolid;
 };

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the tricky CSV fixtures of this folder and expected.json: the rows
-Python's csv module reads from the very same bytes. Run once; the outputs are
-committed. Decoding follows the reader under test: UTF-8 after a BOM, else
-Windows-1252."""
+Python's csv module reads from the very same bytes, line by line. Run once;
+the outputs are committed. Decoding follows the reader under test: UTF-8
+after a BOM, else Windows-1252. Lines come first: every CR, LF or CR LF ends a
+line, inside quotes too, and each line is read on its own (a quote left open
+runs to the end of its line)."""
 import csv
-import io
 import json
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -47,6 +49,17 @@ FILES = [
      b'a;b;c\r\n'
      b'"x;y";"z"\r\n'
      b'\'q\';"";\r\n'),
+    ("open_quote.csv", "scvSemicolon", "scqDoubleQuotes", True,
+     b'Name;Qty\r\n'
+     b'A;1\r\n'
+     b'"B;1\r\n'
+     b'C;1\r\n'
+     b'D;1\r\n'),
+    ("cr_only.csv", "scvComma", "scqDoubleQuotes", True,
+     b'\xef\xbb\xbfsku,label\r'
+     + 'A1,"Größe, grau"\r'.encode("utf-8")
+     + b'B2,"say ""hi"""\r'
+     b'C3,\r'),
 ]
 
 
@@ -67,7 +80,10 @@ def main():
             kw["quoting"] = csv.QUOTE_NONE
         else:
             kw["quotechar"] = q
-        rows = list(csv.reader(io.StringIO(decode(data), newline=""), **kw))
+        lines = re.split(r"\r\n|\r|\n", decode(data))
+        if lines and lines[-1] == "":
+            lines.pop()
+        rows = [next(csv.reader([line], **kw), []) for line in lines]
         expected.append({"file": name, "sep": sep, "quote": quote, "header": header, "rows": rows})
     with open(os.path.join(HERE, "expected.json"), "w", encoding="utf-8") as f:
         json.dump(expected, f, ensure_ascii=False, indent=1)

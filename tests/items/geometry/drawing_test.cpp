@@ -156,12 +156,8 @@ TEST_F(DrawingTest, SvgParsesAndRendersWhereTheItemsAre)
   EXPECT_EQ(elements, QStringList({"svg", "rect", "rect", "line", "line"}));
 
   if (!reftool::Available(QStringLiteral("rsvg-convert"))) GTEST_SKIP() << "rsvg-convert is not installed";
-  const auto png = reftool::Run(QStringLiteral("rsvg-convert"),
-                                {QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-w"),
-                                 QStringLiteral("600"), QStringLiteral("-h"), QStringLiteral("350")},
-                                svg);
+  const auto png = reftool::RenderSvg(svg, 600, 350);
   ASSERT_TRUE(png.has_value());
-  ASSERT_FALSE(png->isEmpty());
   const auto img = pngpix::Decode(*png);
   ASSERT_TRUE(img.has_value());
   ASSERT_EQ(img->width, 600);  // 10 pixels to the millimetre

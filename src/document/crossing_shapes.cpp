@@ -1,0 +1,67 @@
+// The shapes of the items for the crossing geometry, copied out on the
+// main thread.
+
+#include "document/base_item.h"
+#include "document/crossings.h"
+#include "items/geometry/arc.h"
+
+using enum TZORItemType;
+
+TCrossShape CrossShapeOf(const TKVNBaseItem& aItem)
+{
+  TCrossShape s;
+  s.InID = aItem.InID();
+  const TZORPto p1 = aItem.GetPoint(1);
+  const TZORPto p2 = aItem.GetPoint(2);
+  const auto centre = [&] {
+    s.CX = p1.bX + (p2.bX - p1.bX) / 2;
+    s.CY = p1.bY + (p2.bY - p1.bY) / 2;
+  };
+  switch (aItem.ItemType()) {
+    case itLine:
+    case itArrowLine:
+      s.Kind = TCrossKind::ckSegments;
+      s.Points = {p1, p2};
+      break;
+    case itDim:
+      s.Kind = TCrossKind::ckSegments;
+      s.Points = {aItem.GetPoint(5), aItem.GetPoint(6)};
+      break;
+    case itPolyLine:
+    case itPolygon:
+      s.Kind = TCrossKind::ckSegments;
+      s.Points = aItem.Points();
+      s.Closed = aItem.ItemType() == itPolygon;
+      break;
+    case itRectangle:
+      s.Kind = TCrossKind::ckSegments;
+      s.Points = {{p1.bX, p1.bY}, {p2.bX, p1.bY}, {p2.bX, p2.bY}, {p1.bX, p2.bY}};
+      s.Closed = true;
+      break;
+    case itCircle:
+      s.Kind = TCrossKind::ckCircle;
+      centre();
+      s.RX = s.RY = (p2.bX - p1.bX) / 2;
+      break;
+    case itEllipse:
+      s.Kind = TCrossKind::ckEllipse;
+      centre();
+      s.RX = (p2.bX - p1.bX) / 2;
+      s.RY = (p2.bY - p1.bY) / 2;
+      break;
+    case itArc:
+      if (const auto* arc = dynamic_cast<const TKVNBaseArc*>(&aItem)) {
+        s.Kind = TCrossKind::ckArc;
+        s.CX = arc->BaseCenterX();
+        s.CY = arc->BaseCenterY();
+        s.RX = s.RY = arc->BaseRadio();
+        s.Start = arc->StartAngle();
+        s.End = arc->EndAngle();
+        s.ClockWise = arc->ClockWise();
+      }
+      break;
+    default: break;
+  }
+  if (s.Kind != TCrossKind::ckNone) s.Seal();
+  return s;
+}

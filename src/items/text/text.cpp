@@ -1,0 +1,641 @@
+#include "items/text/text.h"
+
+#include "document/base_label.h"
+#include "document/data.h"
+#include "document/measure.h"
+#include "foundation/binary_stream.h"
+#include "foundation/display_lists.h"
+#include "foundation/json_utils.h"
+#include "foundation/numeric.h"
+#include "foundation/ordinals.h"
+#include "foundation/placement.h"
+#include "foundation/svg_writer.h"
+#include "foundation/units.h"
+#include "items/geometry/item_helpers.h"
+
+#include <cmath>
+
+namespace {
+
+// 0.4 to 2; a scale that is not a number is no scale.
+float ClampScaleX(float aValue)
+{
+  if (std::isnan(aValue)) return 1.0f;
+  if (aValue >= 2.0f) return 2.0f;
+  if (aValue <= 0.4f) return 0.4f;
+  return aValue;
+}
+
+// Micrometres from millimetres; negative values become 0.
+std::int32_t PaddingFromMM(float aValue)
+{
+  return std::max(0, num::Round32(static_cast<long double>(aValue) * 1000.0L));
+}
+
+// The clamps of a move that keeps aRect on a label of aWidth x aHeight.
+void ClampToBox(const TZORRect& aRect, std::int64_t aWidth, std::int64_t aHeight, std::int64_t& dX,
+                std::int64_t& dY)
+{
+  const auto up = [](std::int64_t aEdge, std::int64_t aLimit, std::int64_t& d) {
+    if (d <= 0) return;
+    if (aEdge == aLimit)
+      d = 0;
+    else if (aEdge + d > aLimit)
+      d = aLimit - aEdge;
+  };
+  const auto down = [](std::int64_t aEdge, std::int64_t& d) {
+    if (d < 0 && aEdge + d < 0) d = -aEdge;
+  };
+  up(aRect.Right, aWidth, dX);
+  down(aRect.Left, dX);
+  up(aRect.Bottom, aHeight, dY);
+  down(aRect.Top, dY);
+}
+
+bool Centred(TZORHorzAlign aHorz)
+{
+  return aHorz == TZORHorzAlign::haCenter || aHorz == TZORHorzAlign::haJustify;
+}
+
+}  // namespace
+
+TKVNBaseText::TKVNBaseText(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBaseItem(aOwner, TZORItemType::itText, aPreview)
+{
+  Init();
+}
+
+TKVNBaseText::TKVNBaseText(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
+    : TKVNBaseItem(aOwner, TZORItemType::itText, aLayer, aPreview)
+{
+  Init();
+}
+
+void TKVNBaseText::Init()
+{
+  fPenWidth = 0;
+  aIsData = false;
+}
+
+// ---------------------------------------------------------------- properties
+
+void TKVNBaseText::SetText(const QString& aValue)
+{
+  if (!textitem::StoreText(*this, fText, aValue, 2)) return;
+  if (FillType() != TZORFillType::ftNone && !aValue.isEmpty()) {
+    fField.clear();
+    fFillType = TZORFillType::ftNone;
+    aIsData = false;
+  }
+  dText = fText;
+  if (fState != TZORItemState::isSelected) NotifyRecalc();
+}
+
+void TKVNBaseText::SetFontName(const QString& aValue)
+{
+  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
+}
+
+void TKVNBaseText::SetFontHeight(float aValue)
+{
+  const std::int32_t v = textitem::FontHeightFromMM(aValue);
+  if (v == fFontHeight) return;
+  fFontHeight = v;
+  NotifyRecalc();
+}
+
+void TKVNBaseText::SetFontColor(TAlphaColor aValue)
+{
+  textitem::StoreColor(*this, fFontColor, aValue, 3);
+}
+
+void TKVNBaseText::SetBackColor(TAlphaColor aValue)
+{
+  textitem::StoreColor(*this, fBackColor, aValue, 2);
+}
+
+void TKVNBaseText::SetFilled(bool aValue)
+{
+  textitem::StoreBool(*this, fFill, aValue, 1);
+}
+
+void TKVNBaseText::SetBold(bool aValue)
+{
+  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
+}
+
+void TKVNBaseText::SetItalic(bool aValue)
+{
+  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
+}
+
+void TKVNBaseText::SetUnderline(bool aValue)
+{
+  textitem::StoreBool(*this, fUnderline, aValue, 4);
+}
+
+void TKVNBaseText::SetStrikeout(bool aValue)
+{
+  if (aValue == fStrikeout) return;
+  fStrikeout = aValue;
+  fChanged = true;
+}
+
+void TKVNBaseText::SetScaleX(float aValue)
+{
+  if (aValue == fScaleX) return;
+  fScaleX = ClampScaleX(aValue);
+  NotifyRecalc();
+}
+
+void TKVNBaseText::SetPadding(std::int32_t& aField, float aValue)
+{
+  const std::int32_t v = PaddingFromMM(aValue);
+  if (v == aField) return;
+  aField = v;
+  CalcBounds();
+}
+
+void TKVNBaseText::SetPaddingX(float aValue)
+{
+  SetPadding(fPaddingX, aValue);
+}
+
+void TKVNBaseText::SetPaddingY(float aValue)
+{
+  SetPadding(fPaddingY, aValue);
+}
+
+void TKVNBaseText::SetRadio(float aValue)
+{
+  std::int32_t v = num::Round32(static_cast<long double>(aValue) * 1000.0L);
+  if (fHeight > 0 && v > fHeight / 2) v = fHeight / 2;
+  fRadio = v;
+}
+
+void TKVNBaseText::SetBaseRadio(std::int32_t aValue)
+{
+  if (aValue == fRadio) return;
+  fRadio = aValue;
+  NotifyChange();
+}
+
+void TKVNBaseText::SetHorzAlign(TZORHorzAlign aValue)
+{
+  if (aValue == fHorzAlign) return;
+  fHorzAlign = aValue;
+  CalcBounds();
+}
+
+void TKVNBaseText::SetVertAlign(TZORVertAlign aValue)
+{
+  if (aValue == fVertAlign) return;
+  fVertAlign = aValue;
+  CalcBounds();
+}
+
+void TKVNBaseText::SetAngle(TZORAngle aValue)
+{
+  if (aValue == fAngle) return;
+  fAngle = aValue;
+  CalcBounds();
+}
+
+void TKVNBaseText::SetDispWidth(std::int32_t aValue)
+{
+  fDispWidth = aValue <= 0 || aValue >= fWidth ? 0 : aValue;
+  NotifyRecalc();
+}
+
+std::int32_t TKVNBaseText::GetEffectiveWidth() const
+{
+  return Limited() ? fDispWidth : fWidth;
+}
+
+float TKVNBaseText::Width()
+{
+  return ZOLab().GetVal(fBoundsRect.Width(), false);
+}
+
+float TKVNBaseText::Height()
+{
+  return ZOLab().GetVal(fBoundsRect.Height(), false);
+}
+
+TZORSPoint TKVNBaseText::Position(const TKVNBaseDraw& drw)
+{
+  const TZORPto p = GetPoint(1);
+  return {p.DrawX(drw), p.DrawY(drw)};
+}
+
+QString TKVNBaseText::GetKindText(std::uint16_t aIndex)
+{
+  return aIndex == 2 ? fText : QString();
+}
+
+void TKVNBaseText::SetKindText(std::uint16_t aIndex, const QString& aValue)
+{
+  if (aIndex == 2) SetText(aValue);
+}
+
+// ---------------------------------------------------------------- data binding
+
+TZORFillType TKVNBaseText::FillType()
+{
+  return ZOLab().Data()->LinkData() ? fFillType : TZORFillType::ftNone;
+}
+
+QString TKVNBaseText::SymFillName()
+{
+  return AddFillPrefix(fFillType, fField);
+}
+
+void TKVNBaseText::SetData(TZORFillType aType, const QString& aName, const QString& aFormat)
+{
+  textitem::ParseBinding(aType, aName, fFillType, fField);
+  fFormat = aFormat;
+  const bool bound = fFillType != TZORFillType::ftNone;
+  dText = bound ? fField : fText;
+  // A bound text shows its field name at design time.
+  fText = dText;
+  aIsData = bound && !fField.isEmpty();
+  NotifyRecalc();
+  if (fState == TZORItemState::isSelected) NotifyOwner(18);
+}
+
+bool TKVNBaseText::GetIsData()
+{
+  return aIsData && ZOLab().Data()->IsValidData(fFillType, fField);
+}
+
+void TKVNBaseText::RefreshData(bool aRecalc)
+{
+  const TZORFillType fill = FillType();
+  if (ZOLab().Data()->IsValidData(fill, fField)) dText = textitem::BoundValue(ZOLab(), fill, fField, fFormat);
+  if (aRecalc) Recalc(1);
+}
+
+void TKVNBaseText::AfterRead()
+{
+  const bool bound = fFillType != TZORFillType::ftNone;
+  dText = bound ? fField : fText;
+  aIsData = bound && !fField.isEmpty();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TKVNBaseText::Recalc(std::uint8_t aMode)
+{
+  const TZORTextFont font = Font();
+  const TZORFontMeasure m = MeasureFont(font);
+  fAscent = m.Ascent;
+  fDescent = m.Descent;
+  fPosUnderline = m.PosUnderline;
+  fHeight = m.LineSize;
+  fRatio = m.Ratio;
+  const std::int32_t w = MeasureText(font, dText);
+  fWidth = fScaleX == 1.0f ? w : num::Round32(static_cast<long double>(w) * fScaleX);
+  CalcBounds();
+}
+
+void TKVNBaseText::CalcBounds()
+{
+  const std::int64_t s = DrawScale();
+  const TZORPto p1 = GetPoint(1);
+  const TZORPto p2{p1.bX + textitem::Scaled(static_cast<std::int64_t>(fWidth) + 2LL * fPaddingX, s),
+                   p1.bY + textitem::Scaled(static_cast<std::int64_t>(fHeight) + 2LL * fPaddingY, s)};
+  SetPoint(2, p2);
+  fBoundsRect = TZORRect::Create(p1.bX, p1.bY, p2.bX, p2.bY);
+  AlignRotateRect(fBoundsRect, fHorzAlign, fVertAlign, fAngle);
+  TKVNBaseItem::CalcBounds();
+}
+
+TZORBase TKVNBaseText::CenterPoint()
+{
+  const TZORRect& b = fBoundsRect;
+  return {b.Left + (b.Right - b.Left) / 2, b.Top + (b.Bottom - b.Top) / 2};
+}
+
+float TKVNBaseText::GetPosX()
+{
+  return textitem::RefX(ZOLab(), fBoundsRect, fAngle, fHorzAlign, fVertAlign);
+}
+
+float TKVNBaseText::GetPosY()
+{
+  return textitem::RefY(ZOLab(), fBoundsRect, fAngle, fHorzAlign, fVertAlign);
+}
+
+void TKVNBaseText::GetExtent(std::int64_t& aMinX, std::int64_t& aMaxX, std::int64_t& aMinY, std::int64_t& aMaxY)
+{
+  const TZORRect& b = fBoundsRect;
+  if (b.Left < aMinX || aMinX == -1) aMinX = b.Left;
+  if (b.Right > aMaxX || aMaxX == -1) aMaxX = b.Right;
+  if (b.Top < aMinY || aMinY == -1) aMinY = b.Top;
+  if (b.Bottom > aMaxY || aMaxY == -1) aMaxY = b.Bottom;
+}
+
+// ---------------------------------------------------------------- display width
+
+TZORRect TKVNBaseText::GetDisplayBoundsRect()
+{
+  TZORRect b = fBoundsRect;
+  if (!Limited()) return b;
+  const std::int64_t s = DrawScale();
+  const std::int64_t D = textitem::Scaled(fDispWidth, s);
+  // The padding along the text is PaddingX at every turn, as in the bounds.
+  const std::int64_t px = textitem::Scaled(fPaddingX, s);
+  const std::int64_t py = px;
+  const TZORBase c = CenterPoint();
+  const bool centred = Centred(fHorzAlign);
+  const bool left = fHorzAlign == TZORHorzAlign::haLeft;
+  switch (fAngle) {
+    case TZORAngle::ag0:
+    case TZORAngle::ag180: {
+      const bool fromLeft = left == (fAngle == TZORAngle::ag0);
+      if (centred) {
+        b.Left = c.X - (D / 2 + px);
+        b.Right = c.X + (D / 2 + px);
+      } else if (fromLeft) {
+        b.Right = b.Left + D + 2 * px;
+      } else {
+        b.Left = b.Right - D - 2 * px;
+      }
+      break;
+    }
+    case TZORAngle::ag90:
+    case TZORAngle::ag270: {
+      const bool fromBottom = left == (fAngle == TZORAngle::ag90);
+      if (centred) {
+        b.Top = c.Y - (D / 2 + py);
+        b.Bottom = c.Y + (D / 2 + py);
+      } else if (fromBottom) {
+        b.Top = b.Bottom - D - 2 * py;
+      } else {
+        b.Bottom = b.Top + D + 2 * py;
+      }
+      break;
+    }
+  }
+  return b;
+}
+
+TZORRect TKVNBaseText::GetDispWidthHandleRect()
+{
+  const TZORRect& b = fBoundsRect;
+  const std::int64_t s = DrawScale();
+  const std::int64_t E = textitem::Scaled(GetEffectiveWidth(), s);
+  const std::int64_t px = textitem::Scaled(fPaddingX, s);
+  const std::int64_t py = px;
+  const TZORBase c = CenterPoint();
+  const bool centred = Centred(fHorzAlign);
+  const bool left = fHorzAlign == TZORHorzAlign::haLeft;
+  std::int64_t x = c.X;
+  std::int64_t y = c.Y;
+  switch (fAngle) {
+    case TZORAngle::ag0: x = centred ? c.X + E / 2 : left ? b.Left + px + E : b.Right - px - E; break;
+    case TZORAngle::ag90: y = centred ? c.Y - E / 2 : left ? b.Bottom - py - E : b.Top + py + E; break;
+    case TZORAngle::ag180: x = centred ? c.X - E / 2 : left ? b.Right - px - E : b.Left + px + E; break;
+    case TZORAngle::ag270: y = centred ? c.Y + E / 2 : left ? b.Top + py + E : b.Bottom - py - E; break;
+  }
+  // A fixed size on the label, whatever the drawing scale.
+  const bool upright = fAngle == TZORAngle::ag0 || fAngle == TZORAngle::ag180;
+  const std::int64_t hx = upright ? 750 : 1500;
+  const std::int64_t hy = upright ? 1500 : 750;
+  return TZORRect::Create(x - hx, y - hy, x + hx, y + hy);
+}
+
+bool TKVNBaseText::PickDispWidthHandle(std::int64_t bx, std::int64_t by, std::int32_t aGap)
+{
+  if (!aIsData) return false;
+  const TZORRect r = GetDispWidthHandleRect();
+  return r.Left - aGap <= bx && bx <= r.Right + aGap && r.Top - aGap <= by && by <= r.Bottom + aGap;
+}
+
+void TKVNBaseText::SetDispWidthFromMouse(std::int64_t bx, std::int64_t by)
+{
+  const TZORRect& b = fBoundsRect;
+  const std::int64_t s = DrawScale();
+  const std::int64_t px = textitem::Scaled(fPaddingX, s);
+  const std::int64_t py = px;
+  const TZORBase c = CenterPoint();
+  const bool centred = Centred(fHorzAlign);
+  const bool left = fHorzAlign == TZORHorzAlign::haLeft;
+  std::int64_t d = 0;
+  switch (fAngle) {
+    case TZORAngle::ag0: d = centred ? 2 * (bx - c.X) : left ? bx - px - b.Left : b.Right - bx - px; break;
+    case TZORAngle::ag90: d = centred ? 2 * (c.Y - by) : left ? b.Bottom - by - py : by - py - b.Top; break;
+    case TZORAngle::ag180: d = centred ? 2 * (c.X - bx) : left ? b.Right - bx - px : bx - px - b.Left; break;
+    case TZORAngle::ag270: d = centred ? 2 * (by - c.Y) : left ? by - py - b.Top : b.Bottom - by - py; break;
+  }
+  const std::int64_t width = std::max<std::int64_t>(1000, num::Round(static_cast<long double>(d) / s));
+  SetDispWidth(num::ClampToInt32(width));
+}
+
+// ---------------------------------------------------------------- moves
+
+void TKVNBaseText::CheckMove(float& dX, float& dY)
+{
+  const TZORUnits u = Units();
+  const auto clamp = [](float aLow, float aHigh, float aLimit, float& d) {
+    if (d > 0) {
+      if (aHigh == aLimit)
+        d = 0;
+      else if (aHigh + d > aLimit)
+        d = aLimit - aHigh;
+    } else if (d < 0 && aLow + d < 0) {
+      d = -aLow;
+    }
+  };
+  const TZORRect& b = fBoundsRect;
+  clamp(BaseToUnits(u, b.Left), BaseToUnits(u, b.Right), BaseToUnits(u, LabelWidth()), dX);
+  clamp(BaseToUnits(u, b.Top), BaseToUnits(u, b.Bottom), BaseToUnits(u, LabelHeight()), dY);
+}
+
+void TKVNBaseText::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt)
+{
+  if (aIsData && Limited())
+    ClampToBox(GetDisplayBoundsRect(), LabelWidth(), LabelHeight(), dX, dY);
+  else
+    CheckBoxMove(dX, dY);
+}
+
+// ---------------------------------------------------------------- records
+
+TJSONValue TKVNBaseText::WriteJson()
+{
+  TJSONValue j = TKVNBaseItem::WriteJson();
+  j["HorzAlign"] = Ord(fHorzAlign);
+  j["VertAlign"] = Ord(fVertAlign);
+  j["DispWidth"] = fDispWidth;
+  j["ScaleX"] = num::RoundTo(fScaleX, 2);
+  j["Font"] = textitem::FontJson(fFontName, fBold, fItalic, fUnderline, fStrikeout, fFontHeight, fFontColor);
+  j["Radio"] = num::RoundTo(fRadio / 1000.0L, 3);
+  j["PaddingX"] = num::RoundTo(fPaddingX / 1000.0L, 3);
+  j["PaddingY"] = num::RoundTo(fPaddingY / 1000.0L, 3);
+  j["Filled"] = fFill;
+  j["BackColor"] = TJSONUtils::SetAlphaColor(fBackColor);
+  j["Text"] = fText.toStdString();
+  j["Data"] = textitem::DataJson(fField, fFormat, fFillType);
+  return j;
+}
+
+void TKVNBaseText::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
+{
+  TKVNBaseItem::ReadJson(aVersion, aJson);
+  fHorzAlign = JsonOrdinal(aJson, "HorzAlign", TZORHorzAlign::haJustify);
+  fVertAlign = JsonOrdinal(aJson, "VertAlign", TZORVertAlign::vaBottom);
+  fDispWidth = TJSONUtils::GetInt(aJson, "DispWidth");
+  SetScaleX(static_cast<float>(TJSONUtils::GetFloat(aJson, "ScaleX")));
+  const TJSONValue& font = TJSONUtils::GetObject(aJson, "Font");
+  fBold = TJSONUtils::GetBool(font, "Bold");
+  fItalic = TJSONUtils::GetBool(font, "Italic");
+  fUnderline = TJSONUtils::GetBool(font, "Underline");
+  fStrikeout = TJSONUtils::GetBool(font, "Strikeout");
+  fFontName = TJSONUtils::GetString(font, "Name");
+  SetFontHeight(static_cast<float>(TJSONUtils::GetFloat(font, "FontHeight")));
+  fFontColor = TJSONUtils::GetAlphaColor(TJSONUtils::GetObject(font, "FontColor"));
+  SetRadio(static_cast<float>(TJSONUtils::GetFloat(aJson, "Radio")));
+  SetPaddingX(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingX")));
+  SetPaddingY(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingY")));
+  fFill = TJSONUtils::GetBool(aJson, "Filled");
+  fBackColor = TJSONUtils::GetAlphaColor(TJSONUtils::GetObject(aJson, "BackColor"));
+  fText = TJSONUtils::GetString(aJson, "Text");
+  const TJSONValue& data = TJSONUtils::GetObject(aJson, "Data");
+  fField = TJSONUtils::GetString(data, "Field");
+  fFormat = TJSONUtils::GetString(data, "Format");
+  fFillType = JsonOrdinal(data, "FillType", TZORFillType::ftImg64);
+  AfterRead();
+  NotifyRecalc();
+}
+
+void TKVNBaseText::WriteData(TZORBinaryWriter& bW)
+{
+  bW.WriteInt32(Ord(fItemType));
+  TKVNBaseItem::WriteData(bW);
+  bW.WriteInt32(fFontHeight);
+  bW.WriteInt32(fRadio);
+  bW.WriteInt32(fDispWidth);
+  bW.WriteInt32(fPaddingX);
+  bW.WriteInt32(fPaddingY);
+  bW.WriteSingle(fScaleX);
+  bW.WriteBoolean(fBold);
+  bW.WriteBoolean(fItalic);
+  bW.WriteBoolean(fUnderline);
+  bW.WriteBoolean(fStrikeout);
+  bW.WriteString(fFontName);
+  bW.WriteUInt32(fFontColor);
+  bW.WriteUInt32(fBackColor);
+  bW.WriteBoolean(fFill);
+  bW.WriteString(fText);
+  bW.WriteString(fField);
+  bW.WriteString(fFormat);
+  bW.WriteInt16(static_cast<std::int16_t>(Ord(fFillType)));
+  bW.WriteInt16(static_cast<std::int16_t>(Ord(fHorzAlign)));
+  bW.WriteInt16(static_cast<std::int16_t>(Ord(fVertAlign)));
+}
+
+void TKVNBaseText::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
+{
+  TKVNBaseItem::ReadData(aVersion, bR, aReadType);
+  // Sizes a file cannot sensibly hold (a font of no height, a scale of 0, a
+  // negative padding) are brought into their ranges as the setters would.
+  fFontHeight = textitem::ClampFontHeight(bR.ReadInt32());
+  fRadio = bR.ReadInt32();
+  fDispWidth = bR.ReadInt32();
+  fPaddingX = std::max(0, bR.ReadInt32());
+  fPaddingY = std::max(0, bR.ReadInt32());
+  fScaleX = ClampScaleX(bR.ReadSingle());
+  fBold = bR.ReadBoolean();
+  fItalic = bR.ReadBoolean();
+  fUnderline = bR.ReadBoolean();
+  fStrikeout = bR.ReadBoolean();
+  fFontName = bR.ReadString();
+  fFontColor = bR.ReadUInt32();
+  fBackColor = bR.ReadUInt32();
+  fFill = bR.ReadBoolean();
+  fText = bR.ReadString();
+  fField = bR.ReadString();
+  fFormat = bR.ReadString();
+  fFillType = textitem::ReadFillType(bR);
+  fHorzAlign = textitem::ReadHorzAlign(bR);
+  fVertAlign = textitem::ReadVertAlign(bR);
+  AfterRead();
+  if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
+  NotifyRecalc();
+}
+
+void TKVNBaseText::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
+                                 TJSONValue& jA)
+{
+  using enum TZORInsTypeBase;
+  TKVNBaseItem::JsonInspector(aPropsBase, aProps, jA);
+  const auto wanted = [&](TZORInsTypeBase aGroup) {
+    return aPropsBase.Contains(aGroup) && TJSONUtils::NotPropExists(jA, 1, Ord(aGroup));
+  };
+  if (aPropsBase.Contains(iyBorder)) {
+    const TKVNMeasure& m = *ZOLab().Measure();
+    const std::int64_t maxRadio = std::max(m.GetSize(TZORMeasureType::mtLabelWidth, false) / 2,
+                                           m.GetSize(TZORMeasureType::mtLabelHeight, false) / 2);
+    TJSONUtils::AddPropRadio(jA, 0, maxRadio, GetRadio(), 3, 1, iyBorder, TZORUnits::unMM);
+  }
+  if (wanted(iyBack)) TJSONUtils::AddPropBack(jA, fBackColor, fFill, 1, 2, 2);
+  if (wanted(iyPadding)) TJSONUtils::AddPropPadding(jA, GetPaddingX(), GetPaddingY());
+  if (wanted(iyFont))
+    TJSONUtils::AddPropFont(jA, fFontName, FontHeight(), static_cast<float>(num::RoundTo(fScaleX, 2)), fFontColor,
+                            fBold, fItalic, fUnderline, 1, 1, 2, 2, 4, 5, 6);
+  if (wanted(iyAngle)) TJSONUtils::AddPropAngle(jA, fAngle, QString(), false, false, TZORNutriType::ntStyle1);
+  if (wanted(iyData)) TJSONUtils::AddPropData(jA, SymFillName(), fFormat, TZOListProp::lpField, 1, 2);
+  if (wanted(iyAlignHorzVert)) TJSONUtils::AddPropAlignHV(jA, fHorzAlign, fVertAlign, 1);
+}
+
+void TKVNBaseText::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps)
+{
+  using enum TZORInsTypeBase;
+  aPropsBase &= TZORInpectorBaseTypes{iyID,   iyLayer, iyFont,  iy1D,   iyBack,          iyBorder,
+                                      iyAngle, iyData, iyRadio, iyPadding, iyAlignHorzVert};
+}
+
+// ---------------------------------------------------------------- SVG
+
+void TKVNBaseText::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor,
+                            bool attrID)
+{
+  QString id;
+  SvgIdAttribute(attrID, id);
+  const auto num = [&](long double aValue) { return textitem::SvgNumber(ExportType, Factor, aValue); };
+  const long double D = 1000.0L * DrawScale();
+  // The origin in millimetres on paper; the paddings are lengths on paper.
+  const TZORPto p1 = GetPoint(1);
+  float x0 = num::AsSingle(p1.bX / D);
+  float y0 = num::AsSingle(p1.bY / D);
+  PadTextOrigin(fHorzAlign, fVertAlign, fAngle, fPaddingX / 1000.0f, fPaddingY / 1000.0f, x0, y0);
+
+  if (fPenWidth > 0 || fFill) {
+    const TZORRect& b = fBoundsRect;
+    const QString rx = fRadio > 0 ? QStringLiteral(" rx=\"") + num(fRadio / 1000.0L) + QStringLiteral("\" ")
+                                  : QStringLiteral(" ");
+    const QString fill = fFill ? SvgFill(fBackColor, true) : QStringLiteral(" fill=\"none\" ");
+    svg << QStringLiteral("<rect x=\"") + num(b.Left / D) + QStringLiteral("\" y=\"") + num(b.Top / D) +
+               QStringLiteral("\" width=\"") + num(b.Width() / D) + QStringLiteral("\" height=\"") +
+               num(b.Height() / D) + QStringLiteral("\" ") + rx + fill +
+               geoitem::SvgStrokeAttributes(fColor, GetPenWidth(), TZOLineType::iiSolid) + QStringLiteral("/>");
+  }
+
+  static const QString kAnchors[] = {QStringLiteral(" text-anchor=\"start\" "),
+                                     QStringLiteral(" text-anchor=\"middle\" "),
+                                     QStringLiteral(" text-anchor=\"end\" "), QStringLiteral(" ")};
+  static const QString kBaselines[] = {QStringLiteral("alignment-baseline=\"text-before-edge\" "),
+                                       QStringLiteral("alignment-baseline=\"central\" "),
+                                       QStringLiteral("alignment-baseline=\"text-after-edge\" ")};
+  const QString sx = SvgCoord(ExportType, fScaleX, 1);
+  QString transform = QStringLiteral(" transform=\"");
+  if (fAngle != TZORAngle::ag0)
+    transform += QStringLiteral("rotate(-%1 %2 %3) ").arg(90 * Ord(fAngle)).arg(num(x0), num(y0));
+  transform += QStringLiteral("scale(") + sx + QStringLiteral(", 1)\"");
+  svg << QStringLiteral("<text") + id + QStringLiteral(" x=\"") + num(x0 / static_cast<long double>(fScaleX)) +
+             QStringLiteral("\" y=\"") + num(y0) + QStringLiteral("\" font-family=\"") + XmlEscape(fFontName) +
+             SvgFontStyle(fBold, fItalic, fUnderline) + QStringLiteral("\" font-size=\"") +
+             num(fFontHeight / 1000.0L * fRatio) + QStringLiteral("\" ") + SvgFill(fFontColor, true) +
+             QStringLiteral(" xml:space=\"preserve\"") + kAnchors[Ord(fHorzAlign)] + kBaselines[Ord(fVertAlign)] +
+             transform + QLatin1Char('>') + XmlEscape(fText) + QStringLiteral("</text>");
+}

@@ -1,0 +1,155 @@
+#include "render/render_frame.h"
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "foundation/json_utils.h"
+#include "render/draw.h"
+
+// Renderer families, one header each.
+#include "render/line_renderers.h"
+
+#include "render/shape_renderers.h"
+
+namespace kvnrender {
+
+TRendererMaker MakerOf(TZORItemType aType)
+{
+  using enum TZORItemType;
+  // One line per type code; a kind gets its renderer with its model.
+  switch (aType) {
+    case itPoint: return &Make<TKVNPoint>;
+
+    case itLine: return &Make<TKVNLine>;
+
+    case itArrowLine: return nullptr;
+
+    case itPolyLine: return nullptr;
+
+    case itArc: return nullptr;
+
+    case itRectangle: return &Make<TKVNRectangle>;
+
+    case itPolygon: return nullptr;
+
+    case itCircle: return nullptr;
+
+    case itEllipse: return nullptr;
+
+    case itText: return nullptr;
+
+    case itPara: return nullptr;
+
+    case itBarcode: return nullptr;
+
+    case itPDF417: return nullptr;
+
+    case itDataMatrix: return nullptr;
+
+    case itQRCode: return nullptr;
+
+    case itImage: return nullptr;
+
+    case itFlow: return nullptr;
+
+    case itLink: return nullptr;
+
+    case itTable: return nullptr;
+
+    case itPolyText: return nullptr;
+
+    case itRank: return nullptr;
+
+    case itNutriScore: return nullptr;
+
+    case itLevel: return nullptr;
+
+    case itSymbol: return nullptr;
+
+    case itBezier: return nullptr;
+
+    case itDim: return nullptr;
+
+    case itSector: return nullptr;
+
+    case itPackage: return nullptr;
+
+    case itRichText: return nullptr;
+
+    default: return nullptr;
+  }
+}
+
+bool HasRenderer(TZORItemType aType) { return MakerOf(aType) != nullptr; }
+
+namespace {
+
+QString NoRenderer(std::int32_t aCode) { return QStringLiteral("no renderer for item type %1").arg(aCode); }
+
+// The maker of a type code read from a record; an unknown code or a kind
+// without a renderer is a record this program cannot read.
+TRendererMaker ReadableMaker(std::int32_t aCode)
+{
+  TRendererMaker maker = nullptr;
+  if (aCode > static_cast<std::int32_t>(TZORItemType::itUndefined) &&
+      aCode <= static_cast<std::int32_t>(TZORItemType::itRichText))
+    maker = MakerOf(static_cast<TZORItemType>(aCode));
+  if (maker == nullptr) throw EZORReadError(NoRenderer(aCode));
+  return maker;
+}
+
+}  // namespace
+
+TKVNBaseItem* CreateRenderer(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
+{
+  const TRendererMaker maker = MakerOf(aType);
+  if (maker == nullptr) throw ENotSupportedException(NoRenderer(static_cast<std::int32_t>(aType)));
+  std::unique_ptr<TKVNBaseItem> item = maker(aOwner, aPreview);
+  TKVNBaseItem* raw = item.get();
+  TKVNBaseItem::Adopt(std::move(item));
+  return raw;
+}
+
+TKVNBaseItem* CreateFromReader(TKVNBaseLabel& aOwner, std::int32_t aTypeCode, std::int32_t aVersion,
+                               TZORReadType aMode, TZORBinaryReader& aReader)
+{
+  std::unique_ptr<TKVNBaseItem> item = ReadableMaker(aTypeCode)(aOwner, aMode == TZORReadType::rdPreview);
+  item->ReadData(aVersion, aReader, aMode);
+  TKVNBaseItem* raw = item.get();
+  TKVNBaseItem::Adopt(std::move(item));
+  return raw;
+}
+
+TKVNBaseItem* ReadItem(TKVNBaseLabel& aOwner, std::int32_t aVersion, TZORReadType aMode, TZORBinaryReader& aReader)
+{
+  const std::int32_t code = aReader.ReadInt32();
+  return CreateFromReader(aOwner, code, aVersion, aMode, aReader);
+}
+
+TKVNBaseItem* CreateFromJson(TKVNBaseLabel& aOwner, std::int32_t aVersion, const TJSONValue& aJson)
+{
+  std::unique_ptr<TKVNBaseItem> item = ReadableMaker(TJSONUtils::GetInt(aJson, "Type"))(aOwner, false);
+  item->ReadJson(aVersion, aJson);
+  TKVNBaseItem* raw = item.get();
+  TKVNBaseItem::Adopt(std::move(item));
+  return raw;
+}
+
+void DrawItem(TKVNDraw& aDraw, TKVNBaseItem& aItem)
+{
+  if (aDraw.State == TZORDrawState::dsPrint)
+    aItem.PrintElement(aDraw);
+  else
+    aItem.DrawElement(aDraw);
+}
+
+void DrawItems(TKVNDraw& aDraw, const TKVNBaseLabel& aDoc, const std::function<bool(const TKVNBaseItem&)>& aShow)
+{
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) {
+    TKVNBaseItem* item = aDoc.GetItem(i);
+    if (item != nullptr && (!aShow || aShow(*item))) DrawItem(aDraw, *item);
+  }
+}
+
+}  // namespace kvnrender

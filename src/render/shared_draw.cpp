@@ -1,0 +1,515 @@
+#include "render/shared_draw.h"
+
+#include "foundation/codepage.h"
+#include "foundation/draw2d.h"
+#include "foundation/interfaces.h"
+#include "foundation/numeric.h"
+#include "foundation/placement.h"
+#include "foundation/units.h"
+#include "items/barcode/barcode1d.h"
+#include "render/calc.h"
+#include "render/draw.h"
+
+#include <QImage>
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+bool IsFilledType(TZORTermType aType)
+{
+  using enum TZORTermType;
+  return aType == ttFillCircle || aType == ttFillArrow || aType == ttFillSquare || aType == ttFillRhombus;
+}
+
+// What a terminator draws: a closed outline (filled first for the filled
+// types) and single strokes.
+struct TTermShape {
+  TKVNPath Closed;
+  std::vector<QLineF> Lines;
+  bool Filled = false;
+};
+
+// The terminator of the type around the tip with half size s; the arrow's
+// wings reach back aWing at a half-angle of pi / S, pointing from the second
+// point to the tip (or along the angle in the second point's x).
+TTermShape TermShape(TZORTermType aType, const QPointF& aTip, const QPointF& aSecond, double s, std::int32_t aWing,
+                     std::int16_t S, bool aDirection)
+{
+  using enum TZORTermType;
+  TTermShape shape;
+  shape.Filled = IsFilledType(aType);
+  const double x = aTip.x(), y = aTip.y();
+  const QRectF box(x - s, y - s, 2 * s, 2 * s);
+  const QPointF rhombus[4] = {QPointF(x, y - s), QPointF(x + s, y), QPointF(x, y + s), QPointF(x - s, y)};
+  switch (aType) {
+    case ttCircle:
+    case ttFillCircle: shape.Closed.AddOval(box); break;
+    case ttSquare:
+    case ttFillSquare: shape.Closed.AddRect(box); break;
+    case ttArrow:
+    case ttFillArrow: {
+      float x1, y1, x2, y2;
+      if (aDirection)
+        TDraw2D::DrawArrow(static_cast<float>(x), static_cast<float>(y), static_cast<float>(aSecond.x()), aWing, x1,
+                           y1, x2, y2, S);
+      else
+        TDraw2D::DrawArrow(static_cast<float>(aSecond.x()), static_cast<float>(aSecond.y()), static_cast<float>(x),
+                           static_cast<float>(y), aWing, x1, y1, x2, y2, S);
+      if (aType == ttArrow) {
+        shape.Lines = {QLineF(aTip, QPointF(x1, y1)), QLineF(aTip, QPointF(x2, y2))};
+      } else {
+        const QPointF corners[3] = {aTip, QPointF(x1, y1), QPointF(x2, y2)};
+        shape.Closed = MakeSkPolygonPath(corners, 2);
+      }
+      break;
+    }
+    case ttRhombus:
+      for (int i = 0; i < 4; ++i) shape.Lines.emplace_back(rhombus[i], rhombus[(i + 1) % 4]);
+      break;
+    case ttFillRhombus: shape.Closed = MakeSkPolygonPath(rhombus, 3); break;
+    case ttLeftDia: shape.Lines = {QLineF(x - s, y - s, x + s, y + s)}; break;
+    case ttRightDia: shape.Lines = {QLineF(x + s, y - s, x - s, y + s)}; break;
+    case ttCross: shape.Lines = {QLineF(x - s, y - s, x + s, y + s), QLineF(x + s, y - s, x - s, y + s)}; break;
+    default: break;
+  }
+  return shape;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- terminators
+
+TKVNPath MakeSkPolygonPath(const QPointF* aPoints, int n)
+{
+  TKVNPath path;
+  if (aPoints == nullptr || n < 0) return path;
+  path.MoveTo(static_cast<float>(aPoints[0].x()), static_cast<float>(aPoints[0].y()));
+  for (int i = 1; i <= n; ++i) path.LineTo(static_cast<float>(aPoints[i].x()), static_cast<float>(aPoints[i].y()));
+  path.Close();
+  return path;
+}
+
+void DrawLineTerm(TKVNDraw& aDraw, TZORTermType aType, TAlphaColor aLineColor, TAlphaColor aFillColor, float s,
+                  float x, float y, float x2, float y2, std::int16_t S, bool aDirection)
+{
+  TKVNPaint& p = aDraw.kP;
+  p.ClearPathEffect();
+  if (aDraw.kC == nullptr) return;
+  const TTermShape shape =
+      TermShape(aType, QPointF(x, y), QPointF(x2, y2), s, num::Round32(2 * static_cast<long double>(s)), S, aDirection);
+  if (shape.Closed.IsEmpty() && shape.Lines.empty()) return;
+  if (shape.Filled) {
+    p.Color = aFillColor;
+    p.Style = TKVNPaintStyle::psFill;
+    aDraw.kC->DrawPath(shape.Closed, p);
+  }
+  p.Color = aLineColor;
+  p.Style = TKVNPaintStyle::psStroke;
+  if (!shape.Closed.IsEmpty()) aDraw.kC->DrawPath(shape.Closed, p);
+  for (const QLineF& l : shape.Lines)
+    aDraw.kC->DrawLine(static_cast<float>(l.x1()), static_cast<float>(l.y1()), static_cast<float>(l.x2()),
+                       static_cast<float>(l.y2()), p);
+}
+
+void PrintLineTerm(TKVNDraw& aDraw, TZORTermType aType, const QPointF& aTip, const QPointF& aSecond, std::int32_t s,
+                   std::int16_t S, bool aDirection)
+{
+  if (aDraw.pC == nullptr) return;
+  TKVNCanvas& c = *aDraw.pC;
+  c.Stroke.Dash = TKVNDashKind::dkSolid;
+  const TTermShape shape = TermShape(aType, aTip, aSecond, s, 2 * s, S, aDirection);
+  if (shape.Filled) c.FillPath(shape.Closed, 1);
+  if (!shape.Closed.IsEmpty()) c.DrawPath(shape.Closed, 1);
+  for (const QLineF& l : shape.Lines) c.DrawLine(l.p1(), l.p2(), 1);
+}
+
+void DrawDataMark(TKVNDraw& aDraw, float x, float y)
+{
+  TKVNPaint& p = aDraw.kP;
+  p.Style = TKVNPaintStyle::psFill;
+  if (aDraw.kC == nullptr) return;
+  p.Color = 0xFF808080;
+  aDraw.kC->DrawRect(QRectF(QPointF(x - 4, y - 4), QPointF(x + 4, y - 2)), p);
+  aDraw.kC->DrawRect(QRectF(QPointF(x - 4, y + 2), QPointF(x + 4, y + 4)), p);
+  p.Color = 0xFF90EE90;
+  aDraw.kC->DrawRect(QRectF(QPointF(x - 4, y - 2), QPointF(x + 4, y + 2)), p);
+}
+
+// ---------------------------------------------------------------- linear barcodes
+
+namespace {
+
+// One element of a bar pattern: its width in pixels, and the rectangle it
+// fills in the code frame (empty for spaces).
+struct TBarElement {
+  float Width = 0;
+  bool Drawn = false;
+  float Top = 0;
+  float Bottom = 0;
+};
+
+TBarElement DecodeElement(char aChar, float m, float aFactor, float h, float aGuardExtra)
+{
+  TZORDrawWidth width = TZORDrawWidth::dw1;
+  TZORDrawBar kind = TZORDrawBar::dbW;
+  TBarcode::FillBarData(aChar, width, kind);
+  TBarElement e;
+  switch (width) {
+    case TZORDrawWidth::dw1: e.Width = m; break;
+    case TZORDrawWidth::dw1F: e.Width = aFactor * m; break;
+    case TZORDrawWidth::dw2: e.Width = 2 * m; break;
+    case TZORDrawWidth::dw3: e.Width = 3 * m; break;
+    case TZORDrawWidth::dw4: e.Width = 4 * m; break;
+    case TZORDrawWidth::dw32: e.Width = 1.5f * m; break;
+  }
+  switch (kind) {
+    case TZORDrawBar::dbB: e = {e.Width, true, 0, h}; break;
+    case TZORDrawBar::dbB2: e = {e.Width, true, h - 2 * h / 5, h}; break;
+    case TZORDrawBar::dbEB: e = {e.Width, true, 0, h + aGuardExtra}; break;
+    default: break;
+  }
+  return e;
+}
+
+// A digit text and its left end in the code frame.
+struct TDigitText {
+  QString Text;
+  float X = 0;
+};
+
+// The texts under the bars and where they start, by the symbology's digit
+// groups. aWidth measures a text; aLeading is the gap between a leading digit
+// and the first bar; aWholeX places the whole code when the symbology has no
+// groups (given the code's width).
+std::vector<TDigitText> DigitTexts(TZORBarType aType, const QString& aCode, const QByteArray& aPattern, float m,
+                                   float aFactor, float aLeading, const std::function<float(const QString&)>& aWidth,
+                                   const std::function<float(float)>& aWholeX)
+{
+  using enum TZORBarType;
+  std::vector<TDigitText> texts;
+  const auto centred = [&](qsizetype aFirst, qsizetype aCount, float aCentre) {
+    const QString t = aCode.mid(aFirst, aCount);
+    if (!t.isEmpty()) texts.push_back({t, aCentre - aWidth(t) / 2});
+  };
+  const auto leading = [&] {
+    const QString t = aCode.left(1);
+    texts.push_back({t, -(aWidth(t) + aLeading)});
+  };
+  const auto trailing = [&](qsizetype aIndex, float aX) {
+    if (aIndex < aCode.size()) texts.push_back({aCode.mid(aIndex, 1), aX});
+  };
+  const bool grouped = aCode.size() >= 6 && (aType == btEAN13 || aType == btEAN8 || aType == btUPCA || aType == btUPCE0);
+  float t1 = 0, t2 = 0, t3 = 0;
+  if (!grouped) {
+    texts.push_back({aCode, aWholeX(aWidth(aCode))});
+    return texts;
+  }
+  switch (aType) {
+    case btEAN13:
+      TBarcode::Ean13Pos(aPattern, m, aFactor, t1, t2);
+      leading();
+      centred(1, 6, t1);
+      centred(7, 6, t2);
+      break;
+    case btEAN8:
+      TBarcode::Ean8Pos(aPattern, m, aFactor, t1, t2);
+      centred(0, 4, t1);
+      centred(4, 4, t2);
+      break;
+    case btUPCA:
+      TBarcode::UPCAPos(aPattern, m, aFactor, t1, t2, t3);
+      leading();
+      centred(1, 5, t1);
+      centred(6, 5, t2);
+      trailing(11, t3);
+      break;
+    default:  // btUPCE0
+      TBarcode::UPCEPos(aPattern, m, aFactor, t1, t2);
+      leading();
+      centred(1, 6, t1);
+      trailing(7, t2);
+      break;
+  }
+  return texts;
+}
+
+// Degrees of the canvas turn of a quarter-turn angle (counter-clockwise on
+// the page).
+float TurnDegrees(TZORAngle aAngle) { return AngleToRadians(aAngle) * 57.29578f; }
+
+}  // namespace
+
+void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAlphaColor aColor, std::int32_t W,
+                 std::int32_t H, double aRatio)
+{
+  TKVNPaint& p = aDraw.kP;
+  p.ClearPathEffect();
+  p.AntiAlias = false;
+  p.Color = aColor;
+  p.Style = TKVNPaintStyle::psFill;
+  if (aDraw.kC == nullptr) return;
+  TKVNCanvas& c = *aDraw.kC;
+  c.Save();
+
+  const float px = static_cast<float>(aDraw.Dpix / 25.4), py = static_cast<float>(aDraw.Dpiy / 25.4);
+  const float Px = aAnchor.DrawX(aDraw) + aDraw.DSX, Py = aAnchor.DrawY(aDraw) + aDraw.DSY;
+  const TZORHorzAlign horz = aBar.GetHorzAlign();
+  const auto shift = [&](std::int32_t aLength) -> float {
+    switch (horz) {
+      case TZORHorzAlign::haCenter: return BaseToDrawX(aDraw, aLength / 2);
+      case TZORHorzAlign::haRight: return BaseToDrawX(aDraw, aLength);
+      default: return 0;
+    }
+  };
+  const float padX = aBar.GetPaddingX(), padY = aBar.GetPaddingY();
+  const TZORAngle angle = aBar.GetAngle();
+  float ox = Px, oy = Py;
+  switch (angle) {
+    case TZORAngle::ag0:
+      ox = Px + padX * px - shift(W);
+      oy = Py + padY * py;
+      break;
+    case TZORAngle::ag90:
+      ox = Px + padY * px;
+      oy = Py - padX * py + shift(H);
+      break;
+    case TZORAngle::ag180:
+      ox = Px - padX * px + shift(W);
+      oy = Py - padY * py;
+      break;
+    case TZORAngle::ag270:
+      ox = Px - padY * px;
+      oy = Py + padX * py - shift(H);
+      break;
+  }
+  c.Translate(ox, oy);
+  if (angle != TZORAngle::ag0) c.Rotate(TurnDegrees(angle));
+
+  const float mm = aDraw.MMyToPto;
+  const float m = aBar.GetBarWidth() * mm, h = aBar.GetBarHeight() * mm;
+  const float factor = aBar.GetBarWidthFactor();
+  const QByteArray pattern = QByteArray::fromStdString(aBar.GetDrCode());
+  float x = 0;
+  for (const char ch : pattern) {
+    const TBarElement e = DecodeElement(ch, m, factor, h, 0.75f * aBar.GetFontHeight() * mm);
+    if (e.Drawn) c.DrawRect(QRectF(QPointF(x, e.Top), QPointF(x + e.Width, e.Bottom)), p);
+    x += e.Width;
+  }
+
+  if (aBar.GetShowNumber()) {
+    p.AntiAlias = true;
+    p.SetStrokeAndFill();
+    p.Color = aColor;
+    p.Style = TKVNPaintStyle::psFill;
+    TKVNFont font;
+    font.Family = aBar.GetFontName();
+    font.Size = static_cast<float>(aBar.GetFontHeight() * mm * aRatio);
+    const float baseline = aBar.GetBarHeight() * py + FontMetrics(font).Ascent;
+    const bool turned = angle == TZORAngle::ag90 || angle == TZORAngle::ag270;
+    const float halfLength =
+        static_cast<float>((turned ? H : W) * static_cast<double>(mm) / (2000.0 * static_cast<double>(aDraw.DrawScale)));
+    const QString code = cp1252::Decode(QByteArray::fromStdString(aBar.GetCCode()));
+    const auto width = [&font](const QString& t) { return MeasureText(font, t); };
+    const auto whole = [&](float aWidth) { return halfLength - aWidth / 2 - padX * px; };
+    for (const TDigitText& t : DigitTexts(aBar.GetCodeType(), code, pattern, m, factor, m, width, whole))
+      c.DrawSimpleText(t.Text, t.X, baseline, font, p);
+  }
+  c.Restore();
+}
+
+void PrintBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAlphaColor aColor, std::int32_t W,
+                  std::int32_t /*aBoxHeight*/, double aRatio, const std::string& aCode, const std::string& aPattern)
+{
+  if (aDraw.pC == nullptr) return;
+  TKVNCanvas& c = *aDraw.pC;
+  const float Px = aAnchor.DrawX(aDraw) + aDraw.DX, Py = aAnchor.DrawY(aDraw) + aDraw.DY;
+  const TZORHorzAlign horz = aBar.GetHorzAlign();
+  float shift = 0;
+  if (horz == TZORHorzAlign::haCenter) shift = static_cast<float>(BaseToPrintX(aDraw, W / 2));
+  if (horz == TZORHorzAlign::haRight) shift = static_cast<float>(BaseToPrintX(aDraw, W));
+  // A justified code takes no padding along itself.
+  const float padX = horz == TZORHorzAlign::haJustify
+                         ? 0.0f
+                         : static_cast<float>(num::Round(aBar.GetPaddingX() * static_cast<long double>(aDraw.Dpix) / 25.4L));
+  const float padY = static_cast<float>(num::Round(aBar.GetPaddingY() * static_cast<long double>(aDraw.Dpiy) / 25.4L));
+  const TZORAngle angle = aBar.GetAngle();
+  float ox = Px, oy = Py;
+  switch (angle) {
+    case TZORAngle::ag0:
+      ox = Px + padX - shift;
+      oy = Py + padY;
+      break;
+    case TZORAngle::ag90:
+      ox = Px + padY;
+      oy = Py - padX + shift;
+      break;
+    case TZORAngle::ag180:
+      ox = Px - padX + shift;
+      oy = Py - padY;
+      break;
+    case TZORAngle::ag270:
+      ox = Px - padY;
+      oy = Py + padX - shift;
+      break;
+  }
+  const TPointF origin{ox, oy};
+
+  const float mm = aDraw.MMyToPto;
+  const float m = aBar.GetBarWidth() * mm, h = aBar.GetBarHeight() * mm;
+  const float factor = aBar.GetBarWidthFactor();
+  const QByteArray pattern = QByteArray::fromStdString(aPattern);
+  c.Fill.None = false;
+  c.Fill.Color = aColor;
+  float x = 0;
+  for (const char ch : pattern) {
+    const TBarElement e = DecodeElement(ch, m, factor, h, 0.75f * aBar.GetFontHeight() * mm);
+    if (e.Drawn) {
+      TRectF r{ox + x, oy + e.Top, ox + x + e.Width, oy + e.Bottom};
+      TDraw2D::Rotate(r, origin, angle);
+      c.FillRect(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)), 0, 0, 1);
+    }
+    x += e.Width;
+  }
+
+  if (!aBar.GetShowNumber()) return;
+  c.Font = TKVNCanvasFont{};
+  c.Font.Family = aBar.GetFontName();
+  c.Font.Size = static_cast<float>(MMToFontSize(aBar.GetFontHeight()) * aRatio);
+  c.Fill.Color = aColor;
+  QPointF zero;
+  MeasureTextOffset(c, u"0", zero);
+  const auto width = [&c](const QString& t) {
+    QSizeF size;
+    MeasureTextSize(c, t, size);
+    return static_cast<float>(size.width());
+  };
+  const float halfLength = static_cast<float>(BaseToPrintX(aDraw, W / 2));
+  const auto whole = [&](float aWidth) { return halfLength - aWidth / 2 - padX; };
+  const float y = static_cast<float>(num::Round(aBar.GetBarHeight() * static_cast<long double>(aDraw.Dpiy) / 25.4L));
+  const QString code = cp1252::Decode(QByteArray::fromStdString(aCode));
+  const QRectF box(0, 0, 50000, 50000);
+  for (const TDigitText& t : DigitTexts(aBar.GetCodeType(), code, pattern, m, factor, 0, width, whole)) {
+    TPoint point{num::Round32(ox + t.X), num::Round32(oy + y)};
+    if (angle == TZORAngle::ag0) {
+      c.FillText(box.translated(point.X + zero.x(), point.Y + zero.y()), t.Text, false, 1, TKVNTextAlign::taLeading,
+                 TKVNTextAlign::taLeading);
+      continue;
+    }
+    TDraw2D::RotatePoint(point, TPoint{num::Round32(ox), num::Round32(oy)}, angle);
+    c.SaveState();
+    aDraw.ResetMatrix(aDraw.State);
+    aDraw.Rotate(TurnDegrees(angle));
+    aDraw.Translate(static_cast<float>(point.X + zero.x()), static_cast<float>(point.Y + zero.y()));
+    aDraw.ApplyMatrix();
+    c.FillText(box, t.Text, false, 1, TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);
+    c.RestoreState();
+  }
+}
+
+// ---------------------------------------------------------------- terminator sample
+
+QRectF TermSampleSquare(const QRectF& aRect)
+{
+  const double side = std::max(std::min(aRect.width() - 8, aRect.height() - 8), 1.0);
+  return QRectF(aRect.left() + (aRect.width() - side) / 2, aRect.top() + (aRect.height() - side) / 2, side, side);
+}
+
+void DrawTermSample(TKVNCanvas& aCanvas, const QRectF& aRect, TZORTermType aType, TAlphaColor aLineColor,
+                    TAlphaColor aFillColor)
+{
+  using enum TZORTermType;
+  const QRectF S = TermSampleSquare(aRect);
+  const double cx = S.center().x(), cy = S.center().y();
+  const QPointF triangle[3] = {QPointF(cx, S.top()), S.bottomRight(), S.bottomLeft()};
+  const QPointF rhombus[4] = {QPointF(cx, S.top()), QPointF(S.right(), cy), QPointF(cx, S.bottom()),
+                              QPointF(S.left(), cy)};
+  TKVNPath closed;
+  switch (aType) {
+    case ttCircle:
+    case ttFillCircle: closed.AddOval(S); break;
+    case ttArrow:
+    case ttFillArrow: closed = MakeSkPolygonPath(triangle, 2); break;
+    case ttSquare:
+    case ttFillSquare: closed.AddRect(S); break;
+    case ttRhombus:
+    case ttFillRhombus: closed = MakeSkPolygonPath(rhombus, 3); break;
+    default: break;
+  }
+  if (!closed.IsEmpty()) {
+    if (IsFilledType(aType)) {
+      aCanvas.Fill.Color = aFillColor;
+      aCanvas.FillPath(closed, 1);
+    }
+    aCanvas.Stroke.Color = aLineColor;
+    aCanvas.DrawPath(closed, 1);
+    return;
+  }
+  if (aType != ttLeftDia && aType != ttRightDia && aType != ttCross) return;
+  aCanvas.Stroke.Color = aLineColor;
+  if (aType != ttRightDia) aCanvas.DrawLine(S.topLeft(), S.bottomRight(), 1);
+  if (aType != ttLeftDia) aCanvas.DrawLine(S.topRight(), S.bottomLeft(), 1);
+}
+
+// ---------------------------------------------------------------- image filters
+
+namespace {
+
+// Walks the pixels row by row, left to right, as B, G, R, A bytes.
+template <class F>
+void ForEachPixel(QImage& aImage, F&& aPixel)
+{
+  if (aImage.isNull()) return;
+  if (aImage.format() != QImage::Format_ARGB32) aImage.convertTo(QImage::Format_ARGB32);
+  for (int j = 0; j < aImage.height(); ++j) {
+    auto* row = aImage.scanLine(j);
+    for (int i = 0; i < aImage.width(); ++i) aPixel(row + 4 * static_cast<std::ptrdiff_t>(i), i, j);
+  }
+}
+
+std::uint8_t Grey(const std::uint8_t* bgra)
+{
+  return static_cast<std::uint8_t>(
+      std::clamp<std::int64_t>(num::Round(0.299L * bgra[2] + 0.587L * bgra[1] + 0.114L * bgra[0]), 0, 255));
+}
+
+}  // namespace
+
+void GrayScaleBitmap(QImage& aImage)
+{
+  ForEachPixel(aImage, [](std::uint8_t* px, int, int) { px[0] = px[1] = px[2] = Grey(px); });
+}
+
+void BlackWhiteBitmap(QImage& aImage, std::uint8_t aThreshold)
+{
+  ForEachPixel(aImage, [aThreshold](std::uint8_t* px, int, int) {
+    px[0] = px[1] = px[2] = Grey(px) >= aThreshold ? 255 : 0;
+  });
+}
+
+void CircleMaskBitmap(QImage& aImage)
+{
+  const double cx = aImage.width() / 2.0, cy = aImage.height() / 2.0, r = std::min(cx, cy);
+  ForEachPixel(aImage, [&](std::uint8_t* px, int i, int j) {
+    if (std::hypot(i - cx, j - cy) > r) px[3] = 0;
+  });
+}
+
+void ApplyColorMatrix(QImage& aImage, const float (&aMatrix)[20])
+{
+  ForEachPixel(aImage, [&aMatrix](std::uint8_t* px, int, int) {
+    const float in[4] = {px[2] / 255.0f, px[1] / 255.0f, px[0] / 255.0f, px[3] / 255.0f};
+    float out[4];
+    for (int row = 0; row < 4; ++row) {
+      const float* m = aMatrix + 5 * row;
+      out[row] = std::clamp(m[0] * in[0] + m[1] * in[1] + m[2] * in[2] + m[3] * in[3] + m[4], 0.0f, 1.0f);
+    }
+    px[2] = static_cast<std::uint8_t>(std::lround(out[0] * 255));
+    px[1] = static_cast<std::uint8_t>(std::lround(out[1] * 255));
+    px[0] = static_cast<std::uint8_t>(std::lround(out[2] * 255));
+    px[3] = static_cast<std::uint8_t>(std::lround(out[3] * 255));
+  });
+}

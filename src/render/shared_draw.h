@@ -1,0 +1,83 @@
+#pragma once
+// Drawing routines several renderers share: line terminators on both
+// targets, the closed polygon path of filled terminators, the data mark of
+// data-bound items, the linear barcode painter (bars from a bar pattern and
+// the human-readable digits), the terminator sample of the dimension-style
+// list, and three in-place image filters.
+//
+// None keeps state. Each changes only the drawing state of the target it is
+// given (paint, canvas brushes, font, printer transform) or the image.
+
+#include "foundation/enums.h"
+#include "foundation/types.h"
+#include "render/canvas.h"
+
+#include <QPointF>
+#include <QRectF>
+
+#include <cstdint>
+#include <string>
+
+class IZORBarcode;
+class QImage;
+class TKVNDraw;
+
+// ---------------------------------------------------------------- terminators
+
+// One terminator on the screen canvas around the tip (x, y) with half size s
+// (pixels): its line colour on the outline, its fill colour inside the
+// filled types. The arrow's wings reach back 2 x s (rounded) at a half-angle
+// of pi / S. Two-point mode: the head points from (x2, y2) to the tip;
+// direction mode (aDirection): x2 is the direction in radians, y2 unused.
+// The paint's stroke width is the caller's; the path effect is cleared.
+void DrawLineTerm(TKVNDraw& aDraw, TZORTermType aType, TAlphaColor aLineColor, TAlphaColor aFillColor, float s,
+                  float x, float y, float x2, float y2, std::int16_t S, bool aDirection);
+// The same shapes on the printer canvas with whole-pixel half size s, in the
+// stroke colour and fill brush the caller set; the dash becomes solid.
+void PrintLineTerm(TKVNDraw& aDraw, TZORTermType aType, const QPointF& aTip, const QPointF& aSecond, std::int32_t s,
+                   std::int16_t S, bool aDirection);
+
+// The closed path through the first n + 1 points.
+TKVNPath MakeSkPolygonPath(const QPointF* aPoints, int n);
+
+// The 8 x 8 pixel mark of a data-bound item centred on (x, y): a light green
+// band 4 pixels high between grey bands 2 pixels high.
+void DrawDataMark(TKVNDraw& aDraw, float x, float y);
+
+// ---------------------------------------------------------------- linear barcodes
+
+// Bars and (with ShowNumber) the digits of the item's prepared code and bar
+// pattern on the screen canvas. aAnchor is the item's point 1; W and H the
+// width and height of its bounds (micrometres); aRatio its font ratio.
+void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAlphaColor aColor, std::int32_t W,
+                 std::int32_t H, double aRatio);
+// The same on the printer canvas, for a prepared code and pattern encoded
+// again for the label being printed. W is the code length (micrometres times
+// the drawing scale); aBoxHeight is not used.
+void PrintBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAlphaColor aColor, std::int32_t W,
+                  std::int32_t aBoxHeight, double aRatio, const std::string& aCode, const std::string& aPattern);
+
+// ---------------------------------------------------------------- terminator sample
+
+// A picture of one terminator type centred in the rectangle (4 pixels inset,
+// square, side at least 1): outlines in the line colour on the canvas's
+// stroke, fills in the fill colour; an arrow is a closed triangle pointing up.
+void DrawTermSample(TKVNCanvas& aCanvas, const QRectF& aRect, TZORTermType aType, TAlphaColor aLineColor,
+                    TAlphaColor aFillColor);
+// The square DrawTermSample draws in.
+QRectF TermSampleSquare(const QRectF& aRect);
+
+// ---------------------------------------------------------------- image filters
+// In place, on 32-bit pixels (the image becomes QImage::Format_ARGB32, not
+// premultiplied). A null image stays as it is.
+
+// Grey := 0.299 R + 0.587 G + 0.114 B, rounded; alpha kept.
+void GrayScaleBitmap(QImage& aImage);
+// White where that grey is at least aThreshold, black elsewhere; alpha kept.
+void BlackWhiteBitmap(QImage& aImage, std::uint8_t aThreshold);
+// Alpha 0 outside the circle of radius min(w, h) / 2 about (w / 2, h / 2),
+// distances taken from the pixel indexes.
+void CircleMaskBitmap(QImage& aImage);
+// A 4 x 5 colour matrix (rows R, G, B, A; columns R, G, B, A, translation) on
+// components in 0..1, results clamped.
+void ApplyColorMatrix(QImage& aImage, const float (&aMatrix)[20]);

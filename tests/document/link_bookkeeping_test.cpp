@@ -1,0 +1,232 @@
+// What the document does for connectors: deleting a shape takes its
+// connectors along and one undo brings all back bound; a paste joins pasted
+// connectors to the pasted copies or leaves them out; a load drops
+// connectors whose ends name nothing, with a warning, and what remains saves
+// and loads again in both forms.
+
+#include "document/document_test_fixture.h"
+
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "foundation/json_utils.h"
+#include "support/test_bound_items.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+using enum TZORItemType;
+using enum TZOLinkType;
+
+namespace {
+
+class LinkBookkeepingTest : public DocumentTest {
+protected:
+  void SetUp() override
+  {
+    DocumentTest::SetUp();
+    a = doc.AddBaseFlow(10000, 10000, 30000, 20000, TZORFlowType::ftProcess);
+    b = doc.AddBaseFlow(70000, 50000, 30000, 20000, TZORFlowType::ftDecision);
+    c = doc.AddTestPoint(5000, 60000);
+    ab = Link(a, b, ltStepLineTwoPto, 7, 15);
+    bc = Link(b, c, ltDirLine, 11, 0);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+  }
+
+  TTestLink* Link(TKVNBaseItem* aFrom, TKVNBaseItem* aTo, TZOLinkType aType, std::int16_t i, std::int16_t j)
+  {
+    return dynamic_cast<TTestLink*>(doc.AddBaseLink(aFrom->InID(), aTo->InID(), i, j, aType));
+  }
+
+  std::vector<TTestLink*> Links(TTestDocument& aDoc)
+  {
+    std::vector<TTestLink*> out;
+    for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
+      if (auto* l = dynamic_cast<TTestLink*>(aDoc.GetItem(i))) out.push_back(l);
+    return out;
+  }
+
+  // The items' records in any order: undo brings items back at the end of
+  // the paint order.
+  static std::vector<QByteArray> Records(TTestDocument& aDoc)
+  {
+    std::vector<QByteArray> out;
+    for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) {
+      QByteArray r;
+      TZORBinaryWriter w(&r);
+      aDoc.GetItem(i)->Write(w);
+      out.push_back(r);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  QByteArray Binary(TTestDocument& aDoc)
+  {
+    QByteArray bytes;
+    TZORBinaryWriter writer(&bytes);
+    aDoc.WriteDocument(writer);
+    return bytes;
+  }
+
+  TKVNBaseItem* a = nullptr;
+  TKVNBaseItem* b = nullptr;
+  TKVNBaseItem* c = nullptr;
+  TTestLink* ab = nullptr;
+  TTestLink* bc = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LinkBookkeepingTest, DeletingAShapeTakesItsConnectorsAndOneUndoBringsThemBack)
+{
+  const std::int32_t bID = b->InID(), abID = ab->InID(), bcID = bc->InID();
+  const std::vector<QByteArray> before = Records(doc);
+  // Neither connector is attached to a selection: they go all the same.
+  doc.DeleteItem(b, true);
+  EXPECT_EQ(doc.SearchItem(bID, false), nullptr);
+  EXPECT_EQ(doc.SearchItem(abID, false), nullptr);
+  EXPECT_EQ(doc.SearchItem(bcID, false), nullptr);
+  EXPECT_EQ(doc.ItemsCount(), 2);
+
+  doc.Undo();
+  EXPECT_EQ(Records(doc), before);
+  auto* back = dynamic_cast<TTestLink*>(doc.SearchItem(abID, false));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->Bound());
+  EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(back->ToItem()), doc.SearchItem(bID, false));
+  EXPECT_TRUE(back->HitTest(500, false, 55000, 40000));
+
+  doc.Redo();
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  doc.Undo();
+  EXPECT_EQ(Records(doc), before);
+
+  // Deleting a connector alone leaves its shapes.
+  doc.DeleteItem(doc.SearchItem(abID, false), true);
+  EXPECT_NE(doc.SearchItem(bID, false), nullptr);
+  EXPECT_EQ(doc.ItemsCount(), 4);
+}
+
+TEST_F(LinkBookkeepingTest, DeletingTheSelectionDeletesEachConnectorOnce)
+{
+  // The shape, selected last, goes first and takes the selected connectors
+  // with it; they are not deleted again.
+  doc.SelectItem(ab);
+  doc.AddToSelection(bc, false);
+  doc.AddToSelection(b, false);
+  doc.DeleteSelection();
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  doc.Undo();
+  EXPECT_EQ(doc.ItemsCount(), 5);
+  for (TTestLink* l : Links(doc)) EXPECT_TRUE(l->Bound());
+}
+
+TEST_F(LinkBookkeepingTest, PastedConnectorsJoinThePastedCopies)
+{
+  doc.SelectItem(a);
+  doc.AddToSelection(b, false);
+  doc.AddToSelection(ab, false);
+  doc.AddToSelection(bc, false);  // its point end is not copied
+  doc.CopySelection();
+  doc.PasteSelection();
+
+  EXPECT_EQ(doc.ItemsCount(), 5 + 3);
+  EXPECT_EQ(doc.SelectionCount(), 3);
+  const std::vector<TTestLink*> links = Links(doc);
+  ASSERT_EQ(links.size(), 3u);
+  TTestLink* pasted = links.back();
+  ASSERT_TRUE(doc.IsSelected(pasted));
+  auto* from = dynamic_cast<TKVNBaseItem*>(pasted->FromItem());
+  auto* to = dynamic_cast<TKVNBaseItem*>(pasted->ToItem());
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  EXPECT_NE(from, a);
+  EXPECT_NE(to, b);
+  EXPECT_TRUE(doc.IsSelected(from));
+  EXPECT_TRUE(doc.IsSelected(to));
+  EXPECT_EQ(from->GetPoint(1), (TZORPto{12000, 12000}));  // moved by the paste offset
+  // The route follows the pasted shapes.
+  pasted->Recalc(2);
+  EXPECT_EQ(pasted->GetLinkPoint(1), (TZORPto{57000, 22000}));
+  // The originals keep their connector.
+  EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(ab->ToItem()), b);
+
+  // Undoing the paste is not asked for here; a second paste makes copies
+  // again.
+  doc.PasteSelection();
+  EXPECT_EQ(Links(doc).size(), 4u);
+}
+
+TEST_F(LinkBookkeepingTest, AConnectorCopiedWithoutItsEndsIsLeftOut)
+{
+  doc.SelectItem(ab);
+  doc.CopySelection();
+  doc.PasteSelection();
+  EXPECT_EQ(doc.ItemsCount(), 5);
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  EXPECT_EQ(Links(doc).size(), 2u);
+}
+
+TEST_F(LinkBookkeepingTest, LoadingDropsConnectorsWhoseEndsDoNotResolve)
+{
+  // A file whose connector names an item that is not there and another that
+  // ends on a line: both go, with a warning each; the rest loads and saves.
+  TKVNBaseItem* line = doc.AddBaseLine(0, 0, 10000, 0);
+  ab->SetToID(4711);
+  bc->SetToID(line->InID());
+  for (const TZORExt format : {TZORExt::lfBin, TZORExt::lfJSON}) {
+    SCOPED_TRACE(Ord(format));
+    const QByteArray file = format == TZORExt::lfBin ? Binary(doc) : doc.GetJsonString(true).toUtf8();
+    TTestDocument read;
+    const QStringList warnings = read.LoadDocument(file, format, QStringLiteral("damaged"));
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("4711"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].contains(QString::number(line->InID()))) << warnings[1].toStdString();
+    EXPECT_TRUE(Links(read).empty());
+    EXPECT_EQ(read.ItemsCount(), 4);
+    // What remains writes and reads again.
+    TTestDocument again;
+    EXPECT_TRUE(again.LoadDocument(Binary(read), TZORExt::lfBin, QStringLiteral("again")).isEmpty());
+  }
+
+  // Saving a document that holds such a connector does not fail: the stored
+  // ids are written.
+  EXPECT_NO_THROW(Binary(doc));
+  EXPECT_NO_THROW(doc.GetJsonString(false));
+}
+
+TEST_F(LinkBookkeepingTest, ConnectorsReloadBoundWithTheirRoutes)
+{
+  ab->SetToType(TZORTermType::ttArrow);
+  for (const TZORExt format : {TZORExt::lfBin, TZORExt::lfJSON}) {
+    SCOPED_TRACE(Ord(format));
+    const QByteArray file = format == TZORExt::lfBin ? Binary(doc) : doc.GetJsonString(true).toUtf8();
+    TTestDocument read;
+    EXPECT_TRUE(read.LoadDocument(file, format, QStringLiteral("good")).isEmpty());
+    ASSERT_EQ(Links(read).size(), 2u);
+    for (TTestLink* l : Links(read)) EXPECT_TRUE(l->Bound());
+    EXPECT_EQ(Links(read)[0]->GetLinkPoint(2), (TZORPto{55000, 60000}));
+    EXPECT_EQ(Links(read)[0]->BoundsRect(), ab->BoundsRect());
+    EXPECT_EQ(Binary(read), Binary(doc));
+  }
+}
+
+TEST_F(LinkBookkeepingTest, ConnectorsOfFarShapesKeepTheirCoordinatesInJson)
+{
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  const std::int64_t far = 7'000'000'000;
+  TKVNBaseItem* p = doc.AddTestPoint(far, far);
+  TKVNBaseItem* q = doc.AddTestPoint(far + 90000, far + 40000);
+  TTestLink* arc = Link(p, q, ltArc, 0, 0);
+  TTestLink* round = Link(p, q, ltRoundCorner, 0, 0);
+  TTestDocument read;
+  read.LoadDocument(doc.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("far"));
+  const std::vector<TTestLink*> links = Links(read);
+  ASSERT_EQ(links.size(), 4u);
+  EXPECT_EQ(links[2]->ArcCenterX(), arc->ArcCenterX());
+  EXPECT_EQ(links[2]->ArcRadius(), arc->ArcRadius());
+  EXPECT_EQ(links[3]->GetLinkPoint(14), round->GetLinkPoint(14));
+  EXPECT_GT(links[3]->GetLinkPoint(14).bX, std::int64_t{1} << 32);
+}

@@ -1,0 +1,189 @@
+// The renderer frame: creation by type code from nothing, from binary records
+// and from JSON objects, the unknown-kind path, half-read records, and the
+// one draw entry with preview copies per row and column.
+
+#include "render/render_frame.h"
+#include "render/support/render_test_support.h"
+
+#include "document/base_item.h"
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "render/draw.h"
+#include "render/line_renderers.h"
+#include "render/shape_renderers.h"
+#include "support/item_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+using enum TZORItemType;
+
+namespace {
+
+// A data-bound kind that counts how it was drawn.
+class TBoundItem : public TTestKind<TKVNBaseItem> {
+public:
+  TBoundItem(TKVNBaseLabel& aOwner, bool aPreview) : TTestKind<TKVNBaseItem>(aOwner, itLevel, aPreview) {}
+  bool GetIsData() override { return true; }
+  void Draw(TKVNBaseDraw&) override { ++fDraws; }
+  void Print(TKVNBaseDraw&) override { ++fPrints; }
+  void SetInID(std::int32_t aId) { fInID = aId; }
+  int fDraws = 0, fPrints = 0;
+};
+
+}  // namespace
+
+TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
+{
+  TRenderDocument doc;
+  EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
+  EXPECT_EQ(doc.ItemsCount(), 3);
+  // Every other kind says clearly that it has no renderer yet.
+  for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
+    const auto type = static_cast<TZORItemType>(code);
+    if (type == itPoint || type == itLine || type == itRectangle) continue;
+    EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
+    try {
+      kvnrender::CreateRenderer(doc, type);
+      ADD_FAILURE() << "created kind " << code;
+    } catch (const ENotSupportedException& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
+    }
+  }
+  EXPECT_EQ(doc.ItemsCount(), 3);
+}
+
+TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)
+{
+  TRenderDocument source;
+  auto& line = dynamic_cast<TKVNLine&>(*source.AddBaseLine(1000, 2000, 3000, 4000));
+  line.SetLineType(TZOLineType::ii42);
+  const QByteArray record = RecordOf(line);
+
+  TRenderDocument doc;
+  doc.SetModified(false);
+  {
+    TZORBinaryReader bR(record);
+    TKVNBaseItem* copy = kvnrender::ReadItem(doc, 3200, TZORReadType::rdPreview, bR);
+    ASSERT_NE(dynamic_cast<TKVNLine*>(copy), nullptr);
+    EXPECT_TRUE(copy->FromPreview());
+    EXPECT_EQ(doc.PreviewCount(), 1);
+    EXPECT_EQ(doc.ItemsCount(), 0);
+    EXPECT_FALSE(doc.Modified());
+  }
+  {
+    TZORBinaryReader bR(record);
+    auto* read = dynamic_cast<TKVNLine*>(kvnrender::ReadItem(doc, 3200, TZORReadType::rdNormal, bR));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->LineType(), TZOLineType::ii42);
+    EXPECT_EQ(read->GetPoint(2).bX, 3000);
+    EXPECT_EQ(doc.ItemsCount(), 1);
+    EXPECT_TRUE(doc.Modified());
+  }
+  // JSON objects name their kind in "Type".
+  auto* fromJson = dynamic_cast<TKVNLine*>(kvnrender::CreateFromJson(doc, 3200, line.WriteJson()));
+  ASSERT_NE(fromJson, nullptr);
+  EXPECT_EQ(fromJson->LineType(), TZOLineType::ii42);
+  EXPECT_EQ(doc.ItemsCount(), 2);
+}
+
+TEST(RendererFrame, AFailingRecordLeavesNothingBehind)
+{
+  TRenderDocument source;
+  TKVNBaseItem* rect = source.AddBaseRectangle(0, 0, 5000, 5000);
+  const QByteArray record = RecordOf(*rect);
+
+  for (const TZORReadType mode : {TZORReadType::rdNormal, TZORReadType::rdPaste, TZORReadType::rdPreview}) {
+    TRenderDocument doc;
+    doc.AddBaseLine(0, 0, 10, 10);
+    const QByteArray before = ItemsImage(doc);
+    const bool undoBefore = doc.IsUndoEmpty();
+    // Cut in the middle of the record.
+    TZORBinaryReader bR(record.left(record.size() - 3));
+    EXPECT_THROW(kvnrender::ReadItem(doc, 3200, mode, bR), EZORReadError) << static_cast<int>(mode);
+    EXPECT_EQ(doc.ItemsCount(), 1);
+    EXPECT_EQ(doc.PreviewCount(), 0);
+    EXPECT_EQ(doc.SelectionCount(), 0);
+    EXPECT_EQ(ItemsImage(doc), before);
+    EXPECT_EQ(doc.IsUndoEmpty(), undoBefore);
+  }
+
+  // Unknown codes and kinds without a renderer are read errors.
+  TRenderDocument doc;
+  for (const std::int32_t code : {0, 5, 30, -1}) {
+    QByteArray data;
+    TZORBinaryWriter bW(&data);
+    bW.WriteInt32(code);
+    TZORBinaryReader bR(data);
+    EXPECT_THROW(kvnrender::ReadItem(doc, 3200, TZORReadType::rdNormal, bR), EZORReadError) << code;
+  }
+  EXPECT_THROW(kvnrender::CreateFromJson(doc, 3200, TJSONValue{{"Type", 9}}), EZORReadError);
+  EXPECT_EQ(doc.ItemsCount(), 0);
+}
+
+TEST(RendererFrame, DocumentsLoadAsRenderersInBothForms)
+{
+  TRenderDocument source;
+  source.AddBaseLine(1000, 1000, 9000, 2000);
+  source.AddBaseRectangle(2000, 3000, 4000, 5000);
+  source.AddBasePoint(500, 500);
+  for (const TZORExt format : {TZORExt::lfBin, TZORExt::lfJSON}) {
+    const QString file = TempPath(format == TZORExt::lfBin ? QStringLiteral("doc.eti") : QStringLiteral("doc.json"));
+    source.SaveDocumentFile(file, format);
+    TRenderDocument doc;
+    doc.LoadDocumentFile(file);
+    ASSERT_EQ(doc.ItemsCount(), 3);
+    EXPECT_NE(dynamic_cast<TKVNLine*>(doc.GetItem(1)), nullptr);
+    EXPECT_NE(dynamic_cast<TKVNRectangle*>(doc.GetItem(2)), nullptr);
+    EXPECT_NE(dynamic_cast<TKVNPoint*>(doc.GetItem(3)), nullptr);
+    EXPECT_EQ(ItemsImage(doc), ItemsImage(source));
+  }
+}
+
+TEST(RendererFrame, UndoRecreatesARendererThroughTheStream)
+{
+  TRenderDocument doc;
+  TKVNBaseItem* line = doc.AddBaseLine(0, 0, 5000, 5000);
+  doc.DeleteItem(line, true);
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  doc.Undo();
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  EXPECT_NE(dynamic_cast<TKVNLine*>(doc.GetItem(1)), nullptr);
+  EXPECT_EQ(doc.fStreamReads, 1);
+}
+
+TEST(RendererFrame, OneEntryDrawsPreviewCopiesPerRowAndColumn)
+{
+  TRenderDocument doc;
+  auto* item = TKVNBaseItem::Create<TBoundItem>(doc, false);
+  std::vector<TBoundItem*> copies;
+  for (std::int16_t cell = 0; cell < 3; ++cell) {
+    auto* copy = TKVNBaseItem::Create<TBoundItem>(doc, true);
+    copy->SetInID(item->InID());
+    copy->PreviewPos(cell, 1);  // column cell, row 1
+    copies.push_back(copy);
+  }
+  const auto drawAt = [&](TZORDrawState aState, std::int16_t aCol, std::int16_t aRow) {
+    PaintImage(QSize(4, 4), 96, aState, [&](TKVNDraw& d) {
+      d.aCol = aCol;
+      d.aRow = aRow;
+      kvnrender::DrawItem(d, *item);
+    });
+  };
+  drawAt(TZORDrawState::dsPreview, 2, 1);
+  EXPECT_EQ(item->fDraws, 0);
+  EXPECT_EQ(copies[2]->fDraws, 1);
+  EXPECT_EQ(copies[0]->fDraws + copies[1]->fDraws, 0);
+  drawAt(TZORDrawState::dsExport, 0, 1);
+  EXPECT_EQ(copies[0]->fDraws, 1);
+  // No copy for the cell: nothing.
+  drawAt(TZORDrawState::dsPreview, 0, 0);
+  EXPECT_EQ(copies[0]->fDraws + copies[1]->fDraws + copies[2]->fDraws + item->fDraws, 2);
+  // The design surface draws the item itself; printing prints it itself.
+  drawAt(TZORDrawState::dsLabel, 2, 1);
+  EXPECT_EQ(item->fDraws, 1);
+  drawAt(TZORDrawState::dsPrint, 2, 1);
+  EXPECT_EQ(item->fPrints, 1);
+  for (TBoundItem* copy : copies) EXPECT_EQ(copy->fPrints, 0);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// What render tests share: a document whose items are renderers, drawing a
+// document or an item into a QImage at a resolution, printing it into a PDF
+// through QPdfWriter and reading that PDF back with poppler (pdfinfo,
+// pdftoppm, pdftotext -bbox), pixel probes at micrometre positions, and
+// decoding a region of an image with zxing-cpp.
+//
+// Positions: a micrometre coordinate v lands on pixel v x dpi / 25400 of an
+// image drawn at dpi with no offset; ProbeAt reads the pixel that contains
+// that point.
+
+#include "render/draw.h"
+#include "support/barcode_oracle.h"
+#include "support/test_document.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TKVNBaseItem;
+class TKVNCanvas;
+
+// A test document whose creation operations (lines, rectangles, points and
+// every kind read from a record) make renderers; kinds without a renderer
+// stay test kinds.
+class TRenderDocument : public TTestDocument {
+public:
+  TRenderDocument();
+
+  TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1) override;
+  TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
+  TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
+
+  // Label of aWidth x aHeight millimetres on paper of the same size.
+  void SetLabelMM(float aWidth, float aHeight);
+
+protected:
+  // Item records of streams (undo, paste) are read through the renderer frame.
+  void ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader) override;
+};
+
+// How a picture is drawn.
+struct TRenderOptions {
+  TZORDrawState State = TZORDrawState::dsPreview;
+  QSize Size;                   // pixels; empty: the label at the dpi
+  QPointF Offset;               // DSX, DSY (screen) or DX, DY (printer)
+  std::int16_t Row = 0, Col = 0;  // label cell of preview copies
+  // Set up the context after the defaults (pen steps, options ...).
+  std::function<void(TKVNDraw&)> Setup;
+};
+
+// The label size of the document in pixels at dpi.
+QSize LabelPixels(const TKVNBaseLabel& aDoc, int aDpi);
+
+// Every visible item, in paint order, on a white image at dpi (screen states
+// through Draw, dsPrint through Print on the image as a printer canvas).
+QImage RenderToImage(TKVNBaseLabel& aDoc, int aDpi, const TRenderOptions& aOptions = {});
+// One item alone.
+QImage RenderItem(TKVNBaseItem& aItem, int aDpi, const TRenderOptions& aOptions = {});
+// Runs aPaint with a context drawing on a fresh white image of aSize at dpi
+// (screen canvas kC, or printer canvas pC for dsPrint).
+QImage PaintImage(QSize aSize, int aDpi, TZORDrawState aState, const std::function<void(TKVNDraw&)>& aPaint);
+
+// Runs aPaint with a printer context (dsPrint, pC) on a one-page PDF of
+// aSizeMM at dpi (QPdfWriter, no margins). Answers whether the file was
+// written.
+bool PaintPdf(const QString& aFileName, QSizeF aSizeMM, int aDpi, const std::function<void(TKVNDraw&)>& aPaint);
+// Prints every visible item into a PDF of the label size.
+bool PrintToPdf(TKVNBaseLabel& aDoc, const QString& aFileName, int aDpi);
+
+// poppler tools, nothing when they are missing or fail.
+bool PopplerAvailable();
+std::optional<QString> PdfInfo(const QString& aFileName);
+// Page size in PostScript points from pdfinfo.
+std::optional<QSizeF> PdfPageSize(const QString& aFileName);
+std::optional<QImage> RasterisePdf(const QString& aFileName, int aDpi);
+struct TPdfWord {
+  QString Text;
+  QRectF Box;  // points, y down from the top of the page
+};
+std::vector<TPdfWord> PdfWords(const QString& aFileName);
+
+// Pixel of the image containing the micrometre point (x, y) drawn at dpi
+// (plus an offset in pixels).
+QPoint PixelOf(std::int64_t x, std::int64_t y, int aDpi, QPointF aOffset = {});
+QRgb ProbeAt(const QImage& aImage, std::int64_t x, std::int64_t y, int aDpi, QPointF aOffset = {});
+// Dark enough to count as ink (grey below aThreshold).
+bool IsInk(QRgb aPixel, int aThreshold = 128);
+// Pixels of the rectangle that are ink.
+int InkCount(const QImage& aImage, const QRect& aRect, int aThreshold = 128);
+// The ink's bounding box in the rectangle (null when there is none).
+QRect InkBounds(const QImage& aImage, const QRect& aRect, int aThreshold = 128);
+
+// A region of the image in grey, framed by a white quiet zone of aQuiet
+// pixels, for the decoder.
+oracle::GreyImage ToGrey(const QImage& aImage, const QRect& aRegion, int aQuiet = 20);
+std::optional<oracle::Decoded> DecodeRegion(const QImage& aImage, const QRect& aRegion, const std::string& aFormat);
+
+// A file name in a fresh temporary folder of the test run.
+QString TempPath(const QString& aName);

@@ -1,0 +1,96 @@
+#include "support/full_disk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSkip = 77;
+
+bool WriteText(const char* aPath, const std::string& aText)
+{
+  const int fd = ::open(aPath, O_WRONLY);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, aText.data(), aText.size()) == static_cast<ssize_t>(aText.size());
+  ::close(fd);
+  return ok;
+}
+
+// A mount namespace of our own: directly when the process may, else inside a
+// user namespace where it maps to root.
+bool OwnMountNamespace()
+{
+  if (::unshare(CLONE_NEWNS) == 0) return true;
+  const uid_t uid = ::getuid();
+  const gid_t gid = ::getgid();
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  WriteText("/proc/self/setgroups", "deny");
+  return WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+         WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+
+// Writes a filler file until the disk refuses more.
+void Fill(const QString& aDir)
+{
+  const QByteArray path = QFile::encodeName(QDir(aDir).filePath(QStringLiteral("filler")));
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return;
+  const std::string block(4096, 'x');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  // Whatever part of a page is left.
+  while (::write(fd, block.data(), 1) > 0) {
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody)
+{
+  QTemporaryDir mountPoint;
+  int pipeFds[2];
+  if (!mountPoint.isValid() || ::pipe(pipeFds) != 0) return {true, {}};
+  const pid_t child = ::fork();
+  if (child < 0) return {true, {}};
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    const QByteArray dir = QFile::encodeName(mountPoint.path());
+    if (!OwnMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0)
+      ::_exit(kSkip);
+    const QString path = mountPoint.path();
+    QString failures;
+    try {
+      failures = aBody(path, [&path] { Fill(path); });
+    } catch (const std::exception& e) {
+      failures = QStringLiteral("unexpected exception: ") + QString::fromUtf8(e.what());
+    }
+    const QByteArray text = failures.toUtf8();
+    if (!text.isEmpty()) (void)!::write(pipeFds[1], text.constData(), static_cast<std::size_t>(text.size()));
+    ::_exit(failures.isEmpty() ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  QByteArray text;
+  char buffer[1024];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kSkip) return {true, {}};
+  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && text.isEmpty()))
+    return {false, QStringLiteral("the child process ended abnormally (status %1)").arg(status)};
+  return {false, QString::fromUtf8(text)};
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Saving onto a disk that is really full: a small tmpfs, mounted in a mount
+// namespace of a child process (the machine's own mounts stay untouched),
+// where the test fills every free byte before it saves.
+
+#include <QString>
+
+#include <functional>
+
+struct TFullDiskRun {
+  bool Skipped = false;  // no tmpfs could be mounted here
+  QString Failures;      // what the body found wrong; empty when all held
+};
+
+// Runs aBody in a child process with aDir the (empty) root of a fresh tmpfs
+// of a few hundred kilobytes; aBody calls aFill to take every free byte, and
+// answers a description of what went wrong, or nothing. The child cannot use
+// the test framework's assertions: the parent reports what it answers.
+TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody);

@@ -1,0 +1,135 @@
+// The intersection worker on its own, built with ThreadSanitizer: requests
+// from one thread while passes run on the worker, results put in place under
+// a lock only while their generation is current (as the document does),
+// cancelled passes, a failing publish that does not stop the worker, and
+// stopping or destroying it in the middle of a pass.
+
+#include "document/intersect_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <random>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A grid of horizontal and vertical lines: n * n crossings.
+std::vector<TCrossShape> Grid(int n, std::int64_t aOffset, std::int32_t aFirstID = 1)
+{
+  std::vector<TCrossShape> shapes;
+  for (int k = 0; k < 2 * n; ++k) {
+    TCrossShape s;
+    s.InID = aFirstID + k;
+    s.Kind = TCrossKind::ckSegments;
+    const std::int64_t at = aOffset + (k % n) * 1000 + 500;
+    if (k < n)
+      s.Points = {{aOffset, at}, {aOffset + n * 1000, at}};
+    else
+      s.Points = {{at, aOffset}, {at, aOffset + n * 1000}};
+    s.Seal();
+    shapes.push_back(s);
+  }
+  return shapes;
+}
+
+// What the document keeps: the list and the generation it belongs to.
+struct TTarget {
+  std::mutex lock;
+  std::uint64_t generation = 0;
+  std::vector<TIntSecPoint> points;
+  int published = 0;
+
+  TIntersectThread::TPublish Publisher()
+  {
+    return [this](std::uint64_t aGeneration, std::vector<TIntSecPoint>&& aPoints) {
+      std::lock_guard guard(lock);
+      if (aGeneration != generation) return;
+      points = std::move(aPoints);
+      ++published;
+    };
+  }
+  std::uint64_t Next()
+  {
+    std::lock_guard guard(lock);
+    points.clear();
+    return ++generation;
+  }
+};
+
+}  // namespace
+
+TEST(IntersectWorker, OnlyTheLatestOfManyRequestsIsPutInPlace)
+{
+  TTarget target;
+  TIntersectThread worker(target.Publisher());
+  std::uint64_t last = 0;
+  for (int round = 0; round < 40; ++round) {
+    last = target.Next();
+    // Every snapshot lies elsewhere, so its points tell which one it was.
+    worker.Request(Grid(30, round * 100000), last);
+    if (round % 7 == 0) std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(worker.WaitIdle(20s));
+  std::lock_guard guard(target.lock);
+  ASSERT_EQ(target.points.size(), 900u);
+  for (const TIntSecPoint& p : target.points) EXPECT_GE(p.Point().bX, 39 * 100000);
+  EXPECT_GE(worker.Finished(), 1u);
+  EXPECT_EQ(worker.Finished() + worker.Cancelled() + worker.Failed() <= 40, true);
+}
+
+TEST(IntersectWorker, AChangeDuringAPassCancelsIt)
+{
+  TTarget target;
+  TIntersectThread worker(target.Publisher());
+  const std::uint64_t first = target.Next();
+  worker.Request(Grid(600, 0), first);  // 720,000 crossings: a long pass
+  std::this_thread::sleep_for(5ms);
+  const std::uint64_t second = target.Next();
+  worker.Request(Grid(3, 0), second);
+  ASSERT_TRUE(worker.WaitIdle(60s));
+  std::lock_guard guard(target.lock);
+  EXPECT_EQ(target.points.size(), 9u);  // the first pass, cancelled or too late, is not in place
+}
+
+TEST(IntersectWorker, AFailingPassDoesNotStopTheWorker)
+{
+  int calls = 0;
+  std::mutex lock;
+  std::vector<TIntSecPoint> kept;
+  TIntersectThread worker([&](std::uint64_t aGeneration, std::vector<TIntSecPoint>&& aPoints) {
+    std::lock_guard guard(lock);
+    if (++calls == 1) throw std::runtime_error("no memory for the list");
+    kept = std::move(aPoints);
+  });
+  worker.Request(Grid(4, 0), 1);
+  ASSERT_TRUE(worker.WaitIdle(10s));
+  EXPECT_EQ(worker.Failed(), 1u);
+  worker.Request(Grid(5, 0), 2);
+  ASSERT_TRUE(worker.WaitIdle(10s));
+  std::lock_guard guard(lock);
+  EXPECT_EQ(kept.size(), 25u);
+}
+
+TEST(IntersectWorker, StoppingAndDestroyingMidPassJoinPromptly)
+{
+  for (int round = 0; round < 5; ++round) {
+    TTarget target;
+    auto worker = std::make_unique<TIntersectThread>(target.Publisher());
+    worker->Request(Grid(800, 0), target.Next());
+    std::this_thread::sleep_for(std::chrono::milliseconds(round * 3));
+    const auto start = std::chrono::steady_clock::now();
+    if (round % 2 == 0) worker->Stop();
+    worker.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    worker.reset();
+  }
+  // Requests after a stop are ignored, not run.
+  TTarget target;
+  TIntersectThread worker(target.Publisher());
+  worker.Stop();
+  worker.Request(Grid(3, 0), target.Next());
+  EXPECT_FALSE(worker.Busy());
+}
