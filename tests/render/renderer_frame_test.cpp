@@ -8,6 +8,7 @@
 #include "document/base_item.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "render/barcode_renderers.h"
 #include "render/draw.h"
 #include "render/line_renderers.h"
 #include "render/shape_renderers.h"
@@ -38,11 +39,18 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_NE(dynamic_cast<TKVNBarcode*>(kvnrender::CreateRenderer(doc, itBarcode)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNPDF417*>(kvnrender::CreateRenderer(doc, itPDF417)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNDataMatrix*>(kvnrender::CreateRenderer(doc, itDataMatrix)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNQRCode*>(kvnrender::CreateRenderer(doc, itQRCode)), nullptr);
+  const int made = doc.ItemsCount();
+  EXPECT_EQ(made, 7);
   // Every other kind says clearly that it has no renderer yet.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle) continue;
+    if (type == itPoint || type == itLine || type == itRectangle || type == itBarcode || type == itPDF417 ||
+        type == itDataMatrix || type == itQRCode)
+      continue;
     EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
     try {
       kvnrender::CreateRenderer(doc, type);
@@ -51,7 +59,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
     }
   }
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_EQ(doc.ItemsCount(), made);
 }
 
 TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)

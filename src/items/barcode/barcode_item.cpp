@@ -206,22 +206,35 @@ void TKVNBaseBarcode::MeasureDigitFont()
   fRatio = 1.0;
 }
 
+bool TKVNBaseBarcode::PrepareCode(const QString& aText, QByteArray& aCCode, QByteArray& aPattern,
+                                  TZOR128AutoType& aPlan, QString& aProblem) const
+{
+  QByteArray bytes;
+  if (!codeitem::ToCodePage(aText, bytes, aProblem)) return false;
+  if (!TBarcode::IsValidCode(bytes, fCodeType, fCheckSum, fIgnoreParentheses)) {
+    aProblem = QStringLiteral("\"%1\" is not a valid %2 code")
+                   .arg(aText, ListPropItemText(TZOListProp::lpBarcode, Ord(fCodeType)));
+    return false;
+  }
+  QByteArray digits;
+  aCCode = TBarcode::PrepareBarcode(bytes, fCodeType, fCheckSum, fIgnoreParentheses, false, digits, aPlan);
+  aPattern = TBarcode::FillBarPattern(aCCode, fCodeType, aPlan, fShowNumber, fCheckSum);
+  return true;
+}
+
 void TKVNBaseBarcode::Recalc(std::uint8_t aMode)
 {
   if (aMode != 1 && aMode != 2) return;
   MeasureDigitFont();
-  QByteArray bytes;
+  QByteArray code, pattern;
   QString problem;
-  bool valid = codeitem::ToCodePage(fCode, bytes, problem);
-  if (valid && !TBarcode::IsValidCode(bytes, fCodeType, fCheckSum, fIgnoreParentheses)) {
-    valid = false;
-    problem = QStringLiteral("\"%1\" is not a valid %2 code")
-                  .arg(fCode, ListPropItemText(TZOListProp::lpBarcode, Ord(fCodeType)));
-  }
+  TZOR128AutoType plan = f128Auto;
+  const bool valid = PrepareCode(fCode, code, pattern, plan, problem);
+  // An invalid code keeps the previous pattern for its box.
   if (valid) {
-    QByteArray digits;
-    fCCode = TBarcode::PrepareBarcode(bytes, fCodeType, fCheckSum, fIgnoreParentheses, false, digits, f128Auto);
-    fDrCode = TBarcode::FillBarPattern(fCCode, fCodeType, f128Auto, fShowNumber, fCheckSum);
+    fCCode = code;
+    fDrCode = pattern;
+    f128Auto = plan;
   }
   SetValidity(valid, problem);
   CalcBarCodeWidth(fDrCode, false);

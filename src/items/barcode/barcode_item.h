@@ -85,6 +85,12 @@ public:
   // Modes 1 and 2: font measures, validity, prepared code, bar pattern,
   // width and box.
   void Recalc(std::uint8_t aMode) override;
+  // Validates aText for the item's symbology and settings and builds its
+  // prepared code and bar pattern, as the layout and printing do; aPlan
+  // (start with E128Auto) becomes the Code 128 subset plan. False with the
+  // reason in aProblem when the code page or the symbology refuses it.
+  bool PrepareCode(const QString& aText, QByteArray& aCCode, QByteArray& aPattern, TZOR128AutoType& aPlan,
+                   QString& aProblem) const;
   // The width of aPattern with the item's module width and factor (60
   // modules for an invalid code) plus both paddings, stored and answered.
   // With aRebuild and a valid code the code is prepared again first and the

@@ -44,6 +44,10 @@ public:
   // The code passed its encoder at the last layout.
   bool IsValid() const { return fIsValid; }
   QString CodeProblem() override { return fProblem; }
+  // Why the last print of the item printed no symbol (the label's value
+  // could not be encoded); empty after a good print. The print run reports
+  // it for that label and goes on.
+  const QString& PrintProblem() const { return fPrintProblem; }
 
   // ------------------------------------------------------------ placement
 
@@ -151,6 +155,7 @@ protected:
   std::int32_t fBarCodeHeight = 0;
   bool fIsValid = false;
   QString fProblem;
+  QString fPrintProblem;  // set by the renderers' Print
 };
 
 // Helpers of the code items and their renderers.
