@@ -10,11 +10,18 @@
 #include "foundation/errors.h"
 #include "render/barcode_renderers.h"
 #include "render/draw.h"
+#include "render/closed_shape_renderers.h"
+#include "render/curve_renderers.h"
+#include "render/flow_renderers.h"
 #include "render/line_renderers.h"
 #include "render/shape_renderers.h"
+#include "render/text_renderers.h"
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using enum TZORItemType;
 
@@ -31,27 +38,52 @@ public:
   int fDraws = 0, fPrints = 0;
 };
 
+template <class T>
+bool IsA(TKVNBaseItem* aItem)
+{
+  return dynamic_cast<T*>(aItem) != nullptr;
+}
+
 }  // namespace
 
 TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
 {
   TRenderDocument doc;
-  EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
-  EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
-  EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
-  EXPECT_NE(dynamic_cast<TKVNBarcode*>(kvnrender::CreateRenderer(doc, itBarcode)), nullptr);
-  EXPECT_NE(dynamic_cast<TKVNPDF417*>(kvnrender::CreateRenderer(doc, itPDF417)), nullptr);
-  EXPECT_NE(dynamic_cast<TKVNDataMatrix*>(kvnrender::CreateRenderer(doc, itDataMatrix)), nullptr);
-  EXPECT_NE(dynamic_cast<TKVNQRCode*>(kvnrender::CreateRenderer(doc, itQRCode)), nullptr);
-  const int made = doc.ItemsCount();
-  EXPECT_EQ(made, 7);
+  struct Kind {
+    TZORItemType type;
+    bool (*isRenderer)(TKVNBaseItem*);
+  };
+  const Kind kinds[] = {
+      {itPoint, &IsA<TKVNPoint>},
+      {itLine, &IsA<TKVNLine>},
+      {itPolyLine, &IsA<TKVNPolyLine>},
+      {itArc, &IsA<TKVNArc>},
+      {itRectangle, &IsA<TKVNRectangle>},
+      {itPolygon, &IsA<TKVNPolygon>},
+      {itCircle, &IsA<TKVNCircle>},
+      {itEllipse, &IsA<TKVNEllipse>},
+      {itBezier, &IsA<TKVNBezier>},
+      {itFlow, &IsA<TKVNFlow>},
+      {itLink, &IsA<TKVNLink>},
+      {itText, &IsA<TKVNText>},
+      {itPara, &IsA<TKVNParagraph>},
+      {itRichText, &IsA<TKVNRichText>},
+      {itBarcode, &IsA<TKVNBarcode>},
+      {itPDF417, &IsA<TKVNPDF417>},
+      {itDataMatrix, &IsA<TKVNDataMatrix>},
+      {itQRCode, &IsA<TKVNQRCode>},
+  };
+  for (const Kind& k : kinds) {
+    EXPECT_TRUE(kvnrender::HasRenderer(k.type)) << static_cast<int>(k.type);
+    EXPECT_TRUE(k.isRenderer(kvnrender::CreateRenderer(doc, k.type))) << static_cast<int>(k.type);
+  }
+  const int made = static_cast<int>(std::size(kinds));
+  EXPECT_EQ(doc.ItemsCount(), made);
   // Every other kind says clearly that it has no renderer yet.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle || type == itBarcode || type == itPDF417 ||
-        type == itDataMatrix || type == itQRCode)
-      continue;
-    EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
+    if (std::any_of(std::begin(kinds), std::end(kinds), [&](const Kind& k) { return k.type == type; })) continue;
+    if (kvnrender::HasRenderer(type)) continue;  // a renderer with tests of its own
     try {
       kvnrender::CreateRenderer(doc, type);
       ADD_FAILURE() << "created kind " << code;
@@ -117,16 +149,16 @@ TEST(RendererFrame, AFailingRecordLeavesNothingBehind)
     EXPECT_EQ(doc.IsUndoEmpty(), undoBefore);
   }
 
-  // Unknown codes and kinds without a renderer are read errors.
+  // Unknown codes are read errors.
   TRenderDocument doc;
-  for (const std::int32_t code : {0, 5, 30, -1}) {
+  for (const std::int32_t code : {0, 30, -1}) {
     QByteArray data;
     TZORBinaryWriter bW(&data);
     bW.WriteInt32(code);
     TZORBinaryReader bR(data);
     EXPECT_THROW(kvnrender::ReadItem(doc, 3200, TZORReadType::rdNormal, bR), EZORReadError) << code;
   }
-  EXPECT_THROW(kvnrender::CreateFromJson(doc, 3200, TJSONValue{{"Type", 9}}), EZORReadError);
+  EXPECT_THROW(kvnrender::CreateFromJson(doc, 3200, TJSONValue{{"Type", 31}}), EZORReadError);
   EXPECT_EQ(doc.ItemsCount(), 0);
 }
 
