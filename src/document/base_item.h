@@ -89,8 +89,9 @@ public:
   bool FromPreview() const { return fFromPreview; }
   TZORAngle Angle() const { return fAngle; }
   // The quarter turn of the kinds that publish it (an undo command of
-  // enumeration index 20 puts it back).
-  void SetAngle(TZORAngle aValue);
+  // enumeration index 20 puts it back). Kinds whose box follows the angle
+  // override it (through IZORAngle) to place the box again.
+  virtual void SetAngle(TZORAngle aValue);
   const TZORRect& BoundsRect() const { return fBoundsRect; }
   // Pen width in micrometres.
   std::int32_t BasePenWidth() const { return fPenWidth; }

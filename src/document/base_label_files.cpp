@@ -11,6 +11,7 @@
 #include "document/counter.h"
 #include "document/data.h"
 #include "document/dim_style.h"
+#include "document/item_services.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/print_info.h"
@@ -340,6 +341,12 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
       TZORBinaryReader reader(aBytes, aSourceName);
       warnings = ReadBinaryDocument(reader);
     }
+    // A code its encoder refuses loads and shows the invalid marker; the
+    // load names it once.
+    for (const auto& item : fItems)
+      if (auto* code = dynamic_cast<IZORCodeCheck*>(item.get()))
+        if (const QString problem = code->CodeProblem(); !problem.isEmpty())
+          warnings << QStringLiteral("%1: %2").arg(item->ID(), problem);
     DropParkedContent(*parked);
     return warnings;
   } catch (const EZORError& e) {

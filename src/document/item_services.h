@@ -1,7 +1,9 @@
 #pragma once
 // What the document asks of item kinds that are built on top of the item
-// base: the dimension style of a dimension. The kind implements it next to
-// its feature interfaces.
+// base: the dimension style of a dimension, and whether a code item can show
+// its code. The kind implements it next to its feature interfaces.
+
+#include <QString>
 
 #include <cstdint>
 
@@ -17,4 +19,13 @@ public:
   virtual TKVNDimStyle* GetDimStyle() = 0;
   // Takes the style and lays the dimension out again.
   virtual void SetDimStyle(TKVNDimStyle* aValue) = 0;
+};
+
+// An item that encodes its text into a symbol (barcodes). Loading reports
+// each such item whose code cannot be encoded, once.
+class IZORCodeCheck {
+public:
+  virtual ~IZORCodeCheck() = default;
+  // Why the code cannot be drawn as it stands; empty when it can.
+  virtual QString CodeProblem() = 0;
 };

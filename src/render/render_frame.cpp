@@ -8,6 +8,7 @@
 #include "render/draw.h"
 
 // Renderer families, one header each.
+#include "render/barcode_renderers.h"
 #include "render/line_renderers.h"
 
 #include "render/shape_renderers.h"
@@ -48,13 +49,13 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itPara: return &Make<TKVNParagraph>;
 
-    case itBarcode: return nullptr;
+    case itBarcode: return &Make<TKVNBarcode>;
 
-    case itPDF417: return nullptr;
+    case itPDF417: return &Make<TKVNPDF417>;
 
-    case itDataMatrix: return nullptr;
+    case itDataMatrix: return &Make<TKVNDataMatrix>;
 
-    case itQRCode: return nullptr;
+    case itQRCode: return &Make<TKVNQRCode>;
 
     case itImage: return nullptr;
 

@@ -9,6 +9,7 @@
 #include "document/base_item.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "render/barcode_renderers.h"
 #include "render/draw.h"
 #include "render/closed_shape_renderers.h"
 #include "render/curve_renderers.h"
@@ -69,6 +70,10 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       {itPara, &IsA<TKVNParagraph>},
       {itRichText, &IsA<TKVNRichText>},
       {itPackage, &IsA<TKVNPackage>},
+      {itBarcode, &IsA<TKVNBarcode>},
+      {itPDF417, &IsA<TKVNPDF417>},
+      {itDataMatrix, &IsA<TKVNDataMatrix>},
+      {itQRCode, &IsA<TKVNQRCode>},
   };
   for (const Kind& k : kinds) {
     EXPECT_TRUE(kvnrender::HasRenderer(k.type)) << static_cast<int>(k.type);

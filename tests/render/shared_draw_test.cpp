@@ -29,9 +29,9 @@ bool IsColor(QRgb aPixel, TAlphaColor aColor, int aTolerance = 40)
 }
 
 // A linear code as the barcode items hand it to the painter.
-class TTestBarcode : public IZORBarcode {
+class TFakeBarcode : public IZORBarcode {
 public:
-  TTestBarcode(TZORBarType aType, const QByteArray& aCode, bool aShowNumber) : fType(aType), fShow(aShowNumber)
+  TFakeBarcode(TZORBarType aType, const QByteArray& aCode, bool aShowNumber) : fType(aType), fShow(aShowNumber)
   {
     const barcode1d_test::TEncoded e = barcode1d_test::Encode(aType, aCode, true, false, aShowNumber);
     fCode = e.prepared.toStdString();
@@ -69,7 +69,7 @@ private:
 // picture, in an item box 40 mm along the code and 20 mm across.
 constexpr double kAnchorMM = 70;
 
-QImage DrawCode(TTestBarcode& aBar, bool aPrinter = false)
+QImage DrawCode(TFakeBarcode& aBar, bool aPrinter = false)
 {
   const int dpi = 300;
   const TZORPto anchor{70000, 70000};
@@ -190,7 +190,7 @@ TEST(LinearBarcode, ScannersReadItAtEveryQuarterTurn)
   for (const Case& c : cases)
     for (const TZORAngle angle : {TZORAngle::ag0, TZORAngle::ag90, TZORAngle::ag180, TZORAngle::ag270})
       for (const bool printer : {false, true}) {
-        TTestBarcode bar(c.type, c.data, true);
+        TFakeBarcode bar(c.type, c.data, true);
         bar.Angle = angle;
         const QImage image = DrawCode(bar, printer);
         // Turned back upright (clockwise by the angle) for the reader.
@@ -206,7 +206,7 @@ TEST(LinearBarcode, PaperPlacesTheBarsWhereTheScreenDoes)
 {
   for (const TZORAngle angle : {TZORAngle::ag0, TZORAngle::ag90, TZORAngle::ag180, TZORAngle::ag270})
     for (const TZORHorzAlign horz : {TZORHorzAlign::haLeft, TZORHorzAlign::haCenter, TZORHorzAlign::haRight}) {
-      TTestBarcode bar(TZORBarType::btCODE128B, "ABC", false);
+      TFakeBarcode bar(TZORBarType::btCODE128B, "ABC", false);
       bar.Angle = angle;
       bar.Horz = horz;
       bar.PaddingX = 2;
@@ -224,7 +224,7 @@ TEST(LinearBarcode, TurnsCounterClockwiseFromThePaddedAnchor)
 {
   // ag90 with haLeft: the first bar starts at the anchor moved right by the y
   // padding and up by the x padding; the code runs up from there.
-  TTestBarcode bar(TZORBarType::btCODE128B, "ABC", false);
+  TFakeBarcode bar(TZORBarType::btCODE128B, "ABC", false);
   bar.Angle = TZORAngle::ag90;
   bar.PaddingX = 2;
   bar.PaddingY = 1;
@@ -241,7 +241,7 @@ TEST(LinearBarcode, TurnsCounterClockwiseFromThePaddedAnchor)
 
 TEST(LinearBarcode, Ean13ShowsItsDigitGroupsAndLongGuardBars)
 {
-  TTestBarcode bar(TZORBarType::btEAN13, "590123412345", true);
+  TFakeBarcode bar(TZORBarType::btEAN13, "590123412345", true);
   const double mm = 300 / 25.4, origin = kAnchorMM * mm, module = 0.33 * mm;
   // The digits' band, below the bars.
   const int top = static_cast<int>(origin + 15.8 * mm), height = static_cast<int>(1.2 * mm);
@@ -276,7 +276,7 @@ TEST(LinearBarcode, Ean13ShowsItsDigitGroupsAndLongGuardBars)
 
 TEST(LinearBarcode, OtherSymbologiesCentreTheWholeCodeUnderTheBox)
 {
-  TTestBarcode bar(TZORBarType::btCODE128B, "Ostrelle", true);
+  TFakeBarcode bar(TZORBarType::btCODE128B, "Ostrelle", true);
   const QImage image = DrawCode(bar);
   const double mm = 300 / 25.4, origin = kAnchorMM * mm;
   const QRect digits = InkBounds(image, QRect(0, static_cast<int>(origin + 15.5 * mm), image.width(),

@@ -3,6 +3,7 @@
 #include "support/test_bound_items.h"
 
 #include "foundation/binary_stream.h"
+#include "foundation/codepage.h"
 #include "foundation/draw2d.h"
 #include "foundation/errors.h"
 
@@ -104,6 +105,10 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itLine: return TKVNBaseItem::Create<TTestLine>(aOwner, aPreview);
     case itRectangle: return TKVNBaseItem::Create<TTestRectangle>(aOwner, aPreview);
     case itPackage: return TKVNBaseItem::Create<TTestPackage>(aOwner, aPreview);
+    case itBarcode: return TKVNBaseItem::Create<TTestBarcode>(aOwner, aPreview);
+    case itPDF417: return TKVNBaseItem::Create<TTestPDF417>(aOwner, aPreview);
+    case itDataMatrix: return TKVNBaseItem::Create<TTestDataMatrix>(aOwner, aPreview);
+    case itQRCode: return TKVNBaseItem::Create<TTestQRCode>(aOwner, aPreview);
     case itFlow: return TKVNBaseItem::Create<TTestFlow>(aOwner, aPreview);
     case itPolyLine: return TKVNBaseItem::Create<TTestPolyLine>(aOwner, aPreview);
     case itArc: return TKVNBaseItem::Create<TTestArc>(aOwner, aPreview);
@@ -324,16 +329,43 @@ TKVNBaseItem* TTestDocument::AddBaseEllipse(std::int64_t x1, std::int64_t y1, st
   ellipse->CalcBounds();
   return ellipse;
 }
-TKVNBaseItem* TTestDocument::AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType)
+namespace {
+
+// A code item placed at (x1, y1) with its code, laid out as created.
+template <class T>
+T* PlaceCode(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, const QString& aCode)
 {
-  return AddFake(itBarcode);
+  auto* item = TKVNBaseItem::Create<T>(aDoc, false);
+  item->SetBase(1, x1, y1);
+  item->SetCode(aCode);
+  item->Recalc(2);
+  return item;
 }
-TKVNBaseItem* TTestDocument::AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&) { return AddFake(itPDF417); }
-TKVNBaseItem* TTestDocument::AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&)
+
+}  // namespace
+
+TKVNBaseItem* TTestDocument::AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode,
+                                            TZORBarType aType)
 {
-  return AddFake(itDataMatrix);
+  auto* item = TKVNBaseItem::Create<TTestBarcode>(*this, false);
+  item->SetBase(1, x1, y1);
+  item->SetCodeType(aType);
+  item->SetBarCode(aCode);
+  item->Recalc(2);
+  return item;
 }
-TKVNBaseItem* TTestDocument::AddBaseQRCode(std::int64_t, std::int64_t, const QString&) { return AddFake(itQRCode); }
+TKVNBaseItem* TTestDocument::AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode)
+{
+  return PlaceCode<TTestPDF417>(*this, x1, y1, cp1252::Decode(aCode));
+}
+TKVNBaseItem* TTestDocument::AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode)
+{
+  return PlaceCode<TTestDataMatrix>(*this, x1, y1, cp1252::Decode(aCode));
+}
+TKVNBaseItem* TTestDocument::AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode)
+{
+  return PlaceCode<TTestQRCode>(*this, x1, y1, aCode);
+}
 TKVNBaseItem* TTestDocument::AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool,
                                           const QString&)
 {

@@ -8,6 +8,10 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/base_point.h"
+#include "items/barcode/barcode_item.h"
+#include "items/barcode/datamatrix_item.h"
+#include "items/barcode/pdf417_item.h"
+#include "items/barcode/qrcode_item.h"
 #include "items/geometry/base_link.h"
 #include "items/geometry/flow.h"
 #include "items/geometry/arc.h"
@@ -129,6 +133,10 @@ public:
 };
 using TTestLine = TDrawless<TKVNBaseLine>;
 using TTestRectangle = TDrawless<TKVNBaseRectangle>;
+using TTestBarcode = TDrawless<TKVNBaseBarcode>;
+using TTestPDF417 = TDrawless<TKVNBasePDF417>;
+using TTestDataMatrix = TDrawless<TKVNBaseDataMatrix>;
+using TTestQRCode = TDrawless<TKVNBaseQRCode>;
 // Without a renderer a flow cannot measure text: its line table stays as set.
 using TTestFlow = TDrawless<TKVNBaseFlow>;
 using TTestPolyLine = TDrawless<TKVNBasePolyLine>;
