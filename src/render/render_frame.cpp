@@ -9,6 +9,9 @@
 
 // Renderer families, one header each.
 #include "render/line_renderers.h"
+#include "render/dimension_renderer.h"
+#include "render/arrow_line_renderer.h"
+#include "render/image_renderer.h"
 
 #include "render/shape_renderers.h"
 
@@ -23,7 +26,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itLine: return &Make<TKVNLine>;
 
-    case itArrowLine: return nullptr;
+    case itArrowLine: return &Make<TKVNArrowLine>;
 
     case itPolyLine: return nullptr;
 
@@ -49,7 +52,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itQRCode: return nullptr;
 
-    case itImage: return nullptr;
+    case itImage: return &Make<TKVNImage>;
 
     case itFlow: return nullptr;
 
@@ -69,7 +72,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itBezier: return nullptr;
 
-    case itDim: return nullptr;
+    case itDim: return &Make<TKVNDim>;
 
     case itSector: return nullptr;
 
