@@ -215,13 +215,6 @@ public:
   // that is absolute or leads out of the folder: a received document never
   // reaches other files without the user's say.
   QString ImageFilePath(const QString& aFileName) const;
-  // Brings the picture file a user chose into the image folder (image_files.cpp)
-  // and answers the name it has there, with its kind from the extension as
-  // written (".png" PNG, ".gif" GIF, anything else JPEG). A file of the same
-  // name and content is used as it is; one of the same name and other content
-  // keeps its place and the copy takes a free name ("logo_1.png"). A failing
-  // copy raises EInOutError and changes nothing.
-  QString ImportImageFile(const QString& aSource, TZORImgType& aType) const;
   // A background-image layer exists and one of its image margins is above 0.
   bool HasBackMargins() const;
 

@@ -1,4 +1,4 @@
-// Picture files the user chooses for image items and layer backgrounds.
+#include "document/image_files.h"
 
 #include "document/base_label.h"
 
@@ -22,10 +22,10 @@ QByteArray FileHash(const QString& aPath)
 
 }  // namespace
 
-QString TKVNBaseLabel::ImportImageFile(const QString& aSource, TZORImgType& aType) const
+QString ImportImageFile(const TKVNBaseLabel& aDoc, const QString& aSource, TZORImgType& aType)
 {
   const QFileInfo source(aSource);
-  const QDir folder(GetAbsoluteImagePath());
+  const QDir folder(aDoc.GetAbsoluteImagePath());
   const QString ext = source.suffix();
   QString name = source.fileName();
   QString target = folder.filePath(name);

@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/image_files.h"
 #include "document/measure.h"
 #include "foundation/base64.h"
 #include "foundation/binary_stream.h"
@@ -194,7 +195,7 @@ void TKVNLayer::SetFileImg(const QString& aValue)
   // The copy comes first: when it fails, the layer keeps its picture and
   // embedded bytes.
   TZORImgType type = TZORImgType::itNone;
-  const QString name = fOwner->ImportImageFile(aValue, type);
+  const QString name = ImportImageFile(*fOwner, aValue, type);
   fArrayB.clear();
   fFileImg = name;
   fImageType = type;

@@ -12,6 +12,7 @@
 #include "render/dimension_renderer.h"
 #include "render/arrow_line_renderer.h"
 #include "render/image_renderer.h"
+#include "render/level_renderer.h"
 
 #include "render/shape_renderers.h"
 
@@ -66,7 +67,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itNutriScore: return nullptr;
 
-    case itLevel: return nullptr;
+    case itLevel: return &Make<TKVNLevel>;
 
     case itSymbol: return nullptr;
 

@@ -2,6 +2,8 @@
 
 #include "support/test_bound_items.h"
 
+#include "items/geometry/level.h"
+
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
 #include "foundation/errors.h"
@@ -116,6 +118,7 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itPara: return TKVNBaseItem::Create<TTestPara>(aOwner, aPreview);
     case itRichText: return TKVNBaseItem::Create<TTestRichText>(aOwner, aPreview);
     case itImage: return TKVNBaseItem::Create<TTestImage>(aOwner, aPreview);
+    case itLevel: return TKVNBaseItem::Create<TDrawless<TKVNBaseLevel>>(aOwner, aPreview);
     case itTable:
     case itRank:
     case itNutriScore: return TKVNBaseItem::Create<TFakeBox>(aOwner, aType, aPreview);

@@ -1,6 +1,7 @@
 #include "items/geometry/image.h"
 
 #include "document/base_label.h"
+#include "document/image_files.h"
 #include "document/data.h"
 #include "document/measure.h"
 #include "document/undo.h"
@@ -36,7 +37,7 @@ void TKVNBaseImage::SetFileName(const QString& aValue)
   if (aValue.isEmpty() || aValue == fFile) return;
   TZORImgType type = TZORImgType::itNone;
   // The copy comes first: a failure leaves the picture as it was.
-  const QString name = ZOLab().ImportImageFile(aValue, type);
+  const QString name = ImportImageFile(ZOLab(), aValue, type);
   fArrayB.clear();
   fFile = name;
   fImageType = type;
