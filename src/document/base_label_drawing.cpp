@@ -18,6 +18,9 @@
 #include <cmath>
 #include <numbers>
 
+// Defined with the dimension item (dimension.cpp).
+bool DimLinesCrossing(const TKVNBaseItem& aDim, long double& aX, long double& aY);
+
 namespace {
 
 using enum TZOREditorMode;
@@ -191,10 +194,9 @@ void TKVNBaseLabel::AsignDimPosition(TKVNBaseItem& aDim, bool) const
       break;
     }
     case TZODimType::dmtAngle: {
-      std::int64_t cx = 0, cy = 0;
-      if (!TDraw2D::IntersectLines(P[1].bX, P[1].bY, P[2].bX, P[2].bY, P[3].bX, P[3].bY, P[4].bX, P[4].bY, false,
-                                   false, cx, cy))
-        return;
+      // The crossing unrounded, also where the lines share an end point.
+      long double cx = 0, cy = 0;
+      if (!DimLinesCrossing(*dim, cx, cy)) return;
       const auto dot = [&](const TZORPto& A, const TZORPto& B) {
         return static_cast<long double>(B.bX - A.bX) * (P[8].bX - cx) +
                static_cast<long double>(B.bY - A.bY) * (P[8].bY - cy);
@@ -213,7 +215,7 @@ void TKVNBaseLabel::AsignDimPosition(TKVNBaseItem& aDim, bool) const
       if (positive(phi - alpha) > positive(beta - alpha)) std::swap(start, end);
       long double R = std::hypot(static_cast<long double>(P[8].bX - cx), static_cast<long double>(P[8].bY - cy));
       if (R < 1) R = 1;
-      const auto at = [&](double a) { return TZORPto{cx + num::Round(R * std::cos(a)), cy + num::Round(R * std::sin(a))}; };
+      const auto at = [&](double a) { return TZORPto{num::Round(cx + R * std::cos(a)), num::Round(cy + R * std::sin(a))}; };
       P[5] = at(start);
       P[6] = at(end);
       P[7] = at(phi);

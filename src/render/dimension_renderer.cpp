@@ -56,8 +56,9 @@ void TKVNDim::Recalc(std::uint8_t aMode)
     bool& Flag;
     ~TBusy() { Flag = false; }
   } busy{fCalcBusy};
-  if (aMode != 3) TKVNBaseDim::Recalc(aMode);
+  // The points first: an angle's value is read from its arc.
   ZOLab().AsignDimPosition(*this, false);
+  if (aMode != 3) TKVNBaseDim::Recalc(aMode);
   const TKVNDimStyle* style = Style();
   if (!fDText.isEmpty() && style != nullptr) {
     std::int32_t asc = 0, des = 0, width = 0;

@@ -83,6 +83,20 @@ double DimHeadDirection(const TZORPto& P, double aCX, double aCY, const TZORPto&
   return aClockWise ? r : q;
 }
 
+// The crossing of the lines P1-P2 and P3-P4 of an angular dimension,
+// unrounded; false for parallel or degenerate lines.
+bool DimLinesCrossing(const TKVNBaseItem& aDim, long double& aX, long double& aY)
+{
+  const TZORPto p1 = aDim.GetPoint(1), p2 = aDim.GetPoint(2), p3 = aDim.GetPoint(3), p4 = aDim.GetPoint(4);
+  const long double ax = p2.bX - p1.bX, ay = p2.bY - p1.bY, bx = p4.bX - p3.bX, by = p4.bY - p3.bY;
+  const long double d = ax * by - ay * bx;
+  if (d == 0) return false;
+  const long double t = ((p3.bX - p1.bX) * by - (p3.bY - p1.bY) * bx) / d;
+  aX = p1.bX + t * ax;
+  aY = p1.bY + t * ay;
+  return true;
+}
+
 double DimArcAngle(const TZORPto& P5, const TZORPto& P6, const TZORPto& P7, const TZORPto& aFallback)
 {
   std::int64_t cx = 0, cy = 0, r = 0;
@@ -435,8 +449,19 @@ void TKVNBaseDim::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt)
 
 double TKVNBaseDim::MeasuredValue() const
 {
-  if (fDimType == TZODimType::dmtAngle)
+  if (fDimType == TZODimType::dmtAngle) {
+    // The arc's centre is the crossing of the two lines; the circle through
+    // the rounded arc points would carry their rounding into the value.
+    long double cx = 0, cy = 0;
+    if (DimLinesCrossing(*this, cx, cy)) {
+      const double x = static_cast<double>(cx), y = static_cast<double>(cy);
+      const double a5 = ::Angle(x, y, GetPoint(5)), a6 = ::Angle(x, y, GetPoint(6)), a7 = ::Angle(x, y, GetPoint(7));
+      double value = Positive(a7 - a5) <= Positive(a6 - a5) ? a6 - a5 : a5 - a6;
+      if (value < 0) value += kTwoPi;
+      return value * 180.0 / kPi;
+    }
     return DimArcAngle(GetPoint(5), GetPoint(6), GetPoint(7), GetPoint(8)) * 180.0 / kPi;
+  }
   const TZORPto p1 = GetPoint(1), p2 = GetPoint(2);
   std::int64_t d = TDraw2D::Distance(p1.bX, p1.bY, p2.bX, p2.bY);
   if (fDimType == TZODimType::dmtDiameter2) d = 2 * d;

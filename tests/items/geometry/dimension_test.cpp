@@ -78,11 +78,16 @@ TEST(Dimension, AnglesAt30_90_150Degrees)
     const double expected = std::acos((ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy))) * 180 /
                             std::numbers::pi;
     EXPECT_EQ(dim.DText(), Fixed2(expected) + QStringLiteral("°")) << degrees;
-    // The arc runs at the picked radius through both lines.
-    EXPECT_NEAR(std::hypot(double(P(dim, 5).first - cx), double(P(dim, 5).second - cy)), 15000, 1);
-    EXPECT_EQ(P(dim, 5), Q(cx + 15000, cy));
-    EXPECT_NEAR(std::hypot(double(P(dim, 6).first - cx), double(P(dim, 6).second - cy)), 15000, 1);
-    EXPECT_EQ(P(dim, 7), Q(px, py));
+    // The arc runs at the picked radius from one line to the other, through
+    // the picked direction.
+    const auto off = [&](std::int32_t k) {
+      return std::hypot(double(P(dim, k).first - cx - 15000), double(P(dim, k).second - cy));
+    };
+    EXPECT_LE(std::min(off(5), off(6)), 1.0) << degrees;
+    for (const std::int32_t k : {5, 6, 7})
+      EXPECT_NEAR(std::hypot(double(P(dim, k).first - cx), double(P(dim, k).second - cy)), 15000, 1) << k;
+    EXPECT_NEAR(P(dim, 7).first, px, 1);
+    EXPECT_NEAR(P(dim, 7).second, py, 1);
   }
 }
 

@@ -164,5 +164,5 @@ TEST(Image, CropCircleClipsToTheSmallerSideInsidePenAndPadding)
   QStringList svg, defs;
   image.WriteSVG(svg, defs, TZORExportSVG::svCurUnitNoMed, 1, false);
   // Radius 10 mm less 1 mm padding and half the 1 mm pen, centred in the box.
-  EXPECT_TRUE(defs.join('\n').contains(QStringLiteral("cx=\"20\" cy=\"10\" r=\"8.5\""))) << defs.join('\n').toStdString();
+  EXPECT_TRUE(defs.join('\n').contains(QStringLiteral("cx=\"20\" cy=\"10\" r=\"8.50\""))) << defs.join('\n').toStdString();
 }

@@ -45,7 +45,7 @@ TEST(Level, ShownNumber)
       {50, 100, {}, {}, "50"},
       {50, 100, "0.0", {}, "50.0"},
       {1, 3, {}, {}, QString::fromLatin1(general)},
-      {7, 0, {}, {}, "7"},  // no maximum: the value itself
+      {-5, 0, {}, {}, "-5"},  // no maximum: the value itself
       {50, 100, {}, "Full", "Full"},
   };
   for (const Case& c : cases) {
