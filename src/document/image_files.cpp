@@ -37,8 +37,6 @@ QString ImportImageFile(const TKVNBaseLabel& aDoc, const QString& aSource, TZORI
     target = folder.filePath(name);
   }
   if (!QFileInfo::exists(target)) {
-    if (!folder.exists() && !QDir().mkpath(folder.path()))
-      throw EInOutError(QStringLiteral("Cannot create the image folder %1").arg(folder.path()));
     QFile file(aSource);
     if (!file.copy(target)) throw EInOutError(file.errorString());
   }

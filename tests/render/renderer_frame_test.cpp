@@ -11,6 +11,10 @@
 #include "render/draw.h"
 #include "render/line_renderers.h"
 #include "render/shape_renderers.h"
+#include "render/arrow_line_renderer.h"
+#include "render/dimension_renderer.h"
+#include "render/image_renderer.h"
+#include "render/level_renderer.h"
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +42,17 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_NE(dynamic_cast<TKVNArrowLine*>(kvnrender::CreateRenderer(doc, itArrowLine)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNImage*>(kvnrender::CreateRenderer(doc, itImage)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNLevel*>(kvnrender::CreateRenderer(doc, itLevel)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNDim*>(kvnrender::CreateRenderer(doc, itDim)), nullptr);
+  EXPECT_EQ(doc.ItemsCount(), 7);
   // Every other kind says clearly that it has no renderer yet.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle) continue;
+    if (type == itPoint || type == itLine || type == itRectangle || type == itArrowLine || type == itImage ||
+        type == itLevel || type == itDim)
+      continue;
     EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
     try {
       kvnrender::CreateRenderer(doc, type);
@@ -51,7 +61,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
     }
   }
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_EQ(doc.ItemsCount(), 7);
 }
 
 TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)
