@@ -16,6 +16,9 @@
 
 #include "render/shape_renderers.h"
 
+#include "render/flow_renderers.h"
+#include "render/text_renderers.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -41,9 +44,9 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itEllipse: return nullptr;
 
-    case itText: return nullptr;
+    case itText: return &Make<TKVNText>;
 
-    case itPara: return nullptr;
+    case itPara: return &Make<TKVNParagraph>;
 
     case itBarcode: return nullptr;
 
@@ -55,9 +58,9 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itImage: return &Make<TKVNImage>;
 
-    case itFlow: return nullptr;
+    case itFlow: return &Make<TKVNFlow>;
 
-    case itLink: return nullptr;
+    case itLink: return &Make<TKVNLink>;
 
     case itTable: return nullptr;
 
@@ -79,7 +82,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itPackage: return nullptr;
 
-    case itRichText: return nullptr;
+    case itRichText: return &Make<TKVNRichText>;
 
     default: return nullptr;
   }

@@ -9,8 +9,10 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "render/draw.h"
+#include "render/flow_renderers.h"
 #include "render/line_renderers.h"
 #include "render/shape_renderers.h"
+#include "render/text_renderers.h"
 #include "render/arrow_line_renderer.h"
 #include "render/dimension_renderer.h"
 #include "render/image_renderer.h"
@@ -18,6 +20,8 @@
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using enum TZORItemType;
 
@@ -42,18 +46,20 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNFlow*>(kvnrender::CreateRenderer(doc, itFlow)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNLink*>(kvnrender::CreateRenderer(doc, itLink)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNText*>(kvnrender::CreateRenderer(doc, itText)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNParagraph*>(kvnrender::CreateRenderer(doc, itPara)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNRichText*>(kvnrender::CreateRenderer(doc, itRichText)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNArrowLine*>(kvnrender::CreateRenderer(doc, itArrowLine)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNImage*>(kvnrender::CreateRenderer(doc, itImage)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLevel*>(kvnrender::CreateRenderer(doc, itLevel)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNDim*>(kvnrender::CreateRenderer(doc, itDim)), nullptr);
-  EXPECT_EQ(doc.ItemsCount(), 7);
-  // Every other kind says clearly that it has no renderer yet.
+  EXPECT_EQ(doc.ItemsCount(), 12);
+  // Every kind without a renderer says so clearly.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle || type == itArrowLine || type == itImage ||
-        type == itLevel || type == itDim)
-      continue;
-    EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
+    if (kvnrender::HasRenderer(type)) continue;
     try {
       kvnrender::CreateRenderer(doc, type);
       ADD_FAILURE() << "created kind " << code;
@@ -61,7 +67,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
     }
   }
-  EXPECT_EQ(doc.ItemsCount(), 7);
+  EXPECT_EQ(doc.ItemsCount(), 12);
 }
 
 TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)

@@ -50,6 +50,23 @@ TKVNBaseItem* TRenderDocument::AddBaseRectangle(std::int64_t x1, std::int64_t y1
   return Placed(kvnrender::CreateRenderer(*this, itRectangle), {x1, y1, x1 + Width, y1 + Height});
 }
 
+TKVNBaseItem* TRenderDocument::AddBaseText(std::int64_t x1, std::int64_t y1)
+{
+  return Placed(kvnrender::CreateRenderer(*this, itText), {x1, y1});
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                                std::int64_t Height)
+{
+  return Placed(kvnrender::CreateRenderer(*this, itPara), {x1, y1, x1 + Width, y1 + Height});
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                               std::int64_t Height)
+{
+  return Placed(kvnrender::CreateRenderer(*this, itRichText), {x1, y1, x1 + Width, y1 + Height});
+}
+
 TKVNBaseItem* TRenderDocument::CreateItemOfType(TZORItemType aType)
 {
   if (kvnrender::HasRenderer(aType)) return kvnrender::CreateRenderer(*this, aType);

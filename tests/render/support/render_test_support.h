@@ -25,8 +25,8 @@
 class TKVNBaseItem;
 class TKVNCanvas;
 
-// A test document whose creation operations (lines, rectangles, points and
-// every kind read from a record) make renderers; kinds without a renderer
+// A test document whose creation operations (lines, rectangles, points, the
+// text kinds and every kind read from a record) make renderers; kinds without a renderer
 // stay test kinds.
 class TRenderDocument : public TTestDocument {
 public:
@@ -35,6 +35,9 @@ public:
   TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1) override;
   TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
   TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1) override;
+  TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
   TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
 
   // Label of aWidth x aHeight millimetres on paper of the same size.
