@@ -464,6 +464,41 @@ public:
   // The default style (ID 1) raises "DelDefStyle"; the dimensions of the
   // deleted style take style 0.
   bool DeleteActiveDimStyle();
+
+  // ------------------------------------------------------------ title block and dimension placement
+  // (base_label_drawing.cpp)
+
+  // Builds (aReset, or when there is no box layer yet) or refreshes the title
+  // block of a flowchart or drawing on the box layer: frame lines, the page
+  // frame, and the scale, title and author texts. Nothing in other modes.
+  void FillBoxLayer(bool aReset);
+  // The construction points of a new linear dimension in the active style:
+  // the kind (vertical, horizontal or aligned) and points 3 to 8 from the
+  // measured points 1 and 2 and the picked side point P.
+  void CalcDimPoints(std::int64_t aX1, std::int64_t aY1, std::int64_t aX2, std::int64_t aY2, std::int64_t aPX,
+                     std::int64_t aPY, TZODimType& aDimType, std::int64_t& aX3, std::int64_t& aY3,
+                     std::int64_t& aX4, std::int64_t& aY4, std::int64_t& aX5, std::int64_t& aY5,
+                     std::int64_t& aX6, std::int64_t& aY6, std::int64_t& aX7, std::int64_t& aY7,
+                     std::int64_t& aX8, std::int64_t& aY8) const;
+  // Points 3 to 8 of a dimension item from its points and its own style. An
+  // angle whose lines do not cross keeps its points; other items are left
+  // alone.
+  void AsignDimPosition(TKVNBaseItem& aDim, bool aText = false) const;
+  // Lays out again every dimension whose style changed, then clears the
+  // styles' changed flags.
+  void CalcDimValues();
+  // The segment of a line, arrow line, polyline or polygon nearest the
+  // point, with the 1-based index of its first point (a polygon's closing
+  // segment answers the last point); false, with aIndex -1, for any other item.
+  bool GetItemLineSegmentIndex(const TKVNBaseItem* aItem, std::int64_t aPickX, std::int64_t aPickY,
+                               std::int32_t& aIndex, std::int64_t& aX1, std::int64_t& aY1, std::int64_t& aX2,
+                               std::int64_t& aY2) const;
+  bool GetItemLineSegment(const TKVNBaseItem* aItem, std::int64_t aPickX, std::int64_t aPickY, std::int64_t& aX1,
+                          std::int64_t& aY1, std::int64_t& aX2, std::int64_t& aY2) const;
+  // The reference point of a box by quarter turn and alignment, in the
+  // document unit.
+  float GetRefX(const TZORRect& aRect, TZORAngle aAngle, TZORHorzAlign aHorz, TZORVertAlign aVert) const;
+  float GetRefY(const TZORRect& aRect, TZORAngle aAngle, TZORHorzAlign aHorz, TZORVertAlign aVert) const;
   // Takes a definition unless one of the same Guid (ignoring case) is held;
   // answers the definition that is current afterwards.
   TKVNBaseLibSymbol* AddSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);

@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/image_files.h"
 #include "document/measure.h"
 #include "foundation/base64.h"
 #include "foundation/binary_stream.h"
@@ -191,21 +192,13 @@ void TKVNLayer::SetValues()
 void TKVNLayer::SetFileImg(const QString& aValue)
 {
   if (aValue.isEmpty() || aValue == fFileImg) return;
-  const QFileInfo source(aValue);
-  const QString target = QDir(fOwner->GetAbsoluteImagePath()).filePath(source.fileName());
   // The copy comes first: when it fails, the layer keeps its picture and
   // embedded bytes.
-  if (!QFileInfo::exists(target)) {
-    QFile file(aValue);
-    if (!file.copy(target)) throw EInOutError(file.errorString());
-  }
+  TZORImgType type = TZORImgType::itNone;
+  const QString name = ImportImageFile(*fOwner, aValue, type);
   fArrayB.clear();
-  fFileImg = source.fileName();
-  // The extension is compared as written: ".PNG" is not a PNG here.
-  const QString ext = source.suffix();
-  fImageType = ext == QLatin1String("png")   ? TZORImgType::itPng
-               : ext == QLatin1String("gif") ? TZORImgType::itGif
-                                             : TZORImgType::itJpeg;
+  fFileImg = name;
+  fImageType = type;
   fOwner->FindBackImageLayer();
 }
 

@@ -10,6 +10,10 @@
 // Renderer families, one header each.
 #include "render/barcode_renderers.h"
 #include "render/line_renderers.h"
+#include "render/dimension_renderer.h"
+#include "render/arrow_line_renderer.h"
+#include "render/image_renderer.h"
+#include "render/level_renderer.h"
 
 #include "render/shape_renderers.h"
 
@@ -31,7 +35,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itLine: return &Make<TKVNLine>;
 
-    case itArrowLine: return nullptr;
+    case itArrowLine: return &Make<TKVNArrowLine>;
 
     case itPolyLine: return &Make<TKVNPolyLine>;
 
@@ -57,7 +61,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itQRCode: return &Make<TKVNQRCode>;
 
-    case itImage: return nullptr;
+    case itImage: return &Make<TKVNImage>;
 
     case itFlow: return &Make<TKVNFlow>;
 
@@ -71,13 +75,13 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itNutriScore: return nullptr;
 
-    case itLevel: return nullptr;
+    case itLevel: return &Make<TKVNLevel>;
 
     case itSymbol: return nullptr;
 
     case itBezier: return &Make<TKVNBezier>;
 
-    case itDim: return nullptr;
+    case itDim: return &Make<TKVNDim>;
 
     case itSector: return nullptr;
 

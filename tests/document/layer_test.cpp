@@ -257,10 +257,12 @@ TEST_F(LayerImageTest, APictureIsCopiedIntoTheImageFolder)
     EXPECT_TRUE(layer->ImageBytes().isEmpty());
     EXPECT_EQ(Contents(dir.filePath(QStringLiteral("images/") + c.file)), QByteArray(c.file));
   }
-  // A file of that name already in the folder is kept.
+  // A file of that name already in the folder is kept; the other picture
+  // takes a free name beside it, so that the layer shows what was chosen.
   layer->SetFileImg(Picked("b.gif", "other"));
-  EXPECT_EQ(layer->FileImg(), "b.gif");
+  EXPECT_EQ(layer->FileImg(), "b_1.gif");
   EXPECT_EQ(Contents(dir.filePath("images/b.gif")), "b.gif");
+  EXPECT_EQ(Contents(dir.filePath("images/b_1.gif")), "other");
 }
 
 TEST_F(LayerImageTest, AFailedCopyLosesNothing)

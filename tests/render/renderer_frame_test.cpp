@@ -17,6 +17,10 @@
 #include "render/line_renderers.h"
 #include "render/shape_renderers.h"
 #include "render/text_renderers.h"
+#include "render/arrow_line_renderer.h"
+#include "render/dimension_renderer.h"
+#include "render/image_renderer.h"
+#include "render/level_renderer.h"
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +78,10 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       {itPDF417, &IsA<TKVNPDF417>},
       {itDataMatrix, &IsA<TKVNDataMatrix>},
       {itQRCode, &IsA<TKVNQRCode>},
+      {itArrowLine, &IsA<TKVNArrowLine>},
+      {itImage, &IsA<TKVNImage>},
+      {itLevel, &IsA<TKVNLevel>},
+      {itDim, &IsA<TKVNDim>},
   };
   for (const Kind& k : kinds) {
     EXPECT_TRUE(kvnrender::HasRenderer(k.type)) << static_cast<int>(k.type);

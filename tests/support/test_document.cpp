@@ -2,6 +2,8 @@
 
 #include "support/test_bound_items.h"
 
+#include "items/geometry/level.h"
+
 #include "foundation/binary_stream.h"
 #include "foundation/codepage.h"
 #include "foundation/draw2d.h"
@@ -116,10 +118,13 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itEllipse: return TKVNBaseItem::Create<TTestEllipse>(aOwner, aPreview);
     case itPolygon: return TKVNBaseItem::Create<TTestPolygon>(aOwner, aPreview);
     case itBezier: return TKVNBaseItem::Create<TTestBezier>(aOwner, aPreview);
+    case itDim: return TKVNBaseItem::Create<TTestDimension>(aOwner, aPreview);
+    case itArrowLine: return TKVNBaseItem::Create<TTestArrowLine>(aOwner, aPreview);
     case itText: return TKVNBaseItem::Create<TTestText>(aOwner, aPreview);
     case itPara: return TKVNBaseItem::Create<TTestPara>(aOwner, aPreview);
     case itRichText: return TKVNBaseItem::Create<TTestRichText>(aOwner, aPreview);
-    case itImage:
+    case itImage: return TKVNBaseItem::Create<TTestImage>(aOwner, aPreview);
+    case itLevel: return TKVNBaseItem::Create<TDrawless<TKVNBaseLevel>>(aOwner, aPreview);
     case itTable:
     case itRank:
     case itNutriScore: return TKVNBaseItem::Create<TFakeBox>(aOwner, aType, aPreview);

@@ -16,9 +16,12 @@
 #include "items/geometry/flow.h"
 #include "items/geometry/arc.h"
 #include "items/geometry/base_package.h"
+#include "items/geometry/arrow_line.h"
 #include "items/geometry/bezier.h"
 #include "items/geometry/circle.h"
+#include "items/geometry/dimension.h"
 #include "items/geometry/ellipse.h"
+#include "items/geometry/image.h"
 #include "items/geometry/line.h"
 #include "items/geometry/polygon.h"
 #include "items/geometry/polyline.h"
@@ -146,6 +149,9 @@ using TTestEllipse = TDrawless<TKVNBaseEllipse>;
 using TTestPolygon = TDrawless<TKVNBasePolygon>;
 using TTestBezier = TDrawless<TKVNBaseBezier>;
 using TTestPackage = TDrawless<TKVNBasePackage>;
+using TTestDimension = TDrawless<TKVNBaseDim>;
+using TTestArrowLine = TDrawless<TKVNBaseArrowLine>;
+using TTestImage = TDrawless<TKVNBaseImage>;
 
 // Creates the test class of a kind the way the component's factory creates
 // the renderer class: the kinds whose model exists get their model classes

@@ -1,0 +1,47 @@
+#include "document/image_files.h"
+
+#include "document/base_label.h"
+
+#include "foundation/errors.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray FileHash(const QString& aPath)
+{
+  QFile file(aPath);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(&file);
+  return hash.result();
+}
+
+}  // namespace
+
+QString ImportImageFile(const TKVNBaseLabel& aDoc, const QString& aSource, TZORImgType& aType)
+{
+  const QFileInfo source(aSource);
+  const QDir folder(aDoc.GetAbsoluteImagePath());
+  const QString ext = source.suffix();
+  QString name = source.fileName();
+  QString target = folder.filePath(name);
+  // Another picture of the same name stays as it is; this one gets a free
+  // name beside it.
+  const QByteArray hash = FileHash(aSource);
+  for (int k = 1; QFileInfo::exists(target) && FileHash(target) != hash; ++k) {
+    name = source.completeBaseName() + QStringLiteral("_%1").arg(k) + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+    target = folder.filePath(name);
+  }
+  if (!QFileInfo::exists(target)) {
+    QFile file(aSource);
+    if (!file.copy(target)) throw EInOutError(file.errorString());
+  }
+  aType = ext == QLatin1String("png")   ? TZORImgType::itPng
+          : ext == QLatin1String("gif") ? TZORImgType::itGif
+                                        : TZORImgType::itJpeg;
+  return name;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The arrow line item: a straight line from point 1 to point 2 with a
+// terminator at each end and a one-line label that shows a typed text, a
+// value of bound data or the measured length of the line. The label sits
+// above, below or on the line; on the line it can interrupt the stroke,
+// which then runs from point 1 to point 3 and from point 4 to point 2. The
+// renderer measures and places the label (points 3 and 4, the anchors and
+// the angle).
+
+#include "document/base_item.h"
+#include "foundation/interfaces.h"
+#include "items/geometry/term_ends.h"
+
+class TKVNBaseArrowLine : public TKVNBaseItem,
+                          public TKVNTermEnds,
+                          public IZORStyle,
+                          public IZORData,
+                          public IZORSText,
+                          public IZORFont {
+public:
+  // A solid line without terminators and an empty label above it, 3.5 mm
+  // Arial, on the base layer (or on aLayer).
+  TKVNBaseArrowLine(TKVNBaseLabel& aOwner, bool aPreview);
+  TKVNBaseArrowLine(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview);
+
+  // IZORStyle: an enumeration undo command (0), then a repaint.
+  TZOLineType GetLineType() override { return fLineType; }
+  void SetLineType(TZOLineType aValue) override;
+
+  // IZORSText: the typed text. A non-empty text drops a data binding.
+  QString GetText() override { return fText; }
+  void SetText(const QString& aValue) override;
+  const QString& DText() const { return fDText; }
+
+  // IZORFont (height in millimetres, at least 1 mm; the interline is 1).
+  float GetInterline() override { return 1.0f; }
+  QString GetFontName() override { return fFontName; }
+  float GetFontHeight() override { return static_cast<float>(fFontHeight) / 1000.0f; }
+  bool GetBold() override { return fBold; }
+  bool GetItalic() override { return fItalic; }
+  bool GetUnderline() override { return fUnderline; }
+  TAlphaColor GetFontColor() override { return fFontColor; }
+  void SetFontName(const QString& aValue) override;
+  void SetFontColor(TAlphaColor aValue) override;
+  void SetFontHeight(float aValue) override;
+  void SetInterline(float) override {}
+  void SetBold(bool aValue) override;
+  void SetItalic(bool aValue) override;
+  void SetUnderline(bool aValue) override;
+  // Strike-out only comes from the records.
+  void SetStrikeout(bool) override {}
+  std::int32_t BaseFontHeight() const { return fFontHeight; }
+
+  // IZORData: unbound while the document's data linking is off.
+  TZORFillType FillType() override;
+  QString FillName() override { return fField; }
+  QString SymFillName() override;
+  QString GetFormat() override { return fFormat; }
+  void SetData(TZORFillType aType, const QString& aName, const QString& aFormat) override;
+
+  TZORTextPos TextPos() const { return fTextPos; }
+  // tpHorz sets the label angle to 0, tpVert to -90 degrees.
+  void SetTextPos(TZORTextPos aValue);
+  bool TextMeasure() const override { return fTextMeasure; }
+  void SetTextMeasure(bool aValue);
+  // The label interrupts the line: it sits in the line and is not empty.
+  bool SplitsLine() const;
+
+  // Within the bounds widened by aGap; then within aGap of the line.
+  bool HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y) override;
+  bool SnapPoint(std::int32_t aGap, TZORSnap aSnap, std::int64_t X, std::int64_t Y, TZORRef& aRef) override;
+  TJSONValue WriteJson() override;
+  bool GetIsData() override;
+  // Each end, or both ends widened by the size of a terminator that is set.
+  void GetExtent(std::int64_t& aMinX, std::int64_t& aMaxX, std::int64_t& aMinY, std::int64_t& aMaxY) override;
+  void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
+  void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor, bool attrID) override;
+  void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
+                     TJSONValue& jA) override;
+  void CalcBounds() override;
+  void RefreshData() override;
+  void WriteData(TZORBinaryWriter& bW) override;
+  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  // The shown text: the measured length in the document unit (with the
+  // measure's format and unit name), or the typed text of an unbound label.
+  void Recalc(std::uint8_t aMode) override;
+  TZORBase CenterPoint() override;
+  void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+
+  QString GetKindText(std::uint16_t aIndex) override { return aIndex == 4 ? fText : QString(); }
+  void SetKindText(std::uint16_t aIndex, const QString& aValue) override
+  {
+    if (aIndex == 4) SetText(aValue);
+  }
+
+  // Label layout, written by the renderer.
+  std::int32_t fAscent = 0, fDescent = 0, fTxtWidth = 0;
+  double fRatio = 1.0;
+  float fAngleText = 0;
+  std::int64_t fTxtX = 0, fTxtY = 0, fPTxtX = 0, fPTxtY = 0;
+
+protected:
+  TZOLineType fLineType = TZOLineType::iiSolid;
+  bool fBold = false, fItalic = false, fUnderline = false, fStrikeout = false;
+  QString fFontName = QStringLiteral("Arial");
+  TAlphaColor fFontColor = 0xFF000000;
+  QString fText;
+  QString fDText;
+  TZORTextPos fTextPos = TZORTextPos::tpAbove;
+  bool fTextMeasure = false;
+  QString fField;
+  QString fFormat;
+  TZORFillType fFillType = TZORFillType::ftNone;
+  std::int32_t fFontHeight = 3500;
+
+private:
+  void Init();
+};
