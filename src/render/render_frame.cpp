@@ -12,6 +12,14 @@
 
 #include "render/shape_renderers.h"
 
+#include "render/nutri_renderer.h"
+
+#include "render/rank_renderer.h"
+
+#include "render/sector_renderer.h"
+
+#include "render/table_renderer.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -55,13 +63,13 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itLink: return nullptr;
 
-    case itTable: return nullptr;
+    case itTable: return &Make<TKVNTable>;
 
     case itPolyText: return nullptr;
 
-    case itRank: return nullptr;
+    case itRank: return &Make<TKVNRank>;
 
-    case itNutriScore: return nullptr;
+    case itNutriScore: return &Make<TKVNNutriScore>;
 
     case itLevel: return nullptr;
 
@@ -71,7 +79,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itDim: return nullptr;
 
-    case itSector: return nullptr;
+    case itSector: return &Make<TKVNSector>;
 
     case itPackage: return nullptr;
 
