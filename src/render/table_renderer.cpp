@@ -132,8 +132,12 @@ void TKVNTable::Recalc(std::uint8_t aMode)
                          fTitle->Interline());
     fTitle->SetLines(lines);
   }
-  CalcLines(true, print);
-  if (print) LayoutDataRows();
+  if (print) {
+    CalcLines(true, true);
+    LayoutDataRows();
+  } else {
+    CalcLines(true, false);
+  }
   for (std::int32_t k = 1; k <= ColumnCount(); ++k) {
     if (fUpdate != -1 && fUpdate != k) continue;
     TKVNColumn& c = *GetColumn(k);

@@ -230,6 +230,11 @@ void TKVNBaseTable::CalcLines(bool aCalc, bool aPrint)
     const std::int32_t n = aPrint ? fPrintCount : RowCapacity();
     const bool title = fTitle->Visible();
     fPosCount = (fHeader != 0 ? 2 : 1) + (fFooter != 0 ? 1 : 0) + (title ? 1 : 0) + n;
+    // The design layout fills the design positions whatever view was drawn
+    // last; the data layout those of the data view.
+    const TZORDrawState state = fDrawState;
+    if (!aPrint) fDrawState = TZORDrawState::dsLabel;
+    else if (fDrawState == TZORDrawState::dsLabel) fDrawState = TZORDrawState::dsPrint;
     ClearLinePos();
     if (!aPrint) {
       const std::int32_t T = title ? fTitle->BaseHeight() : 0;
@@ -243,6 +248,7 @@ void TKVNBaseTable::CalcLines(bool aCalc, bool aPrint)
       if (fFooter != 0) SetLinePos(fPosCount - 2, B - fFooter);
       SetLinePos(fPosCount - 1, B);
     }
+    fDrawState = state;
   }
   if (!aPrint) {
     for (std::int32_t k = 1; k <= ColumnCount(); ++k) {
