@@ -185,7 +185,7 @@ TEST(RankRenderer, CellsOfTheWorkedSizesOnBothTargets)
     r.SetBase(2, um(70), um(30));
     r.CalcBounds();
     image = RenderToImage(doc, kDpi, options);
-    ExpectBox(InkBox(image, 0, 0, 11.5, 20), {1, 4.6, 11.8, 15.4}, "tall box");
+    ExpectBox(InkBox(image, 0, 0, 12.3, 20), {1, 4.6, 11.8, 15.4}, "tall box");
   }
 }
 

@@ -43,6 +43,8 @@ TKVNTable& AddTable(TRenderDocument& aDoc, double aHeight)
   }
   qty.ColumnFoot().SetFooter(TZORFooter::foSum);
   sku.ColumnFoot().SetFooter(TZORFooter::foCount);
+  // Outside a batch of changes the document queues the layout; lay out now.
+  t.Recalc(2);
   TKVNData& d = *aDoc.Data();
   d.SetJson(QString::fromLatin1(kOrders));
   d.SetLinkData(true);
@@ -61,12 +63,13 @@ struct TCellWord {
 void ExpectWordsInCells(const std::vector<TPdfWord>& aWords, const std::vector<TCellWord>& aCells)
 {
   for (const TCellWord& c : aCells) {
-    const auto w = std::find_if(aWords.begin(), aWords.end(), [&](const TPdfWord& aWord) {
-      return aWord.Text == c.text && aWord.Box.center().x() / kPt > c.left && aWord.Box.center().x() / kPt < c.right;
+    const bool found = std::any_of(aWords.begin(), aWords.end(), [&](const TPdfWord& aWord) {
+      const QRectF b(aWord.Box.topLeft() / kPt, aWord.Box.bottomRight() / kPt);
+      return aWord.Text == c.text && b.left() >= c.left - 0.2 && b.right() <= c.right + 0.2 &&
+             b.top() >= c.top - 0.2 && b.bottom() <= c.bottom + 0.2;
     });
-    ASSERT_NE(w, aWords.end()) << c.text.toStdString() << " in its column";
-    EXPECT_GE(w->Box.top() / kPt, c.top - 0.2) << c.text.toStdString();
-    EXPECT_LE(w->Box.bottom() / kPt, c.bottom + 0.2) << c.text.toStdString();
+    EXPECT_TRUE(found) << c.text.toStdString() << " in (" << c.left << ", " << c.top << ") - (" << c.right << ", "
+                       << c.bottom << ")";
   }
 }
 

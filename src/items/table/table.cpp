@@ -154,6 +154,8 @@ void TKVNBaseTable::AdjustColWidth()
   if (n > 0)
     for (const auto& c : fColumns)
       if (!c->FixedWidth()) c->fPercent = (100 - fixed) / static_cast<float>(n);
+  // New widths: every column is laid out again.
+  fUpdate = -1;
   NotifyRecalc();
 }
 
@@ -220,7 +222,11 @@ std::int32_t TKVNBaseTable::RowCapacity() const
   if (fRow <= 0) return 0;
   std::int64_t h = GetPoint(2).bY - GetPoint(1).bY - fHeader - fFooter;
   if (fTitle->Visible()) h -= fTitle->BaseHeight();
-  return h <= 0 ? 0 : num::ClampToInt32(h / fRow);
+  // No screen shows more design rows than this; a row height of a few
+  // micrometres in a tall box (a damaged record) must not ask for gigabytes
+  // of line positions.
+  constexpr std::int64_t kMaxDesignRows = 10000;
+  return h <= 0 ? 0 : static_cast<std::int32_t>(std::min(h / fRow, kMaxDesignRows));
 }
 
 void TKVNBaseTable::CalcLines(bool aCalc, bool aPrint)

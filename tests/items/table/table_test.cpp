@@ -300,7 +300,9 @@ TEST_F(TableTest, DetailRowsAndFooterStatisticsPerMasterRecord)
     // The rows hold the master's own detail values, in order.
     for (std::size_t r = 0; r < values[rec].size(); ++r)
       EXPECT_FALSE(t.GetColumn(2)->Line(static_cast<int>(r) + 3)->aTxt.isEmpty());
-    if (rec == 0) EXPECT_EQ(t.GetColumn(2)->Line(8)->aTxt, QStringLiteral("f"));
+    if (rec == 0) {
+      EXPECT_EQ(t.GetColumn(2)->Line(8)->aTxt, QStringLiteral("f"));
+    }
     d.NextRecord();
   }
 }
