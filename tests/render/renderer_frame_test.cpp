@@ -10,7 +10,11 @@
 #include "foundation/errors.h"
 #include "render/draw.h"
 #include "render/line_renderers.h"
+#include "render/nutri_renderer.h"
+#include "render/rank_renderer.h"
+#include "render/sector_renderer.h"
 #include "render/shape_renderers.h"
+#include "render/table_renderer.h"
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +42,16 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
   EXPECT_NE(dynamic_cast<TKVNPoint*>(kvnrender::CreateRenderer(doc, itPoint)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNLine*>(kvnrender::CreateRenderer(doc, itLine)), nullptr);
   EXPECT_NE(dynamic_cast<TKVNRectangle*>(kvnrender::CreateRenderer(doc, itRectangle)), nullptr);
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_NE(dynamic_cast<TKVNTable*>(kvnrender::CreateRenderer(doc, itTable)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNRank*>(kvnrender::CreateRenderer(doc, itRank)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNNutriScore*>(kvnrender::CreateRenderer(doc, itNutriScore)), nullptr);
+  EXPECT_NE(dynamic_cast<TKVNSector*>(kvnrender::CreateRenderer(doc, itSector)), nullptr);
+  const TZORItemType made[] = {itPoint, itLine, itRectangle, itTable, itRank, itNutriScore, itSector};
+  EXPECT_EQ(doc.ItemsCount(), static_cast<int>(std::size(made)));
   // Every other kind says clearly that it has no renderer yet.
   for (int code = 1; code <= static_cast<int>(itRichText); ++code) {
     const auto type = static_cast<TZORItemType>(code);
-    if (type == itPoint || type == itLine || type == itRectangle) continue;
+    if (std::find(std::begin(made), std::end(made), type) != std::end(made)) continue;
     EXPECT_FALSE(kvnrender::HasRenderer(type)) << code;
     try {
       kvnrender::CreateRenderer(doc, type);
@@ -51,7 +60,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(code));
     }
   }
-  EXPECT_EQ(doc.ItemsCount(), 3);
+  EXPECT_EQ(doc.ItemsCount(), static_cast<int>(std::size(made)));
 }
 
 TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)

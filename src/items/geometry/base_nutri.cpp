@@ -9,6 +9,7 @@
 #include "foundation/placement.h"
 #include "foundation/svg_writer.h"
 #include "foundation/units.h"
+#include "items/geometry/item_helpers.h"
 
 #include <algorithm>
 
@@ -113,8 +114,7 @@ void TKVNBaseNutri::RefreshData()
 
 TZORBase TKVNBaseNutri::CenterPoint()
 {
-  const TZORRect& b = fBoundsRect;
-  return {b.Left + (b.Right - b.Left) / 2, b.Top + (b.Bottom - b.Top) / 2};
+  return geoitem::BoxCentre(fBoundsRect);
 }
 
 void TKVNBaseNutri::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps)

@@ -8,6 +8,7 @@
 #include "foundation/ordinals.h"
 #include "foundation/svg_writer.h"
 #include "foundation/units.h"
+#include "items/geometry/item_helpers.h"
 
 #include <algorithm>
 
@@ -69,8 +70,7 @@ void TKVNBaseRank::RotateRight()
 
 TZORBase TKVNBaseRank::CenterPoint()
 {
-  const TZORRect& b = fBoundsRect;
-  return {b.Left + (b.Right - b.Left) / 2, b.Top + (b.Bottom - b.Top) / 2};
+  return geoitem::BoxCentre(fBoundsRect);
 }
 
 void TKVNBaseRank::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps)

@@ -130,6 +130,11 @@ bool RoundHit(bool aSolid, std::int64_t aCX, std::int64_t aCY, std::int64_t aRad
   return static_cast<__int128>(dx) * dx + static_cast<__int128>(dy) * dy <= r * r;
 }
 
+TZORBase BoxCentre(const TZORRect& aRect)
+{
+  return {aRect.Left + (aRect.Right - aRect.Left) / 2, aRect.Top + (aRect.Bottom - aRect.Top) / 2};
+}
+
 bool NearCentre(std::int64_t aCX, std::int64_t aCY, std::int32_t aGap, std::int64_t X, std::int64_t Y)
 {
   return aCX - aGap <= X && X <= aCX + aGap && aCY - aGap <= Y && Y <= aCY + aGap;

@@ -79,6 +79,10 @@ std::int64_t BasePointsMid(const TKVNBaseItem& aItem, bool aX);
 bool RoundHit(bool aSolid, std::int64_t aCX, std::int64_t aCY, std::int64_t aRadius, std::int32_t aGap,
               std::int64_t X, std::int64_t Y);
 
+// The centre of a box: half its width and height from its top-left corner,
+// truncated.
+TZORBase BoxCentre(const TZORRect& aRect);
+
 // (X, Y) within the inclusive box of aGap around the centre.
 bool NearCentre(std::int64_t aCX, std::int64_t aCY, std::int32_t aGap, std::int64_t X, std::int64_t Y);
 

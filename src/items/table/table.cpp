@@ -309,8 +309,7 @@ void TKVNBaseTable::CalcBounds()
 
 TZORBase TKVNBaseTable::CenterPoint()
 {
-  const TZORRect& b = fBoundsRect;
-  return {b.Left + (b.Right - b.Left) / 2, b.Top + (b.Bottom - b.Top) / 2};
+  return geoitem::BoxCentre(fBoundsRect);
 }
 
 // ---------------------------------------------------------------- inspector
