@@ -23,6 +23,13 @@
 #include "render/closed_shape_renderers.h"
 
 #include "render/package_renderers.h"
+#include "render/nutri_renderer.h"
+
+#include "render/rank_renderer.h"
+
+#include "render/sector_renderer.h"
+
+#include "render/table_renderer.h"
 
 namespace kvnrender {
 
@@ -67,13 +74,13 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itLink: return &Make<TKVNLink>;
 
-    case itTable: return nullptr;
+    case itTable: return &Make<TKVNTable>;
 
     case itPolyText: return nullptr;
 
-    case itRank: return nullptr;
+    case itRank: return &Make<TKVNRank>;
 
-    case itNutriScore: return nullptr;
+    case itNutriScore: return &Make<TKVNNutriScore>;
 
     case itLevel: return &Make<TKVNLevel>;
 
@@ -83,7 +90,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itDim: return &Make<TKVNDim>;
 
-    case itSector: return nullptr;
+    case itSector: return &Make<TKVNSector>;
 
     case itPackage: return &Make<TKVNPackage>;
 

@@ -15,7 +15,11 @@
 #include "render/curve_renderers.h"
 #include "render/flow_renderers.h"
 #include "render/line_renderers.h"
+#include "render/nutri_renderer.h"
+#include "render/rank_renderer.h"
+#include "render/sector_renderer.h"
 #include "render/shape_renderers.h"
+#include "render/table_renderer.h"
 #include "render/text_renderers.h"
 #include "render/arrow_line_renderer.h"
 #include "render/dimension_renderer.h"
@@ -82,6 +86,10 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       {itImage, &IsA<TKVNImage>},
       {itLevel, &IsA<TKVNLevel>},
       {itDim, &IsA<TKVNDim>},
+      {itTable, &IsA<TKVNTable>},
+      {itRank, &IsA<TKVNRank>},
+      {itNutriScore, &IsA<TKVNNutriScore>},
+      {itSector, &IsA<TKVNSector>},
   };
   for (const Kind& k : kinds) {
     EXPECT_TRUE(kvnrender::HasRenderer(k.type)) << static_cast<int>(k.type);

@@ -125,9 +125,10 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itRichText: return TKVNBaseItem::Create<TTestRichText>(aOwner, aPreview);
     case itImage: return TKVNBaseItem::Create<TTestImage>(aOwner, aPreview);
     case itLevel: return TKVNBaseItem::Create<TDrawless<TKVNBaseLevel>>(aOwner, aPreview);
-    case itTable:
-    case itRank:
-    case itNutriScore: return TKVNBaseItem::Create<TFakeBox>(aOwner, aType, aPreview);
+    case itNutriScore: return TKVNBaseItem::Create<TTestNutri>(aOwner, aPreview);
+    case itRank: return TKVNBaseItem::Create<TTestRank>(aOwner, aPreview);
+    case itSector: return TKVNBaseItem::Create<TTestSector>(aOwner, aPreview);
+    case itTable: return TKVNBaseItem::Create<TTestTable>(aOwner, aPreview);
     default: return TKVNBaseItem::Create<TFakeItem>(aOwner, aType, aPreview);
   }
 }
@@ -190,6 +191,15 @@ TTestPoint* TTestDocument::AddTestPoint(std::int64_t x, std::int64_t y)
   point->SetBase(1, x, y);
   point->CalcBounds();
   return point;
+}
+
+TKVNBaseItem* TTestDocument::AddTestBox(TKVNBaseItem* aItem, std::int64_t x1, std::int64_t y1, std::int64_t aWidth,
+                                         std::int64_t aHeight)
+{
+  aItem->SetBase(1, x1, y1);
+  aItem->SetBase(2, x1 + aWidth, y1 + aHeight);
+  aItem->PointsChanged();
+  return aItem;
 }
 
 TFakeItem* TTestDocument::AddFake(TZORItemType aType)
@@ -311,18 +321,31 @@ TKVNBaseItem* TTestDocument::AddBaseCircle3P(std::int64_t x1, std::int64_t y1, s
     throw EZORError(QStringLiteral("A circle needs three points that do not lie on one line."));
   return AddBaseCircle(cx, cy, r);
 }
-TKVNBaseItem* TTestDocument::AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float)
+TKVNBaseItem* TTestDocument::AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
+                                            float aSweep)
 {
-  return AddFake(itSector);
+  auto* sector = TKVNBaseItem::Create<TTestSector>(*this, false);
+  sector->SetBase(1, x1 - Radio, y1 - Radio);
+  sector->SetBase(2, x1 + Radio, y1 + Radio);
+  sector->CalcBounds();
+  sector->SetStartAngle(aStart);
+  sector->SetSweepAngle(aSweep);
+  return sector;
 }
-TKVNBaseItem* TTestDocument::AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float)
+TKVNBaseItem* TTestDocument::AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                              float aStart, float aSweep)
 {
-  return AddFake(itSector);
+  std::int64_t cx = 0, cy = 0, r = 0;
+  TDraw2D::CircleTwoPoints(x1, y1, x2, y2, cx, cy, r);
+  return AddBaseSector(cx, cy, r, aStart, aSweep);
 }
-TKVNBaseItem* TTestDocument::AddBaseSector3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                             std::int64_t, float, float)
+TKVNBaseItem* TTestDocument::AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                              std::int64_t x3, std::int64_t y3, float aStart, float aSweep)
 {
-  return AddFake(itSector);
+  std::int64_t cx = 0, cy = 0, r = 0;
+  if (!TDraw2D::CircleThreePoints(x1, y1, x2, y2, x3, y3, cx, cy, r))
+    throw EZORError(QStringLiteral("A circle needs three points that do not lie on one line."));
+  return AddBaseSector(cx, cy, r, aStart, aSweep);
 }
 TKVNBaseItem* TTestDocument::AddBaseLevel(std::int64_t, std::int64_t, std::int64_t) { return AddFake(itLevel); }
 TKVNBaseItem* TTestDocument::AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX,
@@ -407,18 +430,18 @@ TKVNBaseItem* TTestDocument::AddBasePolyLink(std::int32_t Id1, std::int32_t Id2,
   link->Recalc(2);
   return link;
 }
-TKVNBaseItem* TTestDocument::AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
 {
-  return AddFake(itTable);
+  return AddTestBox(CreateItemOfType(itTable), x1, y1, Width, Height);
 }
 TKVNBaseItem* TTestDocument::AddBasePolyText(std::int64_t, std::int64_t) { return AddFake(itPolyText); }
-TKVNBaseItem* TTestDocument::AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
 {
-  return AddFake(itRank);
+  return AddTestBox(CreateItemOfType(itRank), x1, y1, Width, Height);
 }
-TKVNBaseItem* TTestDocument::AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+TKVNBaseItem* TTestDocument::AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
 {
-  return AddFake(itNutriScore);
+  return AddTestBox(CreateItemOfType(itNutriScore), x1, y1, Width, Height);
 }
 TKVNBaseItem* TTestDocument::AddBaseSymbol(std::int64_t, std::int64_t) { return AddFake(itSymbol); }
 TKVNBaseItem* TTestDocument::AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,

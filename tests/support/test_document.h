@@ -17,6 +17,8 @@
 #include "items/geometry/arc.h"
 #include "items/geometry/base_package.h"
 #include "items/geometry/arrow_line.h"
+#include "items/geometry/base_nutri.h"
+#include "items/geometry/base_rank.h"
 #include "items/geometry/bezier.h"
 #include "items/geometry/circle.h"
 #include "items/geometry/dimension.h"
@@ -26,6 +28,8 @@
 #include "items/geometry/polygon.h"
 #include "items/geometry/polyline.h"
 #include "items/geometry/rectangle.h"
+#include "items/geometry/sector.h"
+#include "items/table/table.h"
 #include "support/test_lib_symbol.h"
 #include "support/test_text_items.h"
 
@@ -152,6 +156,11 @@ using TTestPackage = TDrawless<TKVNBasePackage>;
 using TTestDimension = TDrawless<TKVNBaseDim>;
 using TTestArrowLine = TDrawless<TKVNBaseArrowLine>;
 using TTestImage = TDrawless<TKVNBaseImage>;
+using TTestNutri = TDrawless<TKVNBaseNutri>;
+using TTestRank = TDrawless<TKVNBaseRank>;
+using TTestSector = TDrawless<TKVNBaseSector>;
+// Without a renderer a table measures nothing: its line records stay as set.
+using TTestTable = TDrawless<TKVNBaseTable>;
 
 // Creates the test class of a kind the way the component's factory creates
 // the renderer class: the kinds whose model exists get their model classes
@@ -177,6 +186,10 @@ public:
   // A box item with corners (x1, y1) and (x2, y2).
   TFakeBox* AddBox(TZORItemType aType, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   TTestPoint* AddTestPoint(std::int64_t x, std::int64_t y);
+  // Gives a box item made by the factory the corners (x1, y1) and
+  // (x1 + aWidth, y1 + aHeight).
+  TKVNBaseItem* AddTestBox(TKVNBaseItem* aItem, std::int64_t x1, std::int64_t y1, std::int64_t aWidth,
+                           std::int64_t aHeight);
 
   TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t) override;
   TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;

@@ -51,26 +51,22 @@ void TKVNBaseCircle::SetRadio(float aValue)
 
 float TKVNBaseCircle::GetCenterX()
 {
-  const float x1 = GetPointX(1);
-  return x1 + (GetPointX(2) - x1) / 2;
+  return geoitem::PointsMid(*this, true);
 }
 
 float TKVNBaseCircle::GetCenterY()
 {
-  const float y1 = GetPointY(1);
-  return y1 + (GetPointY(2) - y1) / 2;
+  return geoitem::PointsMid(*this, false);
 }
 
 std::int64_t TKVNBaseCircle::GetBaseCenterX()
 {
-  const TZORPto p1 = GetPoint(1);
-  return p1.bX + (GetPoint(2).bX - p1.bX) / 2;
+  return geoitem::BasePointsMid(*this, true);
 }
 
 std::int64_t TKVNBaseCircle::GetBaseCenterY()
 {
-  const TZORPto p1 = GetPoint(1);
-  return p1.bY + (GetPoint(2).bY - p1.bY) / 2;
+  return geoitem::BasePointsMid(*this, false);
 }
 
 void TKVNBaseCircle::SetCenter(bool aX, float aValue)
@@ -103,13 +99,7 @@ void TKVNBaseCircle::CalcBounds()
 bool TKVNBaseCircle::HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y)
 {
   if (!TKVN2DItem::HitTest(aGap, aInside, X, Y)) return false;
-  if (!fFill || BackAlpha() == 0) return TDraw2D::PointOnCircle(fBaseX, fBaseY, fBaseRadio, X, Y, aGap);
-  const std::int64_t dx = std::llabs(X - fBaseX);
-  const std::int64_t dy = std::llabs(Y - fBaseY);
-  if (static_cast<__int128>(dx) + dy <= static_cast<__int128>(fBaseRadio) + aGap) return true;
-  if (dx > fBaseRadio) return false;
-  const __int128 r = fBaseRadio;
-  return static_cast<__int128>(dx) * dx + static_cast<__int128>(dy) * dy <= r * r;
+  return geoitem::RoundHit(fFill && BackAlpha() != 0, fBaseX, fBaseY, fBaseRadio, aGap, X, Y);
 }
 
 bool TKVNBaseCircle::InRect(const TZORRect& aRect, bool aIntersect)

@@ -4,11 +4,13 @@
 #include "document/base_label.h"
 #include "document/measure.h"
 #include "document/undo.h"
+#include "foundation/draw2d.h"
 #include "foundation/json_utils.h"
 #include "foundation/ordinals.h"
 #include "foundation/svg_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace geoitem {
 
@@ -164,6 +166,36 @@ bool SetRoundCentre(TKVNBaseItem& aItem, bool aX, float aValue, std::int64_t& aC
     aItem.SetBaseY(2, aCentre + aRadius);
   }
   return true;
+}
+
+float PointsMid(const TKVNBaseItem& aItem, bool aX)
+{
+  const float v1 = aX ? aItem.GetPointX(1) : aItem.GetPointY(1);
+  const float v2 = aX ? aItem.GetPointX(2) : aItem.GetPointY(2);
+  return v1 + (v2 - v1) / 2;
+}
+
+std::int64_t BasePointsMid(const TKVNBaseItem& aItem, bool aX)
+{
+  const TZORPto p1 = aItem.GetPoint(1), p2 = aItem.GetPoint(2);
+  return aX ? p1.bX + (p2.bX - p1.bX) / 2 : p1.bY + (p2.bY - p1.bY) / 2;
+}
+
+bool RoundHit(bool aSolid, std::int64_t aCX, std::int64_t aCY, std::int64_t aRadius, std::int32_t aGap,
+              std::int64_t X, std::int64_t Y)
+{
+  if (!aSolid) return TDraw2D::PointOnCircle(aCX, aCY, aRadius, X, Y, aGap);
+  const std::int64_t dx = std::llabs(X - aCX);
+  const std::int64_t dy = std::llabs(Y - aCY);
+  if (static_cast<__int128>(dx) + dy <= static_cast<__int128>(aRadius) + aGap) return true;
+  if (dx > aRadius) return false;
+  const __int128 r = aRadius;
+  return static_cast<__int128>(dx) * dx + static_cast<__int128>(dy) * dy <= r * r;
+}
+
+TZORBase BoxCentre(const TZORRect& aRect)
+{
+  return {aRect.Left + (aRect.Right - aRect.Left) / 2, aRect.Top + (aRect.Bottom - aRect.Top) / 2};
 }
 
 bool NearCentre(std::int64_t aCX, std::int64_t aCY, std::int32_t aGap, std::int64_t X, std::int64_t Y)

@@ -89,6 +89,21 @@ QString SvgClosedPaint(bool aFilled, TAlphaColor aBackColor, TAlphaColor aColor,
 // recomputes the bounds.
 bool SetRoundCentre(TKVNBaseItem& aItem, bool aX, float aValue, std::int64_t& aCentre, std::int64_t aRadius);
 
+// The middle of an item's points 1 and 2 along X (aX) or Y, in the document
+// unit (from the converted coordinates) or in base units (truncating).
+float PointsMid(const TKVNBaseItem& aItem, bool aX);
+std::int64_t BasePointsMid(const TKVNBaseItem& aItem, bool aX);
+
+// A round shape about (aCX, aCY) of radius aRadius hit at (X, Y): with a
+// visible fill (aSolid) anywhere on the disc, with the diamond of aGap around
+// it; otherwise within aGap of the circle line. Squares in 128 bits.
+bool RoundHit(bool aSolid, std::int64_t aCX, std::int64_t aCY, std::int64_t aRadius, std::int32_t aGap,
+              std::int64_t X, std::int64_t Y);
+
+// The centre of a box: half its width and height from its top-left corner,
+// truncated.
+TZORBase BoxCentre(const TZORRect& aRect);
+
 // (X, Y) within the inclusive box of aGap around the centre.
 bool NearCentre(std::int64_t aCX, std::int64_t aCY, std::int32_t aGap, std::int64_t X, std::int64_t Y);
 
