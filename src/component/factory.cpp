@@ -48,10 +48,12 @@ TKVNBaseItem* Make(TKVNBaseLabel& aOwner, TZORItemType aType)
   return kvnrender::CreateRenderer(aOwner, aType);
 }
 
-// A kind this factory cannot give its own settings yet: refused as a kind
-// without renderer, before anything is made.
+// A kind this factory cannot give its own settings: refused before anything
+// is made, as a kind without renderer while it has none.
 [[noreturn]] void Unsupported(TZORItemType aType)
 {
+  if (kvnrender::HasRenderer(aType))
+    throw ENotSupportedException(QStringLiteral("item type %1 cannot be created by the factory yet").arg(Ord(aType)));
   throw ENotSupportedException(QStringLiteral("no renderer for item type %1").arg(Ord(aType)));
 }
 

@@ -14,6 +14,7 @@
 #include "render/calc.h"
 #include "render/render_frame.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 void TKorvaneFMX::CheckPrintData()
@@ -123,10 +125,16 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
 
   std::unique_ptr<QPrinter> printer;
   std::pair<std::int32_t, std::int32_t> resolution{1200, 1200};
+  // A PDF is written beside its final name and put in place only when the
+  // job is complete: a failed job leaves an earlier file as it was.
+  const QString partFile = aPdfFile.isEmpty() ? QString() : aPdfFile + QStringLiteral(".part");
+  const auto dropPart = [&partFile] {
+    if (!partFile.isEmpty()) QFile::remove(partFile);
+  };
   if (!aPdfFile.isEmpty()) {
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(aPdfFile);
+    printer->setOutputFileName(partFile);
   } else {
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     if (aPrinterIndex >= printers.size())
@@ -151,9 +159,11 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
   printer->setDocName(measure.LabelName());
 
   QPainter painter;
-  if (!painter.begin(printer.get()))
+  if (!painter.begin(printer.get())) {
+    dropPart();
     throw EZORError(Failure(aPdfFile.isEmpty() ? QStringLiteral("the printer cannot start the job")
                                                : QStringLiteral("cannot write \"%1\"").arg(aPdfFile)));
+  }
   TKVNPageTarget target;
   target.State = TZORDrawState::dsPrint;
   target.DpiX = printer->logicalDpiX();
@@ -180,7 +190,15 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
     // The job is abandoned, never half printed and reported as done.
     printer->abort();
     if (painter.isActive()) painter.end();
+    dropPart();
     throw EZORError(Failure(error));
   }
-  if (!painter.end()) throw EZORError(Failure(QStringLiteral("the job could not be completed")));
+  if (!painter.end()) {
+    dropPart();
+    throw EZORError(Failure(QStringLiteral("the job could not be completed")));
+  }
+  if (!partFile.isEmpty() && std::rename(QFile::encodeName(partFile).constData(), QFile::encodeName(aPdfFile).constData()) != 0) {
+    dropPart();
+    throw EZORError(Failure(QStringLiteral("cannot write \"%1\"").arg(aPdfFile)));
+  }
 }

@@ -4,8 +4,7 @@
 // print state after success and failure; the resolution choice.
 //
 // The end-to-end sheet: 3 x 8 labels on A4, each with a frame and the
-// record's values, bound to a CSV file of 50 records. Item kinds join the
-// sheet as their renderers exist (see AddLabelItems).
+// record's values, bound to a CSV file of 50 records (label_sheet.h).
 
 #include "component/korvane.h"
 #include "document/base_item.h"
@@ -17,7 +16,7 @@
 #include "render/render_frame.h"
 #include "render/support/render_test_support.h"
 #include "support/external_tool.h"
-#include "support/test_document.h"
+#include "component/support/label_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -30,72 +29,15 @@ namespace {
 
 constexpr double kPt = 72.0 / 25.4;  // PDF points per millimetre
 
-// The sheet: A4, 3 columns of 63.5 mm and 8 rows of 33.9 mm, margins 7.25
-// and 12.9 mm, 2.5 mm between columns.
-constexpr double kLabelW = 63.5, kLabelH = 33.9, kLeft = 7.25, kTop = 12.9, kGapCol = 2.5;
-
-QRectF CellMM(int aRow, int aCol)
-{
-  return QRectF(kLeft + (aCol - 1) * (kLabelW + kGapCol), kTop + (aRow - 1) * kLabelH, kLabelW, kLabelH);
-}
-
-// A bound field that prints its current value as text 4 mm into its cell:
-// a stand-in for the text item until its renderer is registered.
-class TPrintedField : public TBoundFake {
-public:
-  TPrintedField(TKVNBaseLabel& aOwner, const QString& aName, std::int64_t aX, std::int64_t aY)
-      : TBoundFake(aOwner, TZORFillType::ftJson, aName), fX(aX), fY(aY)
-  {
-  }
-  void Print(TKVNBaseDraw& aDraw) override
-  {
-    TKVNDraw& d = KvnDraw(aDraw);
-    d.pC->Font.Family = QStringLiteral("DejaVu Sans");
-    d.pC->Font.Size = 10;
-    d.pC->Fill.Color = 0xFF000000;
-    const QPointF at = d.PrinterPoint(TZORPto{fX, fY});
-    d.pC->FillText(QRectF(at, QSizeF(2000, 400)), ZOLab().DataValue(fName, QString(), fFill), false, 1,
-                   TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);
-    if (fFailAt > 0 && ++fPrints == fFailAt) throw EZORError(QStringLiteral("ink ran out"));
-  }
-  std::int64_t fX, fY;
-  int fFailAt = 0, fPrints = 0;
-};
-
-QString WriteCsv(int aRecords)
-{
-  QByteArray text = "code;name\r\n";
-  for (int i = 1; i <= aRecords; ++i) text += QStringLiteral("%1;Rec%2\r\n").arg(1000 + i).arg(i, 2, 10, QChar('0')).toUtf8();
-  const QString path = TempPath(QStringLiteral("records%1.csv").arg(aRecords));
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
-  return path;
-}
+using labelsheet::AddLabelItems;
+using labelsheet::CellMM;
+using labelsheet::TPrintedField;
 
 void SetUpSheet(TKorvaneFMX& aDoc, int aRecords)
 {
-  TKVNMeasure& m = *aDoc.Measure();
-  m.SetPaperSizeMM(210, 297);
-  m.SetLabelSizeMM(static_cast<float>(kLabelW), static_cast<float>(kLabelH));
-  m.SetRows(8);
-  m.SetColumns(3);
-  m.SetMarginLeft(static_cast<float>(kLeft));
-  m.SetMarginTop(static_cast<float>(kTop));
-  m.SetGapColumns(static_cast<float>(kGapCol));
-  m.SetGapRows(0);
-  TKVNData& data = *aDoc.Data();
-  ASSERT_TRUE(data.SetCsvData(WriteCsv(aRecords), true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
-  data.SetLinkData(true);
-  data.SetDataSel(QStringLiteral("csvfile"));
-}
-
-// What each label holds: a frame, the name as printed text; the text item
-// and the codes join as their renderers are registered.
-TPrintedField* AddLabelItems(TKorvaneFMX& aDoc)
-{
-  aDoc.AddBaseRectangle(1000, 1000, 61500, 31900)->SetPenWidth(0.5f);
-  return TKVNBaseItem::Create<TPrintedField>(aDoc, QStringLiteral("name"), 4000, 4000);
+  const QString csv = TempPath(QStringLiteral("records%1.csv").arg(aRecords));
+  ASSERT_TRUE(labelsheet::WriteRecords(csv, aRecords));
+  ASSERT_TRUE(labelsheet::SetUpSheet(aDoc, csv));
 }
 
 struct TPageWord {
@@ -149,7 +91,7 @@ TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
   if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
   TKorvaneFMX doc;
   SetUpSheet(doc, 50);
-  AddLabelItems(doc);
+  const labelsheet::TLabelItems kinds = AddLabelItems(doc);
   int before = 0, after = 0;
   doc.SetOnBeforePrint([&](void*) { ++before; });
   doc.SetOnAfterPrint([&](void*) { ++after; });
@@ -168,7 +110,7 @@ TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
 
   const std::vector<TPageWord> words = WordsOfPages(pdf, 3);
   for (int i = 0; i < 50; ++i) {
-    const QString name = QStringLiteral("Rec%1").arg(i + 1, 2, 10, QChar('0'));
+    const QString name = labelsheet::Name(i + 1);
     const int page = i / 24 + 1, row = (i % 24) / 3 + 1, col = i % 3 + 1;
     const auto it = std::find_if(words.begin(), words.end(), [&](const TPageWord& w) { return w.Text == name; });
     ASSERT_NE(it, words.end()) << name.toStdString();
@@ -178,6 +120,43 @@ TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
     EXPECT_TRUE(cellPt.contains(it->Box)) << name.toStdString();
     // 4 mm into the cell.
     EXPECT_NEAR(it->Box.left(), (cell.left() + 4) * kPt, 1.5) << name.toStdString();
+    if (kinds.Text) {
+      const QString code = labelsheet::Code(i + 1);
+      const auto t = std::find_if(words.begin(), words.end(), [&](const TPageWord& w) { return w.Text == code; });
+      ASSERT_NE(t, words.end()) << code.toStdString();
+      EXPECT_EQ(t->Page, page) << code.toStdString();
+      EXPECT_TRUE(cellPt.contains(t->Box)) << code.toStdString();
+    }
+  }
+
+  // Every code, cut out of its cell in a 300-dpi raster, reads as its
+  // record's value.
+  if (kinds.Ean || kinds.Qr) {
+    const double px = 300 / 25.4;
+    for (int page = 1; page <= 3; ++page) {
+      const auto image = RasterisePdf(pdf, 300, page);
+      ASSERT_TRUE(image.has_value());
+      for (int k = 0; k < 24 && (page - 1) * 24 + k < 50; ++k) {
+        const int record = (page - 1) * 24 + k + 1;
+        const QRectF cell = CellMM(k / 3 + 1, k % 3 + 1);
+        if (kinds.Ean) {
+          const QRect r(static_cast<int>((cell.left() + labelsheet::kEanX - 1) * px),
+                        static_cast<int>((cell.top() + labelsheet::kEanY - 1) * px), static_cast<int>(40 * px),
+                        static_cast<int>(21 * px));
+          const auto read = DecodeRegion(*image, r, "EAN13");
+          ASSERT_TRUE(read.has_value()) << "EAN-13 of record " << record;
+          EXPECT_EQ(QString::fromStdString(read->text), labelsheet::Ean(record));
+        }
+        if (kinds.Qr) {
+          const QRect r(static_cast<int>((cell.left() + labelsheet::kQrX - 1) * px),
+                        static_cast<int>((cell.top() + labelsheet::kQrY - 1) * px), static_cast<int>(19 * px),
+                        static_cast<int>(28 * px));
+          const auto read = DecodeRegion(*image, r, "QRCode");
+          ASSERT_TRUE(read.has_value()) << "QR code of record " << record;
+          EXPECT_EQ(QString::fromStdString(read->text), labelsheet::Code(record));
+        }
+      }
+    }
   }
 
   // The frames: every cell of page 1 has ink on its frame's left side and
@@ -227,11 +206,16 @@ TEST(Print, AFailureAbortsTheJobIsReportedAndRestoresThePrintState)
 {
   TKorvaneFMX doc;
   SetUpSheet(doc, 50);
-  TPrintedField* field = AddLabelItems(doc);
+  TPrintedField* field = AddLabelItems(doc).Field;
   field->fFailAt = 30;  // on page 2
   int after = 0;
   doc.SetOnAfterPrint([&](void*) { ++after; });
   const QString pdf = TempPath(QStringLiteral("failed.pdf"));
+  {
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+  }
   try {
     doc.PrintToPdf(pdf);
     ADD_FAILURE() << "the failure was swallowed";
@@ -240,6 +224,11 @@ TEST(Print, AFailureAbortsTheJobIsReportedAndRestoresThePrintState)
   }
   EXPECT_EQ(after, 1);
   EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsPrint));
+  // The earlier file stays, and nothing half written is left beside it.
+  QFile earlier(pdf);
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+  EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
 
   // A printer index beyond the installed printers: reported, state restored.
   doc.PrintInfo()->SetPrinterIndex(100000);
