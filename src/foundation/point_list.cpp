@@ -70,6 +70,10 @@ void TZORPointList::assign(std::size_t aCount, const TZORPto& aValue)
 void TZORPointList::assign(const TZORPto* aFirst, const TZORPto* aLast)
 {
   const auto count = static_cast<std::size_t>(aLast - aFirst);
+  if (count == 0) {  // an empty source may hand over a null pointer
+    fSize = 0;
+    return;
+  }
   if (aFirst >= fData && aFirst < fData + fCapacity) {
     // From within the list itself: a range at or after the start.
     std::memmove(static_cast<void*>(fData), aFirst, count * sizeof(TZORPto));
@@ -111,6 +115,7 @@ TZORPointList::iterator TZORPointList::insert(const_iterator aWhere, const TZORP
 {
   const auto at = static_cast<std::size_t>(aWhere - fData);
   const auto count = static_cast<std::size_t>(aLast - aFirst);
+  if (count == 0) return fData + at;
   // The source may lie in the list: take a copy before anything moves.
   TZORPtoA copy(aFirst, aLast);
   Grow(fSize + count);

@@ -18,12 +18,19 @@ namespace {
 
 std::atomic<float> gFontDPI{96.0f};
 
+// The size advances are measured at, pixels.
+constexpr double kReferencePixels = 1000;
+
 // Pixels at 96 dpi in micrometres, rounded.
 std::int32_t ToBase(double aPixels) { return num::Round32(static_cast<long double>(aPixels) * 25400.0L / 96.0L); }
 
 // One thread's current measuring font and the cache of its last FontSettings.
 struct TCalcState {
-  std::unique_ptr<QFontMetricsF> Metrics;  // of the current font, at 96 dpi
+  // The current font at the reference size, and the factor from there to
+  // its size at 96 dpi: advances are measured large and scaled, because at
+  // text sizes the font engine gives them in whole pixels.
+  std::unique_ptr<QFontMetricsF> Metrics;
+  double Scale = 1;
   bool HasKey = false;
   QString KeyName;
   std::int32_t KeyHeight = 0;
@@ -49,9 +56,11 @@ TCalcState& State()
 const QFontMetricsF& Current()
 {
   TCalcState& s = State();
-  if (!s.Metrics)
-    s.Metrics = std::make_unique<QFontMetricsF>(MakeQFont(QStringLiteral("Arial"), 37.795277, false, false, 96),
+  if (!s.Metrics) {
+    s.Scale = 37.795277 / kReferencePixels;
+    s.Metrics = std::make_unique<QFontMetricsF>(MakeQFont(QStringLiteral("Arial"), kReferencePixels, false, false, 96),
                                                 &Reference96Device());
+  }
   return *s.Metrics;
 }
 
@@ -71,7 +80,9 @@ TBuilt BuildFont(const QString& aFont, std::int32_t fHeight, bool fB, bool fI)
   TBuilt b;
   b.Ratio = asc10 + des10 > 0 ? 10000.0 / (asc10 + des10) : 1.0;
   const double pixels = fHeight * b.Ratio / 25400.0 * 96.0;
-  s.Metrics = std::make_unique<QFontMetricsF>(MakeQFont(aFont, pixels, fB, fI, 96), &Reference96Device());
+  s.Metrics =
+      std::make_unique<QFontMetricsF>(MakeQFont(aFont, kReferencePixels, fB, fI, 96), &Reference96Device());
+  s.Scale = pixels / kReferencePixels;
   ++s.Builds;
   const TKVNFontMetrics m = FontMetricsAt(aFont, fB, fI, pixels);
   b.Asc = std::abs(ToBase(m.Ascent));
@@ -146,7 +157,8 @@ void TKVNCalc::FontSettings(const QString& aTxt, const QString& aFont, std::int3
 std::int32_t TKVNCalc::CalcTxtSize(QStringView aTxt)
 {
   if (aTxt.isEmpty()) return 0;
-  return ToBase(Current().horizontalAdvance(aTxt.toString()));
+  const QFontMetricsF& fm = Current();
+  return ToBase(fm.horizontalAdvance(aTxt.toString()) * State().Scale);
 }
 
 std::int32_t TKVNCalc::CalcTxtPts(const QString& txt, TKVNDraw* /*drw*/, TxtLines& fTxt, std::int32_t mWidth,

@@ -235,8 +235,11 @@ TKVNFontMetrics FontMetrics(const TKVNFont& aFont)
 float MeasureText(const TKVNFont& aFont, QStringView aText)
 {
   if (aText.isEmpty()) return 0;
-  const QFontMetricsF fm(MakeQFont(aFont.Family, aFont.Size, aFont.Bold, aFont.Italic, 96), &Reference96Device());
-  return static_cast<float>(fm.horizontalAdvance(aText.toString()) * aFont.ScaleX);
+  // Measured large and scaled: at text sizes the font engine gives advances
+  // in whole pixels.
+  constexpr double kReference = 1000;
+  const QFontMetricsF fm(MakeQFont(aFont.Family, kReference, aFont.Bold, aFont.Italic, 96), &Reference96Device());
+  return static_cast<float>(fm.horizontalAdvance(aText.toString()) * aFont.Size / kReference * aFont.ScaleX);
 }
 
 // ---------------------------------------------------------------- canvas
@@ -330,7 +333,12 @@ void TKVNCanvas::DrawPath(const TKVNPath& aPath, const TKVNPaint& aPaint)
 void TKVNCanvas::DrawSimpleText(QStringView aText, float x, float y, const TKVNFont& aFont, const TKVNPaint& aPaint)
 {
   if (aText.isEmpty() || !(aFont.Size > 0)) return;
-  const QFont font(MakeQFont(aFont.Family, aFont.Size, aFont.Bold, aFont.Italic, DeviceDpiY()), fPainter.device());
+  // Laid out at a large size and scaled down, so that the glyphs stand at
+  // the face's own advances, as MeasureText gives them: at text sizes the
+  // font engine rounds each advance to whole pixels.
+  constexpr double kReference = 1000;
+  const double k = aFont.Size / kReference;
+  const QFont font(MakeQFont(aFont.Family, kReference, aFont.Bold, aFont.Italic, DeviceDpiY()), fPainter.device());
   const QString text = aText.toString();
   const QColor color = ToQColor(aPaint.Color);
   fPainter.save();
@@ -342,12 +350,14 @@ void TKVNCanvas::DrawSimpleText(QStringView aText, float x, float y, const TKVNF
   const bool outlined = aPaint.Style == TKVNPaintStyle::psStroke ||
                         (aPaint.Effect == TKVNPathEffect::peStrokeAndFill && aPaint.StrokeWidth > 0);
   if (!outlined) {
+    fPainter.scale(k, k);
     fPainter.setFont(font);
     fPainter.setPen(color);
     fPainter.drawText(QPointF(0, 0), text);
   } else {
-    QPainterPath glyphs;
-    glyphs.addText(QPointF(0, 0), font, text);
+    QPainterPath large;
+    large.addText(QPointF(0, 0), font, text);
+    const QPainterPath glyphs = QTransform::fromScale(k, k).map(large);
     QPen pen(color);
     pen.setWidthF(aPaint.StrokeWidth);
     pen.setJoinStyle(ToQt(aPaint.Join));

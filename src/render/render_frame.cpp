@@ -12,6 +12,11 @@
 
 #include "render/shape_renderers.h"
 
+#include "render/flow_renderers.h"
+#include "render/text_renderers.h"
+#include "render/curve_renderers.h"
+#include "render/closed_shape_renderers.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -25,21 +30,21 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itArrowLine: return nullptr;
 
-    case itPolyLine: return nullptr;
+    case itPolyLine: return &Make<TKVNPolyLine>;
 
-    case itArc: return nullptr;
+    case itArc: return &Make<TKVNArc>;
 
     case itRectangle: return &Make<TKVNRectangle>;
 
-    case itPolygon: return nullptr;
+    case itPolygon: return &Make<TKVNPolygon>;
 
-    case itCircle: return nullptr;
+    case itCircle: return &Make<TKVNCircle>;
 
-    case itEllipse: return nullptr;
+    case itEllipse: return &Make<TKVNEllipse>;
 
-    case itText: return nullptr;
+    case itText: return &Make<TKVNText>;
 
-    case itPara: return nullptr;
+    case itPara: return &Make<TKVNParagraph>;
 
     case itBarcode: return nullptr;
 
@@ -51,9 +56,9 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itImage: return nullptr;
 
-    case itFlow: return nullptr;
+    case itFlow: return &Make<TKVNFlow>;
 
-    case itLink: return nullptr;
+    case itLink: return &Make<TKVNLink>;
 
     case itTable: return nullptr;
 
@@ -67,7 +72,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itSymbol: return nullptr;
 
-    case itBezier: return nullptr;
+    case itBezier: return &Make<TKVNBezier>;
 
     case itDim: return nullptr;
 
@@ -75,7 +80,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itPackage: return nullptr;
 
-    case itRichText: return nullptr;
+    case itRichText: return &Make<TKVNRichText>;
 
     default: return nullptr;
   }

@@ -1,6 +1,7 @@
 #include "render/text_layout.h"
 
 #include "foundation/numeric.h"
+#include "items/geometry/flow_text_layout.h"
 
 #include <cmath>
 
@@ -204,209 +205,15 @@ float LayoutPrintParagraph(const std::function<float(QStringView)>& aWidth,
 
 // ---------------------------------------------------------------- flowchart shapes
 
-namespace {
-
-// The shape's outline as the line widths and left edges it allows.
-class TFlowShape {
-public:
-  TFlowShape(TZORFlowType aType, std::int64_t W, std::int64_t Ht, std::int64_t C, std::int64_t aStep)
-      : fType(aType), W(W), Ht(Ht), C(C), fStep(aStep), H(static_cast<double>(Ht) / 2)
-  {
-    using enum TZORFlowType;
-    AvailH = Ht;
-    switch (aType) {
-      case ftTerminator:
-      case ftDecision:
-      case ftPreparation:
-      case ftEllipse:
-      case ftStart: fCurved = true; break;
-      case ftDocument: AvailH = Ht - W / 15; break;
-      case ftMultiDocument:
-        Y0 = W / 15;
-        AvailH = Ht - Y0;
-        break;
-      case ftDatabase: Y0 = Ht / 20; break;
-      case ftManualInput: Y0 = num::Trunc(static_cast<long double>(Ht) / 8); break;
-      default: break;
-    }
-    AvailW = FixedWidth();
-  }
-
-  bool Curved() const { return fCurved; }
-
-  // The width of a curved shape for a line whose top is at y.
-  void WidthAt(std::int64_t y)
-  {
-    if (!fCurved) return;
-    using enum TZORFlowType;
-    const bool upper = static_cast<double>(y) <= H;
-    // The line's outer edge: its top above the middle, its bottom below.
-    const double e = upper ? static_cast<double>(y) : std::fabs(static_cast<double>(Ht - y - fStep));
-    switch (fType) {
-      case ftTerminator: {
-        const double d = upper ? std::fabs(static_cast<double>(y) - H) : std::fabs(H - static_cast<double>(y + fStep));
-        AvailW = num::Trunc(2 * HalfChord(H, d)) + W - Ht;
-        break;
-      }
-      case ftDecision: AvailW = num::Trunc(2 * Slope(static_cast<double>(W) / 2, e)) - C; break;
-      case ftPreparation: AvailW = num::Trunc(2 * Slope(static_cast<double>(W) / 4, e)) + W / 2 - C; break;
-      case ftEllipse: {
-        const double edge = upper ? static_cast<double>(y) : static_cast<double>(y + fStep);
-        AvailW = num::Trunc(2 * EllipseHalf(edge)) - C;
-        break;
-      }
-      case ftStart: AvailW = num::Trunc(2 * Slope(static_cast<double>(W) / 8, e)) + (W - W / 4) - C; break;
-      default: break;
-    }
-  }
-
-  // Left edge of a line of width w whose top is at y.
-  std::int64_t LineX(std::int64_t w, std::int64_t y) const
-  {
-    using enum TZORFlowType;
-    if (fCurved) return num::Div(W - AvailW, 2) + num::Div(AvailW - w, 2);
-    switch (fType) {
-      case ftMultiDocument: return num::Div(W - w, 2) - W / 30;
-      case ftData: {
-        // The slanted sides of the parallelogram at the line's top and bottom.
-        const long double eighth = static_cast<long double>(W) / 8;
-        const long double slant = Ht != 0 ? eighth / Ht : 0;
-        const std::int64_t left = num::Round(eighth - y * slant);
-        const std::int64_t span = W - left - num::Round(std::fabs((y + fStep) * slant));
-        return left + num::Div(span - w, 2);
-      }
-      case ftStep:
-      case ftEnd: {
-        const double e = static_cast<double>(y) > H ? std::fabs(static_cast<double>(Ht - y - fStep))
-                                                    : static_cast<double>(y);
-        return num::Round(Slope(static_cast<double>(W) / 8, e)) + num::Div(AvailW - w, 2);
-      }
-      default: return num::Div(W - w, 2);
-    }
-  }
-
-  std::int64_t Y0 = 0;
-  std::int64_t AvailH = 0;
-  std::int64_t AvailW = 0;
-
-private:
-  static double Finite(double v) { return std::isfinite(v) ? v : 0; }
-  static double HalfChord(double r, double d) { return d < r ? Finite(std::sqrt(r * r - d * d)) : 0; }
-  double Slope(double h, double e) const { return Finite(e * h / H); }
-  double EllipseHalf(double y) const
-  {
-    return Finite(static_cast<double>(W) / 2 * std::cos(std::asin((H - y) / H)));
-  }
-
-  std::int64_t FixedWidth() const
-  {
-    using enum TZORFlowType;
-    switch (fType) {
-      case ftMultiDocument: return W - W / 15;
-      case ftData: return W - W / 8 - C;
-      case ftPredefined: return W - 2 * (W / 15);
-      case ftManualOperation: return W - W / 4;
-      case ftStep:
-      case ftEnd: return W - W / 8 - 2 * C;
-      default: return W;
-    }
-  }
-
-  TZORFlowType fType;
-  std::int64_t W, Ht, C, fStep;
-  double H;
-  bool fCurved = false;
-};
-
-}  // namespace
-
 std::int32_t LayoutFlow(const TKVNLineMetrics& aMetrics, const TKVNTextWidth& aWidth, QStringView txt,
                         TxtLines& fTxt, std::int32_t mWidth, std::int32_t mHeight, std::int32_t aPadV,
                         TZORFlowType aFlowType, float aInter)
 {
-  fTxt.clear();
-  if (txt.isEmpty()) return 0;
-  const std::int64_t step = num::Round(static_cast<long double>(aMetrics.LineHeight) * aInter);
-  const auto width = [&](QStringView s) { return static_cast<std::int64_t>(aWidth(s)); };
-  TFlowShape shape(aFlowType, mWidth, mHeight, width(u"c"), step);
-  std::int64_t Y = shape.Y0;
-  shape.WidthAt(Y);
-  const auto advance = [&] {
-    Y += step;
-    shape.WidthAt(Y);
-    return mHeight - step - aPadV >= Y;
-  };
-  const auto stopHere = [&] { return shape.AvailH > 0 && shape.AvailH - step - aPadV < Y; };
-
-  QString current;
-  qsizetype lineStart = 0;
-  bool atLineStart = true;
-  const auto emitLine = [&](qsizetype aEnd) {
-    TZORTxtInf line;
-    line.txF = static_cast<std::int32_t>(lineStart);
-    line.txT = static_cast<std::int32_t>(aEnd - lineStart);
-    line.bY = Y;
-    line.bX = shape.LineX(width(current), Y);
-    fTxt.push_back(line);
-    lineStart = aEnd;
-    atLineStart = false;
-  };
-
-  const qsizetype n = txt.size();
-  qsizetype i = 0;
-  while (i < n) {
-    if (stopHere()) break;
-    if (IsBreak(txt[i])) {
-      // A second break character right after the first belongs to it.
-      qsizetype end = i + 1;
-      if (end < n && IsBreak(txt[end])) ++end;
-      if (!current.isEmpty()) emitLine(end);
-      lineStart = end;
-      current.clear();
-      advance();
-      atLineStart = true;
-      i = end;
-      continue;
-    }
-    const TPiece piece = NextPiece(txt, i, atLineStart);
-    if (piece.Text.isEmpty()) continue;
-    if (current.isEmpty()) {
-      if (width(piece.Text) > shape.AvailW) {
-        if (!shape.Curved()) return 0;
-        // A curved shape widens further in: go down until the piece fits.
-        bool fits = false;
-        while (advance()) {
-          if (width(piece.Text) <= shape.AvailW) {
-            fits = true;
-            break;
-          }
-        }
-        if (!fits) continue;
-      }
-      current = piece.Text;
-    } else if (width(QLatin1Char(' ') + piece.Text) + width(current) > shape.AvailW) {
-      if (Y + aPadV < shape.AvailH || shape.AvailH == 0) emitLine(piece.WordStart);
-      lineStart = piece.WordStart;
-      current = piece.Text;
-      advance();
-      continue;
-    } else {
-      current += piece.Spaces;
-      current += piece.Text;
-    }
-    atLineStart = false;
-  }
-  if (!current.isEmpty() && (shape.AvailH == 0 || shape.AvailH - step - aPadV >= Y)) emitLine(n);
-
-  if (fTxt.size() == 1) {
-    TZORTxtInf& line = fTxt.front();
-    line.bY = num::Div(shape.AvailH, 2) - num::Div(step, 2);
-    if (aFlowType == TZORFlowType::ftData || aFlowType == TZORFlowType::ftStep || aFlowType == TZORFlowType::ftEnd)
-      line.bX = shape.LineX(width(LineText(txt, line.txF, line.txT)), line.bY);
-  } else if (fTxt.size() > 1 && aFlowType != TZORFlowType::ftTerminator && aFlowType != TZORFlowType::ftDecision) {
-    const std::int64_t free = shape.AvailH - static_cast<std::int64_t>(fTxt.size()) * step - 2LL * aPadV;
-    if (free > 0)
-      for (TZORTxtInf& line : fTxt) line.bY += num::Div(free, 2);
-  }
-  return num::ClampToInt32(shape.AvailH != 0 ? shape.AvailH : Y + step);
+  // The model's flow layout, which the flowchart shape runs in its own
+  // recalculation; its records count from 1, these from 0.
+  const std::int64_t height =
+      CalcFlowTxtPoints(txt.toString(), fTxt, mWidth, mHeight, aPadV, aFlowType, aInter, aMetrics.LineHeight,
+                        [&aWidth](const QString& aText) { return static_cast<std::int64_t>(aWidth(aText)); });
+  for (TZORTxtInf& line : fTxt) --line.txF;
+  return num::ClampToInt32(height);
 }

@@ -74,7 +74,9 @@ TEST(JSONUtils, ReadsTheTreeTheLibraryReads)
   std::string large = "{";
   for (int i = 0; i < 40; ++i) large += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + ",";
   large += "\"nested\":{\"a\":[1,{\"b\":null,\"b\":true}],\"a\":2.5},\"k3\":\"last\"}";
-  const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+  // Deep enough to matter, shallow enough for the library's recursive
+  // comparison under AddressSanitizer's larger stack frames.
+  const std::string deep = std::string(2000, '[') + std::string(2000, ']');
   const std::string texts[] = {
       R"({"a":1,"b":2,"a":3})",
       R"([1,-2,18446744073709551615,-9223372036854775808,1.5e300,"x\u00e9",true,false,null,[],{}])",

@@ -88,18 +88,20 @@ TEST(FontCache, AdvancesMatchQtMetricsOfThePinnedFont)
   std::int32_t asc, des, und, lh;
   double ratio;
   TKVNCalc::FontSettings(kFont, 6000, false, false, asc, des, und, lh, ratio);
+  // The face's own advances: Qt's at a large size, scaled down (at text
+  // sizes the engine rounds each advance to whole pixels).
   QFont q(kFont);
-  q.setPointSizeF(6000 * ratio / 25400 * 72);  // the size in pixels at 96 dpi, as points
+  q.setPointSizeF(1000.0 * 72 / 96);
   q.setHintingPreference(QFont::PreferNoHinting);
   const QFontMetricsF fm(q, &Reference96Device());
+  const double pixels = 6000 * ratio / 25400 * 96;
   for (const QString& text : {u"Hello, World"_s, u"0123456789"_s, u"Wij"_s}) {
-    const double expected = fm.horizontalAdvance(text) * 25400 / 96;
+    const double expected = fm.horizontalAdvance(text) * pixels / 1000 * 25400 / 96;
     EXPECT_NEAR(TKVNCalc::CalcTxtSize(text), expected, 1.0) << text.toStdString();
   }
-  // Qt rounds the face's ascent and descent to whole pixels; the cache keeps
-  // them exact.
-  EXPECT_NEAR(asc, fm.ascent() * 25400 / 96, 25400 / 96 / 2 + 1);
-  EXPECT_NEAR(des, fm.descent() * 25400 / 96, 25400 / 96 / 2 + 1);
+  // The same holds for the face's ascent and descent.
+  EXPECT_NEAR(asc, fm.ascent() * pixels / 1000 * 25400 / 96, 2);
+  EXPECT_NEAR(des, fm.descent() * pixels / 1000 * 25400 / 96, 2);
 }
 
 TEST(FontCache, EachThreadMeasuresWithTheFontItSelected)

@@ -103,6 +103,11 @@ bool TKVNBaseLink::ReadEnds()
   return true;
 }
 
+void TKVNBaseLink::CalcCurvePoints()
+{
+  TDraw2D::CurvePoints(p1, p2, static_cast<std::uint16_t>(fFromIndex), static_cast<std::uint16_t>(fToIndex), pa, pb);
+}
+
 // ---------------------------------------------------------------- properties
 
 void TKVNBaseLink::SetLinkType(TZOLinkType aValue)
@@ -260,8 +265,7 @@ bool TKVNBaseLink::HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std:
       return TDraw2D::ArcSweep(fStart, a, fClockWise) <= std::fabs(fSweep) + 1e-9;
     }
     case ltCurve:
-      TDraw2D::CurvePoints(p1, p2, static_cast<std::uint16_t>(fFromIndex), static_cast<std::uint16_t>(fToIndex), pa,
-                           pb);
+      CalcCurvePoints();
       return TDraw2D::PointInBezier(p1.X, p1.Y, pa.X, pa.Y, pb.X, pb.Y, p2.X, p2.Y, X, Y, aGap);
     case ltRoundCorner: {
       // Five cubic segments: each takes two control points and an end from

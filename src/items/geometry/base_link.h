@@ -66,6 +66,9 @@ public:
   // The control points of an ltCurve route as last computed.
   const TZORBase& CurveA() const { return pa; }
   const TZORBase& CurveB() const { return pb; }
+  // Sets the control points of the ltCurve route from the ends as last read;
+  // anchors on sides that give no bend keep the points they had.
+  void CalcCurvePoints();
 
   // ------------------------------------------------------------ properties
 

@@ -69,8 +69,7 @@ void TKVNBaseLink::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG E
       break;
     }
     case ltCurve:
-      TDraw2D::CurvePoints(p1, p2, static_cast<std::uint16_t>(fFromIndex), static_cast<std::uint16_t>(fToIndex), pa,
-                           pb);
+      CalcCurvePoints();
       svg << QStringLiteral("<path") + id + QStringLiteral(" d=\"M ") + xy(p1.X, p1.Y) + QStringLiteral(" C") +
                  xy(pa.X, pa.Y) + QLatin1Char(' ') + xy(pb.X, pb.Y) + QLatin1Char(' ') + xy(p2.X, p2.Y) +
                  QStringLiteral("\" fill=\"none\"") + stroke + QStringLiteral("/>");

@@ -4,6 +4,8 @@
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "render/canvas.h"
+#include "render/closed_shape_renderers.h"
+#include "render/curve_renderers.h"
 #include "render/render_frame.h"
 #include "support/external_tool.h"
 
@@ -48,6 +50,79 @@ TKVNBaseItem* TRenderDocument::AddBaseRectangle(std::int64_t x1, std::int64_t y1
                                                 std::int64_t Height)
 {
   return Placed(kvnrender::CreateRenderer(*this, itRectangle), {x1, y1, x1 + Width, y1 + Height});
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseText(std::int64_t x1, std::int64_t y1)
+{
+  return Placed(kvnrender::CreateRenderer(*this, itText), {x1, y1});
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                                std::int64_t Height)
+{
+  return Placed(kvnrender::CreateRenderer(*this, itPara), {x1, y1, x1 + Width, y1 + Height});
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                               std::int64_t Height)
+{
+  return Placed(kvnrender::CreateRenderer(*this, itRichText), {x1, y1, x1 + Width, y1 + Height});
+}
+
+namespace {
+
+// A renderer of a kind with a free number of points, through those points
+// (x, y pairs).
+template <class T>
+TKVNBaseItem* WithPoints(TKVNBaseLabel& aDoc, const std::vector<std::int64_t>& aXY)
+{
+  auto* item = TKVNBaseItem::Create<T>(aDoc, static_cast<std::int32_t>(aXY.size() / 2), false);
+  for (std::size_t k = 0; k + 1 < aXY.size(); k += 2)
+    item->SetBase(static_cast<std::int32_t>(k / 2 + 1), aXY[k], aXY[k + 1]);
+  item->CalcBounds();
+  return item;
+}
+
+}  // namespace
+
+TKVNBaseItem* TRenderDocument::AddBasePolyLine(const std::vector<std::int64_t>& aPoints)
+{
+  return WithPoints<TKVNPolyLine>(*this, aPoints);
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseBezier(const std::vector<std::int64_t>& aPoints)
+{
+  return WithPoints<TKVNBezier>(*this, aPoints);
+}
+
+TKVNBaseItem* TRenderDocument::AddBasePolygon(const std::vector<std::int64_t>& aPoints)
+{
+  return WithPoints<TKVNPolygon>(*this, aPoints);
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
+                                          float aEnd)
+{
+  const float toRadians = 3.14159265358979f / 180.0f;
+  auto* arc = TKVNBaseItem::Create<TKVNArc>(*this, x1, y1, Radio, aStart * toRadians, aEnd * toRadians, false);
+  return Placed(arc, {x1 - Radio, y1 - Radio, x1 + Radio, y1 + Radio});
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                          std::int64_t x3, std::int64_t y3)
+{
+  return TKVNBaseItem::Create<TKVNArc>(*this, x1, y1, x2, y2, x3, y3, false);
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio)
+{
+  return Placed(kvnrender::CreateRenderer(*this, itCircle), {x1 - Radio, y1 - Radio, x1 + Radio, y1 + Radio});
+}
+
+TKVNBaseItem* TRenderDocument::AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX,
+                                              std::int64_t RadioY)
+{
+  return Placed(kvnrender::CreateRenderer(*this, itEllipse), {x1 - RadioX, y1 - RadioY, x1 + RadioX, y1 + RadioY});
 }
 
 TKVNBaseItem* TRenderDocument::CreateItemOfType(TZORItemType aType)
