@@ -138,6 +138,12 @@ public:
   // Copies the points over the first ones of the item (no more than it has),
   // then recomputes the bounds.
   void AssignPoints(const TZORPtoA& aPoints);
+  // A polyline, polygon or Bezier takes aCount points (new ones at (0, 0));
+  // other kinds keep theirs. Beyond kMaxPoints it raises EZORError.
+  void SetVariablePointCount(std::int32_t aCount)
+  {
+    if (VariablePoints()) ResizePoints(aCount);
+  }
   // Removes one point of a polyline, polygon or Bezier; no undo command.
   bool DeletePoint(std::int32_t aIndex);
   // Raises EZORError when an item of aCount points could not be stored.

@@ -147,6 +147,9 @@ public:
   void SetModified(bool aValue) { fModified = aValue; }
   // 1-based index of the background-image layer, -1 when none.
   std::int32_t IdxLayerBack() const { return fIdxBack; }
+  // The background image changed and must be read again by whoever caches it.
+  bool NeedReadImg() const { return fNeedReadImg; }
+  void SetNeedReadImg(bool aValue) { fNeedReadImg = aValue; }
   TKorvaneStateOptions States() const { return fStates; }
   std::int32_t NumRefLines() const { return fNumRefLines; }
 
@@ -683,6 +686,9 @@ public:
   // selection is announced. Nothing happens for an empty clipboard.
   void PasteClipboard();
   const QByteArray& ClipboardStream() const { return fMemCopy; }
+  // Takes a clipboard stream from outside (the system clipboard), to be
+  // pasted by PasteClipboard.
+  void SetClipboardStream(const QByteArray& aValue) { fMemCopy = aValue; }
 
   // The drawable class of an item kind, created and appended like every new
   // item; nil for a kind the document class cannot create.

@@ -118,6 +118,11 @@ public:
   void SetImgMarRight(float aValue);
   float ImgMarBottom() const;
   void SetImgMarBottom(float aValue);
+  // The margins as stored, micrometres of paper.
+  std::int32_t BaseImgMarLeft() const { return fImgMarLeft; }
+  std::int32_t BaseImgMarTop() const { return fImgMarTop; }
+  std::int32_t BaseImgMarRight() const { return fImgMarRight; }
+  std::int32_t BaseImgMarBottom() const { return fImgMarBottom; }
   TZORMapProvider MapProvider() const { return fMapProvider; }
   void SetMapProvider(TZORMapProvider aValue) { fMapProvider = aValue; }
   std::int16_t MapZoom() const { return fZoom; }

@@ -96,6 +96,17 @@ TKVNBaseArc::TKVNBaseArc(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1
     throw EZORError(QStringLiteral("An arc needs three points that do not lie on one line."));
 }
 
+bool TKVNBaseArc::SetArcThrough(const TZORPto& aP1, const TZORPto& aP2, const TZORPto& aP3)
+{
+  const std::array<TZORPto, 3> kept{fArcPoints[0], fArcPoints[1], fArcPoints[2]};
+  fArcPoints[0] = aP1;
+  fArcPoints[1] = aP2;
+  fArcPoints[2] = aP3;
+  if (CalcFromPoints()) return true;
+  for (std::size_t k = 0; k < 3; ++k) fArcPoints[k] = kept[k];
+  return false;
+}
+
 // ---------------------------------------------------------------- properties
 
 std::int64_t TKVNBaseArc::BaseCenterX() const

@@ -36,6 +36,9 @@ public:
   double EndAngle() const { return fEndAngle; }
   void SetStartAngle(double aValue) { fStartAngle = aValue; }
   void SetEndAngle(double aValue) { fEndAngle = aValue; }
+  // The arc from P1 through P2 to P3, as the three-point constructor makes
+  // it; false, with nothing changed, for three points on one line.
+  bool SetArcThrough(const TZORPto& aP1, const TZORPto& aP2, const TZORPto& aP3);
   double SweepAngle() const { return fSweepAngle; }
   bool ClockWise() const { return fClockWise; }
   // From the item points: the middle of the square and half its width.

@@ -263,10 +263,12 @@ std::optional<QSizeF> PdfPageSize(const QString& aFileName)
   return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
 }
 
-std::optional<QImage> RasterisePdf(const QString& aFileName, int aDpi)
+std::optional<QImage> RasterisePdf(const QString& aFileName, int aDpi, int aPage)
 {
   const QString prefix = aFileName + QStringLiteral(".raster");
-  if (!reftool::Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(aDpi), QStringLiteral("-png"),
+  const QString page = QString::number(aPage);
+  if (!reftool::Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(aDpi), QStringLiteral("-f"), page,
+                                                 QStringLiteral("-l"), page, QStringLiteral("-png"),
                                                  QStringLiteral("-singlefile"), aFileName, prefix}))
     return std::nullopt;
   QImage image(prefix + QStringLiteral(".png"));

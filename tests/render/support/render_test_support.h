@@ -93,7 +93,8 @@ bool PopplerAvailable();
 std::optional<QString> PdfInfo(const QString& aFileName);
 // Page size in PostScript points from pdfinfo.
 std::optional<QSizeF> PdfPageSize(const QString& aFileName);
-std::optional<QImage> RasterisePdf(const QString& aFileName, int aDpi);
+// Page aPage (from 1) of the PDF.
+std::optional<QImage> RasterisePdf(const QString& aFileName, int aDpi, int aPage = 1);
 struct TPdfWord {
   QString Text;
   QRectF Box;  // points, y down from the top of the page

@@ -1,0 +1,151 @@
+// The background image of label cells: on the printer, on screens and in
+// exports, with one decoded picture kept between paints.
+
+#include "component/back_image.h"
+
+#include "component/korvane.h"
+#include "document/layer.h"
+#include "document/measure.h"
+#include "render/canvas.h"
+#include "render/draw.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+
+TKVNBackPlacement BackImagePlacement(TZORAngle aAngle, QPointF aOrigin, std::int64_t aLabelWidth,
+                                     std::int64_t aLabelHeight, const std::int32_t (&aMargins)[4], double aKX,
+                                     double aKY)
+{
+  // The margin that lies on each side of the cell once the picture is turned.
+  const int turn = static_cast<int>(aAngle);  // quarter turns
+  const auto margin = [&](int aSide) { return static_cast<double>(aMargins[(aSide + turn) % 4]); };
+  TKVNBackPlacement p;
+  const double left = aOrigin.x() + margin(0) * aKX;
+  const double top = aOrigin.y() + margin(1) * aKY;
+  const double right = aOrigin.x() + static_cast<double>(aLabelWidth) * aKX - margin(2) * aKX;
+  const double bottom = aOrigin.y() + static_cast<double>(aLabelHeight) * aKY - margin(3) * aKY;
+  p.Rect = QRectF(QPointF(left, top), QPointF(right, bottom));
+  const double w = p.Rect.width(), h = p.Rect.height();
+  p.Rotation = -90.0f * static_cast<float>(turn);
+  if (turn == 0)
+    p.Dest = p.Rect;
+  else if (turn == 2)
+    p.Dest = QRectF(-w / 2, -h / 2, w, h);
+  else
+    p.Dest = QRectF(-h / 2, -w / 2, h, w);
+  return p;
+}
+
+namespace {
+
+void DrawPlaced(QPainter& aPainter, const QImage& aImage, const TKVNBackPlacement& aPlace)
+{
+  aPainter.save();
+  aPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  if (aPlace.Rotation != 0) {
+    aPainter.translate(aPlace.Rect.center());
+    aPainter.rotate(aPlace.Rotation);
+  }
+  try {
+    aPainter.drawImage(aPlace.Dest, aImage);
+  } catch (...) {
+    aPainter.restore();
+    throw;
+  }
+  aPainter.restore();
+}
+
+TKVNBackPlacement Placement(const TKorvaneFMX& aDoc, const TKVNLayer& aLayer, QPointF aOrigin, double aKX,
+                            double aKY)
+{
+  const std::int32_t margins[4] = {aLayer.BaseImgMarLeft(), aLayer.BaseImgMarTop(), aLayer.BaseImgMarRight(),
+                                   aLayer.BaseImgMarBottom()};
+  return BackImagePlacement(aDoc.Angle(), aOrigin, aDoc.Measure()->GetSize(TZORMeasureType::mtLabelWidth, false),
+                            aDoc.Measure()->GetSize(TZORMeasureType::mtLabelHeight, false), margins, aKX, aKY);
+}
+
+}  // namespace
+
+TKVNLayer* TKorvaneFMX::BackLayer(TZOLayerOpts aNeeded) const
+{
+  if (IdxLayerBack() < 1 || IdxLayerBack() > LayersCount()) return nullptr;
+  TKVNLayer* layer = GetLayer(IdxLayerBack());
+  for (std::uint8_t o = 0; o <= static_cast<std::uint8_t>(TZOLayerOp::lopExportBack); ++o)
+    if (aNeeded.Contains(static_cast<TZOLayerOp>(o)) && !layer->Options().Contains(static_cast<TZOLayerOp>(o)))
+      return nullptr;
+  return layer;
+}
+
+QImage TKorvaneFMX::DecodeBackImage(const TKVNLayer& aLayer)
+{
+  const QString file = aLayer.ImageBytes().isEmpty() ? ImageFilePath(aLayer.FileImg()) : QString();
+  std::lock_guard lock(fImageLock);
+  if (!fPrintImage.isNull() && fPrintImageBytes == aLayer.ImageBytes() && fPrintImageFile == file)
+    return fPrintImage;
+  QImage image;
+  if (!aLayer.ImageBytes().isEmpty())
+    image.loadFromData(aLayer.ImageBytes());
+  else if (!file.isEmpty() && QFileInfo(file).isFile())
+    image.load(file);
+  fPrintImage = image;
+  fPrintImageBytes = aLayer.ImageBytes();
+  fPrintImageFile = file;
+  return image;
+}
+
+void TKorvaneFMX::PrintBackImage(TKVNDraw& aDraw)
+{
+  const TKVNLayer* layer = BackLayer({TZOLayerOp::lopVisible, TZOLayerOp::lopPrintBack});
+  if (layer == nullptr || aDraw.pC == nullptr) return;
+  const QImage image = DecodeBackImage(*layer);
+  if (image.isNull()) return;
+  const double kx = aDraw.BDpix * static_cast<double>(aDraw.DrawScale);
+  const double ky = aDraw.BDpiy * static_cast<double>(aDraw.DrawScale);
+  DrawPlaced(aDraw.pC->Painter(), image, Placement(*this, *layer, QPointF(aDraw.DX, aDraw.DY), kx, ky));
+}
+
+void TKorvaneFMX::EmbedBackImage(TKVNLayer& aLayer, const QByteArray& aBytes)
+{
+  aLayer.SetImageBytes(aBytes);
+  SetModified(true);
+}
+
+QImage TKorvaneFMX::BackImage()
+{
+  TKVNLayer* layer = BackLayer({TZOLayerOp::lopVisible});
+  if (layer == nullptr) return {};
+  std::lock_guard lock(fImageLock);
+  if (LImage.isNull() || NeedReadImg()) {
+    const QString file = ImageFilePath(layer->FileImg());
+    const bool fileThere = !file.isEmpty() && QFileInfo(file).isFile();
+    QImage image;
+    if (!layer->ImageBytes().isEmpty()) {
+      image.loadFromData(layer->ImageBytes());
+    } else if (fileThere && image.load(file) && layer->Embeded()) {
+      // From now on the picture travels inside the document.
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      if (image.save(&buffer, "PNG", 80)) EmbedBackImage(*layer, png);
+    }
+    if (!image.isNull()) LImage = image;
+    SetNeedReadImg(false);
+  }
+  return LImage;
+}
+
+bool TKorvaneFMX::DrawBackImage(TKVNCanvas& aCanvas, TKVNDraw& aDraw)
+{
+  TZOLayerOpts needed{TZOLayerOp::lopVisible};
+  if (aDraw.State == TZORDrawState::dsPreview) needed.Include(TZOLayerOp::lopPrintBack);
+  if (aDraw.State == TZORDrawState::dsExport) needed.Include(TZOLayerOp::lopExportBack);
+  if (BackLayer(needed) == nullptr) return false;
+  const QImage image = BackImage();
+  if (image.isNull()) return false;
+  const double kx = aDraw.BDpix * static_cast<double>(aDraw.DrawScale);
+  const double ky = aDraw.BDpiy * static_cast<double>(aDraw.DrawScale);
+  DrawPlaced(aCanvas.Painter(), image,
+             Placement(*this, *BackLayer(needed), QPointF(aDraw.DSX, aDraw.DSY), kx, ky));
+  return true;
+}

@@ -1,0 +1,203 @@
+#pragma once
+// The label component an application hosts: the document with every
+// operation that needs drawable items or the platform filled in.
+//
+// TKVNSharedFMX fills the item creation (through TKVNFactory) and the file
+// save; TKorvaneFMX adds loading, the clipboard paste, printing and the
+// background image. The document itself never sees these classes, so the
+// model builds and runs without a display.
+//
+// Files: documents are read and written whole. A load reads into the side
+// and replaces the content only when everything was read; a save writes a
+// new file beside the old one and puts it in place only when complete.
+// Printing: see Print and PrintToPdf; both draw through the page painter
+// (page_painter.h).
+
+#include "document/base_label.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QPrinter;
+class TKVNDraw;
+class TKVNCanvas;
+class TKVNLayer;
+
+class TKVNSharedFMX : public TKVNBaseLabel {
+public:
+  TKVNSharedFMX();
+
+  TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1) override;
+  TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1) override;
+  TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
+  TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
+  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints) override;
+  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints) override;
+  TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd) override;
+  TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                           std::int64_t y3) override;
+  TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints) override;
+  TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio) override;
+  TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
+  TKVNBaseItem* AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                                std::int64_t y3) override;
+  TKVNBaseItem* AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
+                              float aSweep) override;
+  TKVNBaseItem* AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, float aStart,
+                                float aSweep) override;
+  TKVNBaseItem* AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                                std::int64_t y3, float aStart, float aSweep) override;
+  TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio) override;
+  TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY) override;
+  TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode, TZORBarType aType) override;
+  TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) override;
+  TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) override;
+  TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode) override;
+  TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                            TZORFlowType aType) override;
+  TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                            TZOLinkType aType) override;
+  TKVNBaseItem* AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                                TZOLinkType aType, const std::vector<std::int64_t>& aPoints) override;
+  TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1) override;
+  TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
+  TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1) override;
+  TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
+                           std::int64_t pY) override;
+  TKVNBaseItem* AddBaseDimAngle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                                std::int64_t y3, std::int64_t x4, std::int64_t y4, std::int64_t pX,
+                                std::int64_t pY) override;
+  TKVNBaseItem* AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                  float aAngle) override;
+  TKVNBaseItem* AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                  float aAngle) override;
+  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                    float aAngle) override;
+  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                    float aAngle) override;
+
+  // Items of records and JSON objects are renderers of their kind; a kind
+  // without a renderer raises.
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
+  // No definition class is built in yet: a document with symbol definitions
+  // is refused with a clear error.
+  std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() override;
+
+  // lfBin writes the binary container, lfJSON the indented JSON document,
+  // whatever the file's extension. Modified is cleared after a complete write.
+  void SaveToFile(const QString& aFilename, TZORExt aFormat) override;
+};
+
+class TKorvaneFMX : public TKVNSharedFMX {
+public:
+  TKorvaneFMX();
+  ~TKorvaneFMX() override;
+
+  // An image item of the file; choosing a file or a map needs the
+  // component's dialogs and is refused here.
+  TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                             bool aFromMap, const QString& aFileName) override;
+  // Page export is not part of this component yet: refused with a clear error.
+  void ExportDoc(TZORExport aType, const QString& aFilename, std::int32_t aPage, float aScale, std::int16_t aQuality,
+                 bool aCheckData, bool aTransparent, bool aFit) override;
+
+  // ------------------------------------------------------------ files and clipboard
+
+  // ".eti" (binary) or ".json" by the file's extension; any other extension,
+  // a missing file or a bad document raises EZORReadError naming the file,
+  // and the open document stays exactly as it was.
+  void LoadFromFile(const QString& aFilename) override;
+  // The warnings of the last successful load (connectors dropped, data texts
+  // that no longer parse).
+  const QStringList& LoadWarnings() const { return fLoadWarnings; }
+  // The binary container at the device's position; the device stays open.
+  void SaveToStream(QIODevice& aStream);
+  // A binary container from the device's position, all or nothing.
+  void LoadFromStream(QIODevice& aStream);
+  // Re-creates one deleted item (version, then its record) at the end of the
+  // item list.
+  void CreateElementFromStream(QIODevice& aStream) override;
+  // Pastes the internal clipboard (see CopyToClipboard).
+  void PasteSelection() override;
+
+  // The MIME type of copied items on the system clipboard.
+  static QString ClipboardMimeType();
+  // Copies the selection into the internal clipboard and onto the system
+  // clipboard under ClipboardMimeType. False with nothing selected.
+  bool CopyToClipboard();
+  // Takes the items of the system clipboard (when it holds our type) into
+  // the internal clipboard and pastes them as one undo step, selected.
+  // False when the clipboard holds no items of ours; a damaged stream
+  // raises EZORReadError and pastes nothing.
+  bool PasteFromClipboard();
+
+  // ------------------------------------------------------------ printing
+
+  // The run's counters, then the per-cell preview copies of every visible,
+  // printed, data-bound item.
+  void CheckPrintData() override;
+  // Prints the whole run on the printer of the print information. Nothing
+  // happens without a chosen printer; an index beyond the printer list, a
+  // printer that cannot start or any failure while drawing raises EZORError
+  // and the job is aborted. lsPrint is cleared and OnAfterPrint raised on
+  // every path once OnBeforePrint was raised.
+  void Print() override;
+  // The same job into a PDF file through QPrinter (no printer needed).
+  void PrintToPdf(const QString& aFileName);
+  // The resolution the print loop chooses among a printer's: the entry
+  // closest to 1200 x 1200 by the product of the two distances, the first
+  // on ties; 1200 x 1200 for an empty list.
+  static std::pair<std::int32_t, std::int32_t> ChooseResolution(
+      const std::vector<std::pair<std::int32_t, std::int32_t>>& aResolutions);
+
+  // ------------------------------------------------------------ background image
+
+  // The background image of the label cell at the context's printer offsets
+  // (DX, DY), when the background layer is visible and printed.
+  void PrintBackImage(TKVNDraw& aDraw);
+  // The background image on a screen canvas at the cell origin (DSX, DSY):
+  // on the design surface when the layer is visible, in the preview also
+  // when it is printed, in exports also when it is exported. False when
+  // nothing was drawn (no layer, conditions not met, no image).
+  bool DrawBackImage(TKVNCanvas& aCanvas, TKVNDraw& aDraw);
+  // The background image as the cache holds it, read again when the
+  // document asks for it. An embedded layer without bytes takes the file's
+  // PNG bytes through EmbedBackImage.
+  QImage BackImage();
+  // Stores the picture's bytes in the layer and marks the document modified.
+  void EmbedBackImage(TKVNLayer& aLayer, const QByteArray& aBytes);
+
+  // Raised after a map picture was composed and saved.
+  void SetOnComposeImage(TNotifyEvent aEvent) { fOnComposeImage = std::move(aEvent); }
+
+private:
+  // The print loop: on the printer of the index, or into the PDF file when
+  // one is named.
+  void RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile);
+  // The picture of the background layer, decoded from its bytes or its file
+  // (nothing when neither gives one); the last one decoded is kept.
+  QImage DecodeBackImage(const TKVNLayer& aLayer);
+  // The background layer when its options contain all of aNeeded.
+  TKVNLayer* BackLayer(TZOLayerOpts aNeeded) const;
+
+  QStringList fLoadWarnings;
+  TNotifyEvent fOnComposeImage;
+  // The decoded background image, shared by every thread that draws.
+  std::mutex fImageLock;
+  QImage LImage;
+  // The last picture PrintBackImage decoded and what it came from.
+  QImage fPrintImage;
+  QByteArray fPrintImageBytes;
+  QString fPrintImageFile;
+};

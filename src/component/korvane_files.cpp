@@ -1,0 +1,96 @@
+// Documents, item streams and the clipboard of the component.
+
+#include "component/korvane.h"
+
+#include "document/base_item.h"
+#include "document/undo.h"
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "render/render_frame.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QMimeData>
+
+void TKorvaneFMX::LoadFromFile(const QString& aFilename)
+{
+  // Read-only, all or nothing: the open document stays as it was on any
+  // error, and an unknown extension is an error, not a silent nothing.
+  fLoadWarnings = LoadDocumentFile(aFilename);
+}
+
+void TKorvaneFMX::SaveToStream(QIODevice& aStream)
+{
+  QByteArray bytes;
+  {
+    TZORBinaryWriter writer(&bytes);
+    WriteDocument(writer);
+  }
+  if (aStream.write(bytes) != bytes.size())
+    throw EInOutError(QStringLiteral("Cannot write the document: %1").arg(aStream.errorString()));
+}
+
+void TKorvaneFMX::LoadFromStream(QIODevice& aStream)
+{
+  fLoadWarnings = LoadDocument(aStream.readAll(), TZORExt::lfBin, QStringLiteral("stream"));
+}
+
+void TKorvaneFMX::CreateElementFromStream(QIODevice& aStream)
+{
+  aStream.seek(0);
+  TZORBinaryReader reader(&aStream, QStringLiteral("undo"));
+  const std::int32_t version = reader.ReadInt32();
+  BeginUpdate(true);
+  try {
+    // The item goes to the end of the list; nothing re-sorts it here.
+    kvnrender::ReadItem(*this, version, TZORReadType::rdNormal, reader);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TKorvaneFMX::PasteSelection()
+{
+  const bool empty = ClipboardStream().isEmpty();
+  PasteClipboard();
+  if (empty) return;
+  // The pasted items are the new selection: one undo step takes them all
+  // back, and the document has changed.
+  BeginUpdate(true);
+  for (std::int32_t i = 1; i <= SelectionCount(); ++i) TKVNCreateCmd::AddCommand(*GetSelection(i));
+  EndUpdate();
+  SetModified(true);
+}
+
+QString TKorvaneFMX::ClipboardMimeType() { return QStringLiteral("application/x-ostrelle-korvane-items"); }
+
+bool TKorvaneFMX::CopyToClipboard()
+{
+  if (SelectionCount() == 0) return false;
+  CopySelection();
+  auto* mime = new QMimeData;
+  mime->setData(ClipboardMimeType(), ClipboardStream());
+  QGuiApplication::clipboard()->setMimeData(mime);
+  return true;
+}
+
+bool TKorvaneFMX::PasteFromClipboard()
+{
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (mime == nullptr || !mime->hasFormat(ClipboardMimeType())) return false;
+  const QByteArray stream = mime->data(ClipboardMimeType());
+  if (stream.isEmpty()) return false;
+  // The clipboard comes from outside: a stream that does not read whole in a
+  // scratch document is refused before this document changes.
+  {
+    TKorvaneFMX scratch;
+    scratch.SetClipboardStream(stream);
+    scratch.PasteClipboard();
+  }
+  SetClipboardStream(stream);
+  PasteSelection();
+  return true;
+}

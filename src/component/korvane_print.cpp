@@ -1,0 +1,204 @@
+// Sheet printing: the print data of a run and the print job, on a printer or
+// into a PDF file through the same QPrinter path.
+
+#include "component/korvane.h"
+
+#include "component/page_painter.h"
+#include "document/base_item.h"
+#include "document/data.h"
+#include "document/measure.h"
+#include "document/page_layout.h"
+#include "document/print_info.h"
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "render/calc.h"
+#include "render/render_frame.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+void TKorvaneFMX::CheckPrintData()
+{
+  TKVNBaseLabel::CheckPrintData();
+  if (Data()->HasList()) AskListValues();
+  if (Data()->HasQuest()) AskQuestions();
+  Clear({TZORClear::clePreview}, true);
+  if (PrintInfo()->FillType() == TZORFillType::ftNone && !Data()->HasList() && !Data()->HasQuest()) return;
+  // One copy of every visible, printed, data-bound item per label cell, read
+  // back from the item's own record.
+  const TKVNPageLayout layout(*this);
+  for (std::int32_t i = 1; i <= ItemsCount(); ++i) {
+    TKVNBaseItem* item = GetItem(i);
+    if (!item->Options().Contains(TZOLayerOp::lopVisible) || !item->Options().Contains(TZOLayerOp::lopPrint) ||
+        !item->IsData())
+      continue;
+    QByteArray record;
+    {
+      TZORBinaryWriter writer(&record);
+      item->Write(writer);
+    }
+    for (std::int32_t row = 1; row <= layout.Rows(); ++row)
+      for (std::int32_t col = 1; col <= layout.Columns(); ++col) {
+        TZORBinaryReader reader(record, QStringLiteral("preview"));
+        TKVNBaseItem* copy = kvnrender::ReadItem(*this, kDocumentVersion, TZORReadType::rdPreview, reader);
+        copy->PreviewPos(static_cast<std::int16_t>(col), static_cast<std::int16_t>(row));
+      }
+  }
+}
+
+void TKorvaneFMX::Print()
+{
+  CheckPrintData();
+  const std::int32_t index = PrintInfo()->PrinterIndex();
+  if (index < 0) return;  // no printer chosen
+  RunPrintJob(index, QString());
+}
+
+void TKorvaneFMX::PrintToPdf(const QString& aFileName)
+{
+  if (aFileName.isEmpty()) throw EArgumentOutOfRange(QStringLiteral("no PDF file named to print into"));
+  CheckPrintData();
+  RunPrintJob(-1, aFileName);
+}
+
+std::pair<std::int32_t, std::int32_t> TKorvaneFMX::ChooseResolution(
+    const std::vector<std::pair<std::int32_t, std::int32_t>>& aResolutions)
+{
+  std::pair<std::int32_t, std::int32_t> best{1200, 1200};
+  std::int64_t bestScore = -1;
+  for (const auto& r : aResolutions) {
+    const std::int64_t score = std::abs(1200LL - r.first) * std::abs(1200LL - r.second);
+    if (bestScore < 0 || score < bestScore) {
+      best = r;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+// Puts the job's state back on every path: the font scale, the print state
+// and the after-print event.
+class TPrintStateGuard {
+public:
+  explicit TPrintStateGuard(TKorvaneFMX& aDoc) : fDoc(aDoc), fFontDPI(GetFontDPI())
+  {
+    fDoc.IncludeState(TKorvaneState::lsPrint);
+  }
+  ~TPrintStateGuard()
+  {
+    SetFontDPI(fFontDPI);
+    fDoc.ExcludeState(TKorvaneState::lsPrint);
+    if (fDoc.OnAfterPrint()) {
+      try {
+        fDoc.OnAfterPrint()(&fDoc);
+      } catch (...) {
+        // A handler's failure must not replace the job's own outcome.
+      }
+    }
+  }
+  TPrintStateGuard(const TPrintStateGuard&) = delete;
+  TPrintStateGuard& operator=(const TPrintStateGuard&) = delete;
+
+private:
+  TKorvaneFMX& fDoc;
+  float fFontDPI;
+};
+
+QString Failure(const QString& aWhat) { return QStringLiteral("Printing failed: %1").arg(aWhat); }
+
+}  // namespace
+
+void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile)
+{
+  if (OnBeforePrint()) OnBeforePrint()(this);
+  TPrintStateGuard guard(*this);
+
+  std::unique_ptr<QPrinter> printer;
+  std::pair<std::int32_t, std::int32_t> resolution{1200, 1200};
+  // A PDF is written beside its final name and put in place only when the
+  // job is complete: a failed job leaves an earlier file as it was.
+  const QString partFile = aPdfFile.isEmpty() ? QString() : aPdfFile + QStringLiteral(".part");
+  const auto dropPart = [&partFile] {
+    if (!partFile.isEmpty()) QFile::remove(partFile);
+  };
+  if (!aPdfFile.isEmpty()) {
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(partFile);
+  } else {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (aPrinterIndex >= printers.size())
+      throw EZORError(Failure(QStringLiteral("printer %1 is not installed").arg(aPrinterIndex + 1)));
+    printer = std::make_unique<QPrinter>(printers[aPrinterIndex], QPrinter::HighResolution);
+    std::vector<std::pair<std::int32_t, std::int32_t>> offered;
+    for (int r : printer->supportedResolutions()) offered.emplace_back(r, r);
+    resolution = ChooseResolution(offered);
+  }
+
+  // The paper is described upright and turned by the orientation.
+  const TKVNMeasure& measure = *Measure();
+  const double w = static_cast<double>(measure.GetSize(TZORMeasureType::mtPaperWidth, false)) / 1000.0;
+  const double h = static_cast<double>(measure.GetSize(TZORMeasureType::mtPaperHeight, false)) / 1000.0;
+  const QPageSize paper(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(),
+                        QPageSize::ExactMatch);
+  printer->setFullPage(true);
+  if (!printer->setPageLayout(QPageLayout(paper, h < w ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                          QMarginsF(0, 0, 0, 0))))
+    throw EZORError(Failure(QStringLiteral("the printer does not take paper of %1 x %2 mm").arg(w).arg(h)));
+  printer->setResolution(resolution.first);
+  printer->setDocName(measure.LabelName());
+
+  QPainter painter;
+  if (!painter.begin(printer.get())) {
+    dropPart();
+    throw EZORError(Failure(aPdfFile.isEmpty() ? QStringLiteral("the printer cannot start the job")
+                                               : QStringLiteral("cannot write \"%1\"").arg(aPdfFile)));
+  }
+  TKVNPageTarget target;
+  target.State = TZORDrawState::dsPrint;
+  target.DpiX = printer->logicalDpiX();
+  target.DpiY = printer->logicalDpiY();
+
+  TKVNBasePrintInfo& info = *PrintInfo();
+  QString error;
+  try {
+    std::int64_t k = info.CurrentLabel();
+    std::int32_t p = info.CurrentPage();
+    while (p <= info.PagesToPrint() && k <= info.LabelsToPrint()) {
+      k = PaintPage(*this, painter, p, k, info.LabelsToPrint(), target);
+      info.SetCurrentLabel(static_cast<std::int32_t>(std::min<std::int64_t>(k, INT32_MAX)));
+      info.SetCurrentPage(++p);
+      if (p <= info.PagesToPrint() && k <= info.LabelsToPrint() && !printer->newPage())
+        throw EZORError(QStringLiteral("a new page could not be started"));
+    }
+  } catch (const EZORError& e) {
+    error = e.Message();
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  if (!error.isEmpty()) {
+    // The job is abandoned, never half printed and reported as done.
+    printer->abort();
+    if (painter.isActive()) painter.end();
+    dropPart();
+    throw EZORError(Failure(error));
+  }
+  if (!painter.end()) {
+    dropPart();
+    throw EZORError(Failure(QStringLiteral("the job could not be completed")));
+  }
+  if (!partFile.isEmpty() && std::rename(QFile::encodeName(partFile).constData(), QFile::encodeName(aPdfFile).constData()) != 0) {
+    dropPart();
+    throw EZORError(Failure(QStringLiteral("cannot write \"%1\"").arg(aPdfFile)));
+  }
+}

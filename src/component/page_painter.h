@@ -1,0 +1,50 @@
+#pragma once
+// The page painter: draws one page of a print run onto any QPainter (a
+// printer, a QPdfWriter, a QImage, a preview widget). Printing, page export
+// and the preview own their device and their page loop and call this for
+// every page; the label cells, the background image and the items of each
+// cell are placed here, once for all of them.
+//
+// Cells follow the sheet's page layout (TKVNPageLayout): page 1 from the
+// print information's first row and column, later pages from the first
+// cell. Offsets are computed in 64 bits from paper micrometres.
+//
+// On a printer (State dsPrint) each label cell is drawn with the current
+// variable data, which then steps one label on (NextData); the items print
+// themselves at the cell's whole-pixel offset (DX, DY). On screen states
+// (dsPreview, dsExport) the cell's origin (DSX, DSY) is fractional and
+// data-bound items draw their preview copies for the cell; the data do not
+// move.
+
+#include "foundation/enums.h"
+
+#include <QPointF>
+
+#include <cstdint>
+#include <functional>
+
+class QPainter;
+class TKorvaneFMX;
+class TKVNBaseItem;
+
+struct TKVNPageTarget {
+  TZORDrawState State = TZORDrawState::dsPrint;
+  // Device pixels per inch.
+  std::int32_t DpiX = 96;
+  std::int32_t DpiY = 96;
+  // Where the paper's top-left corner lies on the device, pixels.
+  QPointF Origin;
+  // Which items are drawn; by default those printed (dsPrint, dsPreview) or
+  // exported (dsExport) by both their layer and themselves.
+  std::function<bool(const TKVNBaseItem&)> Show;
+};
+
+// Draws the labels of page aPage from label aFirstLabel on, no further than
+// aLastLabel. Answers the number of the label after the last one drawn.
+// What an item or the background raises reaches the caller.
+std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage, std::int64_t aFirstLabel,
+                       std::int64_t aLastLabel, const TKVNPageTarget& aTarget);
+
+// A cell corner in device pixels, rounded halves to even, from 64-bit
+// micrometres.
+std::int32_t CellOffsetPx(std::int64_t aMicrometres, std::int32_t aDpi);

@@ -1,0 +1,215 @@
+// The component and its item factory: what new items take from the active
+// layer, where they stand, in which order they paint, what is refused before
+// anything is made, and the dimension construction.
+
+#include "component/factory.h"
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "document/layer.h"
+#include "foundation/errors.h"
+#include "foundation/msg.h"
+#include "render/render_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using enum TZORItemType;
+
+namespace {
+
+// A document with a second layer in its own style, made active.
+struct TStyledDoc {
+  TStyledDoc()
+  {
+    TKVNLayer* layer = doc.AddLayer();
+    layer->SetColor(0xFF112233);
+    layer->SetPenWidth(0.7f);
+    layer->SetBackColor(0xFF445566);
+    doc.SetActiveLayer(2);
+  }
+  TKorvaneFMX doc;
+};
+
+}  // namespace
+
+TEST(Factory, NewItemsTakeTheActiveLayersStyleButStayOnTheBaseLayer)
+{
+  TStyledDoc s;
+  TKVNBaseItem* box = s.doc.AddBaseRectangle(1000, 2000, 30000, 10000);
+  EXPECT_EQ(box->ItemType(), itRectangle);
+  EXPECT_EQ(box->Color(), 0xFF112233u);
+  EXPECT_EQ(box->BasePenWidth(), 700);
+  EXPECT_EQ(dynamic_cast<IZORBack&>(*box).GetBackColor(), 0xFF445566u);
+  EXPECT_EQ(box->Layer(), s.doc.GetLayer(1));
+  EXPECT_EQ(box->GetPoint(1), (TZORPto{1000, 2000}));
+  EXPECT_EQ(box->GetPoint(2), (TZORPto{31000, 12000}));
+
+  // A point takes the colour only; a line colour and pen.
+  TKVNBaseItem* point = s.doc.AddBasePoint(5, 6);
+  EXPECT_EQ(point->Color(), 0xFF112233u);
+  EXPECT_EQ(point->BasePenWidth(), 100);
+  EXPECT_EQ(s.doc.AddBaseLine(0, 0, 10, 10)->BasePenWidth(), 700);
+}
+
+TEST(Factory, CreationIsOneUndoStepInsideTheCallersBatch)
+{
+  TStyledDoc s;
+  s.doc.BeginUpdate(true);
+  s.doc.AddBaseRectangle(0, 0, 1000, 1000);
+  s.doc.EndUpdate();
+  ASSERT_EQ(s.doc.ItemsCount(), 1);
+  s.doc.Undo();
+  EXPECT_EQ(s.doc.ItemsCount(), 0);
+}
+
+TEST(Factory, DisplayUnitCreatorsRoundToMicrometresAfterAddingSizes)
+{
+  TKorvaneFMX doc;
+  doc.SetUnits(TZORUnits::unINCH);
+  TKVNBaseItem* box = TKVNFactory::AddRectangle(doc, 1, 0.5f, 2, 1);
+  EXPECT_EQ(box->GetPoint(1), (TZORPto{25400, 12700}));
+  EXPECT_EQ(box->GetPoint(2), (TZORPto{76200, 38100}));
+  doc.SetUnits(TZORUnits::unCM);
+  TKVNBaseItem* line = TKVNFactory::AddLine(doc, 0.25f, 1, 3, 4);
+  EXPECT_EQ(line->GetPoint(1), (TZORPto{2500, 10000}));
+  EXPECT_EQ(line->GetPoint(2), (TZORPto{30000, 40000}));
+}
+
+TEST(Factory, ItemsKeepTheirOrderWithinALayerWhenSortedByLayer)
+{
+  TKorvaneFMX doc;
+  doc.SetLayerZOrder(true);
+  TKVNLayer* top = doc.AddLayer();
+  TKVNBaseItem* a = doc.AddBaseRectangle(0, 0, 10, 10);
+  TKVNBaseItem* b = doc.AddBaseLine(0, 0, 10, 10);
+  a->SetLayer(top);
+  TKVNBaseItem* c = doc.AddBasePoint(1, 1);
+  TKVNBaseItem* d = doc.AddBaseRectangle(5, 5, 10, 10);
+  // Base layer first, in creation order, then the top layer.
+  const std::vector<TKVNBaseItem*> expected{b, c, d, a};
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(doc.GetItem(static_cast<std::int32_t>(i + 1)), expected[i]) << i;
+}
+
+TEST(Factory, RefusalsComeBeforeAnythingIsMade)
+{
+  TKorvaneFMX doc;
+  const QString polygon = TKVNMsg::GetErrorValue(QStringLiteral("Polygon"));
+  const QString even = TKVNMsg::GetErrorValue(QStringLiteral("EvenNumber"));
+  struct Case {
+    const char* name;
+    std::function<void()> create;
+    QString message;  // empty: any EZORError
+  };
+  const Case cases[] = {
+      {"polygon of four values", [&] { doc.AddBasePolygon({0, 0, 10, 10}); }, polygon},
+      {"polygon of five values", [&] { doc.AddBasePolygon({0, 0, 10, 10, 5}); }, polygon},
+      {"polygon of seven values", [&] { doc.AddBasePolygon({0, 0, 10, 10, 5, 0, 3}); }, even},
+      {"polyline of odd length", [&] { doc.AddBasePolyLine({0, 0, 10}); }, even},
+      {"display-unit Bezier of odd length", [&] { TKVNFactory::AddBezier(doc, {0, 0, 1}); }, even},
+      {"circle through three collinear points", [&] { doc.AddBaseCircle3P(0, 0, 1000, 1000, 2000, 2000); }, {}},
+      {"circle through one point thrice", [&] { doc.AddBaseCircle3P(5, 5, 5, 5, 5, 5); }, {}},
+      {"sector through collinear points", [&] { doc.AddBaseSector3P(0, 0, 0, 10, 0, 20, 0, 90); }, {}},
+      {"arc through collinear points", [&] { doc.AddBaseArc(0, 0, 10, 0, 20, 0); }, {}},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.create();
+      ADD_FAILURE() << c.name << ": created";
+    } catch (const EZORError& e) {
+      if (!c.message.isEmpty()) {
+        EXPECT_EQ(e.Message(), c.message) << c.name;
+      }
+    }
+    EXPECT_EQ(doc.ItemsCount(), 0) << c.name;
+  }
+  // Parallel lines give no angle dimension (and no error).
+  EXPECT_EQ(doc.AddBaseDimAngle(0, 0, 10, 0, 0, 5, 10, 5, 3, 3), nullptr);
+}
+
+// A kind is made once its renderer is registered; before that it is
+// refused with the frame's message and nothing is left behind.
+TEST(Factory, KindsFollowTheRendererTable)
+{
+  TKorvaneFMX doc;
+  struct Case {
+    TZORItemType type;
+    std::function<TKVNBaseItem*()> create;
+    std::int32_t points;
+  };
+  const Case cases[] = {
+      {itPolygon, [&] { return doc.AddBasePolygon({0, 0, 1000, 0, 0, 1000}); }, 3},
+      {itPolyLine, [&] { return doc.AddBasePolyLine({0, 0, 1000, 0, 0, 1000, 5, 5}); }, 4},
+      {itCircle, [&] { return doc.AddBaseCircle2P(0, 0, 2000, 0); }, 2},
+      {itEllipse, [&] { return doc.AddBaseEllipse(5000, 5000, 2000, 1000); }, 2},
+      {itText, [&] { return doc.AddBaseText(100, 200); }, 2},
+      {itTable, [&] { return doc.AddBaseTable(0, 0, 10000, 5000); }, 2},
+      {itArc, [&] { return doc.AddBaseArc(0, 0, 1000, 1000, 2000, 0); }, 2},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t before = doc.ItemsCount();
+    if (kvnrender::HasRenderer(c.type)) {
+      TKVNBaseItem* item = c.create();
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->ItemType(), c.type);
+      EXPECT_EQ(item->NumPoints(), c.points) << Ord(c.type);
+    } else {
+      try {
+        c.create();
+        ADD_FAILURE() << "kind " << Ord(c.type) << " created without a renderer";
+      } catch (const EZORError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("no renderer for item type %1").arg(Ord(c.type)));
+      }
+      EXPECT_EQ(doc.ItemsCount(), before);
+    }
+  }
+}
+
+TEST(Factory, AngleDimensionPointsLieOnTheLinesTowardsThePick)
+{
+  // Lines along +x and +y through the origin (given away from it), picked
+  // between them: points 5 and 6 at the pick's distance on each line's
+  // half towards the pick, point 7 on the ray through the pick.
+  const auto d = TKVNFactory::DimAngle(8000, 0, 2000, 0, 0, -3000, 0, -9000, 3000, 4000);
+  ASSERT_TRUE(d.has_value());
+  EXPECT_EQ(d->Type, TZODimType::dmtAngle);
+  EXPECT_EQ(d->X[4], 5000);
+  EXPECT_EQ(d->Y[4], 0);
+  EXPECT_EQ(d->X[5], 0);
+  EXPECT_EQ(d->Y[5], 5000);
+  EXPECT_EQ(d->X[6], 3000);
+  EXPECT_EQ(d->Y[6], 4000);
+  EXPECT_EQ(d->X[7], 3000);
+  EXPECT_EQ(d->Y[7], 4000);
+  EXPECT_EQ(d->X[0], 8000);
+  EXPECT_EQ(d->Y[3], -9000);
+}
+
+TEST(Factory, RadialShoulderPointsAwayFromTheCentre)
+{
+  for (const TZODimType type :
+       {TZODimType::dmtRadial1, TZODimType::dmtRadial2, TZODimType::dmtDiameter1, TZODimType::dmtDiameter2}) {
+    const float pi = static_cast<float>(std::acos(-1.0));
+    const TKVNDimConstruction left = TKVNFactory::DimRadial(type, 0, 0, 10000, pi, 2.5f, 1000);
+    const TKVNDimConstruction right = TKVNFactory::DimRadial(type, 0, 0, 10000, 0, 2.5f, 1000);
+    EXPECT_LT(left.X[3], left.X[1]) << Ord(type);
+    EXPECT_GT(right.X[3], right.X[1]) << Ord(type);
+  }
+  // Radial1: the shoulder is twice the extension size in micrometres.
+  const TKVNDimConstruction r1 = TKVNFactory::DimRadial(TZODimType::dmtRadial1, 100, 200, 10000, 0, 2.5f, 1);
+  EXPECT_EQ(r1.X[1], 10100);
+  EXPECT_EQ(r1.X[3], 15100);
+  EXPECT_EQ(r1.X[0], 100);
+  // Diameter1 runs from P through the centre to the opposite point N.
+  const TKVNDimConstruction d1 = TKVNFactory::DimRadial(TZODimType::dmtDiameter1, 0, 0, 10000, 0, 2.5f, 1);
+  EXPECT_EQ(d1.X[1], -10000);
+}
+
+TEST(Factory, DiagramHookIsInstalledAndReadsNoNotationYet)
+{
+  TKorvaneFMX doc;
+  EXPECT_FALSE(doc.LoadFromDiagramText(QStringLiteral("graph TD; A-->B"), TZORDiagramFormat::dgMermaid));
+  EXPECT_EQ(doc.ItemsCount(), 0);
+}

@@ -1,0 +1,211 @@
+// Documents through the component: both forms by extension, the open
+// document kept on every failed load, read-only files, unknown records, the
+// deleted-item stream, and items copied between documents through the
+// system clipboard.
+
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "render/support/render_test_support.h"
+#include "support/test_document.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+void Fill(TKorvaneFMX& aDoc)
+{
+  aDoc.AddBaseRectangle(1000, 2000, 20000, 10000)->SetColor(0xFF0000FF);
+  aDoc.AddBaseLine(0, 0, 15000, 7000);
+  aDoc.AddBasePoint(3000, 4000);
+}
+
+QByteArray FileBytes(const QString& aPath)
+{
+  QFile f(aPath);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& aPath, const QByteArray& aBytes)
+{
+  QFile f(aPath);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(aBytes);
+}
+
+}  // namespace
+
+TEST(ComponentFiles, BothFormsRoundTripByExtension)
+{
+  TKorvaneFMX doc;
+  Fill(doc);
+  for (const auto& [name, format] : {std::pair{QStringLiteral("doc.eti"), TZORExt::lfBin},
+                                     std::pair{QStringLiteral("doc.json"), TZORExt::lfJSON}}) {
+    const QString path = TempPath(name);
+    doc.SetModified(true);
+    doc.SaveToFile(path, format);
+    EXPECT_FALSE(doc.Modified());
+    TKorvaneFMX copy;
+    copy.LoadFromFile(path);
+    EXPECT_EQ(ItemsImage(copy), ItemsImage(doc)) << name.toStdString();
+    EXPECT_FALSE(copy.Modified());
+  }
+  // The form follows the argument, not the name: a binary container under
+  // a .json name starts with the version.
+  const QString odd = TempPath(QStringLiteral("binary.json"));
+  doc.SaveToFile(odd, TZORExt::lfBin);
+  const QByteArray bytes = FileBytes(odd);
+  ASSERT_GE(bytes.size(), 4);
+  EXPECT_EQ(bytes.left(4), QByteArray::fromHex("800c0000"));  // 3200
+}
+
+TEST(ComponentFiles, FailedLoadsLeaveTheOpenDocumentAsItWas)
+{
+  TKorvaneFMX source;
+  Fill(source);
+  const QString good = TempPath(QStringLiteral("good.eti"));
+  source.SaveToFile(good, TZORExt::lfBin);
+  const QByteArray bytes = FileBytes(good);
+  const QByteArray lastRecord = [&] {
+    QByteArray r;
+    TZORBinaryWriter w(&r);
+    source.GetItem(3)->Write(w);
+    return r;
+  }();
+
+  QByteArray unknownType = bytes;
+  unknownType.replace(bytes.size() - lastRecord.size(), 4, QByteArray::fromHex("63000000"));  // type 99
+  QByteArray hugeCount = bytes;
+  // The item count before the three records.
+  const qsizetype countAt = bytes.size() - ItemsImage(source).size() - 4;
+  hugeCount.replace(countAt, 4, QByteArray::fromHex("ffffff7f"));
+
+  struct Case {
+    const char* name;
+    QString file;
+    QByteArray content;  // written when not empty
+  };
+  const Case cases[] = {
+      {"unsupported extension", TempPath(QStringLiteral("doc.txt")), bytes},
+      {"missing file", TempPath(QStringLiteral("missing.eti")), {}},
+      {"truncated container", TempPath(QStringLiteral("cut.eti")), bytes.left(bytes.size() - 7)},
+      {"unknown type code", TempPath(QStringLiteral("unknown.eti")), unknownType},
+      {"impossible item count", TempPath(QStringLiteral("count.eti")), hugeCount},
+      {"broken JSON", TempPath(QStringLiteral("broken.json")), QByteArray("{\"Version\": 3200, \"Items\": [")},
+  };
+  for (const Case& c : cases) {
+    if (!c.content.isEmpty()) WriteBytes(c.file, c.content);
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(5, 5, 100, 100);
+    doc.SetModified(true);
+    const QByteArray image = ItemsImage(doc);
+    EXPECT_THROW(doc.LoadFromFile(c.file), EZORReadError) << c.name;
+    EXPECT_EQ(ItemsImage(doc), image) << c.name;
+    EXPECT_TRUE(doc.Modified()) << c.name;
+  }
+}
+
+TEST(ComponentFiles, ReadOnlyFilesLoad)
+{
+  TKorvaneFMX source;
+  Fill(source);
+  const QString path = TempPath(QStringLiteral("readonly.eti"));
+  source.SaveToFile(path, TZORExt::lfBin);
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  TKorvaneFMX doc;
+  doc.LoadFromFile(path);
+  EXPECT_EQ(doc.ItemsCount(), 3);
+}
+
+TEST(ComponentFiles, StreamsRoundTripAndDeletedItemsComeBackLast)
+{
+  TKorvaneFMX doc;
+  Fill(doc);
+  QBuffer buffer;
+  buffer.open(QIODevice::ReadWrite);
+  doc.SaveToStream(buffer);
+  buffer.seek(0);
+  TKorvaneFMX copy;
+  copy.LoadFromStream(buffer);
+  EXPECT_EQ(ItemsImage(copy), ItemsImage(doc));
+
+  // A deleted item is re-created from its stream by undo.
+  const std::int32_t id = doc.GetItem(1)->InID();
+  doc.DeleteItem(doc.GetItem(1), true);
+  ASSERT_EQ(doc.ItemsCount(), 2);
+  doc.Undo();
+  ASSERT_EQ(doc.ItemsCount(), 3);
+  bool found = false;
+  for (std::int32_t i = 1; i <= 3; ++i) found |= doc.GetItem(i)->InID() == id;
+  EXPECT_TRUE(found);
+}
+
+TEST(ComponentClipboard, ItemsTravelBetweenDocumentsAndSurviveSaving)
+{
+  TKorvaneFMX from;
+  Fill(from);
+  from.AddToSelection(from.GetItem(1), false);
+  from.AddToSelection(from.GetItem(3), false);
+  ASSERT_TRUE(from.CopyToClipboard());
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(TKorvaneFMX::ClipboardMimeType()));
+
+  TKorvaneFMX to;
+  to.AddBaseLine(0, 0, 1, 1);
+  ASSERT_TRUE(to.PasteFromClipboard());
+  ASSERT_EQ(to.ItemsCount(), 3);
+  EXPECT_EQ(to.SelectionCount(), 2);
+  EXPECT_EQ(to.GetItem(2)->ItemType(), TZORItemType::itRectangle);
+  EXPECT_EQ(to.GetItem(2)->Color(), 0xFF0000FFu);
+  // Moved by the paste offset.
+  EXPECT_EQ(to.GetItem(2)->GetPoint(1).bX, 1000 + to.BaseMoveInc());
+  EXPECT_EQ(to.GetItem(3)->ItemType(), TZORItemType::itPoint);
+
+  // A second paste makes new items with new ids.
+  ASSERT_TRUE(to.PasteFromClipboard());
+  ASSERT_EQ(to.ItemsCount(), 5);
+  EXPECT_NE(to.GetItem(4)->InID(), to.GetItem(2)->InID());
+
+  const QString path = TempPath(QStringLiteral("pasted.eti"));
+  to.SaveToFile(path, TZORExt::lfBin);
+  TKorvaneFMX reread;
+  reread.LoadFromFile(path);
+  EXPECT_EQ(ItemsImage(reread), ItemsImage(to));
+
+  // Undo takes the last paste back.
+  to.Undo();
+  EXPECT_EQ(to.ItemsCount(), 3);
+}
+
+TEST(ComponentClipboard, ForeignOrDamagedClipboardsPasteNothing)
+{
+  TKorvaneFMX doc;
+  Fill(doc);
+  doc.AddToSelection(doc.GetItem(2), false);
+  const QByteArray image = ItemsImage(doc);
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("plain text"));
+  EXPECT_FALSE(doc.PasteFromClipboard());
+  EXPECT_EQ(doc.SelectionCount(), 1);
+
+  // One record of an unknown kind after a good one: refused whole.
+  QByteArray stream;
+  {
+    TZORBinaryWriter w(&stream);
+    w.WriteInt32(2);
+    doc.GetItem(1)->Write(w);
+    w.WriteInt32(99);
+  }
+  auto* mime = new QMimeData;
+  mime->setData(TKorvaneFMX::ClipboardMimeType(), stream);
+  QGuiApplication::clipboard()->setMimeData(mime);
+  EXPECT_THROW(doc.PasteFromClipboard(), EZORReadError);
+  EXPECT_EQ(ItemsImage(doc), image);
+  EXPECT_EQ(doc.SelectionCount(), 1);
+}

@@ -1,0 +1,252 @@
+// Sheet printing through QPrinter into PDF files, read back with poppler:
+// paper size and pages (pdfinfo), each record's text in the right cell of
+// the right page (pdftotext -bbox), frames in the raster (pdftoppm); the
+// print state after success and failure; the resolution choice.
+//
+// The end-to-end sheet: 3 x 8 labels on A4, each with a frame and the
+// record's values, bound to a CSV file of 50 records (label_sheet.h).
+
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "document/data.h"
+#include "document/measure.h"
+#include "document/print_info.h"
+#include "foundation/errors.h"
+#include "render/draw.h"
+#include "render/render_frame.h"
+#include "render/support/render_test_support.h"
+#include "support/external_tool.h"
+#include "component/support/label_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+using enum TZORItemType;
+
+namespace {
+
+constexpr double kPt = 72.0 / 25.4;  // PDF points per millimetre
+
+using labelsheet::AddLabelItems;
+using labelsheet::CellMM;
+using labelsheet::TPrintedField;
+
+void SetUpSheet(TKorvaneFMX& aDoc, int aRecords)
+{
+  const QString csv = TempPath(QStringLiteral("records%1.csv").arg(aRecords));
+  ASSERT_TRUE(labelsheet::WriteRecords(csv, aRecords));
+  ASSERT_TRUE(labelsheet::SetUpSheet(aDoc, csv));
+}
+
+struct TPageWord {
+  int Page;
+  QString Text;
+  QRectF Box;  // points
+};
+
+std::vector<TPageWord> WordsOfPages(const QString& aPdf, int aPages)
+{
+  std::vector<TPageWord> words;
+  const QRegularExpression re(QStringLiteral(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  for (int page = 1; page <= aPages; ++page) {
+    const auto out = reftool::Run(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                   QString::number(page), QStringLiteral("-bbox"), aPdf, QStringLiteral("-")});
+    if (!out) continue;
+    auto it = re.globalMatch(QString::fromUtf8(*out));
+    while (it.hasNext()) {
+      const auto m = it.next();
+      words.push_back({page, m.captured(5),
+                       QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+  }
+  return words;
+}
+
+int PageCount(const QString& aPdf)
+{
+  const auto info = PdfInfo(aPdf);
+  if (!info) return -1;
+  const auto m = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(*info);
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+TEST(Print, ResolutionClosestTo1200ByTheProductOfDistances)
+{
+  using R = std::vector<std::pair<std::int32_t, std::int32_t>>;
+  EXPECT_EQ(TKorvaneFMX::ChooseResolution(R{{300, 300}, {600, 600}, {1200, 600}}), std::make_pair(1200, 600));
+  EXPECT_EQ(TKorvaneFMX::ChooseResolution(R{{300, 300}, {600, 600}}), std::make_pair(600, 600));
+  EXPECT_EQ(TKorvaneFMX::ChooseResolution(R{{600, 600}, {1800, 1800}}), std::make_pair(600, 600));  // first on ties
+  EXPECT_EQ(TKorvaneFMX::ChooseResolution(R{}), std::make_pair(1200, 1200));
+}
+
+TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
+{
+  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  TKorvaneFMX doc;
+  SetUpSheet(doc, 50);
+  const labelsheet::TLabelItems kinds = AddLabelItems(doc);
+  int before = 0, after = 0;
+  doc.SetOnBeforePrint([&](void*) { ++before; });
+  doc.SetOnAfterPrint([&](void*) { ++after; });
+  const QString pdf = TempPath(QStringLiteral("sheet50.pdf"));
+  doc.PrintToPdf(pdf);
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 1);
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsPrint));
+  EXPECT_EQ(doc.PrintInfo()->LabelsToPrint(), 50);
+
+  const auto size = PdfPageSize(pdf);
+  ASSERT_TRUE(size.has_value());
+  EXPECT_NEAR(size->width(), 210 * kPt, 0.5);
+  EXPECT_NEAR(size->height(), 297 * kPt, 0.5);
+  ASSERT_EQ(PageCount(pdf), 3);
+
+  const std::vector<TPageWord> words = WordsOfPages(pdf, 3);
+  for (int i = 0; i < 50; ++i) {
+    const QString name = labelsheet::Name(i + 1);
+    const int page = i / 24 + 1, row = (i % 24) / 3 + 1, col = i % 3 + 1;
+    const auto it = std::find_if(words.begin(), words.end(), [&](const TPageWord& w) { return w.Text == name; });
+    ASSERT_NE(it, words.end()) << name.toStdString();
+    EXPECT_EQ(it->Page, page) << name.toStdString();
+    const QRectF cell = CellMM(row, col);
+    const QRectF cellPt(cell.topLeft() * kPt, cell.size() * kPt);
+    EXPECT_TRUE(cellPt.contains(it->Box)) << name.toStdString();
+    // 4 mm into the cell.
+    EXPECT_NEAR(it->Box.left(), (cell.left() + 4) * kPt, 1.5) << name.toStdString();
+    if (kinds.Text) {
+      const QString code = labelsheet::Code(i + 1);
+      const auto t = std::find_if(words.begin(), words.end(), [&](const TPageWord& w) { return w.Text == code; });
+      ASSERT_NE(t, words.end()) << code.toStdString();
+      EXPECT_EQ(t->Page, page) << code.toStdString();
+      EXPECT_TRUE(cellPt.contains(t->Box)) << code.toStdString();
+    }
+  }
+
+  // Every code, cut out of its cell in a 300-dpi raster, reads as its
+  // record's value.
+  if (kinds.Ean || kinds.Qr) {
+    const double px = 300 / 25.4;
+    for (int page = 1; page <= 3; ++page) {
+      const auto image = RasterisePdf(pdf, 300, page);
+      ASSERT_TRUE(image.has_value());
+      for (int k = 0; k < 24 && (page - 1) * 24 + k < 50; ++k) {
+        const int record = (page - 1) * 24 + k + 1;
+        const QRectF cell = CellMM(k / 3 + 1, k % 3 + 1);
+        if (kinds.Ean) {
+          const QRect r(static_cast<int>((cell.left() + labelsheet::kEanX - 1) * px),
+                        static_cast<int>((cell.top() + labelsheet::kEanY - 1) * px), static_cast<int>(40 * px),
+                        static_cast<int>(21 * px));
+          const auto read = DecodeRegion(*image, r, "EAN13");
+          ASSERT_TRUE(read.has_value()) << "EAN-13 of record " << record;
+          EXPECT_EQ(QString::fromStdString(read->text), labelsheet::Ean(record));
+        }
+        if (kinds.Qr) {
+          const QRect r(static_cast<int>((cell.left() + labelsheet::kQrX - 1) * px),
+                        static_cast<int>((cell.top() + labelsheet::kQrY - 1) * px), static_cast<int>(19 * px),
+                        static_cast<int>(28 * px));
+          const auto read = DecodeRegion(*image, r, "QRCode");
+          ASSERT_TRUE(read.has_value()) << "QR code of record " << record;
+          EXPECT_EQ(QString::fromStdString(read->text), labelsheet::Code(record));
+        }
+      }
+    }
+  }
+
+  // The frames: every cell of page 1 has ink on its frame's left side and
+  // none in its middle away from the text.
+  const auto raster = RasterisePdf(pdf, 100);
+  ASSERT_TRUE(raster.has_value());
+  const double px = 100 / 25.4;
+  for (int row = 1; row <= 8; ++row)
+    for (int col = 1; col <= 3; ++col) {
+      const QRectF c = CellMM(row, col);
+      const int y = static_cast<int>((c.top() + c.height() / 2) * px);
+      const QRect frame(static_cast<int>((c.left() + 0.6) * px), y, static_cast<int>(1.0 * px) + 1, 1);
+      EXPECT_GT(InkCount(*raster, frame), 0) << row << "," << col;
+      const QRect middle(static_cast<int>((c.left() + 30) * px), y, 10, 1);
+      EXPECT_EQ(InkCount(*raster, middle), 0) << row << "," << col;
+    }
+}
+
+TEST(Print, FirstPageStartsAtTheChosenCell)
+{
+  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  TKorvaneFMX doc;
+  SetUpSheet(doc, 5);
+  AddLabelItems(doc);
+  doc.PrintInfo()->SetFirstRow(8);
+  doc.PrintInfo()->SetFirstCol(2);
+  const QString pdf = TempPath(QStringLiteral("firstcell.pdf"));
+  doc.PrintToPdf(pdf);
+  ASSERT_EQ(PageCount(pdf), 2);
+  const std::vector<TPageWord> words = WordsOfPages(pdf, 2);
+  // Rec01 and Rec02 fill row 8 from column 2; page 2 starts at row 1.
+  const struct {
+    const char* name;
+    int page, row, col;
+  } expected[] = {{"Rec01", 1, 8, 2}, {"Rec02", 1, 8, 3}, {"Rec03", 2, 1, 1}, {"Rec05", 2, 1, 3}};
+  for (const auto& e : expected) {
+    const auto it = std::find_if(words.begin(), words.end(),
+                                 [&](const TPageWord& w) { return w.Text == QString::fromLatin1(e.name); });
+    ASSERT_NE(it, words.end()) << e.name;
+    EXPECT_EQ(it->Page, e.page) << e.name;
+    const QRectF cell = CellMM(e.row, e.col);
+    EXPECT_TRUE(QRectF(cell.topLeft() * kPt, cell.size() * kPt).contains(it->Box)) << e.name;
+  }
+}
+
+TEST(Print, AFailureAbortsTheJobIsReportedAndRestoresThePrintState)
+{
+  TKorvaneFMX doc;
+  SetUpSheet(doc, 50);
+  TPrintedField* field = AddLabelItems(doc).Field;
+  field->fFailAt = 30;  // on page 2
+  int after = 0;
+  doc.SetOnAfterPrint([&](void*) { ++after; });
+  const QString pdf = TempPath(QStringLiteral("failed.pdf"));
+  {
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+  }
+  try {
+    doc.PrintToPdf(pdf);
+    ADD_FAILURE() << "the failure was swallowed";
+  } catch (const EZORError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("ink ran out"))) << e.Message().toStdString();
+  }
+  EXPECT_EQ(after, 1);
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsPrint));
+  // The earlier file stays, and nothing half written is left beside it.
+  QFile earlier(pdf);
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+  EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+
+  // A printer index beyond the installed printers: reported, state restored.
+  doc.PrintInfo()->SetPrinterIndex(100000);
+  EXPECT_THROW(doc.Print(), EZORError);
+  EXPECT_EQ(after, 2);
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsPrint));
+
+  // No printer chosen: nothing happens.
+  doc.PrintInfo()->SetPrinterIndex(-1);
+  EXPECT_NO_THROW(doc.Print());
+  EXPECT_EQ(after, 2);
+}
+
+TEST(Print, AnUnwritablePdfIsReported)
+{
+  TKorvaneFMX doc;
+  SetUpSheet(doc, 3);
+  AddLabelItems(doc);
+  EXPECT_THROW(doc.PrintToPdf(QStringLiteral("/nonexistent-folder/x.pdf")), EZORError);
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsPrint));
+}

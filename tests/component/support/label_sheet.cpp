@@ -1,0 +1,117 @@
+#include "component/support/label_sheet.h"
+
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "document/data.h"
+#include "document/measure.h"
+#include "foundation/errors.h"
+#include "render/canvas.h"
+#include "render/draw.h"
+#include "render/render_frame.h"
+
+#include <QFile>
+
+namespace labelsheet {
+
+QRectF CellMM(int aRow, int aCol)
+{
+  return QRectF(kLeft + (aCol - 1) * (kLabelW + kGapCol), kTop + (aRow - 1) * kLabelH, kLabelW, kLabelH);
+}
+
+QString Code(int aRecord) { return QString::number(1000 + aRecord); }
+
+QString Name(int aRecord) { return QStringLiteral("Rec%1").arg(aRecord, 2, 10, QChar('0')); }
+
+QString Ean(int aRecord)
+{
+  const QString digits = QStringLiteral("400123%1").arg(aRecord, 6, 10, QChar('0'));
+  int sum = 0;
+  for (int i = 0; i < 12; ++i) sum += digits[i].digitValue() * (i % 2 == 0 ? 1 : 3);
+  return digits + QString::number((10 - sum % 10) % 10);
+}
+
+bool WriteRecords(const QString& aPath, int aRecords)
+{
+  QByteArray text = "code;name;ean\r\n";
+  for (int i = 1; i <= aRecords; ++i)
+    text += (Code(i) + QLatin1Char(';') + Name(i) + QLatin1Char(';') + Ean(i) + QStringLiteral("\r\n")).toUtf8();
+  QFile f(aPath);
+  return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+bool SetUpSheet(TKorvaneFMX& aDoc, const QString& aCsvFile)
+{
+  TKVNMeasure& m = *aDoc.Measure();
+  m.SetPaperSizeMM(210, 297);
+  m.SetLabelSizeMM(static_cast<float>(kLabelW), static_cast<float>(kLabelH));
+  m.SetRows(kRows);
+  m.SetColumns(kColumns);
+  m.SetMarginLeft(static_cast<float>(kLeft));
+  m.SetMarginTop(static_cast<float>(kTop));
+  m.SetGapColumns(static_cast<float>(kGapCol));
+  m.SetGapRows(0);
+  TKVNData& data = *aDoc.Data();
+  if (!data.SetCsvData(aCsvFile, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes)) return false;
+  data.SetLinkData(true);
+  data.SetDataSel(QStringLiteral("csvfile"));
+  return true;
+}
+
+TPrintedField::TPrintedField(TKVNBaseLabel& aOwner, const QString& aName, std::int64_t aX, std::int64_t aY)
+    : TBoundFake(aOwner, TZORFillType::ftJson, aName), fX(aX), fY(aY)
+{
+}
+
+void TPrintedField::Print(TKVNBaseDraw& aDraw)
+{
+  TKVNDraw& d = KvnDraw(aDraw);
+  d.pC->Font.Family = QStringLiteral("DejaVu Sans");
+  d.pC->Font.Size = 10;
+  d.pC->Fill.Color = 0xFF000000;
+  const QPointF at = d.PrinterPoint(TZORPto{fX, fY});
+  d.pC->FillText(QRectF(at, QSizeF(2000, 400)), ZOLab().DataValue(fName, QString(), fFill), false, 1,
+                 TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);
+  if (fFailAt > 0 && ++fPrints == fFailAt) throw EZORError(QStringLiteral("ink ran out"));
+}
+
+namespace {
+
+void Bind(TKVNBaseItem* aItem, const QString& aField)
+{
+  dynamic_cast<IZORData&>(*aItem).SetData(TZORFillType::ftJson, aField, QString());
+}
+
+std::int64_t Um(double aMM) { return static_cast<std::int64_t>(aMM * 1000); }
+
+}  // namespace
+
+TLabelItems AddLabelItems(TKorvaneFMX& aDoc)
+{
+  using enum TZORItemType;
+  TLabelItems items;
+  aDoc.AddBaseRectangle(1000, 1000, 61500, 31900)->SetPenWidth(0.5f);
+  items.Field = TKVNBaseItem::Create<TPrintedField>(aDoc, QStringLiteral("name"), 4000, 4000);
+  // The kinds below join once their renderers exist; the factory must then
+  // be able to make them.
+  if (kvnrender::HasRenderer(itText)) {
+    TKVNBaseItem* text = aDoc.AddBaseText(4000, 20000);
+    dynamic_cast<IZORFont&>(*text).SetFontHeight(4);
+    Bind(text, QStringLiteral("code"));
+    items.Text = true;
+  }
+  // The codes join once the factory can make them (their renderers
+  // registered and their settings wired into the factory).
+  try {
+    Bind(aDoc.AddBaseBarcode(Um(kEanX), Um(kEanY), Ean(1).toLatin1(), TZORBarType::btEAN13), QStringLiteral("ean"));
+    items.Ean = true;
+  } catch (const ENotSupportedException&) {
+  }
+  try {
+    Bind(aDoc.AddBaseQRCode(Um(kQrX), Um(kQrY), Code(1)), QStringLiteral("code"));
+    items.Qr = true;
+  } catch (const ENotSupportedException&) {
+  }
+  return items;
+}
+
+}  // namespace labelsheet

@@ -1,0 +1,62 @@
+#pragma once
+// The merge-print sheet of the component tests and benchmarks: 3 x 8 labels
+// on A4 bound to a CSV file of records "code;name" (code 1001, 1002 ...,
+// name Rec01, Rec02 ...), each label with a frame and the record's name.
+//
+// Until the text item has a renderer, the name is printed by TPrintedField,
+// a bound test item that prints its current value as text on the printer
+// canvas; item kinds join the label as their renderers are registered.
+
+#include "support/test_document.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+
+class TKorvaneFMX;
+
+namespace labelsheet {
+
+// Millimetres: A4, labels 63.5 x 33.9 mm, margins 7.25 mm and 12.9 mm,
+// 2.5 mm between columns, none between rows.
+constexpr double kLabelW = 63.5, kLabelH = 33.9, kLeft = 7.25, kTop = 12.9, kGapCol = 2.5;
+constexpr int kRows = 8, kColumns = 3;
+
+// The cell of row and column (from 1) on the paper, millimetres.
+QRectF CellMM(int aRow, int aCol);
+// Record i (from 1): its code, name and EAN-13 (twelve digits and the
+// check digit).
+QString Code(int aRecord);
+QString Name(int aRecord);
+QString Ean(int aRecord);
+// Writes aRecords records to aPath.
+bool WriteRecords(const QString& aPath, int aRecords);
+// The sheet and the CSV source of the file.
+bool SetUpSheet(TKorvaneFMX& aDoc, const QString& aCsvFile);
+
+// A bound field that prints its value 4 mm into its cell in DejaVu Sans;
+// with fFailAt its n-th print raises "ink ran out".
+class TPrintedField : public TBoundFake {
+public:
+  TPrintedField(TKVNBaseLabel& aOwner, const QString& aName, std::int64_t aX, std::int64_t aY);
+  void Print(TKVNBaseDraw& aDraw) override;
+  std::int64_t fX, fY;
+  int fFailAt = 0;
+  int fPrints = 0;
+};
+
+// Where the codes stand in a label, millimetres from its corner.
+constexpr double kEanX = 4, kEanY = 12, kQrX = 44, kQrY = 4;
+
+// What each label holds: its frame and the printed name, and, once their
+// renderers are registered, a text with the code (4 mm, 20 mm), an EAN-13
+// of the record's "ean" at (kEanX, kEanY) and a QR code of its code at
+// (kQrX, kQrY).
+struct TLabelItems {
+  TPrintedField* Field = nullptr;
+  bool Text = false, Ean = false, Qr = false;
+};
+TLabelItems AddLabelItems(TKorvaneFMX& aDoc);
+
+}  // namespace labelsheet
