@@ -8,6 +8,7 @@
 
 #include "document/data.h"
 #include "document/data_csv.h"
+#include "document/print_info.h"
 #include "foundation/errors.h"
 #include "support/test_document.h"
 
