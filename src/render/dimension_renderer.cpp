@@ -46,6 +46,50 @@ TDimArc ArcOf(const TKVNBaseItem& aItem)
   return a;
 }
 
+// The strokes of a dimension by its kind, the same on screen and on paper:
+// lines between construction points, heads at points aimed at others, and for
+// an angle the arc with a head at each end along its tangent.
+template <class Line, class HeadAt, class HeadDir, class Arc>
+void WalkDimStrokes(TZODimType aType, const TDimArc& aArc, bool aSplit, Line aLine, HeadAt aHeadAt,
+                    HeadDir aHeadDir, Arc aDrawArc, const TZORPto& aP5, const TZORPto& aP6, const TZORPto& aP7)
+{
+  switch (aType) {
+    case TZODimType::dmtAngle: {
+      if (!aArc.Valid) break;
+      aDrawArc();
+      std::int32_t k = 5;
+      for (const TZORPto& tip : {aP5, aP6}) {
+        aHeadDir(k++, DimHeadDirection(tip, static_cast<double>(aArc.CX), static_cast<double>(aArc.CY), aP7,
+                                       aArc.ClockWise));
+      }
+      break;
+    }
+    case TZODimType::dmtRadial1:
+    case TZODimType::dmtDiameter1:
+      aLine(1, 2);
+      aLine(3, 4);
+      if (aType == TZODimType::dmtDiameter1) aHeadAt(1, 2);
+      aHeadAt(2, 1);
+      break;
+    case TZODimType::dmtRadial2:
+    case TZODimType::dmtDiameter2:
+      aLine(3, 2);
+      aLine(3, 4);
+      aHeadAt(2, 3);
+      break;
+    default:
+      if (aSplit) {
+        aLine(5, 9);
+        aLine(10, 6);
+      } else {
+        aLine(5, 6);
+      }
+      aHeadAt(5, 6);
+      aHeadAt(6, 5);
+      break;
+  }
+}
+
 }  // namespace
 
 void TKVNDim::Recalc(std::uint8_t aMode)
@@ -144,48 +188,21 @@ void TKVNDim::Draw(TKVNBaseDraw& drw)
   const auto headAt = [&](std::int32_t a, std::int32_t b) {
     head(d.ScreenPoint(GetPoint(a)), d.ScreenPoint(GetPoint(b)));
   };
-  switch (DimType()) {
-    case TZODimType::dmtAngle: {
-      const TDimArc arc = ArcOf(*this);
-      if (!arc.Valid) break;
-      const QRectF oval(QPointF(d.GetDrawX(arc.CX - arc.R) + d.DSX, d.GetDrawY(arc.CY - arc.R) + d.DSY),
-                        QPointF(d.GetDrawX(arc.CX + arc.R) + d.DSX, d.GetDrawY(arc.CY + arc.R) + d.DSY));
-      c.DrawArc(oval, static_cast<float>(arc.Start * kDegrees), static_cast<float>(arc.Sweep * kDegrees), false,
-                d.kP);
-      const TZORPto p7 = GetPoint(7);
-      for (std::int32_t k : {5, 6}) {
-        const double dir = DimHeadDirection(GetPoint(k), static_cast<double>(arc.CX), static_cast<double>(arc.CY),
-                                            p7, arc.ClockWise);
-        const QPointF tip = d.ScreenPoint(GetPoint(k));
-        const double len = style->HeadSize() * d.MMyToPto;
-        head(tip, tip + QPointF(len * std::cos(dir), len * std::sin(dir)));
-      }
-      break;
-    }
-    case TZODimType::dmtRadial1:
-    case TZODimType::dmtDiameter1:
-      line(1, 2);
-      line(3, 4);
-      if (DimType() == TZODimType::dmtDiameter1) headAt(1, 2);
-      headAt(2, 1);
-      break;
-    case TZODimType::dmtRadial2:
-    case TZODimType::dmtDiameter2:
-      line(3, 2);
-      line(3, 4);
-      headAt(2, 3);
-      break;
-    default:
-      if (SplitsLine(style->TextPos()) && !fDText.isEmpty()) {
-        line(5, 9);
-        line(10, 6);
-      } else {
-        line(5, 6);
-      }
-      headAt(5, 6);
-      headAt(6, 5);
-      break;
-  }
+  const TDimArc arc = DimType() == TZODimType::dmtAngle ? ArcOf(*this) : TDimArc{};
+  WalkDimStrokes(DimType(), arc, SplitsLine(style->TextPos()) && !fDText.isEmpty(), line, headAt,
+                 [&](std::int32_t k, double aDir) {
+                   const QPointF tip = d.ScreenPoint(GetPoint(k));
+                   const double len = style->HeadSize() * d.MMyToPto;
+                   head(tip, tip + QPointF(len * std::cos(aDir), len * std::sin(aDir)));
+                 },
+                 [&] {
+                   const QRectF oval(
+                       QPointF(d.GetDrawX(arc.CX - arc.R) + d.DSX, d.GetDrawY(arc.CY - arc.R) + d.DSY),
+                       QPointF(d.GetDrawX(arc.CX + arc.R) + d.DSX, d.GetDrawY(arc.CY + arc.R) + d.DSY));
+                   c.DrawArc(oval, static_cast<float>(arc.Start * kDegrees),
+                             static_cast<float>(arc.Sweep * kDegrees), false, d.kP);
+                 },
+                 GetPoint(5), GetPoint(6), GetPoint(7));
 }
 
 void TKVNDim::Print(TKVNBaseDraw& drw)
@@ -219,47 +236,19 @@ void TKVNDim::Print(TKVNBaseDraw& drw)
   const auto headAt = [&](std::int32_t a, std::int32_t b) {
     head(d.PrinterPoint(GetPoint(a)), d.PrinterPoint(GetPoint(b)));
   };
-  switch (DimType()) {
-    case TZODimType::dmtAngle: {
-      const TDimArc arc = ArcOf(*this);
-      if (!arc.Valid) break;
-      c.DrawArc(QPointF(d.GetDrawX(arc.CX) + d.DX, d.GetDrawY(arc.CY) + d.DY),
-                QPointF(d.GetDrawX(arc.R), d.GetDrawY(arc.R)), static_cast<float>(arc.Start * kDegrees),
-                static_cast<float>(arc.Sweep * kDegrees), 1);
-      const TZORPto p7 = GetPoint(7);
-      for (std::int32_t k : {5, 6}) {
-        const double dir = DimHeadDirection(GetPoint(k), static_cast<double>(arc.CX), static_cast<double>(arc.CY),
-                                            p7, arc.ClockWise);
-        const QPointF tip = d.PrinterPoint(GetPoint(k));
-        const double len = style->HeadSize() * d.MMyToPto;
-        head(tip, tip + QPointF(len * std::cos(dir), len * std::sin(dir)));
-      }
-      break;
-    }
-    case TZODimType::dmtRadial1:
-    case TZODimType::dmtDiameter1:
-      line(1, 2);
-      line(3, 4);
-      if (DimType() == TZODimType::dmtDiameter1) headAt(1, 2);
-      headAt(2, 1);
-      break;
-    case TZODimType::dmtRadial2:
-    case TZODimType::dmtDiameter2:
-      line(3, 2);
-      line(3, 4);
-      headAt(2, 3);
-      break;
-    default:
-      if (SplitsLine(style->TextPos()) && !fDText.isEmpty()) {
-        line(5, 9);
-        line(10, 6);
-      } else {
-        line(5, 6);
-      }
-      headAt(5, 6);
-      headAt(6, 5);
-      break;
-  }
+  const TDimArc arc = DimType() == TZODimType::dmtAngle ? ArcOf(*this) : TDimArc{};
+  WalkDimStrokes(DimType(), arc, SplitsLine(style->TextPos()) && !fDText.isEmpty(), line, headAt,
+                 [&](std::int32_t k, double aDir) {
+                   const QPointF tip = d.PrinterPoint(GetPoint(k));
+                   const double len = style->HeadSize() * d.MMyToPto;
+                   head(tip, tip + QPointF(len * std::cos(aDir), len * std::sin(aDir)));
+                 },
+                 [&] {
+                   c.DrawArc(QPointF(d.GetDrawX(arc.CX) + d.DX, d.GetDrawY(arc.CY) + d.DY),
+                             QPointF(d.GetDrawX(arc.R), d.GetDrawY(arc.R)), static_cast<float>(arc.Start * kDegrees),
+                             static_cast<float>(arc.Sweep * kDegrees), 1);
+                 },
+                 GetPoint(5), GetPoint(6), GetPoint(7));
   if (fDText.isEmpty()) return;
   const double D = static_cast<double>(DrawScale());
   const QPointF anchor(fPTxtX * d.MMyToPto / (1000 * D) + d.DX, fPTxtY * d.MMyToPto / (1000 * D) + d.DY);
