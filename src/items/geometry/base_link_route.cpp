@@ -16,6 +16,7 @@
 #include "document/settings.h"
 #include "foundation/draw2d.h"
 #include "foundation/numeric.h"
+#include "foundation/units.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -123,12 +124,26 @@ void TKVNBaseLink::FitArc()
 {
   if (!ReadEnds()) return;
   // From the end with the smaller X (the start when both are level) through
-  // the apex to the other end; three points on one line keep the old arc.
+  // the apex to the other end; three points on one line keep the old arc, and
+  // so do points so nearly on one line that the circle would leave the drawing
+  // range (the record could not be read back).
   const bool startLeft = p1.X <= p2.X;
   const TZORBase& a = startLeft ? p1 : p2;
   const TZORBase& c = startLeft ? p2 : p1;
   const TZORPto apex = GetLinkPoint(1);
-  TDraw2D::ArcThreePoints(a.X, a.Y, apex.bX, apex.bY, c.X, c.Y, fCx, fCy, fRadio, fStart, fEnd, fSweep, fClockWise);
+  std::int64_t cx = 0, cy = 0, r = 0;
+  double start = 0, end = 0, sweep = 0;
+  bool clockWise = false;
+  if (!TDraw2D::ArcThreePoints(a.X, a.Y, apex.bX, apex.bY, c.X, c.Y, cx, cy, r, start, end, sweep, clockWise) ||
+      !IsValidCoordinate(cx) || !IsValidCoordinate(cy) || !IsValidCoordinate(r))
+    return;
+  fCx = cx;
+  fCy = cy;
+  fRadio = r;
+  fStart = start;
+  fEnd = end;
+  fSweep = sweep;
+  fClockWise = clockWise;
 }
 
 void TKVNBaseLink::Recalc(std::uint8_t aMode)
