@@ -16,6 +16,7 @@
 #include "document/base_label.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
@@ -155,6 +156,13 @@ public:
   void Print() override;
   // The same job into a PDF file through QPrinter (no printer needed).
   void PrintToPdf(const QString& aFileName);
+  // What the last print run could not print as asked (a label's value its
+  // code cannot encode), one line per label and item, "Label 7: Barcode003:
+  // why". The run prints every other label and item regardless.
+  const QStringList& PrintProblems() const { return fPrintProblems; }
+  // Raised once at the end of a completed run that had problems, with
+  // PrintProblems.
+  void SetOnPrintProblems(std::function<void(const QStringList&)> aEvent) { fOnPrintProblems = std::move(aEvent); }
   // The resolution the print loop chooses among a printer's: the entry
   // closest to 1200 x 1200 by the product of the two distances, the first
   // on ties; 1200 x 1200 for an empty list.
@@ -192,6 +200,8 @@ private:
   TKVNLayer* BackLayer(TZOLayerOpts aNeeded) const;
 
   QStringList fLoadWarnings;
+  QStringList fPrintProblems;
+  std::function<void(const QStringList&)> fOnPrintProblems;
   TNotifyEvent fOnComposeImage;
   // The decoded background image, shared by every thread that draws.
   std::mutex fImageLock;

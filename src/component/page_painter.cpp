@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 std::int32_t CellOffsetPx(std::int64_t aMicrometres, std::int32_t aDpi)
 {
   return num::Round32(static_cast<long double>(aMicrometres) * aDpi / 25400.0L);
@@ -59,7 +61,7 @@ std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage
   const auto show = [&aTarget](const TKVNBaseItem& aItem) {
     return aTarget.Show ? aTarget.Show(aItem) : ShownByDefault(aTarget.State, aItem);
   };
-  return layout.WalkPage(aPage, aFirstLabel, aLastLabel, [&](std::int64_t, const TKVNCell& aCell) {
+  return layout.WalkPage(aPage, aFirstLabel, aLastLabel, [&](std::int64_t aLabel, const TKVNCell& aCell) {
     const std::int64_t left = layout.CellLeft(aCell.Col);
     const std::int64_t top = layout.CellTop(aCell.Row);
     draw.aRow = static_cast<std::int16_t>(aCell.Row);
@@ -74,6 +76,10 @@ std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage
       aDoc.DrawBackImage(canvas, draw);
     }
     kvnrender::DrawItems(draw, aDoc, show);
+    if (!draw.Problems.isEmpty()) {
+      const QStringList problems = std::exchange(draw.Problems, {});
+      if (aTarget.OnProblems) aTarget.OnProblems(aLabel, problems);
+    }
     if (printer) aDoc.NextData();
   });
 }

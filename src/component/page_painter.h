@@ -19,6 +19,7 @@
 #include "foundation/enums.h"
 
 #include <QPointF>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,10 @@ struct TKVNPageTarget {
   // Which items are drawn; by default those printed (dsPrint, dsPreview) or
   // exported (dsExport) by both their layer and themselves.
   std::function<bool(const TKVNBaseItem&)> Show;
+  // What the items of one label could not draw as asked (see
+  // TKVNDraw::Problems), with the label's number; called once per label
+  // that has any, after its cell is drawn.
+  std::function<void(std::int64_t aLabel, const QStringList& aProblems)> OnProblems;
 };
 
 // Draws the labels of page aPage from label aFirstLabel on, no further than

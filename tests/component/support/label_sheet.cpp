@@ -99,18 +99,8 @@ TLabelItems AddLabelItems(TKorvaneFMX& aDoc)
     Bind(text, QStringLiteral("code"));
     items.Text = true;
   }
-  // The codes join once the factory can make them (their renderers
-  // registered and their settings wired into the factory).
-  try {
-    Bind(aDoc.AddBaseBarcode(Um(kEanX), Um(kEanY), Ean(1).toLatin1(), TZORBarType::btEAN13), QStringLiteral("ean"));
-    items.Ean = true;
-  } catch (const ENotSupportedException&) {
-  }
-  try {
-    Bind(aDoc.AddBaseQRCode(Um(kQrX), Um(kQrY), Code(1)), QStringLiteral("code"));
-    items.Qr = true;
-  } catch (const ENotSupportedException&) {
-  }
+  Bind(aDoc.AddBaseBarcode(Um(kEanX), Um(kEanY), Ean(1).toLatin1(), TZORBarType::btEAN13), QStringLiteral("ean"));
+  Bind(aDoc.AddBaseQRCode(Um(kQrX), Um(kQrY), Code(1)), QStringLiteral("code"));
   return items;
 }
 

@@ -49,13 +49,13 @@ public:
 // Where the codes stand in a label, millimetres from its corner.
 constexpr double kEanX = 4, kEanY = 12, kQrX = 44, kQrY = 4;
 
-// What each label holds: its frame and the printed name, and, once their
-// renderers are registered, a text with the code (4 mm, 20 mm), an EAN-13
-// of the record's "ean" at (kEanX, kEanY) and a QR code of its code at
+// What each label holds: its frame and the printed name, a text with the
+// code (4 mm, 20 mm) once the text has its renderer, an EAN-13 of the
+// record's "ean" at (kEanX, kEanY) and a QR code of its code at
 // (kQrX, kQrY).
 struct TLabelItems {
   TPrintedField* Field = nullptr;
-  bool Text = false, Ean = false, Qr = false;
+  bool Text = false;
 };
 TLabelItems AddLabelItems(TKorvaneFMX& aDoc);
 
