@@ -85,12 +85,19 @@ std::int64_t Um(double aMM) { return static_cast<std::int64_t>(aMM * 1000); }
 
 }  // namespace
 
-TLabelItems AddLabelItems(TKorvaneFMX& aDoc)
+TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake)
 {
   using enum TZORItemType;
   TLabelItems items;
   aDoc.AddBaseRectangle(1000, 1000, 61500, 31900)->SetPenWidth(0.5f);
-  items.Field = TKVNBaseItem::Create<TPrintedField>(aDoc, QStringLiteral("name"), 4000, 4000);
+  if (aFake) {
+    items.Field = TKVNBaseItem::Create<TPrintedField>(aDoc, QStringLiteral("name"), 4000, 4000);
+  } else {
+    TKVNBaseItem* name = aDoc.AddBaseText(4000, 4000);
+    dynamic_cast<IZORFont&>(*name).SetFontName(QStringLiteral("DejaVu Sans"));
+    dynamic_cast<IZORFont&>(*name).SetFontHeight(3.5f);
+    Bind(name, QStringLiteral("name"));
+  }
   // The kinds below join once their renderers exist; the factory must then
   // be able to make them.
   if (kvnrender::HasRenderer(itText)) {

@@ -57,6 +57,8 @@ struct TLabelItems {
   TPrintedField* Field = nullptr;
   bool Text = false;
 };
-TLabelItems AddLabelItems(TKorvaneFMX& aDoc);
+// With aFake false the name is a text item like the code (no Field): a
+// label of real items only, which goes through the document's own stream.
+TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake = true);
 
 }  // namespace labelsheet
