@@ -11,13 +11,13 @@
 // skipped and the label says so.
 
 #include "component/korvane.h"
+#include "bench_app.h"
 #include "component/support/label_sheet.h"
 #include "document/base_item.h"
 #include "foundation/interfaces.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -30,18 +30,6 @@
 namespace {
 
 constexpr int kRecords = 1000;
-
-void EnsureApplication()
-{
-  static int argc = 1;
-  static char name[] = "korvane_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return QCoreApplication::instance() ? nullptr : new QApplication(argc, argv);
-  }();
-  (void)app;
-}
 
 // The peer's document: the sheet as its own template, the name as text and
 // the "ean" field as EAN-13, merged from aCsv (first line holds the keys).

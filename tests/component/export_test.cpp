@@ -165,16 +165,12 @@ TEST(Export, PdfPageHasThePaperSizeAndTheRecordsOfItsPage)
     const int k = record - 25;
     const QRectF cell = labelsheet::CellMM(k / 3 + 1, k % 3 + 1);
     const auto ean = DecodeRegion(*image,
-                                  QRect(static_cast<int>((cell.left() + labelsheet::kEanX - 1) * px),
-                                        static_cast<int>((cell.top() + labelsheet::kEanY - 1) * px),
-                                        static_cast<int>(40 * px), static_cast<int>(21 * px)),
+                                  labelsheet::EanRegion(cell, px),
                                   "EAN13");
     ASSERT_TRUE(ean.has_value()) << record;
     EXPECT_EQ(QString::fromStdString(ean->text), labelsheet::Ean(record));
     const auto qr = DecodeRegion(*image,
-                                 QRect(static_cast<int>((cell.left() + labelsheet::kQrX - 1) * px),
-                                       static_cast<int>((cell.top() + labelsheet::kQrY - 1) * px),
-                                       static_cast<int>(19 * px), static_cast<int>(28 * px)),
+                                 labelsheet::QrRegion(cell, px),
                                  "QRCode");
     ASSERT_TRUE(qr.has_value()) << record;
     EXPECT_EQ(QString::fromStdString(qr->text), labelsheet::Code(record));
@@ -222,9 +218,7 @@ TEST(Export, XpsReadByLibgxpsMatchesOurPdf)
   const double px = 300 / 25.4;
   const QRectF cell = labelsheet::CellMM(1, 1);
   const auto ean = DecodeRegion(*fine,
-                                QRect(static_cast<int>((cell.left() + labelsheet::kEanX - 1) * px),
-                                      static_cast<int>((cell.top() + labelsheet::kEanY - 1) * px),
-                                      static_cast<int>(40 * px), static_cast<int>(21 * px)),
+                                labelsheet::EanRegion(cell, px),
                                 "EAN13");
   ASSERT_TRUE(ean.has_value());
   EXPECT_EQ(QString::fromStdString(ean->text), labelsheet::Ean(1));
@@ -355,4 +349,38 @@ TEST(Export, TheWorkerDrawsTheDocumentAsItStoodWhileTheUserEdits)
   EXPECT_EQ(InkCount(image, QRect(static_cast<int>((cell.left() + 30.5) * px), static_cast<int>((cell.top() + 2.5) * px),
                                   static_cast<int>(1 * px), static_cast<int>(1 * px))),
             0);
+}
+
+// Several workers at once while the main thread edits the document and runs
+// its event loop: run under ThreadSanitizer by `make test-tsan`.
+TEST(ExportWorker, RunsWhileTheDocumentIsEdited)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  int done = 0;
+  QStringList errors;
+  doc.SetOnExportDone([&](const QString&, const QString& aError) {
+    ++done;
+    if (!aError.isEmpty()) errors << aError;
+  });
+  const TZORExport types[] = {TZORExport::exPDF, TZORExport::exPNG, TZORExport::exXPS, TZORExport::exGIF};
+  int started = 0;
+  for (int round = 0; round < 2; ++round)
+    for (const TZORExport type : types) {
+      TKVNExportOptions o = Options(type, QStringLiteral("busy%1.out").arg(started));
+      doc.StartExport(o);
+      ++started;
+      // Edits while the workers draw: new items, a moved one, a new sheet.
+      for (int i = 0; i < 10; ++i) {
+        TKVNBaseItem* box = doc.AddBaseRectangle(1000 * i, 1000, 5000, 5000);
+        box->Move(0.1f, 0.1f, TZORMoveOpt{});
+      }
+      doc.CheckPrintData();
+      doc.GoToPage(2, true, false);
+      QCoreApplication::processEvents();
+    }
+  doc.WaitForExports();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(done, started);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

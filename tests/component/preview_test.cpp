@@ -84,9 +84,7 @@ TEST(Preview, ShowsThePaperAndTheDataOfTheCurrentPage)
   const TKVNPreviewOrigin w = preview.Origin();
   const double px = 96 / 25.4 * preview.Layout().ZScale;
   const QRectF cell = labelsheet::CellMM(1, 1);  // record 25 on page 2
-  const QRect eanRect(w.X0 + static_cast<int>((cell.left() + labelsheet::kEanX - 1) * px),
-                      w.Y0 + static_cast<int>((cell.top() + labelsheet::kEanY - 1) * px), static_cast<int>(40 * px),
-                      static_cast<int>(21 * px));
+  const QRect eanRect = labelsheet::EanRegion(cell, px, QPoint(w.X0, w.Y0));
   const auto ean = DecodeRegion(wide, eanRect, "EAN13");
   ASSERT_TRUE(ean.has_value());
   EXPECT_EQ(QString::fromStdString(ean->text), labelsheet::Ean(25));

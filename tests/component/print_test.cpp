@@ -139,15 +139,11 @@ TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
     for (int k = 0; k < 24 && (page - 1) * 24 + k < 50; ++k) {
       const int record = (page - 1) * 24 + k + 1;
       const QRectF cell = CellMM(k / 3 + 1, k % 3 + 1);
-      const QRect ean(static_cast<int>((cell.left() + labelsheet::kEanX - 1) * px300),
-                      static_cast<int>((cell.top() + labelsheet::kEanY - 1) * px300), static_cast<int>(40 * px300),
-                      static_cast<int>(21 * px300));
+      const QRect ean = labelsheet::EanRegion(cell, px300);
       const auto eanRead = DecodeRegion(*image, ean, "EAN13");
       ASSERT_TRUE(eanRead.has_value()) << "EAN-13 of record " << record;
       EXPECT_EQ(QString::fromStdString(eanRead->text), labelsheet::Ean(record));
-      const QRect qr(static_cast<int>((cell.left() + labelsheet::kQrX - 1) * px300),
-                     static_cast<int>((cell.top() + labelsheet::kQrY - 1) * px300), static_cast<int>(19 * px300),
-                     static_cast<int>(28 * px300));
+      const QRect qr = labelsheet::QrRegion(cell, px300);
       const auto qrRead = DecodeRegion(*image, qr, "QRCode");
       ASSERT_TRUE(qrRead.has_value()) << "QR code of record " << record;
       EXPECT_EQ(QString::fromStdString(qrRead->text), labelsheet::Code(record));
@@ -286,9 +282,7 @@ TEST(Print, ALabelWhoseCodeCannotBeEncodedIsReportedOnceAndTheRunGoesOn)
   const double px = 300 / 25.4;
   const QRectF cell = CellMM(2, 1);  // record 4
   const auto read = DecodeRegion(*image,
-                                 QRect(static_cast<int>((cell.left() + labelsheet::kEanX - 1) * px),
-                                       static_cast<int>((cell.top() + labelsheet::kEanY - 1) * px),
-                                       static_cast<int>(40 * px), static_cast<int>(21 * px)),
+                                 labelsheet::EanRegion(cell, px),
                                  "EAN13");
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(QString::fromStdString(read->text), labelsheet::Ean(4));

@@ -18,6 +18,27 @@ QRectF CellMM(int aRow, int aCol)
   return QRectF(kLeft + (aCol - 1) * (kLabelW + kGapCol), kTop + (aRow - 1) * kLabelH, kLabelW, kLabelH);
 }
 
+namespace {
+
+QRect Region(const QRectF& aCellMM, double aPx, QPoint aOrigin, double aX, double aY, double aW, double aH)
+{
+  return QRect(aOrigin.x() + static_cast<int>((aCellMM.left() + aX - 1) * aPx),
+               aOrigin.y() + static_cast<int>((aCellMM.top() + aY - 1) * aPx), static_cast<int>(aW * aPx),
+               static_cast<int>(aH * aPx));
+}
+
+}  // namespace
+
+QRect EanRegion(const QRectF& aCellMM, double aPxPerMM, QPoint aOrigin)
+{
+  return Region(aCellMM, aPxPerMM, aOrigin, kEanX, kEanY, 40, 21);
+}
+
+QRect QrRegion(const QRectF& aCellMM, double aPxPerMM, QPoint aOrigin)
+{
+  return Region(aCellMM, aPxPerMM, aOrigin, kQrX, kQrY, 19, 28);
+}
+
 QString Code(int aRecord) { return QString::number(1000 + aRecord); }
 
 QString Name(int aRecord) { return QStringLiteral("Rec%1").arg(aRecord, 2, 10, QChar('0')); }
