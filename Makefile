@@ -38,7 +38,8 @@ test-tsan: setup
 	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  $(BUILD)-tsan/tests/korvane_component_tests --gtest_brief=1 --gtest_filter='ExportWorker.*:Export.TheWorker*'
 
-bench: setup
+bench:
+	@scripts/setup --bench
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRELLE_TESTS=OFF -DOSTRELLE_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@$(BUILD)-bench/bench/korvane_bench
