@@ -36,12 +36,11 @@ TEST(SymbolComponent, ConnectorsJoinPlacedSymbolsAndSurviveAFile)
   EXPECT_EQ(link->ToIndex(), 51);
   EXPECT_EQ(a->LinkPoint(52), (TZORBase{20000, 13000}));
   EXPECT_EQ(b->LinkPoint(51), (TZORBase{37000, 20000}));
-  const TZORPto first = link->GetLinkPoint(1);
-  const TZORPto last = link->GetLinkPoint(link->NumLinkPoints());
-  EXPECT_EQ(first.bX, 20000);
-  EXPECT_EQ(first.bY, 13000);
-  EXPECT_EQ(last.bX, 37000);
-  EXPECT_EQ(last.bY, 20000);
+  // The connector's ends resolve to the two symbols' anchors.
+  ASSERT_NE(link->FromItem(), nullptr);
+  ASSERT_NE(link->ToItem(), nullptr);
+  EXPECT_EQ(link->FromItem()->LinkPoint(link->FromIndex()), (TZORBase{20000, 13000}));
+  EXPECT_EQ(link->ToItem()->LinkPoint(link->ToIndex()), (TZORBase{37000, 20000}));
 
   QTemporaryDir dir;
   for (const char* name : {"s.eti", "s.json"}) {

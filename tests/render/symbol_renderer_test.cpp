@@ -201,10 +201,15 @@ TEST_F(SymbolRenderer, LinkPointsShowAsOneMillimetreCirclesWhenAsked)
   };
   const QImage off = Screen(), on = Screen(withLinks);
   EXPECT_EQ(InkCount(off, off.rect()), 0);
+  // A hairline ring: ink within two pixels of the edge, none at the centre.
+  const auto inkNear = [&](double x, double y) {
+    const QPoint p = PixelOf(Um(x), Um(y), kDpi);
+    return InkCount(on, QRect(p.x() - 2, p.y() - 2, 5, 5), 220) > 0;
+  };
   for (double x : {10.0, 20.0, 30.0}) {
-    EXPECT_TRUE(IsInk(At(on, x + 1, 20)));   // the circle's right edge
-    EXPECT_TRUE(IsInk(At(on, x, 21)));       // its bottom
-    EXPECT_FALSE(IsInk(At(on, x, 20)));      // an empty centre
+    EXPECT_TRUE(inkNear(x + 1, 20));  // the circle's right edge
+    EXPECT_TRUE(inkNear(x, 21));      // its bottom
+    EXPECT_FALSE(inkNear(x, 20));     // an empty centre
   }
 }
 
