@@ -5,6 +5,7 @@
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
 #include "foundation/errors.h"
+#include "items/text/lib_symbol.h"
 #include "render/render_frame.h"
 
 #include <QMetaObject>
@@ -16,7 +17,7 @@ TKVNSharedFMX::TKVNSharedFMX() { TKVNFactory::Register(); }
 
 TKVNBaseItem* TKVNSharedFMX::CreateItemOfType(TZORItemType aType) { return kvnrender::CreateRenderer(*this, aType); }
 
-std::unique_ptr<TKVNBaseLibSymbol> TKVNSharedFMX::CreateLibSymbol() { return nullptr; }
+std::unique_ptr<TKVNBaseLibSymbol> TKVNSharedFMX::CreateLibSymbol() { return std::make_unique<TKVNLibSymbol>(); }
 
 void TKVNSharedFMX::SaveToFile(const QString& aFilename, TZORExt aFormat)
 {

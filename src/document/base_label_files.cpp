@@ -405,29 +405,14 @@ bool LoadLibrarySymbol(TKVNBaseLabel& aLabel, const QString& aFileName,
                        const std::function<bool(const TKVNBaseLibSymbol&)>& aMatches)
 {
   if (!QFileInfo(aFileName).isFile()) return false;
-  // Only read: a library on a read-only share serves as well.
-  const QByteArray bytes = ReadRegularFile(aFileName);
-  try {
-    TZORBinaryReader reader(bytes, aFileName);
-    reader.ReadString();  // the category list, for browsers only
-    const std::int32_t version = reader.ReadInt32();
-    TKVNBaseLibrary header;
-    header.ReadHeader(version, reader);
-    const std::int32_t count = reader.ReadCount(kMinSymbolRecord);
-    for (std::int32_t i = 0; i < count; ++i) {
-      std::unique_ptr<TKVNBaseLibSymbol> symbol = aLabel.CreateLibSymbol();
-      symbol->ReadData(reader);
-      if (aMatches(*symbol)) {
-        aLabel.AddSymbol(symbol->Clone());
-        return true;
-      }
-    }
-  } catch (const EZORReadError& e) {
-    throw EZORReadError(Named(aFileName, e.Message()));
-  } catch (const std::bad_alloc&) {
-    throw EZORReadError(Named(aFileName, QStringLiteral("not enough memory")));
-  }
-  return false;
+  TKVNBaseLibrary header;
+  return header.ScanFile(
+      aFileName, [&aLabel] { return aLabel.CreateLibSymbol(); },
+      [&](std::unique_ptr<TKVNBaseLibSymbol> aSymbol) {
+        if (!aMatches(*aSymbol)) return true;
+        aLabel.AddSymbol(aSymbol->Clone());
+        return false;
+      });
 }
 
 }  // namespace

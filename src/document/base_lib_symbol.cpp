@@ -2,10 +2,13 @@
 
 #include "foundation/binary_stream.h"
 #include "foundation/draw_base.h"
+#include "foundation/errors.h"
+#include "foundation/file_io.h"
 #include "foundation/numeric.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -13,6 +16,8 @@ namespace {
 constexpr std::int16_t kRecordVersion = 1;
 constexpr std::int32_t kLibraryVersion = 3200;
 constexpr std::int64_t kBasePerInch = 25400;
+// The smallest definition record: its header with empty texts.
+constexpr std::int64_t kMinSymbolRecord = 20;
 
 template <typename T>
 T* At1(const std::vector<std::unique_ptr<T>>& aList, std::int32_t aIndex)
@@ -211,4 +216,31 @@ void TKVNBaseLibrary::ReadHeader(std::int32_t aVersion, TZORBinaryReader& aReade
 TKVNBaseLibSymbol* TKVNBaseLibrary::GetSymbol(std::int32_t aIndex) const
 {
   return At1(fSymbols, aIndex);
+}
+
+bool TKVNBaseLibrary::ScanFile(const QString& aFileName, const TSymbolMaker& aCreate, const TSymbolVisit& aVisit)
+{
+  // Only read: a library on a read-only share serves as well.
+  return ScanBytes(ReadRegularFile(aFileName), aFileName, aCreate, aVisit);
+}
+
+bool TKVNBaseLibrary::ScanBytes(const QByteArray& aBytes, const QString& aSourceName, const TSymbolMaker& aCreate,
+                                const TSymbolVisit& aVisit)
+{
+  try {
+    TZORBinaryReader reader(aBytes, aSourceName);
+    reader.ReadString();  // the category list, for browsers only
+    const std::int32_t version = reader.ReadInt32();
+    ReadHeader(version, reader);
+    const std::int32_t count = reader.ReadCount(kMinSymbolRecord);
+    for (std::int32_t i = 0; i < count; ++i) {
+      std::unique_ptr<TKVNBaseLibSymbol> symbol = aCreate();
+      if (symbol == nullptr) reader.Fail(QStringLiteral("this program cannot hold symbol definitions"));
+      symbol->ReadData(reader);
+      if (!aVisit(std::move(symbol))) return true;
+    }
+  } catch (const std::bad_alloc&) {
+    throw EZORReadError(QStringLiteral("Cannot read \"%1\": not enough memory").arg(aSourceName));
+  }
+  return false;
 }

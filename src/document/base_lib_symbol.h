@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -217,6 +218,20 @@ public:
   virtual void WriteHeader(TZORBinaryWriter& aWriter);
   // Reads the category; the caller has read the version number before.
   virtual void ReadHeader(std::int32_t aVersion, TZORBinaryReader& aReader);
+
+  // Reads a library file without writing to it: the category list (skipped),
+  // the header into this library, then each definition, read by a new one of
+  // aCreate and handed to aVisit, until aVisit answers false. Answers whether
+  // aVisit stopped the scan. A file that cannot be read, or a damaged one,
+  // raises EZORReadError naming the file; the definitions visited before the
+  // damage have been handed over.
+  using TSymbolMaker = std::function<std::unique_ptr<TKVNBaseLibSymbol>()>;
+  using TSymbolVisit = std::function<bool(std::unique_ptr<TKVNBaseLibSymbol>)>;
+  bool ScanFile(const QString& aFileName, const TSymbolMaker& aCreate, const TSymbolVisit& aVisit);
+  // The same over the bytes of a library file; aSourceName names it in
+  // messages.
+  bool ScanBytes(const QByteArray& aBytes, const QString& aSourceName, const TSymbolMaker& aCreate,
+                 const TSymbolVisit& aVisit);
 
   const QString& Category() const { return fCategory; }
   void SetCategory(const QString& aValue) { fCategory = aValue; }

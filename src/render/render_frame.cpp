@@ -31,6 +31,8 @@
 
 #include "render/table_renderer.h"
 
+#include "render/symbol_renderer.h"
+
 namespace kvnrender {
 
 TRendererMaker MakerOf(TZORItemType aType)
@@ -84,7 +86,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itLevel: return &Make<TKVNLevel>;
 
-    case itSymbol: return nullptr;
+    case itSymbol: return &Make<TKVNSymbol>;
 
     case itBezier: return &Make<TKVNBezier>;
 

@@ -250,11 +250,11 @@ TEST_F(DocumentFilesTest, SymbolDefinitionsThatDoNotParseAreKeptAndReported)
 {
   FillSampleDocument(doc, TZOREditorMode::emLabelling);
   TJSONValue j = doc.GetJson();
-  j["Symbols"][1]["Def"].push_back({{"Type", "Spiral"}});
+  j["Symbols"][1]["Def"].push_back({{"Type", "Bold"}});  // without its value
   TTestDocument read;
   const QStringList warnings =
       read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("s.json"));
-  EXPECT_THAT(warnings, ElementsAre(QStringLiteral("Type property not defined")));
+  EXPECT_THAT(warnings, ElementsAre(QStringLiteral("Bold element wrong defined")));
   EXPECT_EQ(read.SymbolCount(), 2);
 }
 

@@ -25,6 +25,7 @@
 #include "render/dimension_renderer.h"
 #include "render/image_renderer.h"
 #include "render/level_renderer.h"
+#include "render/symbol_renderer.h"
 #include "support/item_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       {itRank, &IsA<TKVNRank>},
       {itNutriScore, &IsA<TKVNNutriScore>},
       {itSector, &IsA<TKVNSector>},
+      {itSymbol, &IsA<TKVNSymbol>},
   };
   for (const Kind& k : kinds) {
     EXPECT_TRUE(kvnrender::HasRenderer(k.type)) << static_cast<int>(k.type);

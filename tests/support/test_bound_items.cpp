@@ -5,32 +5,6 @@
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 
-TJSONValue TTestSymbolItem::WriteJson()
-{
-  TJSONValue j = TKVNBaseItem::WriteJson();
-  j["Guid"] = fGuid.toStdString();
-  return j;
-}
-
-void TTestSymbolItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
-{
-  TKVNBaseItem::ReadJson(aVersion, aJson);
-  fGuid = TJSONUtils::GetString(aJson, "Guid");
-}
-
-void TTestSymbolItem::WriteData(TZORBinaryWriter& bW)
-{
-  bW.WriteInt32(Ord(ItemType()));
-  TKVNBaseItem::WriteData(bW);
-  bW.WriteString(fGuid);
-}
-
-void TTestSymbolItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
-{
-  TKVNBaseItem::ReadData(aVersion, bR, aReadType);
-  fGuid = bR.ReadString();
-}
-
 void TTestDim::SetDimStyle(TKVNDimStyle* aValue)
 {
   fStyle = aValue;

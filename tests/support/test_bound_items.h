@@ -13,15 +13,10 @@
 // The connector with nothing to draw.
 using TTestLink = TDrawless<TKVNBaseLink>;
 
-class TTestSymbolItem : public TTestKind<TKVNBaseSymbol> {
+// The placed symbol with nothing to draw.
+class TTestSymbolItem : public TDrawless<TKVNBaseSymbol> {
 public:
-  explicit TTestSymbolItem(TKVNBaseLabel& aOwner, bool aPreview = false) : TTestKind(aOwner, aPreview) {}
-
-  TJSONValue WriteJson() override;
-  void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;
-  // The common record, then the definition's GUID.
-  void WriteData(TZORBinaryWriter& bW) override;
-  void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  explicit TTestSymbolItem(TKVNBaseLabel& aOwner, bool aPreview = false) : TDrawless(aOwner, aPreview) {}
 };
 
 class TTestDim : public TTestKind<TKVNBaseItem>, public IZORDimStyled {

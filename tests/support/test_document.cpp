@@ -443,7 +443,14 @@ TKVNBaseItem* TTestDocument::AddBaseNutriScore(std::int64_t x1, std::int64_t y1,
 {
   return AddTestBox(CreateItemOfType(itNutriScore), x1, y1, Width, Height);
 }
-TKVNBaseItem* TTestDocument::AddBaseSymbol(std::int64_t, std::int64_t) { return AddFake(itSymbol); }
+TKVNBaseItem* TTestDocument::AddBaseSymbol(std::int64_t x1, std::int64_t y1)
+{
+  auto* symbol = TKVNBaseItem::Create<TTestSymbolItem>(*this);
+  symbol->SetBase(1, x1, y1);
+  symbol->SetSymbol(CurrentLibSym());
+  symbol->CalcBounds();
+  return symbol;
+}
 TKVNBaseItem* TTestDocument::AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
                                         std::int64_t)
 {
