@@ -8,7 +8,6 @@
 #include "document/base_label.h"
 #include "editor/companions.h"
 #include "editor/editor.h"
-#include "editor/surface_ops.h"
 #include "foundation/act.h"
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
@@ -157,17 +156,17 @@ void TKVNBackEditor::ScrollToItem(TKVNBaseItem* aItem)
   if (!aItem || !fGeo.D.fReady) return;
   Sync();
   const TZORBase c = aItem->CenterPoint();
-  const int sx = fGeo.BaseToScreenX(c.bX), sy = fGeo.BaseToScreenY(c.bY);
+  const int sx = fGeo.BaseToScreenX(c.X), sy = fGeo.BaseToScreenY(c.Y);
   if (sx >= 0 && sx <= width() && sy >= 0 && sy <= height()) return;
   QScrollBar* v = fEditor->VertScroll();
   QScrollBar* h = fEditor->HorzScroll();
   if (v->isEnabled()) {
-    const int p = num::Round32(fGeo.BaseToPixelY(c.bY) * fGeo.ZScale) + fGeo.D.marginTop + fGeo.D.tRuler -
+    const int p = num::Round32(fGeo.BaseToPixelY(c.Y) * fGeo.ZScale) + fGeo.D.marginTop + fGeo.D.tRuler -
                   height() / 2;
     v->setValue(std::clamp(p, 0, v->maximum()));
   }
   if (h->isEnabled()) {
-    const int p = num::Round32(fGeo.BaseToPixelX(c.bX) * fGeo.ZScale) + fGeo.D.marginLeft + fGeo.D.lRuler -
+    const int p = num::Round32(fGeo.BaseToPixelX(c.X) * fGeo.ZScale) + fGeo.D.marginLeft + fGeo.D.lRuler -
                   width() / 2;
     h->setValue(std::clamp(p, 0, h->maximum()));
   }
@@ -181,12 +180,12 @@ void TKVNBackEditor::CentreOnItem(TKVNBaseItem* aItem)
   QScrollBar* v = fEditor->VertScroll();
   QScrollBar* h = fEditor->HorzScroll();
   if (v->isEnabled()) {
-    const int p = std::max(0, num::Round32(fGeo.BaseToPixelY(c.bY) * fGeo.ZScale) + fGeo.D.marginTop +
+    const int p = std::max(0, num::Round32(fGeo.BaseToPixelY(c.Y) * fGeo.ZScale) + fGeo.D.marginTop +
                                   fGeo.D.tRuler - height() / 2);
     if (p >= v->minimum() && p <= v->maximum()) v->setValue(p);
   }
   if (h->isEnabled()) {
-    const int p = std::max(0, num::Round32(fGeo.BaseToPixelX(c.bX) * fGeo.ZScale) + fGeo.D.marginLeft +
+    const int p = std::max(0, num::Round32(fGeo.BaseToPixelX(c.X) * fGeo.ZScale) + fGeo.D.marginLeft +
                                   fGeo.D.lRuler - width() / 2);
     if (p >= h->minimum() && p <= h->maximum()) h->setValue(p);
   }
@@ -361,7 +360,7 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
   const std::int64_t gap = PickGap();
 
   if (button == Qt::RightButton) {
-    surface_ops::RightButton(*doc, fBaseX, fBaseY, gap, shift);
+    doc->RightButton(fBaseX, fBaseY, gap, shift);
     return;
   }
   if (button != Qt::LeftButton) return;
@@ -369,13 +368,13 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
   if (TAct::CurAction == A::eaSelection) {
     if (!PickGrip(x, y)) {
       PO = LP = QPointF(x, y);
-      surface_ops::PickEditor(*doc, fBaseX, fBaseY, gap, shift, false);
+      doc->PickEditor(fBaseX, fBaseY, gap, shift, false);
     }
     return;
   }
   if (TAct::CurAction == A::eaEdText) {
     if (PickGrip(x, y)) return;
-    if (surface_ops::SearchSelectedText(*doc, fBaseX, fBaseY, gap, shift)) {
+    if (doc->SearchSelectedText(fBaseX, fBaseY, gap, shift)) {
       fTextClickPos = PO = LP = QPointF(x, y);
       TAct::SetCurAction(A::eaMoveText);
       return;
@@ -383,7 +382,7 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
     if (IZORText* t = doc->GetTextObject()) {
       const TKVNBaseItem* first = doc->Select();
       if (first && first->ItemType() != TZORItemType::itRichText && !fDrw->aTxt.isNull()) t->SetText(fDrw->aTxt);
-      surface_ops::PickEditor(*doc, fBaseX, fBaseY, gap, shift, fEditor->ShowRefLines());
+      doc->PickEditor(fBaseX, fBaseY, gap, shift, fEditor->ShowRefLines());
     } else {
       TAct::Reset();
     }
@@ -401,12 +400,12 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
     fBaseY = fRef.bY;
     PO = LP;
     RememberPoint(LP);
-    surface_ops::PickEditor(*doc, fBaseX, fBaseY, gap, shift, false);
+    doc->PickEditor(fBaseX, fBaseY, gap, shift, false);
   } else if (fInserting && grid) {
     SnapBaseToGrid();
     PO = LP;
     RememberPoint(LP);
-    surface_ops::PickEditor(*doc, fBaseX, fBaseY, gap, shift, false);
+    doc->PickEditor(fBaseX, fBaseY, gap, shift, false);
     update();
   } else if (TAct::StateEditor == TZORStEditor::seDraw && (TAct::PreviewKind == 3 || TAct::PreviewKind == 17) &&
              fEditor->OrtoLines()) {
@@ -425,7 +424,7 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
       fBaseX = fRef.bX;
       fBaseY = fRef.bY;
     }
-    surface_ops::PickEditor(*doc, fBaseX, fBaseY, gap, shift, false);
+    doc->PickEditor(fBaseX, fBaseY, gap, shift, false);
     RememberPoint(LP);
     update();
   }
@@ -442,7 +441,7 @@ void TKVNBackEditor::OrthoPress(float x, float y, TShiftState aShift)
     } else {
       fBaseX = first ? fGeo.ScreenToBaseX(PO.x()) : fLBaseX;
     }
-    surface_ops::PickEditor(*doc, fBaseX, fBaseY, PickGap(), aShift, false);
+    doc->PickEditor(fBaseX, fBaseY, PickGap(), aShift, false);
     PO.setY(y);
     LP = QPointF(PO.x(), y);
   } else {
@@ -452,7 +451,7 @@ void TKVNBackEditor::OrthoPress(float x, float y, TShiftState aShift)
     } else {
       fBaseY = first ? fGeo.ScreenToBaseY(PO.y()) : fLBaseY;
     }
-    surface_ops::PickEditor(*doc, fBaseX, fBaseY, PickGap(), aShift, false);
+    doc->PickEditor(fBaseX, fBaseY, PickGap(), aShift, false);
     PO.setX(x);
     LP = QPointF(x, PO.y());
   }
@@ -472,9 +471,9 @@ void TKVNBackEditor::ConnectorPress(TShiftState aShift)
     } else if (TAct::State == S::edPickNext) {
       TAct::SetState(S::edEnd);
     }
-    surface_ops::PickEditor(*doc, fLink.ID, by, 0, aShift, false);
+    doc->PickEditor(fLink.ID, by, 0, aShift, false);
   } else if (TAct::CurAction == TZOREdAction::eaPolyLink && TAct::State == S::edPickNext) {
-    surface_ops::PickEditor(*doc, fBaseX, fBaseY, 0, aShift, false);
+    doc->PickEditor(fBaseX, fBaseY, 0, aShift, false);
     PO = LP;
   }
   update();
@@ -550,11 +549,11 @@ void TKVNBackEditor::DragMove(float x, float y, TShiftState aShift)
   const bool refLines = fEditor->ShowRefLines();
   const std::int64_t stepX = fEditor->Grid().GridStepX(), stepY = fEditor->Grid().GridStepY();
   const auto gridMove = [&] {
-    surface_ops::MoveGridEditor(doc, fGeo.ScreenToBaseX(x), fGeo.ScreenToBaseY(y), stepX, stepY, refLines);
+    doc.MoveGridEditor(fGeo.ScreenToBaseX(x), fGeo.ScreenToBaseY(y), stepX, stepY, refLines);
   };
   const auto deltaMove = [&] {
     const std::int64_t px = fGeo.ScreenToBaseX(PO.x()), py = fGeo.ScreenToBaseY(PO.y());
-    surface_ops::MoveEditor(doc, fGeo.ScreenToBaseX(LP.x()) - px, fGeo.ScreenToBaseY(LP.y()) - py, GridSnapX(px),
+    doc.MoveEditor(fGeo.ScreenToBaseX(LP.x()) - px, fGeo.ScreenToBaseY(LP.y()) - py, GridSnapX(px),
                             GridSnapY(py), refLines, false);
   };
   switch (TAct::MoveType) {
@@ -570,11 +569,11 @@ void TKVNBackEditor::DragMove(float x, float y, TShiftState aShift)
         fRef.pX = fGeo.BaseToScreenX(fRef.bX);
         fRef.pY = fGeo.BaseToScreenY(fRef.bY);
         PO = QPointF(fRef.pX, fRef.pY);
-        surface_ops::MoveEditor(doc, fRef.bX, fRef.bY, 0, 0, refLines, false);
+        doc.MoveEditor(fRef.bX, fRef.bY, 0, 0, refLines, false);
       } else if (grid) {
         deltaMove();
       } else {
-        surface_ops::MoveEditor(doc, fGeo.ScreenToBaseX(PO.x()), fGeo.ScreenToBaseY(PO.y()), 0, 0, refLines,
+        doc.MoveEditor(fGeo.ScreenToBaseX(PO.x()), fGeo.ScreenToBaseY(PO.y()), 0, 0, refLines,
                                 false);
       }
       break;
@@ -589,7 +588,7 @@ void TKVNBackEditor::DragMove(float x, float y, TShiftState aShift)
       if (grid) {
         deltaMove();
       } else {
-        surface_ops::MoveEditor(doc, fGeo.ScreenToBaseX(LP.x()) - fGeo.ScreenToBaseX(PO.x()),
+        doc.MoveEditor(fGeo.ScreenToBaseX(LP.x()) - fGeo.ScreenToBaseX(PO.x()),
                                 fGeo.ScreenToBaseY(LP.y()) - fGeo.ScreenToBaseY(PO.y()), -1, -1, refLines, false);
       }
       break;
@@ -629,7 +628,7 @@ void TKVNBackEditor::LinkMove(TShiftState aShift)
   if (!doc.SearchLink(fBaseX, fBaseY, fLink)) {
     fLink.draw = false;
     if (TAct::CurAction == TZOREdAction::eaPolyLink && TAct::State == TZOREdState::edPickNext) {
-      surface_ops::PickEditor(doc, fBaseX, fBaseY, 0, aShift, false);
+      doc.PickEditor(fBaseX, fBaseY, 0, aShift, false);
       PO = LP;
     }
     return;
@@ -664,10 +663,10 @@ void TKVNBackEditor::mouseReleaseEvent(QMouseEvent* aEvent)
     using A = TZOREdAction;
     if ((TAct::CurAction == A::eaSelection && TAct::State == TZOREdState::edSelectDrag) ||
         TAct::CurAction == A::eaMove) {
-      surface_ops::UpEditor(*doc, bx, by);
+      doc->UpEditor(bx, by);
     } else if (TAct::CurAction == A::eaMoveText) {
       if (std::fabs(x - fTextClickPos.x()) >= 3 || std::fabs(y - fTextClickPos.y()) >= 3) {
-        surface_ops::UpEditor(*doc, bx, by);
+        doc->UpEditor(bx, by);
       } else {
         fDrw->aPos = static_cast<std::int32_t>(fDrw->aTxt.size());
         TAct::SetCurAction(A::eaEdText);
@@ -754,7 +753,7 @@ void TKVNBackEditor::AcceptTypedPoint()
     if (firstOfTwo || list || TAct::StateEditor != TZORStEditor::seDraw) PO = LP;
     fLBaseX = fBaseX;
     fLBaseY = fBaseY;
-    surface_ops::PickEditor(*doc, fBaseX, fBaseY, PickGap(), TShiftState{}, false);
+    doc->PickEditor(fBaseX, fBaseY, PickGap(), TShiftState{}, false);
     update();
   }
   fEditor->SetBitText(false);
@@ -769,10 +768,10 @@ void TKVNBackEditor::AcceptTypedValue()
   if (fInserting && doc) {
     const std::int64_t v = in.BV;
     if (TAct::CurAction == TZOREdAction::eaEquidist && TAct::State == TZOREdState::edPick1Distance) {
-      surface_ops::PickEditor(*doc, 0, 0, 0, TShiftState{}, false);
-      surface_ops::PickEditor(*doc, v, 0, 0, TShiftState{}, false);
+      doc->PickEditor(0, 0, 0, TShiftState{}, false);
+      doc->PickEditor(v, 0, 0, TShiftState{}, false);
     } else {
-      surface_ops::PickValue(*doc, v, TShiftState{}, false);
+      doc->PickEditor(v, TShiftState{}, false);
     }
   }
   fEditor->ClearInput(true);

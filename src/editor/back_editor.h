@@ -18,6 +18,7 @@
 #include <vector>
 
 class TKVNBaseEditor;
+class TKVNBaseItem;
 class TKVNBaseLabel;
 class TKVNCanvas;
 class TKVNDraw;

@@ -473,7 +473,7 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
   const bool both = LP.x() != PO.x() && LP.y() != PO.y();
-  const bool one = Differs(LP, PO);
+  const bool one = LP != PO;
   const double L = std::min(PO.x(), LP.x()), R = std::max(PO.x(), LP.x());
   const double T = std::min(PO.y(), LP.y()), B = std::max(PO.y(), LP.y());
   const double W = R - L, H = B - T, M = T + H / 2;

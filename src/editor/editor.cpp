@@ -6,7 +6,6 @@
 #include "document/measure.h"
 #include "editor/back_editor.h"
 #include "editor/companions.h"
-#include "editor/surface_ops.h"
 #include "foundation/act.h"
 #include "foundation/msg.h"
 #include "foundation/units.h"
@@ -382,8 +381,8 @@ void TKVNBaseEditor::UnitsClick()
 void TKVNBaseEditor::RotateMouseDown(Qt::MouseButton aButton)
 {
   if (!fBaseLab) return;
-  if (aButton == Qt::LeftButton) surface_ops::RotateLeft(*fBaseLab);
-  else if (aButton == Qt::RightButton) surface_ops::RotateRight(*fBaseLab);
+  if (aButton == Qt::LeftButton) fBaseLab->RotateLeft();
+  else if (aButton == Qt::RightButton) fBaseLab->RotateRight();
 }
 
 void TKVNBaseEditor::HorzScrollChange(int aValue)
@@ -414,7 +413,7 @@ void TKVNBaseEditor::AlignSelected(int aBound)
   const double target = static_cast<double>(alongX ? fRulers.AlignLeft : fRulers.AlignTop) / 1000.0;
   const double d = target - static_cast<double>(BaseToUnitsExact(DisplayUnits(), b));
   if (std::fabs(d) < 1e-9) return;
-  surface_ops::MoveSelection(*fBaseLab, alongX ? static_cast<float>(d) : 0.0f, alongX ? 0.0f : static_cast<float>(d),
+  fBaseLab->MoveSelection(alongX ? static_cast<float>(d) : 0.0f, alongX ? 0.0f : static_cast<float>(d),
                           fShowRefLines, true);
   RepaintSurface();
 }
