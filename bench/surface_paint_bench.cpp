@@ -58,6 +58,7 @@ void Repaint(benchmark::State& state, TZORZoom aZoom)
   auto doc = BigDocument();
   TKVNEditor surface;
   surface.resize(1280, 800);
+  surface.show();
   surface.SetKorvane(doc.get());
   surface.SetZoom(aZoom);
   TKVNBackEditor* canvas = surface.BackEditor();

@@ -81,6 +81,10 @@ public:
   bool PickGrip(float x, float y);
   void HoverGrip(float x, float y);
 
+  // The rich-text toolbar's buttons as last painted; empty when hidden.
+  const std::vector<QRectF>& ToolbarRects() const { return fToolbarRects; }
+  bool ToolbarVisible() const { return fToolbarVisible; }
+
   QPointF AnchorPoint() const { return PO; }
   QPointF PointerPoint() const { return LP; }
 
@@ -120,6 +124,7 @@ private:
   void DrawLabelContent(TKVNCanvas& aCanvas, TKVNPaint& aPaint, const QRect& aDest);
   void DrawGrid(TKVNCanvas& aCanvas);
   void DrawRefLines(TKVNCanvas& aCanvas);
+  void DrawRichToolbar(QPainter& p);
   void DrawRulers(QPainter& p);
   void DrawVertRulers(QPainter& p, const class QFont& aFont);
   void DrawHorzRulers(QPainter& p, const class QFont& aFont);
@@ -146,4 +151,6 @@ private:
   TZOLink fLink;
   TZORRef fRef;
   bool fInLayout = false;
+  std::vector<QRectF> fToolbarRects;
+  bool fToolbarVisible = false;
 };

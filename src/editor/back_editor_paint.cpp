@@ -63,6 +63,8 @@ void TKVNBackEditor::Draw(QPainter& p, const QRect& aDest)
   paint.Color = fEditor->MarginColor();
   DrawLabelContent(canvas, paint, aDest);
   p.setRenderHint(QPainter::Antialiasing, false);
+  DrawRichToolbar(p);
+  p.setRenderHint(QPainter::Antialiasing, false);
   DrawRulers(p);
   DrawAlignLines(p);
   DrawGrips(p);
@@ -198,6 +200,48 @@ void TKVNBackEditor::DrawAlignLines(QPainter& p)
   if (fGeo.D.lRuler < x && x < w - fGeo.D.rRuler) p.drawLine(x, fGeo.D.tRuler, x, h - fGeo.D.bRuler);
   const int y = fGeo.UnitToScreenY(true, r.AlignTop / 1000.0);
   if (fGeo.D.tRuler < y && y < h - fGeo.D.bRuler) p.drawLine(fGeo.D.lRuler, y, w - fGeo.D.rRuler, y);
+}
+
+// ---------------------------------------------------------------- rich-text toolbar
+
+void TKVNBackEditor::DrawRichToolbar(QPainter& p)
+{
+  fToolbarVisible = false;
+  fToolbarRects.clear();
+  TKVNBaseLabel* doc = Doc();
+  if (!doc || !fEditor->Options().Contains(TZOREditorOption::eoRichToolbar)) return;
+  TKVNBaseItem* item = doc->Select();
+  if (!item || item->ItemType() != TZORItemType::itRichText || item->NumPoints() < 2) return;
+  const TZORPto a = item->GetPoint(1), b = item->GetPoint(2);
+  constexpr int kW = 304, kH = 30;
+  int left = fGeo.BaseToScreenX(std::min(a.bX, b.bX));
+  int top = fGeo.BaseToScreenY(std::min(a.bY, b.bY)) - kH - 4;
+  if (left < 0) left = 0;
+  if (left + kW > width()) left = width() - kW;
+  if (top < 0) top = fGeo.BaseToScreenY(std::max(a.bY, b.bY)) + 4;
+  if (top + kH > height()) top = height() - kH;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QFont font = p.font();
+  font.setPixelSize(11);
+  p.setFont(font);
+  const QFontMetricsF fm(font);
+  p.setPen(QPen(C(0xFFC0C0C0), 1));
+  p.setBrush(C(0xF0F0F0FF));
+  p.drawRoundedRect(QRectF(left, top, kW, kH), 4, 4);
+  static const char* const kLabels[] = {"...", "B", "I", "U", "aBc", "Size", "Clr", "L", "C", "R"};
+  for (int i = 0; i < 10; ++i) {
+    const QRectF r(left + 4 + 30 * i, top + 4, 26, 22);
+    fToolbarRects.push_back(r);
+    p.setPen(QPen(C(0xFF808080), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(r, 3, 3);
+    const QString label = QString::fromLatin1(kLabels[i]);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(r.left() + 13 - fm.horizontalAdvance(label) / 2, r.top() + 22 - 6), label);
+  }
+  p.restore();
+  fToolbarVisible = true;
 }
 
 // ---------------------------------------------------------------- rulers

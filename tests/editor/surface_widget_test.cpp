@@ -165,6 +165,7 @@ TEST(SurfaceWidget, DocumentReferenceNeverDangles)
   // A copy of the settings attaches properly to the source's document ...
   TKVNEditor copy;
   copy.resize(400, 300);
+  copy.show();
   copy.Assign(*s);
   EXPECT_EQ(copy.Korvane(), other.get());
   EXPECT_EQ(copy.BackEditor()->DScroll().bWLab, 80000);
@@ -185,11 +186,11 @@ TEST(SurfaceWidget, PaintShowsItemsGridRulersAndGripsWhereTheTransformSays)
   auto s = Surface(doc.get());
   s->SetZoom(TZORZoom::zm200);
   s->Grid().SetStyle(TZORGridDraw::gdPoints);
-  doc->SetSelection(rect, TZORItemState::isSelected);
   TKVNBackEditor* b = s->BackEditor();
   const QImage img = b->grab().toImage();
   const double dpr = img.devicePixelRatio();
   ASSERT_EQ(dpr, 1.0);
+  if (qEnvironmentVariableIsSet("SURFACE_SHOT")) img.save(qEnvironmentVariable("SURFACE_SHOT"));
 
   // Margin, label background.
   EXPECT_EQ(img.pixel(b->OriginX() - 5, b->OriginY() + 20) & 0xFFFFFF, 0xC0C0C0u);
@@ -206,8 +207,12 @@ TEST(SurfaceWidget, PaintShowsItemsGridRulersAndGripsWhereTheTransformSays)
   const int x11 = b->UnitToScreenX(true, 11.0);
   EXPECT_TRUE(Dark(Pixel(img, x11, t - 6)));
   EXPECT_FALSE(Dark(Pixel(img, b->UnitToScreenX(true, 11.5), t - 6)));
-  // The south-east size grip of the selected rectangle, in the size colour.
-  EXPECT_EQ(img.pixel(b->BaseToScreenX(45000), b->BaseToScreenY(25000)) & 0xFFFFFF, 0xFF0000u);
+  // Selected, the rectangle shows its south-east size grip in the size
+  // colour (the selection frame passes through the grip's centre).
+  doc->SetSelection(rect, TZORItemState::isSelected);
+  const QImage sel = b->grab().toImage();
+  EXPECT_EQ(sel.pixel(b->BaseToScreenX(45000) - 2, b->BaseToScreenY(25000) - 2) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(sel.pixel(b->BaseToScreenX(45000) + 5, b->BaseToScreenY(25000) + 5) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST(SurfaceWidget, DraggingTheAlignMarkKeepsItUnderThePointerAtDrawingScale)
