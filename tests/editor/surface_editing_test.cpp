@@ -166,3 +166,55 @@ TEST(SurfaceInput, SelectionBandSelectsWhatItEncloses)
   EXPECT_EQ(doc->GetSelection(1), doc->GetItem(1));
   TAct::Reset();
 }
+
+TEST(SurfaceInput, AlignCommandsMoveTheSelectionToTheMark)
+{
+  TAct::Reset();
+  auto doc = Document(1);
+  TKVNBaseItem* rect = doc->AddBaseRectangle(12000, 15000, 10000, 5000);
+  TKVNEditor s;
+  s.resize(900, 700);
+  s.show();
+  s.SetKorvane(doc.get());
+  doc->SetSelection(rect, TZORItemState::isSelected);
+  s.Rulers().AlignLeft = 20000;  // 20 mm
+  s.AlignSelectedLeft();
+  EXPECT_EQ(rect->BoundsRect().Left, 20000);
+  s.Rulers().AlignTop = 40000;
+  s.AlignSelectedBottom();
+  EXPECT_EQ(rect->BoundsRect().Bottom, 40000);
+  // In inches: the mark at 2 inches, the left edge at 1 inch moves 1 inch.
+  doc->SetUnits(TZORUnits::unINCH);
+  TKVNBaseItem* other = doc->AddBaseRectangle(25400, 30000, 10000, 5000);
+  doc->SetSelection(other, TZORItemState::isSelected);
+  s.Rulers().AlignLeft = 2000;
+  s.AlignSelectedLeft();
+  EXPECT_EQ(other->BoundsRect().Left, 50800);
+  TAct::Reset();
+}
+
+TEST(SurfaceInput, OrthoPressKeepsTheLastPointsX)
+{
+  TAct::Reset();
+  auto doc = Document(1);
+  TKVNEditor s;
+  s.resize(900, 700);
+  s.show();
+  s.SetKorvane(doc.get());
+  s.SetOrtoLines(true);
+  TKVNBackEditor* b = s.BackEditor();
+  doc->SetAction(TZOREdAction::eaLine);
+  const QPoint p0(b->BaseToScreenX(20000), b->BaseToScreenY(20000));
+  Click(b, p0);
+  // 40 px down and 10 px right: a vertical stroke.
+  const QPoint p1 = p0 + QPoint(10, 40);
+  QTest::mouseMove(b, p1);
+  EXPECT_EQ(b->PointerPoint(), QPointF(p0.x(), p1.y()));
+  QTest::mousePress(b, Qt::LeftButton, {}, p1);
+  QTest::mouseRelease(b, Qt::LeftButton, {}, p1);
+  ASSERT_EQ(doc->ItemsCount(), 1);
+  const TKVNBaseItem* line = doc->GetItem(1);
+  EXPECT_EQ(line->GetPoint(2).bX, line->GetPoint(1).bX);
+  EXPECT_EQ(line->GetPoint(2).bY, b->ScreenToBaseY(p1.y()));
+  TAct::Reset();
+}
