@@ -137,7 +137,8 @@ void TKVNBaseLabel::BeginTextEdit()
   fInfo = TAct::SetCurAction(eaEdText);
   FireInfoEvent(true);
   NotifyObservers(17);
-  if (IsSelected(item)) item->SetOptions(options);
+  // A view may have deleted the item while it was told.
+  if (ItemIndex(item) >= 0) item->SetOptions(options);
 }
 
 void TKVNBaseLabel::SelectionChanged(bool aRefLines)
