@@ -201,6 +201,14 @@ public:
   float GetDrawValue(float aValue, std::int32_t dpi) const;
   // A base length in pixels at dpi (base units at 25400 to the inch).
   float GetDrawValue(std::int64_t aBaseValue, std::int32_t dpi) const;
+  // A pointer offset in device pixels at aPixelsPerInch (the screen's dpi
+  // times the zoom) as a drawing position: whole micrometres on paper
+  // (halves to the even neighbour), then times the drawing scale; saturates
+  // at the 64-bit range. A dpi of 0 or less gives 0.
+  std::int64_t PixelsToBase(double aPixels, double aPixelsPerInch) const;
+  // The reverse: a drawing position in pixels at aPixelsPerInch, the drawing
+  // scale divided out, so that both agree at every scale and unit.
+  double BaseToPixels(std::int64_t aBase, double aPixelsPerInch) const;
   // Pixels at dpi back to a length, the reverse of GetDrawValue(float).
   float GetDataDrawValue(float aValue, std::int32_t dpi) const;
   // Printer pixels of a length in inch or cm when that is the document unit,

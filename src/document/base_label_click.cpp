@@ -34,6 +34,38 @@ bool IsOneOf(TZORItemType aType, std::initializer_list<TZORItemType> aSet)
   return std::find(aSet.begin(), aSet.end(), aType) != aSet.end();
 }
 
+// Three picked points on one line span no circle. The cross product is taken
+// in 128 bits: coordinate differences of the drawing range square past 64.
+bool Collinear(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+  const __int128 abx = static_cast<__int128>(TAct::GetPointX(b)) - TAct::GetPointX(a);
+  const __int128 aby = static_cast<__int128>(TAct::GetPointY(b)) - TAct::GetPointY(a);
+  const __int128 acx = static_cast<__int128>(TAct::GetPointX(c)) - TAct::GetPointX(a);
+  const __int128 acy = static_cast<__int128>(TAct::GetPointY(c)) - TAct::GetPointY(a);
+  return abx * acy - aby * acx == 0;
+}
+
+// A round item whose picked points give it no radius: it could be neither
+// seen nor picked, and its geometry divides by the radius.
+bool Degenerate(TZOREdAction aTool)
+{
+  const auto same = [](std::int32_t i, std::int32_t j) {
+    return TAct::GetPointX(i) == TAct::GetPointX(j) && TAct::GetPointY(i) == TAct::GetPointY(j);
+  };
+  switch (aTool) {
+    case eaCirclePR:
+    case eaSectorPR:
+    case eaLevel: return TAct::Distance(1, 0) <= 0;
+    case eaCircle2P:
+    case eaSector2P: return same(0, 1);
+    case eaArc:
+    case eaCircle3P:
+    case eaSector3P: return Collinear(0, 1, 2);
+    case eaEllipse: return TAct::GetPointX(1) == TAct::GetPointX(0) || TAct::GetPointY(2) == TAct::GetPointY(0);
+    default: return false;
+  }
+}
+
 // The eight kinds with an outline that trim and extend cut or reach.
 bool IsOutline(TZORItemType aType)
 {
@@ -105,7 +137,8 @@ void TKVNBaseLabel::BeginTextEdit()
   fInfo = TAct::SetCurAction(eaEdText);
   FireInfoEvent(true);
   NotifyObservers(17);
-  if (IsSelected(item)) item->SetOptions(options);
+  // A view may have deleted the item while it was told.
+  if (ItemIndex(item) >= 0) item->SetOptions(options);
 }
 
 void TKVNBaseLabel::SelectionChanged(bool aRefLines)
@@ -268,6 +301,12 @@ void TKVNBaseLabel::CreateToolItem(TShiftState Shift)
     editorRow = aRow;
   };
   bool crossings = false;
+  if (Degenerate(tool)) {
+    // Nothing to create: the tool starts again, as after a cancelled dialog.
+    fInfo = TAct::Reset();
+    NotifyObservers(11);
+    return;
+  }
   {
     TEditBatch batch(*this, !quiet);
     TKVNBaseItem* item = nullptr;
@@ -508,11 +547,14 @@ void TKVNBaseLabel::PickEditor(std::int64_t b, TShiftState Shift, bool /*aRefLin
   const TZOREdAction tool = TAct::CurAction;
   if (tool != eaCirclePR && tool != eaSectorPR && tool != eaLevel) return;
   if (!Editable()) return;
-  if (TAct::State == edPickRadio) {
+  if (TAct::State == edPickRadio && b <= 0) {
+    // A typed radius of 0 or less makes no item; the centre stays picked.
+    NotifyObservers(7);
+  } else if (TAct::State == edPickRadio) {
     const std::int64_t cx = TAct::GetPointX(0);
     const std::int64_t cy = TAct::GetPointY(0);
     // A typed radius far beyond the drawing range is held at its end.
-    const std::int64_t rx = b > 0 && cx > std::numeric_limits<std::int64_t>::max() - b
+    const std::int64_t rx = cx > std::numeric_limits<std::int64_t>::max() - b
                                 ? std::numeric_limits<std::int64_t>::max()
                                 : cx + b;
     fInfo = TAct::AddPoint(rx, cy);

@@ -9,6 +9,8 @@
 #include "foundation/numeric.h"
 #include "foundation/units.h"
 
+#include <algorithm>
+
 namespace {
 
 // The units beyond paper sizes, which labels and flowcharts do not offer.
@@ -116,4 +118,19 @@ std::int32_t TKVNBaseLabel::GetPrintFromBase(std::int64_t aValue, std::int32_t d
 float TKVNBaseLabel::GetDataPrintValue(std::int32_t aValue, std::int32_t dpi) const
 {
   return num::AsSingle(FromPixels(aValue, PaperUnit(fUnits), dpi));
+}
+
+std::int64_t TKVNBaseLabel::PixelsToBase(double aPixels, double aPixelsPerInch) const
+{
+  if (!(aPixelsPerInch > 0)) return 0;
+  const std::int64_t paper =
+      num::Round(static_cast<long double>(aPixels) * UnitFactor(TZORUnits::unINCH) / aPixelsPerInch);
+  return num::ToInt64(static_cast<long double>(paper) * fMeasure->DrawScale());
+}
+
+double TKVNBaseLabel::BaseToPixels(std::int64_t aBase, double aPixelsPerInch) const
+{
+  const std::int64_t scale = std::max<std::int64_t>(fMeasure->DrawScale(), 1);
+  return static_cast<double>(static_cast<long double>(aBase) / scale * aPixelsPerInch /
+                             UnitFactor(TZORUnits::unINCH));
 }

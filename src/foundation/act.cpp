@@ -253,6 +253,9 @@ TZORSInfo TAct::SetCurAction(TZOREdAction aValue)
     CurAction = aValue;
     PreviewKind = 0;
   }
+  // The tool starts again from its first step: points picked for a figure
+  // left unfinished would otherwise become the first points of the next one.
+  Points.clear();
   InitActionState();
   return BuildInfo();
 }

@@ -41,7 +41,7 @@ public:
   static TZORSInfo ResetPoly();
   static TZORSInfo ResetPos();
   // A new tool starts with no rubber band; the same tool restarts its step.
-  // The picked points are not touched.
+  // Either way the picked points go.
   static TZORSInfo SetCurAction(TZOREdAction aValue);
   static TZORSInfo SetActionState(TZOREdAction aAction, TZOREdState aState);
   static TZORSInfo SetState(TZOREdState aState);

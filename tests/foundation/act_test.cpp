@@ -285,7 +285,7 @@ TEST_F(ActTest, RightButtonEndsPolylinesOrSwitchesBetweenLastToolAndSelection)
   EXPECT_EQ(TAct::NumPoints(), 0);
 }
 
-TEST_F(ActTest, ChangingToolKeepsPointsAndTheSameToolKeepsItsRubberBand)
+TEST_F(ActTest, ChangingToolDropsPointsAndTheSameToolKeepsItsRubberBand)
 {
   TAct::SetCurAction(eaArc);
   Click(0, 0);
@@ -294,10 +294,11 @@ TEST_F(ActTest, ChangingToolKeepsPointsAndTheSameToolKeepsItsRubberBand)
   TAct::SetCurAction(eaArc);
   EXPECT_EQ(TAct::State, edPickFirst);
   EXPECT_EQ(TAct::PreviewKind, 9);
-  EXPECT_EQ(TAct::NumPoints(), 2);
+  EXPECT_EQ(TAct::NumPoints(), 0);
+  Click(0, 0);
   TAct::SetCurAction(eaRectangle);
   EXPECT_EQ(TAct::PreviewKind, 0);
-  EXPECT_EQ(TAct::NumPoints(), 2);
+  EXPECT_EQ(TAct::NumPoints(), 0);
   EXPECT_EQ(TAct::LastAction, eaRectangle);
 
   // Move and selection tools are never remembered as the last tool.

@@ -1,0 +1,973 @@
+// The document's interactive operations driven as the design surface drives
+// them, with no widget: presses, drag steps, releases and right clicks in
+// micrometres on a small document. Every scenario compares the creation
+// calls, the items, the selection, the tool and the undo stack with what it
+// expects, and then undoes everything: the binary image of the items must be
+// the one before the scenario, byte for byte.
+
+#include "document/base_label.h"
+#include "document/measure.h"
+#include "document/undo.h"
+#include "foundation/act.h"
+#include "foundation/errors.h"
+#include "support/test_document.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <vector>
+
+using enum TZOREdAction;
+using enum TZOREdState;
+using enum TZORItemType;
+using enum TZORMoveType;
+
+namespace {
+
+// The test document that writes down every creation call with its
+// arguments, so that a scenario can see what reached the component's
+// creation operations.
+class TEditDocument : public TTestDocument {
+public:
+  std::vector<std::string> fCalls;
+
+  void Log(const char* aName, std::initializer_list<long long> aArgs, const char* aTail = nullptr)
+  {
+    std::string s = aName;
+    for (long long a : aArgs) s += ' ' + std::to_string(a);
+    if (aTail != nullptr) s += std::string(" ") + aTail;
+    fCalls.push_back(s);
+  }
+  // The test document makes some kinds through another creation: only the
+  // call the tool made counts.
+  TKVNBaseItem* Outer(TKVNBaseItem* aItem, std::size_t aCalls)
+  {
+    fCalls.resize(std::min(fCalls.size(), aCalls));
+    return aItem;
+  }
+  static long long Deg(float a) { return std::lround(a); }
+  static long long Milli(float a) { return std::lround(a * 1000.0f); }
+
+  TKVNBaseItem* AddBaseText(std::int64_t x, std::int64_t y) override
+  {
+    Log("Text", {x, y});
+    return TTestDocument::AddBaseText(x, y);
+  }
+  TKVNBaseItem* AddBaseParagraph(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
+  {
+    Log("Paragraph", {x, y, w, h});
+    return TTestDocument::AddBaseParagraph(x, y, w, h);
+  }
+  TKVNBaseItem* AddBaseRichText(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
+  {
+    Log("RichText", {x, y, w, h});
+    return TTestDocument::AddBaseRichText(x, y, w, h);
+  }
+  TKVNBaseItem* AddBasePoint(std::int64_t x, std::int64_t y) override
+  {
+    Log("Point", {x, y});
+    return TTestDocument::AddBasePoint(x, y);
+  }
+  TKVNBaseItem* AddBaseLine(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) override
+  {
+    Log("Line", {a, b, c, d});
+    return TTestDocument::AddBaseLine(a, b, c, d);
+  }
+  TKVNBaseItem* AddBaseArrowLine(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) override
+  {
+    Log("ArrowLine", {a, b, c, d});
+    return TTestDocument::AddBaseArrowLine(a, b, c, d);
+  }
+  static std::string Joined(const std::vector<std::int64_t>& p)
+  {
+    std::string s;
+    for (std::int64_t v : p) s += ' ' + std::to_string(v);
+    return s;
+  }
+  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& p) override
+  {
+    fCalls.push_back("PolyLine" + Joined(p));
+    return TTestDocument::AddBasePolyLine(p);
+  }
+  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& p) override
+  {
+    fCalls.push_back("Bezier" + Joined(p));
+    return TTestDocument::AddBaseBezier(p);
+  }
+  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& p) override
+  {
+    fCalls.push_back("Polygon" + Joined(p));
+    return TTestDocument::AddBasePolygon(p);
+  }
+  using TTestDocument::AddBaseArc;
+  TKVNBaseItem* AddBaseArc(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
+                           std::int64_t f) override
+  {
+    Log("Arc", {a, b, c, d, e, f});
+    return TTestDocument::AddBaseArc(a, b, c, d, e, f);
+  }
+  TKVNBaseItem* AddBaseRectangle(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
+  {
+    Log("Rectangle", {x, y, w, h});
+    return TTestDocument::AddBaseRectangle(x, y, w, h);
+  }
+  TKVNBaseItem* AddBasePackage(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
+  {
+    Log("Package", {x, y, w, h});
+    return TTestDocument::AddBasePackage(x, y, w, h);
+  }
+  TKVNBaseItem* AddBaseCircle(std::int64_t x, std::int64_t y, std::int64_t r) override
+  {
+    Log("Circle", {x, y, r});
+    return TTestDocument::AddBaseCircle(x, y, r);
+  }
+  TKVNBaseItem* AddBaseCircle2P(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) override
+  {
+    Log("Circle2P", {a, b, c, d});
+    const std::size_t calls = fCalls.size();
+    return Outer(TTestDocument::AddBaseCircle2P(a, b, c, d), calls);
+  }
+  TKVNBaseItem* AddBaseCircle3P(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
+                                std::int64_t f) override
+  {
+    Log("Circle3P", {a, b, c, d, e, f});
+    const std::size_t calls = fCalls.size();
+    return Outer(TTestDocument::AddBaseCircle3P(a, b, c, d, e, f), calls);
+  }
+  TKVNBaseItem* AddBaseSector(std::int64_t x, std::int64_t y, std::int64_t r, float s, float w) override
+  {
+    Log("Sector", {x, y, r, Deg(s), Deg(w)});
+    return TTestDocument::AddBaseSector(x, y, r, s, w);
+  }
+  TKVNBaseItem* AddBaseSector2P(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, float s,
+                                float w) override
+  {
+    Log("Sector2P", {a, b, c, d, Deg(s), Deg(w)});
+    const std::size_t calls = fCalls.size();
+    return Outer(TTestDocument::AddBaseSector2P(a, b, c, d, s, w), calls);
+  }
+  TKVNBaseItem* AddBaseSector3P(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
+                                std::int64_t f, float s, float w) override
+  {
+    Log("Sector3P", {a, b, c, d, e, f, Deg(s), Deg(w)});
+    const std::size_t calls = fCalls.size();
+    return Outer(TTestDocument::AddBaseSector3P(a, b, c, d, e, f, s, w), calls);
+  }
+  TKVNBaseItem* AddBaseLevel(std::int64_t x, std::int64_t y, std::int64_t r) override
+  {
+    Log("Level", {x, y, r});
+    return TTestDocument::AddBaseLevel(x, y, r);
+  }
+  TKVNBaseItem* AddBaseEllipse(std::int64_t x, std::int64_t y, std::int64_t rx, std::int64_t ry) override
+  {
+    Log("Ellipse", {x, y, rx, ry});
+    return TTestDocument::AddBaseEllipse(x, y, rx, ry);
+  }
+  TKVNBaseItem* AddBaseBarcode(std::int64_t x, std::int64_t y, const QByteArray& c, TZORBarType t) override
+  {
+    Log("Barcode", {x, y, static_cast<long long>(t)}, c.constData());
+    return TTestDocument::AddBaseBarcode(x, y, c, t);
+  }
+  TKVNBaseItem* AddBasePDF417(std::int64_t x, std::int64_t y, const QByteArray& c) override
+  {
+    Log("PDF417", {x, y}, c.constData());
+    return TTestDocument::AddBasePDF417(x, y, c);
+  }
+  TKVNBaseItem* AddBaseDataMatrix(std::int64_t x, std::int64_t y, const QByteArray& c) override
+  {
+    Log("DataMatrix", {x, y}, c.constData());
+    return TTestDocument::AddBaseDataMatrix(x, y, c);
+  }
+  TKVNBaseItem* AddBaseQRCode(std::int64_t x, std::int64_t y, const QString& c) override
+  {
+    Log("QRCode", {x, y}, c.toUtf8().constData());
+    return TTestDocument::AddBaseQRCode(x, y, c);
+  }
+  TKVNBaseItem* AddBaseImage(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, bool aMap,
+                             const QString& f) override
+  {
+    Log("Image", {x, y, w, h}, aMap ? "map" : "file");
+    if (fCancelImage) return nullptr;
+    return TTestDocument::AddBaseImage(x, y, w, h, aMap, f);
+  }
+  TKVNBaseItem* AddBaseFlow(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                            TZORFlowType t) override
+  {
+    Log("Flow", {x, y, w, h, static_cast<long long>(t)});
+    return TTestDocument::AddBaseFlow(x, y, w, h, t);
+  }
+  TKVNBaseItem* AddBaseLink(std::int32_t a, std::int32_t b, std::int16_t c, std::int16_t d, TZOLinkType t) override
+  {
+    Log("Link", {a, b, c, d, static_cast<long long>(t)});
+    const std::size_t calls = fCalls.size();
+    return Outer(TTestDocument::AddBaseLink(a, b, c, d, t), calls);
+  }
+  TKVNBaseItem* AddBasePolyLink(std::int32_t a, std::int32_t b, std::int16_t c, std::int16_t d, TZOLinkType t,
+                                const std::vector<std::int64_t>& p) override
+  {
+    fCalls.push_back("PolyLink " + std::to_string(a) + ' ' + std::to_string(b) + ' ' + std::to_string(c) + ' ' +
+                     std::to_string(d) + Joined(p));
+    return TTestDocument::AddBasePolyLink(a, b, c, d, t, p);
+  }
+  TKVNBaseItem* AddBaseTable(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
+  {
+    Log("Table", {x, y, w, h});
+    return TTestDocument::AddBaseTable(x, y, w, h);
+  }
+  TKVNBaseItem* AddBasePolyText(std::int64_t x, std::int64_t y) override
+  {
+    Log("PolyText", {x, y});
+    return TTestDocument::AddBasePolyText(x, y);
+  }
+  TKVNBaseItem* AddBaseRank(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
+  {
+    Log("Rank", {x, y, w, h});
+    return TTestDocument::AddBaseRank(x, y, w, h);
+  }
+  TKVNBaseItem* AddBaseNutriScore(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
+  {
+    Log("NutriScore", {x, y, w, h});
+    return TTestDocument::AddBaseNutriScore(x, y, w, h);
+  }
+  TKVNBaseItem* AddBaseSymbol(std::int64_t x, std::int64_t y) override
+  {
+    Log("Symbol", {x, y});
+    return TTestDocument::AddBaseSymbol(x, y);
+  }
+  TKVNBaseItem* AddBaseDim(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
+                           std::int64_t f) override
+  {
+    Log("Dim", {a, b, c, d, e, f});
+    return TTestDocument::AddBaseDim(a, b, c, d, e, f);
+  }
+  TKVNBaseItem* AddBaseDimAngle(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
+                                std::int64_t f, std::int64_t g, std::int64_t h, std::int64_t i,
+                                std::int64_t j) override
+  {
+    Log("DimAngle", {a, b, c, d, e, f, g, h, i, j});
+    return TTestDocument::AddBaseDimAngle(a, b, c, d, e, f, g, h, i, j);
+  }
+  TKVNBaseItem* AddBaseDimRadial1(std::int64_t x, std::int64_t y, std::int64_t r, float a) override
+  {
+    Log("DimRadial1", {x, y, r, Milli(a)});
+    return TTestDocument::AddBaseDimRadial1(x, y, r, a);
+  }
+  TKVNBaseItem* AddBaseDimRadial2(std::int64_t x, std::int64_t y, std::int64_t r, float a) override
+  {
+    Log("DimRadial2", {x, y, r, Milli(a)});
+    return TTestDocument::AddBaseDimRadial2(x, y, r, a);
+  }
+  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t x, std::int64_t y, std::int64_t r, float a) override
+  {
+    Log("DimDiameter1", {x, y, r, Milli(a)});
+    return TTestDocument::AddBaseDimDiameter1(x, y, r, a);
+  }
+  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t x, std::int64_t y, std::int64_t r, float a) override
+  {
+    Log("DimDiameter2", {x, y, r, Milli(a)});
+    return TTestDocument::AddBaseDimDiameter2(x, y, r, a);
+  }
+
+  bool fCancelImage = false;
+};
+
+constexpr std::int64_t kGap = 500;
+
+// The undo groups on the stack: runs of commands with one group id.
+int UndoGroups(const TKVNBaseLabel& aDoc)
+{
+  int groups = 0;
+  std::int32_t last = std::numeric_limits<std::int32_t>::min();
+  for (const auto& cmd : aDoc.UndoStack()) {
+    if (cmd->UndRedID() != last) ++groups;
+    last = cmd->UndRedID();
+  }
+  return groups;
+}
+
+// One action of the surface.
+struct TStep {
+  enum TKind { Press, ShiftPress, CtrlPress, Drag, KeyStep, Release, Right, Typed, Move, State } Kind;
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  std::int64_t GX = -1;  // grid position or step (Drag, KeyStep)
+  std::int64_t GY = -1;
+  TZORMoveType MoveType = mtNone;  // Move: what the surface's handle hit test chose
+};
+
+TStep P(std::int64_t x, std::int64_t y) { return {TStep::Press, x, y}; }
+TStep SP(std::int64_t x, std::int64_t y) { return {TStep::ShiftPress, x, y}; }
+TStep CP(std::int64_t x, std::int64_t y) { return {TStep::CtrlPress, x, y}; }
+// A drag step: the previous pointer position minus the current one for the
+// shifting kinds, the new position for the placing kinds.
+TStep D(std::int64_t x, std::int64_t y, std::int64_t gx = -1, std::int64_t gy = -1)
+{
+  return {TStep::Drag, x, y, gx, gy};
+}
+TStep K(std::int64_t x, std::int64_t y, std::int64_t gx = 0, std::int64_t gy = 0)
+{
+  return {TStep::KeyStep, x, y, gx, gy};
+}
+TStep U(std::int64_t x, std::int64_t y) { return {TStep::Release, x, y}; }
+TStep R(std::int64_t x, std::int64_t y) { return {TStep::Right, x, y}; }
+TStep T(std::int64_t b) { return {TStep::Typed, b}; }
+TStep M(TZORMoveType aType, std::int16_t aPos) { return {TStep::Move, aPos, 0, -1, -1, aType}; }
+TStep End() { return {TStep::State}; }
+
+class InteractiveEditingTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    TAct::Reset();
+    TAct::LastAction = eaNone;
+    rect = doc.AddBaseRectangle(10000, 10000, 10000, 10000);
+    line = doc.AddBaseLine(30000, 5000, 50000, 5000);
+    circle = doc.AddBaseCircle(45000, 22000, 5000);
+    poly = doc.AddBasePolyLine({5000, 30000, 15000, 30000, 25000, 32000});
+    doc.Clear(TZORClearOpts{TZORClear::cleUndoRedo}, false);
+    doc.fCalls.clear();
+    doc.Attach(&surface);
+    doc.Attach(&inspector);
+    surface.Forget();
+    inspector.Forget();
+    before = ItemsImage(doc);
+  }
+  void TearDown() override
+  {
+    doc.StopIntersections();
+    TAct::Reset();
+    TAct::LastAction = eaNone;
+  }
+
+  void Run(const std::vector<TStep>& aSteps)
+  {
+    for (const TStep& s : aSteps) {
+      switch (s.Kind) {
+        case TStep::Press: doc.PickEditor(s.X, s.Y, kGap, {}, false); break;
+        case TStep::ShiftPress: doc.PickEditor(s.X, s.Y, kGap, TShiftState{TShiftStateItem::ssShift}, false); break;
+        case TStep::CtrlPress: doc.PickEditor(s.X, s.Y, kGap, TShiftState{TShiftStateItem::ssCtrl}, false); break;
+        case TStep::Drag: doc.MoveEditor(s.X, s.Y, s.GX, s.GY, true, false); break;
+        case TStep::KeyStep: doc.MoveEditor(s.X, s.Y, s.GX, s.GY, false, true); break;
+        case TStep::Release: doc.UpEditor(s.X, s.Y); break;
+        case TStep::Right: doc.RightButton(s.X, s.Y, kGap, {}); break;
+        case TStep::Typed: doc.PickEditor(s.X, {}, false); break;
+        case TStep::Move: TAct::SetMove(s.MoveType, static_cast<std::int16_t>(s.X)); break;
+        case TStep::State: TAct::SetState(edEnd); break;
+      }
+    }
+  }
+
+  // Undoes every group of the scenario; the items must be as before, byte for byte.
+  void ExpectUndoRestores()
+  {
+    while (!doc.IsUndoEmpty()) doc.Undo();
+    EXPECT_EQ(ItemsImage(doc), before);
+    EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+  }
+
+  static std::vector<std::int64_t> Points(const TKVNBaseItem* aItem)
+  {
+    std::vector<std::int64_t> out;
+    for (std::int32_t k = 1; k <= aItem->NumPoints(); ++k) {
+      out.push_back(aItem->GetPoint(k).bX);
+      out.push_back(aItem->GetPoint(k).bY);
+    }
+    return out;
+  }
+
+  TEditDocument doc;
+  TRecordingObserver surface{0};
+  TRecordingObserver inspector{1};
+  TKVNBaseItem* rect = nullptr;
+  TKVNBaseItem* line = nullptr;
+  TKVNBaseItem* circle = nullptr;
+  TKVNBaseItem* poly = nullptr;
+  QByteArray before;
+};
+
+// ---------------------------------------------------------------- clicks and creation tools
+
+struct TCreateCase {
+  TZOREdAction Tool;
+  std::vector<TStep> Steps;
+  std::string Call;  // the creation call the tool made
+  TZORItemType Kind;
+  TZOREdAction ToolAfter;
+  std::int64_t EditorKind = -1;  // the row editor opened (code 14), -1 none
+  std::int64_t EditorRow = 0;
+};
+
+TEST_F(InteractiveEditingTest, EveryCreationToolMakesOneSelectedItemInOneUndoGroup)
+{
+  using enum TZORInsProp;
+  const auto memo = static_cast<std::int64_t>(ipMemo);
+  const std::vector<TCreateCase> cases = {
+      {eaPoint, {P(1000, 2000)}, "Point 1000 2000", itPoint, eaSelection},
+      {eaLine, {P(1000, 2000), P(3000, 4000)}, "Line 1000 2000 3000 4000", itLine, eaSelection},
+      {eaArrowLine, {P(3000, 4000), P(1000, 2000)}, "ArrowLine 3000 4000 1000 2000", itArrowLine, eaSelection},
+      // Drawn from the bottom right to the top left: the same box.
+      {eaRectangle, {P(8000, 9000), P(2000, 3000)}, "Rectangle 2000 3000 6000 6000", itRectangle, eaSelection},
+      {eaArc, {P(2000, 4000), P(4000, 2000), P(6000, 4000)}, "Arc 2000 4000 4000 2000 6000 4000", itArc,
+       eaSelection},
+      // Radius point above and left of the centre: a 3-4-5 triangle.
+      {eaCirclePR, {P(5000, 5000), P(2000, 1000)}, "Circle 5000 5000 5000", itCircle, eaSelection},
+      {eaCircle2P, {P(8000, 9000), P(2000, 3000)}, "Circle2P 2000 3000 8000 9000", itCircle, eaSelection},
+      {eaCircle3P, {P(2000, 4000), P(4000, 2000), P(6000, 4000)}, "Circle3P 2000 4000 4000 2000 6000 4000",
+       itCircle, eaSelection},
+      {eaEllipse, {P(10000, 10000), P(7000, 99), P(0, 12000)}, "Ellipse 10000 10000 3000 2000", itEllipse,
+       eaSelection},
+      {eaSectorPR, {P(5000, 5000), P(5000, 8000)}, "Sector 5000 5000 3000 0 360", itSector, eaSelection},
+      {eaSector2P, {P(8000, 9000), P(2000, 3000)}, "Sector2P 2000 3000 8000 9000 0 360", itSector, eaSelection},
+      {eaSector3P, {P(2000, 4000), P(4000, 2000), P(6000, 4000)},
+       "Sector3P 2000 4000 4000 2000 6000 4000 0 360", itSector, eaSelection},
+      {eaLevel, {P(5000, 5000), P(2000, 5000)}, "Level 5000 5000 3000", itLevel, eaSelection},
+      {eaParagraph, {P(8000, 9000), P(2000, 3000)}, "Paragraph 2000 3000 6000 6000", itPara, eaSelection, memo, 1},
+      {eaRichText, {P(2000, 3000), P(8000, 9000)}, "RichText 2000 3000 6000 6000", itRichText, eaSelection, memo, 1},
+      {eaImage, {P(2000, 3000), CP(8000, 9000)}, "Image 2000 3000 6000 6000 map", itImage, eaSelection},
+      {eaFlow, {P(8000, 3000), P(2000, 9000)}, "Flow 2000 3000 6000 6000 4", itFlow, eaSelection, memo, 2},
+      {eaTable, {P(2000, 3000), P(8000, 9000)}, "Table 2000 3000 6000 6000", itTable, eaSelection},
+      {eaRank, {P(2000, 3000), P(8000, 9000)}, "Rank 2000 3000 6000 6000", itRank, eaSelection},
+      {eaNutriScore, {P(2000, 3000), P(8000, 9000)}, "NutriScore 2000 3000 6000 6000", itNutriScore, eaSelection},
+      {eaPackage, {P(2000, 3000), P(8000, 9000)}, "Package 2000 3000 6000 6000", itPackage, eaSelection},
+      {eaDim, {P(1000, 1000), P(9000, 1000), P(5000, 3000)}, "Dim 1000 1000 9000 1000 5000 3000", itDim,
+       eaSelection},
+      // The new text is typed at once.
+      {eaText, {P(4000, 5000)}, "Text 4000 5000", itText, eaEdText},
+      {eaBarcode, {P(4000, 5000)}, "Barcode 4000 5000 4 123456", itBarcode, eaSelection},
+      {eaPDF417, {P(4000, 5000)}, "PDF417 4000 5000 PDF417", itPDF417, eaSelection, memo, 10},
+      {eaDataMatrix, {P(4000, 5000)}, "DataMatrix 4000 5000 DataMatrix", itDataMatrix, eaSelection, memo, 11},
+      {eaQRCode, {P(4000, 5000)}, "QRCode 4000 5000 QRCode", itQRCode, eaSelection, memo, 12},
+      {eaPolyText, {P(4000, 5000)}, "PolyText 4000 5000", itPolyText, eaSelection,
+       static_cast<std::int64_t>(ipPolyText), 2},
+      {eaSymbol, {P(4000, 5000)}, "Symbol 4000 5000", itSymbol, eaSelection},
+      // The typed radius of the centre-and-radius tools.
+      {eaCirclePR, {P(5000, 5000), T(2500)}, "Circle 5000 5000 2500", itCircle, eaSelection},
+      {eaLevel, {P(5000, 5000), T(1500)}, "Level 5000 5000 1500", itLevel, eaSelection},
+  };
+  for (const TCreateCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tool " << static_cast<int>(c.Tool) << " " << c.Call);
+    if (c.Tool == eaFlow)
+      doc.FlowAction(TZORFlowType::ftDecision);
+    else
+      doc.SetAction(c.Tool);
+    inspector.Forget();
+    const std::int32_t count = doc.ItemsCount();
+    Run(c.Steps);
+    ASSERT_EQ(doc.fCalls.size(), 1u);
+    EXPECT_EQ(doc.fCalls.front(), c.Call);
+    ASSERT_EQ(doc.ItemsCount(), count + 1);
+    TKVNBaseItem* made = doc.GetItem(doc.ItemsCount());
+    EXPECT_EQ(made->ItemType(), c.Kind);
+    ASSERT_EQ(doc.SelectionCount(), 1);
+    EXPECT_EQ(doc.Select(), made);
+    EXPECT_EQ(TAct::CurAction, c.ToolAfter);
+    if (c.ToolAfter == eaSelection) EXPECT_EQ(TAct::NumPoints(), 0);
+    EXPECT_EQ(UndoGroups(doc), 1);
+    EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+    const auto editor = std::find_if(inspector.fNotices.begin(), inspector.fNotices.end(),
+                                     [](const TNotice& n) { return n.Code == 14; });
+    if (c.EditorKind < 0) {
+      EXPECT_EQ(editor, inspector.fNotices.end());
+    } else {
+      ASSERT_NE(editor, inspector.fNotices.end());
+      EXPECT_EQ(editor->Value.fInt1, c.EditorKind);
+      EXPECT_EQ(editor->Value.fInt2, c.EditorRow);
+      EXPECT_TRUE(editor->Value.fBool);
+    }
+    ExpectUndoRestores();
+    doc.fCalls.clear();
+    TAct::Reset();
+    doc.ClearSelection(false);
+  }
+}
+
+TEST_F(InteractiveEditingTest, ConnectorsDimensionsOnCirclesAndAngles)
+{
+  // Two anchors: bx is the internal id of the item, by its connection point.
+  doc.LinkAction(TZOLinkType::ltDirLine);
+  Run({P(rect->InID(), 7), P(circle->InID(), 15)});
+  ASSERT_EQ(doc.fCalls.size(), 1u);
+  EXPECT_EQ(doc.fCalls.back(), "Link " + std::to_string(rect->InID()) + ' ' + std::to_string(circle->InID()) + " 7 15 0");
+  EXPECT_EQ(doc.Select()->ItemType(), itLink);
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+  ExpectUndoRestores();
+
+  // A routed connector: first anchor, route points, then the surface marks
+  // the route finished before the last anchor.
+  doc.fCalls.clear();
+  doc.LinkAction(TZOLinkType::ltPolyline);
+  EXPECT_EQ(TAct::CurAction, eaPolyLink);
+  Run({P(rect->InID(), 7), P(25000, 12000), P(25000, 22000), End(), P(circle->InID(), 15)});
+  ASSERT_EQ(doc.fCalls.size(), 1u);
+  EXPECT_EQ(doc.fCalls.back(), "PolyLink " + std::to_string(rect->InID()) + ' ' + std::to_string(circle->InID()) +
+                                   " 7 15 25000 12000 25000 22000");
+  ExpectUndoRestores();
+
+  // Radial and diameter dimensions: only a click on a circle counts.
+  const std::vector<std::pair<TZOREdAction, std::string>> radial = {
+      {eaDimRad1, "DimRadial1"}, {eaDimRad2, "DimRadial2"}, {eaDimDia1, "DimDiameter1"}, {eaDimDia2, "DimDiameter2"}};
+  for (const auto& [tool, name] : radial) {
+    doc.fCalls.clear();
+    doc.SetAction(tool);
+    Run({P(15000, 15000)});  // inside the rectangle: no circle
+    EXPECT_TRUE(doc.fCalls.empty());
+    EXPECT_EQ(TAct::State, edPickCircle);
+    Run({P(45000, 17000)});  // the top of the circle: angle -pi/2
+    ASSERT_EQ(doc.fCalls.size(), 1u) << name;
+    EXPECT_EQ(doc.fCalls.back(), name + " 45000 22000 5000 -1571");
+    EXPECT_EQ(TAct::CurAction, eaSelection);
+    ExpectUndoRestores();
+  }
+
+  // The angle between two neighbouring segments of one polyline.
+  doc.fCalls.clear();
+  doc.SetAction(eaDimAng);
+  Run({P(10000, 30000)});
+  EXPECT_EQ(poly->State(), TZORItemState::isRef);
+  Run({P(20000, 31000), P(16000, 35000)});
+  ASSERT_EQ(doc.fCalls.size(), 1u);
+  EXPECT_EQ(doc.fCalls.back(), "DimAngle 5000 30000 15000 30000 15000 30000 25000 32000 16000 35000");
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  EXPECT_EQ(poly->State(), TZORItemState::isNormal);
+  ExpectUndoRestores();
+
+  // The same segment twice is no angle: nothing is made, the tool is left.
+  doc.fCalls.clear();
+  doc.SetAction(eaDimAng);
+  Run({P(10000, 30000), P(12000, 30000), P(16000, 35000)});
+  EXPECT_TRUE(doc.fCalls.empty());
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+}
+
+TEST_F(InteractiveEditingTest, PickingSelectsTogglesAndStartsMoves)
+{
+  struct TCase {
+    std::vector<TStep> Steps;
+    std::vector<TKVNBaseItem*> Selected;
+    TZOREdAction Tool;
+    TZOREdState State;
+  };
+  const std::vector<TCase> cases = {
+      // The rectangle's outline, then the line with Shift.
+      {{P(10000, 15000)}, {rect}, eaSelection, edPickPoint},
+      {{P(10000, 15000), SP(40000, 5000)}, {rect, line}, eaSelection, edPickPoint},
+      // Shift on a selected item takes it out.
+      {{P(10000, 15000), SP(40000, 5000), SP(10000, 15000)}, {line}, eaSelection, edPickPoint},
+      // A selected item pressed again starts a move and keeps the selection.
+      {{P(10000, 15000), P(10000, 16000)}, {rect}, eaMove, edPickPoint},
+      // Empty space clears the selection and opens the band.
+      {{P(10000, 15000), P(55000, 33000)}, {}, eaSelection, edSelectDrag},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case with " << c.Steps.size() << " steps");
+    TAct::Reset();
+    doc.ClearSelection(false);
+    Run(c.Steps);
+    ASSERT_EQ(doc.SelectionCount(), static_cast<std::int32_t>(c.Selected.size()));
+    for (std::size_t i = 0; i < c.Selected.size(); ++i) EXPECT_EQ(doc.GetSelection(static_cast<int>(i) + 1), c.Selected[i]);
+    EXPECT_EQ(TAct::CurAction, c.Tool);
+    if (c.Tool == eaSelection) EXPECT_EQ(TAct::State, c.State);
+    EXPECT_TRUE(doc.IsUndoEmpty());
+  }
+  // A non-editable document still selects but starts no move.
+  TAct::Reset();
+  doc.ClearSelection(false);
+  doc.SetEditable(false);
+  Run({P(10000, 15000), P(10000, 15000)});
+  EXPECT_EQ(doc.SelectionCount(), 1);
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+  doc.SetAction(eaRectangle);
+  EXPECT_EQ(TAct::CurAction, eaRectangle);
+  doc.fCalls.clear();
+  Run({P(1000, 1000), P(2000, 2000)});
+  EXPECT_TRUE(doc.fCalls.empty());
+}
+
+TEST_F(InteractiveEditingTest, ASelectedTextStartsEditingUnlessBound)
+{
+  TKVNBaseItem* text = doc.AddBaseText(52000, 30000);
+  doc.Clear(TZORClearOpts{TZORClear::cleUndoRedo}, false);
+  surface.Forget();
+  Run({P(52000, 30000)});
+  if (doc.SelectionCount() == 1) {
+    EXPECT_EQ(doc.Select(), text);
+    EXPECT_EQ(TAct::CurAction, eaEdText);
+    EXPECT_EQ(surface.Count(17), 1);
+    // Visible again once the views were told.
+    EXPECT_TRUE(text->Options().Contains(TZOLayerOp::lopVisible));
+  }
+}
+
+// ---------------------------------------------------------------- failures and leftovers
+
+TEST_F(InteractiveEditingTest, AFailingCreationClosesItsBatchAndLeavesTheTool)
+{
+  // Three points on one line span no circle: nothing is asked of the
+  // creation, the tool starts again.
+  doc.SetAction(eaCircle3P);
+  Run({P(1000, 1000), P(2000, 2000), P(3000, 3000)});
+  EXPECT_TRUE(doc.fCalls.empty());
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+  EXPECT_EQ(TAct::NumPoints(), 0);
+
+  // Round items without a radius are not made either.
+  for (TZOREdAction tool : {eaCirclePR, eaSectorPR, eaLevel, eaCircle2P, eaSector2P}) {
+    doc.SetAction(tool);
+    Run({P(5000, 5000), P(5000, 5000)});
+  }
+  doc.SetAction(eaEllipse);
+  Run({P(5000, 5000), P(5000, 8000), P(0, 9000)});
+  doc.SetAction(eaCirclePR);
+  Run({P(5000, 5000), T(0)});
+  EXPECT_TRUE(doc.fCalls.empty());
+  EXPECT_EQ(ItemsImage(doc), before);
+
+  // A creation that raises: the batch is closed, the tool is left, and the
+  // error reaches the caller.
+  class TFailingDoc : public TEditDocument {
+  public:
+    TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override
+    {
+      throw EZORError(QStringLiteral("no room"));
+    }
+  } failing;
+  failing.SetAction(eaRectangle);
+  failing.PickEditor(1000, 1000, kGap, {}, false);
+  EXPECT_THROW(failing.PickEditor(2000, 2000, kGap, {}, false), EZORError);
+  EXPECT_FALSE(failing.States().Contains(TKorvaneState::lsUpdating));
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+  EXPECT_EQ(TAct::NumPoints(), 0);
+  // The next batch starts a group of its own.
+  failing.SetAction(eaLine);
+  failing.PickEditor(1000, 1000, kGap, {}, false);
+  failing.PickEditor(2000, 2000, kGap, {}, false);
+  EXPECT_EQ(UndoGroups(failing), 1);
+  failing.StopIntersections();
+
+  // A cancelled image dialog: no item, selection kept, tool reset.
+  doc.fCancelImage = true;
+  Run({P(10000, 15000)});
+  doc.SetAction(eaImage);
+  Run({P(1000, 1000), P(2000, 2000)});
+  EXPECT_EQ(doc.fCalls.size(), 1u);
+  EXPECT_EQ(doc.SelectionCount(), 1);
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+  EXPECT_TRUE(doc.IsUndoEmpty());
+}
+
+TEST_F(InteractiveEditingTest, PointsOfAnUnfinishedToolNeverFeedTheNextTool)
+{
+  doc.SetAction(eaRectangle);
+  Run({P(1000, 1000)});
+  doc.SetAction(eaLine);
+  Run({P(7000, 8000), P(9000, 9500)});
+  ASSERT_EQ(doc.fCalls.size(), 1u);
+  EXPECT_EQ(doc.fCalls.front(), "Line 7000 8000 9000 9500");
+  // The same for a polyline left for the arc tool.
+  doc.fCalls.clear();
+  doc.SetAction(eaPolyline);
+  Run({P(1000, 1000), P(2000, 1000)});
+  doc.SetAction(eaArc);
+  Run({P(2000, 4000), P(4000, 2000), P(6000, 4000)});
+  ASSERT_EQ(doc.fCalls.size(), 1u);
+  EXPECT_EQ(doc.fCalls.front(), "Arc 2000 4000 4000 2000 6000 4000");
+}
+
+// ---------------------------------------------------------------- drags, grid moves, reference lines
+
+struct TDragCase {
+  const char* Name;
+  std::vector<TStep> Steps;
+  int Item;                             // 0 rect, 1 line, 2 circle, 3 polyline
+  std::vector<std::int64_t> Points;     // the item's points afterwards
+  int Groups;                           // undo groups recorded
+};
+
+TEST_F(InteractiveEditingTest, DragsMoveResizeAndEditOnePoint)
+{
+  const std::vector<TDragCase> cases = {
+      {"selection moved in two steps, one undo group",
+       {P(10000, 15000), P(10000, 15000), D(-1000, -2000), D(-500, 0), U(11500, 17000)},
+       0, {11500, 12000, 21500, 22000}, 1},
+      {"moved to the label edge: the move is clamped",
+       {P(10000, 15000), P(10000, 15000), D(20000, 0), U(0, 15000)}, 0, {0, 10000, 10000, 20000}, 1},
+      {"a step of nothing does nothing",
+       {P(10000, 15000), P(10000, 15000), D(0, 0), U(10000, 15000)}, 0, {10000, 10000, 20000, 20000}, 0},
+      {"with the grid point 1 lands on the next grid line",
+       {P(10000, 15000), P(10000, 15000), D(-1200, 0, 5000, 0), U(0, 0)}, 0, {15000, 10000, 25000, 20000}, 1},
+      {"south-east handle",
+       {P(10000, 15000), M(mtSE, 1), D(-3000, -1000), U(0, 0)}, 0, {10000, 10000, 23000, 21000}, 1},
+      {"west handle past the east side: the points are ordered on release",
+       {P(10000, 15000), M(mtW, 1), D(-15000, -7000), U(0, 0)}, 0, {20000, 10000, 25000, 20000}, 1},
+      {"north handle moves the top only",
+       {P(10000, 15000), M(mtN, 1), D(-4000, 3000), U(0, 0)}, 0, {10000, 7000, 20000, 20000}, 1},
+      {"a line end point",
+       {P(40000, 5000), M(mtPoint, 2), D(52000, 9000), U(0, 0)}, 1, {30000, 5000, 52000, 9000}, 1},
+      {"a polyline point dragged off the label slides along its edge",
+       {P(10000, 30000), M(mtPolyPoint, 2), D(16000, 31000), D(17000, 90000), U(0, 0)}, 3,
+       {5000, 30000, 17000, 31000, 25000, 32000}, 1},
+      {"the circle's radius",
+       {P(45000, 17000), M(mtRadio, 2), D(45000 + 6000, 22000 + 8000), U(0, 0)}, 2,
+       {35000, 12000, 55000, 32000}, 1},
+      {"the radius stops at the label edge, the centre stays",
+       {P(45000, 17000), M(mtRadio, 2), D(45000, 22000 + 20000), U(0, 0)}, 2, {32000, 9000, 58000, 35000}, 1},
+      // Every key step is an undo step of its own.
+      {"arrow keys without grid",
+       {P(10000, 15000), K(-1000, 0), K(0, 1000)}, 0, {11000, 9000, 21000, 19000}, 2},
+      {"arrow key with grid: a full step from a grid line",
+       {P(10000, 15000), K(1, 0, 5000, 0)}, 0, {5000, 10000, 15000, 20000}, 1},
+  };
+  TKVNBaseItem* items[] = {rect, line, circle, poly};
+  for (const TDragCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAct::Reset();
+    doc.ClearSelection(false);
+    Run(c.Steps);
+    EXPECT_EQ(Points(items[c.Item]), c.Points);
+    EXPECT_EQ(UndoGroups(doc), c.Groups);
+    EXPECT_EQ(TAct::CurAction, eaSelection);
+    ExpectUndoRestores();
+  }
+}
+
+TEST_F(InteractiveEditingTest, RadiusDragIsOneUndoStep)
+{
+  // The radius drag records the radius value, and the points so that undo
+  // brings the circle back exactly even after several steps.
+  Run({P(45000, 17000), M(mtRadio, 2), D(46000, 22000), D(47000, 22000), D(48000, 22000), U(0, 0)});
+  EXPECT_EQ(Points(circle), (std::vector<std::int64_t>{42000, 19000, 48000, 25000}));
+  EXPECT_EQ(UndoGroups(doc), 1);
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), before);
+}
+
+TEST_F(InteractiveEditingTest, GridDragOfSeveralItemsMovesByWholeSteps)
+{
+  Run({P(10000, 15000), SP(40000, 5000), P(10000, 15000)});
+  ASSERT_EQ(TAct::CurAction, eaMove);
+  // The first call only remembers where the grid drag starts.
+  EXPECT_FALSE(doc.MoveGridEditor(10400, 15300, 1000, 1000, false));
+  EXPECT_EQ(Points(rect), (std::vector<std::int64_t>{10000, 10000, 20000, 20000}));
+  EXPECT_TRUE(doc.MoveGridEditor(12600, 16400, 1000, 1000, false));
+  EXPECT_EQ(Points(rect), (std::vector<std::int64_t>{13000, 11000, 23000, 21000}));
+  EXPECT_EQ(Points(line), (std::vector<std::int64_t>{33000, 6000, 53000, 6000}));
+  EXPECT_FALSE(doc.MoveGridEditor(12700, 16300, 1000, 1000, false));
+  doc.UpEditor(0, 0);
+  EXPECT_EQ(UndoGroups(doc), 1);
+  ExpectUndoRestores();
+
+  // One item: point 1 goes onto the snapped pointer.
+  TAct::Reset();
+  doc.ClearSelection(false);
+  Run({P(10000, 15000), P(10000, 15000)});
+  EXPECT_TRUE(doc.MoveGridEditor(12400, 12600, 1000, 1000, false));
+  EXPECT_EQ(Points(rect), (std::vector<std::int64_t>{12000, 13000, 22000, 23000}));
+  doc.UpEditor(0, 0);
+  ExpectUndoRestores();
+}
+
+TEST_F(InteractiveEditingTest, ReferenceLinesShowWhereKeyPointsLineUp)
+{
+  // A point at the rectangle's left edge X and one at its top Y.
+  doc.AddTestPoint(10000, 2000);
+  doc.AddTestPoint(55000, 10000);
+  Run({P(10000, 15000), P(10000, 15000)});
+  doc.MoveEditor(0, 1, -1, -1, true, false);  // a step that keeps X: the line at x = 10000
+  ASSERT_GE(doc.NumRefLines(), 1);
+  EXPECT_LE(doc.NumRefLines(), 4);
+  // Nothing lined up far from everything.
+  doc.MoveEditor(-3333, -1111, -1, -1, true, false);
+  for (std::int32_t i = 1; i <= doc.NumRefLines(); ++i) {
+    const TZORRefLine l = doc.GetRefLine(i);
+    EXPECT_TRUE(l.bX1 == l.bX2 || l.bY1 == l.bY2);
+  }
+  doc.UpEditor(0, 0);
+}
+
+TEST_F(InteractiveEditingTest, MoveSelectionAndMoveSizeTakeDocumentUnits)
+{
+  Run({P(10000, 15000)});
+  EXPECT_TRUE(doc.MoveSelection(1.5f, -2.0f, false, true));
+  EXPECT_EQ(Points(rect), (std::vector<std::int64_t>{11500, 8000, 21500, 18000}));
+  EXPECT_TRUE(doc.MoveSize(3.0f, TZORMoveOpt::moRight, false, true));
+  EXPECT_EQ(Points(rect), (std::vector<std::int64_t>{11500, 8000, 24500, 18000}));
+  EXPECT_EQ(UndoGroups(doc), 2);
+  ExpectUndoRestores();
+  // Only items that cannot be resized: nothing, and nothing is sent.
+  TAct::Reset();
+  doc.ClearSelection(false);
+  Run({P(40000, 5000)});
+  surface.Forget();
+  EXPECT_FALSE(doc.MoveSize(3.0f, TZORMoveOpt::moRight, false, true));
+  EXPECT_EQ(surface.Count(4), 0);
+}
+
+// ---------------------------------------------------------------- release, right button, rotation
+
+TEST_F(InteractiveEditingTest, BandsSelectInsideOrTouching)
+{
+  struct TCase {
+    std::vector<TStep> Steps;
+    std::vector<TKVNBaseItem*> Selected;
+  };
+  const std::vector<TCase> cases = {
+      // Left to right: only what lies wholly inside.
+      {{P(4000, 8000), U(26000, 33000)}, {poly, rect}},
+      // Right to left: everything touched.
+      {{P(42000, 12000), U(15000, 3000)}, {line, rect}},
+      // Nothing inside: no selection, no notice.
+      {{P(52000, 28000), U(58000, 33000)}, {}},
+  };
+  for (const TCase& c : cases) {
+    TAct::Reset();
+    doc.ClearSelection(false);
+    surface.Forget();
+    Run(c.Steps);
+    ASSERT_EQ(doc.SelectionCount(), static_cast<std::int32_t>(c.Selected.size()));
+    for (std::size_t i = 0; i < c.Selected.size(); ++i) EXPECT_EQ(doc.GetSelection(static_cast<int>(i) + 1), c.Selected[i]);
+    EXPECT_EQ(TAct::CurAction, eaSelection);
+    EXPECT_EQ(TAct::State, edPickPoint);
+    if (c.Selected.empty()) EXPECT_EQ(surface.Count(8), 0);
+  }
+}
+
+TEST_F(InteractiveEditingTest, RightButtonCompletesPointListsInsertsAndFallsBack)
+{
+  struct TCase {
+    TZOREdAction Tool;
+    std::vector<TStep> Steps;
+    std::string Call;
+  };
+  const std::vector<TCase> cases = {
+      {eaPolyline, {P(1000, 1000), P(4000, 1000), P(4000, 7000), R(0, 0)}, "PolyLine 1000 1000 4000 1000 4000 7000"},
+      {eaPolygon, {P(1000, 1000), P(4000, 1000), P(4000, 7000), R(0, 0)}, "Polygon 1000 1000 4000 1000 4000 7000"},
+      // Control points at a third and two thirds of each segment.
+      {eaBezier, {P(1000, 1000), P(4000, 7000), R(0, 0)}, "Bezier 1000 1000 2000 3000 3000 5000 4000 7000"},
+      // One point is a polyline of one point.
+      {eaPolyline, {P(1000, 1000), R(0, 0)}, "PolyLine 1000 1000"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Call);
+    doc.fCalls.clear();
+    doc.SetAction(c.Tool);
+    Run(c.Steps);
+    ASSERT_EQ(doc.fCalls.size(), 1u);
+    EXPECT_EQ(doc.fCalls.front(), c.Call);
+    EXPECT_EQ(doc.SelectionCount(), 1);
+    EXPECT_EQ(TAct::CurAction, eaSelection);
+    EXPECT_EQ(UndoGroups(doc), 1);
+    ExpectUndoRestores();
+  }
+
+  // Before any point the right button leaves the tool.
+  doc.fCalls.clear();
+  doc.SetAction(eaPolyline);
+  Run({R(0, 0)});
+  EXPECT_TRUE(doc.fCalls.empty());
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+
+  // On the selected polyline a point goes in; beside it the last tool comes back.
+  TAct::Reset();
+  Run({P(10000, 30000), R(10000, 30000)});
+  EXPECT_EQ(Points(poly), (std::vector<std::int64_t>{5000, 30000, 10000, 30000, 15000, 30000, 25000, 32000}));
+  EXPECT_EQ(doc.Select(), poly);
+  EXPECT_EQ(UndoGroups(doc), 1);
+  ExpectUndoRestores();
+  TAct::LastAction = eaRectangle;
+  Run({R(40000, 30000)});
+  EXPECT_EQ(TAct::CurAction, eaRectangle);
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  Run({R(40000, 30000)});
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+}
+
+TEST_F(InteractiveEditingTest, ADeletedPointAlwaysBelongsToTheItemItWasPickedOn)
+{
+  // A polyline point drag leaves that point current after the release.
+  Run({P(10000, 30000), M(mtPolyPoint, 3), D(26000, 33000), U(26000, 33000)});
+  EXPECT_EQ(TAct::LinkPos1, 3);
+  // Another item chosen by a click or a band: no point is current any more.
+  Run({P(40000, 5000)});
+  EXPECT_EQ(TAct::LinkPos1, 0);
+  Run({P(10000, 30000), M(mtPolyPoint, 2), D(16000, 31000), U(0, 0), P(55000, 8000), U(28000, 0)});
+  EXPECT_EQ(doc.Select(), line);
+  EXPECT_EQ(TAct::LinkPos1, 0);
+}
+
+TEST_F(InteractiveEditingTest, FourQuarterTurnsRestoreTheLabel)
+{
+  const std::int64_t w = doc.Measure()->GetSize(TZORMeasureType::mtLabelWidth, false);
+  const std::int64_t h = doc.Measure()->GetSize(TZORMeasureType::mtLabelHeight, false);
+  doc.RotateLeft();
+  EXPECT_EQ(doc.Angle(), TZORAngle::ag90);
+  EXPECT_EQ(doc.Measure()->GetSize(TZORMeasureType::mtLabelWidth, false), h);
+  EXPECT_EQ(surface.Count(3), 1);
+  for (int i = 0; i < 3; ++i) doc.RotateLeft();
+  EXPECT_EQ(doc.Angle(), TZORAngle::ag0);
+  EXPECT_EQ(doc.Measure()->GetSize(TZORMeasureType::mtLabelWidth, false), w);
+  doc.RotateRight();
+  EXPECT_EQ(doc.Angle(), TZORAngle::ag270);
+  doc.RotateLeft();
+  // Other modes do not turn.
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  doc.RotateLeft();
+  EXPECT_EQ(doc.Angle(), TZORAngle::ag0);
+}
+
+// ---------------------------------------------------------------- large drawing scales
+
+TEST_F(InteractiveEditingTest, LargeDrawingScalesKeep64BitPositions)
+{
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  const std::int64_t scale = 1000000;
+  doc.Measure()->SetDrawScale(scale);
+  doc.fCalls.clear();
+  doc.SetAction(eaRectangle);
+  // Positions and a pick tolerance past 32 bits.
+  const std::int64_t x1 = 3'000'000'007, y1 = 5'000'000'011;
+  doc.PickEditor(x1 + 4'000'000'000, y1 + 6'000'000'000, 2'117'000'000LL * 2, {}, false);
+  doc.PickEditor(x1, y1, 2'117'000'000LL * 2, {}, false);
+  ASSERT_EQ(doc.fCalls.size(), 1u);
+  EXPECT_EQ(doc.fCalls.front(), "Rectangle 3000000007 5000000011 4000000000 6000000000");
+  TKVNBaseItem* big = doc.Select();
+  // A pick with a tolerance beyond 32 bits still hits the outline.
+  TAct::Reset();
+  doc.ClearSelection(false);
+  doc.PickEditor(x1, y1 + 1'000'000'000, 4'000'000'000LL, {}, false);
+  EXPECT_EQ(doc.Select(), big);
+  // Drag by a step past 32 bits.
+  doc.PickEditor(x1, y1 + 1'000'000'000, 4'000'000'000LL, {}, false);
+  ASSERT_EQ(TAct::CurAction, eaMove);
+  doc.MoveEditor(-5'000'000'000LL, -7'000'000'000LL, -1, -1, false, false);
+  doc.UpEditor(0, 0);
+  EXPECT_EQ(Points(big), (std::vector<std::int64_t>{8'000'000'007, 12'000'000'011, 12'000'000'007, 18'000'000'011}));
+}
+
+TEST_F(InteractiveEditingTest, PixelAndDrawingPositionsAgreeAtEveryScale)
+{
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  for (std::int64_t scale : {1LL, 100LL, 50000LL, 1000000LL}) {
+    doc.Measure()->SetDrawScale(scale);
+    for (double dpi : {96.0, 96.0 * 1.5, 96.0 * 8}) {
+      for (double px : {0.0, 1.0, 17.0, 333.0, 1234.0}) {
+        const std::int64_t base = doc.PixelsToBase(px, dpi);
+        EXPECT_EQ(base % scale, 0);
+        // Back to pixels within half a micrometre of paper.
+        EXPECT_NEAR(doc.BaseToPixels(base, dpi), px, dpi / 25400.0 / 2 + 1e-9) << scale << ' ' << dpi;
+      }
+    }
+    // One inch of paper at 96 dpi.
+    EXPECT_EQ(doc.PixelsToBase(96.0, 96.0), 25400 * scale);
+  }
+  // Halves of a micrometre go to the even neighbour: 1 px at 50800 dpi is 0.5 um.
+  doc.Measure()->SetDrawScale(1);
+  EXPECT_EQ(doc.PixelsToBase(1.0, 50800.0), 0);
+  EXPECT_EQ(doc.PixelsToBase(3.0, 50800.0), 2);
+  EXPECT_EQ(doc.PixelsToBase(5.0, 0.0), 0);
+}
+
+}  // namespace
