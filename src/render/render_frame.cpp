@@ -76,7 +76,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itTable: return &Make<TKVNTable>;
 
-    case itPolyText: return nullptr;
+    case itPolyText: return &Make<TKVNPolyText>;
 
     case itRank: return &Make<TKVNRank>;
 

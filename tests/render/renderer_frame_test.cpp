@@ -90,6 +90,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       {itRank, &IsA<TKVNRank>},
       {itNutriScore, &IsA<TKVNNutriScore>},
       {itSector, &IsA<TKVNSector>},
+      {itPolyText, &IsA<TKVNPolyText>},
   };
   for (const Kind& k : kinds) {
     EXPECT_TRUE(kvnrender::HasRenderer(k.type)) << static_cast<int>(k.type);
