@@ -147,6 +147,7 @@ TEST(Factory, KindsFollowTheRendererTable)
       {itText, [&] { return doc.AddBaseText(100, 200); }, 2},
       {itTable, [&] { return doc.AddBaseTable(0, 0, 10000, 5000); }, 2},
       {itArc, [&] { return doc.AddBaseArc(0, 0, 1000, 1000, 2000, 0); }, 2},
+      {itPolyText, [&] { return doc.AddBasePolyText(3000, 4000); }, 2},
   };
   for (const Case& c : cases) {
     const std::int32_t before = doc.ItemsCount();

@@ -143,8 +143,14 @@ TZOR128AutoType Choose128PlanWithSeparators(const QByteArray& t, TZORBarType aTy
 {
   QByteArray plain = t;
   plain.replace(kGS, QByteArray());
-  const TZOR128AutoType plan = Choose128Plan(plain, aType);
-  return plan == TZOR128AutoType::at128c || plan == TZOR128AutoType::at128nac ? TZOR128AutoType::at128cb : plan;
+  // GS1 fields are mostly digits: subset B with the digit runs in subset C
+  // keeps the symbol short enough for a label.
+  if (EveryIn(plain, kOrdinary)) {
+    qsizetype digits = 0;
+    while (digits < plain.size() && IsDigit(plain[digits])) ++digits;
+    return digits >= 4 ? TZOR128AutoType::at128cb : TZOR128AutoType::at128bc;
+  }
+  return Choose128Plan(plain, aType);
 }
 
 TZOR128AutoType Choose128Plan(const QByteArray& t, TZORBarType aType)

@@ -977,8 +977,9 @@ void TKVNBasePoly::WriteSVG(QStringList& svg, QStringList&, TZORExportSVG Export
   const long double D = 1000.0L * DrawScale();
   const TZORRect& b = fBoundsRect;
   if (fPenWidth > 0 || fFill) {
-    const QString rx = fRadio != 0 ? QStringLiteral(" rx=\"") + num(ZOLab().GetVal(fRadio, false)) +
-                                         QStringLiteral("\" ")
+    // The radius in millimetres like every other length of the fragment,
+    // whatever the document's unit.
+    const QString rx = fRadio != 0 ? QStringLiteral(" rx=\"") + num(fRadio / 1000.0L) + QStringLiteral("\" ")
                                    : QStringLiteral(" ");
     const QString fill = fFill ? SvgFill(fBackColor, true) : QStringLiteral(" fill=\"none\" ");
     svg << QStringLiteral("<rect x=\"") + num(b.Left / D) + QStringLiteral("\" y=\"") + num(b.Top / D) +
