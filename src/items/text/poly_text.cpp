@@ -12,6 +12,7 @@
 #include "foundation/ordinals.h"
 #include "foundation/placement.h"
 #include "foundation/svg_writer.h"
+#include "foundation/units.h"
 #include "items/barcode/barcode1d.h"
 #include "items/barcode/barcode_item.h"
 #include "items/barcode/code2d_item.h"
@@ -566,8 +567,10 @@ void TKVNBasePoly::CalcBounds()
   const TZORPto p1 = GetPoint(1);
   if (!IsCode(fType)) {
     const std::int64_t s = DrawScale();
-    SetPoint(2, {p1.bX + textitem::Scaled(static_cast<std::int64_t>(LineWidth()) + 2LL * fPaddingX, s),
-                 p1.bY + textitem::Scaled(static_cast<std::int64_t>(LineHeight()) + 2LL * fPaddingY, s)});
+    // Far out at a large drawing scale the box ends at the edge of the
+    // range, so the document stays writable and readable.
+    SetPoint(2, {MovedCoordinate(p1.bX, textitem::Scaled(static_cast<std::int64_t>(LineWidth()) + 2LL * fPaddingX, s)),
+                 MovedCoordinate(p1.bY, textitem::Scaled(static_cast<std::int64_t>(LineHeight()) + 2LL * fPaddingY, s))});
   }
   const TZORPto p2 = GetPoint(2);
   fBoundsRect = TZORRect::Create(p1.bX, p1.bY, p2.bX, p2.bY);
@@ -579,7 +582,8 @@ void TKVNBasePoly::PointsChanged()
   if (IsCode(fType)) {
     const std::int64_t s = DrawScale();
     const TZORPto p1 = GetPoint(1);
-    SetPoint(2, {p1.bX + textitem::Scaled(fBarCodeWidth, s), p1.bY + textitem::Scaled(fBarCodeHeight, s)});
+    SetPoint(2, {MovedCoordinate(p1.bX, textitem::Scaled(fBarCodeWidth, s)),
+                 MovedCoordinate(p1.bY, textitem::Scaled(fBarCodeHeight, s))});
   }
   CalcBounds();
 }
@@ -930,7 +934,7 @@ void TKVNBasePoly::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
 
 void TKVNBasePoly::AfterRead()
 {
-  if (std::isnan(fFactor)) fFactor = 3.0f;
+  if (!std::isfinite(fFactor)) fFactor = 3.0f;
   if (fType == TZORPolyType::poBarcode) fVertAlign = TZORVertAlign::vaTop;
   UpdateCode();
   Encode2DCode();
