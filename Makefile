@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 20
 
-.PHONY: setup configure build test test-asan bench run clean
+.PHONY: setup configure build test test-asan test-tsan bench run clean
 
 setup:
 	@scripts/setup
@@ -29,7 +29,17 @@ test-asan: setup
 	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-asan/tests/korvane_model_tests --gtest_brief=1
 	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-asan/tests/korvane_render_tests --gtest_brief=1
 
-bench: setup
+# The export workers under ThreadSanitizer: the whole component built a third
+# time, instrumented, so it is not part of `make test`; run it beside it.
+# Qt's own locks are invisible to the sanitizer: tests/tsan.supp names them.
+test-tsan: setup
+	@cmake -S . -B $(BUILD)-tsan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DOSTRELLE_TSAN=ON > /dev/null
+	@cmake --build $(BUILD)-tsan -j $(JOBS) --target korvane_component_tests
+	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	  $(BUILD)-tsan/tests/korvane_component_tests --gtest_brief=1 --gtest_filter='ExportWorker.*:Export.TheWorker*'
+
+bench:
+	@scripts/setup --bench
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRELLE_TESTS=OFF -DOSTRELLE_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@$(BUILD)-bench/bench/korvane_bench
@@ -39,4 +49,4 @@ run: build
 	 else echo "The designer is not built yet: only the document model and its tests exist."; fi
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan build-fuzz
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan build-fuzz

@@ -3,15 +3,25 @@
 // (CheckPrintData, QPrinter, the page painter). Labels per second are
 // reported.
 //
-// The peer is glabels-3-batch printing an equivalent label; when it is not
-// installed the comparison is skipped and said so.
+// The peer, glabels-3-batch, prints the same sheet (a 3 x 8 A4 template of
+// the same cells, one text of the record's name and one EAN-13 of its "ean"
+// field, merged from the same CSV file) in the same run; our label holds the
+// same text and EAN-13. The counter ours_over_peer is our time over its
+// time (below 1: we are faster). Without glabels-3-batch the ratio is
+// skipped and the label says so.
 
 #include "component/korvane.h"
+#include "bench_app.h"
 #include "component/support/label_sheet.h"
+#include "document/base_item.h"
+#include "foundation/interfaces.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -21,16 +31,55 @@ namespace {
 
 constexpr int kRecords = 1000;
 
-void EnsureApplication()
+// The peer's document: the sheet as its own template, the name as text and
+// the "ean" field as EAN-13, merged from aCsv (first line holds the keys).
+QByteArray GlabelsDocument(const QString& aCsv)
 {
-  static int argc = 1;
-  static char name[] = "korvane_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return QCoreApplication::instance() ? nullptr : new QApplication(argc, argv);
-  }();
-  (void)app;
+  using namespace labelsheet;
+  const QString xml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
+  <Template brand="Ostrelle" part="bench-3x8" size="A4" description="3 x 8 labels 63.5 x 33.9 mm">
+    <Meta category="label"/>
+    <Label-rectangle id="0" width="%1mm" height="%2mm" round="0mm" x_waste="0mm" y_waste="0mm">
+      <Markup-margin size="0mm"/>
+      <Layout nx="%3" ny="%4" x0="%5mm" y0="%6mm" dx="%7mm" dy="%2mm"/>
+    </Label-rectangle>
+  </Template>
+  <Objects id="0" rotate="False">
+    <Object-text x="4mm" y="4mm" w="40mm" h="6mm" justify="Left" valign="Top" auto_shrink="False">
+      <Span font_family="DejaVu Sans" font_size="10" font_weight="Regular" font_italic="False" color="0x000000ff" line_spacing="1">${name}</Span>
+    </Object-text>
+    <Object-barcode x="%8mm" y="%9mm" w="35mm" h="15mm" backend="built-in" style="EAN-13" text="True" checksum="True" color="0x000000ff">
+      <Field name="ean"/>
+    </Object-barcode>
+  </Objects>
+  <Merge type="Text/Semicolon/Line1Keys" src="%10"/>
+</Glabels-document>
+)")
+                          .arg(kLabelW)
+                          .arg(kLabelH)
+                          .arg(kColumns)
+                          .arg(kRows)
+                          .arg(kLeft)
+                          .arg(kTop)
+                          .arg(kLabelW + kGapCol)
+                          .arg(kEanX)
+                          .arg(kEanY)
+                          .arg(aCsv.toHtmlEscaped());
+  return xml.toUtf8();
+}
+
+// One glabels-3-batch run into aPdf, seconds; negative when it failed.
+double RunPeer(const QString& aPeer, const QString& aProject, const QString& aPdf)
+{
+  QFile::remove(aPdf);
+  QElapsedTimer timer;
+  timer.start();
+  QProcess p;
+  p.start(aPeer, {QStringLiteral("-o"), aPdf, aProject});
+  if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  return QFileInfo(aPdf).size() > 0 ? seconds : -1;
 }
 
 void BM_MergePrintToPdf(benchmark::State& state)
@@ -44,12 +93,54 @@ void BM_MergePrintToPdf(benchmark::State& state)
   }
   TKorvaneFMX doc;
   labelsheet::SetUpSheet(doc, csv);
-  labelsheet::AddLabelItems(doc);
+  // The peer's label: the record's name and its EAN-13.
+  TKVNBaseItem* text = doc.AddBaseText(4000, 4000);
+  dynamic_cast<IZORFont&>(*text).SetFontName(QStringLiteral("DejaVu Sans"));
+  dynamic_cast<IZORFont&>(*text).SetFontHeight(3.5f);
+  dynamic_cast<IZORData&>(*text).SetData(TZORFillType::ftJson, QStringLiteral("name"), QString());
+  TKVNBaseItem* ean = doc.AddBaseBarcode(static_cast<std::int64_t>(labelsheet::kEanX * 1000),
+                                         static_cast<std::int64_t>(labelsheet::kEanY * 1000),
+                                         labelsheet::Ean(1).toLatin1(), TZORBarType::btEAN13);
+  dynamic_cast<IZORData&>(*ean).SetData(TZORFillType::ftJson, QStringLiteral("ean"), QString());
+
   const QString pdf = dir.filePath(QStringLiteral("merge.pdf"));
-  for (auto _ : state) doc.PrintToPdf(pdf);
+  double ours = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    doc.PrintToPdf(pdf);
+    ours += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  }
   state.SetItemsProcessed(state.iterations() * kRecords);
-  if (QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch")).isEmpty())
+
+  const QString peer = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
+  if (peer.isEmpty()) {
     state.SetLabel("glabels-3-batch not installed: no side-by-side ratio");
+    return;
+  }
+  const QString project = dir.filePath(QStringLiteral("merge.glabels"));
+  {
+    QFile f(project);
+    if (!f.open(QIODevice::WriteOnly) || f.write(GlabelsDocument(csv)) < 0) {
+      state.SetLabel("cannot write the glabels document");
+      return;
+    }
+  }
+  double theirs = 0;
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    const double t = RunPeer(peer, project, dir.filePath(QStringLiteral("peer.pdf")));
+    if (t < 0) {
+      state.SetLabel("glabels-3-batch failed on the sheet: no ratio");
+      return;
+    }
+    theirs += t;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_s"] = ours / n;
+  state.counters["peer_s"] = theirs / n;
+  state.counters["ours_over_peer"] = ours / theirs;
+  std::printf("merge print of %d records: ours %.3f s, glabels-3-batch %.3f s, ours/peer %.3f\n", kRecords, ours / n,
+              theirs / n, ours / theirs);
 }
 BENCHMARK(BM_MergePrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

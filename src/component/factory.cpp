@@ -11,11 +11,20 @@
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
 #include "foundation/units.h"
+#include "foundation/codepage.h"
+#include "items/barcode/barcode_item.h"
+#include "items/barcode/code_item.h"
 #include "items/geometry/arc.h"
 #include "items/geometry/base_link.h"
 #include "items/geometry/flow.h"
+#include "items/geometry/image.h"
+#include "items/geometry/sector.h"
 #include "items/text/base_symbol.h"
+#include "render/dimension_renderer.h"
+#include "render/flow_renderers.h"
 #include "render/render_frame.h"
+
+#include <QFileInfo>
 
 #include <atomic>
 #include <cmath>
@@ -175,19 +184,82 @@ TKVNBaseItem* UnitRound(TKVNBaseLabel& aOwner, TZORItemType aType, float cx, flo
   return Finish(aOwner, item, aStyle);
 }
 
-// The connector between two internal ids, its link points set by aPoints.
+// The connector's ends and type, its points from the connected items, then
+// the layer's colour and pen.
+TKVNBaseItem* Connect(TKVNBaseLabel& aOwner, TKVNBaseLink& aLink, std::int32_t Id1, std::int32_t Id2,
+                      std::int16_t Idx1, std::int16_t Idx2, TZOLinkType aType)
+{
+  aLink.SetLinkType(aType);
+  aLink.SetFromID(Id1);
+  aLink.SetToID(Id2);
+  aLink.SetFromIndex(Idx1);
+  aLink.SetToIndex(Idx2);
+  aLink.CalcLinkPoints(true);
+  return Finish(aOwner, &aLink, kColor | kWidth);
+}
+
+// The straight connector between two internal ids.
 TKVNBaseItem* Link(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
                    TZOLinkType aType)
 {
   auto* link = dynamic_cast<TKVNBaseLink*>(Make(aOwner, itLink));
   if (link == nullptr) Unsupported(itLink);
-  link->SetLinkType(aType);
-  link->SetFromID(Id1);
-  link->SetToID(Id2);
-  link->SetFromIndex(Idx1);
-  link->SetToIndex(Idx2);
-  link->CalcLinkPoints(true);
-  return Finish(aOwner, link, kColor | kWidth);
+  return Connect(aOwner, *link, Id1, Id2, Idx1, Idx2, aType);
+}
+
+// A code at its reference point with its text; the layer's colour only.
+TKVNBaseItem* Code(TKVNBaseLabel& aOwner, TZORItemType aType, std::int64_t x1, std::int64_t y1, const QString& aCode)
+{
+  TKVNBaseItem* item = Make(aOwner, aType);
+  auto* code = dynamic_cast<TKVNBaseCode*>(item);
+  if (code == nullptr) Unsupported(aType);
+  Place(item, {{x1, y1}});
+  ApplyStyle(aOwner, *item, kColor);
+  code->SetCode(aCode);
+  aOwner.SortItemsZLayer();
+  return item;
+}
+
+// A sector in the square around (cx, cy) with its angles.
+TKVNBaseItem* Sector(TKVNBaseLabel& aOwner, std::int64_t cx, std::int64_t cy, std::int64_t r, float aStart,
+                     float aSweep)
+{
+  TKVNBaseItem* item = Make(aOwner, itSector);
+  auto* sector = dynamic_cast<TKVNBaseSector*>(item);
+  if (sector == nullptr) Unsupported(itSector);
+  Place(item, {{cx - r, cy - r}, {cx + r, cy + r}});
+  ApplyStyle(aOwner, *item, kColor | kWidth | kBack);
+  sector->SetStartAngle(aStart);
+  sector->SetSweepAngle(aSweep);
+  aOwner.SortItemsZLayer();
+  return item;
+}
+
+// A dimension of the construction's type on its eight points.
+TKVNBaseItem* Dimension(TKVNBaseLabel& aOwner, const TKVNDimConstruction& aDim)
+{
+  auto made = std::make_unique<TKVNDim>(aOwner, aDim.Type, false);
+  TKVNBaseItem* item = made.get();
+  TKVNBaseItem::Adopt(std::move(made));
+  TZORPtoA points;
+  for (int k = 0; k < 8; ++k) points.push_back({aDim.X[k], aDim.Y[k]});
+  item->AssignPoints(points);
+  return Finish(aOwner, item, kColor | kWidth);
+}
+
+// A routed connector: n / 2 link points placed by aSet(link, index from 1,
+// element index of x), then the ends as for a straight one.
+template <class Values, class SetPoint>
+TKVNBaseItem* PolyLink(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1,
+                       std::int16_t Idx2, TZOLinkType aType, const Values& aPoints, SetPoint aSet)
+{
+  CheckPointArray(aPoints.size(), false);
+  const auto n = static_cast<std::int32_t>(aPoints.size() / 2);
+  auto made = std::make_unique<TKVNLink>(aOwner, n, false);
+  TKVNLink* link = made.get();
+  TKVNBaseItem::Adopt(std::move(made));
+  for (std::int32_t i = 1; i <= n; ++i) aSet(*link, i, static_cast<std::size_t>(2 * (i - 1)));
+  return Connect(aOwner, *link, Id1, Id2, Idx1, Idx2, aType);
 }
 
 }  // namespace
@@ -306,24 +378,28 @@ TKVNBaseItem* TKVNFactory::AddBaseCircle3P(TKVNBaseLabel& aOwner, std::int64_t x
   return Round(aOwner, itCircle, cx, cy, r, r, kColor | kWidth | kBack);
 }
 
-// The sector's angles need its model, which this build does not have.
-TKVNBaseItem* TKVNFactory::AddBaseSector(TKVNBaseLabel&, std::int64_t, std::int64_t, std::int64_t, float, float)
+TKVNBaseItem* TKVNFactory::AddBaseSector(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Radio,
+                                         float aStart, float aSweep)
 {
-  Unsupported(itSector);
+  return Sector(aOwner, x1, y1, Radio, aStart, aSweep);
 }
 
-TKVNBaseItem* TKVNFactory::AddBaseSector2P(TKVNBaseLabel&, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                           float, float)
+TKVNBaseItem* TKVNFactory::AddBaseSector2P(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                           std::int64_t y2, float aStart, float aSweep)
 {
-  Unsupported(itSector);
+  std::int64_t cx = 0, cy = 0, r = 0;
+  TDraw2D::CircleTwoPoints(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                           static_cast<double>(y2), cx, cy, r);
+  return Sector(aOwner, cx, cy, r, aStart, aSweep);
 }
 
-TKVNBaseItem* TKVNFactory::AddBaseSector3P(TKVNBaseLabel&, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                                           std::int64_t y2, std::int64_t x3, std::int64_t y3, float, float)
+TKVNBaseItem* TKVNFactory::AddBaseSector3P(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                           std::int64_t y2, std::int64_t x3, std::int64_t y3, float aStart,
+                                           float aSweep)
 {
   std::int64_t cx = 0, cy = 0, r = 0;
   CircleOf3(x1, y1, x2, y2, x3, y3, cx, cy, r);
-  Unsupported(itSector);
+  return Sector(aOwner, cx, cy, r, aStart, aSweep);
 }
 
 TKVNBaseItem* TKVNFactory::AddBaseLevel(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Radio)
@@ -354,32 +430,48 @@ TKVNBaseItem* TKVNFactory::AddBaseRichText(TKVNBaseLabel& aOwner, std::int64_t x
   return Box(aOwner, itRichText, x1, y1, Width, Height, kColor | kWidth | kBack | kFont);
 }
 
-// The codes and the image need their models' setters, which this build does
-// not have.
-TKVNBaseItem* TKVNFactory::AddBaseBarcode(TKVNBaseLabel&, std::int64_t, std::int64_t, const QByteArray&, TZORBarType)
+// The 8-bit code texts are Windows-1252.
+TKVNBaseItem* TKVNFactory::AddBaseBarcode(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1,
+                                          const QByteArray& aCode, TZORBarType aType)
 {
-  Unsupported(itBarcode);
+  TKVNBaseItem* item = Code(aOwner, itBarcode, x1, y1, cp1252::Decode(aCode));
+  auto* barcode = dynamic_cast<TKVNBaseBarcode*>(item);
+  if (barcode != nullptr) barcode->SetCodeType(aType);
+  return item;
 }
 
-TKVNBaseItem* TKVNFactory::AddBasePDF417(TKVNBaseLabel&, std::int64_t, std::int64_t, const QByteArray&)
+TKVNBaseItem* TKVNFactory::AddBasePDF417(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1,
+                                         const QByteArray& aCode)
 {
-  Unsupported(itPDF417);
+  return Code(aOwner, itPDF417, x1, y1, cp1252::Decode(aCode));
 }
 
-TKVNBaseItem* TKVNFactory::AddBaseDataMatrix(TKVNBaseLabel&, std::int64_t, std::int64_t, const QByteArray&)
+TKVNBaseItem* TKVNFactory::AddBaseDataMatrix(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1,
+                                             const QByteArray& aCode)
 {
-  Unsupported(itDataMatrix);
+  return Code(aOwner, itDataMatrix, x1, y1, cp1252::Decode(aCode));
 }
 
-TKVNBaseItem* TKVNFactory::AddBaseQRCode(TKVNBaseLabel&, std::int64_t, std::int64_t, const QString&)
+TKVNBaseItem* TKVNFactory::AddBaseQRCode(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, const QString& aCode)
 {
-  Unsupported(itQRCode);
+  return Code(aOwner, itQRCode, x1, y1, aCode);
 }
 
-TKVNBaseItem* TKVNFactory::AddBaseImage(TKVNBaseLabel&, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                        const QString&)
+// A missing picture file is refused before the item is made; the picture is
+// copied into the document's image folder by the item.
+TKVNBaseItem* TKVNFactory::AddBaseImage(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Width,
+                                        std::int64_t Height, const QString& aFileName)
 {
-  Unsupported(itImage);
+  if (!aFileName.isEmpty() && !QFileInfo(aFileName).isFile())
+    throw EInOutError(QStringLiteral("The picture file \"%1\" does not exist.").arg(aFileName));
+  TKVNBaseItem* item = Make(aOwner, itImage);
+  auto* image = dynamic_cast<TKVNBaseImage*>(item);
+  if (image == nullptr) Unsupported(itImage);
+  Place(item, {{x1, y1}, {x1 + Width, y1 + Height}});
+  ApplyStyle(aOwner, *item, kColor | kWidth);
+  image->SetFileName(aFileName);
+  aOwner.SortItemsZLayer();
+  return item;
 }
 
 TKVNBaseItem* TKVNFactory::AddBaseFlow(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Width,
@@ -399,13 +491,15 @@ TKVNBaseItem* TKVNFactory::AddBaseLink(TKVNBaseLabel& aOwner, std::int32_t Id1, 
   return Link(aOwner, Id1, Id2, Idx1, Idx2, aType);
 }
 
-// A routed connector needs its link-point-count renderer, which this build
-// does not have; the arguments are checked as for every point array.
-TKVNBaseItem* TKVNFactory::AddBasePolyLink(TKVNBaseLabel&, std::int32_t, std::int32_t, std::int16_t, std::int16_t,
-                                           TZOLinkType, const std::vector<std::int64_t>& aPoints)
+// Link points are set as given, 64-bit, without recalculation.
+TKVNBaseItem* TKVNFactory::AddBasePolyLink(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2,
+                                           std::int16_t Idx1, std::int16_t Idx2, TZOLinkType aType,
+                                           const std::vector<std::int64_t>& aPoints)
 {
-  CheckPointArray(aPoints.size(), false);
-  Unsupported(itLink);
+  return PolyLink(aOwner, Id1, Id2, Idx1, Idx2, aType, aPoints,
+                  [&](TKVNBaseLink& link, std::int32_t i, std::size_t k) {
+                    link.SetBasePoint(i, aPoints[k], aPoints[k + 1], false);
+                  });
 }
 
 TKVNBaseItem* TKVNFactory::AddBaseTable(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Width,
@@ -441,26 +535,35 @@ TKVNBaseItem* TKVNFactory::AddBaseSymbol(TKVNBaseLabel& aOwner, std::int64_t x1,
   return Finish(aOwner, item, 0);
 }
 
-// Dimensions need their model's type and style, which this build does not
-// have; the construction itself is DimAngle / DimRadial.
-TKVNBaseItem* TKVNFactory::AddBaseDim(TKVNBaseLabel&, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                      std::int64_t, std::int64_t)
+TKVNBaseItem* TKVNFactory::AddBaseDim(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                      std::int64_t y2, std::int64_t pX, std::int64_t pY)
 {
-  Unsupported(itDim);
+  TKVNDimConstruction d;
+  d.X[0] = x1;
+  d.Y[0] = y1;
+  d.X[1] = x2;
+  d.Y[1] = y2;
+  aOwner.CalcDimPoints(x1, y1, x2, y2, pX, pY, d.Type, d.X[2], d.Y[2], d.X[3], d.Y[3], d.X[4], d.Y[4], d.X[5], d.Y[5],
+                       d.X[6], d.Y[6], d.X[7], d.Y[7]);
+  return Dimension(aOwner, d);
 }
 
-TKVNBaseItem* TKVNFactory::AddBaseDimAngle(TKVNBaseLabel&, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+TKVNBaseItem* TKVNFactory::AddBaseDimAngle(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                            std::int64_t y2, std::int64_t x3, std::int64_t y3, std::int64_t x4,
                                            std::int64_t y4, std::int64_t pX, std::int64_t pY)
 {
-  if (!DimAngle(x1, y1, x2, y2, x3, y3, x4, y4, pX, pY)) return nullptr;
-  Unsupported(itDim);
+  const auto d = DimAngle(x1, y1, x2, y2, x3, y3, x4, y4, pX, pY);
+  if (!d) return nullptr;
+  return Dimension(aOwner, *d);
 }
 
-TKVNBaseItem* TKVNFactory::AddBaseDimRadial(TKVNBaseLabel&, TZODimType, std::int64_t, std::int64_t, std::int64_t,
-                                            float)
+TKVNBaseItem* TKVNFactory::AddBaseDimRadial(TKVNBaseLabel& aOwner, TZODimType aType, std::int64_t aCenterX,
+                                            std::int64_t aCenterY, std::int64_t aRadius, float aAngle)
 {
-  Unsupported(itDim);
+  const TKVNDimStyle* style = aOwner.ActiveDimStyle();
+  const float extSize = style != nullptr ? style->ExtSize() : 5.0f;
+  const std::int64_t scale = aOwner.Measure() != nullptr ? aOwner.Measure()->DrawScale() : 1;
+  return Dimension(aOwner, DimRadial(aType, aCenterX, aCenterY, aRadius, aAngle, extSize, scale));
 }
 
 // ---------------------------------------------------------------- display units
@@ -570,6 +673,91 @@ TKVNBaseItem* TKVNFactory::AddFlow(TKVNBaseLabel& aOwner, float x1, float y1, fl
   const TZORPto a = P(aOwner, x1, y1);
   const TZORPto b = P(aOwner, x1 + Width, y1 + Height);
   return AddBaseFlow(aOwner, a.bX, a.bY, b.bX - a.bX, b.bY - a.bY, aType);
+}
+
+TKVNBaseItem* TKVNFactory::AddSector(TKVNBaseLabel& aOwner, float x1, float y1, float Radio, float aStart,
+                                     float aSweep)
+{
+  return AddBaseSector(aOwner, U(aOwner, x1), U(aOwner, y1), U(aOwner, Radio), aStart, aSweep);
+}
+
+TKVNBaseItem* TKVNFactory::AddSector2P(TKVNBaseLabel& aOwner, float x1, float y1, float x2, float y2, float aStart,
+                                       float aSweep)
+{
+  return AddBaseSector2P(aOwner, U(aOwner, x1), U(aOwner, y1), U(aOwner, x2), U(aOwner, y2), aStart, aSweep);
+}
+
+TKVNBaseItem* TKVNFactory::AddSector3P(TKVNBaseLabel& aOwner, float x1, float y1, float x2, float y2, float x3,
+                                       float y3, float aStart, float aSweep)
+{
+  return AddBaseSector3P(aOwner, U(aOwner, x1), U(aOwner, y1), U(aOwner, x2), U(aOwner, y2), U(aOwner, x3),
+                         U(aOwner, y3), aStart, aSweep);
+}
+
+TKVNBaseItem* TKVNFactory::AddBarcode(TKVNBaseLabel& aOwner, float x1, float y1, const QByteArray& aCode,
+                                      TZORBarType aType)
+{
+  const TZORPto p = P(aOwner, x1, y1);
+  TKVNBaseItem* item = AddBaseBarcode(aOwner, p.bX, p.bY, aCode, aType);
+  const TKVNLayer* layer = aOwner.ActiveLayer();
+  if (auto* barcode = dynamic_cast<TKVNBaseBarcode*>(item); barcode != nullptr && layer != nullptr) {
+    barcode->SetFontName(layer->FontName());
+    barcode->SetFontHeight(layer->FontHeight());
+  }
+  return item;
+}
+
+TKVNBaseItem* TKVNFactory::AddPDF417(TKVNBaseLabel& aOwner, float x1, float y1, const QByteArray& aCode)
+{
+  const TZORPto p = P(aOwner, x1, y1);
+  return AddBasePDF417(aOwner, p.bX, p.bY, aCode);
+}
+
+TKVNBaseItem* TKVNFactory::AddDataMatrix(TKVNBaseLabel& aOwner, float x1, float y1, const QByteArray& aCode)
+{
+  const TZORPto p = P(aOwner, x1, y1);
+  return AddBaseDataMatrix(aOwner, p.bX, p.bY, aCode);
+}
+
+TKVNBaseItem* TKVNFactory::AddQRCode(TKVNBaseLabel& aOwner, float x1, float y1, const QString& aCode)
+{
+  const TZORPto p = P(aOwner, x1, y1);
+  return AddBaseQRCode(aOwner, p.bX, p.bY, aCode);
+}
+
+TKVNBaseItem* TKVNFactory::AddImage(TKVNBaseLabel& aOwner, float x1, float y1, float Width, float Height,
+                                    const QString& aFileName)
+{
+  const TZORPto a = P(aOwner, x1, y1);
+  const TZORPto b = P(aOwner, x1 + Width, y1 + Height);
+  return AddBaseImage(aOwner, a.bX, a.bY, b.bX - a.bX, b.bY - a.bY, aFileName);
+}
+
+TKVNBaseItem* TKVNFactory::AddDim(TKVNBaseLabel& aOwner, float x1, float y1, float x2, float y2, float pX, float pY)
+{
+  return AddBaseDim(aOwner, U(aOwner, x1), U(aOwner, y1), U(aOwner, x2), U(aOwner, y2), U(aOwner, pX), U(aOwner, pY));
+}
+
+TKVNBaseItem* TKVNFactory::AddDimAngle(TKVNBaseLabel& aOwner, float x1, float y1, float x2, float y2, float x3,
+                                       float y3, float x4, float y4, float pX, float pY)
+{
+  return AddBaseDimAngle(aOwner, U(aOwner, x1), U(aOwner, y1), U(aOwner, x2), U(aOwner, y2), U(aOwner, x3),
+                         U(aOwner, y3), U(aOwner, x4), U(aOwner, y4), U(aOwner, pX), U(aOwner, pY));
+}
+
+TKVNBaseItem* TKVNFactory::AddDimRadial(TKVNBaseLabel& aOwner, TZODimType aType, float aCenterX, float aCenterY,
+                                        float aRadius, float aAngle)
+{
+  return AddBaseDimRadial(aOwner, aType, U(aOwner, aCenterX), U(aOwner, aCenterY), U(aOwner, aRadius), aAngle);
+}
+
+TKVNBaseItem* TKVNFactory::AddPolyLink(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1,
+                                       std::int16_t Idx2, TZOLinkType aType, const std::vector<float>& aPoints)
+{
+  return PolyLink(aOwner, Id1, Id2, Idx1, Idx2, aType, aPoints,
+                  [&](TKVNBaseLink& link, std::int32_t i, std::size_t k) {
+                    link.SetLinkPoint(i, aPoints[k], aPoints[k + 1]);
+                  });
 }
 
 TKVNBaseItem* TKVNFactory::AddLink(TKVNBaseLabel& aOwner, const QString& Id1, const QString& Id2, std::int16_t Idx1,

@@ -138,6 +138,27 @@ public:
   static TKVNBaseItem* AddRichText(TKVNBaseLabel& aOwner, float x1, float y1, float Width, float Height);
   static TKVNBaseItem* AddFlow(TKVNBaseLabel& aOwner, float x1, float y1, float Width, float Height,
                                TZORFlowType aType);
+  static TKVNBaseItem* AddSector(TKVNBaseLabel& aOwner, float x1, float y1, float Radio, float aStart, float aSweep);
+  static TKVNBaseItem* AddSector2P(TKVNBaseLabel& aOwner, float x1, float y1, float x2, float y2, float aStart,
+                                   float aSweep);
+  static TKVNBaseItem* AddSector3P(TKVNBaseLabel& aOwner, float x1, float y1, float x2, float y2, float x3, float y3,
+                                   float aStart, float aSweep);
+  // Also the active layer's font name and height, unlike AddBaseBarcode.
+  static TKVNBaseItem* AddBarcode(TKVNBaseLabel& aOwner, float x1, float y1, const QByteArray& aCode,
+                                  TZORBarType aType);
+  static TKVNBaseItem* AddPDF417(TKVNBaseLabel& aOwner, float x1, float y1, const QByteArray& aCode);
+  static TKVNBaseItem* AddDataMatrix(TKVNBaseLabel& aOwner, float x1, float y1, const QByteArray& aCode);
+  static TKVNBaseItem* AddQRCode(TKVNBaseLabel& aOwner, float x1, float y1, const QString& aCode);
+  static TKVNBaseItem* AddImage(TKVNBaseLabel& aOwner, float x1, float y1, float Width, float Height,
+                                const QString& aFileName);
+  static TKVNBaseItem* AddDim(TKVNBaseLabel& aOwner, float x1, float y1, float x2, float y2, float pX, float pY);
+  static TKVNBaseItem* AddDimAngle(TKVNBaseLabel& aOwner, float x1, float y1, float x2, float y2, float x3, float y3,
+                                   float x4, float y4, float pX, float pY);
+  static TKVNBaseItem* AddDimRadial(TKVNBaseLabel& aOwner, TZODimType aType, float aCenterX, float aCenterY,
+                                    float aRadius, float aAngle);
+  // Link points in the document's unit.
+  static TKVNBaseItem* AddPolyLink(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1,
+                                   std::int16_t Idx2, TZOLinkType aType, const std::vector<float>& aPoints);
   // The two items by their ID texts; nil, with nothing created, when either
   // is missing, has no connection points or no positive internal id. An end
   // at a symbol counts its anchors from 51.

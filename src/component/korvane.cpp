@@ -1,10 +1,16 @@
 #include "component/korvane.h"
 
 #include "component/factory.h"
+#include "component/page_export.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
 #include "foundation/errors.h"
 #include "render/render_frame.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <atomic>
 
 TKVNSharedFMX::TKVNSharedFMX() { TKVNFactory::Register(); }
 
@@ -218,9 +224,14 @@ TKVNBaseItem* TKVNSharedFMX::AddBaseDimDiameter2(std::int64_t aCenterX, std::int
 
 // ---------------------------------------------------------------- the component
 
-TKorvaneFMX::TKorvaneFMX() = default;
+TKorvaneFMX::TKorvaneFMX()
+    : fExportContext(std::make_unique<QObject>()),
+      fOnExportProgress(std::make_shared<std::function<void(const QString&, int)>>()),
+      fOnExportDone(std::make_shared<std::function<void(const QString&, const QString&)>>())
+{
+}
 
-TKorvaneFMX::~TKorvaneFMX() = default;
+TKorvaneFMX::~TKorvaneFMX() { WaitForExports(); }
 
 TKVNBaseItem* TKorvaneFMX::AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                                         bool aFromMap, const QString& aFileName)
@@ -230,7 +241,81 @@ TKVNBaseItem* TKorvaneFMX::AddBaseImage(std::int64_t x1, std::int64_t y1, std::i
   return TKVNFactory::AddBaseImage(*this, x1, y1, Width, Height, aFileName);
 }
 
-void TKorvaneFMX::ExportDoc(TZORExport, const QString&, std::int32_t, float, std::int16_t, bool, bool, bool)
+void TKorvaneFMX::ExportDoc(TZORExport aType, const QString& aFilename, std::int32_t aPage, float aScale,
+                            std::int16_t aQuality, bool aCheckData, bool aTransparent, bool aFit)
 {
-  throw ENotSupportedException(QStringLiteral("page export is not available in this build"));
+  TKVNExportOptions options;
+  options.Type = aType;
+  options.FileName = aFilename;
+  options.Page = aPage;
+  options.Scale = aScale;
+  options.CheckData = aCheckData;
+  options.Fit = aFit;
+  options.Transparent = aTransparent && (aType == TZORExport::exPNG || aType == TZORExport::exGIF);
+  options.Quality = aType == TZORExport::exJPEG ? aQuality : -1;
+  StartExport(options);
+}
+
+void TKorvaneFMX::StartExport(const TKVNExportOptions& aOptions)
+{
+  CheckExportOptions(aOptions);
+  // The snapshot is taken here, on the document's thread; the worker never
+  // sees this document.
+  auto snapshot = std::make_shared<const TKVNExportSnapshot>(TakeExportSnapshot(*this));
+  // Lives until every worker has been joined (see the destructor).
+  QObject* context = fExportContext.get();
+  const auto post = [context](std::function<void()> aCall) {
+    QMetaObject::invokeMethod(context, std::move(aCall), Qt::QueuedConnection);
+  };
+  // Workers that have ended are joined as new ones start.
+  std::erase_if(fExports, [](TExportWorker& w) {
+    if (!w.Done->load()) return false;
+    w.Thread.join();
+    return true;
+  });
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  // The handlers as they stand now; later changes do not reach this job.
+  auto onProgress = fOnExportProgress;
+  auto onDone = fOnExportDone;
+  std::thread worker([snapshot, aOptions, post, onProgress, onDone, done] {
+    const QString file = aOptions.FileName;
+    QString error;
+    try {
+      std::unique_ptr<TKorvaneFMX> copy = RestoreExportSnapshot(*snapshot, aOptions);
+      ExportPage(*copy, aOptions, [&](int aPercent) {
+        post([onProgress, file, aPercent] {
+          if (*onProgress) (*onProgress)(file, aPercent);
+        });
+      });
+    } catch (const EZORError& e) {
+      error = e.Message();
+    } catch (const std::exception& e) {
+      error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+      error = QStringLiteral("The export failed.");
+    }
+    if (error.isEmpty() == false) error = QStringLiteral("Export to \"%1\" failed: %2").arg(file, error);
+    post([onDone, file, error] {
+      if (*onDone) (*onDone)(file, error);
+    });
+    done->store(true);
+  });
+  fExports.push_back({std::move(worker), std::move(done)});
+}
+
+void TKorvaneFMX::SetOnExportProgress(std::function<void(const QString&, int)> aEvent)
+{
+  fOnExportProgress = std::make_shared<std::function<void(const QString&, int)>>(std::move(aEvent));
+}
+
+void TKorvaneFMX::SetOnExportDone(std::function<void(const QString&, const QString&)> aEvent)
+{
+  fOnExportDone = std::make_shared<std::function<void(const QString&, const QString&)>>(std::move(aEvent));
+}
+
+void TKorvaneFMX::WaitForExports()
+{
+  for (TExportWorker& w : fExports)
+    if (w.Thread.joinable()) w.Thread.join();
+  fExports.clear();
 }

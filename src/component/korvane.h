@@ -16,14 +16,20 @@
 #include "document/base_label.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
+class QObject;
 class QPrinter;
+struct TKVNExportOptions;
 class TKVNDraw;
 class TKVNCanvas;
 class TKVNLayer;
@@ -108,9 +114,25 @@ public:
   // component's dialogs and is refused here.
   TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                              bool aFromMap, const QString& aFileName) override;
-  // Page export is not part of this component yet: refused with a clear error.
+  // ------------------------------------------------------------ page export
+
+  // Starts the export (page_export.h) on a worker thread of its own and
+  // returns at once; the quality reaches JPEG pictures and the transparency
+  // PNG and GIF pictures only. Options that cannot work (no file name, a
+  // quality outside 10 to 100) raise here; what fails later reaches the
+  // done handler.
   void ExportDoc(TZORExport aType, const QString& aFilename, std::int32_t aPage, float aScale, std::int16_t aQuality,
                  bool aCheckData, bool aTransparent, bool aFit) override;
+  void StartExport(const TKVNExportOptions& aOptions);
+  // Called on the thread that made this component (by its event loop):
+  // progress from 0 to 100, and once at the end the file and an empty
+  // message on success, or the failure's message (the file then stays as it
+  // was).
+  void SetOnExportProgress(std::function<void(const QString& aFileName, int aPercent)> aEvent);
+  void SetOnExportDone(std::function<void(const QString& aFileName, const QString& aError)> aEvent);
+  // Blocks until every export started so far has ended (the destructor does
+  // too). Their handlers still run through the event loop.
+  void WaitForExports();
 
   // ------------------------------------------------------------ files and clipboard
 
@@ -155,6 +177,13 @@ public:
   void Print() override;
   // The same job into a PDF file through QPrinter (no printer needed).
   void PrintToPdf(const QString& aFileName);
+  // What the last print run could not print as asked (a label's value its
+  // code cannot encode), one line per label and item, "Label 7: Barcode003:
+  // why". The run prints every other label and item regardless.
+  const QStringList& PrintProblems() const { return fPrintProblems; }
+  // Raised once at the end of a completed run that had problems, with
+  // PrintProblems.
+  void SetOnPrintProblems(std::function<void(const QStringList&)> aEvent) { fOnPrintProblems = std::move(aEvent); }
   // The resolution the print loop chooses among a printer's: the entry
   // closest to 1200 x 1200 by the product of the two distances, the first
   // on ties; 1200 x 1200 for an empty list.
@@ -192,6 +221,17 @@ private:
   TKVNLayer* BackLayer(TZOLayerOpts aNeeded) const;
 
   QStringList fLoadWarnings;
+  QStringList fPrintProblems;
+  // Export workers, and the object on this thread their news is posted to.
+  std::unique_ptr<QObject> fExportContext;
+  struct TExportWorker {
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Done;
+  };
+  std::vector<TExportWorker> fExports;
+  std::shared_ptr<std::function<void(const QString&, int)>> fOnExportProgress;
+  std::shared_ptr<std::function<void(const QString&, const QString&)>> fOnExportDone;
+  std::function<void(const QStringList&)> fOnPrintProblems;
   TNotifyEvent fOnComposeImage;
   // The decoded background image, shared by every thread that draws.
   std::mutex fImageLock;

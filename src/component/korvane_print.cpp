@@ -120,6 +120,7 @@ QString Failure(const QString& aWhat) { return QStringLiteral("Printing failed: 
 
 void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile)
 {
+  fPrintProblems.clear();
   if (OnBeforePrint()) OnBeforePrint()(this);
   TPrintStateGuard guard(*this);
 
@@ -168,6 +169,9 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
   target.State = TZORDrawState::dsPrint;
   target.DpiX = printer->logicalDpiX();
   target.DpiY = printer->logicalDpiY();
+  target.OnProblems = [this](std::int64_t aLabel, const QStringList& aProblems) {
+    for (const QString& problem : aProblems) fPrintProblems << QStringLiteral("Label %1: %2").arg(aLabel).arg(problem);
+  };
 
   TKVNBasePrintInfo& info = *PrintInfo();
   QString error;
@@ -201,4 +205,5 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
     dropPart();
     throw EZORError(Failure(QStringLiteral("cannot write \"%1\"").arg(aPdfFile)));
   }
+  if (!fPrintProblems.isEmpty() && fOnPrintProblems) fOnPrintProblems(fPrintProblems);
 }

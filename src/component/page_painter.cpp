@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 std::int32_t CellOffsetPx(std::int64_t aMicrometres, std::int32_t aDpi)
 {
   return num::Round32(static_cast<long double>(aMicrometres) * aDpi / 25400.0L);
@@ -32,9 +34,31 @@ float UnitFactor(TZORUnits aUnits, std::int32_t aDpi)
 
 bool ShownByDefault(TZORDrawState aState, const TKVNBaseItem& aItem)
 {
-  // On paper visibility plays no part: what the layer and the item print is
-  // printed.
-  return aItem.Allows(aState == TZORDrawState::dsExport ? TZOLayerOp::lopExport : TZOLayerOp::lopPrint);
+  // On paper and in the preview visibility plays no part: what the layer and
+  // the item print is shown. An export takes what is visible and exported.
+  if (aState == TZORDrawState::dsExport) return aItem.Allows(TZOLayerOp::lopVisible) && aItem.Allows(TZOLayerOp::lopExport);
+  return aItem.Allows(TZOLayerOp::lopPrint);
+}
+
+// The draw context of a pass on aCanvas.
+void SetUp(TKVNDraw& aDraw, TKVNCanvas& aCanvas, const TKorvaneFMX& aDoc, const QPainter& aPainter,
+           const TKVNPageTarget& aTarget)
+{
+  aDraw.SetResolution(aTarget.DpiX, aTarget.DpiY, aDoc.Measure()->DrawScale());
+  aDraw.ResetMatrix(aTarget.State);
+  (aTarget.State == TZORDrawState::dsPrint ? aDraw.pC : aDraw.kC) = &aCanvas;
+  aDraw.SC = aTarget.Zoom;
+  aDraw.FX = UnitFactor(aDoc.Units(), aTarget.DpiX) * aTarget.Zoom;
+  aDraw.FY = UnitFactor(aDoc.Units(), aTarget.DpiY) * aTarget.Zoom;
+  const QRect window = aPainter.viewport();
+  aDraw.PageX = window.width();
+  aDraw.PageY = window.height();
+}
+
+std::function<bool(const TKVNBaseItem&)> Filter(const TKVNPageTarget& aTarget)
+{
+  if (aTarget.Show) return aTarget.Show;
+  return [state = aTarget.State](const TKVNBaseItem& aItem) { return ShownByDefault(state, aItem); };
 }
 
 }  // namespace
@@ -45,21 +69,10 @@ std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage
   const bool printer = aTarget.State == TZORDrawState::dsPrint;
   TKVNCanvas canvas(aPainter);
   TKVNDraw draw;
-  draw.SetResolution(aTarget.DpiX, aTarget.DpiY, aDoc.Measure()->DrawScale());
-  draw.ResetMatrix(aTarget.State);
-  (printer ? draw.pC : draw.kC) = &canvas;
-  draw.SC = 1.0f;
-  draw.FX = UnitFactor(aDoc.Units(), aTarget.DpiX);
-  draw.FY = UnitFactor(aDoc.Units(), aTarget.DpiY);
-  const QRect window = aPainter.viewport();
-  draw.PageX = window.width();
-  draw.PageY = window.height();
-
+  SetUp(draw, canvas, aDoc, aPainter, aTarget);
   const TKVNPageLayout layout(aDoc);
-  const auto show = [&aTarget](const TKVNBaseItem& aItem) {
-    return aTarget.Show ? aTarget.Show(aItem) : ShownByDefault(aTarget.State, aItem);
-  };
-  return layout.WalkPage(aPage, aFirstLabel, aLastLabel, [&](std::int64_t, const TKVNCell& aCell) {
+  const auto show = Filter(aTarget);
+  return layout.WalkPage(aPage, aFirstLabel, aLastLabel, [&](std::int64_t aLabel, const TKVNCell& aCell) {
     const std::int64_t left = layout.CellLeft(aCell.Col);
     const std::int64_t top = layout.CellTop(aCell.Row);
     draw.aRow = static_cast<std::int16_t>(aCell.Row);
@@ -74,6 +87,23 @@ std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage
       aDoc.DrawBackImage(canvas, draw);
     }
     kvnrender::DrawItems(draw, aDoc, show);
+    if (!draw.Problems.isEmpty()) {
+      const QStringList problems = std::exchange(draw.Problems, {});
+      if (aTarget.OnProblems) aTarget.OnProblems(aLabel, problems);
+    }
     if (printer) aDoc.NextData();
+    if (aTarget.OnLabel) aTarget.OnLabel(aLabel);
   });
+}
+
+void PaintDrawing(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNPageTarget& aTarget)
+{
+  TKVNCanvas canvas(aPainter);
+  TKVNDraw draw;
+  SetUp(draw, canvas, aDoc, aPainter, aTarget);
+  draw.DSX = static_cast<float>(aTarget.Origin.x());
+  draw.DSY = static_cast<float>(aTarget.Origin.y());
+  aDoc.DrawBackImage(canvas, draw);
+  kvnrender::DrawItems(draw, aDoc, Filter(aTarget));
+  if (!draw.Problems.isEmpty() && aTarget.OnProblems) aTarget.OnProblems(0, draw.Problems);
 }

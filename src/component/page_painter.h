@@ -19,6 +19,7 @@
 #include "foundation/enums.h"
 
 #include <QPointF>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -32,11 +33,22 @@ struct TKVNPageTarget {
   // Device pixels per inch.
   std::int32_t DpiX = 96;
   std::int32_t DpiY = 96;
-  // Where the paper's top-left corner lies on the device, pixels.
+  // Where the paper's top-left corner lies on the device, pixels (before
+  // the painter's own transform).
   QPointF Origin;
+  // The zoom the painter's transform puts on top of the resolution (the
+  // preview's fit, the export scale): the context's SC, and its unit
+  // factors FX and FY follow it.
+  float Zoom = 1;
   // Which items are drawn; by default those printed (dsPrint, dsPreview) or
   // exported (dsExport) by both their layer and themselves.
   std::function<bool(const TKVNBaseItem&)> Show;
+  // What the items of one label could not draw as asked (see
+  // TKVNDraw::Problems), with the label's number; called once per label
+  // that has any, after its cell is drawn.
+  std::function<void(std::int64_t aLabel, const QStringList& aProblems)> OnProblems;
+  // After each label cell is drawn, with the label's number.
+  std::function<void(std::int64_t aLabel)> OnLabel;
 };
 
 // Draws the labels of page aPage from label aFirstLabel on, no further than
@@ -44,6 +56,11 @@ struct TKVNPageTarget {
 // What an item or the background raises reaches the caller.
 std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage, std::int64_t aFirstLabel,
                        std::int64_t aLastLabel, const TKVNPageTarget& aTarget);
+
+// The drawing itself, once, without label cells (the used area of a
+// drawing): the background image and the shown items at Origin. Data-bound
+// items have no cell and draw nothing; the data do not move.
+void PaintDrawing(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNPageTarget& aTarget);
 
 // A cell corner in device pixels, rounded halves to even, from 64-bit
 // micrometres.

@@ -157,10 +157,17 @@ TKVNBaseItem* CreateFromJson(TKVNBaseLabel& aOwner, std::int32_t aVersion, const
 
 void DrawItem(TKVNDraw& aDraw, TKVNBaseItem& aItem)
 {
-  if (aDraw.State == TZORDrawState::dsPrint)
-    aItem.PrintElement(aDraw);
-  else
+  if (aDraw.State != TZORDrawState::dsPrint) {
     aItem.DrawElement(aDraw);
+    return;
+  }
+  aItem.PrintElement(aDraw);
+  // A code whose label value could not be encoded printed nothing: the run
+  // hears why with the label.
+  if (const auto* code = dynamic_cast<const TKVNBaseCode*>(&aItem); code != nullptr && !code->PrintProblem().isEmpty())
+    aDraw.Problems << aItem.ID() + QStringLiteral(": ") + code->PrintProblem();
+  else if (const auto* poly = dynamic_cast<const TKVNBasePoly*>(&aItem); poly != nullptr && !poly->PrintProblem().isEmpty())
+    aDraw.Problems << aItem.ID() + QStringLiteral(": ") + poly->PrintProblem();
 }
 
 void DrawItems(TKVNDraw& aDraw, const TKVNBaseLabel& aDoc, const std::function<bool(const TKVNBaseItem&)>& aShow)

@@ -8,6 +8,14 @@
 #include "document/layer.h"
 #include "foundation/errors.h"
 #include "foundation/msg.h"
+#include "items/barcode/barcode_item.h"
+#include "items/barcode/pdf417_item.h"
+#include "items/barcode/qrcode_item.h"
+#include "items/geometry/base_link.h"
+#include "items/geometry/dimension.h"
+#include "items/geometry/image.h"
+#include "items/geometry/sector.h"
+#include "support/test_document.h"
 #include "render/render_frame.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +156,13 @@ TEST(Factory, KindsFollowTheRendererTable)
       {itTable, [&] { return doc.AddBaseTable(0, 0, 10000, 5000); }, 2},
       {itArc, [&] { return doc.AddBaseArc(0, 0, 1000, 1000, 2000, 0); }, 2},
       {itPolyText, [&] { return doc.AddBasePolyText(3000, 4000); }, 2},
+      {itBarcode, [&] { return doc.AddBaseBarcode(0, 0, "4001234567892", TZORBarType::btEAN13); }, 2},
+      {itPDF417, [&] { return doc.AddBasePDF417(0, 0, "PDF417 \xe9t\xe9"); }, 2},
+      {itDataMatrix, [&] { return doc.AddBaseDataMatrix(0, 0, "DM-1"); }, 2},
+      {itQRCode, [&] { return doc.AddBaseQRCode(0, 0, QStringLiteral("https://example.org/q")); }, 2},
+      {itSector, [&] { return doc.AddBaseSector(5000, 5000, 2000, 30, 90); }, 2},
+      {itDim, [&] { return doc.AddBaseDim(0, 0, 20000, 0, 10000, -5000); }, 10},
+      {itDim, [&] { return doc.AddBaseDimRadial1(10000, 10000, 5000, 0.5f); }, 10},
   };
   for (const Case& c : cases) {
     const std::int32_t before = doc.ItemsCount();
@@ -156,6 +171,7 @@ TEST(Factory, KindsFollowTheRendererTable)
       ASSERT_NE(item, nullptr);
       EXPECT_EQ(item->ItemType(), c.type);
       EXPECT_EQ(item->NumPoints(), c.points) << Ord(c.type);
+      EXPECT_EQ(doc.ItemsCount(), before + 1);
     } else {
       try {
         c.create();
@@ -213,4 +229,115 @@ TEST(Factory, DiagramHookIsInstalledAndReadsNoNotationYet)
   TKorvaneFMX doc;
   EXPECT_FALSE(doc.LoadFromDiagramText(QStringLiteral("graph TD; A-->B"), TZORDiagramFormat::dgMermaid));
   EXPECT_EQ(doc.ItemsCount(), 0);
+}
+
+TEST(Factory, CodesTakeTheirTextTypeAndLayerColour)
+{
+  TStyledDoc s;
+  s.doc.ActiveLayer()->SetFontName(QStringLiteral("DejaVu Sans"));
+  s.doc.ActiveLayer()->SetFontHeight(4);
+  auto* ean = dynamic_cast<TKVNBaseBarcode*>(s.doc.AddBaseBarcode(3000, 4000, "4001234567892", TZORBarType::btEAN13));
+  ASSERT_NE(ean, nullptr);
+  EXPECT_EQ(ean->Code(), QStringLiteral("4001234567892"));
+  EXPECT_EQ(ean->CodeType(), TZORBarType::btEAN13);
+  EXPECT_EQ(ean->Color(), 0xFF112233u);
+  EXPECT_EQ(ean->GetPoint(1), (TZORPto{3000, 4000}));
+  EXPECT_EQ(ean->Layer(), s.doc.GetLayer(1));
+  // The micrometre creator leaves the digit font alone; the display-unit one
+  // takes the layer's font name and height.
+  EXPECT_NE(ean->GetFontName(), QStringLiteral("DejaVu Sans"));
+  auto* byUnit = dynamic_cast<TKVNBaseBarcode*>(TKVNFactory::AddBarcode(s.doc, 3, 4, "4001234567892", TZORBarType::btEAN13));
+  ASSERT_NE(byUnit, nullptr);
+  EXPECT_EQ(byUnit->GetFontName(), QStringLiteral("DejaVu Sans"));
+  EXPECT_FLOAT_EQ(byUnit->FontHeight(), 4);
+  EXPECT_EQ(byUnit->GetPoint(1), (TZORPto{3000, 4000}));
+  // 8-bit code texts are Windows-1252.
+  auto* pdf = dynamic_cast<TKVNBaseCode*>(s.doc.AddBasePDF417(0, 0, "caf\xe9 \x80"));
+  ASSERT_NE(pdf, nullptr);
+  EXPECT_EQ(pdf->Code(), QString::fromUtf8("caf\u00e9 \u20ac"));
+  EXPECT_EQ(dynamic_cast<TKVNBaseCode*>(s.doc.AddBaseQRCode(0, 0, QStringLiteral("Q-1")))->Code(), QStringLiteral("Q-1"));
+}
+
+TEST(Factory, SectorsTakeTheirCircleAndAngles)
+{
+  TStyledDoc s;
+  auto* sector = dynamic_cast<TKVNBaseSector*>(s.doc.AddBaseSector(10000, 20000, 3000, 45, 90));
+  ASSERT_NE(sector, nullptr);
+  EXPECT_EQ(sector->GetPoint(1), (TZORPto{7000, 17000}));
+  EXPECT_EQ(sector->GetPoint(2), (TZORPto{13000, 23000}));
+  EXPECT_FLOAT_EQ(sector->StartAngle(), 45);
+  EXPECT_FLOAT_EQ(sector->SweepAngle(), 90);
+  EXPECT_EQ(dynamic_cast<IZORBack&>(*sector).GetBackColor(), 0xFF445566u);
+  // Through three points of the circle of centre (0, 0) and radius 5000.
+  auto* three = dynamic_cast<TKVNBaseSector*>(s.doc.AddBaseSector3P(5000, 0, 0, 5000, -5000, 0, 10, 20));
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->GetPoint(1), (TZORPto{-5000, -5000}));
+  EXPECT_EQ(three->GetPoint(2), (TZORPto{5000, 5000}));
+  // In centimetres, converted before the micrometre construction.
+  s.doc.SetUnits(TZORUnits::unCM);
+  auto* byUnit = dynamic_cast<TKVNBaseSector*>(TKVNFactory::AddSector2P(s.doc, 0, 0, 2, 0, 0, 180));
+  ASSERT_NE(byUnit, nullptr);
+  EXPECT_EQ(byUnit->GetPoint(1), (TZORPto{0, -10000}));
+  EXPECT_EQ(byUnit->GetPoint(2), (TZORPto{20000, 10000}));
+}
+
+TEST(Factory, DimensionsAreBuiltFromTheirConstruction)
+{
+  TStyledDoc s;
+  // Linear: the document's own construction gives the type and points 3-8.
+  TZODimType type{};
+  std::int64_t p[12]{};
+  s.doc.CalcDimPoints(0, 0, 20000, 0, 10000, -5000, type, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
+                      p[10], p[11]);
+  auto* dim = dynamic_cast<TKVNBaseDim*>(s.doc.AddBaseDim(0, 0, 20000, 0, 10000, -5000));
+  ASSERT_NE(dim, nullptr);
+  EXPECT_EQ(dim->DimType(), type);
+  EXPECT_EQ(dim->GetPoint(2), (TZORPto{20000, 0}));
+  EXPECT_EQ(dim->Color(), 0xFF112233u);
+  EXPECT_EQ(dim->BasePenWidth(), 700);
+  // Angle: the construction's eight points, as DimAngle gives them.
+  const auto d = TKVNFactory::DimAngle(8000, 0, 2000, 0, 0, -3000, 0, -9000, 3000, 4000);
+  ASSERT_TRUE(d.has_value());
+  auto* angle = dynamic_cast<TKVNBaseDim*>(s.doc.AddBaseDimAngle(8000, 0, 2000, 0, 0, -3000, 0, -9000, 3000, 4000));
+  ASSERT_NE(angle, nullptr);
+  EXPECT_EQ(angle->DimType(), TZODimType::dmtAngle);
+  EXPECT_EQ(angle->GetPoint(8), (TZORPto{3000, 4000}));
+  // Radial and diameter dimensions carry their type.
+  struct {
+    TZODimType type;
+    std::function<TKVNBaseItem*()> create;
+  } radials[] = {
+      {TZODimType::dmtRadial1, [&] { return s.doc.AddBaseDimRadial1(0, 0, 5000, 0); }},
+      {TZODimType::dmtRadial2, [&] { return s.doc.AddBaseDimRadial2(0, 0, 5000, 0); }},
+      {TZODimType::dmtDiameter1, [&] { return s.doc.AddBaseDimDiameter1(0, 0, 5000, 0); }},
+      {TZODimType::dmtDiameter2, [&] { return s.doc.AddBaseDimDiameter2(0, 0, 5000, 0); }},
+  };
+  for (const auto& r : radials) {
+    auto* item = dynamic_cast<TKVNBaseDim*>(r.create());
+    ASSERT_NE(item, nullptr) << Ord(r.type);
+    EXPECT_EQ(item->DimType(), r.type);
+  }
+}
+
+TEST(Factory, RoutedConnectorKeepsItsPointsAndAMissingPictureIsRefused)
+{
+  TKorvaneFMX doc;
+  TKVNBaseItem* a = doc.AddBaseFlow(0, 0, 10000, 10000, TZORFlowType{});
+  TKVNBaseItem* b = doc.AddBaseFlow(50000, 0, 10000, 10000, TZORFlowType{});
+  const std::int32_t idA = dynamic_cast<IZORLink&>(*a).InternalID();
+  const std::int32_t idB = dynamic_cast<IZORLink&>(*b).InternalID();
+  // A link point beyond 32 bits stays as given.
+  const std::int64_t far = 3'000'000'000LL;
+  auto* link = dynamic_cast<TKVNBaseLink*>(
+      doc.AddBasePolyLink(idA, idB, 2, 4, TZOLinkType::ltPolyline, {30000, 20000, far, 25000}));
+  ASSERT_NE(link, nullptr);
+  ASSERT_EQ(link->NumLinkPoints(), 2);
+  EXPECT_EQ(link->GetLinkPoint(1), (TZORPto{30000, 20000}));
+  EXPECT_EQ(link->GetLinkPoint(2), (TZORPto{far, 25000}));
+  EXPECT_EQ(link->FromID(), idA);
+  EXPECT_EQ(link->ToIndex(), 4);
+  const std::int32_t before = doc.ItemsCount();
+  EXPECT_THROW(doc.AddBasePolyLink(idA, idB, 1, 1, TZOLinkType::ltPolyline, {1, 2, 3}), EZORError);
+  EXPECT_THROW(doc.AddBaseImage(0, 0, 1000, 1000, false, QStringLiteral("/nonexistent/picture.png")), EZORError);
+  EXPECT_EQ(doc.ItemsCount(), before);
 }

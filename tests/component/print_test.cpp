@@ -3,8 +3,9 @@
 // the right page (pdftotext -bbox), frames in the raster (pdftoppm); the
 // print state after success and failure; the resolution choice.
 //
-// The end-to-end sheet: 3 x 8 labels on A4, each with a frame and the
-// record's values, bound to a CSV file of 50 records (label_sheet.h).
+// The end-to-end sheet: 3 x 8 labels on A4, each with a frame, the
+// record's values and its EAN-13 and QR code, bound to a CSV file of 50
+// records (label_sheet.h); every code is read back by zxing-cpp.
 
 #include "component/korvane.h"
 #include "document/base_item.h"
@@ -131,36 +132,26 @@ TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
 
   // Every code, cut out of its cell in a 300-dpi raster, reads as its
   // record's value.
-  if (kinds.Ean || kinds.Qr) {
-    const double px = 300 / 25.4;
-    for (int page = 1; page <= 3; ++page) {
-      const auto image = RasterisePdf(pdf, 300, page);
-      ASSERT_TRUE(image.has_value());
-      for (int k = 0; k < 24 && (page - 1) * 24 + k < 50; ++k) {
-        const int record = (page - 1) * 24 + k + 1;
-        const QRectF cell = CellMM(k / 3 + 1, k % 3 + 1);
-        if (kinds.Ean) {
-          const QRect r(static_cast<int>((cell.left() + labelsheet::kEanX - 1) * px),
-                        static_cast<int>((cell.top() + labelsheet::kEanY - 1) * px), static_cast<int>(40 * px),
-                        static_cast<int>(21 * px));
-          const auto read = DecodeRegion(*image, r, "EAN13");
-          ASSERT_TRUE(read.has_value()) << "EAN-13 of record " << record;
-          EXPECT_EQ(QString::fromStdString(read->text), labelsheet::Ean(record));
-        }
-        if (kinds.Qr) {
-          const QRect r(static_cast<int>((cell.left() + labelsheet::kQrX - 1) * px),
-                        static_cast<int>((cell.top() + labelsheet::kQrY - 1) * px), static_cast<int>(19 * px),
-                        static_cast<int>(28 * px));
-          const auto read = DecodeRegion(*image, r, "QRCode");
-          ASSERT_TRUE(read.has_value()) << "QR code of record " << record;
-          EXPECT_EQ(QString::fromStdString(read->text), labelsheet::Code(record));
-        }
-      }
+  const double px300 = 300 / 25.4;
+  for (int page = 1; page <= 3; ++page) {
+    const auto image = RasterisePdf(pdf, 300, page);
+    ASSERT_TRUE(image.has_value());
+    for (int k = 0; k < 24 && (page - 1) * 24 + k < 50; ++k) {
+      const int record = (page - 1) * 24 + k + 1;
+      const QRectF cell = CellMM(k / 3 + 1, k % 3 + 1);
+      const QRect ean = labelsheet::EanRegion(cell, px300);
+      const auto eanRead = DecodeRegion(*image, ean, "EAN13");
+      ASSERT_TRUE(eanRead.has_value()) << "EAN-13 of record " << record;
+      EXPECT_EQ(QString::fromStdString(eanRead->text), labelsheet::Ean(record));
+      const QRect qr = labelsheet::QrRegion(cell, px300);
+      const auto qrRead = DecodeRegion(*image, qr, "QRCode");
+      ASSERT_TRUE(qrRead.has_value()) << "QR code of record " << record;
+      EXPECT_EQ(QString::fromStdString(qrRead->text), labelsheet::Code(record));
     }
   }
 
   // The frames: every cell of page 1 has ink on its frame's left side and
-  // none in its middle away from the text.
+  // none inside the frame above the text and codes.
   const auto raster = RasterisePdf(pdf, 100);
   ASSERT_TRUE(raster.has_value());
   const double px = 100 / 25.4;
@@ -170,7 +161,7 @@ TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
       const int y = static_cast<int>((c.top() + c.height() / 2) * px);
       const QRect frame(static_cast<int>((c.left() + 0.6) * px), y, static_cast<int>(1.0 * px) + 1, 1);
       EXPECT_GT(InkCount(*raster, frame), 0) << row << "," << col;
-      const QRect middle(static_cast<int>((c.left() + 30) * px), y, 10, 1);
+      const QRect middle(static_cast<int>((c.left() + 30) * px), static_cast<int>((c.top() + 2.5) * px), 10, 1);
       EXPECT_EQ(InkCount(*raster, middle), 0) << row << "," << col;
     }
 }
@@ -249,4 +240,55 @@ TEST(Print, AnUnwritablePdfIsReported)
   AddLabelItems(doc);
   EXPECT_THROW(doc.PrintToPdf(QStringLiteral("/nonexistent-folder/x.pdf")), EZORError);
   EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsPrint));
+}
+
+TEST(Print, ALabelWhoseCodeCannotBeEncodedIsReportedOnceAndTheRunGoesOn)
+{
+  // Record 3 carries letters where its EAN-13 needs digits.
+  const QString csv = TempPath(QStringLiteral("badean.csv"));
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "code;name;ean\r\n";
+    for (int i = 1; i <= 4; ++i)
+      text += (labelsheet::Code(i) + QLatin1Char(';') + labelsheet::Name(i) + QLatin1Char(';') +
+               (i == 3 ? QStringLiteral("40012ABC") : labelsheet::Ean(i)) + QStringLiteral("\r\n"))
+                  .toUtf8();
+    f.write(text);
+  }
+  TKorvaneFMX doc;
+  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
+  AddLabelItems(doc);
+  int reports = 0;
+  QStringList reported;
+  doc.SetOnPrintProblems([&](const QStringList& aProblems) {
+    ++reports;
+    reported = aProblems;
+  });
+  const QString pdf = TempPath(QStringLiteral("badean.pdf"));
+  ASSERT_NO_THROW(doc.PrintToPdf(pdf));
+  EXPECT_EQ(reports, 1);
+  ASSERT_EQ(doc.PrintProblems().size(), 1) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(reported, doc.PrintProblems());
+  EXPECT_TRUE(doc.PrintProblems().first().startsWith(QStringLiteral("Label 3: Barcode"))) << reported.first().toStdString();
+  if (!PopplerAvailable()) return;
+  // Every other label printed, record 4 included.
+  const std::vector<TPageWord> words = WordsOfPages(pdf, 1);
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const TPageWord& w) { return w.Text == labelsheet::Name(i); }))
+        << i;
+  const auto image = RasterisePdf(pdf, 300, 1);
+  ASSERT_TRUE(image.has_value());
+  const double px = 300 / 25.4;
+  const QRectF cell = CellMM(2, 1);  // record 4
+  const auto read = DecodeRegion(*image,
+                                 labelsheet::EanRegion(cell, px),
+                                 "EAN13");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(QString::fromStdString(read->text), labelsheet::Ean(4));
+
+  // A second run starts with a clean list.
+  doc.Data()->SetLinkData(false);
+  doc.PrintToPdf(pdf);
+  EXPECT_TRUE(doc.PrintProblems().isEmpty());
 }

@@ -18,6 +18,27 @@ QRectF CellMM(int aRow, int aCol)
   return QRectF(kLeft + (aCol - 1) * (kLabelW + kGapCol), kTop + (aRow - 1) * kLabelH, kLabelW, kLabelH);
 }
 
+namespace {
+
+QRect Region(const QRectF& aCellMM, double aPx, QPoint aOrigin, double aX, double aY, double aW, double aH)
+{
+  return QRect(aOrigin.x() + static_cast<int>((aCellMM.left() + aX - 1) * aPx),
+               aOrigin.y() + static_cast<int>((aCellMM.top() + aY - 1) * aPx), static_cast<int>(aW * aPx),
+               static_cast<int>(aH * aPx));
+}
+
+}  // namespace
+
+QRect EanRegion(const QRectF& aCellMM, double aPxPerMM, QPoint aOrigin)
+{
+  return Region(aCellMM, aPxPerMM, aOrigin, kEanX, kEanY, 40, 21);
+}
+
+QRect QrRegion(const QRectF& aCellMM, double aPxPerMM, QPoint aOrigin)
+{
+  return Region(aCellMM, aPxPerMM, aOrigin, kQrX, kQrY, 19, 28);
+}
+
 QString Code(int aRecord) { return QString::number(1000 + aRecord); }
 
 QString Name(int aRecord) { return QStringLiteral("Rec%1").arg(aRecord, 2, 10, QChar('0')); }
@@ -85,12 +106,19 @@ std::int64_t Um(double aMM) { return static_cast<std::int64_t>(aMM * 1000); }
 
 }  // namespace
 
-TLabelItems AddLabelItems(TKorvaneFMX& aDoc)
+TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake)
 {
   using enum TZORItemType;
   TLabelItems items;
   aDoc.AddBaseRectangle(1000, 1000, 61500, 31900)->SetPenWidth(0.5f);
-  items.Field = TKVNBaseItem::Create<TPrintedField>(aDoc, QStringLiteral("name"), 4000, 4000);
+  if (aFake) {
+    items.Field = TKVNBaseItem::Create<TPrintedField>(aDoc, QStringLiteral("name"), 4000, 4000);
+  } else {
+    TKVNBaseItem* name = aDoc.AddBaseText(4000, 4000);
+    dynamic_cast<IZORFont&>(*name).SetFontName(QStringLiteral("DejaVu Sans"));
+    dynamic_cast<IZORFont&>(*name).SetFontHeight(3.5f);
+    Bind(name, QStringLiteral("name"));
+  }
   // The kinds below join once their renderers exist; the factory must then
   // be able to make them.
   if (kvnrender::HasRenderer(itText)) {
@@ -99,18 +127,8 @@ TLabelItems AddLabelItems(TKorvaneFMX& aDoc)
     Bind(text, QStringLiteral("code"));
     items.Text = true;
   }
-  // The codes join once the factory can make them (their renderers
-  // registered and their settings wired into the factory).
-  try {
-    Bind(aDoc.AddBaseBarcode(Um(kEanX), Um(kEanY), Ean(1).toLatin1(), TZORBarType::btEAN13), QStringLiteral("ean"));
-    items.Ean = true;
-  } catch (const ENotSupportedException&) {
-  }
-  try {
-    Bind(aDoc.AddBaseQRCode(Um(kQrX), Um(kQrY), Code(1)), QStringLiteral("code"));
-    items.Qr = true;
-  } catch (const ENotSupportedException&) {
-  }
+  Bind(aDoc.AddBaseBarcode(Um(kEanX), Um(kEanY), Ean(1).toLatin1(), TZORBarType::btEAN13), QStringLiteral("ean"));
+  Bind(aDoc.AddBaseQRCode(Um(kQrX), Um(kQrY), Code(1)), QStringLiteral("code"));
   return items;
 }
 

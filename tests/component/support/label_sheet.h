@@ -9,6 +9,7 @@
 
 #include "support/test_document.h"
 
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -48,15 +49,22 @@ public:
 
 // Where the codes stand in a label, millimetres from its corner.
 constexpr double kEanX = 4, kEanY = 12, kQrX = 44, kQrY = 4;
+// The part of a raster of aPxPerMM pixels per millimetre (paper corner at
+// aOrigin) holding the EAN-13 or the QR code of the label in aCellMM, with
+// a millimetre of quiet zone.
+QRect EanRegion(const QRectF& aCellMM, double aPxPerMM, QPoint aOrigin = {});
+QRect QrRegion(const QRectF& aCellMM, double aPxPerMM, QPoint aOrigin = {});
 
-// What each label holds: its frame and the printed name, and, once their
-// renderers are registered, a text with the code (4 mm, 20 mm), an EAN-13
-// of the record's "ean" at (kEanX, kEanY) and a QR code of its code at
+// What each label holds: its frame and the printed name, a text with the
+// code (4 mm, 20 mm) once the text has its renderer, an EAN-13 of the
+// record's "ean" at (kEanX, kEanY) and a QR code of its code at
 // (kQrX, kQrY).
 struct TLabelItems {
   TPrintedField* Field = nullptr;
-  bool Text = false, Ean = false, Qr = false;
+  bool Text = false;
 };
-TLabelItems AddLabelItems(TKorvaneFMX& aDoc);
+// With aFake false the name is a text item like the code (no Field): a
+// label of real items only, which goes through the document's own stream.
+TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake = true);
 
 }  // namespace labelsheet

@@ -1,0 +1,89 @@
+#pragma once
+// Page export: one page of the label sheet, or the drawing cut to the area
+// its items use, written as a PDF or XPS document (300 dpi, the page of the
+// paper's physical size) or a BMP, PNG, GIF or JPEG picture (96 dpi), every
+// one drawn through the page painter.
+//
+// The export never reads the live document from its worker: the caller's
+// thread takes a snapshot through the document's own stream (plus the run
+// position and the folders the stream does not carry), and the job builds a
+// private document from it, with its own preview copies, picture cache and
+// fonts. The user goes on editing while it runs.
+//
+// The file is written whole or not at all: into a temporary file beside the
+// target, renamed over it once complete. A picture larger than
+// kMaxExportPixels is refused before anything is drawn.
+
+#include "foundation/enums.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TKorvaneFMX;
+class TKVNBaseLabel;
+
+struct TKVNExportOptions {
+  TZORExport Type = TZORExport::exPDF;
+  QString FileName;
+  // Multiplies the output size and the drawing; kept within 0.2 to 5.
+  float Scale = 1;
+  // The used area of the drawing instead of a page; only with Page 0.
+  bool Fit = false;
+  std::int32_t Page = 0;
+  // Prepare the run's data first (CheckPrintData): the page drawn is then
+  // page 1.
+  bool CheckData = false;
+  // PNG and GIF: no paper, the picture is transparent where nothing is
+  // drawn. The other types have no transparency and ignore it.
+  bool Transparent = false;
+  // JPEG: 10 to 100, or -1 for the encoder's default. The other types are
+  // lossless and ignore it.
+  std::int16_t Quality = -1;
+};
+
+// Above this many pixels a picture export is refused with a message.
+inline constexpr std::int64_t kMaxExportPixels = 200'000'000;
+
+float ClampExportScale(float aScale);
+
+// The size and placement of one export, from the document's paper and items.
+struct TKVNExportFrame {
+  std::int32_t Dpi = 96;  // device pixels per inch (before the scale)
+  bool FitMode = false;
+  // The output in millimetres (documents: the page) and in pixels
+  // (pictures: rounded, halves to even), both with the scale.
+  QSizeF SizeMM;
+  QSize Pixels;
+  // Fit mode: where the paper's corner lies, device pixels before the scale
+  // (minus the used area's corner).
+  QPointF Origin;
+};
+TKVNExportFrame ExportFrame(const TKVNBaseLabel& aDoc, const TKVNExportOptions& aOptions);
+
+// Checks the options that do not need the document: a file name, and a
+// quality of -1 or 10 to 100. Raises EArgumentOutOfRange. (The scale is
+// clamped, never refused.)
+void CheckExportOptions(const TKVNExportOptions& aOptions);
+
+// What a job needs of the live document, taken on its thread.
+struct TKVNExportSnapshot {
+  QByteArray Document;  // the binary container
+  std::int32_t CurrentPage = 1;
+  QString ImageFolder, OpenImgFolder, LibraryFolder;
+};
+TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc);
+// The private document of a snapshot, positioned on the page to draw (the
+// run's data prepared, the preview copies of that page filled).
+std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions);
+
+// Draws and writes the export of aDoc (a private document, see above) on the
+// calling thread, reporting progress from 0 to 100. Raises EZORError (or a
+// subclass) on any failure; the target file is then untouched.
+void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& aProgress = {});

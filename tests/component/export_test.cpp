@@ -1,0 +1,386 @@
+// Page export: the size and placement of every kind of output, then the
+// files themselves read back by tools none of us wrote: pdfinfo, pdftotext
+// and pdftoppm for PDF, xpstopdf (libgxps) for XPS compared with our PDF,
+// ImageMagick identify and QImageReader for the pictures, zxing-cpp for the
+// codes. The worker runs on a private copy: the test edits the live document
+// while it exports.
+
+#include "component/korvane.h"
+#include "component/page_export.h"
+#include "component/support/label_sheet.h"
+#include "document/base_item.h"
+#include "document/measure.h"
+#include "document/print_info.h"
+#include "foundation/errors.h"
+#include "render/support/render_test_support.h"
+#include "support/external_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kPt = 72.0 / 25.4;
+
+// The 3 x 8 sheet of 50 records, prepared and standing on aPage.
+void SheetOnPage(TKorvaneFMX& aDoc, int aPage)
+{
+  const QString csv = TempPath(QStringLiteral("export-records.csv"));
+  ASSERT_TRUE(labelsheet::WriteRecords(csv, 50));
+  ASSERT_TRUE(labelsheet::SetUpSheet(aDoc, csv));
+  labelsheet::AddLabelItems(aDoc, false);
+  aDoc.CheckPrintData();
+  aDoc.GoToPage(aPage, true, false);
+}
+
+// Runs an export through the component's worker and its event loop.
+struct TOutcome {
+  QString Error;
+  std::vector<int> Progress;
+  bool Done = false;
+};
+TOutcome Export(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions,
+                const std::function<void()>& aWhileRunning = {})
+{
+  TOutcome out;
+  aDoc.SetOnExportProgress([&](const QString&, int aPercent) { out.Progress.push_back(aPercent); });
+  aDoc.SetOnExportDone([&](const QString&, const QString& aError) {
+    out.Error = aError;
+    out.Done = true;
+  });
+  aDoc.StartExport(aOptions);
+  if (aWhileRunning) aWhileRunning();
+  aDoc.WaitForExports();
+  QCoreApplication::processEvents();
+  return out;
+}
+
+TKVNExportOptions Options(TZORExport aType, const QString& aFile)
+{
+  TKVNExportOptions o;
+  o.Type = aType;
+  o.FileName = TempPath(aFile);
+  QFile::remove(o.FileName);
+  return o;
+}
+
+QString Identify(const QString& aFile)
+{
+  const auto out = reftool::Run(QStringLiteral("/usr/bin/identify"), {QStringLiteral("-format"),
+                                                                       QStringLiteral("%m %w %h"), aFile});
+  return out ? QString::fromUtf8(*out).trimmed() : QString();
+}
+
+}  // namespace
+
+TEST(Export, FrameSizesFollowThePaperTheScaleAndTheUsedArea)
+{
+  TKorvaneFMX doc;
+  doc.Measure()->SetPaperSizeMM(210, 297);
+  struct Case {
+    TZORExport type;
+    float scale;
+    QSize pixels;
+  } cases[] = {
+      {TZORExport::exPNG, 1, {794, 1123}},    // 793.7 x 1122.5
+      {TZORExport::exPNG, 0.1f, {159, 225}},  // as 0.2
+      {TZORExport::exJPEG, 7, {3969, 5613}},  // as 5
+      {TZORExport::exPDF, 1, {2480, 3508}},
+  };
+  for (const Case& c : cases) {
+    TKVNExportOptions o;
+    o.Type = c.type;
+    o.Scale = c.scale;
+    const TKVNExportFrame f = ExportFrame(doc, o);
+    EXPECT_EQ(f.Pixels, c.pixels) << c.scale;
+    EXPECT_FALSE(f.FitMode);
+  }
+  // A PDF page has the paper's own size, drawn at 300 dpi.
+  TKVNExportOptions pdf;
+  const TKVNExportFrame f = ExportFrame(doc, pdf);
+  EXPECT_EQ(f.Dpi, 300);
+  EXPECT_NEAR(f.SizeMM.width(), 210, 0.01);
+  EXPECT_NEAR(f.SizeMM.height(), 297, 0.01);
+
+  // Fit mode: the used area with 1 mm around it.
+  TKVNExportOptions fit;
+  fit.Type = TZORExport::exPNG;
+  fit.Fit = true;
+  const TKVNExportFrame empty = ExportFrame(doc, fit);
+  EXPECT_EQ(empty.Pixels, QSize(10, 10));
+  std::int64_t minX = -1, maxX = -1, minY = -1, maxY = -1;
+  doc.AddBaseRectangle(10000, 20000, 40000, 20000);
+  doc.CheckFit(minX, maxX, minY, maxY);
+  const TKVNExportFrame used = ExportFrame(doc, fit);
+  const double w = (maxX - minX + 2000) * 96 / 25400.0, h = (maxY - minY + 2000) * 96 / 25400.0;
+  EXPECT_EQ(used.Pixels, QSize(qRound(w), qRound(h)));
+  EXPECT_NEAR(used.Origin.x(), -(minX - 1000) * 96 / 25400.0, 1e-3);
+  EXPECT_NEAR(used.Origin.y(), -(minY - 1000) * 96 / 25400.0, 1e-3);
+  // With the pen inside the 10..50 x 20..40 mm box: 42 x 22 mm.
+  if (maxX - minX == 40000) {
+    EXPECT_EQ(used.Pixels, QSize(159, 83));
+    EXPECT_NEAR(used.Origin.x(), -34.0, 0.05);
+    EXPECT_NEAR(used.Origin.y(), -71.8, 0.05);
+  }
+  // A page number other than 0 keeps page mode.
+  fit.Page = 3;
+  EXPECT_FALSE(ExportFrame(doc, fit).FitMode);
+}
+
+TEST(Export, PdfPageHasThePaperSizeAndTheRecordsOfItsPage)
+{
+  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 2);
+  const TKVNExportOptions o = Options(TZORExport::exPDF, QStringLiteral("page2.pdf"));
+  const TOutcome out = Export(doc, o);
+  ASSERT_TRUE(out.Done);
+  ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+  ASSERT_FALSE(out.Progress.empty());
+  EXPECT_TRUE(std::is_sorted(out.Progress.begin(), out.Progress.end()));
+  EXPECT_EQ(out.Progress.back(), 100);
+
+  const auto size = PdfPageSize(o.FileName);
+  ASSERT_TRUE(size.has_value());
+  EXPECT_NEAR(size->width(), 210 * kPt, 0.5);
+  EXPECT_NEAR(size->height(), 297 * kPt, 0.5);
+  const auto info = PdfInfo(o.FileName);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral(R"(Pages:\s+1\b)"))));
+  // Page 2 holds records 25 to 48, each in its cell: their codes read back
+  // from a 300-dpi raster. (Screen-drawn text is outlined, so the raster is
+  // the reference, not pdftotext.)
+  const auto image = RasterisePdf(o.FileName, 300);
+  ASSERT_TRUE(image.has_value());
+  const double px = 300 / 25.4;
+  for (int record : {25, 30, 37, 48}) {
+    const int k = record - 25;
+    const QRectF cell = labelsheet::CellMM(k / 3 + 1, k % 3 + 1);
+    const auto ean = DecodeRegion(*image,
+                                  labelsheet::EanRegion(cell, px),
+                                  "EAN13");
+    ASSERT_TRUE(ean.has_value()) << record;
+    EXPECT_EQ(QString::fromStdString(ean->text), labelsheet::Ean(record));
+    const auto qr = DecodeRegion(*image,
+                                 labelsheet::QrRegion(cell, px),
+                                 "QRCode");
+    ASSERT_TRUE(qr.has_value()) << record;
+    EXPECT_EQ(QString::fromStdString(qr->text), labelsheet::Code(record));
+  }
+  // The live document did not move.
+  EXPECT_EQ(doc.PrintInfo()->CurrentPage(), 2);
+}
+
+TEST(Export, XpsReadByLibgxpsMatchesOurPdf)
+{
+  if (!PopplerAvailable() || !reftool::Available(QStringLiteral("xpstopdf")))
+    GTEST_SKIP() << "poppler-utils or libgxps-utils missing";
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  const TKVNExportOptions xps = Options(TZORExport::exXPS, QStringLiteral("page1.xps"));
+  const TKVNExportOptions pdf = Options(TZORExport::exPDF, QStringLiteral("page1.pdf"));
+  ASSERT_TRUE(Export(doc, xps).Error.isEmpty());
+  ASSERT_TRUE(Export(doc, pdf).Error.isEmpty());
+  const QString converted = TempPath(QStringLiteral("page1-from-xps.pdf"));
+  QFile::remove(converted);
+  ASSERT_TRUE(reftool::Run(QStringLiteral("xpstopdf"), {xps.FileName, converted}).has_value());
+  const auto size = PdfPageSize(converted);
+  ASSERT_TRUE(size.has_value());
+  EXPECT_NEAR(size->width(), 210 * kPt, 1);
+  EXPECT_NEAR(size->height(), 297 * kPt, 1);
+  const auto ours = RasterisePdf(pdf.FileName, 100);
+  const auto theirs = RasterisePdf(converted, 100);
+  ASSERT_TRUE(ours && theirs);
+  ASSERT_EQ(ours->size(), theirs->size());
+  // Ink where ours has ink, within a pixel of anti-aliasing.
+  int inkOurs = 0, missing = 0;
+  for (int y = 1; y + 1 < ours->height(); ++y)
+    for (int x = 1; x + 1 < ours->width(); ++x) {
+      if (!IsInk(ours->pixel(x, y))) continue;
+      ++inkOurs;
+      if (InkCount(*theirs, QRect(x - 1, y - 1, 3, 3)) == 0) ++missing;
+    }
+  ASSERT_GT(inkOurs, 1000);
+  EXPECT_LT(missing, inkOurs / 100) << missing << " of " << inkOurs;
+  const QRect all(0, 0, theirs->width(), theirs->height());
+  EXPECT_NEAR(InkCount(*theirs, all), InkCount(*ours, all), InkCount(*ours, all) / 20);
+  // The EAN-13 of record 1 reads from libgxps's rendering too.
+  const auto fine = RasterisePdf(converted, 300);
+  ASSERT_TRUE(fine.has_value());
+  const double px = 300 / 25.4;
+  const QRectF cell = labelsheet::CellMM(1, 1);
+  const auto ean = DecodeRegion(*fine,
+                                labelsheet::EanRegion(cell, px),
+                                "EAN13");
+  ASSERT_TRUE(ean.has_value());
+  EXPECT_EQ(QString::fromStdString(ean->text), labelsheet::Ean(1));
+}
+
+TEST(Export, PicturesReadBackWithTheirSizeFormatAndInk)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  struct Case {
+    TZORExport type;
+    const char* file;
+    const char* magick;
+    QByteArray qtFormat;
+  } cases[] = {
+      {TZORExport::exPNG, "page.png", "PNG", "png"},
+      {TZORExport::exJPEG, "page.jpg", "JPEG", "jpeg"},
+      {TZORExport::exGIF, "page.gif", "GIF", "gif"},
+      {TZORExport::exBMP, "page.bmp", "BMP", "bmp"},
+  };
+  const double px = 96 / 25.4;
+  for (const Case& c : cases) {
+    TKVNExportOptions o = Options(c.type, QString::fromLatin1(c.file));
+    o.Scale = 2;
+    const TOutcome out = Export(doc, o);
+    ASSERT_TRUE(out.Error.isEmpty()) << c.file << ": " << out.Error.toStdString();
+    // ImageMagick names the BMP it reads "BMP3".
+    EXPECT_TRUE(Identify(o.FileName).contains(QRegularExpression(QStringLiteral("^%1\\d? 1587 2245$").arg(QLatin1String(c.magick)))))
+        << c.file << ": " << Identify(o.FileName).toStdString();
+    QImageReader reader(o.FileName);
+    EXPECT_EQ(reader.format(), c.qtFormat) << c.file;
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull()) << c.file;
+    ASSERT_EQ(image.size(), QSize(1587, 2245)) << c.file;
+    // The frame of cell (1, 1) is drawn 1 mm into the cell; the paper
+    // beside it is white.
+    const QRectF cell = labelsheet::CellMM(1, 1);
+    const int y = static_cast<int>((cell.top() + cell.height() / 2) * px * 2);
+    EXPECT_GT(InkCount(image, QRect(static_cast<int>((cell.left() + 0.5) * px * 2), y, static_cast<int>(2 * px) + 2, 1)),
+              0)
+        << c.file;
+    EXPECT_EQ(qRed(image.pixel(static_cast<int>(2 * px * 2), static_cast<int>(2 * px * 2))), 255) << c.file;
+  }
+}
+
+TEST(Export, TransparencyAndQualityWork)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  for (const TZORExport type : {TZORExport::exPNG, TZORExport::exGIF}) {
+    TKVNExportOptions o = Options(type, type == TZORExport::exPNG ? QStringLiteral("clear.png") : QStringLiteral("clear.gif"));
+    o.Transparent = true;
+    ASSERT_TRUE(Export(doc, o).Error.isEmpty());
+    const QImage image(o.FileName);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);  // the margin of the paper
+    // The frame stays opaque.
+    const QRectF cell = labelsheet::CellMM(1, 1);
+    const double px = 96 / 25.4;
+    const QRect frame(static_cast<int>((cell.left() + 0.5) * px), static_cast<int>((cell.top() + 15) * px),
+                      static_cast<int>(2 * px) + 2, 1);
+    int opaque = 0;
+    for (int x = frame.left(); x <= frame.right(); ++x) opaque += qAlpha(image.pixel(x, frame.top())) > 128 ? 1 : 0;
+    EXPECT_GT(opaque, 0);
+  }
+  // JPEG quality: 10 makes a much smaller file than 100.
+  TKVNExportOptions low = Options(TZORExport::exJPEG, QStringLiteral("low.jpg"));
+  low.Quality = 10;
+  TKVNExportOptions high = Options(TZORExport::exJPEG, QStringLiteral("high.jpg"));
+  high.Quality = 100;
+  ASSERT_TRUE(Export(doc, low).Error.isEmpty());
+  ASSERT_TRUE(Export(doc, high).Error.isEmpty());
+  EXPECT_LT(QFileInfo(low.FileName).size() * 2, QFileInfo(high.FileName).size());
+  // A quality outside 10 to 100 is refused before anything starts.
+  TKVNExportOptions bad = Options(TZORExport::exJPEG, QStringLiteral("bad.jpg"));
+  bad.Quality = 5;
+  EXPECT_THROW(doc.StartExport(bad), EArgumentOutOfRange);
+  EXPECT_FALSE(QFile::exists(bad.FileName));
+}
+
+TEST(Export, FailuresReachTheCallerAndLeaveTheTargetAlone)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  // A folder that does not exist.
+  TKVNExportOptions missing = Options(TZORExport::exPDF, QStringLiteral("x.pdf"));
+  missing.FileName = QStringLiteral("/nonexistent-folder/x.pdf");
+  TOutcome out = Export(doc, missing);
+  ASSERT_TRUE(out.Done);
+  EXPECT_TRUE(out.Error.contains(QStringLiteral("x.pdf"))) << out.Error.toStdString();
+
+  // A picture beyond the pixel cap: refused with a message, the earlier
+  // file kept and nothing left beside it.
+  doc.Measure()->SetPaperSizeMM(2000, 2000);
+  TKVNExportOptions huge = Options(TZORExport::exPNG, QStringLiteral("huge.png"));
+  huge.Scale = 5;
+  {
+    QFile earlier(huge.FileName);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+  }
+  out = Export(doc, huge);
+  EXPECT_TRUE(out.Error.contains(QStringLiteral("megapixels"))) << out.Error.toStdString();
+  QFile earlier(huge.FileName);
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+  const QStringList beside = QFileInfo(huge.FileName).dir().entryList({QStringLiteral("huge.png*")}, QDir::Files);
+  EXPECT_EQ(beside, QStringList{QStringLiteral("huge.png")});
+}
+
+TEST(Export, TheWorkerDrawsTheDocumentAsItStoodWhileTheUserEdits)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  const TKVNExportOptions o = Options(TZORExport::exPNG, QStringLiteral("snapshot.png"));
+  // The edits fill the label area where the export had paper.
+  const TOutcome out = Export(doc, o, [&] {
+    for (int i = 0; i < 20; ++i)
+      dynamic_cast<IZORBack&>(*doc.AddBaseRectangle(30000, 2000, 2000, 2000)).SetBackColor(0xFF000000);
+    doc.Measure()->SetPaperSizeMM(100, 100);
+  });
+  ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+  const QImage image(o.FileName);
+  EXPECT_EQ(image.size(), QSize(794, 1123));
+  const double px = 96 / 25.4;
+  const QRectF cell = labelsheet::CellMM(1, 1);
+  EXPECT_EQ(InkCount(image, QRect(static_cast<int>((cell.left() + 30.5) * px), static_cast<int>((cell.top() + 2.5) * px),
+                                  static_cast<int>(1 * px), static_cast<int>(1 * px))),
+            0);
+}
+
+// Several workers at once while the main thread edits the document and runs
+// its event loop: run under ThreadSanitizer by `make test-tsan`.
+TEST(ExportWorker, RunsWhileTheDocumentIsEdited)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  int done = 0;
+  QStringList errors;
+  doc.SetOnExportDone([&](const QString&, const QString& aError) {
+    ++done;
+    if (!aError.isEmpty()) errors << aError;
+  });
+  const TZORExport types[] = {TZORExport::exPDF, TZORExport::exPNG, TZORExport::exXPS, TZORExport::exGIF};
+  int started = 0;
+  for (int round = 0; round < 2; ++round)
+    for (const TZORExport type : types) {
+      TKVNExportOptions o = Options(type, QStringLiteral("busy%1.out").arg(started));
+      doc.StartExport(o);
+      ++started;
+      // Edits while the workers draw: new items, a moved one, a new sheet.
+      for (int i = 0; i < 10; ++i) {
+        TKVNBaseItem* box = doc.AddBaseRectangle(1000 * i, 1000, 5000, 5000);
+        box->Move(0.1f, 0.1f, TZORMoveOpt{});
+      }
+      doc.CheckPrintData();
+      doc.GoToPage(2, true, false);
+      QCoreApplication::processEvents();
+    }
+  doc.WaitForExports();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(done, started);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
