@@ -78,7 +78,7 @@ TRendererMaker MakerOf(TZORItemType aType)
 
     case itTable: return &Make<TKVNTable>;
 
-    case itPolyText: return nullptr;
+    case itPolyText: return &Make<TKVNPolyText>;
 
     case itRank: return &Make<TKVNRank>;
 
@@ -168,6 +168,8 @@ void DrawItem(TKVNDraw& aDraw, TKVNBaseItem& aItem)
   // hears why with the label.
   if (const auto* code = dynamic_cast<const TKVNBaseCode*>(&aItem); code != nullptr && !code->PrintProblem().isEmpty())
     aDraw.Problems << aItem.ID() + QStringLiteral(": ") + code->PrintProblem();
+  else if (const auto* poly = dynamic_cast<const TKVNBasePoly*>(&aItem); poly != nullptr && !poly->PrintProblem().isEmpty())
+    aDraw.Problems << aItem.ID() + QStringLiteral(": ") + poly->PrintProblem();
 }
 
 void DrawItems(TKVNDraw& aDraw, const TKVNBaseLabel& aDoc, const std::function<bool(const TKVNBaseItem&)>& aShow)

@@ -11,6 +11,9 @@
 #include "render/draw.h"
 #include "render/shared_draw.h"
 #include "render/text_layout.h"
+#include "items/barcode/barcode1d.h"
+#include "items/barcode/code_item.h"
+#include "items/barcode/code_frame.h"
 
 #include <QLineF>
 
@@ -756,5 +759,249 @@ void TKVNRichText::Print(TKVNBaseDraw& drw)
     c.Fill.None = false;
     PrintTurnedText(d, fAngle, o, s.Text);
     x += num::Round(advance);
+  }
+}
+
+// ---------------------------------------------------------------- poly-text
+
+namespace {
+
+bool Turned(TZORAngle aAngle) { return !Upright(aAngle); }
+
+// The frame of a poly-text's content box of aWidth by aHeight (in the
+// content's own frame, pixels) placed at the anchor by the alignments and
+// the turn.
+TCodeFrame PolyFrame(TKVNBasePoly& aItem, const QPointF& aAnchor, float aWidth, float aHeight)
+{
+  const bool turned = Turned(aItem.Angle());
+  return TCodeFrame::Place(codeitem::CodeHorzAlign(aItem.HorzAlign()), aItem.VertAlign(), aItem.Angle(),
+                           static_cast<float>(aAnchor.x()), static_cast<float>(aAnchor.y()),
+                           turned ? aHeight : aWidth, turned ? aWidth : aHeight);
+}
+
+QRectF FrameRect(const TCodeFrame& aFrame, float u, float v, float w, float h)
+{
+  const TRectF r = aFrame.MapRect(u, v, w, h);
+  return QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom));
+}
+
+// Where a run of aHeight starts across a line box of aBoxHeight: each run
+// aligns by itself, its top py below the box top, its middle on the box
+// middle or its bottom py above the box bottom.
+float RunTop(TZORVertAlign aVert, float aBoxHeight, float aHeight, float aPadY)
+{
+  switch (aVert) {
+    case TZORVertAlign::vaCenter: return (aBoxHeight - aHeight) / 2;
+    case TZORVertAlign::vaBottom: return aBoxHeight - aPadY - aHeight;
+    case TZORVertAlign::vaTop: break;
+  }
+  return aPadY;
+}
+
+// Calls aFill with each run of dark modules along a row, in page pixels.
+template <class Dark, class Fill>
+void EachModuleRun(const TCodeFrame& aFrame, std::int32_t aRows, std::int32_t aCols, float aPadX, float aPadY,
+                   float aModuleWidth, float aModuleHeight, Dark aDark, Fill aFill)
+{
+  for (std::int32_t r = 0; r < aRows; ++r) {
+    std::int32_t c = 0;
+    while (c < aCols) {
+      if (!aDark(r, c)) {
+        ++c;
+        continue;
+      }
+      const std::int32_t first = c;
+      while (c < aCols && aDark(r, c)) ++c;
+      aFill(FrameRect(aFrame, aPadX + static_cast<float>(first) * aModuleWidth,
+                      aPadY + static_cast<float>(r) * aModuleHeight, static_cast<float>(c - first) * aModuleWidth,
+                      aModuleHeight));
+    }
+  }
+}
+
+}  // namespace
+
+void TKVNPolyText::Draw(TKVNBaseDraw& drw)
+{
+  TKVNDraw& d = KvnDraw(drw);
+  if (d.kC == nullptr) return;
+  TKVNCanvas& c = *d.kC;
+  TKVNPaint& p = d.kP;
+  ResetTextPaint(p);
+  const QRectF box = ScreenBox(d, fBoundsRect);
+  DrawTextBox(d, box, d.GetDrawX(fRadio), d.GetDrawY(fRadio), fFill, fBackColor, fColor, GetPenWidth(), false);
+  DrawItemDataMark(d, *this, GetPosX(), GetPosY());
+  const QPointF anchor = d.ScreenPoint(GetPoint(1));
+
+  switch (fType) {
+    case TZORPolyType::poText: {
+      const float px = d.BasePtoX(GetPaddingX());
+      const float py = d.BasePtoY(GetPaddingY());
+      float w = 0, h = 0;
+      for (const auto& e : fItems) {
+        w += d.BasePtoX(static_cast<float>(e->BaseWidth()) / 1000.0f);
+        h = std::max(h, d.BasePtoY(static_cast<float>(e->BaseHeight()) / 1000.0f));
+      }
+      const float boxHeight = h + 2 * py;
+      const TCodeFrame frame = PolyFrame(*this, anchor, w + 2 * px, boxHeight);
+      p.SetStrokeAndFill();
+      p.Style = TKVNPaintStyle::psFill;
+      p.AntiAlias = true;
+      float x = px;
+      for (const auto& e : fItems) {
+        const TKVNFont font = ScreenFont(d, e->FontName(), e->GetBaseFontHeight(), e->Bold(), e->Italic(), e->Ratio());
+        const float a = std::fabs(FontMetrics(font).Ascent);
+        const float eh = d.BasePtoY(static_cast<float>(e->BaseHeight()) / 1000.0f);
+        const TPointF at = frame.Map(x, RunTop(VertAlign(), boxHeight, eh, py));
+        p.Color = e->FontColor();
+        c.Save();
+        c.Translate(at.X, at.Y);
+        c.Rotate(TurnDegrees(fAngle));
+        c.DrawSimpleText(e->ResText(), 0, a, font, p);
+        c.Restore();
+        x += d.BasePtoX(static_cast<float>(e->BaseWidth()) / 1000.0f);
+      }
+      break;
+    }
+    case TZORPolyType::poBarcode: {
+      if (!fIsValid) break;
+      const TZORRect& b = fBoundsRect;
+      DrawBarcode(d, *this, GetPoint(1), fColor, num::ClampToInt32(b.Right - b.Left),
+                  num::ClampToInt32(b.Bottom - b.Top), fRatio);
+      break;
+    }
+    case TZORPolyType::poQR:
+    case TZORPolyType::poDataMatrix: {
+      if (!fIsValid) break;
+      const TCodeFrame frame = PolyFrame(*this, anchor, static_cast<float>(Turned(fAngle) ? box.height() : box.width()),
+                                         static_cast<float>(Turned(fAngle) ? box.width() : box.height()));
+      p.ClearPathEffect();
+      p.Style = TKVNPaintStyle::psFill;
+      p.AntiAlias = false;
+      p.Color = fColor;
+      EachModuleRun(frame, fRows, fCols, GetPaddingX() * d.MMyToPto, GetPaddingY() * d.MMyToPto,
+                    GetBarWidth() * d.MMyToPto, GetBarHeight() * d.MMyToPto,
+                    [this](std::int32_t r, std::int32_t col) { return ModuleDark(r, col); },
+                    [&](const QRectF& aRect) { c.DrawRect(aRect, p); });
+      break;
+    }
+  }
+}
+
+void TKVNPolyText::Print(TKVNBaseDraw& drw)
+{
+  TKVNDraw& d = KvnDraw(drw);
+  if (d.pC == nullptr) return;
+  TKVNCanvas& c = *d.pC;
+  const QPointF anchor = d.PrinterPointF(GetPoint(1));
+  const float radius = GetRadioMM() * d.MMyToPto;
+  const float px = GetPaddingX() * d.MMyToPto;
+  const float py = GetPaddingY() * d.MMyToPto;
+
+  switch (fType) {
+    case TZORPolyType::poText: {
+      // Every run is measured with the printer font, so that runs whose text
+      // differs from the design (bound data) neither overlap nor gap.
+      struct TRun {
+        QString Text;
+        TKVNCanvasFont Font;
+        QSizeF Size;
+        TAlphaColor Color;
+      };
+      std::vector<TRun> runs;
+      float w = 0, h = 0;
+      for (const auto& e : fItems) {
+        TRun run{e->ResText(true),
+                 PrinterFont(e->FontName(), e->FontHeight(), e->Ratio(), e->Bold(), e->Italic(), e->Underline(),
+                             false),
+                 {}, e->FontColor()};
+        c.Font = run.Font;
+        MeasureTextSize(c, run.Text, run.Size);
+        w += static_cast<float>(run.Size.width());
+        h = std::max(h, static_cast<float>(run.Size.height()));
+        runs.push_back(std::move(run));
+      }
+      const float boxHeight = h + 2 * py;
+      const TCodeFrame frame = PolyFrame(*this, anchor, w + 2 * px, boxHeight);
+      PrintTextBox(d, FrameRect(frame, 0, 0, w + 2 * px, boxHeight), radius, radius, fFill, fBackColor, fColor,
+                   GetPenWidth());
+      float x = px;
+      for (const TRun& run : runs) {
+        c.Font = run.Font;
+        QPointF off;
+        MeasureTextOffset(c, run.Text, off);
+        const float eh = static_cast<float>(run.Size.height());
+        const TPointF at = frame.Map(x, RunTop(VertAlign(), boxHeight, eh, py));
+        const QPointF t = TurnedPoint(fAngle, QPointF(at.X, at.Y), off.x(), off.y());
+        TCanvasStateGuard guard(c);
+        c.Stroke.Color = run.Color;
+        c.Stroke.Thickness = 0;
+        c.Fill.Color = run.Color;
+        c.Fill.None = false;
+        PrintTurnedText(d, fAngle, t, run.Text);
+        x += static_cast<float>(run.Size.width());
+      }
+      break;
+    }
+    case TZORPolyType::poBarcode: {
+      QByteArray content, code, pattern;
+      QString problem;
+      TZOR128AutoType plan = f128Auto;
+      if (!codeitem::ToCodePage(CodeContent(true), content, fPrintProblem) ||
+          !PrepareCode(content, code, pattern, plan, fPrintProblem))
+        return;
+      fPrintProblem.clear();
+      const std::int32_t W = num::ClampToInt32(
+          (static_cast<std::int64_t>(TBarcode::BarCodeWidth(pattern, fBarWidth, fFactor, true)) + 2LL * fPaddingX) *
+          d.DrawScale);
+      const float width = static_cast<float>(BaseToPrintX(d, W));
+      const float height = (GetBarHeight() + 2 * GetPaddingY() + (fShowNumber ? GetFontHeight() : 0)) * d.MMyToPto;
+      const TCodeFrame frame = PolyFrame(*this, anchor, width, height);
+      PrintTextBox(d, FrameRect(frame, 0, 0, width, height), radius, radius, fFill, fBackColor, fColor,
+                   GetPenWidth());
+      PrintBarcode(d, *this, GetPoint(1), fColor, W, 0, fRatio, ShownDigits(code).toStdString(),
+                   pattern.toStdString());
+      break;
+    }
+    case TZORPolyType::poQR:
+    case TZORPolyType::poDataMatrix: {
+      std::int32_t rows = 0, cols = 0;
+      std::function<bool(std::int32_t, std::int32_t)> dark;
+      TQRCode qr;
+      TDataMatrixResult dm;
+      if (fType == TZORPolyType::poQR) {
+        qr = TEncoder::Encode(CodeContent(true), Ord(fEncoding), TErrorCorrectionLevel::L());
+        if (qr.QRCodeError() || qr.Matrix.Empty()) {
+          fPrintProblem = QStringLiteral("The QR Code encoder refused the label's text");
+          return;
+        }
+        rows = qr.Matrix.Height;
+        cols = qr.Matrix.Width;
+        dark = [&qr](std::int32_t r, std::int32_t col) { return qr.Matrix.Get(col, r) == 1; };
+      } else {
+        QByteArray bytes;
+        if (!codeitem::ToCodePage(CodeContent(true), bytes, fPrintProblem)) return;
+        dm = EncodeDataMatrix(bytes, TECC200Size::ecc200_Autosize, TECC200Shape::ecc200_Square);
+        if (!dm.Ok()) {
+          fPrintProblem = QStringLiteral("The label's text does not fit a DataMatrix symbol");
+          return;
+        }
+        rows = dm.Rows;
+        cols = dm.Columns;
+        dark = [&dm](std::int32_t r, std::int32_t col) { return dm.Dark(r, col); };
+      }
+      fPrintProblem.clear();
+      const float bw = GetBarWidth() * d.MMyToPto;
+      const float bh = GetBarHeight() * d.MMyToPto;
+      const float width = static_cast<float>(cols) * bw + 2 * px;
+      const float height = static_cast<float>(rows) * bh + 2 * py;
+      const TCodeFrame frame = PolyFrame(*this, anchor, width, height);
+      PrintTextBox(d, FrameRect(frame, 0, 0, width, height), radius, radius, fFill, fBackColor, fColor,
+                   GetPenWidth());
+      c.Fill.None = false;
+      c.Fill.Color = fColor;
+      EachModuleRun(frame, rows, cols, px, py, bw, bh, dark, [&](const QRectF& aRect) { c.FillRect(aRect, 0, 0, 1); });
+      break;
+    }
   }
 }

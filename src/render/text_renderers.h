@@ -1,6 +1,6 @@
 #pragma once
-// Renderers of the text kinds: the single-line text, the paragraph and the
-// rich text. Each measures through the font cache (TKVNCalc), so the model's
+// Renderers of the text kinds: the single-line text, the paragraph, the
+// rich text and the poly-text. Each measures through the font cache (TKVNCalc), so the model's
 // layout runs on the fonts the screen draws with; draws on the screen canvas
 // with fonts sized from the millimetre height at the target's resolution; and
 // prints on the printer canvas, laying the text out again with the printer's
@@ -15,6 +15,7 @@
 // document while the main thread edits it.
 
 #include "items/text/paragraph.h"
+#include "items/text/poly_text.h"
 #include "items/text/rich_text.h"
 #include "items/text/text.h"
 
@@ -115,4 +116,19 @@ private:
   // Micrometres of the layout to screen pixels of the turned frame, along
   // the line of segment aIndex.
   float LineXPixels(const TKVNDraw& aDraw, std::size_t aIndex, std::int64_t aX);
+};
+
+class TKVNPolyText final : public TKVNCalcMeasured<TKVNBasePoly> {
+public:
+  using TKVNCalcMeasured<TKVNBasePoly>::TKVNCalcMeasured;
+  // The box (fill, and the outline inside it), the data mark of a bound item
+  // on the design surface, then by PolyType: the element runs one after the
+  // other, each in its font and colour and aligned across the line by
+  // itself; or the symbol of the last layout (none while invalid).
+  void Draw(TKVNBaseDraw& drw) override;
+  // The runs with the printer's fonts and measurements, bound elements
+  // showing the record being printed; or the code encoded again from that
+  // record. A code that cannot be encoded prints nothing for the item and
+  // leaves the reason in PrintProblem; the run goes on.
+  void Print(TKVNBaseDraw& drw) override;
 };

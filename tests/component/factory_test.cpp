@@ -155,6 +155,7 @@ TEST(Factory, KindsFollowTheRendererTable)
       {itText, [&] { return doc.AddBaseText(100, 200); }, 2},
       {itTable, [&] { return doc.AddBaseTable(0, 0, 10000, 5000); }, 2},
       {itArc, [&] { return doc.AddBaseArc(0, 0, 1000, 1000, 2000, 0); }, 2},
+      {itPolyText, [&] { return doc.AddBasePolyText(3000, 4000); }, 2},
       {itBarcode, [&] { return doc.AddBaseBarcode(0, 0, "4001234567892", TZORBarType::btEAN13); }, 2},
       {itPDF417, [&] { return doc.AddBasePDF417(0, 0, "PDF417 \xe9t\xe9"); }, 2},
       {itDataMatrix, [&] { return doc.AddBaseDataMatrix(0, 0, "DM-1"); }, 2},

@@ -92,6 +92,7 @@ TEST(RendererFrame, EveryKindWithAModelHasItsRendererClass)
       {itNutriScore, &IsA<TKVNNutriScore>},
       {itSector, &IsA<TKVNSector>},
       {itSymbol, &IsA<TKVNSymbol>},
+      {itPolyText, &IsA<TKVNPolyText>},
   };
   for (const Kind& k : kinds) {
     EXPECT_TRUE(kvnrender::HasRenderer(k.type)) << static_cast<int>(k.type);

@@ -129,6 +129,7 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
     case itRank: return TKVNBaseItem::Create<TTestRank>(aOwner, aPreview);
     case itSector: return TKVNBaseItem::Create<TTestSector>(aOwner, aPreview);
     case itTable: return TKVNBaseItem::Create<TTestTable>(aOwner, aPreview);
+    case itPolyText: return TKVNBaseItem::Create<TTestPolyText>(aOwner, aPreview);
     default: return TKVNBaseItem::Create<TFakeItem>(aOwner, aType, aPreview);
   }
 }
@@ -434,7 +435,13 @@ TKVNBaseItem* TTestDocument::AddBaseTable(std::int64_t x1, std::int64_t y1, std:
 {
   return AddTestBox(CreateItemOfType(itTable), x1, y1, Width, Height);
 }
-TKVNBaseItem* TTestDocument::AddBasePolyText(std::int64_t, std::int64_t) { return AddFake(itPolyText); }
+TKVNBaseItem* TTestDocument::AddBasePolyText(std::int64_t x1, std::int64_t y1)
+{
+  TKVNBaseItem* item = CreateItemOfType(itPolyText);
+  item->SetBase(1, x1, y1);
+  item->PointsChanged();
+  return item;
+}
 TKVNBaseItem* TTestDocument::AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
 {
   return AddTestBox(CreateItemOfType(itRank), x1, y1, Width, Height);

@@ -6,6 +6,7 @@
 // wide, a bold one h * 0.6.
 
 #include "items/text/paragraph.h"
+#include "items/text/poly_text.h"
 #include "items/text/rich_text.h"
 #include "items/text/text.h"
 
@@ -50,3 +51,4 @@ public:
 using TTestText = TTestTextKind<TKVNBaseText>;
 using TTestPara = TTestTextKind<TKVNBasePara>;
 using TTestRichText = TTestTextKind<TKVNBaseRichText>;
+using TTestPolyText = TTestTextKind<TKVNBasePoly>;

@@ -55,13 +55,33 @@ void StartSymbol(TSymbolWriter& w, int aStart, bool aGs1)
   if (aGs1) w.Add(k128Fnc1);
 }
 
+// In GS1-128 the GS character ends a variable-length field: it is sent as
+// FNC1, which a scanner hands on as GS.
+constexpr char kGS = 0x1D;
+
+bool Separator(bool aGs1, char c) { return aGs1 && c == kGS; }
+
 // Digit pairs from the left; an odd last digit is left for the caller. A pair
-// that is not two digits counts as "00".
-void AddPairs(TSymbolWriter& w, const char* t, qsizetype n)
+// that is not two digits counts as "00". In GS1-128 a GS between pairs is
+// FNC1.
+void AddPairs(TSymbolWriter& w, const char* t, qsizetype n, bool aGs1)
 {
-  for (qsizetype i = 0; i + 1 < n; i += 2)
+  qsizetype i = 0;
+  while (i < n) {
+    if (Separator(aGs1, t[i])) {
+      w.Add(k128Fnc1);
+      ++i;
+      continue;
+    }
+    if (i + 1 >= n) break;
     w.Add(IsDigit(t[i]) && IsDigit(t[i + 1]) ? (t[i] - '0') * 10 + (t[i + 1] - '0') : 0);
+    i += 2;
+  }
 }
+
+// One character in subset A or B; in GS1-128 a GS is FNC1.
+void AddA(TSymbolWriter& w, char c, bool aGs1) { w.Add(Separator(aGs1, c) ? k128Fnc1 : Code128A(U(c))); }
+void AddB(TSymbolWriter& w, char c, bool aGs1) { w.Add(Separator(aGs1, c) ? k128Fnc1 : Code128B(U(c))); }
 
 // True when switching to subset C at p pays: six digits ahead, or a run of
 // 2, 4 or 5 digits that reaches the end of the text or its last character.
@@ -75,11 +95,16 @@ bool DigitRunAhead(const char* t, qsizetype n, qsizetype p)
 }
 
 // Plans at128bc and at128cb: subset B with switches to C for digit runs.
-void AddMixedBC(TSymbolWriter& w, const char* t, qsizetype n, bool aStartInB)
+void AddMixedBC(TSymbolWriter& w, const char* t, qsizetype n, bool aStartInB, bool aGs1)
 {
   bool inB = aStartInB;
   qsizetype p = 0;
   while (p < n) {
+    if (Separator(aGs1, t[p])) {  // FNC1 is the same symbol in B and C
+      w.Add(k128Fnc1);
+      ++p;
+      continue;
+    }
     if (inB) {
       if (IsDigit(t[p]) && DigitRunAhead(t, n, p)) {
         w.Add(k128CodeC);
@@ -171,17 +196,17 @@ QByteArray barcode1d::Code128Pattern(const QByteArray& aText, TZORBarType aType,
     case TZORBarType::btEAN128A:
     case TZORBarType::btCODE128A:
       StartSymbol(w, k128StartA, gs1);
-      for (qsizetype i = 0; i < n; ++i) w.Add(Code128A(U(t[i])));
+      for (qsizetype i = 0; i < n; ++i) AddA(w, t[i], gs1);
       return w.Finish();
     case TZORBarType::btEAN128B:
     case TZORBarType::btCODE128B:
       StartSymbol(w, k128StartB, gs1);
-      for (qsizetype i = 0; i < n; ++i) w.Add(Code128B(U(t[i])));
+      for (qsizetype i = 0; i < n; ++i) AddB(w, t[i], gs1);
       return w.Finish();
     case TZORBarType::btEAN128C:
     case TZORBarType::btCODE128C:
       StartSymbol(w, k128StartC, gs1);
-      AddPairs(w, t, n);
+      AddPairs(w, t, n, gs1);
       return w.Finish();
     case TZORBarType::btEAN128AUTO:
     case TZORBarType::btCODE128AUTO: break;
@@ -191,16 +216,16 @@ QByteArray barcode1d::Code128Pattern(const QByteArray& aText, TZORBarType aType,
   switch (aPlan) {
     case TZOR128AutoType::at128a:
       StartSymbol(w, k128StartA, gs1);
-      for (qsizetype i = 0; i < n; ++i) w.Add(Code128A(U(t[i])));
+      for (qsizetype i = 0; i < n; ++i) AddA(w, t[i], gs1);
       break;
     case TZOR128AutoType::at128b:
       StartSymbol(w, k128StartB, gs1);
-      for (qsizetype i = 0; i < n; ++i) w.Add(Code128B(U(t[i])));
+      for (qsizetype i = 0; i < n; ++i) AddB(w, t[i], gs1);
       break;
     case TZOR128AutoType::at128c:
     case TZOR128AutoType::at128nac:
       StartSymbol(w, k128StartC, gs1);
-      AddPairs(w, t, n);
+      AddPairs(w, t, n, gs1);
       if (n % 2 != 0) {
         w.Add(k128CodeA);
         w.Add(Code128A(U(t[n - 1])));
@@ -210,7 +235,7 @@ QByteArray barcode1d::Code128Pattern(const QByteArray& aText, TZORBarType aType,
     case TZOR128AutoType::at128cb: {
       const bool startInB = aPlan == TZOR128AutoType::at128bc;
       StartSymbol(w, startInB ? k128StartB : k128StartC, gs1);
-      AddMixedBC(w, t, n, startInB);
+      AddMixedBC(w, t, n, startInB, gs1);
       break;
     }
     case TZOR128AutoType::at128e:

@@ -108,8 +108,54 @@ int Code39ExSum(const QByteArray& s)
   return sum;
 }
 
+// GS, the field separator of GS1-128 texts, encoded as FNC1.
+constexpr char kGS = 0x1D;
+
+bool IsGs1(TZORBarType t)
+{
+  return t == TZORBarType::btEAN128A || t == TZORBarType::btEAN128B || t == TZORBarType::btEAN128C ||
+         t == TZORBarType::btEAN128AUTO;
+}
+
+// A GS1-128 text of digit fields separated by GS, each field of whole digit
+// pairs, as subset C alone can carry it.
+bool EvenDigitFields(const QByteArray& s, bool aParentheses)
+{
+  qsizetype run = 0;
+  for (char c : s) {
+    if (c == kGS) {
+      if (run % 2 != 0) return false;
+      run = 0;
+    } else if (IsDigit(c)) {
+      ++run;
+    } else if (!(aParentheses && (c == '(' || c == ')'))) {
+      return false;
+    }
+  }
+  return run % 2 == 0;
+}
+
+TZOR128AutoType Choose128Plan(const QByteArray& t, TZORBarType aType);
+
+// The plan of a GS1-128 text with separators: chosen for its characters,
+// with digit runs in subset C joined by FNC1 wherever they start.
+TZOR128AutoType Choose128PlanWithSeparators(const QByteArray& t, TZORBarType aType)
+{
+  QByteArray plain = t;
+  plain.replace(kGS, QByteArray());
+  // GS1 fields are mostly digits: subset B with the digit runs in subset C
+  // keeps the symbol short enough for a label.
+  if (EveryIn(plain, kOrdinary)) {
+    qsizetype digits = 0;
+    while (digits < plain.size() && IsDigit(plain[digits])) ++digits;
+    return digits >= 4 ? TZOR128AutoType::at128cb : TZOR128AutoType::at128bc;
+  }
+  return Choose128Plan(plain, aType);
+}
+
 TZOR128AutoType Choose128Plan(const QByteArray& t, TZORBarType aType)
 {
+  if (IsGs1(aType) && t.contains(kGS)) return Choose128PlanWithSeparators(t, aType);
   const qsizetype n = t.size();
   if (EveryIn(t, kDigit)) {
     if (n == 2 || n >= 4) return n % 2 == 0 ? TZOR128AutoType::at128c : TZOR128AutoType::at128nac;
@@ -281,10 +327,13 @@ bool TBarcode::IsValidCode(const QByteArray& Cod, TZORBarType CodeType, bool fCh
     case TZORBarType::btUPCA: return fixedDigits(12);
     case TZORBarType::btEAN128A:
     case TZORBarType::btCODE128A: return OnlyEan128A(Cod);
+    case TZORBarType::btCODE128B: return OnlyEan128B(Cod);
+    // GS1-128 takes GS as the separator after a variable-length field.
     case TZORBarType::btEAN128B:
-    case TZORBarType::btCODE128B:
-    case TZORBarType::btEAN128AUTO: return OnlyEan128B(Cod);
+    case TZORBarType::btEAN128AUTO: return Every(Cod, [](unsigned char c) { return Is(c, kOrdinary) || c == kGS; });
     case TZORBarType::btEAN128C:
+      if (Cod.contains(kGS)) return EvenDigitFields(Cod, fIgnoreParentheses);
+      return fIgnoreParentheses ? OnlyNumberParentheses(Cod) : OnlyNumber(Cod);
     case TZORBarType::btCODE128C: return fIgnoreParentheses ? OnlyNumberParentheses(Cod) : OnlyNumber(Cod);
     case TZORBarType::btCODE128AUTO: return ValidCode128Auto(Cod);
     case TZORBarType::btCODE39: return OnlyCode39(Cod);
@@ -361,7 +410,8 @@ QByteArray TBarcode::PrepareBarcode(const QByteArray& fOrgCode, TZORBarType Code
         return WithChecks(t.size() % 2 == 0 ? 1 : 0, t.constData(), t.size(), TZORCheckType::ctMod10, fDigitCtrl);
       if (CodeType == TZORBarType::btCODE128C || CodeType == TZORBarType::btEAN128C) {
         fDigitCtrl.clear();
-        if (t.size() % 2 != 0) return Compose(1, t.constData(), t.size(), {});
+        // Separated fields are whole pairs each: nothing to pad.
+        if (t.size() % 2 != 0 && !t.contains(kGS)) return Compose(1, t.constData(), t.size(), {});
       }
       return t;
     }

@@ -159,11 +159,12 @@ void TKVNBaseBarcode::SetBarWidthFactor(float aValue)
   NotifyChange();
 }
 
-void TKVNBaseBarcode::CheckFactor()
+void BarFactorRange(TZORBarType aType, float& aLow, float& aHigh)
 {
   using enum TZORBarType;
-  float lo = 1.0f, hi = 6.0f;
-  switch (fCodeType) {
+  aLow = 1.0f;
+  aHigh = 6.0f;
+  switch (aType) {
     case btEAN13:
     case btEAN8:
     case btUPCA:
@@ -175,15 +176,21 @@ void TKVNBaseBarcode::CheckFactor()
     // ones one module wide: below 2 the two could not be told apart.
     case btCODE11:
     case btMSI:
-      lo = 2.0f;
-      hi = 3.0f;
+      aLow = 2.0f;
+      aHigh = 3.0f;
       break;
     case btMATRIX_25:
-      lo = 2.25f;
-      hi = 3.0f;
+      aLow = 2.25f;
+      aHigh = 3.0f;
       break;
     default: break;
   }
+}
+
+void TKVNBaseBarcode::CheckFactor()
+{
+  float lo = 1.0f, hi = 6.0f;
+  BarFactorRange(fCodeType, lo, hi);
   fFactor = std::isnan(fFactor) ? lo : std::clamp(fFactor, lo, hi);
 }
 

@@ -145,6 +145,11 @@ protected:
   QByteArray fDrCode;
 };
 
+// The range of the wide-to-narrow factor of a symbology: [2, 3] where the
+// wide elements must stay tellable from the narrow ones (EAN/UPC, Code 39,
+// 2 of 5, Code 11, MSI), [2.25, 3] for Matrix 2 of 5, else [1, 6].
+void BarFactorRange(TZORBarType aType, float& aLow, float& aHigh);
+
 // The SVG of a linear code: one rect per bar of aPattern and, when the code
 // shows its number, the digit texts placed like the printed EAN/UPC digit
 // groups. aLength is the code box's length along the bars in base units

@@ -60,6 +60,10 @@ public:
 
   // ------------------------------------------------------------ output
 
+  // One rect line at frame position (u, v) of aWidth by aHeight.
+  static QString SvgRect(const TCodeFrame& aFrame, float u, float v, float aWidth, float aHeight,
+                         const QString& aFill, TZORExportSVG ExportType, float Factor);
+
   // Nothing for an invalid code; else the background (when filled) and one
   // rect per dark module, one line each.
   void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor, bool attrID) override;
@@ -77,9 +81,6 @@ protected:
   // one rect per dark module.
   virtual void WriteModules(QStringList& svg, const TCodeFrame& aFrame, const QString& aFill,
                             TZORExportSVG ExportType, float Factor);
-  // One rect line at frame position (u, v) of aWidth by aHeight.
-  static QString SvgRect(const TCodeFrame& aFrame, float u, float v, float aWidth, float aHeight,
-                         const QString& aFill, TZORExportSVG ExportType, float Factor);
   // Width and height from the module counts of the symbol in place.
   void UpdateSize() override;
   // Module sizes and ratio stored by the readers: within the item's limits,
