@@ -33,6 +33,7 @@ bench: setup
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRELLE_TESTS=OFF -DOSTRELLE_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@$(BUILD)-bench/bench/korvane_bench
+	@if [ -x $(BUILD)-bench/bench/korvane_surface_bench ]; then $(BUILD)-bench/bench/korvane_surface_bench; fi
 
 run: build
 	@if [ -x $(BUILD)/src/app/ostrelle ]; then $(BUILD)/src/app/ostrelle; \

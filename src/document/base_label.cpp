@@ -42,7 +42,11 @@ TKVNBaseLabel::~TKVNBaseLabel()
   fDestroying = true;
   StopIntersections();
   fMemCopy.clear();
+  // Views that outlive the document hear of it, so that none keeps a
+  // dangling reference.
+  const std::vector<IZOObserver*> observers = std::move(fObservers);
   fObservers.clear();
+  for (IZOObserver* o : observers) o->DocumentDestroyed();
   Clear({TZORClear::cleAll, TZORClear::cleBaseLayer, TZORClear::cleBaseStyle}, false);
 }
 

@@ -636,6 +636,61 @@ public:
   void ResetMultiDrag();
   const TZORSInfo& Info() const { return fInfo; }
 
+  // ------------------------------------------------------------ interactive editing
+  // What the design surface hands on from the pointer (base_label_click.cpp,
+  // base_label_drag.cpp, base_label_release.cpp). Positions, steps and the
+  // pick tolerance are 64-bit base units, already multiplied by the drawing
+  // scale. Every creation, move and resize is one batch and one undo group.
+
+  // A left press: picks and selects, starts a move, hands the point to the
+  // current tool and creates its item when the tool has all its points. For
+  // the connector tools bx is the internal id of the item under the pointer
+  // and by its connection position. ssShift adds to or takes from the
+  // selection; ssCtrl makes the image tool ask for a map.
+  void PickEditor(std::int64_t bx, std::int64_t by, std::int64_t gap, TShiftState Shift, bool aRefLines);
+  // A typed radius for the centre-and-radius tools (circle, sector, gauge).
+  void PickEditor(std::int64_t b, TShiftState Shift, bool aRefLines);
+  // Chooses the flowchart tool with a shape, or a connector tool with a route.
+  void FlowAction(TZORFlowType aType);
+  void LinkAction(TZOLinkType aType);
+  // A press on the text being edited starts moving it.
+  bool SearchSelectedText(std::int64_t ax, std::int64_t ay, std::int64_t gap, TShiftState Shift);
+  // One drag step of what the press chose (TAct::MoveType). For the shifting
+  // kinds (objects, text, size handles) and keyboard steps bx, by are the
+  // previous position minus the current one; for the placing kinds (radius,
+  // points, arc, connector curve, display width) the new position. grX, grY:
+  // the position snapped to the grid or -1 (mouse), the grid steps
+  // (keyboard). Both bx and by 0: nothing.
+  void MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY, bool aRefLines,
+                  bool aFromKeyboard);
+  // A grid-snapped drag of the selection to the pointer (bx, by) with grid
+  // steps grX, grY; true when something moved.
+  bool MoveGridEditor(std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY, bool aRefLines);
+  // Moves the selection by (ax, ay) in the document unit; false when nothing moved.
+  bool MoveSelection(float ax, float ay, bool aRefLines, bool checkBounds);
+  // Resizes the resizable selected items on one side (moLeft, moRight, moTop,
+  // moBottom) by aValue in the document unit; false when nothing changed.
+  bool MoveSize(float aValue, TZORMoveOpt moveOP, bool aRefLines, bool checkBounds);
+  // A left release: closes the selection band or ends a move.
+  void UpEditor(std::int64_t bx, std::int64_t by);
+  // A right press: completes a polyline, polygon or Bezier, steps or leaves a
+  // modify tool, inserts a point into the selected polyline under the
+  // pointer, or falls back to the last tool.
+  void RightButton(std::int64_t bx, std::int64_t by, std::int64_t gap, TShiftState Shift);
+  // Leaves the current tool for the last one started (or the selection tool).
+  void LastAction();
+  // A quarter turn of the whole label, in the labelling mode only.
+  void RotateLeft();
+  void RotateRight();
+  // The reference lines where a key point of the one selected item lines up
+  // with key points of other items (at most four).
+  void FindRefLines();
+  // Keeps the attached connectors (LinkList) in step with the selection.
+  void SelectAttachedLinks();
+  // Applies the current modify tool (trim, extend, join, equidistant copy) at
+  // the pick on aItem; true when it changed something.
+  bool ApplyModifyTool(TKVNBaseItem* aItem, std::int64_t bx, std::int64_t by);
+
   // ------------------------------------------------------------ diagram import
 
   // The process-wide routine that turns diagram text into items; registered
@@ -896,6 +951,54 @@ private:
   void MoveFirstSelected(bool aToBack);
   void Replay(bool aUndo);
 
+  // One batch of an interactive operation, closed however the operation
+  // ends.
+  class TEditBatch {
+  public:
+    TEditBatch(TKVNBaseLabel& aLabel, bool aPaintOnEnd);
+    ~TEditBatch();
+    TEditBatch(const TEditBatch&) = delete;
+    TEditBatch& operator=(const TEditBatch&) = delete;
+
+  private:
+    TKVNBaseLabel& fLabel;
+  };
+  // Interactive editing helpers (base_label_click.cpp, base_label_drag.cpp,
+  // base_label_release.cpp).
+  bool PickAt(std::int64_t gap, TShiftState Shift, bool aRefLines, std::int64_t bx, std::int64_t by);
+  // The first circle under the point: its centre goes to the tool state,
+  // its radius to aRadius.
+  bool PickCircle(std::int64_t gap, std::int64_t bx, std::int64_t by, std::int64_t& aRadius);
+  bool PickModifyTarget(std::int64_t gap, TShiftState Shift, bool aApply, std::int64_t bx, std::int64_t by);
+  void FillRefSelPoints();
+  void BeginTextEdit();
+  void SelectionChanged(bool aRefLines);
+  // Completes the creation tool whose points are all picked.
+  void CreateToolItem(TShiftState Shift);
+  void CreatePointListItem();
+  void CreateDimAngle();
+  bool GridStepSelection(bool aIncX, bool aIncY, std::int64_t grX, std::int64_t grY, bool aRefLines);
+  bool MoveSelectionBase(bool aRefLines, bool checkBounds, std::int64_t dx, std::int64_t dy);
+  bool MoveSelectionSnapped(std::int64_t dx, std::int64_t dy, std::int64_t grX, std::int64_t grY, bool aRefLines,
+                            bool checkBounds);
+  bool MoveGripPoint(bool aRefLines, bool aClip, std::int64_t bx, std::int64_t by, std::int64_t grX,
+                     std::int64_t grY);
+  bool ResizeSelection(TZORMoveOpt moveOP, bool aRefLines, std::int64_t dx, std::int64_t dy, std::int64_t grX,
+                       std::int64_t grY, bool checkBounds);
+  bool MoveRadius(std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY);
+  bool MoveEllipseRadius(bool aX, std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY);
+  // The common delta of the pending deltas (Fmx, Fmy) of the selected items.
+  void CommonDelta(std::int64_t& dx, std::int64_t& dy) const;
+  void ShiftSelection(std::int64_t dx, std::int64_t dy, bool aRefLines);
+  void AddVerticalRefLine(const TZORPto& aKey, const TZORPto& aPartner);
+  void AddHorizontalRefLine(const TZORPto& aKey, const TZORPto& aPartner);
+  bool SelectInBand(const TZORRect& aRect, bool aIntersect);
+  void RotateLabel(bool aLeft);
+  // One undo group from the first step of a mouse drag to its release.
+  void OpenDragGroup();
+  void CloseDragGroup();
+  void UpdateAndRepaint();
+
   // What a load replaces, set aside until the load has succeeded
   // (base_label_files.cpp).
   struct TParkedContent;
@@ -981,6 +1084,7 @@ private:
   std::int64_t fMultiDragLastX = 0;
   std::int64_t fMultiDragLastY = 0;
   bool fMultiDragHasLast = false;
+  bool fDragGroup = false;  // a mouse drag holds the undo group open
   TZOChangeValue fChangeVal;
   TKVNBaseLibSymbol* fCurrentLibSym = nullptr;  // one of fSymbols
   TKVNCmdStack fUndo;

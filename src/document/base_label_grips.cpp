@@ -47,6 +47,13 @@ public:
     SetCorner(aRect);
     AddBase(aItem, aRect.Left, aRect.Top, aType, 1);
   }
+  // The segment from point 1 to point 2 of a reference item of the modify tools.
+  void AddRefLine(TKVNBaseItem& aItem)
+  {
+    fLast.X2 = aItem.GetPointX(2);
+    fLast.Y2 = aItem.GetPointY(2);
+    AddPoint(aItem, 1, stRefLine, 1);
+  }
   // The display-width handle: the centre of its box and the box's
   // bottom-right corner.
   void AddHandle(TKVNBaseItem& aItem, const TZORRect& aBox)
@@ -230,4 +237,72 @@ void TKVNBaseLabel::FillSelPoints()
   TGripWriter grips(*this, fSelPoint);
   const bool single = fSelection.size() == 1;
   for (TKVNBaseItem* item : fSelection) ItemGrips(grips, *item, single, item->aIsData, fShowDispWidthHandle);
+}
+
+void TKVNBaseLabel::FillRefSelPoints()
+{
+  fSelPoint.clear();
+  TGripWriter grips(*this, fSelPoint);
+  const bool single = fSelection.size() == 1;
+  for (TKVNBaseItem* item : fSelection) {
+    TKVNBaseItem& i = *item;
+    switch (i.ItemType()) {
+      case itLine:
+      case itArrowLine:
+      case itDim: grips.AddRefLine(i); break;
+      case itPolyLine:
+      case itPolygon:
+        for (std::int32_t k = 1; k <= i.NumPoints(); ++k)
+          grips.AddPoint(i, k, single ? stSizePoint : stFixedPoint, static_cast<std::int16_t>(k));
+        break;
+      case itRectangle:
+      case itPara:
+      case itImage:
+      case itFlow:
+      case itTable:
+      case itPackage:
+      case itRichText: {
+        const float x1 = i.GetPointX(1), y1 = i.GetPointY(1), x2 = i.GetPointX(2), y2 = i.GetPointY(2);
+        if (!single) {
+          for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x1, y2}, std::pair{x2, y1}, std::pair{x2, y2}})
+            grips.Add(i, x, y, stFixedRect, 1);
+          break;
+        }
+        const float mx = x1 + (x2 - x1) / 2, my = y1 + (y2 - y1) / 2;
+        grips.Add(i, x1, y1, stSizeRectNW, 1);
+        grips.Add(i, mx, y1, stSizeRectN, 1);
+        grips.Add(i, x2, y1, stSizeRectNE, 1);
+        grips.Add(i, x1, my, stSizeRectW, 1);
+        grips.Add(i, x2, my, stSizeRectE, 1);
+        grips.Add(i, x1, y2, stSizeRectSW, 1);
+        grips.Add(i, mx, y2, stSizeRectS, 1);
+        grips.Add(i, x2, y2, stSizeRectSE, 1);
+        break;
+      }
+      case itCircle:
+      case itSector:
+      case itEllipse: {
+        const float x1 = i.GetPointX(1), y1 = i.GetPointY(1), x2 = i.GetPointX(2);
+        const float mx = x1 + (x2 - x1) / 2, my = y1 + (i.GetPointY(2) - y1) / 2;
+        if (!single) {
+          grips.Add(i, mx, my, stFixedPoint, 1);
+          break;
+        }
+        grips.Add(i, mx, my, stCenter, 1);
+        if (i.ItemType() != itEllipse) {
+          grips.Add(i, x2, my, stRadio, 2);
+          break;
+        }
+        grips.Add(i, x2, my, stRadioX, 2);
+        grips.Add(i, mx, y1, stRadioY, 2);
+        break;
+      }
+      case itLink:
+        if (const auto* link = dynamic_cast<const TKVNBaseLink*>(&i);
+            link != nullptr && link->LinkType() == TZOLinkType::ltArc && i.NumPoints() >= 1)
+          grips.AddPoint(i, 1, single ? stArcLink : stFixedPoint, 1);
+        break;
+      default: break;
+    }
+  }
 }

@@ -1,0 +1,249 @@
+// The release of the left button (the selection band closes, a move ends),
+// the right button (a point-list figure is completed, a modify tool steps or
+// is left, a point is inserted into the selected polyline, or the last tool
+// comes back) and the quarter turns of the whole label.
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/measure.h"
+#include "document/undo.h"
+#include "foundation/act.h"
+
+#include <algorithm>
+#include <limits>
+
+using enum TZOREdAction;
+using enum TZOREdState;
+using enum TZORItemType;
+
+// ---------------------------------------------------------------- the band
+
+bool TKVNBaseLabel::SelectInBand(const TZORRect& aRect, bool aIntersect)
+{
+  bool added = false;
+  for (std::size_t i = fItems.size(); i-- > 0;) {
+    TKVNBaseItem* item = fItems[i].get();
+    if (!IsSelectable(*item) || IsSelected(item) || !item->InRect(aRect, aIntersect)) continue;
+    AddToSelection(item, false);
+    added = true;
+  }
+  if (!added) return false;
+  // The point a delete key removes belongs to the item it was picked on.
+  TAct::ResetPos();
+  FillSelPoints();
+  SelectAttachedLinks();
+  const TKVNBaseItem* first = Select();
+  if (fSelection.size() == 1 && (first->ItemType() == itText || first->ItemType() == itRichText) &&
+      !Select()->IsData())
+    BeginTextEdit();
+  else
+    NotifyObservers(8);
+  return true;
+}
+
+// ---------------------------------------------------------------- left release
+
+void TKVNBaseLabel::UpEditor(std::int64_t bx, std::int64_t by)
+{
+  using enum TZORMoveType;
+  switch (TAct::CurAction) {
+    case eaSelection: {
+      if (TAct::State != edSelectDrag || TAct::Points.empty()) return;
+      fInfo = TAct::AddPoint(bx, by);
+      FireInfoEvent(true);
+      fRect = TZORRect::Create(TAct::GetPointX(0), TAct::GetPointY(0), TAct::GetPointX(1), TAct::GetPointY(1));
+      TAct::Reset();
+      // Dragged leftwards or upwards: every item the band touches.
+      const bool crossing = fRect.Right < fRect.Left || fRect.Bottom < fRect.Top;
+      if (crossing) fRect.NormalizeRect();
+      SelectInBand(fRect, crossing);
+      return;
+    }
+    case eaMove: {
+      ResetMultiDrag();
+      CloseDragGroup();
+      switch (TAct::MoveType) {
+        case mtBezier:
+        case mtBezierCtrl:
+        case mtPolyPoint:
+          NotifyObservers(16);
+          NotifyObservers(4);
+          fInfo = TAct::ResetPoly();
+          NotifyObservers(11);
+          break;
+        case mtNW: case mtN: case mtNE: case mtW: case mtE: case mtSW: case mtS: case mtSE:
+          for (TKVNBaseItem* item : fSelection) item->NormalizePoints();
+          FillSelPoints();
+          NotifyObservers(13);
+          NotifyObservers(4);
+          fInfo = TAct::Reset();
+          NotifyObservers(11);
+          break;
+        case mtDispWidth:
+          FillSelPoints();
+          NotifyObservers(13);
+          NotifyObservers(4);
+          fInfo = TAct::Reset();
+          NotifyObservers(11);
+          break;
+        case mtLinkCurve:
+          NotifyObservers(4);
+          fInfo = TAct::Reset();
+          NotifyObservers(11);
+          break;
+        case mtObjects: case mtRadio: case mtPoint: case mtRadioX: case mtRadioY: case mtArc: case mtText:
+          NotifyObservers(13);
+          NotifyObservers(4);
+          fInfo = TAct::Reset();
+          NotifyObservers(11);
+          break;
+        case mtNone:
+          break;
+      }
+      CheckIntersetions();
+      return;
+    }
+    case eaMoveText:
+      CloseDragGroup();
+      NotifyObservers(13);
+      NotifyObservers(4);
+      if (fSelection.size() == 1 && !Select()->IsData()) BeginTextEdit();
+      return;
+    default:
+      return;
+  }
+}
+
+// ---------------------------------------------------------------- right button
+
+void TKVNBaseLabel::CreatePointListItem()
+{
+  const TZOREdAction tool = TAct::CurAction;
+  std::vector<std::int64_t> points;
+  points.reserve(TAct::Points.size() * 2);
+  for (const TZORBPoint& p : TAct::Points) {
+    points.push_back(p.X);
+    points.push_back(p.Y);
+  }
+  try {
+    TEditBatch batch(*this, true);
+    TKVNBaseItem* item = nullptr;
+    if (tool == eaPolyline) item = AddBasePolyLine(points);
+    if (tool == eaPolygon) item = AddBasePolygon(points);
+    if (tool == eaBezier) item = AddBaseBezier(points);
+    SetSelection(item, TZORItemState::isSelected);
+  } catch (...) {
+    fInfo = TAct::Reset();
+    throw;
+  }
+  CheckIntersetions();
+  fInfo = TAct::Reset();
+}
+
+void TKVNBaseLabel::LastAction()
+{
+  fInfo = TAct::SetLastAction();
+  ClearSelection(true);
+  if (TAct::CurAction == eaSymbol && fCurrentLibSym == nullptr) NotifyObservers(20);
+}
+
+void TKVNBaseLabel::RightButton(std::int64_t bx, std::int64_t by, std::int64_t gap, TShiftState /*Shift*/)
+{
+  // The tolerance is held within what the item hit tests take.
+  const auto tol =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(gap, 0, std::numeric_limits<std::int32_t>::max()));
+  const TZOREdAction tool = TAct::CurAction;
+  switch (tool) {
+    case eaPolyline:
+    case eaPolygon:
+    case eaBezier:
+      if (TAct::State == edPickNext && !TAct::Points.empty()) {
+        try {
+          CreatePointListItem();
+        } catch (...) {
+          NotifyObservers(11);
+          FireInfoEvent(true);
+          throw;
+        }
+      } else {
+        LastAction();
+      }
+      break;
+    case eaTrim:
+    case eaExtend:
+      if (TAct::State == edPickRef || TAct::State == edTrim || TAct::State == edExtend) {
+        fInfo = TAct::Reset();
+        ClearSelection(true);
+      } else if (TAct::State == edPickNextRef) {
+        fInfo = TAct::NextStep(true);
+      }
+      break;
+    default: {
+      TKVNBaseItem* item = fSelection.size() == 1 ? fSelection.front() : nullptr;
+      const bool pointList =
+          item != nullptr && (item->ItemType() == itPolyLine || item->ItemType() == itPolygon ||
+                              item->ItemType() == itBezier);
+      if (pointList && item->HitTest(tol, false, bx, by)) {
+        bool inserted = false;
+        {
+          TUndoGroup group(*this);
+          const std::size_t recorded = fUndo.size();
+          TKVNElePosCmd::AddCommand(*item, 0);
+          inserted = item->InsertPoint(bx, by, tol);
+          // Nothing changed: the command recorded for it goes again.
+          if (!inserted) fUndo.resize(std::min(fUndo.size(), recorded));
+        }
+        if (inserted) {
+          fInfo = TAct::ResetPos();
+          FillSelPoints();
+          NotifyObservers(4);
+        } else {
+          LastAction();
+        }
+      } else {
+        LastAction();
+      }
+      break;
+    }
+  }
+  NotifyObservers(11);
+  FireInfoEvent(true);
+}
+
+// ---------------------------------------------------------------- quarter turns
+
+void TKVNBaseLabel::RotateLabel(bool aLeft)
+{
+  using enum TZORAngle;
+  if (fEditorMode != TZOREditorMode::emLabelling) return;
+  if (aLeft)
+    fAngle = fAngle == ag0 ? ag90 : fAngle == ag90 ? ag180 : fAngle == ag180 ? ag270 : ag0;
+  else
+    fAngle = fAngle == ag0 ? ag270 : fAngle == ag270 ? ag180 : fAngle == ag180 ? ag90 : ag0;
+  {
+    TEditBatch batch(*this, true);
+    std::swap(fMeasure->fPaperWidth, fMeasure->fPaperHeight);
+    std::swap(fMeasure->fWidth, fMeasure->fHeight);
+    for (const auto& item : fItems) aLeft ? item->RotateLeft() : item->RotateRight();
+    if (!fSelection.empty()) FillSelPoints();
+    fModified = true;
+    fStates.Include(TKorvaneState::lsUpdateMeasure);
+  }
+  if (fOnLabelRotate) fOnLabelRotate(this);
+}
+
+void TKVNBaseLabel::RotateLeft()
+{
+  RotateLabel(true);
+}
+
+void TKVNBaseLabel::RotateRight()
+{
+  RotateLabel(false);
+}
+
+void TKVNBaseLabel::UpdateAndRepaint()
+{
+  fUpdate = true;
+  NotifyObservers(6);
+}

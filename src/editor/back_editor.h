@@ -1,0 +1,149 @@
+#pragma once
+// The inner canvas of the design surface: keeps the layout record and the
+// pixel <-> micrometre transform (surface::TSurfaceGeometry), paints the
+// label, grid, items, rulers, grips, typed-input box, rubber bands and snap
+// marker, and turns mouse and keys into the document's interactive
+// operations. Always created by its TKVNBaseEditor.
+
+#include "editor/surface_core.h"
+#include "foundation/draw_base.h"
+#include "foundation/types.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TKVNBaseEditor;
+class TKVNBaseItem;
+class TKVNBaseLabel;
+class TKVNCanvas;
+class TKVNDraw;
+class TKVNPaint;
+class QPainter;
+
+class TKVNBackEditor : public QWidget {
+  Q_OBJECT
+public:
+  explicit TKVNBackEditor(TKVNBaseEditor* aEditor);
+  ~TKVNBackEditor() override;
+
+  // The layout record and transform, kept in step with the document's
+  // drawing scale and display unit.
+  surface::TSurfaceGeometry& Geo();
+  const TZORDimScroll& DScroll() const { return fGeo.D; }
+  TKVNDraw& Drw() { return *fDrw; }
+
+  // Lays out again (zoom, rulers, margins, scrollbars) and repaints.
+  void Relayout();
+  // The pick tolerance in micrometres at the current zoom.
+  void UpdateGap();
+  std::int32_t GapMicrometres() const { return fGap; }
+  // Repaints unless the layout is being rebuilt.
+  void RedrawIfReady();
+  bool Ready() const { return fGeo.D.fReady; }
+  void SetReady(bool aValue) { fGeo.D.fReady = aValue; }
+  int OriginX() const { return fGeo.OriginX(); }
+  int OriginY() const { return fGeo.OriginY(); }
+
+  // Conversions (see surface::TSurfaceGeometry).
+  std::int64_t ScreenToBaseX(double x);
+  std::int64_t ScreenToBaseY(double y);
+  std::int32_t BaseToScreenX(std::int64_t v);
+  std::int32_t BaseToScreenY(std::int64_t v);
+  std::int32_t UnitToScreenX(bool aScreen, double v);
+  std::int32_t UnitToScreenY(bool aScreen, double v);
+  double ScreenToUnitX(bool aScreen, double x);
+  double ScreenToUnitY(bool aScreen, double y);
+
+  // Brings the item into view, or centres it.
+  void ScrollToItem(TKVNBaseItem* aItem);
+  void CentreOnItem(TKVNBaseItem* aItem);
+  // Keeps the rubber band's anchor on the document while the view scrolls.
+  void ShiftAnchor(int dx, int dy);
+
+  // Typed input armed (a drawing tool waits for points).
+  bool Inserting() const { return fInserting; }
+  void SetInserting(bool aValue) { fInserting = aValue; }
+  void ResetSnapMarker() { fRef.Reset(true); }
+  void ResetLinkPreview(bool aFirstEnd);
+  // Shows or refreshes the typed-coordinate box.
+  void ShowInputBox();
+  void UpdateInputBox();
+  QRectF InputBoxRect() const { return rText; }
+
+  // The grips of the selection in canvas pixels.
+  std::vector<surface::TGripHit> GripHits();
+  // True when a grip (or the area outside the label) takes the press.
+  bool PickGrip(float x, float y);
+  void HoverGrip(float x, float y);
+
+  QPointF AnchorPoint() const { return PO; }
+  QPointF PointerPoint() const { return LP; }
+
+  // Draws everything on the painter (the widget's paint and the benchmark).
+  void Draw(QPainter& aPainter, const QRect& aDest);
+
+protected:
+  void paintEvent(QPaintEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
+  void mousePressEvent(QMouseEvent* aEvent) override;
+  void mouseMoveEvent(QMouseEvent* aEvent) override;
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  bool focusNextPrevChild(bool aNext) override;
+
+private:
+  friend class TKVNBaseEditor;
+
+  TKVNBaseLabel* Doc() const;
+  void Sync();
+  std::int64_t PickGap() const;
+  void RememberPoint(QPointF aPoint);
+  void SnapBaseToGrid();
+  std::int64_t GridSnapX(std::int64_t v) const;
+  std::int64_t GridSnapY(std::int64_t v) const;
+  bool ObjectSnap(bool aDraggedPoint);
+  void AcceptTypedPoint();
+  void AcceptTypedValue();
+  bool TypedKey(int aKey, QChar aChar);
+  void OrthoPress(float x, float y, TShiftState aShift);
+  void ConnectorPress(TShiftState aShift);
+  void DragMove(float x, float y, TShiftState aShift);
+  void DrawMove(float x, float y);
+  void LinkMove(TShiftState aShift);
+
+  void DrawLabelContent(TKVNCanvas& aCanvas, TKVNPaint& aPaint, const QRect& aDest);
+  void DrawGrid(TKVNCanvas& aCanvas);
+  void DrawRefLines(TKVNCanvas& aCanvas);
+  void DrawRulers(QPainter& p);
+  void DrawVertRulers(QPainter& p, const class QFont& aFont);
+  void DrawHorzRulers(QPainter& p, const class QFont& aFont);
+  void DrawAlignLines(QPainter& p);
+  void DrawGrips(QPainter& p);
+  void DrawInputBox(QPainter& p);
+  void DrawPreview(QPainter& p);
+  void DrawSnapMarker(QPainter& p);
+
+  TKVNBaseEditor* fEditor;
+  std::unique_ptr<TKVNDraw> fDrw;
+  TMouseFilterS fMouseFilter;
+  surface::TSurfaceGeometry fGeo;
+  TZORChanges fChanges;
+  std::int32_t fGap = 0;
+
+  QRectF rText;
+  QPointF CO, PO2, PO, LP;
+  QPointF fTextClickPos;
+  bool fDraggingRichTextSel = false;
+  bool fInserting = false;
+  std::int64_t fBaseX = 0, fBaseY = 0;
+  std::int64_t fLBaseX = 0, fLBaseY = 0;
+  TZOLink fLink;
+  TZORRef fRef;
+  bool fInLayout = false;
+};

@@ -1,0 +1,613 @@
+#include "editor/editor.h"
+
+#include "component/factory.h"
+#include "component/korvane.h"
+#include "document/back_surf.h"
+#include "document/measure.h"
+#include "editor/back_editor.h"
+#include "editor/companions.h"
+#include "foundation/act.h"
+#include "foundation/msg.h"
+#include "foundation/units.h"
+#include "render/draw.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Forwards the rotate button's presses with their button.
+class TRotateFilter : public QObject {
+public:
+  TRotateFilter(QObject* aParent, std::function<void(Qt::MouseButton)> aPress)
+      : QObject(aParent), fPress(std::move(aPress))
+  {
+  }
+
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+  {
+    if (aEvent->type() == QEvent::MouseButtonPress) {
+      fPress(static_cast<QMouseEvent*>(aEvent)->button());
+      return true;
+    }
+    return QObject::eventFilter(aWatched, aEvent);
+  }
+
+private:
+  std::function<void(Qt::MouseButton)> fPress;
+};
+
+}  // namespace
+
+TKVNBaseEditor::TKVNBaseEditor(QWidget* aParent) : QWidget(aParent)
+{
+  fIni = true;
+  fInput.Clear();
+  CreateChildControls();
+  fIni = false;
+  TAct::Reset();
+}
+
+TKVNBaseEditor::~TKVNBaseEditor()
+{
+  if (fBackEdit) fBackEdit->SetReady(false);
+  Detach();
+  // The children go with the widget; their handlers must not reach a frame
+  // that is half destroyed.
+  if (fHorzScroll) fHorzScroll->disconnect(this);
+  if (fVertScroll) fVertScroll->disconnect(this);
+  if (fEbZoom) fEbZoom->disconnect(this);
+  delete fBackEdit;
+  fBackEdit = nullptr;
+}
+
+// ---------------------------------------------------------------- children and layout
+
+void TKVNBaseEditor::CreateChildControls()
+{
+  for (int i = fCellCount - 1; i >= 0; --i) delete fCells[static_cast<std::size_t>(i)].Control;
+  fCellCount = 0;
+
+  fHorzScroll = new QScrollBar(Qt::Horizontal, this);
+  fHorzScroll->setSingleStep(10);
+  connect(fHorzScroll, &QScrollBar::valueChanged, this, &TKVNBaseEditor::HorzScrollChange);
+  AddCell(fHorzScroll, 3, 3, 1, 1);
+  fVertScroll = new QScrollBar(Qt::Vertical, this);
+  fVertScroll->setSingleStep(10);
+  connect(fVertScroll, &QScrollBar::valueChanged, this, &TKVNBaseEditor::VertScrollChange);
+  AddCell(fVertScroll, 2, 4, 1, 1);
+
+  fBackEdit = new TKVNBackEditor(this);
+  fBackEdit->Drw().aLinkPoint = fSelColors.LinkPoint();
+  AddCell(fBackEdit, 0, 0, 3, 4);
+
+  fEbZoom = new QComboBox(this);
+  for (const char* t : {"25 %", "50 %", "75 %", "100 %", "125 %", "150 %", "175 %", "200 %", "250 %", "300 %",
+                        "350 %", "400 %", "450 %", "500 %", "     "})
+    fEbZoom->addItem(QString::fromLatin1(t));
+  fEbZoom->addItem(TKVNMsg::GetPropValue(QStringLiteral("Width")));
+  fEbZoom->addItem(TKVNMsg::GetPropValue(QStringLiteral("Height")));
+  fEbZoom->addItem(TKVNMsg::GetDialogsValue(QStringLiteral("Fit")));
+  QFont small = fEbZoom->font();
+  small.setPixelSize(10);
+  fEbZoom->setFont(small);
+  fEbZoom->setCurrentIndex(surface::ComboIndexOfZoom(fZoom));
+  fEbZoom->hide();
+  connect(fEbZoom, qOverload<int>(&QComboBox::activated), this, &TKVNBaseEditor::ZoomChange);
+  AddCell(fEbZoom, 3, 0, 1, 1);
+
+  fEbUnits = new QPushButton(this);
+  fEbUnits->setCursor(Qt::PointingHandCursor);
+  fEbUnits->setFont(small);
+  fEbUnits->hide();
+  connect(fEbUnits, &QPushButton::clicked, this, &TKVNBaseEditor::UnitsClick);
+  AddCell(fEbUnits, 3, 1, 1, 1);
+
+  fInfoEdOrto = new TKVNInfoEd(this, TZORTypeInfo::tiOrto);
+  fInfoEdOrto->hide();
+  AddCell(fInfoEdOrto, 3, 2, 1, 1);
+  fInfoEdSnap = new TKVNInfoEd(this, TZORTypeInfo::tiSnapToGrid);
+  fInfoEdSnap->hide();
+  AddCell(fInfoEdSnap, 3, 4, 1, 1);
+
+  fEbSettings = new TResButton(this);
+  fEbSettings->SetResName(QStringLiteral("SETTINGS"));
+  fEbSettings->setCursor(Qt::PointingHandCursor);
+  fEbSettings->hide();
+  AddCell(fEbSettings, 0, 4, 1, 1);
+
+  fEbRotate = new TResButton(this);
+  fEbRotate->SetResName(QStringLiteral("ROTATE"));
+  fEbRotate->setCursor(Qt::PointingHandCursor);
+  fEbRotate->hide();
+  fEbRotate->installEventFilter(
+      new TRotateFilter(fEbRotate, [this](Qt::MouseButton aButton) { RotateMouseDown(aButton); }));
+  AddCell(fEbRotate, 1, 4, 1, 1);
+
+  ZoomChanged();
+  if (fBaseLab) {
+    UpdateUnitsCaption();
+    fBaseLab->Measure()->SendInfo();
+  }
+  ApplyOptions();
+}
+
+void TKVNBaseEditor::AddCell(QWidget* aControl, int aRow, int aCol, int aRowSpan, int aColSpan)
+{
+  if (fCellCount >= static_cast<int>(fCells.size())) return;
+  fCells[static_cast<std::size_t>(fCellCount++)] = {aControl, surface::TCell{aRow, aCol, aRowSpan, aColSpan}};
+  aControl->setParent(this);
+}
+
+void TKVNBaseEditor::ApplyOptions()
+{
+  using O = TZOREditorOption;
+  surface::ApplyOptionSizes(fLayout, fOptions);
+  if (fOptions.Contains(O::eoShowOrto)) {
+    if (fInfoEdOrto->State() != TZORStateInfo::siNone)
+      fInfoEdOrto->SetState(fOrtoLines ? TZORStateInfo::siOn : TZORStateInfo::siOff);
+  }
+  if (fOptions.Contains(O::eoShowSnapToGrid) && fInfoEdSnap->State() != TZORStateInfo::siNone)
+    fInfoEdSnap->SetState(fSnap.Contains(TZORSnap::snGrid) ? TZORStateInfo::siOn : TZORStateInfo::siOff);
+  LayoutCells();
+}
+
+void TKVNBaseEditor::LayoutCells()
+{
+  const float w = static_cast<float>(width()), h = static_cast<float>(height());
+  for (int i = 0; i < fCellCount; ++i) {
+    const TCellEntry& e = fCells[static_cast<std::size_t>(i)];
+    const surface::TCellRect r = fLayout.CellBounds(e.Cell, w, h);
+    e.Control->setGeometry(qRound(r.X), qRound(r.Y), qRound(r.W), qRound(r.H));
+    bool visible = r.W > 0 && r.H > 0;
+    if (e.Control == fInfoEdSnap) visible = visible && fOptions.Contains(TZOREditorOption::eoShowSnapToGrid);
+    if (e.Control == fEbZoom) visible = visible && fOptions.Contains(TZOREditorOption::eoZoom);
+    if (e.Control == fEbUnits) visible = visible && fOptions.Contains(TZOREditorOption::eoUnits);
+    if (e.Control == fEbSettings) visible = visible && fOptions.Contains(TZOREditorOption::eoSettings);
+    if (e.Control == fEbRotate) visible = visible && fOptions.Contains(TZOREditorOption::eoRotate);
+    e.Control->setVisible(visible);
+  }
+}
+
+void TKVNBaseEditor::resizeEvent(QResizeEvent* aEvent)
+{
+  QWidget::resizeEvent(aEvent);
+  LayoutCells();
+}
+
+// ---------------------------------------------------------------- document
+
+void TKVNBaseEditor::Detach()
+{
+  if (fBaseLab) fBaseLab->Detach(this);
+}
+
+void TKVNBaseEditor::SetKorvane(TKorvaneFMX* aValue)
+{
+  if (aValue == fBaseLab) return;
+  if (aValue) {
+    Detach();
+    fLinked = true;
+    fBaseLab = aValue;
+    fBaseLab->Attach(this);
+    fBaseLab->SetShowDispWidthHandle(fOptions.Contains(TZOREditorOption::eoResizeDataText));
+    UpdateUnitsCaption();
+    ZoomChanged();
+  } else {
+    fLinked = false;
+    Detach();
+    fBaseLab = nullptr;
+    RepaintSurface();
+  }
+}
+
+void TKVNBaseEditor::DocumentDestroyed()
+{
+  fBaseLab = nullptr;
+  fLinked = false;
+  RepaintSurface();
+}
+
+std::int64_t TKVNBaseEditor::DrawScale() const
+{
+  return fBaseLab ? std::max<std::int64_t>(1, fBaseLab->Measure()->DrawScale()) : 1;
+}
+
+TZORUnits TKVNBaseEditor::DisplayUnits() const { return fBaseLab ? fBaseLab->Units() : TZORUnits::unMM; }
+
+float TKVNBaseEditor::SelectionSize(std::int16_t aType) const
+{
+  return fBaseLab ? fBaseLab->SizeSelection(aType) : -1.0f;
+}
+
+void TKVNBaseEditor::UpdateUnitsCaption() { fEbUnits->setText(UnitsName(DisplayUnits(), false)); }
+
+void TKVNBaseEditor::RulersChanged(bool aRelayout)
+{
+  if (aRelayout) {
+    fBackEdit->Relayout();
+  } else {
+    fBackEdit->fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
+    fBackEdit->RedrawIfReady();
+  }
+}
+
+void TKVNBaseEditor::RepaintSurface()
+{
+  if (fBackEdit) fBackEdit->RedrawIfReady();
+}
+
+void TKVNBaseEditor::LinkPointColorChanged()
+{
+  if (fBackEdit) fBackEdit->Drw().aLinkPoint = fSelColors.LinkPoint();
+}
+
+void TKVNBaseEditor::ZoomChanged() { emit ZoomChangedSignal(); }
+
+// ---------------------------------------------------------------- settings
+
+void TKVNBaseEditor::SetGap(int aValue)
+{
+  if (aValue == fGap) return;
+  fGap = surface::ClampGap(aValue);
+  fBackEdit->UpdateGap();
+}
+
+void TKVNBaseEditor::SetSizeRef(int aValue)
+{
+  if (aValue != fSizeRef) fSizeRef = surface::ClampSizeRef(aValue);
+}
+
+void TKVNBaseEditor::SetSizePoint(int aValue)
+{
+  if (aValue != fSizePoint) fSizePoint = surface::ClampSizePoint(aValue);
+}
+
+void TKVNBaseEditor::SetMargin(int aValue)
+{
+  if (aValue == fMargin) return;
+  fMargin = surface::ClampMargin(aValue);
+  fBackEdit->Relayout();
+}
+
+void TKVNBaseEditor::SetMarginColor(TAlphaColor aValue)
+{
+  if (aValue == fMarginColor) return;
+  fMarginColor = aValue;
+  RepaintSurface();
+}
+
+void TKVNBaseEditor::SetZoom(TZORZoom aValue)
+{
+  if (aValue == fZoom) return;
+  fZoom = aValue;
+  fBackEdit->Relayout();
+  ZoomChanged();
+}
+
+float TKVNBaseEditor::ZScale() const { return fBackEdit->fGeo.ZScale; }
+
+void TKVNBaseEditor::ZoomChange(int aIndex)
+{
+  if (const auto z = surface::ZoomFromComboIndex(aIndex)) SetZoom(*z);
+}
+
+void TKVNBaseEditor::SetLabelPosition(TZAKorvanePos aValue)
+{
+  if (aValue == fLabelPos) return;
+  fLabelPos = aValue;
+  fBackEdit->Relayout();
+}
+
+void TKVNBaseEditor::SetOptions(TZOREditorOptions aValue)
+{
+  if (aValue == fOptions) return;
+  fOptions = aValue;
+  fBackEdit->Drw().aDrawLinkPto = fOptions.Contains(TZOREditorOption::eoDrawLinkPoints);
+  if (fBaseLab) fBaseLab->SetShowDispWidthHandle(fOptions.Contains(TZOREditorOption::eoResizeDataText));
+  ApplyOptions();
+}
+
+void TKVNBaseEditor::SetSnap(TZORSnapOptions aValue)
+{
+  if (aValue == fSnap) return;
+  fSnap = aValue;
+  fInfoEdSnap->SetState(fSnap.Contains(TZORSnap::snGrid) ? TZORStateInfo::siOn : TZORStateInfo::siOff);
+}
+
+void TKVNBaseEditor::SetOrtoLines(bool aValue)
+{
+  if (aValue == fOrtoLines) return;
+  fOrtoLines = aValue;
+  fInfoEdOrto->SetState(aValue ? TZORStateInfo::siOn : TZORStateInfo::siOff);
+}
+
+void TKVNBaseEditor::SetEnabledMouseFilter(bool aValue)
+{
+  if (aValue == fEnabledMouseFilter) return;
+  fEnabledMouseFilter = aValue;
+  fBackEdit->fMouseFilter.SetEnabled(aValue);
+}
+
+float TKVNBaseEditor::MoveX() const { return BaseToUnits(DisplayUnits(), fMoveX); }
+float TKVNBaseEditor::MoveY() const { return BaseToUnits(DisplayUnits(), fMoveY); }
+
+void TKVNBaseEditor::SetMoveX(float aValue)
+{
+  fMoveX = static_cast<std::int32_t>(std::clamp<std::int64_t>(UnitsToBase(DisplayUnits(), aValue), 1, 1000000));
+}
+
+void TKVNBaseEditor::SetMoveY(float aValue)
+{
+  fMoveY = static_cast<std::int32_t>(std::clamp<std::int64_t>(UnitsToBase(DisplayUnits(), aValue), 1, 1000000));
+}
+
+// ---------------------------------------------------------------- operations
+
+void TKVNBaseEditor::BeginUpdate() { fBackEdit->SetReady(false); }
+
+void TKVNBaseEditor::EndUpdate()
+{
+  fBackEdit->SetReady(true);
+  fBackEdit->update();
+}
+
+void TKVNBaseEditor::ScrollToItem(TKVNBaseItem* aItem)
+{
+  if (aItem && fBackEdit) fBackEdit->ScrollToItem(aItem);
+}
+
+void TKVNBaseEditor::FillLanguage()
+{
+  fEbZoom->setItemText(15, TKVNMsg::GetPropValue(QStringLiteral("Width")));
+  fEbZoom->setItemText(16, TKVNMsg::GetPropValue(QStringLiteral("Height")));
+  fEbZoom->setItemText(17, TKVNMsg::GetDialogsValue(QStringLiteral("Fit")));
+}
+
+void TKVNBaseEditor::UnitsClick()
+{
+  if (!fBaseLab) return;
+  const TZORUnits next = surface::NextUnit(fBaseLab->EditorMode(), fBaseLab->Units());
+  if (next != fBaseLab->Units()) fBaseLab->SetUnits(next);
+}
+
+void TKVNBaseEditor::RotateMouseDown(Qt::MouseButton aButton)
+{
+  if (!fBaseLab) return;
+  if (aButton == Qt::LeftButton) fBaseLab->RotateLeft();
+  else if (aButton == Qt::RightButton) fBaseLab->RotateRight();
+}
+
+void TKVNBaseEditor::HorzScrollChange(int aValue)
+{
+  if (!fBackEdit->Ready() || fBackEdit->fInLayout) return;
+  fBackEdit->ShiftAnchor(fBackEdit->fGeo.D.sPosX - aValue, 0);
+  fBackEdit->fGeo.D.sPosX = aValue;
+  fBackEdit->fChanges = TZORChanges{TZORChangeEd::ceTopBottomRuler};
+  fBackEdit->RedrawIfReady();
+}
+
+void TKVNBaseEditor::VertScrollChange(int aValue)
+{
+  if (!fBackEdit->Ready() || fBackEdit->fInLayout) return;
+  fBackEdit->ShiftAnchor(0, fBackEdit->fGeo.D.sPosY - aValue);
+  fBackEdit->fGeo.D.sPosY = aValue;
+  fBackEdit->fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler};
+  fBackEdit->RedrawIfReady();
+}
+
+void TKVNBaseEditor::AlignSelected(int aBound)
+{
+  if (!fBaseLab || fBaseLab->SelectionCount() == 0) return;
+  const std::int64_t b = fBaseLab->SelectionBounds(static_cast<std::int16_t>(aBound));
+  if (b < 0) return;
+  const bool alongX = aBound <= 2;
+  // The align position is in thousandths of the display unit (model units).
+  const double target = static_cast<double>(alongX ? fRulers.AlignLeft : fRulers.AlignTop) / 1000.0;
+  const double d = target - static_cast<double>(BaseToUnitsExact(DisplayUnits(), b));
+  if (std::fabs(d) < 1e-9) return;
+  fBaseLab->MoveSelection(alongX ? static_cast<float>(d) : 0.0f, alongX ? 0.0f : static_cast<float>(d),
+                          fShowRefLines, true);
+  RepaintSurface();
+}
+
+void TKVNBaseEditor::AlignSelectedLeft() { AlignSelected(1); }
+void TKVNBaseEditor::AlignSelectedRight() { AlignSelected(2); }
+void TKVNBaseEditor::AlignSelectedTop() { AlignSelected(3); }
+void TKVNBaseEditor::AlignSelectedBottom() { AlignSelected(4); }
+
+void TKVNBaseEditor::Assign(const TKVNBaseEditor& aSource)
+{
+  if (&aSource == this) return;
+  fRulers.Assign(aSource.fRulers);
+  fBackColor = aSource.fBackColor;
+  fLabelPos = aSource.fLabelPos;
+  fGrid.Assign(aSource.fGrid);
+  fSnap = aSource.fSnap;
+  fGap = aSource.fGap;
+  fSizeRef = aSource.fSizeRef;
+  fZoom = aSource.fZoom;
+  fMarginColor = aSource.fMarginColor;
+  fOptions = aSource.fOptions;
+  fEnabledMouseFilter = aSource.fEnabledMouseFilter;
+  fBackEdit->fMouseFilter.SetEnabled(fEnabledMouseFilter);
+  fShowRefLines = aSource.fShowRefLines;
+  fHorzScroll->setValue(aSource.fHorzScroll->value());
+  fVertScroll->setValue(aSource.fVertScroll->value());
+  // A copied reference would never hear that the document goes away:
+  // attach properly instead.
+  SetKorvane(aSource.fBaseLab);
+  ApplyOptions();
+  fBackEdit->Relayout();
+}
+
+// ---------------------------------------------------------------- typed input
+
+void TKVNBaseEditor::ClearInput(bool aRepaint)
+{
+  fInput.Clear();
+  if (aRepaint) RepaintSurface();
+}
+
+void TKVNBaseEditor::StartInput(bool aArmed)
+{
+  fBackEdit->SetInserting(aArmed);
+  fBackEdit->ResetSnapMarker();
+  fBitText = false;
+  fInput.Clear();
+  fBackEdit->setFocus();
+}
+
+// ---------------------------------------------------------------- notifications
+
+void TKVNBaseEditor::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
+{
+  if (!fBaseLab) return;
+  TKVNBackEditor& b = *fBackEdit;
+  const auto sizeChanged = [&] {
+    b.fGeo.SetDrawScale(DrawScale());
+    b.fGeo.SetLabelSize(aValue.fInt1, aValue.fInt2);
+    b.Relayout();
+  };
+  const auto toolChanged = [&](bool aStep) {
+    using A = TZOREdAction;
+    using S = TZOREdState;
+    switch (TAct::CurAction) {
+      case A::eaNone:
+      case A::eaMove:
+      case A::eaMoveText:
+        break;
+      case A::eaSelection:
+        b.SetInserting(false);
+        if (!aStep) {
+          b.unsetCursor();
+          b.ResetSnapMarker();
+        }
+        break;
+      case A::eaText:
+        if (aStep) {
+          b.setCursor(Qt::CrossCursor);
+          StartInput(false);
+        } else if (TAct::State == S::edPickPoint) {
+          b.setCursor(Qt::CrossCursor);
+          b.Drw().aTxt.clear();
+          b.Drw().aPos = 0;
+          StartInput(true);
+        } else if (TAct::State == S::edEditing) {
+          b.unsetCursor();
+          b.SetInserting(false);
+          fBitText = false;
+          b.Drw().State = TZORDrawState::dsEdit;
+          if (IZORText* t = fBaseLab->GetTextObject()) {
+            b.Drw().aTxt = t->GetText();
+            b.Drw().aPos = static_cast<std::int32_t>(b.Drw().aTxt.size());
+          }
+          RepaintSurface();
+        }
+        break;
+      case A::eaEdText:
+        if (!aStep && TAct::State == S::edEditing) {
+          b.unsetCursor();
+          b.SetInserting(false);
+          fBitText = false;
+        }
+        break;
+      case A::eaLink:
+      case A::eaPolyLink:
+        if (aStep) break;
+        b.setCursor(Qt::CrossCursor);
+        if (TAct::State == S::edPickFirst) b.ResetLinkPreview(true);
+        else b.ResetLinkPreview(false);
+        break;
+      case A::eaTrim:
+      case A::eaExtend:
+        if (TAct::State == S::edPickRef || TAct::State == S::edPickNextRef) b.unsetCursor();
+        else b.setCursor(Qt::PointingHandCursor);
+        break;
+      case A::eaJoin:
+        b.unsetCursor();
+        break;
+      case A::eaEquidist:
+        b.setCursor(Qt::ArrowCursor);
+        break;
+      case A::eaDim:
+      case A::eaDimAng:
+        b.setCursor(Qt::CrossCursor);
+        if (TAct::State == S::edPickFirst) StartInput(true);
+        break;
+      default:
+        b.setCursor(Qt::CrossCursor);
+        StartInput(true);
+        break;
+    }
+  };
+  switch (aCode) {
+    case 0:
+      fBackColor = fBaseLab->BackSurf()->Color();
+      sizeChanged();
+      break;
+    case 1:
+      fBackColor = fBaseLab->BackSurf()->Color();
+      RepaintSurface();
+      break;
+    case 3:
+      sizeChanged();
+      break;
+    case 4:
+      b.fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
+      RepaintSurface();
+      break;
+    case 5:
+      RulersChanged(false);
+      UpdateUnitsCaption();
+      break;
+    case 6:
+      if (aValue.fInt1 != 0) EndUpdate();
+      else BeginUpdate();
+      break;
+    case 7:
+      toolChanged(true);
+      break;
+    case 8:
+      RepaintSurface();
+      break;
+    case 9:
+      if (TKVNBaseItem* item = fBaseLab->Select()) b.CentreOnItem(item);
+      RepaintSurface();
+      break;
+    case 10:
+      b.SetInserting(false);
+      fBitText = false;
+      b.Drw().State = TZORDrawState::dsLabel;
+      b.Drw().aTxt.clear();
+      b.Drw().aPos = 0;
+      break;
+    case 11:
+      toolChanged(false);
+      break;
+    case 12:
+      RepaintSurface();
+      toolChanged(false);
+      break;
+    case 17:
+    case 18:
+      if (IZORText* t = fBaseLab->GetTextObject()) {
+        b.SetInserting(false);
+        fBitText = false;
+        b.Drw().State = TZORDrawState::dsEdit;
+        b.Drw().aTxt = t->GetText();
+        b.Drw().aPos = static_cast<std::int32_t>(b.Drw().aTxt.size());
+        RepaintSurface();
+      }
+      break;
+    default:
+      break;
+  }
+}

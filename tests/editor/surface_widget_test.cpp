@@ -1,0 +1,233 @@
+// The design surface as a widget on the offscreen platform: attaching to a
+// document, layout and scrollbars, the frame's controls, and what a paint
+// shows at the pixels the transform predicts.
+
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "document/measure.h"
+#include "editor/back_editor.h"
+#include "editor/companions.h"
+#include "editor/editor.h"
+#include "foundation/act.h"
+#include "foundation/errors.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A 60 x 40 mm label on paper of the same size.
+std::unique_ptr<TKorvaneFMX> SmallDocument(float aWidth = 60, float aHeight = 40)
+{
+  auto doc = std::make_unique<TKorvaneFMX>();
+  doc->Measure()->SetPaperSizeMM(aWidth, aHeight);
+  doc->Measure()->SetLabelSizeMM(aWidth, aHeight);
+  return doc;
+}
+
+std::unique_ptr<TKVNEditor> Surface(TKorvaneFMX* aDoc, int aW = 700, int aH = 500)
+{
+  auto s = std::make_unique<TKVNEditor>();
+  s->resize(aW, aH);
+  s->show();
+  s->SetKorvane(aDoc);
+  return s;
+}
+
+QColor Pixel(const QImage& aImage, int x, int y) { return aImage.pixelColor(x, y); }
+
+bool Dark(const QColor& c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
+
+// Some pixel of the 3 x 3 square around (x, y) has the colour.
+bool NearColour(const QImage& aImage, int x, int y, QRgb aColour)
+{
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if ((aImage.pixel(x + dx, y + dy) & 0xFFFFFF) == (aColour & 0xFFFFFF)) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(SurfaceWidget, AttachingSizesTheLabelAndLaysOutTheFrame)
+{
+  auto doc = SmallDocument();
+  auto s = Surface(doc.get());
+  TKVNBackEditor* b = s->BackEditor();
+  const TZORDimScroll& d = b->DScroll();
+  EXPECT_EQ(d.bWLab, 60000);
+  EXPECT_EQ(d.bHLab, 40000);
+  EXPECT_EQ(d.wLab, 227);  // 60 mm at 96 dpi
+  EXPECT_TRUE(d.fReady);
+  EXPECT_EQ(d.lRuler, 18);
+  EXPECT_EQ(d.tRuler, 18);
+  // The canvas fills all but the right column and the bottom row.
+  EXPECT_EQ(b->width(), 700 - 22);
+  EXPECT_EQ(b->height(), 500 - 22);
+  EXPECT_EQ(s->UnitsButton()->text(), "mm");
+  EXPECT_TRUE(s->ZoomCombo()->isVisible());
+  // Everything fits at 100 %: no scrolling.
+  EXPECT_FALSE(s->HorzScroll()->isEnabled());
+  s->SetZoom(TZORZoom::zm500);
+  EXPECT_FLOAT_EQ(s->ZScale(), 5.0f);
+  EXPECT_TRUE(s->HorzScroll()->isEnabled());
+  EXPECT_EQ(s->HorzScroll()->maximum(), d.totWidth - d.visibleW);
+  // Scrolling moves the origin by the same pixels.
+  const int before = b->OriginX();
+  s->HorzScroll()->setValue(100);
+  EXPECT_EQ(b->OriginX(), before - 100);
+  // The fit entry of the combo fits the whole label.
+  s->ZoomCombo()->setCurrentIndex(17);
+  QMetaObject::invokeMethod(s->ZoomCombo(), "activated", Q_ARG(int, 17));
+  EXPECT_EQ(s->Zoom(), TZORZoom::zmFitAll);
+  EXPECT_LE(d.wScaleLab, 700 - 30 - 44 - 18);
+  EXPECT_LE(d.hScaleLab, 500 - 30 - 44 - 18);
+}
+
+TEST(SurfaceWidget, OptionsCollapseTheirCells)
+{
+  auto doc = SmallDocument();
+  auto s = Surface(doc.get());
+  s->SetOptions(TZOREditorOptions{TZOREditorOption::eoUnits, TZOREditorOption::eoInput});
+  EXPECT_FALSE(s->ZoomCombo()->isVisible());
+  EXPECT_TRUE(s->UnitsButton()->isVisible());
+  EXPECT_EQ(s->UnitsButton()->x(), 0);
+  EXPECT_FALSE(s->SnapInfo()->isVisible());
+  s->resize(720, 520);
+  EXPECT_FALSE(s->SnapInfo()->isVisible());
+  EXPECT_FALSE(s->SettingsButton()->isVisible());
+  s->SetGap(40);
+  EXPECT_EQ(s->Gap(), 30);
+  s->SetMargin(-5);
+  EXPECT_EQ(s->Margin(), 0);
+  EXPECT_EQ(s->BackEditor()->DScroll().marginLeft, 0);
+}
+
+TEST(SurfaceWidget, UnitsButtonCyclesTheDocumentUnit)
+{
+  auto doc = SmallDocument();
+  auto s = Surface(doc.get());
+  QTest::mouseClick(s->UnitsButton(), Qt::LeftButton);
+  EXPECT_EQ(doc->Units(), TZORUnits::unINCH);
+  EXPECT_EQ(s->UnitsButton()->text(), "inch");
+  QTest::mouseClick(s->UnitsButton(), Qt::LeftButton);
+  QTest::mouseClick(s->UnitsButton(), Qt::LeftButton);
+  EXPECT_EQ(doc->Units(), TZORUnits::unMM);
+}
+
+TEST(SurfaceWidget, IndicatorsFollowOrthoAndSnap)
+{
+  auto doc = SmallDocument();
+  auto s = Surface(doc.get());
+  EXPECT_EQ(s->OrtoInfo()->State(), TZORStateInfo::siOff);
+  s->SetOrtoLines(true);
+  EXPECT_EQ(s->OrtoInfo()->State(), TZORStateInfo::siOn);
+  s->SetSnap(TZORSnapOptions{TZORSnap::snGrid});
+  EXPECT_EQ(s->SnapInfo()->State(), TZORStateInfo::siOn);
+  EXPECT_EQ(s->SnapInfo()->Size(), 22);
+  EXPECT_EQ(s->SnapInfo()->AllSize(), 26);
+  // An indicator in siNone stays there.
+  s->OrtoInfo()->ForceState(TZORStateInfo::siNone);
+  s->SetOrtoLines(false);
+  EXPECT_EQ(s->OrtoInfo()->State(), TZORStateInfo::siNone);
+  EXPECT_EQ(s->OrtoInfo()->Size(), 0);
+}
+
+TEST(SurfaceWidget, ResourceButtonsFindTheirImages)
+{
+  TResButton button(nullptr);
+  button.SetResName(QStringLiteral("settings"));  // found by its upper-case name
+  EXPECT_FALSE(button.icon().isNull());
+  try {
+    button.SetResName(QStringLiteral("Nothing"));
+    FAIL() << "a missing image must raise";
+  } catch (const EZORError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("RCDATA resource \"Nothing\" not found."));
+  }
+}
+
+TEST(SurfaceWidget, DocumentReferenceNeverDangles)
+{
+  auto doc = SmallDocument();
+  auto other = SmallDocument(80, 50);
+  auto s = Surface(doc.get());
+  // Switching documents leaves the surface attached to the new one only.
+  s->SetKorvane(other.get());
+  EXPECT_EQ(s->BackEditor()->DScroll().bWLab, 80000);
+  doc->Refresh();  // the old document no longer reaches the surface
+  // A copy of the settings attaches properly to the source's document ...
+  TKVNEditor copy;
+  copy.resize(400, 300);
+  copy.Assign(*s);
+  EXPECT_EQ(copy.Korvane(), other.get());
+  EXPECT_EQ(copy.BackEditor()->DScroll().bWLab, 80000);
+  // ... so that both forget it when it goes.
+  other.reset();
+  EXPECT_EQ(s->Korvane(), nullptr);
+  EXPECT_EQ(copy.Korvane(), nullptr);
+  const QImage shot = copy.BackEditor()->grab().toImage();
+  EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xC0C0C0u);  // only the margin colour
+}
+
+TEST(SurfaceWidget, PaintShowsItemsGridRulersAndGripsWhereTheTransformSays)
+{
+  auto doc = SmallDocument();
+  TKVNBaseItem* rect = doc->AddBaseRectangle(25000, 15000, 20000, 10000);
+  ASSERT_NE(rect, nullptr);
+  rect->SetPenWidth(0.5f);
+  auto s = Surface(doc.get());
+  s->SetZoom(TZORZoom::zm200);
+  s->Grid().SetStyle(TZORGridDraw::gdPoints);
+  doc->SetSelection(rect, TZORItemState::isSelected);
+  TKVNBackEditor* b = s->BackEditor();
+  const QImage img = b->grab().toImage();
+  const double dpr = img.devicePixelRatio();
+  ASSERT_EQ(dpr, 1.0);
+
+  // Margin, label background.
+  EXPECT_EQ(img.pixel(b->OriginX() - 5, b->OriginY() + 20) & 0xFFFFFF, 0xC0C0C0u);
+  EXPECT_EQ(img.pixel(b->BaseToScreenX(5000), b->BaseToScreenY(35000)) & 0xFFFFFF, 0xFFFFFFu);
+  // The rectangle's left edge, half way down; its inside stays white.
+  const int lx = b->BaseToScreenX(25000), my = b->BaseToScreenY(20000);
+  EXPECT_TRUE(Dark(Pixel(img, lx, my)) || Dark(Pixel(img, lx - 1, my))) << lx << "," << my;
+  EXPECT_EQ(img.pixel(b->BaseToScreenX(35000), my) & 0xFFFFFF, 0xFFFFFFu);
+  // A grid point at (10 mm, 30 mm) in the step colour.
+  EXPECT_TRUE(NearColour(img, b->BaseToScreenX(10000), b->BaseToScreenY(30000), 0xC0C0C0));
+  // Ruler ticks: at 200 % the minor step is 1 mm; 11 mm has an 8-pixel tick
+  // in the top ruler, 11.5 mm none that long.
+  const int t = b->DScroll().tRuler;
+  const int x11 = b->UnitToScreenX(true, 11.0);
+  EXPECT_TRUE(Dark(Pixel(img, x11, t - 6)));
+  EXPECT_FALSE(Dark(Pixel(img, b->UnitToScreenX(true, 11.5), t - 6)));
+  // The south-east size grip of the selected rectangle, in the size colour.
+  EXPECT_EQ(img.pixel(b->BaseToScreenX(45000), b->BaseToScreenY(25000)) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST(SurfaceWidget, DraggingTheAlignMarkKeepsItUnderThePointerAtDrawingScale)
+{
+  auto doc = SmallDocument();
+  doc->SetEditorMode(TZOREditorMode::emDrawing);
+  doc->Measure()->SetDrawScale(100);
+  auto s = Surface(doc.get());
+  s->Rulers().SetShowAlign(true);
+  TKVNBackEditor* b = s->BackEditor();
+  const int x0 = b->UnitToScreenX(true, s->Rulers().AlignLeft / 1000.0);
+  const int t = b->DScroll().tRuler;
+  QTest::mousePress(b, Qt::LeftButton, {}, QPoint(x0, t / 2));
+  EXPECT_EQ(s->Rulers().DraggingAlign, 1);
+  QTest::mouseMove(b, QPoint(x0 + 57, t / 2));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(x0 + 57, t / 2));
+  EXPECT_EQ(s->Rulers().DraggingAlign, 0);
+  // A model millimetre is far below a pixel at scale 100: the mark lands on
+  // the pointer's pixel (at paper units it would jump a hundredfold away).
+  const int x1 = b->UnitToScreenX(true, s->Rulers().AlignLeft / 1000.0);
+  EXPECT_LE(std::abs(x1 - (x0 + 57)), 1);
+  EXPECT_EQ(s->Rulers().AlignLeft % 1000, 0);
+}
