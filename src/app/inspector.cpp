@@ -137,6 +137,14 @@ void TKVNBaseInspector::SetKorvane(TKVNBaseLabel* aValue)
   FillRows(true);
 }
 
+void TKVNBaseInspector::DocumentDestroyed()
+{
+  CloseEditor();
+  fBaseLab = nullptr;
+  *fJsonA = TJSONValue::array();
+  UpdateRows(true);
+}
+
 void TKVNBaseInspector::SetBackColor(TAlphaColor aValue)
 {
   if (aValue == fBackColor) return;

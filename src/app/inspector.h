@@ -75,6 +75,7 @@ public:
   // IZOObserver.
   std::uint8_t Kind() override { return 1; }
   void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override;
+  void DocumentDestroyed() override;
 
   // ------------------------------------------------------------ rows and metrics
 

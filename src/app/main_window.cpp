@@ -265,13 +265,16 @@ void TFMainFMX::BuildToolbar()
   QToolButton* codes2D = command(QStringLiteral("ButBarcode2D"), QStringLiteral("Barcode 2D"));
   connect(codes2D, &QToolButton::clicked, this,
           [this, codes2D] { fPopupBarcode2D->popup(codes2D->mapToGlobal(codes2D->rect().bottomLeft())); });
+  // The component cannot create codes yet.
+  Disable(codes2D, kNotYet);
 
   AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), Ord(A::eaNutriScore));
-  AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), Ord(A::eaBarcode));
+  Disable(AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), Ord(A::eaBarcode)), kNotYet);
   // The symbol tool needs the symbol library browser, the image tool the
   // component's picture dialog: neither is part of the program yet.
   Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), Ord(A::eaSymbol)), kNotYet);
-  AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), Ord(A::eaPolyText));
+  // Poly-text items cannot be drawn yet.
+  Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), Ord(A::eaPolyText)), kNotYet);
   AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), Ord(A::eaPackage));
   Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), Ord(A::eaImage)), kNotYet);
   bar->addSeparator();

@@ -243,7 +243,8 @@ TEST_F(MainWindowTest, WinesRecordsComeFromTheDataFolder)
 TEST_F(MainWindowTest, CommandsNotBuiltAreDisabledAndSideAlignNeedsTheAlignLines)
 {
   TTestWindow w;
-  for (const char* name : {"ButPreview", "ButProp", "ButLayers", "ButSymbol", "ButImage"}) {
+  for (const char* name :
+       {"ButPreview", "ButProp", "ButLayers", "ButSymbol", "ButImage", "ButBarcode", "ButBarcode2D", "ButPolytext"}) {
     QToolButton* b = w.Button(QString::fromLatin1(name));
     ASSERT_NE(b, nullptr) << name;
     EXPECT_FALSE(b->isEnabled()) << name;
