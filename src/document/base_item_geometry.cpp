@@ -77,20 +77,6 @@ void ClampDown(std::int64_t aCoord, std::int64_t& aDelta)
   if (aDelta < 0 && aDelta < -aCoord) aDelta = -aCoord;
 }
 
-// A step no move of a stored coordinate can need: every coordinate lies
-// within the range, so a longer step would leave it anyway. Held to this,
-// sums of steps and coordinates cannot overflow.
-std::int64_t BoundedStep(std::int64_t aDelta)
-{
-  return std::clamp(aDelta, -2 * kMaxCoordinate, 2 * kMaxCoordinate);
-}
-
-// A coordinate moved by a step, held within the range.
-std::int64_t MovedCoordinate(std::int64_t aCoord, std::int64_t aDelta)
-{
-  return std::clamp(aCoord + BoundedStep(aDelta), -kMaxCoordinate, kMaxCoordinate);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- hit tests

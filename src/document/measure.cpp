@@ -341,6 +341,21 @@ void TKVNMeasure::CheckDrawScale(std::int32_t aWidth, std::int32_t aHeight) cons
                                 .arg(most));
 }
 
+// A file may hold any 64-bit scale; one the paper cannot be drawn at would
+// put every item beyond the drawing range, so the reader refuses it as the
+// setter does.
+bool TKVNMeasure::DrawScaleFitsPaper() const
+{
+  return !ScaledMode() || fDrawScale <= MaxDrawScale();
+}
+
+QString TKVNMeasure::DrawScaleTooLarge() const
+{
+  return QStringLiteral("drawing scale 1:%1 is beyond the largest scale of this paper size, 1:%2")
+      .arg(fDrawScale)
+      .arg(MaxDrawScale());
+}
+
 void TKVNMeasure::SetDrawScale(std::int64_t aValue)
 {
   if (!ScaledMode()) aValue = 1;
@@ -432,6 +447,7 @@ void TKVNMeasure::ReadData(std::int32_t aVersion, TZORBinaryReader& aReader)
   fFormat = aReader.ReadString();
   fIncludeUnit = aReader.ReadBoolean();
   KeepDivisorsValid();
+  if (!DrawScaleFitsPaper()) aReader.Fail(DrawScaleTooLarge());
   if (!HasTitleBlock(fOwner->EditorMode())) return;
   fPromoter = aReader.ReadString();
   fProject = aReader.ReadString();
@@ -500,6 +516,7 @@ void TKVNMeasure::ReadJson(const TJSONValue& aJson)
   fPaperName = U::GetString(aJson, "PaperName");
   fDrawScale = ScaledMode() ? U::GetInt64(aJson, "DrawScale") : 1;
   KeepDivisorsValid();
+  if (!DrawScaleFitsPaper()) throw EZORReadError(DrawScaleTooLarge());
   SetInnerCircle(len("InnerCircle"));
   fFormat = U::GetString(aJson, "Format");
   fIncludeUnit = U::GetBool(aJson, "IncludeUnit");

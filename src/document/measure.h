@@ -130,6 +130,8 @@ public:
   // In the drawing and interactive modes, raises EInvalidOperation when the
   // current scale is too large for a paper of this size.
   void CheckDrawScale(std::int32_t aWidth, std::int32_t aHeight) const;
+  bool DrawScaleFitsPaper() const;
+  QString DrawScaleTooLarge() const;
 
   // ------------------------------------------------------------ persistence
 

@@ -20,6 +20,21 @@ constexpr bool IsValidCoordinate(std::int64_t aValue) noexcept
   return aValue >= -kMaxCoordinate && aValue <= kMaxCoordinate;
 }
 
+// A step no move of a stored coordinate can need: every coordinate lies
+// within the range, so a longer step would leave it anyway. Held to this,
+// sums of steps and coordinates cannot overflow.
+constexpr std::int64_t BoundedStep(std::int64_t aDelta) noexcept
+{
+  return aDelta < -2 * kMaxCoordinate ? -2 * kMaxCoordinate : aDelta > 2 * kMaxCoordinate ? 2 * kMaxCoordinate : aDelta;
+}
+
+// A coordinate moved by a step, held within the range.
+constexpr std::int64_t MovedCoordinate(std::int64_t aCoord, std::int64_t aDelta) noexcept
+{
+  const std::int64_t v = aCoord + BoundedStep(aDelta);
+  return v < -kMaxCoordinate ? -kMaxCoordinate : v > kMaxCoordinate ? kMaxCoordinate : v;
+}
+
 // Base units in one unit: unMM 1000, unINCH 25400, unCM 10000, unDM 100000,
 // unM 1000000, unFt 304800, unYd 914400. A value outside the enumeration acts
 // as unMM.

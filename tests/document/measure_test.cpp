@@ -394,6 +394,26 @@ TEST_F(DocumentTest, SheetRecordsFromFilesKeepDivisorsValid)
   bad[scaleAt + 8 + 1] = 2;
   TZORBinaryReader rb(bad, "sheet.eti");
   EXPECT_THROW(d.Measure()->ReadData(3200, rb), EZORReadError);
+
+  // A scale the paper cannot be drawn at would put every item beyond the
+  // drawing range: refused as the setter refuses it, in both forms.
+  QByteArray huge = DrawingRecord(3200);
+  const std::int64_t far = d.Measure()->MaxDrawScale() + 1;
+  huge.replace(scaleAt, 8, QByteArray(reinterpret_cast<const char*>(&far), 8));
+  TZORBinaryReader rh(huge, "sheet.eti");
+  try {
+    d.Measure()->ReadData(3200, rh);
+    ADD_FAILURE() << "a scale beyond the paper's largest was read";
+  } catch (const EZORReadError& e) {
+    EXPECT_THAT(std::string(e.what()), HasSubstr("beyond the largest scale"));
+  }
+  FillDrawing(doc);
+  TJSONValue parent = TJSONValue::object();
+  doc.Measure()->WriteJson(parent);
+  parent["Measures"]["DrawScale"] = 10977524091715634LL;
+  TTestDocument back;
+  back.SetEditorMode(emDrawing);
+  EXPECT_THROW(back.Measure()->ReadJson(parent["Measures"]), EZORReadError);
 }
 
 TEST_F(DocumentTest, SheetJsonObject)

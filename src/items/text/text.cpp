@@ -301,8 +301,10 @@ void TKVNBaseText::CalcBounds()
 {
   const std::int64_t s = DrawScale();
   const TZORPto p1 = GetPoint(1);
-  const TZORPto p2{p1.bX + textitem::Scaled(static_cast<std::int64_t>(fWidth) + 2LL * fPaddingX, s),
-                   p1.bY + textitem::Scaled(static_cast<std::int64_t>(fHeight) + 2LL * fPaddingY, s)};
+  // A text far out at a large drawing scale ends at the edge of the range,
+  // so the document stays writable and readable.
+  const TZORPto p2{MovedCoordinate(p1.bX, textitem::Scaled(static_cast<std::int64_t>(fWidth) + 2LL * fPaddingX, s)),
+                   MovedCoordinate(p1.bY, textitem::Scaled(static_cast<std::int64_t>(fHeight) + 2LL * fPaddingY, s))};
   SetPoint(2, p2);
   fBoundsRect = TZORRect::Create(p1.bX, p1.bY, p2.bX, p2.bY);
   AlignRotateRect(fBoundsRect, fHorzAlign, fVertAlign, fAngle);

@@ -10,6 +10,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "foundation/units.h"
 #include "support/item_test_helpers.h"
 
 #include <cmath>
@@ -248,6 +249,22 @@ TEST_F(TextTest, MovesKeepTheBoundsOnTheLabel)
   text.CheckBaseMove(bx, by, TZORMoveOpt::moAll);
   EXPECT_EQ(bx, 0);
   EXPECT_EQ(by, 15000);
+}
+
+TEST_F(TextTest, AFarTextAtALargeScaleEndsAtTheRangeEdgeAndReadsBack)
+{
+  // A drawing at a large scale puts a text's far corner beyond the drawing
+  // range; it stops at the edge, so the document can be saved and read again.
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  doc.Measure()->SetDrawScale(1000000000);
+  TTestText& text = AddText(kMaxCoordinate - 1000, kMaxCoordinate - 1000, QStringLiteral("Hello"));
+  EXPECT_EQ(text.GetPoint(2).bX, kMaxCoordinate);
+  EXPECT_EQ(text.GetPoint(2).bY, kMaxCoordinate);
+  QByteArray bytes;
+  TZORBinaryWriter writer(&bytes);
+  doc.WriteDocument(writer);
+  TTestDocument back;
+  EXPECT_NO_THROW(back.LoadDocument(bytes, TZORExt::lfBin, QStringLiteral("far")));
 }
 
 TEST_F(TextTest, RecordsRoundTripAndPasteShifted)
