@@ -164,7 +164,7 @@ void TKVNBaseInspector::ResetValueObject()
 
 int TKVNBaseInspector::Px(int aValue) const { return ScaleByDpi(aValue, fDPIX); }
 
-bool TKVNBaseInspector::ScrollBarShown() const { return fScrollBar->isVisible(); }
+bool TKVNBaseInspector::ScrollBarShown() const { return !fScrollBar->isHidden(); }
 
 // ------------------------------------------------------------ observer
 
@@ -390,7 +390,7 @@ bool TKVNBaseInspector::Commit(int aRow, int aField, const char* aMember, const 
 
 // ------------------------------------------------------------ editing
 
-QLineEdit* TKVNBaseInspector::LineEditor() const { return fLineEdit && fLineEdit->isVisible() ? fLineEdit : nullptr; }
+QLineEdit* TKVNBaseInspector::LineEditor() const { return fLineEdit && !fLineEdit->isHidden() ? fLineEdit : nullptr; }
 
 void TKVNBaseInspector::CloseEditor()
 {
@@ -484,7 +484,7 @@ void TKVNBaseInspector::OpenLineEditor(int aRow, int aField)
 
 void TKVNBaseInspector::CommitLineEditor()
 {
-  if (!fLineEdit || !fLineEdit->isVisible() || fEditRow < 0) return;
+  if (!fLineEdit || fLineEdit->isHidden() || fEditRow < 0) return;
   const int row = fEditRow;
   const int field = fEditField;
   const QString text = fLineEdit->text();

@@ -65,6 +65,11 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
 {
   setWindowTitle(QStringLiteral("Korvane FMX 3.2 LABEL EDITOR"));
   resize(1024, 740);
+  // One font in pixels for the window's controls, whatever the platform's
+  // default: the layout is the same on every display.
+  QFont ui(QStringLiteral("DejaVu Sans"));
+  ui.setPixelSize(12);
+  setFont(ui);
 
   // The client dataset: its records from the data folder when there are some.
   QString problem;
@@ -309,7 +314,11 @@ void TFMainFMX::BuildToolbar()
   fUndo = new QAction(QStringLiteral("Undo"), this);
   fUndo->setShortcut(QKeySequence::Undo);
   fRedo = new QAction(QStringLiteral("Redo"), this);
-  fRedo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  // Both usual redo keys, whatever the platform lists first.
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+    if (!redoKeys.contains(k)) redoKeys << k;
+  fRedo->setShortcuts(redoKeys);
   connect(fUndo, &QAction::triggered, this, &TFMainFMX::UndoEdit);
   connect(fRedo, &QAction::triggered, this, &TFMainFMX::RedoEdit);
   undo->setDefaultAction(fUndo);

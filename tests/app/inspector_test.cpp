@@ -118,6 +118,7 @@ TEST_F(InspectorTest, ADocumentThatTakesNoEditLeavesTheRowsAsTheItemsAre)
 
 TEST_F(InspectorTest, ScrollBarAppearsWhenRowsDoNotFitAndSelectionChangesScrollBack)
 {
+  inspector.show();
   TKVNBaseItem* text = doc.AddBaseText(1000, 1000);
   doc.SetSelection(text, TZORItemState::isSelected);
   int total = 0;

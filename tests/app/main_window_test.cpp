@@ -90,7 +90,8 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
 {
   TTestWindow w;
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   TKorvaneFMX& doc = w.Label();
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Korvane FMX 3.2 LABEL EDITOR"));
   EXPECT_FLOAT_EQ(doc.Measure()->Width(), 120.0f);
@@ -129,7 +130,9 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   EXPECT_NEAR(static_cast<double>(drawnRight), 60000, 500);
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
+  ASSERT_EQ(doc.ItemsCount(), 1);
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(item->GetPoint(2).bX, drawnRight);
   QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
@@ -169,14 +172,14 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   ASSERT_TRUE(size);
   EXPECT_NEAR(size->width(), 120 * 72 / 25.4, 1.0);
   EXPECT_NEAR(size->height(), 90 * 72 / 25.4, 1.0);
-  const auto page = RasterisePdf(w.PdfFile, 100);
+  const auto page = RasterisePdf(w.PdfFile, 300);
   ASSERT_TRUE(page);
   const QRect ink = InkBounds(*page, page->rect());
-  const QPoint a = PixelOf(x1, y1, 100), b = PixelOf(x2, y2, 100);
-  EXPECT_NEAR(ink.left(), a.x(), 2);
-  EXPECT_NEAR(ink.top(), a.y(), 2);
-  EXPECT_NEAR(ink.right(), b.x(), 2);
-  EXPECT_NEAR(ink.bottom(), b.y(), 2);
+  const QPoint a = PixelOf(x1, y1, 300), b = PixelOf(x2, y2, 300);
+  EXPECT_NEAR(ink.left(), a.x(), 3);
+  EXPECT_NEAR(ink.top(), a.y(), 3);
+  EXPECT_NEAR(ink.right(), b.x(), 3);
+  EXPECT_NEAR(ink.bottom(), b.y(), 3);
   // The inside stays white.
   EXPECT_FALSE(IsInk(page->pixel((a + b) / 2)));
 }

@@ -96,7 +96,7 @@ wait $PID
   QProcess run;
   run.setProcessChannelMode(QProcess::MergedChannels);
   run.start(QStringLiteral("xvfb-run"),
-            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24 -dpi 96"),
              QStringLiteral("bash"), QStringLiteral("-c"), script, QStringLiteral("run"), program,
              QStringLiteral("unused"), out, data, Point(clicks.Tool), Point(clicks.First), Point(clicks.Second)});
   ASSERT_TRUE(run.waitForStarted(10000));
