@@ -11,6 +11,7 @@
 #include "document/counter.h"
 #include "document/data.h"
 #include "document/dim_style.h"
+#include "document/item_cast.h"
 #include "document/item_services.h"
 #include "document/layer.h"
 #include "document/measure.h"
@@ -70,7 +71,7 @@ QString UnknownType(std::int32_t aCode)
 void AddItemWarnings(const TKVNBaseLabel& aLabel, QStringList& aWarnings)
 {
   for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i)
-    if (const auto* die = dynamic_cast<const TKVNBasePackage*>(aLabel.GetItem(i)))
+    if (const auto* die = ItemAs<const TKVNBasePackage>(aLabel.GetItem(i)))
       if (!die->NotationError().isEmpty()) aWarnings << die->ID() + QStringLiteral(": ") + die->NotationError();
 }
 
@@ -344,7 +345,7 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
     // A code its encoder refuses loads and shows the invalid marker; the
     // load names it once.
     for (const auto& item : fItems)
-      if (auto* code = dynamic_cast<IZORCodeCheck*>(item.get()))
+      if (auto* code = ItemAs<IZORCodeCheck>(item.get()))
         if (const QString problem = code->CodeProblem(); !problem.isEmpty())
           warnings << QStringLiteral("%1: %2").arg(item->ID(), problem);
     DropParkedContent(*parked);

@@ -5,6 +5,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/item_cast.h"
 #include "document/undo.h"
 #include "foundation/act.h"
 #include "items/geometry/base_link.h"
@@ -76,11 +77,11 @@ void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
   // attached to the selection), through delete commands of the same undo
   // group, so that one undo brings all of them back.
   TUndoGroup group(*this);
-  if (dynamic_cast<IZORLink*>(aItem) != nullptr) {
+  if (ItemAs<IZORLink>(aItem) != nullptr) {
     const std::int32_t id = aItem->InID();
     std::vector<TKVNBaseItem*> ending;
     for (const auto& owned : fItems)
-      if (const auto* link = dynamic_cast<const TKVNBaseLink*>(owned.get());
+      if (const auto* link = ItemAs<const TKVNBaseLink>(owned.get());
           link != nullptr && (link->FromID() == id || link->ToID() == id))
         ending.push_back(owned.get());
     for (auto it = ending.rbegin(); it != ending.rend(); ++it) {
