@@ -106,6 +106,18 @@ private:
     Int(Ord(angle->GetAngle()));
   }
 
+  // The two number fields of a row (positions 1 and 2) of an interface the
+  // item may have; the value is read back.
+  template <class I>
+  void FloatPair(TKVNBaseItem& aItem, void (I::*aSet1)(float), float (I::*aGet1)(), void (I::*aSet2)(float),
+                 float (I::*aGet2)())
+  {
+    auto* i = dynamic_cast<I*>(&aItem);
+    if (!i || !Is(P::ipFloat) || (fPos != 1 && fPos != 2)) return;
+    (i->*(fPos == 1 ? aSet1 : aSet2))(fReq.Ext());
+    Ext((i->*(fPos == 1 ? aGet1 : aGet2))());
+  }
+
   void Font(TKVNBaseItem& aItem);
   void Back(TKVNBaseItem& aItem);
   void Point(TKVNBaseItem& aItem, int aIndex, bool aY);
@@ -161,27 +173,13 @@ void TBaseEdit::Apply(TKVNBaseItem& aItem)
     case B::iyData: Data(aItem); break;
     case B::iyRadio: Radio(aItem); break;
     case B::iyCenter:
-      if (auto* c = dynamic_cast<IZORCenter*>(&aItem); c && Is(P::ipFloat)) {
-        if (fPos == 1) {
-          c->SetCenterX(fReq.Ext());
-          Ext(c->GetCenterX());
-        } else if (fPos == 2) {
-          c->SetCenterY(fReq.Ext());
-          Ext(c->GetCenterY());
-        }
-      }
+      FloatPair(aItem, &IZORCenter::SetCenterX, &IZORCenter::GetCenterX, &IZORCenter::SetCenterY,
+                &IZORCenter::GetCenterY);
       break;
     case B::iyMemo: Memo(aItem); break;
     case B::iyPadding:
-      if (auto* p = dynamic_cast<IZORPadding*>(&aItem); p && Is(P::ipFloat)) {
-        if (fPos == 1) {
-          p->SetPaddingX(fReq.Ext());
-          Ext(p->GetPaddingX());
-        } else if (fPos == 2) {
-          p->SetPaddingY(fReq.Ext());
-          Ext(p->GetPaddingY());
-        }
-      }
+      FloatPair(aItem, &IZORPadding::SetPaddingX, &IZORPadding::GetPaddingX, &IZORPadding::SetPaddingY,
+                &IZORPadding::GetPaddingY);
       break;
     case B::iyAlignHorz:
     case B::iyAlignHorzVert:
@@ -196,15 +194,8 @@ void TBaseEdit::Apply(TKVNBaseItem& aItem)
       }
       break;
     case B::iySize:
-      if (auto* t = dynamic_cast<IZORSTerm*>(&aItem); t && Is(P::ipFloat)) {
-        if (fPos == 1) {
-          t->SetSizeFrom(fReq.Ext());
-          Ext(t->GetSizeFrom());
-        } else if (fPos == 2) {
-          t->SetSizeTo(fReq.Ext());
-          Ext(t->GetSizeTo());
-        }
-      }
+      FloatPair(aItem, &IZORSTerm::SetSizeFrom, &IZORSTerm::GetSizeFrom, &IZORSTerm::SetSizeTo,
+                &IZORSTerm::GetSizeTo);
       break;
     case B::iyWidthHeight:
       if (auto* wh = dynamic_cast<IZORWidthHeight*>(&aItem); wh && Is(P::ipFloat)) {
