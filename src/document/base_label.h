@@ -304,6 +304,25 @@ public:
   void ApplyGMLMap();
   void CancelGMLMap();
 
+  // ------------------------------------------------------------ inspector edits
+
+  // Applies one field of an inspector row to every selected item, in
+  // selection order, as one batch (one undo group), then tells the views
+  // (code 4) and starts the crossings pass. aKind is the row group (1 base),
+  // aType the row type (only its low byte counts), aPos the field's position
+  // and aProp its editor kind; aValue carries the value in one member named
+  // by its kind: "txt", "int" (list index, ordinal, alpha), "ext" (length in
+  // the document unit, degrees, factor), "i64" (colour in its low 32 bits)
+  // or "bol". The answer holds the value the items now hold under the same
+  // member (the last item's), and for width, height and corner edits a
+  // "Link" array naming the other row fields that changed with it. Nil, with
+  // nothing changed, when the document is not editable; a combination no
+  // item takes answers an object without the member. A name already in use
+  // (with loUniqueID) raises after closing the batch; the items before the
+  // failing one keep their new name.
+  std::unique_ptr<TJSONValue> UpdateProp(TZORInsProp aProp, std::int32_t aKind, std::int32_t aType,
+                                         std::int32_t aPos, const TJSONValue& aValue);
+
   // ------------------------------------------------------------ events
 
   void SetOnInfoMsg(TZORInfoMsgEvent aEvent) { fOnInfoMsg = std::move(aEvent); }

@@ -1,0 +1,247 @@
+// Property edits from the inspector (base row group): the batch, the value
+// conventions, the side-effect links, undo of a whole edit, and the failure
+// paths (not editable, a name already in use, values out of range).
+
+#include "document/document_test_fixture.h"
+
+#include "document/layer.h"
+#include "foundation/errors.h"
+#include "foundation/json_utils.h"
+
+#include <nlohmann/json.hpp>
+
+using enum TZORInsProp;
+using B = TZORInsTypeBase;
+
+namespace {
+
+class UpdatePropTest : public DocumentTest {
+protected:
+  void Select(std::initializer_list<TKVNBaseItem*> aItems)
+  {
+    doc.ClearSelection(false);
+    for (TKVNBaseItem* item : aItems) doc.AddToSelection(item, false);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+  }
+  std::unique_ptr<TJSONValue> Edit(TZORInsProp aProp, B aType, int aPos, TJSONValue aValue)
+  {
+    return doc.UpdateProp(aProp, 1, static_cast<int>(aType), aPos, aValue);
+  }
+  static TJSONValue Val(const char* aMember, TJSONValue aValue)
+  {
+    TJSONValue v = TJSONValue::object();
+    v[aMember] = std::move(aValue);
+    return v;
+  }
+  TKVNBaseItem* Box(std::int64_t x, std::int64_t y) { return doc.AddBaseRectangle(x, y, 10000, 5000); }
+};
+
+}  // namespace
+
+TEST_F(UpdatePropTest, WidthOfTwoRectanglesIsOneUndoStepAndLinksTheSecondCorner)
+{
+  TKVNBaseItem* a = Box(1000, 1000);
+  TKVNBaseItem* b = Box(2000, 9000);
+  Select({a, b});
+  AttachAll();
+
+  const auto r = Edit(ipFloat, B::iyWidthHeight, 1, Val("ext", 25.0));
+  ASSERT_TRUE(r);
+  EXPECT_FLOAT_EQ(TJSONUtils::GetFloat(*r, "ext"), 25.0f);
+  EXPECT_EQ(a->GetPoint(2).bX, 26000);
+  EXPECT_EQ(b->GetPoint(2).bX, 27000);
+  // One link per item, each naming the X of the second corner (the last
+  // item's value is what the row shows).
+  const TJSONValue& links = TJSONUtils::GetArray(*r, "Link");
+  ASSERT_EQ(links.size(), 2u);
+  for (const auto& l : links) {
+    EXPECT_EQ(TJSONUtils::GetInt(l, "Kind"), 1);
+    EXPECT_EQ(TJSONUtils::GetInt(l, "Type"), static_cast<int>(B::iyTwoPoint));
+    EXPECT_EQ(TJSONUtils::GetInt(l, "Pos"), 3);
+    EXPECT_EQ(TJSONUtils::GetInt(l, "Prop"), static_cast<int>(ipFloat));
+  }
+  EXPECT_FLOAT_EQ(TJSONUtils::GetFloat(links[0], "ext"), 26.0f);
+  EXPECT_FLOAT_EQ(TJSONUtils::GetFloat(links[1], "ext"), 27.0f);
+  // The batch told the inspector once, after it closed.
+  EXPECT_EQ(inspector.Count(4), 1);
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+
+  doc.Undo();
+  EXPECT_EQ(a->GetPoint(2).bX, 11000);
+  EXPECT_EQ(b->GetPoint(2).bX, 12000);
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  doc.Redo();
+  EXPECT_EQ(a->GetPoint(2).bX, 26000);
+  EXPECT_EQ(b->GetPoint(2).bX, 27000);
+}
+
+TEST_F(UpdatePropTest, CornerEditLinksTheWidthAndHeightRow)
+{
+  TKVNBaseItem* a = Box(1000, 1000);
+  Select({a});
+  const auto r = Edit(ipFloat, B::iyTwoPoint, 4, Val("ext", 20.0));
+  EXPECT_EQ(a->GetPoint(2).bY, 20000);
+  EXPECT_FLOAT_EQ(TJSONUtils::GetFloat(*r, "ext"), 20.0f);
+  const TJSONValue& links = TJSONUtils::GetArray(*r, "Link");
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(TJSONUtils::GetInt(links[0], "Type"), static_cast<int>(B::iyWidthHeight));
+  EXPECT_EQ(TJSONUtils::GetInt(links[0], "Pos"), 2);
+  EXPECT_FLOAT_EQ(TJSONUtils::GetFloat(links[0], "ext"), 19.0f);  // the new height
+}
+
+TEST_F(UpdatePropTest, AlphaAndColourValues)
+{
+  TKVNBaseItem* a = Box(1000, 1000);
+  auto* back = dynamic_cast<IZORBack*>(a);
+  ASSERT_TRUE(back);
+  back->SetBackColor(0xFF123456);
+  Select({a});
+
+  // Only the low 8 bits of the alpha count: 300 stores 44.
+  auto r = Edit(ipAlpha, B::iyBack, 1, Val("int", 300));
+  EXPECT_EQ(TJSONUtils::GetInt(*r, "int"), 44);
+  EXPECT_EQ(back->GetBackColor(), 0x2C123456u);
+
+  // A colour beyond 32 bits stores its low 32 bits and is echoed unchanged.
+  const std::int64_t wide = (std::int64_t{7} << 32) | 0x80FF0000;
+  r = Edit(ipColor, B::iyBorder, 2, Val("i64", wide));
+  EXPECT_EQ(a->Color(), 0x80FF0000u);
+  EXPECT_EQ(TJSONUtils::GetInt64(*r, "i64"), wide);
+
+  // One undo puts back the colour, the next the alpha.
+  doc.Undo();
+  EXPECT_EQ(a->Color(), 0xFF000000u);
+  doc.Undo();
+  EXPECT_EQ(back->GetBackColor(), 0xFF123456u);
+}
+
+TEST_F(UpdatePropTest, LayerIndexIsZeroBasedAndFallsBackToTheBaseLayer)
+{
+  TKVNLayer* second = doc.AddLayer();
+  TKVNBaseItem* a = Box(1000, 1000);
+  Select({a});
+  auto r = Edit(ipList, B::iyLayer, 1, Val("int", 1));
+  EXPECT_EQ(a->Layer(), second);
+  EXPECT_EQ(TJSONUtils::GetInt(*r, "int"), 1);
+  r = Edit(ipList, B::iyLayer, 1, Val("int", 9));
+  EXPECT_EQ(a->Layer(), doc.GetLayer(1));
+  EXPECT_EQ(TJSONUtils::GetInt(*r, "int"), 9);
+}
+
+TEST_F(UpdatePropTest, PenWidthOfThreeLinesUndoesInOneStep)
+{
+  TKVNBaseItem* l1 = doc.AddBaseLine(0, 0, 10000, 0);
+  TKVNBaseItem* l2 = doc.AddBaseLine(0, 2000, 10000, 2000);
+  TKVNBaseItem* l3 = doc.AddBaseLine(0, 4000, 10000, 4000);
+  l2->SetPenWidth(0.3f);
+  Select({l1, l2, l3});
+  const auto r = Edit(ipFloat, B::iyBorder, 1, Val("ext", 0.5));
+  EXPECT_FLOAT_EQ(TJSONUtils::GetFloat(*r, "ext"), 0.5f);
+  for (auto* l : {l1, l2, l3}) EXPECT_EQ(l->BasePenWidth(), 500);
+  doc.Undo();
+  EXPECT_EQ(l1->BasePenWidth(), 100);
+  EXPECT_EQ(l2->BasePenWidth(), 300);
+  EXPECT_EQ(l3->BasePenWidth(), 100);
+}
+
+TEST_F(UpdatePropTest, FontHeightReadsBackFromTheLastItem)
+{
+  TKVNBaseItem* t1 = doc.AddBaseText(1000, 1000);
+  TKVNBaseItem* t2 = doc.AddBaseText(1000, 9000);
+  auto* f1 = dynamic_cast<IZORFont*>(t1);
+  auto* f2 = dynamic_cast<IZORFont*>(t2);
+  ASSERT_TRUE(f1 && f2);
+  f1->SetFontHeight(3);
+  f2->SetFontHeight(6);
+  Select({t1, t2});
+  const auto r = Edit(ipFloat, B::iyFont, 1, Val("ext", 4.5));
+  EXPECT_FLOAT_EQ(f1->GetFontHeight(), 4.5f);
+  EXPECT_FLOAT_EQ(f2->GetFontHeight(), 4.5f);
+  EXPECT_FLOAT_EQ(TJSONUtils::GetFloat(*r, "ext"), f2->GetFontHeight());
+}
+
+TEST_F(UpdatePropTest, UnassignUnbindsAText)
+{
+  TKVNBaseItem* t = doc.AddBaseText(1000, 1000);
+  auto* d = dynamic_cast<IZORData*>(t);
+  ASSERT_TRUE(d);
+  d->SetData(TZORFillType::ftField, QStringLiteral("~PRODUCT"), QString());
+  Select({t});
+  const auto r = Edit(ipList, B::iyData, 1, Val("txt", TKVNBaseLabel::UnassignEntry().toStdString()));
+  EXPECT_EQ(TJSONUtils::GetString(*r, "txt"), QString());
+  EXPECT_EQ(d->FillName(), QString());
+}
+
+TEST_F(UpdatePropTest, NameInUseFailsOnTheSecondItemAndClosesTheBatch)
+{
+  doc.SetOptions({TKorvaneOption::loUniqueID, TKorvaneOption::loUndoRedo});
+  TKVNBaseItem* a = Box(1000, 1000);
+  TKVNBaseItem* b = Box(1000, 9000);
+  Select({a, b});
+  AttachAll();
+  EXPECT_THROW(Edit(ipText, B::iyID, 1, Val("txt", "  Frame ")), EZORError);
+  EXPECT_EQ(a->ID(), QStringLiteral("Frame"));
+  EXPECT_NE(b->ID(), QStringLiteral("Frame"));
+  // Nothing is left open: the document batches and paints as before, and
+  // the views were told of the change that happened.
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+  EXPECT_EQ(inspector.Count(4), 1);
+  doc.BeginUpdate(true);
+  a->SetPenWidth(1);
+  doc.EndUpdate();
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+}
+
+TEST_F(UpdatePropTest, NothingChangesWhereNoEntryOrNoEditingApplies)
+{
+  TKVNBaseItem* a = Box(1000, 1000);
+  Select({a});
+  AttachAll();
+
+  // A list index beyond the line types is no choice: the type stays.
+  auto* style = dynamic_cast<IZORStyle*>(a);
+  ASSERT_TRUE(style);
+  auto r = Edit(ipList, B::iyBorder, 1, Val("int", 200));
+  EXPECT_EQ(style->GetLineType(), TZOLineType::iiSolid);
+  EXPECT_EQ(TJSONUtils::GetInt(*r, "int"), 0);
+
+  // A row type without entries, the specific group and a font edit on an
+  // item without a font answer an object without the member.
+  for (auto [kind, type, prop] : {std::tuple{1, static_cast<int>(B::iyAspect), ipFloat},
+                                  std::tuple{3, static_cast<int>(B::iyWidthHeight), ipFloat},
+                                  std::tuple{1, static_cast<int>(B::iyFont), ipFloat}}) {
+    r = doc.UpdateProp(prop, kind, type, 1, Val("ext", 9.0));
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->contains("ext"));
+  }
+  EXPECT_EQ(a->GetPoint(2).bX, 11000);
+
+  // An empty selection still closes a batch and tells the views.
+  doc.ClearSelection(false);
+  ForgetAll();
+  r = Edit(ipFloat, B::iyWidthHeight, 1, Val("ext", 30.0));
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->empty());
+  EXPECT_EQ(inspector.Count(4), 1);
+
+  // A document that cannot be edited answers nothing and tells nobody.
+  Select({a});
+  doc.SetEditorMode(TZOREditorMode::emInteractive);
+  ForgetAll();
+  EXPECT_EQ(Edit(ipFloat, B::iyWidthHeight, 1, Val("ext", 30.0)), nullptr);
+  EXPECT_EQ(a->GetPoint(2).bX, 11000);
+  EXPECT_TRUE(inspector.Codes().empty());
+}
+
+TEST_F(UpdatePropTest, CodesOfPdf417AreSingleByteText)
+{
+  TKVNBaseItem* pdf = doc.AddBasePDF417(1000, 1000, QByteArray("A"));
+  TKVNBaseItem* qr = doc.AddBaseQRCode(1000, 20000, QStringLiteral("A"));
+  Select({pdf, qr});
+  auto r = Edit(ipMemo, B::iyMemo, 3, Val("txt", "caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD"));
+  // é and € exist in the single-byte code page, the CJK sign does not.
+  EXPECT_EQ(dynamic_cast<TKVNBaseCode*>(pdf)->Code(), QStringLiteral(u"café € ?"));
+  EXPECT_EQ(dynamic_cast<TKVNBaseCode*>(qr)->Code(), QStringLiteral("A"));  // position 3 is PDF417's
+  r = Edit(ipMemo, B::iyMemo, 5, Val("txt", "\xE4\xB8\xAD"));
+  EXPECT_EQ(dynamic_cast<TKVNBaseCode*>(qr)->Code(), QStringLiteral(u"中"));
+}
