@@ -135,6 +135,19 @@ void BM_MergePrintToPdf(benchmark::State& state)
     }
     theirs += t;
   }
+  // Equal work: both PDFs hold the same number of pages (1,000 labels on
+  // 3 x 8 sheets).
+  const auto pages = [](const QString& aPdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {aPdf});
+    info.waitForFinished();
+    for (const QByteArray& line : info.readAllStandardOutput().split('\n'))
+      if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+  };
+  const int ourPages = pages(pdf), peerPages = pages(dir.filePath(QStringLiteral("peer.pdf")));
+  std::printf("pages: ours %d, glabels-3-batch %d\n", ourPages, peerPages);
+  if (ourPages != peerPages) state.SetLabel("the two PDFs differ in page count: the ratio compares unequal work");
   const double n = static_cast<double>(state.iterations());
   state.counters["ours_s"] = ours / n;
   state.counters["peer_s"] = theirs / n;
