@@ -63,8 +63,8 @@ TEST_F(DocumentTest, TheClosingNoticeDependsOnWhatTheBatchChanged)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTestDocument d;
     TRecordingObserver view{0};
+    TTestDocument d;
     d.Attach(&view);
     TFakeItem* item = d.AddFake(itRectangle);
     view.Forget();
@@ -154,10 +154,10 @@ TEST_F(DocumentTest, ItemChangeReportsByKind)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.update ? " with Update" : ""));
+    TRecordingObserver view{0};
     TTestDocument d;
     TFakeItem* item = d.AddFake(itLine);
     if (c.update) d.EndUpdateSelection();  // leaves Update set
-    TRecordingObserver view{0};
     d.Attach(&view);
     view.Forget();
 
@@ -195,8 +195,8 @@ TEST_F(DocumentTest, ClosingAPasteSelectsAndRepaints)
   EXPECT_FALSE(doc.Modified());
 
   // One text alone: the views are told a text is selected, and nothing else.
-  TTestDocument d;
   TRecordingObserver view{0};
+  TTestDocument d;
   d.Attach(&view);
   view.Forget();
   d.AddToSelection(d.AddBaseText(0, 0), false);

@@ -90,11 +90,11 @@ TEST_F(DocumentTest, ClearReportsAnEmptiedSelectionOrItemListOnlyWhenAskedToPain
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(row++);
+    TRecordingObserver view{0};
     TTestDocument d;
     TKVNBaseItem* a = d.AddFake(itLine);
     d.AddFake(itText);
     if (c.select) d.AddToSelection(a, false);
-    TRecordingObserver view{0};
     d.Attach(&view);
     view.Forget();
 

@@ -264,8 +264,8 @@ TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
 {
   FillSampleDocument(doc, TZOREditorMode::emDrawing);
   const QByteArray file = Binary(doc);
-  TTestDocument read;
   TRecordingObserver view(0);
+  TTestDocument read;
   read.Attach(&view);
   view.Forget();
   read.LoadDocument(file, TZORExt::lfBin, QStringLiteral("b.eti"));

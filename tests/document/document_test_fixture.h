@@ -33,8 +33,10 @@ protected:
     preview.Forget();
   }
 
-  TTestDocument doc;
+  // The views first: the document tells them when it goes, so they must
+  // outlive it.
   TRecordingObserver surface{0};
   TRecordingObserver inspector{1};
   TRecordingObserver preview{2};
+  TTestDocument doc;
 };

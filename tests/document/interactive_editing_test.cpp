@@ -379,9 +379,10 @@ protected:
     return out;
   }
 
-  TEditDocument doc;
+  // The views outlive the document, which tells them when it goes.
   TRecordingObserver surface{0};
   TRecordingObserver inspector{1};
+  TEditDocument doc;
   TKVNBaseItem* rect = nullptr;
   TKVNBaseItem* line = nullptr;
   TKVNBaseItem* circle = nullptr;

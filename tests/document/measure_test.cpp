@@ -123,11 +123,11 @@ TEST_F(DocumentTest, SheetSettersClampAndCouple)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    TRecordingObserver view{0};
     TTestDocument d;
     d.SetEditorMode(c.mode);
     if (c.mode != emLabelling) d.SetUnits(unCM);
     d.SetModified(false);
-    TRecordingObserver view{0};
     d.Attach(&view);
     view.Forget();
     c.act(*d.Measure());

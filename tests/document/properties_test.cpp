@@ -33,9 +33,9 @@ TEST_F(DocumentTest, LabelSheetsTakeOnlyPaperUnits)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << Ord(c.mode) << " " << Ord(c.asked));
+    TRecordingObserver view{0};
     TTestDocument d;
     d.SetEditorMode(c.mode);
-    TRecordingObserver view{0};
     d.Attach(&view);
     view.Forget();
     d.SetUnits(c.asked);
@@ -117,13 +117,13 @@ TEST_F(DocumentTest, WhileTheHostSetsUpTheDocumentSettersOnlyStore)
 
 TEST_F(DocumentTest, AssignCopiesTheSheetButKeepsItsOwnViews)
 {
+  TRecordingObserver sourceView{0};
   TTestDocument source;
   source.SetEditorMode(emDrawing);
   source.SetOptions({TKorvaneOption::loUndoRedo});
   source.SetImageFolder(QStringLiteral("/img"));
   source.BackSurf()->SetColor(0xFF123456);
   source.AddFake(itLine);
-  TRecordingObserver sourceView{0};
   source.Attach(&sourceView);
   sourceView.Forget();
 
@@ -170,8 +170,8 @@ TEST_F(DocumentTest, SelectingATool)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTestDocument d;
     TRecordingObserver view{0};
+    TTestDocument d;
     d.Attach(&view);
     std::vector<QString> infos;
     d.SetOnInfoMsg([&infos](void*, const QString& a, const QString&) { infos.push_back(a); });
