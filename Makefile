@@ -26,8 +26,10 @@ test: build
 test-asan: setup
 	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DOSTRELLE_SANITIZE=ON > /dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS) --target korvane_model_tests korvane_render_tests
-	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-asan/tests/korvane_model_tests --gtest_brief=1
-	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-asan/tests/korvane_render_tests --gtest_brief=1
+	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  $(BUILD)-asan/tests/korvane_model_tests --gtest_brief=1
+	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  $(BUILD)-asan/tests/korvane_render_tests --gtest_brief=1
 
 # The export workers under ThreadSanitizer: the whole component built a third
 # time, instrumented, so it is not part of `make test`; run it beside it.
