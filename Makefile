@@ -48,8 +48,7 @@ bench:
 	@if [ -x $(BUILD)-bench/bench/korvane_surface_bench ]; then $(BUILD)-bench/bench/korvane_surface_bench; fi
 
 run: build
-	@if [ -x $(BUILD)/src/app/ostrelle ]; then $(BUILD)/src/app/ostrelle; \
-	 else echo "The designer is not built yet: only the document model and its tests exist."; fi
+	@$(BUILD)/src/ostrelle
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan build-fuzz
