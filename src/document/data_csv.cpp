@@ -47,8 +47,12 @@ QChar QuoteChar(TZORCsvQuote aQuote) noexcept
 
 QString DecodeText(const QByteArray& aBytes)
 {
-  if (aBytes.startsWith(kBom))
-    return QString::fromUtf8(aBytes.constData() + 3, aBytes.size() - 3);
+  if (aBytes.startsWith(kBom)) {
+    // Only the first mark says the encoding; QString::fromUtf8 would drop a
+    // second one too, which the line-by-line reader keeps as text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(aBytes).sliced(kBom.size()));
+  }
   return cp1252::Decode(aBytes);
 }
 

@@ -93,8 +93,8 @@ TEST(CsvReading, EveryLineBreakEndsALine)
 // A file is kept as bytes and read one line at a time: every line decodes
 // and splits exactly as the whole decoded text cut into lines does, with a
 // quoted separator, the byte-order mark, CR-only line ends, U+FEFF at the
-// start of a later line, a broken UTF-8 sequence at a line's end, empty lines
-// and a last line without a line break.
+// start of a later line or straight after the mark, a broken UTF-8 sequence
+// at a line's end, empty lines and a last line without a line break.
 TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
 {
   const QByteArray files[] = {
@@ -102,6 +102,7 @@ TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
       "caf\xE9;\"x;y\"\r\n\x80\x81;\"open\rnext;line",
       "",
       "\xEF\xBB\xBF",
+      "\xEF\xBB\xBF\xEF\xBB\xBF\n\n",  // a second mark straight after the first is text
       "\r\n\r\n",
   };
   const QChar sep(';'), quote('"');
