@@ -59,6 +59,7 @@ void TKVNBackEditor::Draw(QPainter& p, const QRect& aDest)
     return;
   }
   TKVNCanvas canvas(p);
+  canvas.DeviceCurves = true;
   TKVNPaint paint = TKVNDraw::PaintDefaults();
   paint.Color = fEditor->MarginColor();
   DrawLabelContent(canvas, paint, aDest);
@@ -106,26 +107,13 @@ void TKVNBackEditor::DrawLabelContent(TKVNCanvas& aCanvas, TKVNPaint& aPaint, co
   if (fEditor->Grid().Style() != TZORGridDraw::gdNone) DrawGrid(aCanvas);
   DrawRefLines(aCanvas);
 
-  // Items that lie wholly outside the view are passed over. Bounds leave out
-  // pen widths, texts and dimension labels, so the view is widened by a
-  // generous margin before an item is dropped.
-  const double margin = 40.0 / fGeo.ZScale + 50;
-  const auto toModelX = [&](double px) {
-    return static_cast<long double>((px - fGeo.OriginX()) / fGeo.ZScale - margin) * 25400.0L * s / surface::kDpi;
-  };
-  const auto toModelY = [&](double py) {
-    return static_cast<long double>((py - fGeo.OriginY()) / fGeo.ZScale - margin) * 25400.0L * s / surface::kDpi;
-  };
-  const long double vl = toModelX(aDest.left()), vt = toModelY(aDest.top());
-  const long double vr = toModelX(aDest.right() + 2 * margin * fGeo.ZScale);
-  const long double vb = toModelY(aDest.bottom() + 2 * margin * fGeo.ZScale);
+  // Items that leave no mark inside the painted rectangle are passed over.
+  const surface::TPaintCull cull(fGeo, aDest.left(), aDest.top(), aDest.right(), aDest.bottom());
   const std::int32_t n = doc.ItemsCount();
   for (std::int32_t i = 1; i <= n; ++i) {
     TKVNBaseItem* item = doc.GetItem(i);
     if (!item || !item->Allows(TZOLayerOp::lopVisible)) continue;
-    const TZORRect& b = item->BoundsRect();
-    const bool known = b.Right > b.Left || b.Bottom > b.Top;
-    if (known && (b.Right < vl || b.Left > vr || b.Bottom < vt || b.Top > vb)) continue;
+    if (cull.Skips(item->BoundsRect(), cull.Reach(item->ItemType(), item->BasePenWidth()))) continue;
     kvnrender::DrawItem(d, *item);
   }
   aCanvas.Restore();

@@ -397,6 +397,48 @@ std::vector<std::int64_t> GridPositions(std::int64_t aStep, std::int64_t aExtent
   return out;
 }
 
+// ---------------------------------------------------------------- items a paint passes over
+
+TPaintCull::TPaintCull(const TSurfaceGeometry& aGeo, int aLeft, int aTop, int aRight, int aBottom) noexcept
+    : fScale(EffectiveScale(aGeo.Scale))
+{
+  // Canvas pixels to model units through the unzoomed label pixels.
+  const long double z = aGeo.ZScale > 0 ? aGeo.ZScale : 1.0f;
+  const auto modelX = [&](long double px) { return (px - aGeo.OriginX()) / z * 25400.0L * fScale / aGeo.DpiX; };
+  const auto modelY = [&](long double py) { return (py - aGeo.OriginY()) / z * 25400.0L * fScale / aGeo.DpiY; };
+  constexpr int kAntialias = 2;
+  fLeft = modelX(aLeft - kAntialias);
+  fTop = modelY(aTop - kAntialias);
+  fRight = modelX(aRight + 1 + kAntialias);
+  fBottom = modelY(aBottom + 1 + kAntialias);
+  // Forty canvas pixels and fifty label pixels: room for texts, dimension
+  // labels and arrow heads that the bounds leave out.
+  fWide = num::Ceil((40.0L / z + 50) * 25400.0L * fScale / std::min(aGeo.DpiX, aGeo.DpiY));
+}
+
+std::int64_t TPaintCull::Reach(TZORItemType aType, std::int32_t aPenWidth) const noexcept
+{
+  switch (aType) {
+    case TZORItemType::itLine:
+    case TZORItemType::itRectangle:
+    case TZORItemType::itCircle:
+    case TZORItemType::itEllipse:
+    case TZORItemType::itPolygon: {
+      // One label pixel is 25400 / 96 paper micrometres.
+      constexpr std::int64_t kLabelPixel = (25400 + kDpi - 1) / kDpi;
+      return std::max<std::int64_t>(aPenWidth, kLabelPixel) * fScale;
+    }
+    default: return fWide;
+  }
+}
+
+bool TPaintCull::Skips(const TZORRect& aBounds, std::int64_t aReach) const noexcept
+{
+  if (aBounds.Right <= aBounds.Left && aBounds.Bottom <= aBounds.Top) return false;
+  return aBounds.Right + aReach < fLeft || aBounds.Left - aReach > fRight || aBounds.Bottom + aReach < fTop ||
+         aBounds.Top - aReach > fBottom;
+}
+
 bool IsUnitsLine(std::int64_t aPos, std::int64_t aScale) noexcept
 {
   const std::int64_t unit = 10000 * EffectiveScale(aScale);

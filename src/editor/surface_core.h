@@ -210,6 +210,30 @@ std::vector<std::int64_t> GridPositions(std::int64_t aStep, std::int64_t aExtent
 // A grid line on every 10 mm of paper is drawn in the units colour.
 bool IsUnitsLine(std::int64_t aPos, std::int64_t aScale) noexcept;
 
+// ---------------------------------------------------------------- items a paint passes over
+
+// The model rectangle that a paint of the canvas pixels aLeft..aRight,
+// aTop..aBottom (inclusive) can show, widened by two pixels for
+// antialiasing, and the test that passes over an item leaving no mark there.
+class TPaintCull {
+public:
+  TPaintCull(const TSurfaceGeometry& aGeo, int aLeft, int aTop, int aRight, int aBottom) noexcept;
+  // How far, in model units, an item may paint beyond its bounds. Lines,
+  // rectangles, circles, ellipses and polygons stay within their stroke (at
+  // least one label pixel wide; a mitre reaches a full width out); every other
+  // kind may reach further with texts, terminators or labels and gets a
+  // wide allowance.
+  std::int64_t Reach(TZORItemType aType, std::int32_t aPenWidth) const noexcept;
+  // True when an item with these bounds and reach leaves no mark in the
+  // view. Bounds of no extent (not measured) never pass an item over.
+  bool Skips(const TZORRect& aBounds, std::int64_t aReach) const noexcept;
+
+private:
+  long double fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
+  std::int64_t fScale = 1;
+  std::int64_t fWide = 0;
+};
+
 // ---------------------------------------------------------------- grips
 
 enum class TGripCursor : std::uint8_t {

@@ -260,7 +260,7 @@ void TKVNCanvas::Scale(float sx, float sy) { fPainter.scale(sx, sy); }
 void TKVNCanvas::ClipRect(const QRectF& aRect) { fPainter.setClipRect(aRect, Qt::IntersectClip); }
 void TKVNCanvas::ClipPath(const TKVNPath& aPath) { fPainter.setClipPath(aPath.Qt(), Qt::IntersectClip); }
 
-void TKVNCanvas::ApplyPaint(const TKVNPaint& aPaint)
+void TKVNCanvas::ApplyPaint(const TKVNPaint& aPaint, double aWidthScale)
 {
   fPainter.setRenderHint(QPainter::Antialiasing, aPaint.AntiAlias);
   fPainter.setOpacity(1);
@@ -271,7 +271,8 @@ void TKVNCanvas::ApplyPaint(const TKVNPaint& aPaint)
     return;
   }
   QPen pen(color);
-  pen.setWidthF(std::max(aPaint.StrokeWidth, 0.0f));
+  // Dash lengths count in pen widths, so a widened pen keeps its dashes.
+  pen.setWidthF(std::max(aPaint.StrokeWidth, 0.0f) * aWidthScale);
   pen.setCapStyle(ToQt(aPaint.Cap));
   pen.setJoinStyle(ToQt(aPaint.Join));
   if (aPaint.Effect == TKVNPathEffect::peDash)
@@ -280,6 +281,23 @@ void TKVNCanvas::ApplyPaint(const TKVNPaint& aPaint)
   fPainter.setPen(pen);
   fPainter.setBrush(Qt::NoBrush);
 }
+
+bool TKVNCanvas::BeginDevicePaint(const TKVNPaint& aPaint, QTransform& aWorld)
+{
+  if (DeviceCurves) {
+    const QTransform& t = fPainter.worldTransform();
+    if (t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() > 1) {
+      aWorld = t;
+      ApplyPaint(aPaint, t.m11());
+      fPainter.setWorldTransform(QTransform());
+      return true;
+    }
+  }
+  ApplyPaint(aPaint);
+  return false;
+}
+
+void TKVNCanvas::EndDevicePaint(const QTransform& aWorld) { fPainter.setWorldTransform(aWorld); }
 
 void TKVNCanvas::DrawLine(float x0, float y0, float x1, float y1, const TKVNPaint& aPaint)
 {
@@ -296,7 +314,15 @@ void TKVNCanvas::DrawLine(float x0, float y0, float x1, float y1, const TKVNPain
 
 void TKVNCanvas::DrawRect(const QRectF& aRect, const TKVNPaint& aPaint)
 {
-  ApplyPaint(aPaint);
+  // A filled rectangle has no curve to flatten.
+  QTransform world;
+  if (aPaint.Style != TKVNPaintStyle::psStroke) {
+    ApplyPaint(aPaint);
+  } else if (BeginDevicePaint(aPaint, world)) {
+    fPainter.drawRect(world.mapRect(aRect.normalized()));
+    EndDevicePaint(world);
+    return;
+  }
   fPainter.drawRect(aRect.normalized());
 }
 
@@ -307,26 +333,46 @@ void TKVNCanvas::DrawRoundRect(const QRectF& aRect, float rx, float ry, const TK
     DrawRect(r, aPaint);
     return;
   }
-  ApplyPaint(aPaint);
-  fPainter.drawRoundedRect(r, std::min<qreal>(rx, r.width() / 2), std::min<qreal>(ry, r.height() / 2),
-                           Qt::AbsoluteSize);
+  const qreal rxc = std::min<qreal>(rx, r.width() / 2), ryc = std::min<qreal>(ry, r.height() / 2);
+  QTransform world;
+  if (BeginDevicePaint(aPaint, world)) {
+    fPainter.drawRoundedRect(world.mapRect(r), rxc * world.m11(), ryc * world.m22(), Qt::AbsoluteSize);
+    EndDevicePaint(world);
+    return;
+  }
+  fPainter.drawRoundedRect(r, rxc, ryc, Qt::AbsoluteSize);
 }
 
 void TKVNCanvas::DrawOval(const QRectF& aRect, const TKVNPaint& aPaint)
 {
-  ApplyPaint(aPaint);
+  QTransform world;
+  if (BeginDevicePaint(aPaint, world)) {
+    fPainter.drawEllipse(world.mapRect(aRect.normalized()));
+    EndDevicePaint(world);
+    return;
+  }
   fPainter.drawEllipse(aRect.normalized());
 }
 
 void TKVNCanvas::DrawArc(const QRectF& aOval, float aStart, float aSweep, bool aUseCenter, const TKVNPaint& aPaint)
 {
-  ApplyPaint(aPaint);
+  QTransform world;
+  if (BeginDevicePaint(aPaint, world)) {
+    fPainter.drawPath(ArcPath(world.mapRect(aOval), aStart, aSweep, aUseCenter));
+    EndDevicePaint(world);
+    return;
+  }
   fPainter.drawPath(ArcPath(aOval, aStart, aSweep, aUseCenter));
 }
 
 void TKVNCanvas::DrawPath(const TKVNPath& aPath, const TKVNPaint& aPaint)
 {
-  ApplyPaint(aPaint);
+  QTransform world;
+  if (BeginDevicePaint(aPaint, world)) {
+    fPainter.drawPath(world.map(aPath.Qt()));
+    EndDevicePaint(world);
+    return;
+  }
   fPainter.drawPath(aPath.Qt());
 }
 

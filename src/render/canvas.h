@@ -181,6 +181,14 @@ public:
   TKVNCanvas& operator=(const TKVNCanvas&) = delete;
 
   QPainter& Painter() const { return fPainter; }
+
+  // Ovals, arcs, paths, rounded rectangles and outlines are handed to Qt in
+  // device pixels while the painter zooms uniformly above 1 (the design
+  // surface at 400 %). Qt flattens curves to a fraction of a user unit, and
+  // below a unit it splits them by length: the offset curves of a thick
+  // outline at a high zoom then become thousands of segments. In device
+  // pixels the same shapes are flattened to a quarter pixel, as at 100 %.
+  bool DeviceCurves = false;
   // Vertical resolution of the device, for font sizes.
   int DeviceDpiY() const;
 
@@ -254,7 +262,13 @@ private:
     TKVNFillBrush Fill;
     TKVNCanvasFont Font;
   };
-  void ApplyPaint(const TKVNPaint& aPaint);
+  void ApplyPaint(const TKVNPaint& aPaint, double aWidthScale = 1);
+  // Applies the paint. With DeviceCurves under a uniform zoom above 1 the pen
+  // widens by the zoom, the painter's transform becomes the identity and
+  // aWorld receives the transform that maps the shape to the device (the
+  // caller puts it back with EndDevicePaint); answers whether it did so.
+  bool BeginDevicePaint(const TKVNPaint& aPaint, QTransform& aWorld);
+  void EndDevicePaint(const QTransform& aWorld);
   void ApplyStroke(float aOpacity);
   bool ApplyFill(float aOpacity);
 

@@ -300,6 +300,46 @@ TEST(SurfaceGrid, PositionsStopBeforeTheEdge)
   EXPECT_FALSE(IsUnitsLine(10000, 100));
 }
 
+// A paint of canvas pixels 0..399 x 0..299 at 400 %: the view's right edge
+// (canvas x 400) lies at (400 - 33) / 4 label pixels, 24275 micrometres, and
+// the left edge (x 0) at -2183; two canvas pixels (132 micrometres) are
+// added for antialiasing. Items beyond are passed over unless their stroke,
+// or for texts and the like a wide allowance, could still reach in.
+TEST(SurfacePaintCull, ItemsReachingIntoTheViewAreKept)
+{
+  using T = TZORItemType;
+  struct Case {
+    const char* What;
+    std::int64_t Scale;
+    T Type;
+    std::int64_t Left, Right;  // at drawing scale 1; the item spans y 1..2 mm
+    std::int32_t Pen;
+    bool Skipped;
+  };
+  constexpr std::int64_t R = 24276, L = -2183;
+  const Case cases[] = {
+      {"thin line 1 mm right of the view", 1, T::itLine, R + 1000, R + 5000, 100, true},
+      {"3 mm pen 1 mm right of the view", 1, T::itRectangle, R + 1000, R + 5000, 3000, false},
+      {"pen 0 still strokes a label pixel", 1, T::itCircle, R + 300, R + 5000, 0, false},
+      {"thin rectangle 1 mm left of the view", 1, T::itRectangle, L - 5000, L - 1000, 100, true},
+      {"3 mm pen 1 mm left of the view", 1, T::itEllipse, L - 5000, L - 1000, 3000, false},
+      {"text 10 mm right: its glyphs may reach in", 1, T::itText, R + 10000, R + 15000, 100, false},
+      {"text 20 mm right", 1, T::itText, R + 20000, R + 25000, 100, true},
+      {"drawing scale 100, 1 mm right", 100, T::itPolygon, R + 1000, R + 5000, 100, true},
+      {"drawing scale 100, pen 0 just right", 100, T::itPolygon, R + 300, R + 5000, 0, false},
+      {"drawing scale 100, inside", 100, T::itLine, R - 1000, R + 5000, 100, false},
+  };
+  for (const Case& c : cases) {
+    const TSurfaceGeometry g = Geometry(4.0f, c.Scale);
+    const TPaintCull cull(g, 0, 0, 399, 299);
+    const TZORRect b = TZORRect::Create(c.Left * c.Scale, 1000 * c.Scale, c.Right * c.Scale, 2000 * c.Scale);
+    EXPECT_EQ(cull.Skips(b, cull.Reach(c.Type, c.Pen)), c.Skipped) << c.What;
+  }
+  // Bounds not yet measured never pass an item over.
+  const TPaintCull cull(Geometry(4.0f, 1), 0, 0, 399, 299);
+  EXPECT_FALSE(cull.Skips(TZORRect::Create(900000, 900000, 900000, 900000), 0));
+}
+
 TEST(SurfaceGrips, PressDecisions)
 {
   using S = TZORSelType;

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -235,4 +236,58 @@ TEST(SurfaceWidget, DraggingTheAlignMarkKeepsItUnderThePointerAtDrawingScale)
   const int x1 = b->UnitToScreenX(true, s->Rulers().AlignLeft / 1000.0);
   EXPECT_LE(std::abs(x1 - (x0 + 57)), 1);
   EXPECT_EQ(s->Rulers().AlignLeft % 1000, 0);
+}
+
+// A paint of part of the canvas draws an item whose bounds end outside that
+// part when its pen still reaches in: a filled rectangle with a 3 mm pen
+// centred on its edge, ending 0.5 mm left of the painted rectangle at 400 %.
+TEST(SurfaceWidget, PartialPaintKeepsAStrokeReachingIn)
+{
+  auto doc = SmallDocument();
+  auto* rect = dynamic_cast<TKVN2DItem*>(doc->AddBaseRectangle(5000, 5000, 5000, 5000));
+  ASSERT_NE(rect, nullptr);
+  rect->SetPenWidth(3.0f);
+  rect->SetColor(0xFF0000FF);
+  rect->SetFilled(true);
+  rect->SetBackColor(0xFFFFFF00);
+  auto s = Surface(doc.get());
+  s->SetZoom(TZORZoom::zm400);
+  TKVNBackEditor* b = s->BackEditor();
+  // The painted part starts 0.5 mm (7.6 pixels) right of the rectangle's
+  // edge; the stroke reaches 1.5 mm (22.7 pixels) past the edge.
+  const int left = b->BaseToScreenX(10500), top = b->BaseToScreenY(6000);
+  const QRect part(left, top, 100, 40);
+  QImage img(b->size(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::black);
+  {
+    QPainter p(&img);
+    b->Draw(p, part);
+  }
+  EXPECT_EQ(img.pixel(left + 4, top + 20) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(img.pixel(left + 40, top + 20) & 0xFFFFFF, 0xFFFFFFu);  // label background beyond the stroke
+  EXPECT_EQ(img.pixel(left - 4, top + 20) & 0xFFFFFF, 0x000000u);   // outside the part: untouched
+}
+
+// At 400 % ovals are handed to Qt in device pixels: the circle stays where the
+// transform puts it and its pen keeps its zoomed width (1 mm: 15 pixels).
+TEST(SurfaceWidget, ZoomedCircleKeepsPlaceAndPenWidth)
+{
+  auto doc = SmallDocument();
+  auto* circle = dynamic_cast<TKVN2DItem*>(doc->AddBaseCircle(25000, 20000, 5000));
+  ASSERT_NE(circle, nullptr);
+  circle->SetPenWidth(1.0f);
+  circle->SetColor(0xFF0000FF);
+  circle->SetFilled(true);
+  circle->SetBackColor(0xFFFFFF00);
+  auto s = Surface(doc.get());
+  s->SetZoom(TZORZoom::zm400);
+  TKVNBackEditor* b = s->BackEditor();
+  const QImage img = b->grab().toImage();
+  const int x = b->BaseToScreenX(20000), y = b->BaseToScreenY(20000);  // the leftmost point
+  for (int dx : {-6, -3, 0, 3, 6}) EXPECT_EQ(img.pixel(x + dx, y) & 0xFFFFFF, 0x0000FFu) << dx;
+  EXPECT_EQ(img.pixel(x - 10, y) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(img.pixel(x + 10, y) & 0xFFFFFF, 0xFFFF00u);
+  const int cx = b->BaseToScreenX(25000), ty = b->BaseToScreenY(15000);  // the top
+  for (int dy : {-6, 0, 6}) EXPECT_EQ(img.pixel(cx, ty + dy) & 0xFFFFFF, 0x0000FFu) << dy;
+  EXPECT_EQ(img.pixel(cx, ty + 10) & 0xFFFFFF, 0xFFFF00u);
 }
