@@ -21,14 +21,15 @@
 #include <cstdlib>
 
 TKVNBaseArrowLine::TKVNBaseArrowLine(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itArrowLine, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+    : TKVNBaseItem(aOwner, TZORItemType::itArrowLine, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this)),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 3500)
 {
   Init();
 }
 
 TKVNBaseArrowLine::TKVNBaseArrowLine(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
     : TKVNBaseItem(aOwner, TZORItemType::itArrowLine, aLayer, aPreview),
-      TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+      TKVNTermEnds(static_cast<TKVNBaseItem&>(*this)), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 3500)
 {
   Init();
 }
@@ -54,37 +55,12 @@ void TKVNBaseArrowLine::SetText(const QString& aValue)
   NotifyRecalc();
 }
 
-void TKVNBaseArrowLine::SetFontName(const QString& aValue)
+void TKVNBaseArrowLine::FontChanged(TFontPart aPart)
 {
-  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
-}
-
-void TKVNBaseArrowLine::SetFontColor(TAlphaColor aValue)
-{
-  if (textitem::StoreColor(*this, fFontColor, aValue, 3)) NotifyChange();
-}
-
-void TKVNBaseArrowLine::SetFontHeight(float aValue)
-{
-  const std::int32_t value = textitem::FontHeightFromMM(aValue);
-  if (value == fFontHeight) return;
-  fFontHeight = value;
-  NotifyRecalc();
-}
-
-void TKVNBaseArrowLine::SetBold(bool aValue)
-{
-  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
-}
-
-void TKVNBaseArrowLine::SetItalic(bool aValue)
-{
-  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
-}
-
-void TKVNBaseArrowLine::SetUnderline(bool aValue)
-{
-  if (textitem::StoreBool(*this, fUnderline, aValue, 4)) NotifyChange();
+  if (Measures(aPart))
+    NotifyRecalc();
+  else
+    NotifyChange();
 }
 
 TZORFillType TKVNBaseArrowLine::FillType()

@@ -21,13 +21,15 @@
 #include <cmath>
 #include <numbers>
 
-TKVNBaseLevel::TKVNBaseLevel(TKVNBaseLabel& aOwner, bool aPreview) : TKVN2DItem(aOwner, TZORItemType::itLevel, aPreview)
+TKVNBaseLevel::TKVNBaseLevel(TKVNBaseLabel& aOwner, bool aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itLevel, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 5000)
 {
   UpdateText();
 }
 
 TKVNBaseLevel::TKVNBaseLevel(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itLevel, aLayer, aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itLevel, aLayer, aPreview),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 5000)
 {
   UpdateText();
 }
@@ -96,32 +98,9 @@ void TKVNBaseLevel::SetText(const QString& aValue)
   if (textitem::StoreText(*this, fText, aValue, 3)) UpdateText();
 }
 
-void TKVNBaseLevel::SetFontName(const QString& aValue)
+void TKVNBaseLevel::FontChanged(TFontPart aPart)
 {
-  if (textitem::StoreText(*this, fFontName, aValue, 1)) fChanged = true;
-}
-
-void TKVNBaseLevel::SetFontColor(TAlphaColor aValue) { textitem::StoreColor(*this, fFontColor, aValue, 3); }
-
-void TKVNBaseLevel::SetFontHeight(float aValue)
-{
-  const std::int32_t value = textitem::FontHeightFromMM(aValue);
-  if (value != fFontHeight) fFontHeight = value;
-}
-
-void TKVNBaseLevel::SetBold(bool aValue)
-{
-  if (textitem::StoreBool(*this, fBold, aValue, 2)) fChanged = true;
-}
-
-void TKVNBaseLevel::SetItalic(bool aValue)
-{
-  if (textitem::StoreBool(*this, fItalic, aValue, 3)) fChanged = true;
-}
-
-void TKVNBaseLevel::SetUnderline(bool aValue)
-{
-  if (textitem::StoreBool(*this, fUnderline, aValue, 4)) fChanged = true;
+  if (aPart != TFontPart::Height && aPart != TFontPart::Color) fChanged = true;
 }
 
 void TKVNBaseLevel::SetStrikeout(bool aValue)

@@ -49,19 +49,21 @@ bool IsComment(const QString& aLine)
 
 }  // namespace
 
-TKVNBasePara::TKVNBasePara(TKVNBaseLabel& aOwner, bool aPreview) : TKVN2DItem(aOwner, TZORItemType::itPara, aPreview)
+TKVNBasePara::TKVNBasePara(TKVNBaseLabel& aOwner, bool aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itPara, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   Init();
 }
 
 TKVNBasePara::TKVNBasePara(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itPara, aLayer, aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itPara, aLayer, aPreview),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   Init();
 }
 
 TKVNBasePara::TKVNBasePara(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, aType, aPreview)
+    : TKVN2DItem(aOwner, aType, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   if (aLayer != nullptr) fLayer = aLayer;
   Init();
@@ -82,44 +84,14 @@ void TKVNBasePara::SetText(const QString& aValue)
   NotifyRecalc();
 }
 
-void TKVNBasePara::SetFontName(const QString& aValue)
+void TKVNBasePara::FontChanged(TFontPart aPart)
 {
-  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
-}
-
-void TKVNBasePara::SetFontHeight(float aValue)
-{
-  const std::int32_t v = textitem::FontHeightFromMM(aValue);
-  if (v == fFontHeight) return;
-  fFontHeight = v;
-  NotifyRecalc();
-}
-
-void TKVNBasePara::SetFontColor(TAlphaColor aValue)
-{
-  if (textitem::StoreColor(*this, fFontColor, aValue, 3)) NotifyChange();
-}
-
-void TKVNBasePara::SetBold(bool aValue)
-{
-  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
-}
-
-void TKVNBasePara::SetItalic(bool aValue)
-{
-  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
-}
-
-void TKVNBasePara::SetUnderline(bool aValue)
-{
-  if (textitem::StoreBool(*this, fUnderline, aValue, 4)) fChanged = true;
-}
-
-void TKVNBasePara::SetStrikeout(bool aValue)
-{
-  if (aValue == fStrikeout) return;
-  fStrikeout = aValue;
-  fChanged = true;
+  if (Measures(aPart))
+    NotifyRecalc();
+  else if (aPart == TFontPart::Color)
+    NotifyChange();
+  else
+    fChanged = true;
 }
 
 void TKVNBasePara::SetInterline(float aValue)

@@ -59,13 +59,15 @@ bool Centred(TZORHorzAlign aHorz)
 
 }  // namespace
 
-TKVNBaseText::TKVNBaseText(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBaseItem(aOwner, TZORItemType::itText, aPreview)
+TKVNBaseText::TKVNBaseText(TKVNBaseLabel& aOwner, bool aPreview)
+    : TKVNBaseItem(aOwner, TZORItemType::itText, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   Init();
 }
 
 TKVNBaseText::TKVNBaseText(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itText, aLayer, aPreview)
+    : TKVNBaseItem(aOwner, TZORItemType::itText, aLayer, aPreview),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   Init();
 }
@@ -90,22 +92,12 @@ void TKVNBaseText::SetText(const QString& aValue)
   if (fState != TZORItemState::isSelected) NotifyRecalc();
 }
 
-void TKVNBaseText::SetFontName(const QString& aValue)
+void TKVNBaseText::FontChanged(TFontPart aPart)
 {
-  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
-}
-
-void TKVNBaseText::SetFontHeight(float aValue)
-{
-  const std::int32_t v = textitem::FontHeightFromMM(aValue);
-  if (v == fFontHeight) return;
-  fFontHeight = v;
-  NotifyRecalc();
-}
-
-void TKVNBaseText::SetFontColor(TAlphaColor aValue)
-{
-  textitem::StoreColor(*this, fFontColor, aValue, 3);
+  if (Measures(aPart))
+    NotifyRecalc();
+  else if (aPart == TFontPart::Strikeout)
+    fChanged = true;
 }
 
 void TKVNBaseText::SetBackColor(TAlphaColor aValue)
@@ -116,28 +108,6 @@ void TKVNBaseText::SetBackColor(TAlphaColor aValue)
 void TKVNBaseText::SetFilled(bool aValue)
 {
   textitem::StoreBool(*this, fFill, aValue, 1);
-}
-
-void TKVNBaseText::SetBold(bool aValue)
-{
-  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
-}
-
-void TKVNBaseText::SetItalic(bool aValue)
-{
-  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
-}
-
-void TKVNBaseText::SetUnderline(bool aValue)
-{
-  textitem::StoreBool(*this, fUnderline, aValue, 4);
-}
-
-void TKVNBaseText::SetStrikeout(bool aValue)
-{
-  if (aValue == fStrikeout) return;
-  fStrikeout = aValue;
-  fChanged = true;
 }
 
 void TKVNBaseText::SetScaleX(float aValue)
