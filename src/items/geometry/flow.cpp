@@ -263,11 +263,7 @@ void TKVNBaseFlow::WriteData(TZORBinaryWriter& bW)
   bW.WriteInt16(Ord(fGradient));
   bW.WriteUInt32(fGradColor);
   bW.WriteInt32(fFontHeight);
-  bW.WriteBoolean(fBold);
-  bW.WriteBoolean(fItalic);
-  bW.WriteBoolean(fUnderline);
-  bW.WriteBoolean(fStrikeout);
-  bW.WriteString(fFontName);
+  WriteFontStyles(bW);
   bW.WriteUInt32(fFontColor);
   bW.WriteSingle(fInterline);
   bW.WriteString(fText);
@@ -295,11 +291,7 @@ void TKVNBaseFlow::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   fGradient = CheckedOrdinal(bR, bR.ReadInt16(), TZORGradient::grVert, "gradient");
   fGradColor = bR.ReadUInt32();
   fFontHeight = bR.ReadInt32();
-  fBold = bR.ReadBoolean();
-  fItalic = bR.ReadBoolean();
-  fUnderline = bR.ReadBoolean();
-  fStrikeout = bR.ReadBoolean();
-  fFontName = bR.ReadString();
+  ReadFontStyles(bR);
   fFontColor = bR.ReadUInt32();
   fInterline = bR.ReadSingle();
   fText = bR.ReadString();

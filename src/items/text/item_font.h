@@ -9,11 +9,17 @@
 
 #include "foundation/interfaces.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QString>
 
 #include <cstdint>
 
 class TKVNBaseItem;
+class TZORBinaryReader;
+class TZORBinaryWriter;
+
+using TJSONValue = nlohmann::ordered_json;
 
 class TKVNItemFont : public IZORFont {
 public:
@@ -46,6 +52,17 @@ protected:
 
   // Called after a part took a new value (never for an unchanged one).
   virtual void FontChanged(TFontPart aPart) = 0;
+
+  // The run every item's binary record shares: bold, italic, underline,
+  // strike-out, then the family. Height and colour stand where each record
+  // has them.
+  void WriteFontStyles(TZORBinaryWriter& bW) const;
+  void ReadFontStyles(TZORBinaryReader& bR);
+  // The "Font" object of the JSON records (textitem::FontJson).
+  TJSONValue WriteFontJson() const;
+  // Family, styles and colour from the "Font" object of a JSON record, as
+  // stored; the height is the item's to read.
+  void ReadFontJson(const TJSONValue& aFont);
 
   bool fBold = false, fItalic = false, fUnderline = false, fStrikeout = false;
   QString fFontName = QStringLiteral("Arial");
