@@ -21,14 +21,15 @@
 #include <cstdlib>
 
 TKVNBaseArrowLine::TKVNBaseArrowLine(TKVNBaseLabel& aOwner, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itArrowLine, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+    : TKVNBaseItem(aOwner, TZORItemType::itArrowLine, aPreview), TKVNTermEnds(static_cast<TKVNBaseItem&>(*this)),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 3500)
 {
   Init();
 }
 
 TKVNBaseArrowLine::TKVNBaseArrowLine(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
     : TKVNBaseItem(aOwner, TZORItemType::itArrowLine, aLayer, aPreview),
-      TKVNTermEnds(static_cast<TKVNBaseItem&>(*this))
+      TKVNTermEnds(static_cast<TKVNBaseItem&>(*this)), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 3500)
 {
   Init();
 }
@@ -54,37 +55,12 @@ void TKVNBaseArrowLine::SetText(const QString& aValue)
   NotifyRecalc();
 }
 
-void TKVNBaseArrowLine::SetFontName(const QString& aValue)
+void TKVNBaseArrowLine::FontChanged(TFontPart aPart)
 {
-  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
-}
-
-void TKVNBaseArrowLine::SetFontColor(TAlphaColor aValue)
-{
-  if (textitem::StoreColor(*this, fFontColor, aValue, 3)) NotifyChange();
-}
-
-void TKVNBaseArrowLine::SetFontHeight(float aValue)
-{
-  const std::int32_t value = textitem::FontHeightFromMM(aValue);
-  if (value == fFontHeight) return;
-  fFontHeight = value;
-  NotifyRecalc();
-}
-
-void TKVNBaseArrowLine::SetBold(bool aValue)
-{
-  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
-}
-
-void TKVNBaseArrowLine::SetItalic(bool aValue)
-{
-  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
-}
-
-void TKVNBaseArrowLine::SetUnderline(bool aValue)
-{
-  if (textitem::StoreBool(*this, fUnderline, aValue, 4)) NotifyChange();
+  if (Measures(aPart))
+    NotifyRecalc();
+  else
+    NotifyChange();
 }
 
 TZORFillType TKVNBaseArrowLine::FillType()
@@ -167,7 +143,7 @@ TJSONValue TKVNBaseArrowLine::WriteJson()
   TJSONValue j = TKVNBaseItem::WriteJson();
   j["LineType"] = Ord(fLineType);
   WriteTermJson(j);
-  j["Font"] = textitem::FontJson(fFontName, fBold, fItalic, fUnderline, fStrikeout, fFontHeight, fFontColor);
+  j["Font"] = WriteFontJson();
   j["Text"] = fText.toStdString();
   j["TextPos"] = Ord(fTextPos);
   j["TextAngle"] = num::RoundTo(fAngleText, 3);
@@ -203,13 +179,8 @@ void TKVNBaseArrowLine::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   fLineType = geoitem::ReadLineType(aJson);
   ReadTermJson(aJson);
   const TJSONValue& font = U::GetObject(aJson, "Font");
-  fFontName = U::GetString(font, "Name");
-  fBold = U::GetBool(font, "Bold");
-  fItalic = U::GetBool(font, "Italic");
-  fUnderline = U::GetBool(font, "Underline");
-  fStrikeout = U::GetBool(font, "Strikeout");
+  ReadFontJson(font);
   fFontHeight = textitem::FontHeightFromMM(static_cast<float>(U::GetFloat(font, "FontHeight")));
-  fFontColor = U::GetAlphaColor(U::GetObject(font, "FontColor"));
   fText = U::GetString(aJson, "Text");
   fTextPos = JsonOrdinal(aJson, "TextPos", TZORTextPos::tpVert);
   fAngleText = static_cast<float>(U::GetFloat(aJson, "TextAngle"));
@@ -315,11 +286,7 @@ void TKVNBaseArrowLine::WriteData(TZORBinaryWriter& bW)
   bW.WriteUInt32(fToColor);
   bW.WriteInt32(fSizeFrom);
   bW.WriteInt32(fSizeTo);
-  bW.WriteBoolean(fBold);
-  bW.WriteBoolean(fItalic);
-  bW.WriteBoolean(fUnderline);
-  bW.WriteBoolean(fStrikeout);
-  bW.WriteString(fFontName);
+  WriteFontStyles(bW);
   bW.WriteInt32(fFontHeight);
   bW.WriteUInt32(fFontColor);
   bW.WriteString(fText);
@@ -342,11 +309,7 @@ void TKVNBaseArrowLine::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZ
   // Sizes are kept within their limits whatever the record says.
   fSizeFrom = std::clamp(bR.ReadInt32(), kMinSize, kMaxSize);
   fSizeTo = std::clamp(bR.ReadInt32(), kMinSize, kMaxSize);
-  fBold = bR.ReadBoolean();
-  fItalic = bR.ReadBoolean();
-  fUnderline = bR.ReadBoolean();
-  fStrikeout = bR.ReadBoolean();
-  fFontName = bR.ReadString();
+  ReadFontStyles(bR);
   fFontHeight = textitem::ClampFontHeight(bR.ReadInt32());
   fFontColor = bR.ReadUInt32();
   fText = bR.ReadString();

@@ -10,13 +10,14 @@
 #include "document/base_item.h"
 #include "foundation/interfaces.h"
 #include "items/geometry/term_ends.h"
+#include "items/text/item_font.h"
 
 class TKVNBaseArrowLine : public TKVNBaseItem,
                           public TKVNTermEnds,
                           public IZORStyle,
                           public IZORData,
                           public IZORSText,
-                          public IZORFont {
+                          public TKVNItemFont {
 public:
   // A solid line without terminators and an empty label above it, 3.5 mm
   // Arial, on the base layer (or on aLayer).
@@ -33,20 +34,11 @@ public:
   const QString& DText() const { return fDText; }
 
   // IZORFont (height in millimetres, at least 1 mm; the interline is 1).
+  // A change that alters the label's measures lays it out again, one that
+  // only alters its look repaints.
   float GetInterline() override { return 1.0f; }
-  QString GetFontName() override { return fFontName; }
   float GetFontHeight() override { return static_cast<float>(fFontHeight) / 1000.0f; }
-  bool GetBold() override { return fBold; }
-  bool GetItalic() override { return fItalic; }
-  bool GetUnderline() override { return fUnderline; }
-  TAlphaColor GetFontColor() override { return fFontColor; }
-  void SetFontName(const QString& aValue) override;
-  void SetFontColor(TAlphaColor aValue) override;
-  void SetFontHeight(float aValue) override;
   void SetInterline(float) override {}
-  void SetBold(bool aValue) override;
-  void SetItalic(bool aValue) override;
-  void SetUnderline(bool aValue) override;
   // Strike-out only comes from the records.
   void SetStrikeout(bool) override {}
   std::int32_t BaseFontHeight() const { return fFontHeight; }
@@ -100,10 +92,9 @@ public:
   std::int64_t fTxtX = 0, fTxtY = 0, fPTxtX = 0, fPTxtY = 0;
 
 protected:
+  void FontChanged(TFontPart aPart) override;
+
   TZOLineType fLineType = TZOLineType::iiSolid;
-  bool fBold = false, fItalic = false, fUnderline = false, fStrikeout = false;
-  QString fFontName = QStringLiteral("Arial");
-  TAlphaColor fFontColor = 0xFF000000;
   QString fText;
   QString fDText;
   TZORTextPos fTextPos = TZORTextPos::tpAbove;
@@ -111,7 +102,6 @@ protected:
   QString fField;
   QString fFormat;
   TZORFillType fFillType = TZORFillType::ftNone;
-  std::int32_t fFontHeight = 3500;
 
 private:
   void Init();

@@ -4,7 +4,6 @@
 #include "items/geometry/flow.h"
 
 #include "document/base_label.h"
-#include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
@@ -28,12 +27,14 @@ double Rounded3(float aValue)
 
 }  // namespace
 
-TKVNBaseFlow::TKVNBaseFlow(TKVNBaseLabel& aOwner, bool aPreview) : TKVN2DItem(aOwner, TZORItemType::itFlow, aPreview)
+TKVNBaseFlow::TKVNBaseFlow(TKVNBaseLabel& aOwner, bool aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itFlow, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 5000)
 {
 }
 
 TKVNBaseFlow::TKVNBaseFlow(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itFlow, aLayer, aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itFlow, aLayer, aPreview),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 5000)
 {
 }
 
@@ -99,42 +100,9 @@ void TKVNBaseFlow::SetText(const QString& aValue)
   NotifyRecalc();
 }
 
-void TKVNBaseFlow::SetFontName(const QString& aValue)
+void TKVNBaseFlow::FontChanged(TFontPart aPart)
 {
-  if (aValue == fFontName) return;
-  TKVNTxtCmd::AddCommand(*this, 1);
-  fFontName = aValue;
-  NotifyRecalc();
-}
-
-void TKVNBaseFlow::SetFontColor(TAlphaColor aValue)
-{
-  if (aValue == fFontColor) return;
-  TKVNColorCmd::AddCommand(*this, 3);
-  fFontColor = aValue;
-}
-
-void TKVNBaseFlow::SetBold(bool aValue)
-{
-  if (aValue == fBold) return;
-  TKVNBoolCmd::AddCommand(*this, 2);
-  fBold = aValue;
-  NotifyRecalc();
-}
-
-void TKVNBaseFlow::SetItalic(bool aValue)
-{
-  if (aValue == fItalic) return;
-  TKVNBoolCmd::AddCommand(*this, 3);
-  fItalic = aValue;
-  NotifyRecalc();
-}
-
-void TKVNBaseFlow::SetUnderline(bool aValue)
-{
-  if (aValue == fUnderline) return;
-  TKVNBoolCmd::AddCommand(*this, 4);
-  fUnderline = aValue;
+  if (Measures(aPart)) NotifyRecalc();
 }
 
 // ---------------------------------------------------------------- layout and geometry
@@ -295,11 +263,7 @@ void TKVNBaseFlow::WriteData(TZORBinaryWriter& bW)
   bW.WriteInt16(Ord(fGradient));
   bW.WriteUInt32(fGradColor);
   bW.WriteInt32(fFontHeight);
-  bW.WriteBoolean(fBold);
-  bW.WriteBoolean(fItalic);
-  bW.WriteBoolean(fUnderline);
-  bW.WriteBoolean(fStrikeout);
-  bW.WriteString(fFontName);
+  WriteFontStyles(bW);
   bW.WriteUInt32(fFontColor);
   bW.WriteSingle(fInterline);
   bW.WriteString(fText);
@@ -327,11 +291,7 @@ void TKVNBaseFlow::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   fGradient = CheckedOrdinal(bR, bR.ReadInt16(), TZORGradient::grVert, "gradient");
   fGradColor = bR.ReadUInt32();
   fFontHeight = bR.ReadInt32();
-  fBold = bR.ReadBoolean();
-  fItalic = bR.ReadBoolean();
-  fUnderline = bR.ReadBoolean();
-  fStrikeout = bR.ReadBoolean();
-  fFontName = bR.ReadString();
+  ReadFontStyles(bR);
   fFontColor = bR.ReadUInt32();
   fInterline = bR.ReadSingle();
   fText = bR.ReadString();

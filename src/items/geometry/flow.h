@@ -16,6 +16,7 @@
 
 #include "document/base_item.h"
 #include "foundation/interfaces.h"
+#include "items/text/item_font.h"
 
 #include <QString>
 
@@ -35,7 +36,7 @@ class TKVNBaseFlow : public TKVN2DItem,
                      public IZORPadding,
                      public IZORStyle,
                      public IZORLink,
-                     public IZORFont {
+                     public TKVNItemFont {
 public:
   // A terminator shape with "Arial" 5 mm black text, interline 1, no
   // padding, shadow or gradient, on the base layer (or on aLayer).
@@ -93,24 +94,13 @@ public:
   TZOLineType GetLineType() override { return fLineType; }
   void SetLineType(TZOLineType aValue) override;
 
-  // IZORFont. Bold, italic, underline, font name and colour record their
-  // undo commands (Boolean 2, 3, 4; text 1; colour 3); the font height is
-  // at least 1 mm and the interline between 0.2 and 4.
+  // IZORFont. A new font name, bold or italic lays the text out again;
+  // the font height (no undo step) is at least 1 mm and the interline
+  // between 0.2 and 4.
   float GetInterline() override { return fInterline; }
-  QString GetFontName() override { return fFontName; }
   float GetFontHeight() override { return PaperMM(fFontHeight); }
-  bool GetBold() override { return fBold; }
-  bool GetItalic() override { return fItalic; }
-  bool GetUnderline() override { return fUnderline; }
-  TAlphaColor GetFontColor() override { return fFontColor; }
-  void SetFontName(const QString& aValue) override;
-  void SetFontColor(TAlphaColor aValue) override;
   void SetFontHeight(float aValue) override;
   void SetInterline(float aValue) override;
-  void SetBold(bool aValue) override;
-  void SetItalic(bool aValue) override;
-  void SetUnderline(bool aValue) override;
-  void SetStrikeout(bool aValue) override { fStrikeout = aValue; }
 
   // ------------------------------------------------------------ anchors
 
@@ -158,6 +148,7 @@ protected:
   // the width in micrometres of a text in that font.
   virtual bool MeasureFont(TZORFontMeasures& aMeasures) { return false; }
   virtual std::int64_t TextWidth(const QString& aText) { return 0; }
+  void FontChanged(TFontPart aPart) override;
 
   std::int32_t fShadowDX = 0;
   std::int32_t fShadowDY = 0;
@@ -168,18 +159,11 @@ protected:
   TZOLineType fLineType = TZOLineType::iiSolid;
   TZORHorzAlign fHorzAlign = TZORHorzAlign::haCenter;
   TZORVertAlign fVertAlign = TZORVertAlign::vaTop;
-  bool fBold = false;
-  bool fItalic = false;
-  bool fUnderline = false;
-  bool fStrikeout = false;
-  QString fFontName = QStringLiteral("Arial");
-  TAlphaColor fFontColor = 0xFF000000;
   TZORGradient fGradient = TZORGradient::grNone;
   TAlphaColor fGradColor = 0;
   QString fText;
   TxtLines aTxtPoints;
   float fInterline = 1.0f;
-  std::int32_t fFontHeight = 5000;
   TZORFontMeasures fMeasures;
 
 private:

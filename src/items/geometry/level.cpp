@@ -21,13 +21,15 @@
 #include <cmath>
 #include <numbers>
 
-TKVNBaseLevel::TKVNBaseLevel(TKVNBaseLabel& aOwner, bool aPreview) : TKVN2DItem(aOwner, TZORItemType::itLevel, aPreview)
+TKVNBaseLevel::TKVNBaseLevel(TKVNBaseLabel& aOwner, bool aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itLevel, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 5000)
 {
   UpdateText();
 }
 
 TKVNBaseLevel::TKVNBaseLevel(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itLevel, aLayer, aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itLevel, aLayer, aPreview),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 5000)
 {
   UpdateText();
 }
@@ -96,32 +98,9 @@ void TKVNBaseLevel::SetText(const QString& aValue)
   if (textitem::StoreText(*this, fText, aValue, 3)) UpdateText();
 }
 
-void TKVNBaseLevel::SetFontName(const QString& aValue)
+void TKVNBaseLevel::FontChanged(TFontPart aPart)
 {
-  if (textitem::StoreText(*this, fFontName, aValue, 1)) fChanged = true;
-}
-
-void TKVNBaseLevel::SetFontColor(TAlphaColor aValue) { textitem::StoreColor(*this, fFontColor, aValue, 3); }
-
-void TKVNBaseLevel::SetFontHeight(float aValue)
-{
-  const std::int32_t value = textitem::FontHeightFromMM(aValue);
-  if (value != fFontHeight) fFontHeight = value;
-}
-
-void TKVNBaseLevel::SetBold(bool aValue)
-{
-  if (textitem::StoreBool(*this, fBold, aValue, 2)) fChanged = true;
-}
-
-void TKVNBaseLevel::SetItalic(bool aValue)
-{
-  if (textitem::StoreBool(*this, fItalic, aValue, 3)) fChanged = true;
-}
-
-void TKVNBaseLevel::SetUnderline(bool aValue)
-{
-  if (textitem::StoreBool(*this, fUnderline, aValue, 4)) fChanged = true;
+  if (aPart != TFontPart::Height && aPart != TFontPart::Color) fChanged = true;
 }
 
 void TKVNBaseLevel::SetStrikeout(bool aValue)
@@ -235,7 +214,7 @@ TJSONValue TKVNBaseLevel::WriteJson()
   TJSONValue j = TKVN2DItem::WriteJson();
   j["LevelType"] = Ord(fLevelType);
   j["ValueColor"] = TJSONUtils::SetAlphaColor(fValueColor);
-  j["Font"] = textitem::FontJson(fFontName, fBold, fItalic, fUnderline, fStrikeout, fFontHeight, fFontColor);
+  j["Font"] = WriteFontJson();
   j["Value"] = fValue;
   j["Maximum"] = fMaximum;
   j["Text"] = fText.toStdString();
@@ -255,13 +234,8 @@ void TKVNBaseLevel::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   fLevelType = JsonOrdinal(aJson, "LevelType", TZORLevelType::ltRadialVert);
   fValueColor = U::GetAlphaColor(U::GetObject(aJson, "ValueColor"));
   const TJSONValue& font = U::GetObject(aJson, "Font");
-  fFontName = U::GetString(font, "Name");
-  fBold = U::GetBool(font, "Bold");
-  fItalic = U::GetBool(font, "Italic");
-  fUnderline = U::GetBool(font, "Underline");
-  fStrikeout = U::GetBool(font, "Strikeout");
+  ReadFontJson(font);
   fFontHeight = textitem::FontHeightFromMM(static_cast<float>(U::GetFloat(font, "FontHeight")));
-  fFontColor = U::GetAlphaColor(U::GetObject(font, "FontColor"));
   fValue = static_cast<float>(U::GetFloat(aJson, "Value"));
   fMaximum = static_cast<float>(U::GetFloat(aJson, "Maximum"));
   fText = U::GetString(aJson, "Text");
@@ -409,11 +383,7 @@ void TKVNBaseLevel::WriteData(TZORBinaryWriter& bW)
   TKVN2DItem::WriteData(bW);
   bW.WriteInt16(Ord(fLevelType));
   bW.WriteUInt32(fValueColor);
-  bW.WriteBoolean(fBold);
-  bW.WriteBoolean(fItalic);
-  bW.WriteBoolean(fUnderline);
-  bW.WriteBoolean(fStrikeout);
-  bW.WriteString(fFontName);
+  WriteFontStyles(bW);
   bW.WriteInt32(fFontHeight);
   bW.WriteUInt32(fFontColor);
   bW.WriteSingle(fValue);
@@ -430,11 +400,7 @@ void TKVNBaseLevel::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRe
   TKVN2DItem::ReadData(aVersion, bR, aReadType);
   fLevelType = CheckedOrdinal(bR, bR.ReadInt16(), TZORLevelType::ltRadialVert, "level type");
   fValueColor = bR.ReadUInt32();
-  fBold = bR.ReadBoolean();
-  fItalic = bR.ReadBoolean();
-  fUnderline = bR.ReadBoolean();
-  fStrikeout = bR.ReadBoolean();
-  fFontName = bR.ReadString();
+  ReadFontStyles(bR);
   fFontHeight = textitem::ClampFontHeight(bR.ReadInt32());
   fFontColor = bR.ReadUInt32();
   fValue = bR.ReadSingle();

@@ -8,12 +8,13 @@
 
 #include "document/base_item.h"
 #include "foundation/interfaces.h"
+#include "items/text/item_font.h"
 
 class TKVNBaseLevel : public TKVN2DItem,
                       public IZORSText,
                       public IZORAngle,
                       public IZORData,
-                      public IZORFont,
+                      public TKVNItemFont,
                       public IZORRadio,
                       public IZORCenter {
 public:
@@ -55,21 +56,11 @@ public:
   QString SymFillName() override;
   QString GetFormat() override { return fFormat; }
   void SetData(TZORFillType aType, const QString& aName, const QString& aFormat) override;
-  // IZORFont.
+  // IZORFont: a new height or colour leaves the item as it is, the other
+  // parts mark it changed; strike-out marks it changed even when it holds.
   float GetInterline() override { return 1.0f; }
-  QString GetFontName() override { return fFontName; }
   float GetFontHeight() override { return static_cast<float>(fFontHeight) / 1000.0f; }
-  bool GetBold() override { return fBold; }
-  bool GetItalic() override { return fItalic; }
-  bool GetUnderline() override { return fUnderline; }
-  TAlphaColor GetFontColor() override { return fFontColor; }
-  void SetFontName(const QString& aValue) override;
-  void SetFontColor(TAlphaColor aValue) override;
-  void SetFontHeight(float aValue) override;
   void SetInterline(float) override {}
-  void SetBold(bool aValue) override;
-  void SetItalic(bool aValue) override;
-  void SetUnderline(bool aValue) override;
   void SetStrikeout(bool aValue) override;
   // IZORRadio (document unit; base units).
   float GetRadio() override;
@@ -131,10 +122,8 @@ public:
 protected:
   void UpdateText();
   void RebuildPoints();
+  void FontChanged(TFontPart aPart) override;
 
-  bool fBold = false, fItalic = false, fUnderline = false, fStrikeout = false;
-  QString fFontName = QStringLiteral("Arial");
-  TAlphaColor fFontColor = 0xFF000000;
   TAlphaColor fValueColor = 0xFFFFD700;
   TZORLevelType fLevelType = TZORLevelType::ltFluidVert;
   float fValue = 50;
@@ -146,7 +135,6 @@ protected:
   float fAngleGap = 0;
   std::int64_t fBaseX = 0, fBaseY = 0;
   std::int32_t fBaseRadio = 0;
-  std::int32_t fFontHeight = 5000;
   double fRatio = 1.0;
   QString fDText;
   QString fPText;

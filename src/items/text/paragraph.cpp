@@ -49,19 +49,21 @@ bool IsComment(const QString& aLine)
 
 }  // namespace
 
-TKVNBasePara::TKVNBasePara(TKVNBaseLabel& aOwner, bool aPreview) : TKVN2DItem(aOwner, TZORItemType::itPara, aPreview)
+TKVNBasePara::TKVNBasePara(TKVNBaseLabel& aOwner, bool aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itPara, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   Init();
 }
 
 TKVNBasePara::TKVNBasePara(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, TZORItemType::itPara, aLayer, aPreview)
+    : TKVN2DItem(aOwner, TZORItemType::itPara, aLayer, aPreview),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   Init();
 }
 
 TKVNBasePara::TKVNBasePara(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview)
-    : TKVN2DItem(aOwner, aType, aPreview)
+    : TKVN2DItem(aOwner, aType, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   if (aLayer != nullptr) fLayer = aLayer;
   Init();
@@ -82,44 +84,14 @@ void TKVNBasePara::SetText(const QString& aValue)
   NotifyRecalc();
 }
 
-void TKVNBasePara::SetFontName(const QString& aValue)
+void TKVNBasePara::FontChanged(TFontPart aPart)
 {
-  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
-}
-
-void TKVNBasePara::SetFontHeight(float aValue)
-{
-  const std::int32_t v = textitem::FontHeightFromMM(aValue);
-  if (v == fFontHeight) return;
-  fFontHeight = v;
-  NotifyRecalc();
-}
-
-void TKVNBasePara::SetFontColor(TAlphaColor aValue)
-{
-  if (textitem::StoreColor(*this, fFontColor, aValue, 3)) NotifyChange();
-}
-
-void TKVNBasePara::SetBold(bool aValue)
-{
-  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
-}
-
-void TKVNBasePara::SetItalic(bool aValue)
-{
-  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
-}
-
-void TKVNBasePara::SetUnderline(bool aValue)
-{
-  if (textitem::StoreBool(*this, fUnderline, aValue, 4)) fChanged = true;
-}
-
-void TKVNBasePara::SetStrikeout(bool aValue)
-{
-  if (aValue == fStrikeout) return;
-  fStrikeout = aValue;
-  fChanged = true;
+  if (Measures(aPart))
+    NotifyRecalc();
+  else if (aPart == TFontPart::Color)
+    NotifyChange();
+  else
+    fChanged = true;
 }
 
 void TKVNBasePara::SetInterline(float aValue)
@@ -327,7 +299,7 @@ TJSONValue TKVNBasePara::WriteJson()
   TJSONValue j = TKVN2DItem::WriteJson();
   j["HorzAlign"] = Ord(fHorzAlign);
   j["VertAlign"] = Ord(fVertAlign);
-  j["Font"] = textitem::FontJson(fFontName, fBold, fItalic, fUnderline, fStrikeout, fFontHeight, fFontColor);
+  j["Font"] = WriteFontJson();
   j["Radio"] = num::RoundTo(GetRadio(), 3);
   j["PaddingX"] = num::RoundTo(fPaddingX / 1000.0L, 3);
   j["PaddingY"] = num::RoundTo(fPaddingY / 1000.0L, 3);
@@ -352,12 +324,7 @@ void TKVNBasePara::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   SetPaddingX(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingX")));
   SetPaddingY(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingY")));
   const TJSONValue& font = TJSONUtils::GetObject(aJson, "Font");
-  fFontName = TJSONUtils::GetString(font, "Name");
-  fBold = TJSONUtils::GetBool(font, "Bold");
-  fItalic = TJSONUtils::GetBool(font, "Italic");
-  fUnderline = TJSONUtils::GetBool(font, "Underline");
-  fStrikeout = TJSONUtils::GetBool(font, "Strikeout");
-  fFontColor = TJSONUtils::GetAlphaColor(TJSONUtils::GetObject(font, "FontColor"));
+  ReadFontJson(font);
   SetFontHeight(static_cast<float>(TJSONUtils::GetFloat(font, "FontHeight")));
   fLineSize = TJSONUtils::GetInt(aJson, "LineSize");
   SetInterline(static_cast<float>(TJSONUtils::GetFloat(aJson, "Interline")));
@@ -398,11 +365,7 @@ void TKVNBasePara::WriteData(TZORBinaryWriter& bW)
   bW.WriteInt32(fPaddingX);
   bW.WriteInt32(fPaddingY);
   bW.WriteSingle(fInterline);
-  bW.WriteBoolean(fBold);
-  bW.WriteBoolean(fItalic);
-  bW.WriteBoolean(fUnderline);
-  bW.WriteBoolean(fStrikeout);
-  bW.WriteString(fFontName);
+  WriteFontStyles(bW);
   bW.WriteUInt32(fFontColor);
   bW.WriteString(fText);
   bW.WriteString(fField);
@@ -429,11 +392,7 @@ void TKVNBasePara::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   fPaddingX = std::max(0, bR.ReadInt32());
   fPaddingY = std::max(0, bR.ReadInt32());
   fInterline = ClampInterline(bR.ReadSingle());
-  fBold = bR.ReadBoolean();
-  fItalic = bR.ReadBoolean();
-  fUnderline = bR.ReadBoolean();
-  fStrikeout = bR.ReadBoolean();
-  fFontName = bR.ReadString();
+  ReadFontStyles(bR);
   fFontColor = bR.ReadUInt32();
   fText = bR.ReadString();
   fField = bR.ReadString();

@@ -17,6 +17,7 @@
 
 #include "document/base_item.h"
 #include "foundation/interfaces.h"
+#include "items/text/item_font.h"
 #include "items/text/text_common.h"
 
 class TKVNBasePara : public TKVN2DItem,
@@ -26,7 +27,7 @@ class TKVNBasePara : public TKVN2DItem,
                      public IZORPadding,
                      public IZORAlign,
                      public IZORData,
-                     public IZORFont,
+                     public TKVNItemFont,
                      public IZORText,
                      public IZORTextMeasure {
 public:
@@ -119,22 +120,11 @@ public:
   // IZORFont: the paragraph carries its line spacing (0.2 to 4) where the
   // text carries its scale. Font name, colour, bold, italic and underline
   // are undo steps.
+  // A change of what the text measures lays it out again, a new colour
+  // repaints, underline and strike-out mark the item changed.
   float GetInterline() override { return fInterline; }
-  QString GetFontName() override { return fFontName; }
   float GetFontHeight() override { return FontHeight(); }
-  bool GetBold() override { return fBold; }
-  bool GetItalic() override { return fItalic; }
-  bool GetUnderline() override { return fUnderline; }
-  TAlphaColor GetFontColor() override { return fFontColor; }
-  void SetFontName(const QString& aValue) override;
-  void SetFontColor(TAlphaColor aValue) override;
-  // 1 to 300 mm; no undo step.
-  void SetFontHeight(float aValue) override;
   void SetInterline(float aValue) override;
-  void SetBold(bool aValue) override;
-  void SetItalic(bool aValue) override;
-  void SetUnderline(bool aValue) override;
-  void SetStrikeout(bool aValue) override;
 
   // IZORText.
   TFontStyles Style() override { return {}; }
@@ -187,6 +177,7 @@ protected:
   // The rows of the paragraph; the memo row only when asked.
   void ParagraphRows(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps, TJSONValue& jA,
                      bool aMemo);
+  void FontChanged(TFontPart aPart) override;
 
   std::int32_t fRadio = 0;
   TZORHorzAlign fHorzAlign = TZORHorzAlign::haLeft;
@@ -198,17 +189,10 @@ protected:
   TZORFillType fFillType = TZORFillType::ftNone;
   bool fIncHeight = false;
   bool fDecHeight = false;
-  bool fBold = false;
-  bool fItalic = false;
-  bool fUnderline = false;
-  bool fStrikeout = false;
-  QString fFontName = QStringLiteral("Arial");
-  TAlphaColor fFontColor = 0xFF000000;
   QString fText;
   std::int32_t fAscent = 0;
   std::int32_t fDescent = 0;
   std::int32_t fPosUnderline = 0;
-  std::int32_t fFontHeight = 10000;
   float fInterline = 1.0f;
   std::int32_t fLineSize = 0;
   double fRatio = 1.0;

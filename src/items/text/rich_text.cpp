@@ -67,49 +67,15 @@ const TRichTextFormat& TKVNBaseRichText::FormatAt(std::int32_t aIndex) const
 
 // ---------------------------------------------------------------- font
 
-void TKVNBaseRichText::Reparse(bool aChanged)
+void TKVNBaseRichText::FontChanged(TFontPart)
 {
-  if (!aChanged) return;
   BuildLines();
   NotifyRecalc();
 }
 
-void TKVNBaseRichText::SetFontName(const QString& aValue)
-{
-  Reparse(textitem::StoreText(*this, fFontName, aValue, 1));
-}
-
-void TKVNBaseRichText::SetFontColor(TAlphaColor aValue)
-{
-  Reparse(textitem::StoreColor(*this, fFontColor, aValue, 3));
-}
-
-void TKVNBaseRichText::SetFontHeight(float aValue)
-{
-  const std::int32_t v = textitem::FontHeightFromMM(aValue);
-  const bool changed = v != fFontHeight;
-  fFontHeight = v;
-  Reparse(changed);
-}
-
-void TKVNBaseRichText::SetBold(bool aValue)
-{
-  Reparse(textitem::StoreBool(*this, fBold, aValue, 2));
-}
-
-void TKVNBaseRichText::SetItalic(bool aValue)
-{
-  Reparse(textitem::StoreBool(*this, fItalic, aValue, 3));
-}
-
-void TKVNBaseRichText::SetUnderline(bool aValue)
-{
-  Reparse(textitem::StoreBool(*this, fUnderline, aValue, 4));
-}
-
 void TKVNBaseRichText::SetStrikeout(bool aValue)
 {
-  Reparse(textitem::StoreBool(*this, fStrikeout, aValue, 5));
+  if (textitem::StoreBool(*this, fStrikeout, aValue, 5)) FontChanged(TFontPart::Strikeout);
 }
 
 bool TKVNBaseRichText::GetKindBool(std::uint16_t aIndex)

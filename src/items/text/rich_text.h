@@ -61,14 +61,8 @@ public:
   // The format of a segment's index (the first when the index is stale).
   const TRichTextFormat& FormatAt(std::int32_t aIndex) const;
 
-  // ------------------------------------------------------------ font (each re-parses the markup)
+  // ------------------------------------------------------------ font (each change re-parses the markup)
 
-  void SetFontName(const QString& aValue) override;
-  void SetFontColor(TAlphaColor aValue) override;
-  void SetFontHeight(float aValue) override;
-  void SetBold(bool aValue) override;
-  void SetItalic(bool aValue) override;
-  void SetUnderline(bool aValue) override;
   // An undo step (Boolean index 5), which undo puts back.
   void SetStrikeout(bool aValue) override;
   bool GetKindBool(std::uint16_t aIndex) override;
@@ -94,9 +88,10 @@ protected:
   TRichTextDrawSegments fDrawSegments;
   TRichTextLines fLines;
 
+  // Any part of the item font: parse again and lay out.
+  void FontChanged(TFontPart aPart) override;
+
 private:
-  // After an item font property changed: parse again and lay out.
-  void Reparse(bool aChanged);
   // Lays the runs out for a line width and an area height (micrometres).
   void LayoutDrawSegments(std::int64_t aLineWidth, std::int64_t aAreaHeight);
 };

@@ -59,13 +59,15 @@ bool Centred(TZORHorzAlign aHorz)
 
 }  // namespace
 
-TKVNBaseText::TKVNBaseText(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBaseItem(aOwner, TZORItemType::itText, aPreview)
+TKVNBaseText::TKVNBaseText(TKVNBaseLabel& aOwner, bool aPreview)
+    : TKVNBaseItem(aOwner, TZORItemType::itText, aPreview), TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   Init();
 }
 
 TKVNBaseText::TKVNBaseText(TKVNBaseLabel& aOwner, TKVNLayer* aLayer, bool aPreview)
-    : TKVNBaseItem(aOwner, TZORItemType::itText, aLayer, aPreview)
+    : TKVNBaseItem(aOwner, TZORItemType::itText, aLayer, aPreview),
+      TKVNItemFont(static_cast<TKVNBaseItem&>(*this), 10000)
 {
   Init();
 }
@@ -90,22 +92,12 @@ void TKVNBaseText::SetText(const QString& aValue)
   if (fState != TZORItemState::isSelected) NotifyRecalc();
 }
 
-void TKVNBaseText::SetFontName(const QString& aValue)
+void TKVNBaseText::FontChanged(TFontPart aPart)
 {
-  if (textitem::StoreText(*this, fFontName, aValue, 1)) NotifyRecalc();
-}
-
-void TKVNBaseText::SetFontHeight(float aValue)
-{
-  const std::int32_t v = textitem::FontHeightFromMM(aValue);
-  if (v == fFontHeight) return;
-  fFontHeight = v;
-  NotifyRecalc();
-}
-
-void TKVNBaseText::SetFontColor(TAlphaColor aValue)
-{
-  textitem::StoreColor(*this, fFontColor, aValue, 3);
+  if (Measures(aPart))
+    NotifyRecalc();
+  else if (aPart == TFontPart::Strikeout)
+    fChanged = true;
 }
 
 void TKVNBaseText::SetBackColor(TAlphaColor aValue)
@@ -116,28 +108,6 @@ void TKVNBaseText::SetBackColor(TAlphaColor aValue)
 void TKVNBaseText::SetFilled(bool aValue)
 {
   textitem::StoreBool(*this, fFill, aValue, 1);
-}
-
-void TKVNBaseText::SetBold(bool aValue)
-{
-  if (textitem::StoreBool(*this, fBold, aValue, 2)) NotifyRecalc();
-}
-
-void TKVNBaseText::SetItalic(bool aValue)
-{
-  if (textitem::StoreBool(*this, fItalic, aValue, 3)) NotifyRecalc();
-}
-
-void TKVNBaseText::SetUnderline(bool aValue)
-{
-  textitem::StoreBool(*this, fUnderline, aValue, 4);
-}
-
-void TKVNBaseText::SetStrikeout(bool aValue)
-{
-  if (aValue == fStrikeout) return;
-  fStrikeout = aValue;
-  fChanged = true;
 }
 
 void TKVNBaseText::SetScaleX(float aValue)
@@ -470,7 +440,7 @@ TJSONValue TKVNBaseText::WriteJson()
   j["VertAlign"] = Ord(fVertAlign);
   j["DispWidth"] = fDispWidth;
   j["ScaleX"] = num::RoundTo(fScaleX, 2);
-  j["Font"] = textitem::FontJson(fFontName, fBold, fItalic, fUnderline, fStrikeout, fFontHeight, fFontColor);
+  j["Font"] = WriteFontJson();
   j["Radio"] = num::RoundTo(fRadio / 1000.0L, 3);
   j["PaddingX"] = num::RoundTo(fPaddingX / 1000.0L, 3);
   j["PaddingY"] = num::RoundTo(fPaddingY / 1000.0L, 3);
@@ -489,13 +459,8 @@ void TKVNBaseText::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   fDispWidth = TJSONUtils::GetInt(aJson, "DispWidth");
   SetScaleX(static_cast<float>(TJSONUtils::GetFloat(aJson, "ScaleX")));
   const TJSONValue& font = TJSONUtils::GetObject(aJson, "Font");
-  fBold = TJSONUtils::GetBool(font, "Bold");
-  fItalic = TJSONUtils::GetBool(font, "Italic");
-  fUnderline = TJSONUtils::GetBool(font, "Underline");
-  fStrikeout = TJSONUtils::GetBool(font, "Strikeout");
-  fFontName = TJSONUtils::GetString(font, "Name");
+  ReadFontJson(font);
   SetFontHeight(static_cast<float>(TJSONUtils::GetFloat(font, "FontHeight")));
-  fFontColor = TJSONUtils::GetAlphaColor(TJSONUtils::GetObject(font, "FontColor"));
   SetRadio(static_cast<float>(TJSONUtils::GetFloat(aJson, "Radio")));
   SetPaddingX(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingX")));
   SetPaddingY(static_cast<float>(TJSONUtils::GetFloat(aJson, "PaddingY")));
@@ -520,11 +485,7 @@ void TKVNBaseText::WriteData(TZORBinaryWriter& bW)
   bW.WriteInt32(fPaddingX);
   bW.WriteInt32(fPaddingY);
   bW.WriteSingle(fScaleX);
-  bW.WriteBoolean(fBold);
-  bW.WriteBoolean(fItalic);
-  bW.WriteBoolean(fUnderline);
-  bW.WriteBoolean(fStrikeout);
-  bW.WriteString(fFontName);
+  WriteFontStyles(bW);
   bW.WriteUInt32(fFontColor);
   bW.WriteUInt32(fBackColor);
   bW.WriteBoolean(fFill);
@@ -547,11 +508,7 @@ void TKVNBaseText::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   fPaddingX = std::max(0, bR.ReadInt32());
   fPaddingY = std::max(0, bR.ReadInt32());
   fScaleX = ClampScaleX(bR.ReadSingle());
-  fBold = bR.ReadBoolean();
-  fItalic = bR.ReadBoolean();
-  fUnderline = bR.ReadBoolean();
-  fStrikeout = bR.ReadBoolean();
-  fFontName = bR.ReadString();
+  ReadFontStyles(bR);
   fFontColor = bR.ReadUInt32();
   fBackColor = bR.ReadUInt32();
   fFill = bR.ReadBoolean();

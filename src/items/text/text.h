@@ -17,6 +17,7 @@
 #include "document/base_item.h"
 #include "document/grip_sources.h"
 #include "foundation/interfaces.h"
+#include "items/text/item_font.h"
 #include "items/text/text_common.h"
 
 class TKVNBaseText : public TKVNBaseItem,
@@ -26,7 +27,7 @@ class TKVNBaseText : public TKVNBaseItem,
                      public IZORAlign,
                      public IZORData,
                      public IZORAngle,
-                     public IZORFont,
+                     public TKVNItemFont,
                      public IZORText,
                      public IZORTextGrips,
                      public IZORTextMeasure {
@@ -142,23 +143,12 @@ public:
   void SetAngle(TZORAngle aValue) override;
 
   // IZORFont. The text carries its horizontal scale where the paragraph
-  // carries its line spacing.
+  // carries its line spacing. A change of what the text measures lays it
+  // out again, strike-out marks the item changed, colour and underline
+  // leave it as it is.
   float GetInterline() override { return fScaleX; }
-  QString GetFontName() override { return fFontName; }
   float GetFontHeight() override { return FontHeight(); }
-  bool GetBold() override { return fBold; }
-  bool GetItalic() override { return fItalic; }
-  bool GetUnderline() override { return fUnderline; }
-  TAlphaColor GetFontColor() override { return fFontColor; }
-  void SetFontName(const QString& aValue) override;
-  void SetFontColor(TAlphaColor aValue) override;
-  // No undo step.
-  void SetFontHeight(float aValue) override;
   void SetInterline(float aValue) override { SetScaleX(aValue); }
-  void SetBold(bool aValue) override;
-  void SetItalic(bool aValue) override;
-  void SetUnderline(bool aValue) override;
-  void SetStrikeout(bool aValue) override;
 
   // IZORText.
   TFontStyles Style() override { return {}; }
@@ -211,12 +201,8 @@ public:
   void SetKindText(std::uint16_t aIndex, const QString& aValue) override;
 
 protected:
-  bool fBold = false;
-  bool fItalic = false;
-  bool fUnderline = false;
-  bool fStrikeout = false;
-  QString fFontName = QStringLiteral("Arial");
-  TAlphaColor fFontColor = 0xFF000000;
+  void FontChanged(TFontPart aPart) override;
+
   TAlphaColor fBackColor = 0xFFFFFFFF;
   bool fFill = false;
   std::int32_t fRadio = 0;
@@ -231,7 +217,6 @@ protected:
   std::int32_t fAscent = 0;
   std::int32_t fDescent = 0;
   std::int32_t fPosUnderline = 0;
-  std::int32_t fFontHeight = 10000;
   std::int32_t fWidth = 0;
   std::int32_t fHeight = 0;
   float fScaleX = 1.0f;
