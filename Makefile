@@ -19,6 +19,7 @@ build: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-tsan
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-smoke
 
 # The model and render tests again under AddressSanitizer and UBSan, each in
