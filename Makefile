@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 20
 
-.PHONY: setup configure build test test-asan test-tsan bench run clean
+.PHONY: setup configure build test test-asan test-tsan test-tsan-full bench run clean
 
 setup:
 	@scripts/setup
@@ -19,6 +19,7 @@ build: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-tsan
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-smoke
 
 # The model and render tests again under AddressSanitizer and UBSan, each in
@@ -31,14 +32,22 @@ test-asan: setup
 	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  $(BUILD)-asan/tests/korvane_render_tests --gtest_brief=1
 
-# The export workers under ThreadSanitizer: the whole component built a third
-# time, instrumented, so it is not part of `make test`; run it beside it.
-# Qt's own locks are invisible to the sanitizer: tests/tsan.supp names them.
-test-tsan: setup
+# The export workers under ThreadSanitizer: the drawing layer and the
+# component instrumented over the model of the main build (a minute or two
+# on two cores). Qt's own locks are invisible to the sanitizer:
+# tests/tsan.supp says how that is handled.
+TSAN_RUN = QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp"
+TSAN_FILTER = --gtest_brief=1 --gtest_filter='ExportWorker.*:Export.TheWorker*'
+test-tsan: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvane_export_tsan_tests
+	@$(TSAN_RUN) $(BUILD)/tests/korvane_export_tsan_tests $(TSAN_FILTER)
+
+# The same with the whole project instrumented, model included, in a build
+# of its own: a quarter of an hour on two cores, so not part of `make test`.
+test-tsan-full: setup
 	@cmake -S . -B $(BUILD)-tsan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DOSTRELLE_TSAN=ON > /dev/null
 	@cmake --build $(BUILD)-tsan -j $(JOBS) --target korvane_component_tests
-	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
-	  $(BUILD)-tsan/tests/korvane_component_tests --gtest_brief=1 --gtest_filter='ExportWorker.*:Export.TheWorker*'
+	@$(TSAN_RUN) $(BUILD)-tsan/tests/korvane_component_tests $(TSAN_FILTER)
 
 bench:
 	@scripts/setup --bench

@@ -8,10 +8,12 @@
 #include "items/text/lib_symbol.h"
 #include "render/render_frame.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 #include <atomic>
+#include <deque>
 
 TKVNSharedFMX::TKVNSharedFMX() { TKVNFactory::Register(); }
 
@@ -225,8 +227,58 @@ TKVNBaseItem* TKVNSharedFMX::AddBaseDimDiameter2(std::int64_t aCenterX, std::int
 
 // ---------------------------------------------------------------- the component
 
+// Carries the export workers' news to the thread that made the component. A
+// worker queues a call under the lock and, when the queue was empty, posts
+// one event; the component's thread runs everything queued when the event
+// arrives. The calls cross through our own lock, not inside Qt's posted
+// event, so the hand-over is one ThreadSanitizer can follow (Qt's own locks
+// and reference counts are invisible to it), and a burst of progress costs
+// one event.
+class TKorvaneFMX::TExportMailbox final : public QObject {
+public:
+  void Post(std::function<void()> aCall)
+  {
+    std::lock_guard lock(fLock);
+    const bool wake = fCalls.empty();
+    fCalls.push_back(std::move(aCall));
+    // Posted under the lock: the receiver takes the lock before it runs
+    // anything, so the event is never seen before the call it announces.
+    if (wake) QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+  }
+
+protected:
+  // Never reads the event: it only says that calls are waiting. One call
+  // at a time, so that a handler that runs the event loop itself still sees
+  // the later news in order.
+  void customEvent(QEvent*) override
+  {
+    for (;;) {
+      std::function<void()> call;
+      {
+        std::lock_guard lock(fLock);
+        if (fCalls.empty()) return;
+        call = std::move(fCalls.front());
+        fCalls.pop_front();
+      }
+      try {
+        call();
+      } catch (...) {
+        // What is still queued needs an event of its own: the queue is not
+        // empty, so no worker would post one.
+        std::lock_guard lock(fLock);
+        if (!fCalls.empty()) QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        throw;
+      }
+    }
+  }
+
+private:
+  std::mutex fLock;
+  std::deque<std::function<void()>> fCalls;
+};
+
 TKorvaneFMX::TKorvaneFMX()
-    : fExportContext(std::make_unique<QObject>()),
+    : fExportMailbox(std::make_unique<TExportMailbox>()),
       fOnExportProgress(std::make_shared<std::function<void(const QString&, int)>>()),
       fOnExportDone(std::make_shared<std::function<void(const QString&, const QString&)>>())
 {
@@ -264,10 +316,8 @@ void TKorvaneFMX::StartExport(const TKVNExportOptions& aOptions)
   // sees this document.
   auto snapshot = std::make_shared<const TKVNExportSnapshot>(TakeExportSnapshot(*this));
   // Lives until every worker has been joined (see the destructor).
-  QObject* context = fExportContext.get();
-  const auto post = [context](std::function<void()> aCall) {
-    QMetaObject::invokeMethod(context, std::move(aCall), Qt::QueuedConnection);
-  };
+  TExportMailbox* mailbox = fExportMailbox.get();
+  const auto post = [mailbox](std::function<void()> aCall) { mailbox->Post(std::move(aCall)); };
   // Workers that have ended are joined as new ones start.
   std::erase_if(fExports, [](TExportWorker& w) {
     if (!w.Done->load()) return false;

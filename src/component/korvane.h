@@ -222,8 +222,9 @@ private:
 
   QStringList fLoadWarnings;
   QStringList fPrintProblems;
-  // Export workers, and the object on this thread their news is posted to.
-  std::unique_ptr<QObject> fExportContext;
+  // Export workers, and what carries their news to this thread.
+  class TExportMailbox;
+  std::unique_ptr<TExportMailbox> fExportMailbox;
   struct TExportWorker {
     std::thread Thread;
     std::shared_ptr<std::atomic<bool>> Done;

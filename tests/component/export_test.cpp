@@ -7,8 +7,10 @@
 
 #include "component/korvane.h"
 #include "component/page_export.h"
+#include "component/page_painter.h"
 #include "component/support/label_sheet.h"
 #include "document/base_item.h"
+#include "document/layer.h"
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/errors.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -351,12 +354,25 @@ TEST(Export, TheWorkerDrawsTheDocumentAsItStoodWhileTheUserEdits)
             0);
 }
 
-// Several workers at once while the main thread edits the document and runs
-// its event loop: run under ThreadSanitizer by `make test-tsan`.
-TEST(ExportWorker, RunsWhileTheDocumentIsEdited)
+// Several workers at once while the main thread edits the document, paints
+// it as the preview does and runs its event loop: run under ThreadSanitizer
+// by `make test-tsan`. The sheet carries a picture item and a background
+// picture as well as texts and codes, so every cache a drawing fills (fonts,
+// decoded pictures) is filled on several threads at once.
+TEST(ExportWorker, RunsWhileTheDocumentIsEditedAndPainted)
 {
   TKorvaneFMX doc;
   SheetOnPage(doc, 1);
+  doc.SetImageFolder(QFileInfo(TempPath(QStringLiteral("x"))).absolutePath());
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  const QString pictureFile = TempPath(QStringLiteral("busy-picture.png"));
+  ASSERT_TRUE(picture.save(pictureFile, "PNG"));
+  doc.AddBaseImage(40000, 2000, 15000, 10000, false, pictureFile);
+  TKVNLayer* back = doc.AddLayer();
+  back->SetFileImg(pictureFile);
+  back->SetOptions({TZOLayerOp::lopVisible, TZOLayerOp::lopImage, TZOLayerOp::lopExportBack});
+
   int done = 0;
   QStringList errors;
   doc.SetOnExportDone([&](const QString&, const QString& aError) {
@@ -364,12 +380,12 @@ TEST(ExportWorker, RunsWhileTheDocumentIsEdited)
     if (!aError.isEmpty()) errors << aError;
   });
   const TZORExport types[] = {TZORExport::exPDF, TZORExport::exPNG, TZORExport::exXPS, TZORExport::exGIF};
-  int started = 0;
+  QStringList files;
   for (int round = 0; round < 2; ++round)
     for (const TZORExport type : types) {
-      TKVNExportOptions o = Options(type, QStringLiteral("busy%1.out").arg(started));
+      TKVNExportOptions o = Options(type, QStringLiteral("busy%1.out").arg(files.size()));
       doc.StartExport(o);
-      ++started;
+      files << o.FileName;
       // Edits while the workers draw: new items, a moved one, a new sheet.
       for (int i = 0; i < 10; ++i) {
         TKVNBaseItem* box = doc.AddBaseRectangle(1000 * i, 1000, 5000, 5000);
@@ -377,10 +393,23 @@ TEST(ExportWorker, RunsWhileTheDocumentIsEdited)
       }
       doc.CheckPrintData();
       doc.GoToPage(2, true, false);
+      // The preview's paint of the live document.
+      QImage sheet(220, 300, QImage::Format_ARGB32_Premultiplied);
+      sheet.fill(Qt::white);
+      {
+        QPainter painter(&sheet);
+        TKVNPageTarget target;
+        target.State = TZORDrawState::dsPreview;
+        target.DpiX = target.DpiY = 25;
+        const TKVNBasePrintInfo& info = *doc.PrintInfo();
+        PaintPage(doc, painter, info.CurrentPage(), info.CurrentLabel(), info.LabelsToPrint(), target);
+      }
+      EXPECT_GT(InkCount(sheet, sheet.rect()), 0);
       QCoreApplication::processEvents();
     }
   doc.WaitForExports();
   QCoreApplication::processEvents();
-  EXPECT_EQ(done, started);
+  EXPECT_EQ(done, files.size());
   EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+  for (const QString& file : files) EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
 }
