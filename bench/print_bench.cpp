@@ -33,6 +33,9 @@ constexpr int kRecords = 1000;
 
 // The peer's document: the sheet as its own template, the name as text and
 // the "ean" field as EAN-13, merged from aCsv (first line holds the keys).
+// The peer reads a missing transform as all zeros and then draws nothing, so
+// every object carries the identity; its built-in barcode backend has no
+// EAN-13, the GNU barcode one has.
 QByteArray GlabelsDocument(const QString& aCsv)
 {
   using namespace labelsheet;
@@ -46,12 +49,10 @@ QByteArray GlabelsDocument(const QString& aCsv)
     </Label-rectangle>
   </Template>
   <Objects id="0" rotate="False">
-    <Object-text x="4mm" y="4mm" w="40mm" h="6mm" justify="Left" valign="Top" auto_shrink="False">
-      <Span font_family="DejaVu Sans" font_size="10" font_weight="Regular" font_italic="False" color="0x000000ff" line_spacing="1">${name}</Span>
+    <Object-text x="4mm" y="4mm" w="40mm" h="6mm" justify="Left" valign="Top" auto_shrink="False" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0">
+      <Span font_family="DejaVu Sans" font_size="10" font_weight="Regular" font_italic="False" color="0x000000ff" line_spacing="1"><Field name="name"/></Span>
     </Object-text>
-    <Object-barcode x="%8mm" y="%9mm" w="35mm" h="15mm" backend="built-in" style="EAN-13" text="True" checksum="True" color="0x000000ff">
-      <Field name="ean"/>
-    </Object-barcode>
+    <Object-barcode x="%8mm" y="%9mm" w="35mm" h="15mm" backend="gnu-barcode" style="EAN-13" text="True" checksum="True" color="0x000000ff" field="ean" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0"/>
   </Objects>
   <Merge type="Text/Semicolon/Line1Keys" src="%10"/>
 </Glabels-document>

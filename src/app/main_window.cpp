@@ -18,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,6 +36,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -364,6 +367,22 @@ void TFMainFMX::BuildRightBar(QWidget* aBar)
   auto button = [&](const QString& aName, const QString& aCaption, auto aSlot) {
     QToolButton* b = AddButton(aBar, aName, aCaption);
     b->setFixedSize(78, 32);
+    // A caption wider than the bar is wrapped at its spaces, as many lines
+    // as it takes, rather than being cut off at both ends.
+    const QFontMetrics metrics(b->font());
+    const int room = b->width() - 8;
+    if (metrics.horizontalAdvance(aCaption) > room) {
+      QStringList lines;
+      for (const QString& word : aCaption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= room)
+          lines.last() += QLatin1Char(' ') + word;
+        else
+          lines.append(word);
+      }
+      b->setText(lines.join(QLatin1Char('\n')));
+      b->setToolTip(aCaption);
+      b->setFixedHeight(std::max(32, static_cast<int>(lines.size()) * metrics.lineSpacing() + 8));
+    }
     layout->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, aSlot] { Guarded(aSlot); });
     return b;

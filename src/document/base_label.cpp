@@ -310,7 +310,10 @@ TZOREdState TKVNBaseLabel::EditorState() const
 void TKVNBaseLabel::SetAction(TZOREdAction aValue)
 {
   using enum TZOREdAction;
-  if (aValue != eaMove && aValue != eaMoveText) ResetMultiDrag();
+  if (aValue != eaMove && aValue != eaMoveText) {
+    ResetMultiDrag();
+    CloseDragGroup();
+  }
   if (aValue == eaEdText) {
     const TKVNBaseItem* first = Select();
     const bool text = first != nullptr && (first->ItemType() == TZORItemType::itText ||
@@ -337,6 +340,8 @@ void TKVNBaseLabel::SetAction(TZOREdAction aValue)
 
 void TKVNBaseLabel::ResetAction()
 {
+  // A drag left by Esc gets no release: its undo group ends here.
+  CloseDragGroup();
   fInfo = TAct::Reset();
   ClearSelection(false);
   NotifyObservers(12);

@@ -542,6 +542,7 @@ public:
   void CounterValue(const QString& aName, QString& aText) const;
   // Unbinds the items bound to the counter's exact name, then frees it.
   bool RemoveCounter(TKVNCounter* aCounter);
+  // The reference line at aIndex, 1 .. NumRefLines; an empty line outside 1 .. 4.
   TZORRefLine GetRefLine(std::int32_t aIndex) const;
   void ClearRefLines();
 

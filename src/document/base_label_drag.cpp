@@ -53,8 +53,8 @@ std::int64_t Span(std::int64_t a, std::int64_t b)
 
 void TKVNBaseLabel::OpenDragGroup()
 {
-  // Keyboard steps and steps outside a batch each make their own group; a
-  // mouse drag keeps one group open until its release.
+  // A mouse drag keeps one group open until its release. Keyboard steps have
+  // no release: every key press is a group of its own.
   if (fDragGroup || !fIncUnReID) return;
   fDragGroup = true;
   fIncUnReID = false;
@@ -288,6 +288,7 @@ void TKVNBaseLabel::MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t gr
 {
   if (bx == 0 && by == 0) return;
   if (aFromKeyboard) {
+    CloseDragGroup();
     const bool moved = grX > 0 || grY > 0 ? GridStepSelection(bx < 0, by < 0, grX, grY, aRefLines)
                                           : MoveSelectionBase(aRefLines, true, -bx, -by);
     if (moved) NotifyObservers(4);
@@ -397,6 +398,7 @@ bool TKVNBaseLabel::MoveGridEditor(std::int64_t bx, std::int64_t by, std::int64_
 
 bool TKVNBaseLabel::MoveSelection(float ax, float ay, bool aRefLines, bool checkBounds)
 {
+  CloseDragGroup();
   if (checkBounds)
     for (TKVNBaseItem* item : fSelection) item->CheckMove(ax, ay);
   if (ax == 0 && ay == 0) return false;
@@ -421,6 +423,7 @@ bool TKVNBaseLabel::MoveSelection(float ax, float ay, bool aRefLines, bool check
 bool TKVNBaseLabel::MoveSize(float aValue, TZORMoveOpt moveOP, bool aRefLines, bool checkBounds)
 {
   using enum TZORMoveOpt;
+  CloseDragGroup();
   if (moveOP != moLeft && moveOP != moRight && moveOP != moTop && moveOP != moBottom) return false;
   float dx = moveOP == moLeft || moveOP == moRight ? aValue : 0;
   float dy = moveOP == moTop || moveOP == moBottom ? aValue : 0;

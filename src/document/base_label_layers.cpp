@@ -44,8 +44,9 @@ void TKVNBaseLabel::GetDimStylesNames(QStringList& List) const
 
 TZORRefLine TKVNBaseLabel::GetRefLine(std::int32_t aIndex) const
 {
-  if (aIndex < 0 || aIndex >= static_cast<std::int32_t>(fRefLines.size())) return {};
-  return fRefLines[static_cast<std::size_t>(aIndex)];
+  // Counted from 1, like the other lists of the document.
+  if (aIndex < 1 || aIndex > static_cast<std::int32_t>(fRefLines.size())) return {};
+  return fRefLines[static_cast<std::size_t>(aIndex - 1)];
 }
 
 void TKVNBaseLabel::ClearRefLines()

@@ -50,7 +50,8 @@ QString DecodeText(const QByteArray& aBytes)
   if (aBytes.startsWith(kBom)) {
     // Only the first mark says the encoding; QString::fromUtf8 would drop a
     // second one too, which the line-by-line reader keeps as text.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decoder(QByteArrayView(aBytes).sliced(kBom.size()));
   }
   return cp1252::Decode(aBytes);

@@ -441,6 +441,9 @@ void TKVNMeasure::ReadData(std::int32_t aVersion, TZORBinaryReader& aReader)
   fPaperName = aReader.ReadString();
   // Files before 3200 kept the scale in 32 bits.
   fDrawScale = aVersion < 3200 ? static_cast<std::int64_t>(aReader.ReadInt32()) : aReader.ReadInt64();
+  // Only drawings are drawn to scale; a label's stored scale means nothing
+  // and is 1, as the setter and the JSON reader have it.
+  if (!ScaledMode()) fDrawScale = 1;
   fContinousPaper = aReader.ReadBoolean();
   fLabelType = CheckedOrdinal(aReader, aReader.ReadUInt8(), TKorvaneType::ltCircle, "label outline");
   fInnerCircle = aReader.ReadInt32();

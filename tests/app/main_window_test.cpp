@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -260,4 +261,21 @@ TEST_F(MainWindowTest, CommandsNotBuiltAreDisabledAndSideAlignNeedsTheAlignLines
   EXPECT_EQ(w.Messages[0], QStringLiteral("You need to enable \"Show align lines\" in the editor properties."));
   EXPECT_EQ(a->GetPoint(1).bX, 10000);
   EXPECT_TRUE(TFMainFMX::ProductPage().startsWith(QStringLiteral("https://")));
+}
+
+// Captions wider than the narrow arrange bar go on two lines instead of being
+// cut off: every line fits its button and the words are the caption's.
+TEST_F(MainWindowTest, ArrangeCaptionsAreShownWhole)
+{
+  TTestWindow w;
+  for (const char* name : {"ButBringToFront", "butLeftSide", "butBottomSide"}) {
+    QToolButton* b = w.Button(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    const QFontMetrics metrics(b->font());
+    const QStringList lines = b->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), b->width() - 6) << name;
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), b->height()) << name;
+  }
+  EXPECT_EQ(w.Button(QStringLiteral("butBottomSide"))->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+            QStringLiteral("Bottom Side to Align"));
 }

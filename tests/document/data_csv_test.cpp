@@ -94,7 +94,8 @@ TEST(CsvReading, EveryLineBreakEndsALine)
 // and splits exactly as the whole decoded text cut into lines does, with a
 // quoted separator, the byte-order mark, CR-only line ends, U+FEFF at the
 // start of a later line or straight after the mark, a broken UTF-8 sequence
-// at a line's end, empty lines and a last line without a line break.
+// at a line's end or the file's, empty lines and a last line without a line
+// break.
 TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
 {
   const QByteArray files[] = {
@@ -103,6 +104,7 @@ TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
       "",
       "\xEF\xBB\xBF",
       "\xEF\xBB\xBF\xEF\xBB\xBF\n\n",  // a second mark straight after the first is text
+      "\xEF\xBB\xBFa\r\nZ\xC3",  // a sequence broken by the end of the file
       "\r\n\r\n",
   };
   const QChar sep(';'), quote('"');

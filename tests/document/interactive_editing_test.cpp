@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -28,252 +29,111 @@ using enum TZORMoveType;
 
 namespace {
 
+// The words of a written-down creation call.
+std::string Word(long long a) { return std::to_string(a); }
+std::string Word(const char* a) { return a; }
+std::string Word(const QByteArray& a) { return a.toStdString(); }
+std::string Word(const QString& a) { return a.toStdString(); }
+std::string Word(const std::vector<std::int64_t>& a)
+{
+  std::string s;
+  for (std::int64_t v : a) s += (s.empty() ? "" : " ") + std::to_string(v);
+  return s;
+}
+long long Deg(float a) { return std::lround(a); }
+long long Milli(float a) { return std::lround(a * 1000.0f); }
+
+// One creation operation that is written down and then made by the test
+// document: the name, the parameters, and the words written after the name.
+#define KVN_LOGGED(Name, Params, Args, ...)                                                   \
+  TKVNBaseItem* AddBase##Name Params override                                                \
+  {                                                                                         \
+    return Logged(#Name, [&] { return TTestDocument::AddBase##Name Args; }, __VA_ARGS__); \
+  }
+
+using I64 = std::int64_t;
+
 // The test document that writes down every creation call with its
 // arguments, so that a scenario can see what reached the component's
 // creation operations.
 class TEditDocument : public TTestDocument {
 public:
   std::vector<std::string> fCalls;
+  bool fCancelImage = false;
 
-  void Log(const char* aName, std::initializer_list<long long> aArgs, const char* aTail = nullptr)
-  {
-    std::string s = aName;
-    for (long long a : aArgs) s += ' ' + std::to_string(a);
-    if (aTail != nullptr) s += std::string(" ") + aTail;
-    fCalls.push_back(s);
-  }
   // The test document makes some kinds through another creation: only the
   // call the tool made counts.
-  TKVNBaseItem* Outer(TKVNBaseItem* aItem, std::size_t aCalls)
+  template <class Make, class... Words>
+  TKVNBaseItem* Logged(const char* aName, Make aMake, const Words&... aWords)
   {
-    fCalls.resize(std::min(fCalls.size(), aCalls));
-    return aItem;
+    std::string call = aName;
+    ((call += ' ' + Word(aWords)), ...);
+    fCalls.push_back(call);
+    const std::size_t calls = fCalls.size();
+    TKVNBaseItem* made = aMake();
+    fCalls.resize(std::min(fCalls.size(), calls));
+    return made;
   }
-  static long long Deg(float a) { return std::lround(a); }
-  static long long Milli(float a) { return std::lround(a * 1000.0f); }
 
-  TKVNBaseItem* AddBaseText(std::int64_t x, std::int64_t y) override
-  {
-    Log("Text", {x, y});
-    return TTestDocument::AddBaseText(x, y);
-  }
-  TKVNBaseItem* AddBaseParagraph(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
-  {
-    Log("Paragraph", {x, y, w, h});
-    return TTestDocument::AddBaseParagraph(x, y, w, h);
-  }
-  TKVNBaseItem* AddBaseRichText(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
-  {
-    Log("RichText", {x, y, w, h});
-    return TTestDocument::AddBaseRichText(x, y, w, h);
-  }
-  TKVNBaseItem* AddBasePoint(std::int64_t x, std::int64_t y) override
-  {
-    Log("Point", {x, y});
-    return TTestDocument::AddBasePoint(x, y);
-  }
-  TKVNBaseItem* AddBaseLine(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) override
-  {
-    Log("Line", {a, b, c, d});
-    return TTestDocument::AddBaseLine(a, b, c, d);
-  }
-  TKVNBaseItem* AddBaseArrowLine(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) override
-  {
-    Log("ArrowLine", {a, b, c, d});
-    return TTestDocument::AddBaseArrowLine(a, b, c, d);
-  }
-  static std::string Joined(const std::vector<std::int64_t>& p)
-  {
-    std::string s;
-    for (std::int64_t v : p) s += ' ' + std::to_string(v);
-    return s;
-  }
-  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& p) override
-  {
-    fCalls.push_back("PolyLine" + Joined(p));
-    return TTestDocument::AddBasePolyLine(p);
-  }
-  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& p) override
-  {
-    fCalls.push_back("Bezier" + Joined(p));
-    return TTestDocument::AddBaseBezier(p);
-  }
-  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& p) override
-  {
-    fCalls.push_back("Polygon" + Joined(p));
-    return TTestDocument::AddBasePolygon(p);
-  }
   using TTestDocument::AddBaseArc;
-  TKVNBaseItem* AddBaseArc(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
-                           std::int64_t f) override
-  {
-    Log("Arc", {a, b, c, d, e, f});
-    return TTestDocument::AddBaseArc(a, b, c, d, e, f);
-  }
-  TKVNBaseItem* AddBaseRectangle(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
-  {
-    Log("Rectangle", {x, y, w, h});
-    return TTestDocument::AddBaseRectangle(x, y, w, h);
-  }
-  TKVNBaseItem* AddBasePackage(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
-  {
-    Log("Package", {x, y, w, h});
-    return TTestDocument::AddBasePackage(x, y, w, h);
-  }
-  TKVNBaseItem* AddBaseCircle(std::int64_t x, std::int64_t y, std::int64_t r) override
-  {
-    Log("Circle", {x, y, r});
-    return TTestDocument::AddBaseCircle(x, y, r);
-  }
-  TKVNBaseItem* AddBaseCircle2P(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) override
-  {
-    Log("Circle2P", {a, b, c, d});
-    const std::size_t calls = fCalls.size();
-    return Outer(TTestDocument::AddBaseCircle2P(a, b, c, d), calls);
-  }
-  TKVNBaseItem* AddBaseCircle3P(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
-                                std::int64_t f) override
-  {
-    Log("Circle3P", {a, b, c, d, e, f});
-    const std::size_t calls = fCalls.size();
-    return Outer(TTestDocument::AddBaseCircle3P(a, b, c, d, e, f), calls);
-  }
-  TKVNBaseItem* AddBaseSector(std::int64_t x, std::int64_t y, std::int64_t r, float s, float w) override
-  {
-    Log("Sector", {x, y, r, Deg(s), Deg(w)});
-    return TTestDocument::AddBaseSector(x, y, r, s, w);
-  }
-  TKVNBaseItem* AddBaseSector2P(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, float s,
-                                float w) override
-  {
-    Log("Sector2P", {a, b, c, d, Deg(s), Deg(w)});
-    const std::size_t calls = fCalls.size();
-    return Outer(TTestDocument::AddBaseSector2P(a, b, c, d, s, w), calls);
-  }
-  TKVNBaseItem* AddBaseSector3P(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
-                                std::int64_t f, float s, float w) override
-  {
-    Log("Sector3P", {a, b, c, d, e, f, Deg(s), Deg(w)});
-    const std::size_t calls = fCalls.size();
-    return Outer(TTestDocument::AddBaseSector3P(a, b, c, d, e, f, s, w), calls);
-  }
-  TKVNBaseItem* AddBaseLevel(std::int64_t x, std::int64_t y, std::int64_t r) override
-  {
-    Log("Level", {x, y, r});
-    return TTestDocument::AddBaseLevel(x, y, r);
-  }
-  TKVNBaseItem* AddBaseEllipse(std::int64_t x, std::int64_t y, std::int64_t rx, std::int64_t ry) override
-  {
-    Log("Ellipse", {x, y, rx, ry});
-    return TTestDocument::AddBaseEllipse(x, y, rx, ry);
-  }
-  TKVNBaseItem* AddBaseBarcode(std::int64_t x, std::int64_t y, const QByteArray& c, TZORBarType t) override
-  {
-    Log("Barcode", {x, y, static_cast<long long>(t)}, c.constData());
-    return TTestDocument::AddBaseBarcode(x, y, c, t);
-  }
-  TKVNBaseItem* AddBasePDF417(std::int64_t x, std::int64_t y, const QByteArray& c) override
-  {
-    Log("PDF417", {x, y}, c.constData());
-    return TTestDocument::AddBasePDF417(x, y, c);
-  }
-  TKVNBaseItem* AddBaseDataMatrix(std::int64_t x, std::int64_t y, const QByteArray& c) override
-  {
-    Log("DataMatrix", {x, y}, c.constData());
-    return TTestDocument::AddBaseDataMatrix(x, y, c);
-  }
-  TKVNBaseItem* AddBaseQRCode(std::int64_t x, std::int64_t y, const QString& c) override
-  {
-    Log("QRCode", {x, y}, c.toUtf8().constData());
-    return TTestDocument::AddBaseQRCode(x, y, c);
-  }
-  TKVNBaseItem* AddBaseImage(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, bool aMap,
-                             const QString& f) override
-  {
-    Log("Image", {x, y, w, h}, aMap ? "map" : "file");
-    if (fCancelImage) return nullptr;
-    return TTestDocument::AddBaseImage(x, y, w, h, aMap, f);
-  }
-  TKVNBaseItem* AddBaseFlow(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
-                            TZORFlowType t) override
-  {
-    Log("Flow", {x, y, w, h, static_cast<long long>(t)});
-    return TTestDocument::AddBaseFlow(x, y, w, h, t);
-  }
-  TKVNBaseItem* AddBaseLink(std::int32_t a, std::int32_t b, std::int16_t c, std::int16_t d, TZOLinkType t) override
-  {
-    Log("Link", {a, b, c, d, static_cast<long long>(t)});
-    const std::size_t calls = fCalls.size();
-    return Outer(TTestDocument::AddBaseLink(a, b, c, d, t), calls);
-  }
-  TKVNBaseItem* AddBasePolyLink(std::int32_t a, std::int32_t b, std::int16_t c, std::int16_t d, TZOLinkType t,
-                                const std::vector<std::int64_t>& p) override
-  {
-    fCalls.push_back("PolyLink " + std::to_string(a) + ' ' + std::to_string(b) + ' ' + std::to_string(c) + ' ' +
-                     std::to_string(d) + Joined(p));
-    return TTestDocument::AddBasePolyLink(a, b, c, d, t, p);
-  }
-  TKVNBaseItem* AddBaseTable(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
-  {
-    Log("Table", {x, y, w, h});
-    return TTestDocument::AddBaseTable(x, y, w, h);
-  }
-  TKVNBaseItem* AddBasePolyText(std::int64_t x, std::int64_t y) override
-  {
-    Log("PolyText", {x, y});
-    return TTestDocument::AddBasePolyText(x, y);
-  }
-  TKVNBaseItem* AddBaseRank(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
-  {
-    Log("Rank", {x, y, w, h});
-    return TTestDocument::AddBaseRank(x, y, w, h);
-  }
-  TKVNBaseItem* AddBaseNutriScore(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) override
-  {
-    Log("NutriScore", {x, y, w, h});
-    return TTestDocument::AddBaseNutriScore(x, y, w, h);
-  }
-  TKVNBaseItem* AddBaseSymbol(std::int64_t x, std::int64_t y) override
-  {
-    Log("Symbol", {x, y});
-    return TTestDocument::AddBaseSymbol(x, y);
-  }
-  TKVNBaseItem* AddBaseDim(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
-                           std::int64_t f) override
-  {
-    Log("Dim", {a, b, c, d, e, f});
-    return TTestDocument::AddBaseDim(a, b, c, d, e, f);
-  }
-  TKVNBaseItem* AddBaseDimAngle(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t e,
-                                std::int64_t f, std::int64_t g, std::int64_t h, std::int64_t i,
-                                std::int64_t j) override
-  {
-    Log("DimAngle", {a, b, c, d, e, f, g, h, i, j});
-    return TTestDocument::AddBaseDimAngle(a, b, c, d, e, f, g, h, i, j);
-  }
-  TKVNBaseItem* AddBaseDimRadial1(std::int64_t x, std::int64_t y, std::int64_t r, float a) override
-  {
-    Log("DimRadial1", {x, y, r, Milli(a)});
-    return TTestDocument::AddBaseDimRadial1(x, y, r, a);
-  }
-  TKVNBaseItem* AddBaseDimRadial2(std::int64_t x, std::int64_t y, std::int64_t r, float a) override
-  {
-    Log("DimRadial2", {x, y, r, Milli(a)});
-    return TTestDocument::AddBaseDimRadial2(x, y, r, a);
-  }
-  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t x, std::int64_t y, std::int64_t r, float a) override
-  {
-    Log("DimDiameter1", {x, y, r, Milli(a)});
-    return TTestDocument::AddBaseDimDiameter1(x, y, r, a);
-  }
-  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t x, std::int64_t y, std::int64_t r, float a) override
-  {
-    Log("DimDiameter2", {x, y, r, Milli(a)});
-    return TTestDocument::AddBaseDimDiameter2(x, y, r, a);
-  }
+  KVN_LOGGED(Text, (I64 x, I64 y), (x, y), x, y)
+  KVN_LOGGED(Point, (I64 x, I64 y), (x, y), x, y)
+  KVN_LOGGED(PolyText, (I64 x, I64 y), (x, y), x, y)
+  KVN_LOGGED(Symbol, (I64 x, I64 y), (x, y), x, y)
+  KVN_LOGGED(Paragraph, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
+  KVN_LOGGED(RichText, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
+  KVN_LOGGED(Rectangle, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
+  KVN_LOGGED(Package, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
+  KVN_LOGGED(Table, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
+  KVN_LOGGED(Rank, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
+  KVN_LOGGED(NutriScore, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
+  KVN_LOGGED(Line, (I64 a, I64 b, I64 c, I64 d), (a, b, c, d), a, b, c, d)
+  KVN_LOGGED(ArrowLine, (I64 a, I64 b, I64 c, I64 d), (a, b, c, d), a, b, c, d)
+  KVN_LOGGED(Circle2P, (I64 a, I64 b, I64 c, I64 d), (a, b, c, d), a, b, c, d)
+  KVN_LOGGED(Ellipse, (I64 x, I64 y, I64 rx, I64 ry), (x, y, rx, ry), x, y, rx, ry)
+  KVN_LOGGED(Circle, (I64 x, I64 y, I64 r), (x, y, r), x, y, r)
+  KVN_LOGGED(Level, (I64 x, I64 y, I64 r), (x, y, r), x, y, r)
+  KVN_LOGGED(Arc, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f), (a, b, c, d, e, f), a, b, c, d, e, f)
+  KVN_LOGGED(Circle3P, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f), (a, b, c, d, e, f), a, b, c, d, e, f)
+  KVN_LOGGED(Dim, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f), (a, b, c, d, e, f), a, b, c, d, e, f)
+  KVN_LOGGED(DimAngle, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f, I64 g, I64 h, I64 i, I64 j),
+             (a, b, c, d, e, f, g, h, i, j), a, b, c, d, e, f, g, h, i, j)
+  KVN_LOGGED(PolyLine, (const std::vector<I64>& p), (p), p)
+  KVN_LOGGED(Bezier, (const std::vector<I64>& p), (p), p)
+  KVN_LOGGED(Polygon, (const std::vector<I64>& p), (p), p)
+  KVN_LOGGED(Sector, (I64 x, I64 y, I64 r, float s, float w), (x, y, r, s, w), x, y, r, Deg(s), Deg(w))
+  KVN_LOGGED(Sector2P, (I64 a, I64 b, I64 c, I64 d, float s, float w), (a, b, c, d, s, w), a, b, c, d, Deg(s),
+             Deg(w))
+  KVN_LOGGED(Sector3P, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f, float s, float w), (a, b, c, d, e, f, s, w), a,
+             b, c, d, e, f, Deg(s), Deg(w))
+  KVN_LOGGED(DimRadial1, (I64 x, I64 y, I64 r, float a), (x, y, r, a), x, y, r, Milli(a))
+  KVN_LOGGED(DimRadial2, (I64 x, I64 y, I64 r, float a), (x, y, r, a), x, y, r, Milli(a))
+  KVN_LOGGED(DimDiameter1, (I64 x, I64 y, I64 r, float a), (x, y, r, a), x, y, r, Milli(a))
+  KVN_LOGGED(DimDiameter2, (I64 x, I64 y, I64 r, float a), (x, y, r, a), x, y, r, Milli(a))
+  KVN_LOGGED(Barcode, (I64 x, I64 y, const QByteArray& c, TZORBarType t), (x, y, c, t), x, y,
+             static_cast<long long>(t), c)
+  KVN_LOGGED(PDF417, (I64 x, I64 y, const QByteArray& c), (x, y, c), x, y, c)
+  KVN_LOGGED(DataMatrix, (I64 x, I64 y, const QByteArray& c), (x, y, c), x, y, c)
+  KVN_LOGGED(QRCode, (I64 x, I64 y, const QString& c), (x, y, c), x, y, c)
+  KVN_LOGGED(Flow, (I64 x, I64 y, I64 w, I64 h, TZORFlowType t), (x, y, w, h, t), x, y, w, h,
+             static_cast<long long>(t))
+  KVN_LOGGED(Link, (std::int32_t a, std::int32_t b, std::int16_t c, std::int16_t d, TZOLinkType t),
+             (a, b, c, d, t), a, b, c, d, static_cast<long long>(t))
+  KVN_LOGGED(PolyLink,
+             (std::int32_t a, std::int32_t b, std::int16_t c, std::int16_t d, TZOLinkType t,
+              const std::vector<I64>& p),
+             (a, b, c, d, t, p), a, b, c, d, p)
 
-  bool fCancelImage = false;
+  // A cancelled dialog makes no image.
+  TKVNBaseItem* AddBaseImage(I64 x, I64 y, I64 w, I64 h, bool aMap, const QString& f) override
+  {
+    return Logged(
+        "Image", [&] { return fCancelImage ? nullptr : TTestDocument::AddBaseImage(x, y, w, h, aMap, f); }, x, y, w,
+        h, aMap ? "map" : "file");
+  }
 };
+
+#undef KVN_LOGGED
 
 constexpr std::int64_t kGap = 500;
 
@@ -367,6 +227,20 @@ protected:
     while (!doc.IsUndoEmpty()) doc.Undo();
     EXPECT_EQ(ItemsImage(doc), before);
     EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+  }
+
+  // Back to the selection tool with nothing selected, between scenarios.
+  void StartOver()
+  {
+    TAct::Reset();
+    doc.ClearSelection(false);
+  }
+
+  std::vector<TKVNBaseItem*> Selection()
+  {
+    std::vector<TKVNBaseItem*> out;
+    for (std::int32_t i = 1; i <= doc.SelectionCount(); ++i) out.push_back(doc.GetSelection(i));
+    return out;
   }
 
   static std::vector<std::int64_t> Points(const TKVNBaseItem* aItem)
@@ -481,8 +355,7 @@ TEST_F(InteractiveEditingTest, EveryCreationToolMakesOneSelectedItemInOneUndoGro
     }
     ExpectUndoRestores();
     doc.fCalls.clear();
-    TAct::Reset();
-    doc.ClearSelection(false);
+    StartOver();
   }
 }
 
@@ -565,18 +438,15 @@ TEST_F(InteractiveEditingTest, PickingSelectsTogglesAndStartsMoves)
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "case with " << c.Steps.size() << " steps");
-    TAct::Reset();
-    doc.ClearSelection(false);
+    StartOver();
     Run(c.Steps);
-    ASSERT_EQ(doc.SelectionCount(), static_cast<std::int32_t>(c.Selected.size()));
-    for (std::size_t i = 0; i < c.Selected.size(); ++i) EXPECT_EQ(doc.GetSelection(static_cast<int>(i) + 1), c.Selected[i]);
+    EXPECT_EQ(Selection(), c.Selected);
     EXPECT_EQ(TAct::CurAction, c.Tool);
     if (c.Tool == eaSelection) EXPECT_EQ(TAct::State, c.State);
     EXPECT_TRUE(doc.IsUndoEmpty());
   }
   // A non-editable document still selects but starts no move.
-  TAct::Reset();
-  doc.ClearSelection(false);
+  StartOver();
   doc.SetEditable(false);
   Run({P(10000, 15000), P(10000, 15000)});
   EXPECT_EQ(doc.SelectionCount(), 1);
@@ -725,14 +595,68 @@ TEST_F(InteractiveEditingTest, DragsMoveResizeAndEditOnePoint)
   TKVNBaseItem* items[] = {rect, line, circle, poly};
   for (const TDragCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TAct::Reset();
-    doc.ClearSelection(false);
+    StartOver();
     Run(c.Steps);
     EXPECT_EQ(Points(items[c.Item]), c.Points);
     EXPECT_EQ(UndoGroups(doc), c.Groups);
     EXPECT_EQ(TAct::CurAction, eaSelection);
     ExpectUndoRestores();
   }
+}
+
+// A key press has no release to wait for: each one is an undo step of its
+// own, whichever keyboard move it makes and however many items it moves.
+TEST_F(InteractiveEditingTest, EveryKeyPressIsOneUndoStep)
+{
+  const auto where = [this] {
+    std::vector<std::int64_t> out = Points(rect);
+    for (std::int64_t v : Points(line)) out.push_back(v);
+    return out;
+  };
+  Run({P(10000, 15000), SP(40000, 5000)});
+  ASSERT_EQ(doc.SelectionCount(), 2);
+  const std::vector<std::function<void()>> presses = {
+      [this] { Run({K(-1000, 0)}); },                                      // Ctrl+Right
+      [this] { Run({K(0, -1000)}); },                                      // Ctrl+Down
+      [this] { Run({K(-1, 0, 5000, 0)}); },                                // Ctrl+Right on the grid
+      [this] { doc.MoveSelection(-1.0f, 0.0f, true, true); },              // Ctrl+Left without grid
+      [this] { doc.MoveSize(2.0f, TZORMoveOpt::moRight, true, true); },    // Shift+Right
+  };
+  std::vector<std::vector<std::int64_t>> after = {where()};
+  for (const auto& press : presses) {
+    press();
+    ASSERT_NE(where(), after.back());
+    after.push_back(where());
+  }
+  EXPECT_EQ(UndoGroups(doc), static_cast<int>(presses.size()));
+  while (after.size() > 1) {
+    after.pop_back();
+    doc.Undo();
+    EXPECT_EQ(where(), after.back());
+  }
+  ExpectUndoRestores();
+
+  // A drag left with Esc has no release; the key press after it is still a
+  // step of its own, and so is the next drag.
+  StartOver();
+  Run({P(10000, 15000), P(10000, 15000), D(-1000, 0)});
+  doc.ResetAction();
+  Run({P(11000, 15000), K(0, -1000)});
+  EXPECT_EQ(UndoGroups(doc), 2);
+  Run({P(11000, 16000), D(-500, 0), D(-500, 0), U(0, 0)});
+  EXPECT_EQ(UndoGroups(doc), 3);
+  doc.Undo();
+  doc.Undo();
+  EXPECT_EQ(Points(rect), (std::vector<std::int64_t>{11000, 10000, 21000, 20000}));
+  ExpectUndoRestores();
+
+  // A key pressed while the mouse drags comes between two steps of the drag.
+  StartOver();
+  Run({P(10000, 15000), P(10000, 15000), D(-1000, 0), K(0, -1000), D(-1000, 0), U(0, 0)});
+  EXPECT_EQ(UndoGroups(doc), 3);
+  doc.Undo();
+  EXPECT_EQ(Points(rect), (std::vector<std::int64_t>{11000, 11000, 21000, 21000}));
+  ExpectUndoRestores();
 }
 
 TEST_F(InteractiveEditingTest, RadiusDragIsOneUndoStep)
@@ -762,8 +686,7 @@ TEST_F(InteractiveEditingTest, GridDragOfSeveralItemsMovesByWholeSteps)
   ExpectUndoRestores();
 
   // One item: point 1 goes onto the snapped pointer.
-  TAct::Reset();
-  doc.ClearSelection(false);
+  StartOver();
   Run({P(10000, 15000), P(10000, 15000)});
   EXPECT_TRUE(doc.MoveGridEditor(12400, 12600, 1000, 1000, false));
   EXPECT_EQ(Points(rect), (std::vector<std::int64_t>{12000, 13000, 22000, 23000}));
@@ -771,22 +694,82 @@ TEST_F(InteractiveEditingTest, GridDragOfSeveralItemsMovesByWholeSteps)
   ExpectUndoRestores();
 }
 
-TEST_F(InteractiveEditingTest, ReferenceLinesShowWhereKeyPointsLineUp)
+// The reference lines, each from a key point of the one selected item to
+// the key point of another visible item that shares its X (a vertical line)
+// or else its Y (a horizontal one), in the order: key points of the selected
+// item, then the other items in paint order, then their key points. Key
+// points are a box's top-left and bottom-right corners, a circle's side
+// middles (top, right, bottom, left), a line's and a polyline's points.
+TEST_F(InteractiveEditingTest, ReferenceLinesRunBetweenKeyPointsThatLineUp)
 {
-  // A point at the rectangle's left edge X and one at its top Y.
+  using TLines = std::vector<std::vector<std::int64_t>>;
+  const auto lines = [this] {
+    TLines out;
+    for (std::int32_t i = 1; i <= doc.NumRefLines(); ++i) {
+      const TZORRefLine l = doc.GetRefLine(i);
+      out.push_back({l.bX1, l.bY1, l.bX2, l.bY2});
+    }
+    return out;
+  };
+  const auto pick = [this](std::int64_t x, std::int64_t y, TShiftState aShift = {}) {
+    doc.PickEditor(x, y, kGap, aShift, true);
+  };
+
+  // The circle alone: its right middle (50000, 22000) shares X with the
+  // line's end (50000, 5000); its other side middles line up with nothing.
+  pick(45000, 17000);
+  EXPECT_EQ(lines(), (TLines{{50000, 22000, 50000, 5000}}));
+  // Two items selected: no reference lines.
+  pick(10000, 15000, TShiftState{TShiftStateItem::ssShift});
+  EXPECT_EQ(doc.NumRefLines(), 0);
+  StartOver();
+
+  // A point above the rectangle's top-left corner and one level with it;
+  // a hidden point above it too, which counts for nothing.
   doc.AddTestPoint(10000, 2000);
   doc.AddTestPoint(55000, 10000);
-  Run({P(10000, 15000), P(10000, 15000)});
-  doc.MoveEditor(0, 1, -1, -1, true, false);  // a step that keeps X: the line at x = 10000
-  ASSERT_GE(doc.NumRefLines(), 1);
-  EXPECT_LE(doc.NumRefLines(), 4);
-  // Nothing lined up far from everything.
+  TKVNBaseItem* hidden = doc.AddTestPoint(10000, 4000);
+  TZOLayerOpts options = hidden->Options();
+  options.Exclude(TZOLayerOp::lopVisible);
+  hidden->SetOptions(options);
+  pick(10000, 15000);
+  EXPECT_EQ(lines(), (TLines{{10000, 10000, 10000, 2000}, {10000, 10000, 55000, 10000}}));
+  // Dragged up by one: only the vertical line stays, from the moved corner.
+  pick(10000, 15000);
+  ASSERT_EQ(TAct::CurAction, eaMove);
+  doc.MoveEditor(0, 1, -1, -1, true, false);
+  EXPECT_EQ(lines(), (TLines{{10000, 9999, 10000, 2000}}));
+  // Back down: both again, from the corner where it is now.
+  doc.MoveEditor(0, -1, -1, -1, true, false);
+  EXPECT_EQ(lines(), (TLines{{10000, 10000, 10000, 2000}, {10000, 10000, 55000, 10000}}));
+  // Lined up with nothing.
   doc.MoveEditor(-3333, -1111, -1, -1, true, false);
-  for (std::int32_t i = 1; i <= doc.NumRefLines(); ++i) {
-    const TZORRefLine l = doc.GetRefLine(i);
-    EXPECT_TRUE(l.bX1 == l.bX2 || l.bY1 == l.bY2);
-  }
+  EXPECT_EQ(doc.NumRefLines(), 0);
+  EXPECT_EQ(doc.GetRefLine(1).bX1, 0);
+  doc.MoveEditor(3333, 1111, -1, -1, true, false);
+  EXPECT_EQ(lines(), (TLines{{10000, 10000, 10000, 2000}, {10000, 10000, 55000, 10000}}));
   doc.UpEditor(0, 0);
+
+  // A nearer partner on the same vertical shortens the earlier line to it,
+  // and gets a line of its own as well.
+  StartOver();
+  doc.AddTestPoint(10000, 6000);
+  pick(10000, 15000);
+  EXPECT_EQ(lines(), (TLines{{10000, 10000, 10000, 6000}, {10000, 10000, 55000, 10000}, {10000, 10000, 10000, 6000}}));
+  // Four lines at most: the bottom-right corner's first partner makes the
+  // fourth, and the search stops before the two points after it.
+  StartOver();
+  doc.AddTestPoint(20000, 33000);
+  doc.AddTestPoint(58000, 20000);
+  doc.AddTestPoint(20000, 25000);
+  pick(10000, 15000);
+  EXPECT_EQ(lines(), (TLines{{10000, 10000, 10000, 6000},
+                             {10000, 10000, 55000, 10000},
+                             {10000, 10000, 10000, 6000},
+                             {20000, 20000, 20000, 33000}}));
+  // A click on empty space clears them.
+  pick(55000, 33000);
+  EXPECT_EQ(doc.NumRefLines(), 0);
 }
 
 TEST_F(InteractiveEditingTest, MoveSelectionAndMoveSizeTakeDocumentUnits)
@@ -799,8 +782,7 @@ TEST_F(InteractiveEditingTest, MoveSelectionAndMoveSizeTakeDocumentUnits)
   EXPECT_EQ(UndoGroups(doc), 2);
   ExpectUndoRestores();
   // Only items that cannot be resized: nothing, and nothing is sent.
-  TAct::Reset();
-  doc.ClearSelection(false);
+  StartOver();
   Run({P(40000, 5000)});
   surface.Forget();
   EXPECT_FALSE(doc.MoveSize(3.0f, TZORMoveOpt::moRight, false, true));
@@ -824,12 +806,10 @@ TEST_F(InteractiveEditingTest, BandsSelectInsideOrTouching)
       {{P(52000, 28000), U(58000, 33000)}, {}},
   };
   for (const TCase& c : cases) {
-    TAct::Reset();
-    doc.ClearSelection(false);
+    StartOver();
     surface.Forget();
     Run(c.Steps);
-    ASSERT_EQ(doc.SelectionCount(), static_cast<std::int32_t>(c.Selected.size()));
-    for (std::size_t i = 0; i < c.Selected.size(); ++i) EXPECT_EQ(doc.GetSelection(static_cast<int>(i) + 1), c.Selected[i]);
+    EXPECT_EQ(Selection(), c.Selected);
     EXPECT_EQ(TAct::CurAction, eaSelection);
     EXPECT_EQ(TAct::State, edPickPoint);
     if (c.Selected.empty()) EXPECT_EQ(surface.Count(8), 0);
@@ -936,8 +916,7 @@ TEST_F(InteractiveEditingTest, LargeDrawingScalesKeep64BitPositions)
   EXPECT_EQ(doc.fCalls.front(), "Rectangle 3000000007 5000000011 4000000000 6000000000");
   TKVNBaseItem* big = doc.Select();
   // A pick with a tolerance beyond 32 bits still hits the outline.
-  TAct::Reset();
-  doc.ClearSelection(false);
+  StartOver();
   doc.PickEditor(x1, y1 + 1'000'000'000, 4'000'000'000LL, {}, false);
   EXPECT_EQ(doc.Select(), big);
   // Drag by a step past 32 bits.

@@ -407,6 +407,12 @@ TEST_F(DocumentTest, SheetRecordsFromFilesKeepDivisorsValid)
   } catch (const EZORReadError& e) {
     EXPECT_THAT(std::string(e.what()), HasSubstr("beyond the largest scale"));
   }
+  // A label is never drawn to scale: whatever scale its record holds, the
+  // items of a label measure themselves at 1:1.
+  TTestDocument label;
+  TZORBinaryReader rl(huge, "label.eti");
+  label.Measure()->ReadData(3200, rl);
+  EXPECT_EQ(label.Measure()->DrawScale(), 1);
   FillDrawing(doc);
   TJSONValue parent = TJSONValue::object();
   doc.Measure()->WriteJson(parent);
