@@ -17,9 +17,102 @@
 #include "foundation/units.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <mutex>
+#include <new>
 #include <charconv>
 #include <cmath>
 #include <utility>
+
+// ---------------------------------------------------------------- allocation
+
+namespace {
+
+// Free blocks of each size (in steps of 16 bytes), carved from slabs that
+// the process keeps: the memory of items that went serves the next ones.
+// Blocks never go back to the general allocator: the pool holds what the
+// largest set of items alive at once needed.
+// Under AddressSanitizer items use the general allocator, so that a freed
+// item stays poisoned.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargestPooled = 2048;
+constexpr std::size_t kBlocksPerSlab = 64;
+
+struct TFreeBlock {
+  TFreeBlock* Next;
+};
+using TFreeLists = std::array<TFreeBlock*, kLargestPooled / kGrain + 1>;
+
+// Blocks of threads that ended, for the threads that go on.
+struct TSharedPool {
+  std::mutex Mutex;
+  TFreeLists Free{};
+};
+
+TSharedPool& SharedPool()
+{
+  // Never destroyed: threads that end during the process's exit still hand
+  // their blocks back.
+  static auto* pool = new TSharedPool;
+  return *pool;
+}
+
+// Each thread takes and gives back blocks without a lock (a block freed by
+// another thread than the one that took it simply joins that thread's list).
+struct TThreadPool {
+  TFreeLists Free{};
+  ~TThreadPool()
+  {
+    TSharedPool& shared = SharedPool();
+    std::lock_guard lock(shared.Mutex);
+    for (std::size_t size = 0; size < Free.size(); ++size)
+      while (TFreeBlock* block = Free[size]) {
+        Free[size] = block->Next;
+        block->Next = shared.Free[size];
+        shared.Free[size] = block;
+      }
+  }
+};
+
+thread_local TThreadPool tPool;
+
+}  // namespace
+
+void* TKVNBaseItem::operator new(std::size_t aSize)
+{
+  if (!kPooled || aSize > kLargestPooled) return ::operator new(aSize);
+  const std::size_t size = (aSize + kGrain - 1) / kGrain;
+  TFreeBlock*& head = tPool.Free[size];
+  if (head == nullptr) {
+    TSharedPool& shared = SharedPool();
+    std::lock_guard lock(shared.Mutex);
+    std::swap(head, shared.Free[size]);
+  }
+  if (head == nullptr) {
+    auto* slab = static_cast<std::byte*>(::operator new(size * kGrain * kBlocksPerSlab));
+    for (std::size_t k = kBlocksPerSlab; k-- > 0;) head = ::new (slab + k * size * kGrain) TFreeBlock{head};
+  }
+  TFreeBlock* block = head;
+  head = block->Next;
+  return block;
+}
+
+void TKVNBaseItem::operator delete(void* aItem, std::size_t aSize) noexcept
+{
+  if (aItem == nullptr) return;
+  if (!kPooled || aSize > kLargestPooled) {
+    ::operator delete(aItem);
+    return;
+  }
+  TFreeBlock*& head = tPool.Free[(aSize + kGrain - 1) / kGrain];
+  head = ::new (aItem) TFreeBlock{head};
+}
 
 // ---------------------------------------------------------------- construction
 

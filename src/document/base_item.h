@@ -62,6 +62,10 @@ public:
   TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview);
   ~TKVNBaseItem() override;
   TKVNBaseItem(const TKVNBaseItem&) = delete;
+  // Items come from a pool of equal-sized blocks: a load makes thousands
+  // of them, and the general allocator cost a third of it.
+  static void* operator new(std::size_t aSize);
+  static void operator delete(void* aItem, std::size_t aSize) noexcept;
   TKVNBaseItem& operator=(const TKVNBaseItem&) = delete;
 
   // ------------------------------------------------------------ properties

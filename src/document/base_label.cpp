@@ -389,7 +389,13 @@ bool TKVNBaseLabel::LoadFromDiagramText(const QString& aText, TZORDiagramFormat 
 
 void TKVNBaseLabel::CheckIntersetions()
 {
-  std::vector<TCrossShape> shapes;
+  if (!fThread) {
+    fThread = TIntersectThread::Acquire([this](std::uint64_t aGeneration, std::vector<TIntSecPoint>&& aPoints) {
+      std::lock_guard lock(fCriticalSection);
+      if (aGeneration == fIntersectGen) fIntersect = std::move(aPoints);
+    });
+  }
+  std::vector<TCrossShape> shapes = fThread->Buffer();
   std::uint64_t generation = 0;
   {
     std::lock_guard lock(fCriticalSection);
@@ -398,15 +404,9 @@ void TKVNBaseLabel::CheckIntersetions()
     shapes.reserve(fItems.size());
     for (const auto& item : fItems) {
       if (!item->IsVisible()) continue;
-      TCrossShape shape = CrossShapeOf(*item);
-      if (shape.Kind != TCrossKind::ckNone) shapes.push_back(std::move(shape));
+      // Filled in place: the snapshot of a load copies each shape once.
+      if (!CrossShapeOf(*item, shapes.emplace_back())) shapes.pop_back();
     }
-  }
-  if (!fThread) {
-    fThread = std::make_unique<TIntersectThread>([this](std::uint64_t aGeneration, std::vector<TIntSecPoint>&& aPoints) {
-      std::lock_guard lock(fCriticalSection);
-      if (aGeneration == fIntersectGen) fIntersect = std::move(aPoints);
-    });
   }
   fThread->Request(std::move(shapes), generation);
 }
@@ -426,10 +426,8 @@ void TKVNBaseLabel::RemoveIntersections(std::int32_t aInID)
 
 void TKVNBaseLabel::StopIntersections()
 {
-  if (fThread) {
-    fThread->Stop();
-    fThread.reset();
-  }
+  // The worker stays for the next document (or the next load).
+  TIntersectThread::Release(std::move(fThread));
 }
 
 bool TKVNBaseLabel::IntersectionsBusy() const

@@ -818,7 +818,7 @@ public:
   void CheckIntersetions();
   // Removes the crossing points naming the item (before it is freed).
   void RemoveIntersections(std::int32_t aInID);
-  // Stops the worker and joins it; the next request starts it again.
+  // Stops the pass and lets the worker go; the next request takes one again.
   void StopIntersections();
   // A pass is running or waiting.
   bool IntersectionsBusy() const;

@@ -302,8 +302,10 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
     symbol->ReadData(aReader);
     AddSymbol(std::move(symbol));
   }
-  for (std::int32_t n = aReader.ReadCount(kMinItemRecord); n > 0; --n)
-    ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
+  const std::int32_t count = aReader.ReadCount(kMinItemRecord);
+  // The count is bounded by the bytes that remain.
+  fItems.reserve(fItems.size() + static_cast<std::size_t>(count));
+  for (std::int32_t n = count; n > 0; --n) ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
   QStringList warnings;
   AddItemWarnings(*this, warnings);
   warnings << EndLoad(true);

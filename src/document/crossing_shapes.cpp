@@ -5,11 +5,19 @@
 #include "document/crossings.h"
 #include "items/geometry/arc.h"
 
+#include <algorithm>
+
 using enum TZORItemType;
 
 TCrossShape CrossShapeOf(const TKVNBaseItem& aItem)
 {
   TCrossShape s;
+  if (!CrossShapeOf(aItem, s)) s = TCrossShape{};
+  return s;
+}
+
+bool CrossShapeOf(const TKVNBaseItem& aItem, TCrossShape& s)
+{
   s.InID = aItem.InID();
   const TZORPto p1 = aItem.GetPoint(1);
   const TZORPto p2 = aItem.GetPoint(2);
@@ -20,12 +28,18 @@ TCrossShape CrossShapeOf(const TKVNBaseItem& aItem)
   switch (aItem.ItemType()) {
     case itLine:
     case itArrowLine:
+      // The commonest kinds: their box is that of their two points.
       s.Kind = TCrossKind::ckSegments;
-      s.Points = {p1, p2};
-      break;
+      s.Points.assign(2, p1);
+      s.Points[1] = p2;
+      s.MinX = std::min(p1.bX, p2.bX);
+      s.MaxX = std::max(p1.bX, p2.bX);
+      s.MinY = std::min(p1.bY, p2.bY);
+      s.MaxY = std::max(p1.bY, p2.bY);
+      return true;
     case itDim:
       s.Kind = TCrossKind::ckSegments;
-      s.Points = {aItem.GetPoint(5), aItem.GetPoint(6)};
+      s.Points = TZORPointList{aItem.GetPoint(5), aItem.GetPoint(6)};
       break;
     case itPolyLine:
     case itPolygon:
@@ -35,9 +49,16 @@ TCrossShape CrossShapeOf(const TKVNBaseItem& aItem)
       break;
     case itRectangle:
       s.Kind = TCrossKind::ckSegments;
-      s.Points = {{p1.bX, p1.bY}, {p2.bX, p1.bY}, {p2.bX, p2.bY}, {p1.bX, p2.bY}};
+      s.Points.assign(4, p1);
+      s.Points[1] = {p2.bX, p1.bY};
+      s.Points[2] = p2;
+      s.Points[3] = {p1.bX, p2.bY};
       s.Closed = true;
-      break;
+      s.MinX = std::min(p1.bX, p2.bX);
+      s.MaxX = std::max(p1.bX, p2.bX);
+      s.MinY = std::min(p1.bY, p2.bY);
+      s.MaxY = std::max(p1.bY, p2.bY);
+      return true;
     case itCircle:
       s.Kind = TCrossKind::ckCircle;
       centre();
@@ -62,6 +83,7 @@ TCrossShape CrossShapeOf(const TKVNBaseItem& aItem)
       break;
     default: break;
   }
-  if (s.Kind != TCrossKind::ckNone) s.Seal();
-  return s;
+  if (s.Kind == TCrossKind::ckNone) return false;
+  s.Seal();
+  return true;
 }

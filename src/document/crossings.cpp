@@ -257,6 +257,13 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
   std::uint64_t tests = 0;
   bool cancelled = false;
   for (std::size_t p = 0; p < order.size() && !cancelled; ++p) {
+    // Shapes far apart meet no box: the walk also looks for a newer request
+    // every so many shapes, or a pass over a sparse drawing would never stop
+    // early.
+    if ((p & 255u) == 0 && aCancel != nullptr && aCancel->load(std::memory_order_relaxed)) {
+      cancelled = true;
+      break;
+    }
     const TSweepBox& a = order[p];
     for (std::size_t q = p + 1; q < order.size(); ++q) {
       const TSweepBox& b = order[q];

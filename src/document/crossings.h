@@ -15,6 +15,7 @@
 // not merged: a point where several pieces meet can appear more than once.
 
 #include "document/int_sec_point.h"
+#include "foundation/point_list.h"
 #include "foundation/types.h"
 
 #include <atomic>
@@ -29,8 +30,9 @@ struct TCrossShape {
   std::int32_t InID = 0;
   TCrossKind Kind = TCrossKind::ckNone;
   // Segment items: the chain of points; a closed chain also joins the last
-  // point to the first.
-  std::vector<TZORPto> Points;
+  // point to the first. Lines and rectangles keep theirs inside the shape,
+  // so that the snapshot of a load is one allocation, not one per item.
+  TZORPointList Points;
   bool Closed = false;
   // Circle, arc, ellipse.
   std::int64_t CX = 0, CY = 0, RX = 0, RY = 0;
@@ -47,6 +49,9 @@ struct TCrossShape {
 
 // The shape of an item, ckNone for kinds that take part in no crossing.
 TCrossShape CrossShapeOf(const TKVNBaseItem& aItem);
+// The same into a fresh shape, false (and aShape left undefined) for a kind
+// that takes part in no crossing.
+bool CrossShapeOf(const TKVNBaseItem& aItem, TCrossShape& aShape);
 
 // Appends the crossing points of A and B to aOut, naming A's internal id
 // first. Answers the number appended.

@@ -7,12 +7,92 @@ TIntersectThread::~TIntersectThread()
   Stop();
 }
 
+namespace {
+
+// Idle workers of the process. The pool is never destroyed: a document that
+// goes during the process's exit still parks its worker, and idle workers
+// only wait for a request.
+struct TParkedWorkers {
+  std::mutex Mutex;
+  std::vector<std::unique_ptr<TIntersectThread>> Idle;
+};
+
+TParkedWorkers& Parked()
+{
+  static auto* parked = new TParkedWorkers;
+  return *parked;
+}
+
+// More idle workers than documents open at once are seldom needed.
+constexpr std::size_t kMaxParked = 4;
+// The largest snapshot whose memory a worker keeps for the next one.
+constexpr std::size_t kMaxSpareShapes = 1u << 16;
+
+}  // namespace
+
+std::unique_ptr<TIntersectThread> TIntersectThread::Acquire(TPublish aPublish)
+{
+  std::unique_ptr<TIntersectThread> worker;
+  {
+    TParkedWorkers& parked = Parked();
+    std::lock_guard lock(parked.Mutex);
+    if (!parked.Idle.empty()) {
+      worker = std::move(parked.Idle.back());
+      parked.Idle.pop_back();
+    }
+  }
+  if (!worker) return std::make_unique<TIntersectThread>(std::move(aPublish));
+  // A pass of the document before may still be running to its next check:
+  // a new lease keeps its points (and its state) from the new document.
+  std::scoped_lock lock(worker->fMutex, worker->fPublishMutex);
+  ++worker->fLease;
+  worker->fPublish = std::move(aPublish);
+  return worker;
+}
+
+void TIntersectThread::Release(std::unique_ptr<TIntersectThread> aThread)
+{
+  if (!aThread) return;
+  if (aThread->Quiesce()) {
+    TParkedWorkers& parked = Parked();
+    std::lock_guard lock(parked.Mutex);
+    if (parked.Idle.size() < kMaxParked) {
+      parked.Idle.push_back(std::move(aThread));
+      return;
+    }
+  }
+  aThread->Stop();
+}
+
+bool TIntersectThread::Quiesce()
+{
+  bool stopped = false;
+  {
+    std::lock_guard lock(fMutex);
+    fPending.reset();
+    // The pass ends at its next check; nobody waits for it.
+    if (fRunning) fCancel.store(true);
+    stopped = fStop;
+  }
+  // Once this returns no publish of the document can run or start.
+  std::scoped_lock lock(fMutex, fPublishMutex);
+  ++fLease;
+  fPublish = nullptr;
+  return !stopped;
+}
+
+std::vector<TCrossShape> TIntersectThread::Buffer()
+{
+  std::lock_guard lock(fMutex);
+  return std::move(fSpare);
+}
+
 void TIntersectThread::Request(std::vector<TCrossShape> aShapes, std::uint64_t aGeneration)
 {
   {
     std::lock_guard lock(fMutex);
     if (fStop) return;
-    fPending = TJob{std::move(aShapes), aGeneration};
+    fPending = TJob{std::move(aShapes), aGeneration, fLease};
     if (fRunning) fCancel.store(true);
   }
   fWake.notify_one();
@@ -33,7 +113,7 @@ void TIntersectThread::Stop()
 bool TIntersectThread::Busy() const
 {
   std::lock_guard lock(fMutex);
-  return fRunning || fPending.has_value();
+  return (fRunning && fRunningLease == fLease) || fPending.has_value();
 }
 
 bool TIntersectThread::WaitIdle(std::chrono::milliseconds aTimeout) const
@@ -51,6 +131,7 @@ void TIntersectThread::Run()
     TJob job = std::move(*fPending);
     fPending.reset();
     fRunning = true;
+    fRunningLease = job.Lease;
     fCancel.store(false);
     lock.unlock();
     // Nothing may leave the thread: a failed pass is counted and dropped,
@@ -61,7 +142,8 @@ void TIntersectThread::Run()
       if (stats.Cancelled) {
         ++fCancelled;
       } else {
-        fPublish(job.Generation, std::move(points));
+        std::lock_guard publish(fPublishMutex);
+        if (fPublish && job.Lease == fLease) fPublish(job.Generation, std::move(points));
         ++fFinished;
       }
     } catch (...) {
@@ -69,6 +151,8 @@ void TIntersectThread::Run()
     }
     job.Shapes.clear();
     lock.lock();
+    if (job.Shapes.capacity() <= kMaxSpareShapes && job.Shapes.capacity() > fSpare.capacity())
+      fSpare = std::move(job.Shapes);
     fRunning = false;
     if (!fPending.has_value()) fIdle.notify_all();
   }

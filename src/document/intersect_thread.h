@@ -8,6 +8,10 @@
 // document's. An error in a pass drops that pass and the worker goes on with
 // the next request. Stopping (and the destructor) cancels the pass and joins
 // the thread.
+//
+// Starting a thread costs more than loading a small document, so a document
+// that goes (or loads another file) parks its worker idle for the next
+// document of the process instead of joining it (Acquire, Release).
 
 #include "document/crossings.h"
 
@@ -16,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -28,6 +33,13 @@ public:
   using TPublish = std::function<void(std::uint64_t aGeneration, std::vector<TIntSecPoint>&& aPoints)>;
 
   explicit TIntersectThread(TPublish aPublish);
+  // A parked worker publishing through aPublish, or a new one.
+  static std::unique_ptr<TIntersectThread> Acquire(TPublish aPublish);
+  // Cancels the running pass, drops a waiting snapshot, waits until the
+  // worker is idle and forgets its publish function, so that nothing of the
+  // document that held it runs afterwards; then parks it for Acquire (or
+  // stops it when enough are parked).
+  static void Release(std::unique_ptr<TIntersectThread> aThread);
   ~TIntersectThread();
   TIntersectThread(const TIntersectThread&) = delete;
   TIntersectThread& operator=(const TIntersectThread&) = delete;
@@ -35,6 +47,9 @@ public:
   // The snapshot to cross next, replacing one still waiting; a running pass
   // stops at its next check.
   void Request(std::vector<TCrossShape> aShapes, std::uint64_t aGeneration);
+  // An empty list to fill with the next snapshot: the memory of a finished
+  // pass when there is one, so that a snapshot does not touch fresh pages.
+  std::vector<TCrossShape> Buffer();
   // Cancels the running pass, drops a waiting snapshot and joins the thread.
   // Safe to call more than once.
   void Stop();
@@ -53,15 +68,25 @@ private:
   struct TJob {
     std::vector<TCrossShape> Shapes;
     std::uint64_t Generation = 0;
+    std::uint64_t Lease = 0;  // the holder that asked for it
   };
 
   void Run();
+  // The first step of Release; false for a stopped worker.
+  bool Quiesce();
 
+  // The publish function and the lease of the current holder, guarded by
+  // fPublishMutex (fLease changes under both locks). A publish runs under
+  // that lock, so that letting the worker go never waits for a pass.
+  std::mutex fPublishMutex;
   TPublish fPublish;
+  std::uint64_t fLease = 0;
+  std::uint64_t fRunningLease = 0;
   mutable std::mutex fMutex;
   mutable std::condition_variable fWake;
   mutable std::condition_variable fIdle;
   std::optional<TJob> fPending;
+  std::vector<TCrossShape> fSpare;  // emptied, its capacity kept
   bool fRunning = false;
   bool fStop = false;
   std::atomic<bool> fCancel{false};

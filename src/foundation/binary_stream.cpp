@@ -91,34 +91,11 @@ T TZORBinaryReader::ReadLittle(const char* aWhat)
   return qFromLittleEndian<T>(b);
 }
 
-std::uint8_t TZORBinaryReader::ReadUInt8()
-{
-  return ReadLittle<std::uint8_t>("a byte");
-}
-std::int8_t TZORBinaryReader::ReadInt8()
-{
-  return static_cast<std::int8_t>(ReadUInt8());
-}
-std::uint16_t TZORBinaryReader::ReadUInt16()
-{
-  return ReadLittle<std::uint16_t>("a 16-bit integer");
-}
-std::int16_t TZORBinaryReader::ReadInt16()
-{
-  return static_cast<std::int16_t>(ReadUInt16());
-}
-std::uint32_t TZORBinaryReader::ReadUInt32()
-{
-  return ReadLittle<std::uint32_t>("a 32-bit integer");
-}
-std::int32_t TZORBinaryReader::ReadInt32()
-{
-  return static_cast<std::int32_t>(ReadUInt32());
-}
-std::int64_t TZORBinaryReader::ReadInt64()
-{
-  return static_cast<std::int64_t>(ReadLittle<std::uint64_t>("a 64-bit integer"));
-}
+template std::uint8_t TZORBinaryReader::ReadLittle<std::uint8_t>(const char*);
+template std::uint16_t TZORBinaryReader::ReadLittle<std::uint16_t>(const char*);
+template std::uint32_t TZORBinaryReader::ReadLittle<std::uint32_t>(const char*);
+template std::uint64_t TZORBinaryReader::ReadLittle<std::uint64_t>(const char*);
+
 float TZORBinaryReader::ReadSingle()
 {
   return std::bit_cast<float>(ReadLittle<std::uint32_t>("a single-precision number"));

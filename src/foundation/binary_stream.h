@@ -16,7 +16,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class QIODevice;
@@ -34,13 +36,15 @@ class TZORBinaryReader {
   TZORBinaryReader(const TZORBinaryReader&) = delete;
   TZORBinaryReader& operator=(const TZORBinaryReader&) = delete;
 
-  std::int8_t ReadInt8();
-  std::int16_t ReadInt16();
-  std::int32_t ReadInt32();
-  std::int64_t ReadInt64();
-  std::uint8_t ReadUInt8();
-  std::uint16_t ReadUInt16();
-  std::uint32_t ReadUInt32();
+  // The integers of a record in memory are read inline: a load reads a
+  // dozen per item.
+  std::int8_t ReadInt8() { return static_cast<std::int8_t>(ReadUInt8()); }
+  std::int16_t ReadInt16() { return static_cast<std::int16_t>(ReadUInt16()); }
+  std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
+  std::int64_t ReadInt64() { return static_cast<std::int64_t>(ReadInMemory<std::uint64_t>("a 64-bit integer")); }
+  std::uint8_t ReadUInt8() { return ReadInMemory<std::uint8_t>("a byte"); }
+  std::uint16_t ReadUInt16() { return ReadInMemory<std::uint16_t>("a 16-bit integer"); }
+  std::uint32_t ReadUInt32() { return ReadInMemory<std::uint32_t>("a 32-bit integer"); }
   float ReadSingle();
   double ReadDouble();
   // Any non-zero byte reads as true.
@@ -74,6 +78,19 @@ class TZORBinaryReader {
   void ReadExact(void* aTarget, std::int64_t aCount, const char* aWhat);
   template <typename T>
   T ReadLittle(const char* aWhat);
+  // The common case, in memory with enough bytes left; otherwise ReadLittle.
+  template <typename T>
+  T ReadInMemory(const char* aWhat)
+  {
+    if (std::endian::native == std::endian::little && fDevice == nullptr && fPos >= 0 &&
+        fBytes.size() - fPos >= static_cast<qsizetype>(sizeof(T))) {
+      T value;
+      std::memcpy(&value, fBytes.constData() + fPos, sizeof(T));
+      fPos += static_cast<std::int64_t>(sizeof(T));
+      return value;
+    }
+    return ReadLittle<T>(aWhat);
+  }
   std::uint64_t Read7BitEncoded();
 
   // A random-access device is read where it stands; anything else is read

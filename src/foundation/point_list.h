@@ -32,6 +32,11 @@ public:
   TZORPointList& operator=(const TZORPointList& aOther);
   TZORPointList& operator=(TZORPointList&& aOther) noexcept;
   TZORPointList& operator=(const TZORPtoA& aPoints);
+  TZORPointList& operator=(std::initializer_list<TZORPto> aPoints)
+  {
+    assign(aPoints.begin(), aPoints.end());
+    return *this;
+  }
   ~TZORPointList();
 
   operator TZORPtoA() const { return TZORPtoA(begin(), end()); }

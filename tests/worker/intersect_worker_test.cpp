@@ -1,8 +1,9 @@
 // The intersection worker on its own, built with ThreadSanitizer: requests
 // from one thread while passes run on the worker, results put in place under
 // a lock only while their generation is current (as the document does),
-// cancelled passes, a failing publish that does not stop the worker, and
-// stopping or destroying it in the middle of a pass.
+// cancelled passes, a failing publish that does not stop the worker,
+// stopping or destroying it in the middle of a pass, and a worker let go in
+// the middle of a pass serving the next holder.
 
 #include "document/intersect_thread.h"
 
@@ -132,4 +133,35 @@ TEST(IntersectWorker, StoppingAndDestroyingMidPassJoinPromptly)
   worker.Stop();
   worker.Request(Grid(3, 0), target.Next());
   EXPECT_FALSE(worker.Busy());
+}
+
+TEST(IntersectWorker, AWorkerLetGoMidPassServesTheNextHolderOnly)
+{
+  for (int round = 0; round < 4; ++round) {
+    auto first = std::make_unique<TTarget>();
+    auto worker = TIntersectThread::Acquire(first->Publisher());
+    worker->Request(Grid(600, 0), first->Next());  // a long pass
+    std::this_thread::sleep_for(std::chrono::milliseconds(round * 2));
+    const auto start = std::chrono::steady_clock::now();
+    TIntersectThread::Release(std::move(worker));
+    // Letting go waits for no pass, and nothing reaches the first holder
+    // afterwards: it may go at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    const int publishedBefore = first->published;
+    first.reset();
+
+    TTarget second;
+    auto next = TIntersectThread::Acquire(second.Publisher());
+    const std::uint64_t generation = second.Next();
+    next->Request(Grid(4, 5000000), generation);
+    ASSERT_TRUE(next->WaitIdle(60s));
+    {
+      std::lock_guard guard(second.lock);
+      EXPECT_EQ(second.published, 1);
+      ASSERT_EQ(second.points.size(), 16u);
+      EXPECT_GE(second.points.front().Point().bX, 5000000);
+    }
+    EXPECT_LE(publishedBefore, 1);
+    TIntersectThread::Release(std::move(next));
+  }
 }
