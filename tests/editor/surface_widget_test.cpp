@@ -44,6 +44,16 @@ std::unique_ptr<TKVNEditor> Surface(TKorvaneFMX* aDoc, int aW = 700, int aH = 50
 
 QColor Pixel(const QImage& aImage, int x, int y) { return aImage.pixelColor(x, y); }
 
+// Blue outline of aPen millimetres over a yellow fill, so that pen and fill
+// pixels tell apart from the white label.
+void BlueOverYellow(TKVN2DItem* aItem, float aPen)
+{
+  aItem->SetPenWidth(aPen);
+  aItem->SetColor(0xFF0000FF);
+  aItem->SetFilled(true);
+  aItem->SetBackColor(0xFFFFFF00);
+}
+
 bool Dark(const QColor& c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
 
 // Some pixel of the 3 x 3 square around (x, y) has the colour.
@@ -246,10 +256,7 @@ TEST(SurfaceWidget, PartialPaintKeepsAStrokeReachingIn)
   auto doc = SmallDocument();
   auto* rect = dynamic_cast<TKVN2DItem*>(doc->AddBaseRectangle(5000, 5000, 5000, 5000));
   ASSERT_NE(rect, nullptr);
-  rect->SetPenWidth(3.0f);
-  rect->SetColor(0xFF0000FF);
-  rect->SetFilled(true);
-  rect->SetBackColor(0xFFFFFF00);
+  BlueOverYellow(rect, 3.0f);
   auto s = Surface(doc.get());
   s->SetZoom(TZORZoom::zm400);
   TKVNBackEditor* b = s->BackEditor();
@@ -275,10 +282,7 @@ TEST(SurfaceWidget, ZoomedCircleKeepsPlaceAndPenWidth)
   auto doc = SmallDocument();
   auto* circle = dynamic_cast<TKVN2DItem*>(doc->AddBaseCircle(25000, 20000, 5000));
   ASSERT_NE(circle, nullptr);
-  circle->SetPenWidth(1.0f);
-  circle->SetColor(0xFF0000FF);
-  circle->SetFilled(true);
-  circle->SetBackColor(0xFFFFFF00);
+  BlueOverYellow(circle, 1.0f);
   auto s = Surface(doc.get());
   s->SetZoom(TZORZoom::zm400);
   TKVNBackEditor* b = s->BackEditor();
