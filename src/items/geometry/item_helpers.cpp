@@ -70,10 +70,15 @@ void AddBoxRows(TKVN2DItem& aItem, const TZORInpectorBaseTypes& aPropsBase, cons
                                    m.GetSize(TZORMeasureType::mtLabelWidth, true),
                                    m.GetSize(TZORMeasureType::mtLabelHeight, true), units);
   if (aPropsBase.Contains(iyRadio) && TJSONUtils::NotPropExists(jA, 1, Ord(iyRadio))) {
-    const std::int64_t maxRadio = std::max(m.GetSize(TZORMeasureType::mtLabelWidth, false) / 2,
-                                           m.GetSize(TZORMeasureType::mtLabelHeight, false) / 2);
-    TJSONUtils::AddPropRadio(jA, 0, maxRadio, aRadio, 1, scale, iyRadio, units);
+    TJSONUtils::AddPropRadio(jA, 0, MaxCornerRadius(aItem), aRadio, 1, scale, iyRadio, units);
   }
+}
+
+std::int64_t MaxCornerRadius(const TKVNBaseItem& aItem)
+{
+  const TKVNMeasure& m = *aItem.ZOLab().Measure();
+  return std::max(m.GetSize(TZORMeasureType::mtLabelWidth, false) / 2,
+                  m.GetSize(TZORMeasureType::mtLabelHeight, false) / 2);
 }
 
 QString SvgBoxRect(TKVN2DItem& aItem, std::int32_t aRadius, TZOLineType aLineType, TZORExportSVG aExport,

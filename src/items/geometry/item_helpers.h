@@ -55,6 +55,10 @@ void AddBoxRows(TKVN2DItem& aItem, const TZORInpectorBaseTypes& aPropsBase, cons
 QString SvgBoxRect(TKVN2DItem& aItem, std::int32_t aRadius, TZOLineType aLineType, TZORExportSVG aExport,
                    float aFactor, bool aWithID);
 
+// The largest corner radius the inspector offers: half the label's longer
+// side, in base units.
+std::int64_t MaxCornerRadius(const TKVNBaseItem& aItem);
+
 // A pasted copy lands one paste offset (2 mm on paper) right and down of the
 // copied item, its bounds follow, and it joins the selection quietly.
 void PlacePasted(TKVNBaseItem& aItem);

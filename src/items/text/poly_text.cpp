@@ -953,10 +953,8 @@ void TKVNBasePoly::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const 
     return aPropsBase.Contains(aGroup) && TJSONUtils::NotPropExists(jA, 1, Ord(aGroup));
   };
   if (aPropsBase.Contains(iyBorder)) {
-    const TKVNMeasure& m = *ZOLab().Measure();
-    const std::int64_t maxRadio = std::max(m.GetSize(TZORMeasureType::mtLabelWidth, false) / 2,
-                                           m.GetSize(TZORMeasureType::mtLabelHeight, false) / 2);
-    TJSONUtils::AddPropRadio(jA, 0, maxRadio, ZOLab().GetVal(fRadio, false), 3, 1, iyBorder, Units());
+    TJSONUtils::AddPropRadio(jA, 0, geoitem::MaxCornerRadius(*this), ZOLab().GetVal(fRadio, false), 3, 1, iyBorder,
+                             Units());
   }
   if (wanted(iyBack)) TJSONUtils::AddPropBack(jA, fBackColor, fFill, 1, 2, 2);
   if (wanted(iyPadding)) TJSONUtils::AddPropPadding(jA, GetPaddingX(), GetPaddingY());

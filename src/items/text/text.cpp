@@ -532,10 +532,7 @@ void TKVNBaseText::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const 
     return aPropsBase.Contains(aGroup) && TJSONUtils::NotPropExists(jA, 1, Ord(aGroup));
   };
   if (aPropsBase.Contains(iyBorder)) {
-    const TKVNMeasure& m = *ZOLab().Measure();
-    const std::int64_t maxRadio = std::max(m.GetSize(TZORMeasureType::mtLabelWidth, false) / 2,
-                                           m.GetSize(TZORMeasureType::mtLabelHeight, false) / 2);
-    TJSONUtils::AddPropRadio(jA, 0, maxRadio, GetRadio(), 3, 1, iyBorder, TZORUnits::unMM);
+    TJSONUtils::AddPropRadio(jA, 0, geoitem::MaxCornerRadius(*this), GetRadio(), 3, 1, iyBorder, TZORUnits::unMM);
   }
   if (wanted(iyBack)) TJSONUtils::AddPropBack(jA, fBackColor, fFill, 1, 2, 2);
   if (wanted(iyPadding)) TJSONUtils::AddPropPadding(jA, GetPaddingX(), GetPaddingY());
