@@ -4,6 +4,8 @@
 #include "document/base_item.h"
 
 #include "document/base_label.h"
+#include "document/item_cast.h"
+#include "document/item_services.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/undo.h"
@@ -15,6 +17,7 @@
 #include "foundation/svg_writer.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
+#include "items/geometry/base_package.h"
 
 #include <algorithm>
 #include <array>
@@ -23,6 +26,7 @@
 #include <new>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 // ---------------------------------------------------------------- allocation
@@ -116,18 +120,59 @@ void TKVNBaseItem::operator delete(void* aItem, std::size_t aSize) noexcept
 
 // ---------------------------------------------------------------- construction
 
-QString TKVNBaseItem::KindName(TZORItemType aType, std::int32_t aInID)
+qsizetype TKVNBaseItem::KindNameLatin1(TZORItemType aType, std::int32_t aInID, char (&aBuffer)[kKindNameChars])
 {
-  // Built by hand: every item read from a file passes here before its
-  // record names it, and QString::arg costs a quarter of a load.
+  // Built by hand: QString::arg cost a quarter of a load.
+  const QLatin1String kind = ItemTypeLatin1(aType);
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, aInID).ptr;
-  const auto written = static_cast<qsizetype>(end - digits);
-  QString name = ItemTypeName(aType);
-  name.reserve(name.size() + std::max<qsizetype>(written, 3));
-  for (qsizetype pad = written; pad < 3; ++pad) name.append(QLatin1Char('0'));
-  name.append(QLatin1String(digits, written));
-  return name;
+  const auto written = static_cast<std::size_t>(end - digits);
+  std::size_t n = static_cast<std::size_t>(kind.size());
+  std::memcpy(aBuffer, kind.data(), n);
+  for (std::size_t pad = written; pad < 3; ++pad) aBuffer[n++] = '0';
+  std::memcpy(aBuffer + n, digits, written);
+  return static_cast<qsizetype>(n + written);
+}
+
+bool TKVNBaseItem::IsKindName(TZORItemType aType, std::int32_t aInID, const char* aText, qsizetype aCount)
+{
+  if (aInID < 0) {
+    char name[kKindNameChars];
+    return QLatin1String(aText, aCount) == QLatin1String(name, KindNameLatin1(aType, aInID, name));
+  }
+  // Every item of a load passes here: the id's digits (at least three) are
+  // compared first, from the right, then the kind's name.
+  char digits[12];
+  char* const end = digits + sizeof digits;
+  char* d = end;
+  auto v = static_cast<std::uint32_t>(aInID);
+  do {
+    *--d = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (end - d < 3) *--d = '0';
+  const QLatin1String kind = ItemTypeLatin1(aType);
+  const qsizetype count = end - d;
+  if (aCount != kind.size() + count) return false;
+  const char* tail = aText + kind.size();
+  for (qsizetype i = 0; i < count; ++i)
+    if (tail[i] != d[i]) return false;
+  for (qsizetype i = 0; i < kind.size(); ++i)
+    if (aText[i] != kind.data()[i]) return false;
+  return true;
+}
+
+QString TKVNBaseItem::KindName(TZORItemType aType, std::int32_t aInID)
+{
+  char name[kKindNameChars];
+  return QString::fromLatin1(name, KindNameLatin1(aType, aInID, name));
+}
+
+bool TKVNBaseItem::HasID(const QString& aName, Qt::CaseSensitivity aCase) const
+{
+  if (!fDefaultID) return fID.compare(aName, aCase) == 0;
+  char name[kKindNameChars];
+  return QLatin1String(name, KindNameLatin1(fItemType, fInID, name)).compare(aName, aCase) == 0;
 }
 
 TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
@@ -138,7 +183,7 @@ TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPrev
     fInID = aOwner.NextID();
   // Only the item the reader asked for is named by its record: items its
   // constructor may create in turn are named as usual.
-  if (!std::exchange(aOwner.fRecordNamesItem, false)) fID = KindName(aType, fInID);
+  fDefaultID = !std::exchange(aOwner.fRecordNamesItem, false);
   // The base layer, not the active one: the creator takes the active
   // layer's defaults afterwards.
   fLayer = aOwner.LayersCount() > 0 ? aOwner.GetLayer(1) : nullptr;
@@ -165,10 +210,12 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
     doc.fPreview.push_back(std::move(aItem));
     return;
   }
-  {
-    std::lock_guard lock(doc.fCriticalSection);
-    doc.fItems.push_back(std::move(aItem));
-  }
+  // The crossings worker reads a snapshot, never the list itself: adding
+  // needs no lock (a load adds thousands).
+  doc.fItems.push_back(std::move(aItem));
+  doc.fAdded.Kinds |= std::uint64_t{1} << Ord(item->fItemType);
+  if (!doc.fAdded.CodeChecks) doc.fAdded.CodeChecks = ItemAs<IZORCodeCheck>(item) != nullptr;
+  if (!doc.fAdded.Dies) doc.fAdded.Dies = ItemAs<const TKVNBasePackage>(item) != nullptr;
   ++doc.fItemsGeneration;
   doc.SetModified(true);
   // A preview copy shares its original's internal id, so only items of the
@@ -191,12 +238,13 @@ bool TKVNBaseItem::Allows(TZOLayerOp aOption) const
 
 void TKVNBaseItem::SetID(const QString& aValue)
 {
-  if (aValue == fID) return;
+  if (HasID(aValue)) return;
   const QString name = TrimBlanks(aValue).toString();
   if (fOwner->Options().Contains(TKorvaneOption::loUniqueID) && fOwner->IDInUse(name, this))
     throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("RepeatID")));
   fOwner->ItemChanged(0, this);
   fID = name;
+  fDefaultID = false;
 }
 
 void TKVNBaseItem::SetProvisionalID(const QString& aValue)
@@ -205,8 +253,11 @@ void TKVNBaseItem::SetProvisionalID(const QString& aValue)
   // duplicate must not abort the load: the uniqueness check is for names
   // the user types.
   const QString name = TrimBlanks(aValue).toString();
-  if (name == fID) return;
-  if (!fOwner->IDInUse(name, this)) fID = name;
+  if (HasID(name)) return;
+  if (!fOwner->IDInUse(name, this)) {
+    fID = name;
+    fDefaultID = false;
+  }
 }
 
 void TKVNBaseItem::SetLayer(TKVNLayer* aValue)
@@ -241,23 +292,6 @@ void TKVNBaseItem::SetAngle(TZORAngle aValue)
 }
 
 // ---------------------------------------------------------------- points
-
-TZORPto TKVNBaseItem::GetPoint(std::int32_t aIndex) const
-{
-  if (aIndex < 1 || aIndex > NumPoints()) return {};
-  return fPoints[static_cast<std::size_t>(aIndex - 1)];
-}
-
-void TKVNBaseItem::SetPoint(std::int32_t aIndex, const TZORPto& aValue)
-{
-  if (aIndex < 1 || aIndex > NumPoints()) return;
-  fPoints[static_cast<std::size_t>(aIndex - 1)] = aValue;
-}
-
-void TKVNBaseItem::SetBase(std::int32_t aIndex, std::int64_t baseX, std::int64_t baseY)
-{
-  SetPoint(aIndex, TZORPto{baseX, baseY});
-}
 
 void TKVNBaseItem::SetBaseX(std::int32_t aIndex, std::int64_t baseX)
 {
@@ -472,7 +506,7 @@ void TKVNBaseItem::SvgIdAttribute(bool aWithID, QString& aText) const
     aText.clear();
     return;
   }
-  QString id = fID;
+  QString id = ID();
   id.remove(QLatin1Char(' '));
   // The ID comes from documents: escaped so that it cannot close the
   // attribute or add markup.

@@ -72,7 +72,12 @@ public:
 
   TKVNBaseLabel& ZOLab() const { return *fOwner; }
   std::int32_t InID() const { return fInID; }
-  const QString& ID() const { return fID; }
+  // The name. Most items keep the name they were given as new items (their
+  // kind and internal id); that one is built when asked for, so that a
+  // document of thousands of items holds no string for it.
+  QString ID() const { return fDefaultID ? KindName(fItemType, fInID) : fID; }
+  // Whether the name is aName, without building the default name.
+  bool HasID(const QString& aName, Qt::CaseSensitivity aCase = Qt::CaseSensitive) const;
   // A name the user gives: stored without white space at either end. With
   // the document's loUniqueID a name another item carries (ignoring case)
   // raises the "RepeatID" error and changes nothing.
@@ -121,12 +126,20 @@ public:
   // The most points one item can hold: its records count them in 16 bits.
   static constexpr std::int32_t kMaxPoints = 32767;
 
-  virtual std::int32_t NumPoints() const { return static_cast<std::int32_t>(fPoints.size()); }
+  // Inline, as are the plain point accessors: loads, snapshots and drawing
+  // call them for every point.
+  std::int32_t NumPoints() const { return static_cast<std::int32_t>(fPoints.size()); }
   const TZORPointList& Points() const { return fPoints; }
-  TZORPto GetPoint(std::int32_t aIndex) const;
+  TZORPto GetPoint(std::int32_t aIndex) const
+  {
+    return aIndex >= 1 && aIndex <= NumPoints() ? fPoints[static_cast<std::size_t>(aIndex - 1)] : TZORPto{};
+  }
   // These store without an undo command or a recalculation.
-  void SetPoint(std::int32_t aIndex, const TZORPto& aValue);
-  void SetBase(std::int32_t aIndex, std::int64_t baseX, std::int64_t baseY);
+  void SetPoint(std::int32_t aIndex, const TZORPto& aValue)
+  {
+    if (aIndex >= 1 && aIndex <= NumPoints()) fPoints[static_cast<std::size_t>(aIndex - 1)] = aValue;
+  }
+  void SetBase(std::int32_t aIndex, std::int64_t baseX, std::int64_t baseY) { SetPoint(aIndex, {baseX, baseY}); }
   void SetBaseX(std::int32_t aIndex, std::int64_t baseX);
   void SetBaseY(std::int32_t aIndex, std::int64_t baseY);
   // In the document's unit.
@@ -330,9 +343,14 @@ protected:
   bool VariablePoints() const;
   // The name of a new item: its kind's name and its internal id with at
   // least three digits ("Line007").
+  static constexpr std::size_t kKindNameChars = 32;
   static QString KindName(TZORItemType aType, std::int32_t aInID);
+  // The same name as Latin-1 text in aBuffer; returns its length.
+  static qsizetype KindNameLatin1(TZORItemType aType, std::int32_t aInID, char (&aBuffer)[kKindNameChars]);
+  // Whether the aCount bytes at aText are KindName(aType, aInID).
+  static bool IsKindName(TZORItemType aType, std::int32_t aInID, const char* aText, qsizetype aCount);
 
-  QString fID;
+  QString fID;  // unused while fDefaultID
   TZORItemType fItemType;
   TAlphaColor fColor = 0xFF000000;
   TZOLayerOpts fOptions = kDefaultLayerOpts;
@@ -352,6 +370,7 @@ protected:
   std::int16_t aRow = 0, aCol = 0;  // sheet cell of a preview copy
   std::int64_t fmx = 0, fmy = 0;    // pending move delta of grid and target moves
   bool fFromPreview = false;
+  bool fDefaultID = false;  // the name is KindName(fItemType, fInID)
 
 private:
   friend class TKVNBaseLabel;    // the selection sets the state

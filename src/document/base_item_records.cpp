@@ -58,7 +58,7 @@ TJSONValue TKVNBaseItem::WriteJson()
   j["Type"] = Ord(fItemType);
   j["TypeName"] = ItemTypeName(fItemType).toStdString();
   j["InID"] = fInID;
-  j["ID"] = fID.toStdString();
+  j["ID"] = ID().toStdString();
   j["Layer"] = fOwner->LayerIdx(fLayer);
   if (fItemType != itSymbol) {
     j["Angle"] = Ord(fAngle);
@@ -82,6 +82,7 @@ void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   fInID = static_cast<std::int32_t>(inID);
   // The name as stored: uniqueness is checked for names the user types.
   fID = TJSONUtils::GetString(aJson, "ID");
+  fDefaultID = false;
   if (fOwner->fMaxID < fInID) fOwner->fMaxID = fInID;
 
   const std::int32_t layer = TJSONUtils::GetInt(aJson, "Layer");
@@ -127,7 +128,7 @@ void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 void TKVNBaseItem::WriteData(TZORBinaryWriter& bW)
 {
   bW.WriteInt32(fInID);
-  bW.WriteString(fID);
+  bW.WriteString(ID());
   bW.WriteInt16(fOwner->LayerIdx(fLayer));
   bW.WriteUInt32(fColor);
   bW.WriteInt32(fPenWidth);
@@ -146,17 +147,22 @@ void TKVNBaseItem::WriteData(TZORBinaryWriter& bW)
 void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)
 {
   const std::int32_t inID = bR.ReadInt32();
-  QString id = bR.ReadString();
   if (aReadType == TZORReadType::rdPaste) {
+    bR.ReadString();
     // A pasted copy is a new item: new id, and the name of a new item.
     fInID = fOwner->NextID();
-    fID = KindName(fItemType, fInID);
+    fID = QString();
+    fDefaultID = true;
     // Pasted connectors find the copies of their end items by it.
     fOwner->fPastedIDs.emplace_back(inID, fInID);
   } else {
     TKVNBaseLabel::CheckReadID(inID);
     fInID = inID;
-    fID = std::move(id);
+    // Most items still carry the name they had when new: that one is kept
+    // as the default name rather than as a string of its own.
+    fDefaultID = bR.ReadStringUnless(
+        [this](const char* aText, qsizetype aCount) { return IsKindName(fItemType, fInID, aText, aCount); }, fID);
+    if (fDefaultID) fID = QString();
     if (fOwner->fMaxID < fInID) fOwner->fMaxID = fInID;
   }
 
@@ -203,7 +209,7 @@ void TKVNBaseItem::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const 
                              TKVNMsg::GetPropValue(QLatin1String(aTitleY)), aGroup, units, true);
   };
 
-  if (aPropsBase.Contains(iyID) && fOwner->SelectionCount() == 1) TJSONUtils::AddPropID(jA, fID);
+  if (aPropsBase.Contains(iyID) && fOwner->SelectionCount() == 1) TJSONUtils::AddPropID(jA, ID());
   if (wanted(iyLayer)) TJSONUtils::AddPropLayer(jA, fOwner->LayerIdx(fLayer));
   if (wanted(iy1D)) point(1, "X1", "Y1", iy1D);
   if (wanted(iyTwoPoint)) {

@@ -116,6 +116,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     fCalcs.clear();
     if (!fItems.empty()) changed = true;
     fItems.clear();
+    fAdded = {};
   }
 
   if (has({cleAll, clePreview})) fPreview.clear();
@@ -171,7 +172,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
   if (changed && aPaint) NotifyObservers(8);
 }
 
-void TKVNBaseLabel::ForgetLayers(const std::vector<TKVNLayer*>& aRemoved)
+void TKVNBaseLabel::ForgetLayers(const std::vector<TKVNLayer*>& aRemoved, bool aItems)
 {
   if (aRemoved.empty()) return;
   const auto removed = [&aRemoved](const TKVNLayer* l) {
@@ -179,9 +180,10 @@ void TKVNBaseLabel::ForgetLayers(const std::vector<TKVNLayer*>& aRemoved)
   };
   // Items of a removed layer would otherwise point at a freed layer.
   TKVNLayer* base = fLayers.empty() ? nullptr : fLayers.front().get();
-  for (auto* list : {&fItems, &fPreview})
-    for (const auto& item : *list)
-      if (removed(item->fLayer)) item->fLayer = base;
+  if (aItems)
+    for (auto* list : {&fItems, &fPreview})
+      for (const auto& item : *list)
+        if (removed(item->fLayer)) item->fLayer = base;
   if (removed(fGMLMapLayer)) fGMLMapLayer = nullptr;
   if (removed(fGMLParcelLayer)) fGMLParcelLayer = nullptr;
 }

@@ -1035,7 +1035,7 @@ private:
   bool AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const;
   TZOChangeValue ValueFor(std::uint8_t aCode) const;
   // Items and links of a removed layer move to the base layer.
-  void ForgetLayers(const std::vector<TKVNLayer*>& aRemoved);
+  void ForgetLayers(const std::vector<TKVNLayer*>& aRemoved, bool aItems = true);
   // Spacing and centring along X (aAxis 0) or Y (1).
   void SpaceAlong(std::int32_t aAxis, float aGap);
   void CenterAlong(std::int32_t aAxis);
@@ -1055,13 +1055,23 @@ private:
   std::int32_t fActiveDimStyle = 0;
   std::uint64_t fItemsGeneration = 0;  // see ItemsGeneration
   std::vector<std::unique_ptr<TKVNBaseItem>> fItems;    // paint order
+  // What the item list may hold: kept as items are added, reset when the
+  // list empties. The passes at the end of a load skip what no item needs
+  // (each pass over a large document's items costs cache misses).
+  struct TAddedItems {
+    std::uint64_t Kinds = 0;  // a bit per TZORItemType
+    bool CodeChecks = false;  // items that check their code
+    bool Dies = false;        // packaging dies
+  };
+  TAddedItems fAdded;
   std::vector<std::unique_ptr<TKVNBaseItem>> fPreview;  // copies of a preview page
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
   std::vector<TIntSecPoint> fIntersect;
   // The generation of the state the crossing points belong to; a pass of an
   // older state is not put in place. Written and read under the lock.
   std::uint64_t fIntersectGen = 0;
-  // Guards the item list and the crossing points against the intersection worker.
+  // Guards the crossing points against the intersection worker, which
+  // crosses a snapshot of the items and never reads the item list.
   mutable std::mutex fCriticalSection;
   // Owned and joined; started by the first request.
   std::unique_ptr<TIntersectThread> fThread;

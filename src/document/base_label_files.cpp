@@ -102,6 +102,7 @@ struct TKVNBaseLabel::TParkedContent {
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols;
   std::vector<std::unique_ptr<TKVNCounter>> counters;
   std::vector<std::unique_ptr<TKVNBaseItem>> items;
+  TAddedItems added;
   std::vector<std::unique_ptr<TKVNBaseItem>> preview;
   TKVNCmdStack undo, redo;
   std::vector<TIntSecPoint> intersect;
@@ -132,6 +133,7 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
   {
     std::lock_guard lock(aLabel.fCriticalSection);
     items.swap(aLabel.fItems);
+    std::swap(added, aLabel.fAdded);
     intersect.swap(aLabel.fIntersect);
     ++aLabel.fIntersectGen;  // a pass of the items swapped out is not put in place
   }
@@ -266,7 +268,9 @@ void TKVNBaseLabel::DropParkedContent(TParkedContent& p)
   // As clearing does: nothing may keep pointing at the layers that go.
   std::vector<TKVNLayer*> gone;
   for (const auto& layer : p.layers) gone.push_back(layer.get());
-  ForgetLayers(gone);
+  // The items were read after the file's layers and point at those: only
+  // what outlives a load is looked at.
+  ForgetLayers(gone, false);
 }
 
 // ---------------------------------------------------------------- binary and JSON documents
@@ -307,7 +311,7 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   fItems.reserve(fItems.size() + static_cast<std::size_t>(count));
   for (std::int32_t n = count; n > 0; --n) ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
   QStringList warnings;
-  AddItemWarnings(*this, warnings);
+  if (fAdded.Dies) AddItemWarnings(*this, warnings);
   warnings << EndLoad(true);
   return warnings;
 }
@@ -326,7 +330,7 @@ QStringList TKVNBaseLabel::ReadJsonDocument(TJSONValue&& aJson)
       item->ReadJson(fReadedVer, element);
       element = TJSONValue();
     }
-  AddItemWarnings(*this, warnings);
+  if (fAdded.Dies) AddItemWarnings(*this, warnings);
   warnings << EndLoad(true);
   return warnings;
 }
@@ -346,10 +350,11 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
     }
     // A code its encoder refuses loads and shows the invalid marker; the
     // load names it once.
-    for (const auto& item : fItems)
-      if (auto* code = ItemAs<IZORCodeCheck>(item.get()))
-        if (const QString problem = code->CodeProblem(); !problem.isEmpty())
-          warnings << QStringLiteral("%1: %2").arg(item->ID(), problem);
+    if (fAdded.CodeChecks)
+      for (const auto& item : fItems)
+        if (auto* code = ItemAs<IZORCodeCheck>(item.get()))
+          if (const QString problem = code->CodeProblem(); !problem.isEmpty())
+            warnings << QStringLiteral("%1: %2").arg(item->ID(), problem);
     DropParkedContent(*parked);
     return warnings;
   } catch (const EZORError& e) {

@@ -159,53 +159,56 @@ QStringList TKVNBaseLabel::ResolveReferences()
   };
   std::vector<TKVNBaseItem*> dropped;
   QStringList warnings;
-  for (const auto& owned : fItems) {
-    TKVNBaseItem* item = owned.get();
-    switch (item->ItemType()) {
-      case itLink:
-        if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) {
-          const bool read = !pasting || wasPasted(link->InID());
-          if (pasting && read) {
-            // A pasted connector joins the pasted copies of its ends, and
-            // goes when one of them was not copied with it.
-            const std::int32_t from = pastedCopy(link->FromID()), to = pastedCopy(link->ToID());
-            if (from == 0 || to == 0) {
-              dropped.push_back(link);
-              break;
+  constexpr std::uint64_t kReferring =
+      std::uint64_t{1} << Ord(itLink) | std::uint64_t{1} << Ord(itSymbol) | std::uint64_t{1} << Ord(itDim);
+  if (fAdded.Kinds & kReferring)
+    for (const auto& owned : fItems) {
+      TKVNBaseItem* item = owned.get();
+      switch (item->ItemType()) {
+        case itLink:
+          if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) {
+            const bool read = !pasting || wasPasted(link->InID());
+            if (pasting && read) {
+              // A pasted connector joins the pasted copies of its ends, and
+              // goes when one of them was not copied with it.
+              const std::int32_t from = pastedCopy(link->FromID()), to = pastedCopy(link->ToID());
+              if (from == 0 || to == 0) {
+                dropped.push_back(link);
+                break;
+              }
+              link->SetFromID(from);
+              link->SetToID(to);
             }
-            link->SetFromID(from);
-            link->SetToID(to);
+            // Setting the ids again looks the end items up by internal id.
+            link->SetFromID(link->FromID());
+            link->SetToID(link->ToID());
+            link->CalcBounds();
+            if (read && !link->Bound()) {
+              // A damaged or hand-made file: a connector that joins nothing
+              // would have no route to draw, hit or save.
+              dropped.push_back(link);
+              warnings << QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
+                              .arg(link->ID())
+                              .arg(link->FromItem() == nullptr ? link->FromID() : link->ToID());
+            }
           }
-          // Setting the ids again looks the end items up by internal id.
-          link->SetFromID(link->FromID());
-          link->SetToID(link->ToID());
-          link->CalcBounds();
-          if (read && !link->Bound()) {
-            // A damaged or hand-made file: a connector that joins nothing
-            // would have no route to draw, hit or save.
-            dropped.push_back(link);
-            warnings << QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
-                            .arg(link->ID())
-                            .arg(link->FromItem() == nullptr ? link->FromID() : link->ToID());
+          break;
+        case itSymbol:
+          if (auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item); symbol != nullptr && FindSymbolByGuid(symbol->Guid()))
+            symbol->SetSymbol(fCurrentLibSym);
+          break;
+        case itDim:
+          if (auto* dim = dynamic_cast<IZORDimStyled*>(item)) {
+            // A dimension always needs a style: the one of the stored ID, or the
+            // first when that one is gone.
+            TKVNDimStyle* style = DimStyleByID(dim->DimStyleID());
+            dim->SetDimStyle(style != nullptr ? style : GetDimStyle(1));
+            item->CalcBounds();
           }
-        }
-        break;
-      case itSymbol:
-        if (auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item); symbol != nullptr && FindSymbolByGuid(symbol->Guid()))
-          symbol->SetSymbol(fCurrentLibSym);
-        break;
-      case itDim:
-        if (auto* dim = dynamic_cast<IZORDimStyled*>(item)) {
-          // A dimension always needs a style: the one of the stored ID, or the
-          // first when that one is gone.
-          TKVNDimStyle* style = DimStyleByID(dim->DimStyleID());
-          dim->SetDimStyle(style != nullptr ? style : GetDimStyle(1));
-          item->CalcBounds();
-        }
-        break;
-      default: break;
+          break;
+        default: break;
+      }
     }
-  }
   for (TKVNBaseItem* link : dropped) FreeItem(link);
   fPastedIDs.clear();
   return warnings;

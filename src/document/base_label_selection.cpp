@@ -131,7 +131,7 @@ TKVNBaseItem* TKVNBaseLabel::SearchItem(std::int32_t aID, bool aScrollToView)
 TKVNBaseItem* TKVNBaseLabel::FindByName(const QString& aID) const
 {
   const auto it = std::find_if(fItems.begin(), fItems.end(), [&aID](const auto& i) {
-    return i->ID().compare(aID, Qt::CaseInsensitive) == 0;
+    return i->HasID(aID, Qt::CaseInsensitive);
   });
   return it == fItems.end() ? nullptr : it->get();
 }
@@ -156,7 +156,7 @@ TKVNBaseItem* TKVNBaseLabel::ElementByID(const QString& aID, bool aSelect)
 bool TKVNBaseLabel::IDInUse(const QString& aID, const TKVNBaseItem* aItem) const
 {
   return std::any_of(fItems.begin(), fItems.end(), [&](const auto& i) {
-    return i.get() != aItem && i->ID().compare(aID, Qt::CaseInsensitive) == 0;
+    return i.get() != aItem && i->HasID(aID, Qt::CaseInsensitive);
   });
 }
 

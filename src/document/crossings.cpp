@@ -236,7 +236,11 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
     std::uint32_t Index;
   };
   const std::size_t n = aShapes.size();
-  std::vector<TSweepBox> order;
+  // Kept on the thread from pass to pass, as the lists below: memory given
+  // back at the end of every pass is unmapped, and every thread of the
+  // process then stops for the page tables.
+  thread_local std::vector<TSweepBox> order;
+  order.clear();
   order.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const TCrossShape& s = aShapes[i];

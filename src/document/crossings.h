@@ -27,6 +27,11 @@ class TKVNBaseItem;
 enum class TCrossKind : std::uint8_t { ckNone, ckSegments, ckCircle, ckArc, ckEllipse };
 
 struct TCrossShape {
+  // Provided, so that a new shape sets its fields rather than first clearing
+  // the whole of it (the inline points need no clearing): a snapshot makes
+  // one per item.
+  TCrossShape() noexcept {}
+
   std::int32_t InID = 0;
   TCrossKind Kind = TCrossKind::ckNone;
   // Segment items: the chain of points; a closed chain also joins the last

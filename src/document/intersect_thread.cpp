@@ -1,5 +1,7 @@
 #include "document/intersect_thread.h"
 
+#include <algorithm>
+
 TIntersectThread::TIntersectThread(TPublish aPublish) : fPublish(std::move(aPublish)), fThread([this] { Run(); }) {}
 
 TIntersectThread::~TIntersectThread()
@@ -25,8 +27,20 @@ TParkedWorkers& Parked()
 
 // More idle workers than documents open at once are seldom needed.
 constexpr std::size_t kMaxParked = 4;
-// The largest snapshot whose memory a worker keeps for the next one.
+// The largest snapshot whose memory an idle worker keeps for its next
+// document. A worker a document holds keeps the memory of any size, the size
+// of that document, and so does one idle worker: the next large document
+// then fills pages it already has (fresh pages cost a fault each, which made
+// loads of large documents grow faster than their size).
 constexpr std::size_t kMaxSpareShapes = 1u << 16;
+
+// Requests come in bursts (a load and the first edits, the steps of an
+// arrangement, loads in a row): a pass starts once no newer request has come
+// for this long, so that a burst costs one pass instead of passes started and
+// cancelled. It also keeps the pass from reading a snapshot while the
+// document still works: memory the worker has read is slow for the main
+// thread to write again.
+constexpr std::chrono::milliseconds kQuiet{20};
 
 }  // namespace
 
@@ -47,6 +61,7 @@ std::unique_ptr<TIntersectThread> TIntersectThread::Acquire(TPublish aPublish)
   std::scoped_lock lock(worker->fMutex, worker->fPublishMutex);
   ++worker->fLease;
   worker->fPublish = std::move(aPublish);
+  worker->fKeepLarge = true;
   return worker;
 }
 
@@ -57,6 +72,15 @@ void TIntersectThread::Release(std::unique_ptr<TIntersectThread> aThread)
     TParkedWorkers& parked = Parked();
     std::lock_guard lock(parked.Mutex);
     if (parked.Idle.size() < kMaxParked) {
+      const bool largeKept = std::any_of(parked.Idle.begin(), parked.Idle.end(), [](const auto& aIdle) {
+        std::lock_guard spare(aIdle->fMutex);
+        return aIdle->fSpare.capacity() > kMaxSpareShapes;
+      });
+      {
+        std::lock_guard spare(aThread->fMutex);
+        if (largeKept && aThread->fSpare.capacity() > kMaxSpareShapes) aThread->fSpare = {};
+        aThread->fKeepLarge = !largeKept;
+      }
       parked.Idle.push_back(std::move(aThread));
       return;
     }
@@ -69,7 +93,7 @@ bool TIntersectThread::Quiesce()
   bool stopped = false;
   {
     std::lock_guard lock(fMutex);
-    fPending.reset();
+    DropPending();
     // The pass ends at its next check; nobody waits for it.
     if (fRunning) fCancel.store(true);
     stopped = fStop;
@@ -92,10 +116,30 @@ void TIntersectThread::Request(std::vector<TCrossShape> aShapes, std::uint64_t a
   {
     std::lock_guard lock(fMutex);
     if (fStop) return;
+    DropPending();
     fPending = TJob{std::move(aShapes), aGeneration, fLease};
+    ++fRequests;
     if (fRunning) fCancel.store(true);
+    // A worker in its quiet wait sees the request when the wait ends, and a
+    // running pass when it stops: only an idle worker is woken (waking a
+    // thread is a system call, and loads and edits come in bursts).
+    if (!fIdleWaiting) return;
   }
   fWake.notify_one();
+}
+
+void TIntersectThread::KeepSpare(std::vector<TCrossShape>&& aShapes)
+{
+  aShapes.clear();
+  if (aShapes.capacity() > fSpare.capacity() && (fKeepLarge || aShapes.capacity() <= kMaxSpareShapes))
+    fSpare = std::move(aShapes);
+}
+
+void TIntersectThread::DropPending()
+{
+  if (!fPending.has_value()) return;
+  KeepSpare(std::move(fPending->Shapes));
+  fPending.reset();
 }
 
 void TIntersectThread::Stop()
@@ -126,8 +170,15 @@ void TIntersectThread::Run()
 {
   std::unique_lock lock(fMutex);
   for (;;) {
+    fIdleWaiting = true;
     fWake.wait(lock, [this] { return fStop || fPending.has_value(); });
+    fIdleWaiting = false;
     if (fStop) break;
+    // Waits for a quiet moment: a newer request starts the wait again.
+    for (std::uint64_t seen = fRequests; fPending.has_value(); seen = fRequests)
+      if (!fWake.wait_for(lock, kQuiet, [&] { return fStop || !fPending.has_value() || fRequests != seen; })) break;
+    if (fStop) break;
+    if (!fPending.has_value()) continue;
     TJob job = std::move(*fPending);
     fPending.reset();
     fRunning = true;
@@ -149,10 +200,8 @@ void TIntersectThread::Run()
     } catch (...) {
       ++fFailed;
     }
-    job.Shapes.clear();
     lock.lock();
-    if (job.Shapes.capacity() <= kMaxSpareShapes && job.Shapes.capacity() > fSpare.capacity())
-      fSpare = std::move(job.Shapes);
+    KeepSpare(std::move(job.Shapes));
     fRunning = false;
     if (!fPending.has_value()) fIdle.notify_all();
   }

@@ -2,8 +2,9 @@
 // The intersection worker: one thread that crosses snapshots of the
 // document's shapes in the background. It never sees an item: the document
 // copies the shapes out on the main thread and hands them over with a
-// generation number. A newer snapshot stops the pass of an older one, which
-// then reports nothing; a finished pass hands its points to the publish
+// generation number. A pass starts once requests have paused for a moment
+// (a burst of them costs one pass). A newer snapshot stops the pass of an
+// older one, which then reports nothing; a finished pass hands its points to the publish
 // function, which keeps them only when their generation is still the
 // document's. An error in a pass drops that pass and the worker goes on with
 // the next request. Stopping (and the destructor) cancels the pass and joins
@@ -72,6 +73,11 @@ private:
   };
 
   void Run();
+  // Under fMutex: keeps the memory of aShapes for the next snapshot when it
+  // is larger than the spare's (within the limit for idle workers).
+  void KeepSpare(std::vector<TCrossShape>&& aShapes);
+  // Under fMutex: drops the waiting snapshot, keeping its memory.
+  void DropPending();
   // The first step of Release; false for a stopped worker.
   bool Quiesce();
 
@@ -86,7 +92,12 @@ private:
   mutable std::condition_variable fWake;
   mutable std::condition_variable fIdle;
   std::optional<TJob> fPending;
+  std::uint64_t fRequests = 0;  // requests so far, for the quiet wait
+  bool fIdleWaiting = false;     // the worker waits for a request
   std::vector<TCrossShape> fSpare;  // emptied, its capacity kept
+  // Whether fSpare may take the memory of a snapshot past kMaxSpareShapes:
+  // while a document holds the worker, and for one idle worker.
+  bool fKeepLarge = true;
   bool fRunning = false;
   bool fStop = false;
   std::atomic<bool> fCancel{false};

@@ -34,11 +34,13 @@ TZORBinaryReader::TZORBinaryReader(QIODevice* aDevice, QString aSourceName)
     // Take what the device still holds so that every check can see the end.
     fBytes = fDevice->readAll();
     fDevice = nullptr;
+    fCur = fBytes.constData();
+    fEnd = fCur + fBytes.size();
   }
 }
 
 TZORBinaryReader::TZORBinaryReader(const QByteArray& aData, QString aSourceName)
-    : fBytes(aData), fSourceName(std::move(aSourceName))
+    : fBytes(aData), fCur(fBytes.constData()), fEnd(fCur + fBytes.size()), fSourceName(std::move(aSourceName))
 {
 }
 
@@ -46,12 +48,12 @@ TZORBinaryReader::~TZORBinaryReader() = default;
 
 std::int64_t TZORBinaryReader::Position() const
 {
-  return fDevice != nullptr ? fDevice->pos() : fPos;
+  return fDevice != nullptr ? fDevice->pos() : fCur - fBytes.constData();
 }
 
-std::int64_t TZORBinaryReader::Remaining() const
+std::int64_t TZORBinaryReader::RemainingOnDevice() const
 {
-  const std::int64_t rest = fDevice != nullptr ? fDevice->size() - fDevice->pos() : fBytes.size() - fPos;
+  const std::int64_t rest = fDevice->size() - fDevice->pos();
   return rest > 0 ? rest : 0;
 }
 
@@ -68,8 +70,8 @@ void TZORBinaryReader::ReadExact(void* aTarget, std::int64_t aCount, const char*
     Fail(QStringLiteral("%1 needs %2 bytes but only %3 remain").arg(QLatin1String(aWhat)).arg(aCount).arg(Remaining()));
   if (aCount == 0) return;
   if (fDevice == nullptr) {
-    std::memcpy(aTarget, fBytes.constData() + fPos, static_cast<std::size_t>(aCount));
-    fPos += aCount;
+    std::memcpy(aTarget, fCur, static_cast<std::size_t>(aCount));
+    fCur += aCount;
     return;
   }
   if (fDevice->read(static_cast<char*>(aTarget), aCount) != aCount)
@@ -82,9 +84,9 @@ T TZORBinaryReader::ReadLittle(const char* aWhat)
   unsigned char b[sizeof(T)];
   // In memory with enough bytes left: the common case, without the checks'
   // calls.
-  if (fDevice == nullptr && fPos >= 0 && fBytes.size() - fPos >= static_cast<qsizetype>(sizeof(T))) {
-    std::memcpy(b, fBytes.constData() + fPos, sizeof(T));
-    fPos += static_cast<std::int64_t>(sizeof(T));
+  if (fEnd - fCur >= static_cast<std::ptrdiff_t>(sizeof(T))) {
+    std::memcpy(b, fCur, sizeof(T));
+    fCur += sizeof(T);
     return qFromLittleEndian<T>(b);
   }
   ReadExact(b, sizeof(T), aWhat);
@@ -121,7 +123,7 @@ std::uint64_t TZORBinaryReader::Read7BitEncoded()
   Fail(QStringLiteral("a string length runs past five bytes"));
 }
 
-QString TZORBinaryReader::ReadString()
+qsizetype TZORBinaryReader::ReadStringLength()
 {
   // Five bytes carry up to 35 bits; anything past Int32's range is a corrupt
   // (or negative) length.
@@ -130,19 +132,36 @@ QString TZORBinaryReader::ReadString()
     Fail(QStringLiteral("invalid string length %1").arg(length));
   if (static_cast<std::int64_t>(length) > Remaining())
     Fail(QStringLiteral("a string of %1 bytes is longer than the %2 bytes that remain").arg(length).arg(Remaining()));
+  return static_cast<qsizetype>(length);
+}
+
+QString TZORBinaryReader::DecodeString(const char* aBytes, qsizetype aCount)
+{
+  // Names and most texts are ASCII: widened directly, that is a third of
+  // the cost of a general decoding.
+  if (std::all_of(aBytes, aBytes + aCount, [](char c) { return static_cast<signed char>(c) >= 0; }))
+    return QString::fromLatin1(aBytes, aCount);
+  return QString::fromUtf8(aBytes, aCount);
+}
+
+QString TZORBinaryReader::ReadString()
+{
+  const TStringBytes bytes = ReadStringBytes();
+  return DecodeString(bytes.Data, bytes.Size);
+}
+
+TZORBinaryReader::TStringBytes TZORBinaryReader::ReadStringBytesSlow()
+{
+  const qsizetype n = ReadStringLength();
   if (fDevice == nullptr) {
-    const char* bytes = fBytes.constData() + fPos;
-    const auto n = static_cast<qsizetype>(length);
-    fPos += static_cast<std::int64_t>(length);
-    // Names and most texts are ASCII: widened directly, that is a third of
-    // the cost of a general decoding.
-    if (std::all_of(bytes, bytes + n, [](char c) { return static_cast<signed char>(c) >= 0; }))
-      return QString::fromLatin1(bytes, n);
-    return QString::fromUtf8(bytes, n);
+    const char* data = fCur;
+    fCur += n;
+    return {data, n, {}};
   }
-  QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
-  ReadExact(bytes.data(), static_cast<std::int64_t>(length), "a string");
-  return QString::fromUtf8(bytes);
+  QByteArray held(n, Qt::Uninitialized);
+  ReadExact(held.data(), n, "a string");
+  const char* data = held.constData();
+  return {data, n, std::move(held)};
 }
 
 QByteArray TZORBinaryReader::ReadBytes()
@@ -177,7 +196,7 @@ void TZORBinaryReader::Skip(std::int64_t aCount)
   if (aCount < 0) Fail(QStringLiteral("negative skip %1").arg(aCount));
   if (aCount > Remaining()) Fail(QStringLiteral("cannot skip %1 bytes, only %2 remain").arg(aCount).arg(Remaining()));
   if (fDevice == nullptr)
-    fPos += aCount;
+    fCur += aCount;
   else if (!fDevice->seek(fDevice->pos() + aCount))
     Fail(QStringLiteral("the device cannot skip"));
 }

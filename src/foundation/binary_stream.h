@@ -51,6 +51,17 @@ class TZORBinaryReader {
   bool ReadBoolean();
   // UTF-8 text with its 7-bit encoded byte count.
   QString ReadString();
+  // Reads a string like ReadString. When aImplied(bytes, count) holds for
+  // its UTF-8 bytes it returns true and leaves aValue alone, without building
+  // a string; otherwise it stores the text in aValue and returns false.
+  template <class Pred>
+  bool ReadStringUnless(Pred&& aImplied, QString& aValue)
+  {
+    const TStringBytes bytes = ReadStringBytes();
+    if (aImplied(bytes.Data, bytes.Size)) return true;
+    aValue = DecodeString(bytes.Data, bytes.Size);
+    return false;
+  }
   // A block written by WriteBytes: Int32 count, then the bytes.
   QByteArray ReadBytes();
   // Exactly aCount bytes (no prefix).
@@ -66,7 +77,7 @@ class TZORBinaryReader {
   void Skip(std::int64_t aCount);
 
   std::int64_t Position() const;
-  std::int64_t Remaining() const;
+  std::int64_t Remaining() const { return fDevice != nullptr ? RemainingOnDevice() : fEnd - fCur; }
   bool AtEnd() const { return Remaining() <= 0; }
   const QString& SourceName() const { return fSourceName; }
 
@@ -82,22 +93,48 @@ class TZORBinaryReader {
   template <typename T>
   T ReadInMemory(const char* aWhat)
   {
-    if (std::endian::native == std::endian::little && fDevice == nullptr && fPos >= 0 &&
-        fBytes.size() - fPos >= static_cast<qsizetype>(sizeof(T))) {
+    if (std::endian::native == std::endian::little && fEnd - fCur >= static_cast<std::ptrdiff_t>(sizeof(T))) {
       T value;
-      std::memcpy(&value, fBytes.constData() + fPos, sizeof(T));
-      fPos += static_cast<std::int64_t>(sizeof(T));
+      std::memcpy(&value, fCur, sizeof(T));
+      fCur += sizeof(T);
       return value;
     }
     return ReadLittle<T>(aWhat);
   }
   std::uint64_t Read7BitEncoded();
+  std::int64_t RemainingOnDevice() const;
+  // The bytes of a string: in memory a view of fBytes, from a device a copy
+  // in Held.
+  struct TStringBytes {
+    const char* Data;
+    qsizetype Size;
+    QByteArray Held;
+  };
+  TStringBytes ReadStringBytes()
+  {
+    // A length of one byte, all in memory: names and most texts.
+    if (fEnd - fCur >= 1) {
+      const auto length = static_cast<unsigned char>(*fCur);
+      if (length < 0x80 && fEnd - fCur - 1 >= length) {
+        const char* data = fCur + 1;
+        fCur = data + length;
+        return {data, length, {}};
+      }
+    }
+    return ReadStringBytesSlow();
+  }
+  TStringBytes ReadStringBytesSlow();
+  // The checked byte count of a string that follows.
+  qsizetype ReadStringLength();
+  static QString DecodeString(const char* aBytes, qsizetype aCount);
 
   // A random-access device is read where it stands; anything else is read
   // from fBytes, directly, which spares a device call per field.
   QIODevice* fDevice = nullptr;
   QByteArray fBytes;
-  std::int64_t fPos = 0;
+  // The next byte and the end of fBytes; both null when reading a device.
+  const char* fCur = nullptr;
+  const char* fEnd = nullptr;
   QString fSourceName;
 };
 

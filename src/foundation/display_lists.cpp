@@ -97,12 +97,17 @@ QString AddFillPrefix(TZORFillType aKind, const QString& aName)
 
 namespace {
 
-constexpr const char* kItemNames[] = {
-    "Undefined", "Point",    "Line",       "ArrowLine",  "Polyline",   "Arc",         "Rectangle",
-    "Polygon",   "Circle",   "Ellipse",    "Text",       "Paragraph",  "Barcode",     "PDF417",
-    "DataMatrix", "QRCode",  "Image",      "FlowDiagram", "Link",      "Table",       "Polytext",
-    "Rank",      "NutriScore", "Level",    "Symbol",     "Bezier",     "Dimension",   "Sector",
-    "Package",   "RichText"};
+constexpr QLatin1String kItemNames[] = {
+    QLatin1String("Undefined"), QLatin1String("Point"),      QLatin1String("Line"),
+    QLatin1String("ArrowLine"), QLatin1String("Polyline"),   QLatin1String("Arc"),
+    QLatin1String("Rectangle"), QLatin1String("Polygon"),    QLatin1String("Circle"),
+    QLatin1String("Ellipse"),   QLatin1String("Text"),       QLatin1String("Paragraph"),
+    QLatin1String("Barcode"),   QLatin1String("PDF417"),     QLatin1String("DataMatrix"),
+    QLatin1String("QRCode"),    QLatin1String("Image"),      QLatin1String("FlowDiagram"),
+    QLatin1String("Link"),      QLatin1String("Table"),      QLatin1String("Polytext"),
+    QLatin1String("Rank"),      QLatin1String("NutriScore"), QLatin1String("Level"),
+    QLatin1String("Symbol"),    QLatin1String("Bezier"),     QLatin1String("Dimension"),
+    QLatin1String("Sector"),    QLatin1String("Package"),    QLatin1String("RichText")};
 static_assert(std::size(kItemNames) == static_cast<std::size_t>(TZORItemType::itRichText) + 1);
 
 constexpr const char* kUnitAbbrevs[] = {"mm", "in", "cm", "dm", "m", "ft", "yd"};
@@ -110,10 +115,15 @@ static_assert(std::size(kUnitAbbrevs) == static_cast<std::size_t>(TZORUnits::unY
 
 }  // namespace
 
-QString ItemTypeName(TZORItemType aType)
+QLatin1String ItemTypeLatin1(TZORItemType aType)
 {
   const auto i = static_cast<std::size_t>(aType);
-  return i < std::size(kItemNames) ? QLatin1String(kItemNames[i]) : QStringLiteral("None");
+  return i < std::size(kItemNames) ? kItemNames[i] : QLatin1String("None");
+}
+
+QString ItemTypeName(TZORItemType aType)
+{
+  return ItemTypeLatin1(aType);
 }
 
 std::int16_t ItemPointCount(TZORItemType aType)

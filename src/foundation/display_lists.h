@@ -49,6 +49,8 @@ int UserPaperIndex();
 QString AddFillPrefix(TZORFillType aKind, const QString& aName);
 // "Line", "QRCode" ...; "None" for a value outside the enumeration.
 QString ItemTypeName(TZORItemType aType);
+// The same name as Latin-1 text that lives as long as the program.
+QLatin1String ItemTypeLatin1(TZORItemType aType);
 // How many points a new item of the kind starts with.
 std::int16_t ItemPointCount(TZORItemType aType);
 // "mm", "in", "cm" ...; empty for a value outside the enumeration.

@@ -11,11 +11,6 @@ TZORPointList::TZORPointList(TZORPointList&& aOther) noexcept
   *this = std::move(aOther);
 }
 
-TZORPointList::~TZORPointList()
-{
-  if (fData != fInline) delete[] fData;
-}
-
 TZORPointList& TZORPointList::operator=(const TZORPointList& aOther)
 {
   if (this != &aOther) assign(aOther.begin(), aOther.end());
@@ -25,16 +20,16 @@ TZORPointList& TZORPointList::operator=(const TZORPointList& aOther)
 TZORPointList& TZORPointList::operator=(TZORPointList&& aOther) noexcept
 {
   if (this == &aOther) return *this;
-  if (aOther.fData == aOther.fInline) {
+  if (aOther.fData == aOther.fInline.Points) {
     // Inline points are copied; whatever this list held stays its storage.
     std::memcpy(static_cast<void*>(fData), aOther.fData, aOther.fSize * sizeof(TZORPto));
     fSize = aOther.fSize;
   } else {
-    if (fData != fInline) delete[] fData;
+    if (fData != fInline.Points) delete[] fData;
     fData = aOther.fData;
     fSize = aOther.fSize;
     fCapacity = aOther.fCapacity;
-    aOther.fData = aOther.fInline;
+    aOther.fData = aOther.fInline.Points;
     aOther.fCapacity = kInline;
   }
   aOther.fSize = 0;
@@ -53,12 +48,12 @@ void TZORPointList::Grow(std::size_t aCapacity)
   const std::size_t capacity = std::max(aCapacity, fCapacity * 2);
   auto* data = new TZORPto[capacity];
   std::memcpy(static_cast<void*>(data), fData, fSize * sizeof(TZORPto));
-  if (fData != fInline) delete[] fData;
+  if (fData != fInline.Points) delete[] fData;
   fData = data;
   fCapacity = capacity;
 }
 
-void TZORPointList::assign(std::size_t aCount, const TZORPto& aValue)
+void TZORPointList::AssignGrowing(std::size_t aCount, const TZORPto& aValue)
 {
   const TZORPto value = aValue;  // aValue may be one of the points
   fSize = 0;

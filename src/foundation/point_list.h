@@ -37,7 +37,10 @@ public:
     assign(aPoints.begin(), aPoints.end());
     return *this;
   }
-  ~TZORPointList();
+  ~TZORPointList()
+  {
+    if (fData != fInline.Points) delete[] fData;
+  }
 
   operator TZORPtoA() const { return TZORPtoA(begin(), end()); }
 
@@ -57,7 +60,15 @@ public:
   TZORPto& back() noexcept { return fData[fSize - 1]; }
   const TZORPto& back() const noexcept { return fData[fSize - 1]; }
 
-  void assign(std::size_t aCount, const TZORPto& aValue);
+  void assign(std::size_t aCount, const TZORPto& aValue)
+  {
+    // Inline for the lists that fit: every item's constructor and every
+    // crossing snapshot of a line or rectangle come here.
+    if (aCount > fCapacity) return AssignGrowing(aCount, aValue);
+    const TZORPto value = aValue;  // aValue may be one of the points
+    for (std::size_t i = 0; i < aCount; ++i) fData[i] = value;
+    fSize = aCount;
+  }
   void assign(const TZORPto* aFirst, const TZORPto* aLast);
   void reserve(std::size_t aCapacity);
   void resize(std::size_t aCount, const TZORPto& aValue = TZORPto{});
@@ -73,11 +84,17 @@ public:
   friend bool operator==(const TZORPointList& a, const TZORPtoA& b) noexcept;
 
 private:
+  void AssignGrowing(std::size_t aCount, const TZORPto& aValue);
   // Room for at least aCapacity points, the first fSize kept.
   void Grow(std::size_t aCapacity);
 
-  TZORPto* fData = fInline;
+  TZORPto* fData = fInline.Points;
   std::size_t fSize = 0;
   std::size_t fCapacity = kInline;
-  TZORPto fInline[kInline];
+  // Not initialised: only the first fSize points are ever read, and every
+  // item and every crossing snapshot would otherwise clear them first.
+  union TInline {
+    TInline() noexcept {}
+    TZORPto Points[kInline];
+  } fInline;
 };

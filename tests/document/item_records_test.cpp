@@ -158,6 +158,42 @@ TEST_F(ItemRecordsTest, ReadModesDecideTheIdentity)
   EXPECT_EQ(loading.NextID(), 9);  // and the load's end adds one
 }
 
+// A name equal to the one a new item of its kind and id gets is kept as that
+// default; every other name as stored. Either way the item reads, writes,
+// and is found by its name as before.
+TEST_F(ItemRecordsTest, NamesReadAsStoredWhetherTheDefaultOrNot)
+{
+  const QString names[] = {QStringLiteral("Line007"),  QStringLiteral("Line7"),   QStringLiteral("Line0007"),
+                           QStringLiteral("line007"),  QStringLiteral("Line008"), QStringLiteral("Rectangle007"),
+                           QString::fromUtf8("L\xC3\xAFne007"), QString(),     QStringLiteral("Line007 ")};
+  for (const QString& name : names) {
+    TTestDocument loading;
+    loading.IncludeState(TKorvaneState::lsReading);
+    TFakeItem* item = loading.AddFake(itLine);
+    const QByteArray record = Record(7, name, 0, 0, 2, {1, 2, 3, 4});
+    ReadInto(*item, record, TZORReadType::rdNormal);
+    loading.ExcludeState(TKorvaneState::lsReading);
+    EXPECT_EQ(item->ID(), name);
+    EXPECT_EQ(RecordOf(*item), record) << name.toStdString();
+    EXPECT_EQ(item->WriteJson()["ID"], name.toStdString());
+    if (!name.isEmpty()) EXPECT_EQ(loading.FindByName(name.toUpper()), item) << name.toStdString();
+  }
+
+  // The default name of a large id, and a default name given up and taken
+  // back by the user.
+  TTestDocument loading;
+  loading.IncludeState(TKorvaneState::lsReading);
+  TFakeItem* item = loading.AddFake(itLine);
+  ReadInto(*item, Record(2147483646, QStringLiteral("Line2147483646"), 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
+  loading.ExcludeState(TKorvaneState::lsReading);
+  EXPECT_EQ(item->ID(), "Line2147483646");
+  item->SetID(QStringLiteral("Frame"));
+  EXPECT_EQ(item->ID(), "Frame");
+  EXPECT_EQ(loading.FindByName(QStringLiteral("line2147483646")), nullptr);
+  item->SetID(QStringLiteral("Line2147483646"));
+  EXPECT_EQ(loading.FindByName(QStringLiteral("LINE2147483646")), item);
+}
+
 TEST_F(ItemRecordsTest, BadCountsAndOrdinalsFailCleanly)
 {
   struct Case {

@@ -159,3 +159,45 @@ TEST(BinaryStream, ReadsFromADeviceAtItsPosition)
 }
 
 }  // namespace
+
+namespace {
+
+// A string the caller can recognise by its bytes is skipped without being
+// built; any other is decoded as ReadString would. Memory and a device read
+// alike, one-byte and two-byte lengths alike.
+TEST(BinaryStream, StringsRecognisedByTheirBytesAreSkipped)
+{
+  const QString long200(200, QChar(u'n'));
+  const QString unicode = QString::fromUtf8("Li\xC3\xB1" "e007");
+  QByteArray data;
+  {
+    TZORBinaryWriter w(&data);
+    for (const QString& s : {QStringLiteral("Line007"), QStringLiteral("Line008"), unicode, long200, QString()})
+      w.WriteString(s);
+    w.WriteInt32(42);
+  }
+  const auto isLine007 = [](const char* aText, qsizetype aCount) {
+    return QLatin1String(aText, aCount) == QLatin1String("Line007");
+  };
+  QBuffer device(&data);
+  ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+  TZORBinaryReader fromMemory(data);
+  TZORBinaryReader fromDevice(&device);
+  for (TZORBinaryReader* r : {&fromMemory, &fromDevice}) {
+    QString value = QStringLiteral("untouched");
+    EXPECT_TRUE(r->ReadStringUnless(isLine007, value));
+    EXPECT_EQ(value, QStringLiteral("untouched"));
+    for (const QString& expected : {QStringLiteral("Line008"), unicode, long200, QString()}) {
+      EXPECT_FALSE(r->ReadStringUnless(isLine007, value));
+      EXPECT_EQ(value, expected);
+    }
+    EXPECT_EQ(r->ReadInt32(), 42);
+    EXPECT_TRUE(r->AtEnd());
+  }
+  // A length that runs past the end is refused before anything is compared.
+  TZORBinaryReader cut(Hex("05414243"), QStringLiteral("label.eti"));
+  QString value;
+  EXPECT_THROW(cut.ReadStringUnless(isLine007, value), EZORReadError);
+}
+
+}  // namespace

@@ -87,12 +87,31 @@ TEST(IntersectWorker, AChangeDuringAPassCancelsIt)
   TIntersectThread worker(target.Publisher());
   const std::uint64_t first = target.Next();
   worker.Request(Grid(600, 0), first);  // 720,000 crossings: a long pass
-  std::this_thread::sleep_for(5ms);
+  std::this_thread::sleep_for(60ms);      // past the quiet wait: the pass runs
   const std::uint64_t second = target.Next();
   worker.Request(Grid(3, 0), second);
   ASSERT_TRUE(worker.WaitIdle(60s));
   std::lock_guard guard(target.lock);
   EXPECT_EQ(target.points.size(), 9u);  // the first pass, cancelled or too late, is not in place
+}
+
+// Requests in quick succession (a load and its first edits, loads in a row)
+// wait for a pause and cost one pass, not one started and cancelled each.
+TEST(IntersectWorker, ABurstOfRequestsWaitsForAPause)
+{
+  TTarget target;
+  TIntersectThread worker(target.Publisher());
+  std::uint64_t last = 0;
+  for (int round = 0; round < 50; ++round) {
+    last = target.Next();
+    worker.Request(Grid(20, round * 100000), last);
+    EXPECT_TRUE(worker.Busy());
+  }
+  ASSERT_TRUE(worker.WaitIdle(20s));
+  std::lock_guard guard(target.lock);
+  EXPECT_EQ(target.points.size(), 400u);
+  // A stalled test thread may let a pass start early, but never most of them.
+  EXPECT_LT(worker.Finished() + worker.Cancelled(), 25u);
 }
 
 TEST(IntersectWorker, AFailingPassDoesNotStopTheWorker)

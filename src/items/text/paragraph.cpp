@@ -504,7 +504,7 @@ void TKVNBasePara::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG E
   float y0 = 0;
   SvgOrigin(x0, y0);
   const long double A = fAscent / 1000.0L;
-  const bool pascal = fID.contains(QLatin1String("pascal"));
+  const bool pascal = ID().contains(QLatin1String("pascal"));
   const QString head = QStringLiteral("\" font-family=\"") + XmlEscape(fFontName) +
                        SvgFontStyle(fBold, fItalic, fUnderline) + QStringLiteral("\" font-size=\"") +
                        num(fFontHeight / 1000.0L * fRatio) + QStringLiteral("\" ");
