@@ -24,9 +24,9 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
-#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 // ---------------------------------------------------------------- allocation
@@ -120,43 +120,48 @@ void TKVNBaseItem::operator delete(void* aItem, std::size_t aSize) noexcept
 
 // ---------------------------------------------------------------- construction
 
-qsizetype TKVNBaseItem::KindNameLatin1(TZORItemType aType, std::int32_t aInID, char (&aBuffer)[kKindNameChars])
-{
-  // Built by hand: QString::arg cost a quarter of a load.
-  const QLatin1String kind = ItemTypeLatin1(aType);
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, aInID).ptr;
-  const auto written = static_cast<std::size_t>(end - digits);
-  std::size_t n = static_cast<std::size_t>(kind.size());
-  std::memcpy(aBuffer, kind.data(), n);
-  for (std::size_t pad = written; pad < 3; ++pad) aBuffer[n++] = '0';
-  std::memcpy(aBuffer + n, digits, written);
-  return static_cast<qsizetype>(n + written);
-}
+namespace {
 
-bool TKVNBaseItem::IsKindName(TZORItemType aType, std::int32_t aInID, const char* aText, qsizetype aCount)
+// The internal id as a default name ends: in decimal, zero-padded to three
+// characters. Written backwards from aEnd; returns where it starts.
+char* IdText(std::int32_t aInID, char* aEnd)
 {
-  if (aInID < 0) {
-    char name[kKindNameChars];
-    return QLatin1String(aText, aCount) == QLatin1String(name, KindNameLatin1(aType, aInID, name));
-  }
-  // Every item of a load passes here: the id's digits (at least three) are
-  // compared first, from the right, then the kind's name.
-  char digits[12];
-  char* const end = digits + sizeof digits;
-  char* d = end;
-  auto v = static_cast<std::uint32_t>(aInID);
+  char* d = aEnd;
+  auto v = aInID < 0 ? 0u - static_cast<std::uint32_t>(aInID) : static_cast<std::uint32_t>(aInID);
   do {
     *--d = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  while (end - d < 3) *--d = '0';
+  if (aInID < 0) *--d = '-';
+  while (aEnd - d < 3) *--d = '0';
+  return d;
+}
+
+}  // namespace
+
+qsizetype TKVNBaseItem::KindNameLatin1(TZORItemType aType, std::int32_t aInID, char (&aBuffer)[kKindNameChars])
+{
+  // Built by hand: QString::arg cost a quarter of a load.
   const QLatin1String kind = ItemTypeLatin1(aType);
-  const qsizetype count = end - d;
-  if (aCount != kind.size() + count) return false;
-  const char* tail = aText + kind.size();
-  for (qsizetype i = 0; i < count; ++i)
-    if (tail[i] != d[i]) return false;
+  char digits[12];
+  const char* id = IdText(aInID, std::end(digits));
+  const auto idSize = static_cast<std::size_t>(std::end(digits) - id);
+  std::memcpy(aBuffer, kind.data(), static_cast<std::size_t>(kind.size()));
+  std::memcpy(aBuffer + kind.size(), id, idSize);
+  return kind.size() + static_cast<qsizetype>(idSize);
+}
+
+bool TKVNBaseItem::IsKindName(TZORItemType aType, std::int32_t aInID, const char* aText, qsizetype aCount)
+{
+  // Every item of a load passes here: compared in place, the id (which
+  // differs most) first.
+  char digits[12];
+  const char* id = IdText(aInID, std::end(digits));
+  const qsizetype idSize = std::end(digits) - id;
+  const QLatin1String kind = ItemTypeLatin1(aType);
+  if (aCount != kind.size() + idSize) return false;
+  for (qsizetype i = 0; i < idSize; ++i)
+    if (aText[kind.size() + i] != id[i]) return false;
   for (qsizetype i = 0; i < kind.size(); ++i)
     if (aText[i] != kind.data()[i]) return false;
   return true;
