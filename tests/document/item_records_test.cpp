@@ -176,7 +176,9 @@ TEST_F(ItemRecordsTest, NamesReadAsStoredWhetherTheDefaultOrNot)
     EXPECT_EQ(item->ID(), name);
     EXPECT_EQ(RecordOf(*item), record) << name.toStdString();
     EXPECT_EQ(item->WriteJson()["ID"], name.toStdString());
-    if (!name.isEmpty()) EXPECT_EQ(loading.FindByName(name.toUpper()), item) << name.toStdString();
+    if (!name.isEmpty()) {
+      EXPECT_EQ(loading.SearchItem(name.toUpper(), false), item) << name.toStdString();
+    }
   }
 
   // The default name of a large id, and a default name given up and taken
@@ -189,9 +191,9 @@ TEST_F(ItemRecordsTest, NamesReadAsStoredWhetherTheDefaultOrNot)
   EXPECT_EQ(item->ID(), "Line2147483646");
   item->SetID(QStringLiteral("Frame"));
   EXPECT_EQ(item->ID(), "Frame");
-  EXPECT_EQ(loading.FindByName(QStringLiteral("line2147483646")), nullptr);
+  EXPECT_EQ(loading.SearchItem(QStringLiteral("line2147483646")), nullptr, false);
   item->SetID(QStringLiteral("Line2147483646"));
-  EXPECT_EQ(loading.FindByName(QStringLiteral("LINE2147483646")), item);
+  EXPECT_EQ(loading.SearchItem(QStringLiteral("LINE2147483646")), item, false);
 }
 
 TEST_F(ItemRecordsTest, BadCountsAndOrdinalsFailCleanly)
