@@ -191,9 +191,9 @@ TEST_F(ItemRecordsTest, NamesReadAsStoredWhetherTheDefaultOrNot)
   EXPECT_EQ(item->ID(), "Line2147483646");
   item->SetID(QStringLiteral("Frame"));
   EXPECT_EQ(item->ID(), "Frame");
-  EXPECT_EQ(loading.SearchItem(QStringLiteral("line2147483646")), nullptr, false);
+  EXPECT_EQ(loading.SearchItem(QStringLiteral("line2147483646"), false), nullptr);
   item->SetID(QStringLiteral("Line2147483646"));
-  EXPECT_EQ(loading.SearchItem(QStringLiteral("LINE2147483646")), item, false);
+  EXPECT_EQ(loading.SearchItem(QStringLiteral("LINE2147483646"), false), item);
 }
 
 TEST_F(ItemRecordsTest, BadCountsAndOrdinalsFailCleanly)
