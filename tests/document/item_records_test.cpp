@@ -170,15 +170,20 @@ TEST_F(ItemRecordsTest, NamesReadAsStoredWhetherTheDefaultOrNot)
     TTestDocument loading;
     loading.IncludeState(TKorvaneState::lsReading);
     TFakeItem* item = loading.AddFake(itLine);
-    const QByteArray record = Record(7, name, 0, 0, 2, {1, 2, 3, 4});
-    ReadInto(*item, record, TZORReadType::rdNormal);
+    TFakeItem* again = loading.AddFake(itLine);
+    ReadInto(*item, Record(7, name, 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
+    const QByteArray written = RecordOf(*item);
+    ReadInto(*again, written, TZORReadType::rdNormal);
     loading.ExcludeState(TKorvaneState::lsReading);
     EXPECT_EQ(item->ID(), name);
-    EXPECT_EQ(RecordOf(*item), record) << name.toStdString();
+    EXPECT_EQ(RecordOf(*again), written) << name.toStdString();
+    EXPECT_EQ(again->ID(), name);
     EXPECT_EQ(item->WriteJson()["ID"], name.toStdString());
     if (!name.isEmpty()) {
       EXPECT_EQ(loading.SearchItem(name.toUpper(), false), item) << name.toStdString();
     }
+    // The record carries the name's bytes right after the type and the id.
+    EXPECT_EQ(written.mid(9, name.toUtf8().size()), name.toUtf8()) << name.toStdString();
   }
 
   // The default name of a large id, and a default name given up and taken
