@@ -153,18 +153,24 @@ qsizetype TKVNBaseItem::KindNameLatin1(TZORItemType aType, std::int32_t aInID, c
 
 bool TKVNBaseItem::IsKindName(TZORItemType aType, std::int32_t aInID, const char* aText, qsizetype aCount)
 {
-  // Every item of a load passes here: compared in place, the id (which
-  // differs most) first.
-  char digits[12];
-  const char* id = IdText(aInID, std::end(digits));
-  const qsizetype idSize = std::end(digits) - id;
   const QLatin1String kind = ItemTypeLatin1(aType);
-  if (aCount != kind.size() + idSize) return false;
-  for (qsizetype i = 0; i < idSize; ++i)
-    if (aText[kind.size() + i] != id[i]) return false;
-  for (qsizetype i = 0; i < kind.size(); ++i)
-    if (aText[i] != kind.data()[i]) return false;
-  return true;
+  const qsizetype digits = aCount - kind.size();
+  if (aInID < 0 || digits < 3 || digits > 10) {
+    char name[kKindNameChars];
+    return QLatin1String(aText, aCount) == QLatin1String(name, KindNameLatin1(aType, aInID, name));
+  }
+  // Every item of a load passes here: the id is read in place rather than
+  // written and compared. Zeros pad it to three digits and no further.
+  const char* id = aText + kind.size();
+  if (digits > 3 && id[0] == '0') return false;
+  std::uint64_t value = 0;
+  for (qsizetype i = 0; i < digits; ++i) {
+    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(id[i])) - '0';
+    if (digit > 9) return false;
+    value = value * 10 + digit;
+  }
+  return value == static_cast<std::uint64_t>(aInID) &&
+         std::memcmp(aText, kind.data(), static_cast<std::size_t>(kind.size())) == 0;
 }
 
 QString TKVNBaseItem::KindName(TZORItemType aType, std::int32_t aInID)
