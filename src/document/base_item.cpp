@@ -28,6 +28,7 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------- allocation
 
@@ -48,10 +49,11 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargestPooled = 2048;
 constexpr std::size_t kBlocksPerSlab = 64;
 
-struct TFreeBlock {
-  TFreeBlock* Next;
-};
-using TFreeLists = std::array<TFreeBlock*, kLargestPooled / kGrain + 1>;
+// The free blocks of each size as a stack of addresses, not a list threaded
+// through the blocks: taking a block then reads no block, so the blocks of a
+// large document that went, long out of the caches, are not fetched one
+// after the other.
+using TFreeLists = std::array<std::vector<void*>, kLargestPooled / kGrain + 1>;
 
 // Blocks of threads that ended, for the threads that go on.
 struct TSharedPool {
@@ -76,10 +78,10 @@ struct TThreadPool {
     TSharedPool& shared = SharedPool();
     std::lock_guard lock(shared.Mutex);
     for (std::size_t size = 0; size < Free.size(); ++size)
-      while (TFreeBlock* block = Free[size]) {
-        Free[size] = block->Next;
-        block->Next = shared.Free[size];
-        shared.Free[size] = block;
+      try {
+        shared.Free[size].insert(shared.Free[size].end(), Free[size].begin(), Free[size].end());
+      } catch (...) {
+        // Without memory for the addresses the blocks stay out of the pool.
       }
   }
 };
@@ -92,18 +94,26 @@ void* TKVNBaseItem::operator new(std::size_t aSize)
 {
   if (!kPooled || aSize > kLargestPooled) return ::operator new(aSize);
   const std::size_t size = (aSize + kGrain - 1) / kGrain;
-  TFreeBlock*& head = tPool.Free[size];
-  if (head == nullptr) {
+  std::vector<void*>& free = tPool.Free[size];
+  if (free.empty()) {
     TSharedPool& shared = SharedPool();
     std::lock_guard lock(shared.Mutex);
-    std::swap(head, shared.Free[size]);
+    free.swap(shared.Free[size]);
   }
-  if (head == nullptr) {
+  if (free.empty()) {
+    free.reserve(kBlocksPerSlab);
     auto* slab = static_cast<std::byte*>(::operator new(size * kGrain * kBlocksPerSlab));
-    for (std::size_t k = kBlocksPerSlab; k-- > 0;) head = ::new (slab + k * size * kGrain) TFreeBlock{head};
+    // Taken from the top: the slab is handed out from its start.
+    for (std::size_t k = kBlocksPerSlab; k-- > 0;) free.push_back(slab + k * size * kGrain);
   }
-  TFreeBlock* block = head;
-  head = block->Next;
+  void* block = free.back();
+  free.pop_back();
+  // The constructor writes the whole block: a block a few ahead is fetched
+  // meanwhile.
+  if (free.size() > 8) {
+    const auto* ahead = static_cast<const char*>(free[free.size() - 8]);
+    for (std::size_t line = 0; line < size * kGrain; line += 64) __builtin_prefetch(ahead + line, 1);
+  }
   return block;
 }
 
@@ -114,8 +124,24 @@ void TKVNBaseItem::operator delete(void* aItem, std::size_t aSize) noexcept
     ::operator delete(aItem);
     return;
   }
-  TFreeBlock*& head = tPool.Free[(aSize + kGrain - 1) / kGrain];
-  head = ::new (aItem) TFreeBlock{head};
+  try {
+    tPool.Free[(aSize + kGrain - 1) / kGrain].push_back(aItem);
+  } catch (...) {
+    // Without memory for its address the block stays out of the pool.
+  }
+}
+
+void TKVNBaseItem::DestroyAll(std::vector<std::unique_ptr<TKVNBaseItem>>& aItems) noexcept
+{
+  for (std::size_t i = 0; i < aItems.size(); ++i) {
+    if (i + 8 < aItems.size()) {
+      const auto* ahead = reinterpret_cast<const char*>(aItems[i + 8].get());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    aItems[i].reset();
+  }
+  aItems.clear();
 }
 
 // ---------------------------------------------------------------- construction

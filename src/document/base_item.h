@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <utility>
 
 class TKVNBaseLabel;
@@ -66,6 +67,9 @@ public:
   // of them, and the general allocator cost a third of it.
   static void* operator new(std::size_t aSize);
   static void operator delete(void* aItem, std::size_t aSize) noexcept;
+  // Destroys the items in their order and empties the list, fetching the
+  // items ahead (those of a large document are out of the caches).
+  static void DestroyAll(std::vector<std::unique_ptr<TKVNBaseItem>>& aItems) noexcept;
   TKVNBaseItem& operator=(const TKVNBaseItem&) = delete;
 
   // ------------------------------------------------------------ properties

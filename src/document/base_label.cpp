@@ -115,7 +115,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     fMaxID = 1;
     fCalcs.clear();
     if (!fItems.empty()) changed = true;
-    fItems.clear();
+    TKVNBaseItem::DestroyAll(fItems);
     fAdded = {};
   }
 
@@ -404,11 +404,23 @@ void TKVNBaseLabel::CheckIntersetions()
     generation = ++fIntersectGen;
     fIntersect.clear();
     shapes.reserve(fItems.size());
-    for (const auto& item : fItems) {
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < fItems.size(); ++i) {
+      // A large document's items are out of the caches by now: they are
+      // fetched a few ahead, their flags and their points.
+      if (i + 8 < fItems.size()) {
+        const auto* ahead = reinterpret_cast<const char*>(fItems[i + 8].get());
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 128);
+      }
+      const auto& item = fItems[i];
       if (!item->IsVisible()) continue;
-      // Filled in place: the snapshot of a load copies each shape once.
-      if (!CrossShapeOf(*item, shapes.emplace_back())) shapes.pop_back();
+      // Filled in place, over a shape of an earlier snapshot where there is
+      // one: the snapshot of a load copies each shape once.
+      TCrossShape& shape = used < shapes.size() ? (shapes[used] = TCrossShape()) : shapes.emplace_back();
+      if (CrossShapeOf(*item, shape)) ++used;
     }
+    shapes.resize(used);
   }
   fThread->Request(std::move(shapes), generation);
 }

@@ -101,7 +101,9 @@ struct TKVNBaseLabel::TParkedContent {
   std::vector<std::unique_ptr<TKVNDimStyle>> dimStyles;
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols;
   std::vector<std::unique_ptr<TKVNCounter>> counters;
-  std::vector<std::unique_ptr<TKVNBaseItem>> items;
+  struct TItems : std::vector<std::unique_ptr<TKVNBaseItem>> {
+    ~TItems() { TKVNBaseItem::DestroyAll(*this); }
+  } items;
   TAddedItems added;
   std::vector<std::unique_ptr<TKVNBaseItem>> preview;
   TKVNCmdStack undo, redo;

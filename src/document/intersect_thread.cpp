@@ -130,7 +130,8 @@ void TIntersectThread::Request(std::vector<TCrossShape> aShapes, std::uint64_t a
 
 void TIntersectThread::KeepSpare(std::vector<TCrossShape>&& aShapes)
 {
-  aShapes.clear();
+  // Kept with its shapes: the next snapshot writes over them, which spares a
+  // pass over a large snapshot's memory to empty it first.
   if (aShapes.capacity() > fSpare.capacity() && (fKeepLarge || aShapes.capacity() <= kMaxSpareShapes))
     fSpare = std::move(aShapes);
 }

@@ -48,8 +48,9 @@ public:
   // The snapshot to cross next, replacing one still waiting; a running pass
   // stops at its next check.
   void Request(std::vector<TCrossShape> aShapes, std::uint64_t aGeneration);
-  // An empty list to fill with the next snapshot: the memory of a finished
-  // pass when there is one, so that a snapshot does not touch fresh pages.
+  // A list to fill with the next snapshot: the shapes of a finished pass
+  // when there is one, to be written over, so that a snapshot does not touch
+  // fresh pages. Its size is whatever that pass left.
   std::vector<TCrossShape> Buffer();
   // Cancels the running pass, drops a waiting snapshot and joins the thread.
   // Safe to call more than once.
@@ -73,8 +74,9 @@ private:
   };
 
   void Run();
-  // Under fMutex: keeps the memory of aShapes for the next snapshot when it
-  // is larger than the spare's (within the limit for idle workers).
+  // Under fMutex: keeps aShapes for the next snapshot to write over when
+  // its memory is larger than the spare's (within the limit for idle
+  // workers).
   void KeepSpare(std::vector<TCrossShape>&& aShapes);
   // Under fMutex: drops the waiting snapshot, keeping its memory.
   void DropPending();
@@ -94,7 +96,7 @@ private:
   std::optional<TJob> fPending;
   std::uint64_t fRequests = 0;  // requests so far, for the quiet wait
   bool fIdleWaiting = false;     // the worker waits for a request
-  std::vector<TCrossShape> fSpare;  // emptied, its capacity kept
+  std::vector<TCrossShape> fSpare;  // the shapes of an earlier snapshot
   // Whether fSpare may take the memory of a snapshot past kMaxSpareShapes:
   // while a document holds the worker, and for one idle worker.
   bool fKeepLarge = true;
