@@ -69,6 +69,11 @@ TSharedPool& SharedPool()
   return *pool;
 }
 
+// Set once a thread's own lists are gone: items that go later in its exit
+// (those of static objects, destroyed after the thread's own storage) use
+// the shared lists. Trivial, so it outlives the lists.
+thread_local bool tPoolGone = false;
+
 // Each thread takes and gives back blocks without a lock (a block freed by
 // another thread than the one that took it simply joins that thread's list).
 struct TThreadPool {
@@ -83,6 +88,7 @@ struct TThreadPool {
       } catch (...) {
         // Without memory for the addresses the blocks stay out of the pool.
       }
+    tPoolGone = true;
   }
 };
 
@@ -94,6 +100,16 @@ void* TKVNBaseItem::operator new(std::size_t aSize)
 {
   if (!kPooled || aSize > kLargestPooled) return ::operator new(aSize);
   const std::size_t size = (aSize + kGrain - 1) / kGrain;
+  if (tPoolGone) {
+    TSharedPool& shared = SharedPool();
+    std::lock_guard lock(shared.Mutex);
+    if (!shared.Free[size].empty()) {
+      void* block = shared.Free[size].back();
+      shared.Free[size].pop_back();
+      return block;
+    }
+    return ::operator new(size * kGrain);
+  }
   std::vector<void*>& free = tPool.Free[size];
   if (free.empty()) {
     TSharedPool& shared = SharedPool();
@@ -124,8 +140,15 @@ void TKVNBaseItem::operator delete(void* aItem, std::size_t aSize) noexcept
     ::operator delete(aItem);
     return;
   }
+  const std::size_t size = (aSize + kGrain - 1) / kGrain;
   try {
-    tPool.Free[(aSize + kGrain - 1) / kGrain].push_back(aItem);
+    if (tPoolGone) {
+      TSharedPool& shared = SharedPool();
+      std::lock_guard lock(shared.Mutex);
+      shared.Free[size].push_back(aItem);
+    } else {
+      tPool.Free[size].push_back(aItem);
+    }
   } catch (...) {
     // Without memory for its address the block stays out of the pool.
   }

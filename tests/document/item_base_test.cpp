@@ -9,6 +9,8 @@
 #include "foundation/draw_base.h"
 #include "foundation/errors.h"
 
+#include <thread>
+
 using ::testing::ElementsAre;
 using enum TZORItemType;
 
@@ -223,4 +225,21 @@ TEST_F(ItemBaseTest, SvgIdsLoseTheirBlanksAndCannotBreakTheMarkup)
   EXPECT_EQ(attr, " id=\"my&quot;box&quot;&lt;1&gt;\" ");
   item->SvgIdAttribute(false, attr);
   EXPECT_TRUE(attr.isEmpty());
+}
+
+// A thread's own free blocks go when the thread ends; items that outlive
+// them (those of thread-local or static objects, destroyed later) still go
+// cleanly, and their memory serves later items.
+TEST(ItemMemory, ItemsDestroyedAfterTheirThreadsBlocksGoCleanly)
+{
+  std::thread([] {
+    thread_local std::unique_ptr<TTestDocument> late;  // destroyed after the thread's blocks
+    late = std::make_unique<TTestDocument>();
+    for (int i = 0; i < 200; ++i) late->AddFake(itLine);
+  }).join();
+  std::thread([] {
+    TTestDocument doc;
+    for (int i = 0; i < 200; ++i) ASSERT_NE(doc.AddFake(itLine), nullptr);
+    EXPECT_EQ(doc.ItemsCount(), 200);
+  }).join();
 }
