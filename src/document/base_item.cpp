@@ -202,14 +202,16 @@ qsizetype TKVNBaseItem::KindNameLatin1(TZORItemType aType, std::int32_t aInID, c
 
 bool TKVNBaseItem::IsKindName(TZORItemType aType, std::int32_t aInID, const char* aText, qsizetype aCount)
 {
-  const QLatin1String kind = ItemTypeLatin1(aType);
-  const qsizetype digits = aCount - kind.size();
-  if (aInID < 0 || digits < 3 || digits > 10) {
+  if (aInID < 0) {
     char name[kKindNameChars];
     return QLatin1String(aText, aCount) == QLatin1String(name, KindNameLatin1(aType, aInID, name));
   }
   // Every item of a load passes here: the id is read in place rather than
-  // written and compared. Zeros pad it to three digits and no further.
+  // written and compared. Zeros pad it to three digits and no further, and
+  // an Int32 has at most ten.
+  const QLatin1String kind = ItemTypeLatin1(aType);
+  const qsizetype digits = aCount - kind.size();
+  if (digits < 3 || digits > 10) return false;
   const char* id = aText + kind.size();
   if (digits > 3 && id[0] == '0') return false;
   std::uint64_t value = 0;

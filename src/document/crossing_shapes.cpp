@@ -5,8 +5,6 @@
 #include "document/crossings.h"
 #include "items/geometry/arc.h"
 
-#include <algorithm>
-
 using enum TZORItemType;
 
 TCrossShape CrossShapeOf(const TKVNBaseItem& aItem)
@@ -28,15 +26,10 @@ bool CrossShapeOf(const TKVNBaseItem& aItem, TCrossShape& s)
   switch (aItem.ItemType()) {
     case itLine:
     case itArrowLine:
-      // The commonest kinds: their box is that of their two points.
       s.Kind = TCrossKind::ckSegments;
       s.Points.assign(2, p1);
       s.Points[1] = p2;
-      s.MinX = std::min(p1.bX, p2.bX);
-      s.MaxX = std::max(p1.bX, p2.bX);
-      s.MinY = std::min(p1.bY, p2.bY);
-      s.MaxY = std::max(p1.bY, p2.bY);
-      return true;
+      break;
     case itDim:
       s.Kind = TCrossKind::ckSegments;
       s.Points = TZORPointList{aItem.GetPoint(5), aItem.GetPoint(6)};
@@ -54,11 +47,7 @@ bool CrossShapeOf(const TKVNBaseItem& aItem, TCrossShape& s)
       s.Points[2] = p2;
       s.Points[3] = {p1.bX, p2.bY};
       s.Closed = true;
-      s.MinX = std::min(p1.bX, p2.bX);
-      s.MaxX = std::max(p1.bX, p2.bX);
-      s.MinY = std::min(p1.bY, p2.bY);
-      s.MaxY = std::max(p1.bY, p2.bY);
-      return true;
+      break;
     case itCircle:
       s.Kind = TCrossKind::ckCircle;
       centre();

@@ -4,9 +4,9 @@
 // copies the shapes out on the main thread and hands them over with a
 // generation number. A pass starts once requests have paused for a moment
 // (a burst of them costs one pass). A newer snapshot stops the pass of an
-// older one, which then reports nothing; a finished pass hands its points to the publish
-// function, which keeps them only when their generation is still the
-// document's. An error in a pass drops that pass and the worker goes on with
+// older one, which then reports nothing; a finished pass hands its points to
+// the publish function, which keeps them only when their generation is still
+// the document's. An error in a pass drops that pass and the worker goes on with
 // the next request. Stopping (and the destructor) cancels the pass and joins
 // the thread.
 //

@@ -81,14 +81,9 @@ void TZORBinaryReader::ReadExact(void* aTarget, std::int64_t aCount, const char*
 template <typename T>
 T TZORBinaryReader::ReadLittle(const char* aWhat)
 {
+  // What ReadInMemory leaves: a device, the end of the data, or a
+  // big-endian machine.
   unsigned char b[sizeof(T)];
-  // In memory with enough bytes left: the common case, without the checks'
-  // calls.
-  if (fEnd - fCur >= static_cast<std::ptrdiff_t>(sizeof(T))) {
-    std::memcpy(b, fCur, sizeof(T));
-    fCur += sizeof(T);
-    return qFromLittleEndian<T>(b);
-  }
   ReadExact(b, sizeof(T), aWhat);
   return qFromLittleEndian<T>(b);
 }
@@ -100,11 +95,11 @@ template std::uint64_t TZORBinaryReader::ReadLittle<std::uint64_t>(const char*);
 
 float TZORBinaryReader::ReadSingle()
 {
-  return std::bit_cast<float>(ReadLittle<std::uint32_t>("a single-precision number"));
+  return std::bit_cast<float>(ReadInMemory<std::uint32_t>("a single-precision number"));
 }
 double TZORBinaryReader::ReadDouble()
 {
-  return std::bit_cast<double>(ReadLittle<std::uint64_t>("a double-precision number"));
+  return std::bit_cast<double>(ReadInMemory<std::uint64_t>("a double-precision number"));
 }
 
 bool TZORBinaryReader::ReadBoolean()

@@ -62,23 +62,28 @@ struct TTarget {
 
 }  // namespace
 
+// Requests in quick succession (a load and its first edits, loads in a row)
+// wait for a pause: only the latest is put in place, and the burst costs far
+// fewer passes than requests, not one started and cancelled each.
 TEST(IntersectWorker, OnlyTheLatestOfManyRequestsIsPutInPlace)
 {
   TTarget target;
   TIntersectThread worker(target.Publisher());
   std::uint64_t last = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 50; ++round) {
     last = target.Next();
     // Every snapshot lies elsewhere, so its points tell which one it was.
     worker.Request(Grid(30, round * 100000), last);
+    EXPECT_TRUE(worker.Busy());
     if (round % 7 == 0) std::this_thread::sleep_for(1ms);
   }
   ASSERT_TRUE(worker.WaitIdle(20s));
   std::lock_guard guard(target.lock);
   ASSERT_EQ(target.points.size(), 900u);
-  for (const TIntSecPoint& p : target.points) EXPECT_GE(p.Point().bX, 39 * 100000);
+  for (const TIntSecPoint& p : target.points) EXPECT_GE(p.Point().bX, 49 * 100000);
   EXPECT_GE(worker.Finished(), 1u);
-  EXPECT_EQ(worker.Finished() + worker.Cancelled() + worker.Failed() <= 40, true);
+  // A stalled test thread may let a pass start early, but never most of them.
+  EXPECT_LT(worker.Finished() + worker.Cancelled() + worker.Failed(), 25u);
 }
 
 TEST(IntersectWorker, AChangeDuringAPassCancelsIt)
@@ -93,25 +98,6 @@ TEST(IntersectWorker, AChangeDuringAPassCancelsIt)
   ASSERT_TRUE(worker.WaitIdle(60s));
   std::lock_guard guard(target.lock);
   EXPECT_EQ(target.points.size(), 9u);  // the first pass, cancelled or too late, is not in place
-}
-
-// Requests in quick succession (a load and its first edits, loads in a row)
-// wait for a pause and cost one pass, not one started and cancelled each.
-TEST(IntersectWorker, ABurstOfRequestsWaitsForAPause)
-{
-  TTarget target;
-  TIntersectThread worker(target.Publisher());
-  std::uint64_t last = 0;
-  for (int round = 0; round < 50; ++round) {
-    last = target.Next();
-    worker.Request(Grid(20, round * 100000), last);
-    EXPECT_TRUE(worker.Busy());
-  }
-  ASSERT_TRUE(worker.WaitIdle(20s));
-  std::lock_guard guard(target.lock);
-  EXPECT_EQ(target.points.size(), 400u);
-  // A stalled test thread may let a pass start early, but never most of them.
-  EXPECT_LT(worker.Finished() + worker.Cancelled(), 25u);
 }
 
 TEST(IntersectWorker, AFailingPassDoesNotStopTheWorker)
