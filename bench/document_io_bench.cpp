@@ -118,11 +118,14 @@ void BM_LoadFile(benchmark::State& state, TZORExt aFormat)
   double loading = 0, reading = 0;
   TTestDocument doc;
   doc.LoadDocumentFile(path);  // one load first, as for the loads from memory
+  long faults = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(ReadWithRead(path));
     const auto t1 = Clock::now();
+    const long before = MinorFaults();
     doc.LoadDocumentFile(path);
+    faults += MinorFaults() - before;
     const auto t2 = Clock::now();
     reading += std::chrono::duration<double>(t1 - t0).count();
     loading += std::chrono::duration<double>(t2 - t1).count();
@@ -131,6 +134,7 @@ void BM_LoadFile(benchmark::State& state, TZORExt aFormat)
   state.counters["load_ns_per_item"] = loading / n / Items(state) * 1e9;
   state.counters["read_ns_per_item"] = reading / n / Items(state) * 1e9;
   state.counters["x_read"] = loading / reading;
+  state.counters["faults_per_load"] = static_cast<double>(faults) / n;
   state.SetLabel("baseline read(): the file from the page cache into a fresh buffer");
   state.SetItemsProcessed(state.iterations() * Items(state));
 }

@@ -158,9 +158,13 @@ void TKVNBaseItem::DestroyAll(std::vector<std::unique_ptr<TKVNBaseItem>>& aItems
 {
   for (std::size_t i = 0; i < aItems.size(); ++i) {
     if (i + 8 < aItems.size()) {
+      // What destruction reads lies in the first 88 bytes (the point list's
+      // pointer last); a block is aligned to 16 bytes, so they can span
+      // three cache lines.
       const auto* ahead = reinterpret_cast<const char*>(aItems[i + 8].get());
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 88);
     }
     aItems[i].reset();
   }
@@ -275,9 +279,16 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
   // The crossings worker reads a snapshot, never the list itself: adding
   // needs no lock (a load adds thousands).
   doc.fItems.push_back(std::move(aItem));
-  doc.fAdded.Kinds |= std::uint64_t{1} << Ord(item->fItemType);
-  if (!doc.fAdded.CodeChecks) doc.fAdded.CodeChecks = ItemAs<IZORCodeCheck>(item) != nullptr;
-  if (!doc.fAdded.Dies) doc.fAdded.Dies = ItemAs<const TKVNBasePackage>(item) != nullptr;
+  const std::uint64_t kind = std::uint64_t{1} << Ord(item->fItemType);
+  if (doc.fNotingRefs && (kind & TKVNBaseLabel::kReferringKinds) != 0)
+    doc.fLoadedRefs.push_back({doc.fItems.size() - 1, item});
+  TKVNBaseLabel::TAddedItems& added = doc.fAdded;
+  if (const std::type_info* type = &typeid(*item); added.Classes[Ord(item->fItemType)] != type) {
+    added.Classes[Ord(item->fItemType)] = type;
+    added.Kinds |= kind;
+    added.CodeChecks = added.CodeChecks || ItemAs<IZORCodeCheck>(item) != nullptr;
+    added.Dies = added.Dies || ItemAs<const TKVNBasePackage>(item) != nullptr;
+  }
   ++doc.fItemsGeneration;
   doc.SetModified(true);
   // A preview copy shares its original's internal id, so only items of the

@@ -411,13 +411,14 @@ void TKVNBaseLabel::CheckIntersetions()
       if (i + 8 < fItems.size()) {
         const auto* ahead = reinterpret_cast<const char*>(fItems[i + 8].get());
         __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
         __builtin_prefetch(ahead + 128);
       }
       const auto& item = fItems[i];
       if (!item->IsVisible()) continue;
       // Filled in place, over a shape of an earlier snapshot where there is
-      // one: the snapshot of a load copies each shape once.
-      TCrossShape& shape = used < shapes.size() ? (shapes[used] = TCrossShape()) : shapes.emplace_back();
+      // one: the snapshot of a load writes each shape once.
+      TCrossShape& shape = used < shapes.size() ? shapes[used] : shapes.emplace_back();
       if (CrossShapeOf(*item, shape)) ++used;
     }
     shapes.resize(used);

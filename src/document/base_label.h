@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 class QIODevice;
@@ -1062,8 +1063,24 @@ private:
     std::uint64_t Kinds = 0;  // a bit per TZORItemType
     bool CodeChecks = false;  // items that check their code
     bool Dies = false;        // packaging dies
+    // The class last added of each kind: a further item of it tells nothing
+    // new (a load adds thousands of items of a few classes).
+    std::array<const std::type_info*, 64> Classes{};
   };
   TAddedItems fAdded;
+  // The connectors, symbol items and dimensions a load read into the empty
+  // document, noted as they were added (their place in the item list and the
+  // item), so that binding them after the load walks these and not every
+  // item. Used only while each noted place still holds its item.
+  struct TNotedItem {
+    std::size_t Index;
+    const TKVNBaseItem* Item;
+  };
+  std::vector<TNotedItem> fLoadedRefs;
+  bool fNotingRefs = false;
+  static constexpr std::uint64_t kReferringKinds = std::uint64_t{1} << Ord(TZORItemType::itLink) |
+                                                   std::uint64_t{1} << Ord(TZORItemType::itSymbol) |
+                                                   std::uint64_t{1} << Ord(TZORItemType::itDim);
   std::vector<std::unique_ptr<TKVNBaseItem>> fPreview;  // copies of a preview page
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
   std::vector<TIntSecPoint> fIntersect;

@@ -207,6 +207,8 @@ void TKVNBaseLabel::RestoreContent(TParkedContent& p)
   // first, from wherever the read left it.
   fParked = nullptr;
   p.SwapLists(*this);
+  fNotingRefs = false;
+  fLoadedRefs.clear();
   if (p.defaultStyle != nullptr) {
     std::unique_ptr<TKVNDimStyle> style = std::move(p.droppedDefault);
     if (style == nullptr) {

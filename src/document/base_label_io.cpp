@@ -99,6 +99,8 @@ void TKVNBaseLabel::BeginLoad(bool aPaste)
   }
   fUndoOpt = fOptions.Contains(TKorvaneOption::loUndoRedo);
   fPastedIDs.clear();
+  fLoadedRefs.clear();
+  fNotingRefs = !aPaste;
   if (aPaste) fStates.Include(lsPaste);
   fStates |= TKorvaneStateOptions{lsUpdating, lsReading, lsUpdateMeasure};
   fOptions.Exclude(TKorvaneOption::loUndoRedo);
@@ -137,6 +139,8 @@ void TKVNBaseLabel::AbortLoad()
 {
   using enum TKorvaneState;
   fIncUnReID = true;
+  fNotingRefs = false;
+  fLoadedRefs.clear();
   fCalcs.clear();
   fStates -= TKorvaneStateOptions{lsPaste, lsUpdating, lsReading, lsNoPaint, lsUpdate, lsUpdateMeasure, lsCalc};
   fUpdate = false;
@@ -159,56 +163,63 @@ QStringList TKVNBaseLabel::ResolveReferences()
   };
   std::vector<TKVNBaseItem*> dropped;
   QStringList warnings;
-  constexpr std::uint64_t kReferring =
-      std::uint64_t{1} << Ord(itLink) | std::uint64_t{1} << Ord(itSymbol) | std::uint64_t{1} << Ord(itDim);
-  if (fAdded.Kinds & kReferring)
-    for (const auto& owned : fItems) {
-      TKVNBaseItem* item = owned.get();
-      switch (item->ItemType()) {
-        case itLink:
-          if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) {
-            const bool read = !pasting || wasPasted(link->InID());
-            if (pasting && read) {
-              // A pasted connector joins the pasted copies of its ends, and
-              // goes when one of them was not copied with it.
-              const std::int32_t from = pastedCopy(link->FromID()), to = pastedCopy(link->ToID());
-              if (from == 0 || to == 0) {
-                dropped.push_back(link);
-                break;
-              }
-              link->SetFromID(from);
-              link->SetToID(to);
-            }
-            // Setting the ids again looks the end items up by internal id.
-            link->SetFromID(link->FromID());
-            link->SetToID(link->ToID());
-            link->CalcBounds();
-            if (read && !link->Bound()) {
-              // A damaged or hand-made file: a connector that joins nothing
-              // would have no route to draw, hit or save.
+  const auto bind = [&](TKVNBaseItem* item) {
+    switch (item->ItemType()) {
+      case itLink:
+        if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) {
+          const bool read = !pasting || wasPasted(link->InID());
+          if (pasting && read) {
+            // A pasted connector joins the pasted copies of its ends, and
+            // goes when one of them was not copied with it.
+            const std::int32_t from = pastedCopy(link->FromID()), to = pastedCopy(link->ToID());
+            if (from == 0 || to == 0) {
               dropped.push_back(link);
-              warnings << QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
-                              .arg(link->ID())
-                              .arg(link->FromItem() == nullptr ? link->FromID() : link->ToID());
+              break;
             }
+            link->SetFromID(from);
+            link->SetToID(to);
           }
-          break;
-        case itSymbol:
-          if (auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item); symbol != nullptr && FindSymbolByGuid(symbol->Guid()))
-            symbol->SetSymbol(fCurrentLibSym);
-          break;
-        case itDim:
-          if (auto* dim = dynamic_cast<IZORDimStyled*>(item)) {
-            // A dimension always needs a style: the one of the stored ID, or the
-            // first when that one is gone.
-            TKVNDimStyle* style = DimStyleByID(dim->DimStyleID());
-            dim->SetDimStyle(style != nullptr ? style : GetDimStyle(1));
-            item->CalcBounds();
+          // Setting the ids again looks the end items up by internal id.
+          link->SetFromID(link->FromID());
+          link->SetToID(link->ToID());
+          link->CalcBounds();
+          if (read && !link->Bound()) {
+            // A damaged or hand-made file: a connector that joins nothing
+            // would have no route to draw, hit or save.
+            dropped.push_back(link);
+            warnings << QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
+                            .arg(link->ID())
+                            .arg(link->FromItem() == nullptr ? link->FromID() : link->ToID());
           }
-          break;
-        default: break;
-      }
+        }
+        break;
+      case itSymbol:
+        if (auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item); symbol != nullptr && FindSymbolByGuid(symbol->Guid()))
+          symbol->SetSymbol(fCurrentLibSym);
+        break;
+      case itDim:
+        if (auto* dim = dynamic_cast<IZORDimStyled*>(item)) {
+          // A dimension always needs a style: the one of the stored ID, or the
+          // first when that one is gone.
+          TKVNDimStyle* style = DimStyleByID(dim->DimStyleID());
+          dim->SetDimStyle(style != nullptr ? style : GetDimStyle(1));
+          item->CalcBounds();
+        }
+        break;
+      default: break;
     }
+  };
+  // A load binds the items it noted, while every noted place still holds
+  // its item; a paste, or a list changed meanwhile, looks at every item.
+  const bool noted = std::exchange(fNotingRefs, false) &&
+                     std::all_of(fLoadedRefs.begin(), fLoadedRefs.end(), [this](const TNotedItem& n) {
+                       return n.Index < fItems.size() && fItems[n.Index].get() == n.Item;
+                     });
+  if (noted)
+    for (const TNotedItem& n : fLoadedRefs) bind(fItems[n.Index].get());
+  else if (fAdded.Kinds & kReferringKinds)
+    for (const auto& owned : fItems) bind(owned.get());
+  fLoadedRefs.clear();
   for (TKVNBaseItem* link : dropped) FreeItem(link);
   fPastedIDs.clear();
   return warnings;

@@ -9,9 +9,7 @@
 
 namespace {
 
-// Room for the tolerances of the kernel (a near miss of a few units counts
-// as a tangent) in the quick rejection.
-constexpr std::int64_t kMargin = 8;
+constexpr std::int64_t kMargin = TCrossShape::kMargin;
 
 struct TBox {
   std::int64_t MinX, MinY, MaxX, MaxY;
@@ -190,32 +188,25 @@ void TCrossShape::Seal()
       MinX = MinY = MaxX = MaxY = 0;
       return;
     }
-    MinX = MaxX = Points[0].bX;
-    MinY = MaxY = Points[0].bY;
+    std::int64_t minX = Points[0].bX, maxX = minX, minY = Points[0].bY, maxY = minY;
     for (const TZORPto& p : Points) {
-      MinX = std::min(MinX, p.bX);
-      MaxX = std::max(MaxX, p.bX);
-      MinY = std::min(MinY, p.bY);
-      MaxY = std::max(MaxY, p.bY);
+      minX = std::min(minX, p.bX);
+      maxX = std::max(maxX, p.bX);
+      minY = std::min(minY, p.bY);
+      maxY = std::max(maxY, p.bY);
     }
     if (Kind == ckEllipse) {
       // The curve itself for the segments it is crossed with.
-      MinX = std::min(MinX, CX - std::abs(RX));
-      MaxX = std::max(MaxX, CX + std::abs(RX));
-      MinY = std::min(MinY, CY - std::abs(RY));
-      MaxY = std::max(MaxY, CY + std::abs(RY));
+      minX = std::min(minX, CX - std::abs(RX));
+      maxX = std::max(maxX, CX + std::abs(RX));
+      minY = std::min(minY, CY - std::abs(RY));
+      maxY = std::max(maxY, CY + std::abs(RY));
     }
+    SetBox(minX, minY, maxX, maxY);
   } else {
     const std::int64_t r = std::abs(RX);
-    MinX = CX - r;
-    MaxX = CX + r;
-    MinY = CY - r;
-    MaxY = CY + r;
+    SetBox(CX - r, CY - r, CX + r, CY + r);
   }
-  MinX -= kMargin;
-  MinY -= kMargin;
-  MaxX += kMargin;
-  MaxY += kMargin;
 }
 
 // ---------------------------------------------------------------- crossings
@@ -246,7 +237,14 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
     const TCrossShape& s = aShapes[i];
     if (s.Kind != TCrossKind::ckNone) order.push_back({s.MinX, s.MaxX, s.MinY, s.MaxY, static_cast<std::uint32_t>(i)});
   }
-  std::sort(order.begin(), order.end(), [](const TSweepBox& a, const TSweepBox& b) { return a.MinX < b.MinX; });
+  // Collecting and sorting a large snapshot's boxes takes a while: a newer
+  // request also stops the pass before the sort and after it.
+  const auto stopped = [aCancel] { return aCancel != nullptr && aCancel->load(std::memory_order_relaxed); };
+  bool cancelled = stopped();
+  if (!cancelled) {
+    std::sort(order.begin(), order.end(), [](const TSweepBox& a, const TSweepBox& b) { return a.MinX < b.MinX; });
+    cancelled = stopped();
+  }
 
   struct TPairHit {
     std::uint32_t I, J;
@@ -259,12 +257,11 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
   hits.clear();
   found.clear();
   std::uint64_t tests = 0;
-  bool cancelled = false;
   for (std::size_t p = 0; p < order.size() && !cancelled; ++p) {
     // Shapes far apart meet no box: the walk also looks for a newer request
     // every so many shapes, or a pass over a sparse drawing would never stop
     // early.
-    if ((p & 255u) == 0 && aCancel != nullptr && aCancel->load(std::memory_order_relaxed)) {
+    if ((p & 255u) == 0 && stopped()) {
       cancelled = true;
       break;
     }
@@ -273,7 +270,7 @@ std::vector<TIntSecPoint> CrossAll(const std::vector<TCrossShape>& aShapes, cons
       const TSweepBox& b = order[q];
       if (b.MinX > a.MaxX) break;
       if (b.MinY > a.MaxY || a.MinY > b.MaxY) continue;
-      if ((++tests & 1023u) == 0 && aCancel != nullptr && aCancel->load(std::memory_order_relaxed)) {
+      if ((++tests & 1023u) == 0 && stopped()) {
         cancelled = true;
         break;
       }

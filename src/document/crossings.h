@@ -45,17 +45,28 @@ struct TCrossShape {
   bool ClockWise = false;
   // Everything the shape can touch, for the quick rejection of pairs.
   std::int64_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  // Room for the tolerances of the crossing (a near miss of a few units
+  // counts as a tangent): every box reaches this far past its geometry.
+  static constexpr std::int64_t kMargin = 8;
 
   std::size_t SegmentCount() const;
   void Segment(std::size_t k, TZORPto& A, TZORPto& B) const;
   // Computes the box from the geometry.
   void Seal();
+  // The box of geometry that spans these extremes.
+  void SetBox(std::int64_t aMinX, std::int64_t aMinY, std::int64_t aMaxX, std::int64_t aMaxY)
+  {
+    MinX = aMinX - kMargin;
+    MinY = aMinY - kMargin;
+    MaxX = aMaxX + kMargin;
+    MaxY = aMaxY + kMargin;
+  }
 };
 
 // The shape of an item, ckNone for kinds that take part in no crossing.
 TCrossShape CrossShapeOf(const TKVNBaseItem& aItem);
-// The same into a fresh shape, false (and aShape left undefined) for a kind
-// that takes part in no crossing.
+// The same into aShape, whatever it held; false (and aShape left undefined)
+// for a kind that takes part in no crossing.
 bool CrossShapeOf(const TKVNBaseItem& aItem, TCrossShape& aShape);
 
 // Appends the crossing points of A and B to aOut, naming A's internal id

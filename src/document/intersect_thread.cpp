@@ -41,6 +41,16 @@ constexpr std::size_t kMaxSpareShapes = 1u << 16;
 // document still works: memory the worker has read is slow for the main
 // thread to write again.
 constexpr std::chrono::milliseconds kQuiet{20};
+// Each request of a burst follows work that grows with the document (a load
+// of 160,000 items takes about 20 ms): the quiet grows with the snapshot, or
+// a pass would start between two loads of a large document and only be
+// cancelled, slowing the second load meanwhile.
+constexpr std::chrono::nanoseconds kQuietPerShape{500};
+
+std::chrono::nanoseconds QuietFor(std::size_t aShapes)
+{
+  return kQuiet + kQuietPerShape * static_cast<std::int64_t>(aShapes);
+}
 
 }  // namespace
 
@@ -177,7 +187,9 @@ void TIntersectThread::Run()
     if (fStop) break;
     // Waits for a quiet moment: a newer request starts the wait again.
     for (std::uint64_t seen = fRequests; fPending.has_value(); seen = fRequests)
-      if (!fWake.wait_for(lock, kQuiet, [&] { return fStop || !fPending.has_value() || fRequests != seen; })) break;
+      if (!fWake.wait_for(lock, QuietFor(fPending->Shapes.size()),
+                          [&] { return fStop || !fPending.has_value() || fRequests != seen; }))
+        break;
     if (fStop) break;
     if (!fPending.has_value()) continue;
     TJob job = std::move(*fPending);

@@ -316,6 +316,38 @@ TEST_F(CrossingListTest, PairsNameTheEarlierItemFirstAndSkipHiddenOnes)
   EXPECT_TRUE(Settled().empty());
 }
 
+// A shape taken from an item is boxed as the geometry it holds is, whatever
+// the kind, and whatever the shape held before: a snapshot writes over the
+// shapes of the last one.
+TEST_F(CrossingListTest, ItemShapesAreBoxedAlikeAndWrittenOverWhole)
+{
+  const std::vector<TKVNBaseItem*> items = {
+      doc.AddBaseLine(20000, 20000, 0, 5000),
+      doc.AddBaseArrowLine(0, 0, 3000, -4000),
+      doc.AddBaseRectangle(5000, 2000, 10000, 30000),
+      doc.AddBasePolyLine({0, 0, 7000, 9000, -2000, 4000}),
+      doc.AddBasePolygon({0, 0, 7000, 9000, -2000, 4000}),
+      doc.AddBaseCircle(10000, 10000, 3000),
+      doc.AddBaseEllipse(1000, 2000, 9000, 6000),
+  };
+  TCrossShape reused = Round(99, TCrossKind::ckArc, 5, 5, 500, 0, 0.5, 2.0, false);
+  for (TKVNBaseItem* item : items) {
+    SCOPED_TRACE(item->ID().toStdString());
+    const TCrossShape fresh = CrossShapeOf(*item);
+    ASSERT_NE(fresh.Kind, TCrossKind::ckNone);
+    TCrossShape sealed = fresh;
+    sealed.Seal();
+    EXPECT_EQ(std::tie(fresh.MinX, fresh.MinY, fresh.MaxX, fresh.MaxY),
+              std::tie(sealed.MinX, sealed.MinY, sealed.MaxX, sealed.MaxY));
+    ASSERT_TRUE(CrossShapeOf(*item, reused));
+    EXPECT_EQ(std::tie(reused.InID, reused.Kind, reused.Closed, reused.CX, reused.CY, reused.RX, reused.RY,
+                       reused.Start, reused.End, reused.ClockWise, reused.MinX, reused.MinY, reused.MaxX, reused.MaxY),
+              std::tie(fresh.InID, fresh.Kind, fresh.Closed, fresh.CX, fresh.CY, fresh.RX, fresh.RY, fresh.Start,
+                       fresh.End, fresh.ClockWise, fresh.MinX, fresh.MinY, fresh.MaxX, fresh.MaxY));
+    EXPECT_EQ(reused.Points, fresh.Points);
+  }
+}
+
 TEST_F(CrossingListTest, DeletingAnItemTakesItsPointsAndUndoBringsThemBack)
 {
   doc.AddBaseLine(0, 0, 20000, 20000);

@@ -21,6 +21,7 @@
 #include "support/sample_document.h"
 #include "support/test_lib_symbol.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -296,6 +297,35 @@ TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
   EXPECT_EQ(read.AddFake(itText)->InID(), doc.ItemsCount() + 1);
   EXPECT_FALSE(read.IsUndoEmpty());
   read.Detach(&view);
+}
+
+// Binding after a load walks only the connectors, symbol items and
+// dimensions it read; one moved within the list meanwhile is still looked
+// at: here a connector whose end item was not read, which goes.
+TEST_F(DocumentFilesTest, ConnectorsMovedWithinTheListDuringALoadAreStillBound)
+{
+  TTestPoint* from = doc.AddTestPoint(1000, 1000);
+  TTestPoint* to = doc.AddTestPoint(60000, 30000);
+  TKVNBaseItem* link = doc.AddBaseLink(from->InID(), to->InID(), 0, 0, TZOLinkType::ltArc);
+  TTestDocument read;
+  read.BeginLoad(false);
+  for (TKVNBaseItem* item : {static_cast<TKVNBaseItem*>(from), link}) {
+    QByteArray record;
+    TZORBinaryWriter writer(&record);
+    writer.WriteInt32(TKVNBaseLabel::kDocumentVersion);
+    item->WriteData(writer);
+    QBuffer device(&record);
+    device.open(QIODevice::ReadOnly);
+    read.CreateElementFromStream(device);
+  }
+  read.AddToSelection(read.GetItem(2), false);
+  read.SendToBack();
+  ASSERT_EQ(read.GetItem(1)->ItemType(), TZORItemType::itLink);
+  const QStringList warnings = read.EndLoad(true);
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("The connector"))) << warnings[0].toStdString();
+  ASSERT_EQ(read.ItemsCount(), 1);
+  EXPECT_EQ(read.GetItem(1)->ItemType(), TZORItemType::itPoint);
 }
 
 TEST_F(DocumentFilesTest, NextIdFollowsTheLargestIdRead)
