@@ -6,13 +6,38 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdint>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
 [[noreturn]] void CannotRead(const QString& aFileName, const QString& aWhy)
 {
   throw EZORReadError(QStringLiteral("Cannot read \"%1\": %2").arg(aFileName, aWhy));
+}
+
+// Past glibc's largest mmap threshold (32 MB) every buffer is fresh memory,
+// and each of its 4 KB pages costs a fault when read() first writes it: on a
+// virtual machine that made reading a 96 MB file from the page cache take ten
+// times as long as in large pages taken in one call. Both requests are hints;
+// a kernel that knows neither leaves the buffer as it was.
+constexpr qint64 kLargeBuffer = qint64{32} << 20;
+
+void PrepareLargeBuffer([[maybe_unused]] char* aData, [[maybe_unused]] qint64 aSize)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
+  if (aSize < kLargeBuffer) return;
+  const auto page = static_cast<std::uintptr_t>(4096);
+  const auto begin = (reinterpret_cast<std::uintptr_t>(aData) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(aData) + static_cast<std::uintptr_t>(aSize)) & ~(page - 1);
+  if (end <= begin) return;
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
 }
 
 }  // namespace
@@ -37,9 +62,10 @@ void ReadRegularFile(const QString& aFileName, QByteArray& aBytes)
   try {
     // Exactly the file's size when the buffer must grow: a growing resize
     // would round it up to the next power of two.
-    if (!aBytes.isDetached() || aBytes.capacity() < size)
+    if (!aBytes.isDetached() || aBytes.capacity() < size) {
       aBytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
-    else
+      PrepareLargeBuffer(aBytes.data(), size);
+    } else
       aBytes.resize(static_cast<qsizetype>(size));
   } catch (const std::bad_alloc&) {
     aBytes = QByteArray();

@@ -16,6 +16,7 @@
 #include "document/value_list.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/file_io.h"
 #include "support/test_bound_items.h"
 #include "support/full_disk.h"
 #include "support/sample_document.h"
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include <sys/stat.h>
@@ -638,6 +641,23 @@ TEST_F(DocumentFileTest, WrongExtensionOrMissingFileIsAnErrorNamingIt)
 
 // Only regular files are read: a FIFO or a device could block or never end.
 // A file too large for memory is a read error like any other.
+// Files past 32 MB are read into memory prepared in large pages: every byte
+// arrives, to the last one of the last page.
+TEST_F(DocumentFileTest, LargeFilesAreReadWhole)
+{
+  QByteArray bytes(40 * 1024 * 1024 + 4097, Qt::Uninitialized);
+  std::mt19937_64 random(17);
+  for (qsizetype i = 0; i < bytes.size(); i += 8) {
+    const std::uint64_t word = random();
+    std::memcpy(bytes.data() + i, &word, static_cast<std::size_t>(std::min<qsizetype>(8, bytes.size() - i)));
+  }
+  QFile file(Path("large.bin"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  file.close();
+  EXPECT_TRUE(ReadRegularFile(file.fileName()) == bytes);
+}
+
 TEST_F(DocumentFileTest, OnlyRegularFilesAreRead)
 {
   const QString fifo = Path("pipe.eti");
