@@ -157,15 +157,7 @@ void TKVNBaseItem::operator delete(void* aItem, std::size_t aSize) noexcept
 void TKVNBaseItem::DestroyAll(std::vector<std::unique_ptr<TKVNBaseItem>>& aItems) noexcept
 {
   for (std::size_t i = 0; i < aItems.size(); ++i) {
-    if (i + 8 < aItems.size()) {
-      // What destruction reads lies in the first 88 bytes (the point list's
-      // pointer last); a block is aligned to 16 bytes, so they can span
-      // three cache lines.
-      const auto* ahead = reinterpret_cast<const char*>(aItems[i + 8].get());
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      __builtin_prefetch(ahead + 88);
-    }
+    FetchAhead(aItems, i);
     aItems[i].reset();
   }
   aItems.clear();

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -70,6 +71,18 @@ public:
   // Destroys the items in their order and empties the list, fetching the
   // items ahead (those of a large document are out of the caches).
   static void DestroyAll(std::vector<std::unique_ptr<TKVNBaseItem>>& aItems) noexcept;
+  // For passes over a large document's items, long out of the caches: fetches
+  // the item a few places after aIndex, its first three cache lines (kind,
+  // flags, layer, name, owner and points; a block is aligned to 16 bytes only).
+  static void FetchAhead(const std::vector<std::unique_ptr<TKVNBaseItem>>& aItems, std::size_t aIndex) noexcept
+  {
+    constexpr std::size_t kAhead = 8;
+    if (aIndex + kAhead >= aItems.size()) return;
+    const auto* ahead = reinterpret_cast<const char*>(aItems[aIndex + kAhead].get());
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(ahead + 64);
+    __builtin_prefetch(ahead + 128);
+  }
   TKVNBaseItem& operator=(const TKVNBaseItem&) = delete;
 
   // ------------------------------------------------------------ properties

@@ -406,14 +406,7 @@ void TKVNBaseLabel::CheckIntersetions()
     shapes.reserve(fItems.size());
     std::size_t used = 0;
     for (std::size_t i = 0; i < fItems.size(); ++i) {
-      // A large document's items are out of the caches by now: they are
-      // fetched a few ahead, their flags and their points.
-      if (i + 8 < fItems.size()) {
-        const auto* ahead = reinterpret_cast<const char*>(fItems[i + 8].get());
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-        __builtin_prefetch(ahead + 128);
-      }
+      TKVNBaseItem::FetchAhead(fItems, i);
       const auto& item = fItems[i];
       if (!item->IsVisible()) continue;
       // Filled in place, over a shape of an earlier snapshot where there is
