@@ -318,7 +318,8 @@ QRectF TKVNBaseInspector::ValueRect(int aRow, int aField) const
 QRectF TKVNBaseInspector::CaptionCell(const TJSONValue& aRow, int aField, double aRowTop) const
 {
   const int t = J::GetInt(aRow, Key("T", aField));
-  if (t < 0) return {};
+  const int at = J::GetInt(aRow, Key("AT", aField));
+  if (t < 0 || (at != 0 && at != 1)) return {};
   const int c = J::GetInt(aRow, Key("C", aField));
   const double left = InspectorCaptionLeft(c, fSize24);
   const double right = left + InspectorCaptionWidth(c, fSize24);
@@ -336,7 +337,7 @@ QRectF TKVNBaseInspector::CaptionCell(const TJSONValue& aRow, int aField, double
     if (rj <= left) lo = std::max(lo, (rj + left) / 2);
     else if (lj >= right) hi = std::min(hi, (right + lj) / 2);
   }
-  if (J::GetInt(aRow, Key("AT", aField)) == 1) {
+  if (at == 1) {
     // Centred: the same room on both sides of the cell's centre.
     const double mid = (left + right) / 2;
     const double half = std::max(0.0, std::min(mid - lo, hi - mid));
@@ -362,8 +363,6 @@ QRectF TKVNBaseInspector::CaptionRect(int aRow, int aField) const
   if (top < 0) return {};
   const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
   if (aField < 1 || aField > J::GetInt(row, "N")) return {};
-  const int at = J::GetInt(row, Key("AT", aField));
-  if (at != 0 && at != 1) return {};
   return CaptionCell(row, aField, top);
 }
 
@@ -457,13 +456,7 @@ bool TKVNBaseInspector::Commit(int aRow, int aField, const char* aMember, const 
     return false;
   }
   fCommitting = false;
-  if (!result) {
-    // Nothing was applied: show what the items hold.
-    FillRows(false);
-    Refused(row, aField, tr("the document cannot be edited."));
-    return false;
-  }
-  if (!result->contains(aMember)) Refused(row, aField, tr("no selected item takes this value."));
+  if (!Answered(result.get(), row, aField, aMember)) return false;
   // The document rebuilt the rows while it applied the edit (code 4); the
   // row is taken again by its index.
   if (aRow < fNumRows) {
@@ -527,13 +520,16 @@ void TKVNBaseInspector::EditField(int aRow, int aField, const QPoint& aClick)
         const int kind = J::GetInt(row, "Kind");
         const int type = J::GetInt(row, "Type");
         (*fJsonV)["int"] = static_cast<int>(k % 3);
+        // The rows are rebuilt while the document applies the edit.
+        const TJSONValue asked = row;
         std::unique_ptr<TJSONValue> result;
         try {
-          result = fBaseLab->UpdateProp(PropOf(row, aField), kind, type, vertical ? 2 : 1, *fJsonV);
+          result = fBaseLab->UpdateProp(PropOf(asked, aField), kind, type, vertical ? 2 : 1, *fJsonV);
+          Answered(result.get(), asked, aField, "int");
         } catch (const EZORError& e) {
+          FillRows(false);
           emit EditFailed(e.Message());
         }
-        if (!result) FillRows(false);
         update();
         break;
       }
@@ -610,6 +606,18 @@ void TKVNBaseInspector::CommitLineEditor()
     Commit(row, field, "txt", text.toStdString());
   }
   setFocus();
+}
+
+bool TKVNBaseInspector::Answered(const TJSONValue* aResult, const TJSONValue& aRow, int aField, const char* aMember)
+{
+  if (!aResult) {
+    // Nothing was applied: show what the items hold.
+    FillRows(false);
+    Refused(aRow, aField, tr("the document cannot be edited."));
+    return false;
+  }
+  if (!aResult->contains(aMember)) Refused(aRow, aField, tr("no selected item takes this value."));
+  return true;
 }
 
 void TKVNBaseInspector::Refused(const TJSONValue& aRow, int aField, const QString& aWhy)
@@ -741,13 +749,13 @@ void TKVNBaseInspector::PaintRows(QPainter& aPainter)
     const double h = J::GetInt(row, "H");
     if (posy + h > height()) break;
     for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
-      const int at = J::GetInt(row, Key("AT", i));
       const QRectF cap = CaptionCell(row, i, posy);
-      if (!cap.isEmpty() && (at == 0 || at == 1)) {
+      if (!cap.isEmpty()) {
         const QString caption = J::GetString(row, Key("Name", i));
+        const bool left = J::GetInt(row, Key("AT", i)) == 0;
         aPainter.setFont(CaptionFontFor(caption, cap.width()));
         aPainter.setPen(Argb(fTitleColor));
-        aPainter.drawText(cap, (at == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextSingleLine,
+        aPainter.drawText(cap, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextSingleLine,
                           caption);
       }
       aPainter.setFont(font());

@@ -160,6 +160,9 @@ private:
   QFont CaptionFontFor(const QString& aCaption, double aWidth) const;
   // The reason a commit of the field was not taken as asked.
   void Refused(const TJSONValue& aRow, int aField, const QString& aWhy);
+  // Checks the document's answer to an edit of the field: false, with the
+  // rows refreshed, when it took nothing; either way a refusal is told.
+  bool Answered(const TJSONValue* aResult, const TJSONValue& aRow, int aField, const char* aMember);
   void PaintTerminator(QPainter& aPainter, const QRectF& aCell, int aType);
   void DrawTextButton(QPainter& aPainter, const QString& aCaption, bool aEnabled, const QRectF& aRect);
   void DrawAlignButton(QPainter& aPainter, int aIndex, bool aSelected, bool aHorizontal, bool aEnabled,
