@@ -394,8 +394,8 @@ void TKVNBaseEditor::RefreshGrips()
 
 bool TKVNBaseEditor::Wheel(QPointF aPos, QPoint aAngle, Qt::KeyboardModifiers aModifiers)
 {
-  if (!fBaseLab || !fOptions.Contains(TZOREditorOption::eoMouseWheel)) return false;
-  // A notch scrolls as far as the platform's lines per notch of ten pixels.
+  if (!fBaseLab || !fOptions.Contains(TZOREditorOption::eoMouseWheel) || !fBackEdit->Ready()) return false;
+  // A notch scrolls the platform's lines per notch, of ten pixels each.
   const int notch = std::max(1, QApplication::wheelScrollLines()) * fVertScroll->singleStep();
   const surface::TWheelTurn turn = fWheel.Turn(aAngle.x(), aAngle.y(), aModifiers.testFlag(Qt::ControlModifier),
                                                aModifiers.testFlag(Qt::ShiftModifier), notch);
@@ -607,7 +607,6 @@ void TKVNBaseEditor::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
       RefreshGrips();
       RulersChanged(false);
       UpdateUnitsCaption();
-      RepaintSurface();
       emit DocumentChanged();
       break;
     case 6:

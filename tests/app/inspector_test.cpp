@@ -386,4 +386,9 @@ TEST_F(InspectorInWindowTest, RowsFollowUndoRedoAndTheDisplayUnit)
   QTest::keyClick(ins.LineEditor(), Qt::Key_Return);
   EXPECT_TRUE(w.statusBar()->currentMessage().contains(QStringLiteral("\"wide\" is not a number")))
       << w.statusBar()->currentMessage().toStdString();
+
+  // Undone back to before the rectangle was drawn, the rows are gone too.
+  while (!doc.IsUndoEmpty()) w.UndoEdit();
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_EQ(ins.NumRows(), 0);
 }
