@@ -188,6 +188,7 @@ void TKVNBaseInspector::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
     case 4:
     case 17: FillRows(false); break;
     case 8:
+    case 9:  // a search made the found item the selection
     case 13:
     case 18: FillRows(true); break;
     case 14: {

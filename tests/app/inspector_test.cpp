@@ -93,6 +93,16 @@ TEST_F(InspectorTest, RowsAreTheGroupsEverySelectedItemShows)
   EXPECT_EQ(inspector.NumRows(), 0);
 }
 
+TEST_F(InspectorTest, ASearchThatSelectsShowsTheFoundItem)
+{
+  TKVNBaseItem* a = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
+  TKVNBaseItem* b = doc.AddBaseRectangle(5000, 5000, 30000, 15000);
+  doc.SetSelection(a, TZORItemState::isSelected);
+  ASSERT_FLOAT_EQ(Value(RowOf(B::iyWidthHeight), 1), 20.0f);
+  ASSERT_EQ(doc.SearchItem(b->InID(), true), b);
+  EXPECT_FLOAT_EQ(Value(RowOf(B::iyWidthHeight), 1), 30.0f);
+}
+
 TEST_F(InspectorTest, CommitChangesTheItemAndShowsTheStoredValueAndItsLinks)
 {
   TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
