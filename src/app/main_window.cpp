@@ -121,7 +121,9 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   fInspector->SetValueColor(0xFF000000);
   fInspector->SetSelColor(0x7F2A96FF);
   fInspector->SetKorvane(fLabel.get());
-  connect(fInspector, &TKVNBaseInspector::EditFailed, this, [this](const QString& aText) { ShowMessage(aText); });
+  connect(fInspector, &TKVNBaseInspector::EditFailed, this,
+          [this](const QString& aText) { statusBar()->showMessage(aText, 10000); });
+  connect(fEditor, &TKVNBaseEditor::DocumentChanged, fInspector, &TKVNBaseInspector::RefreshRows);
   SetUpEditor();
 
   if (!problem.isEmpty()) statusBar()->showMessage(problem);

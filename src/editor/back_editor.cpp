@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -684,6 +685,14 @@ bool TKVNBackEditor::focusNextPrevChild(bool)
 {
   // Tab belongs to the surface's own commands.
   return false;
+}
+
+void TKVNBackEditor::wheelEvent(QWheelEvent* aEvent)
+{
+  if (fEditor->Wheel(aEvent->position(), aEvent->angleDelta(), aEvent->modifiers()))
+    aEvent->accept();
+  else
+    aEvent->ignore();
 }
 
 void TKVNBackEditor::keyPressEvent(QKeyEvent* aEvent)
