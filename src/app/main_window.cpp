@@ -258,16 +258,19 @@ void TFMainFMX::BuildCommands()
   using A = TZOREdAction;
   // The file commands.
   AddCommand(QStringLiteral("ButClear"), QStringLiteral("Clear"), [this] { ClearDocument(); })
-      ->setShortcut(QKeySequence::New);
+      ->setShortcuts(QKeySequence::New);
   AddCommand(QStringLiteral("ButOpen"), QStringLiteral("Open file"), [this] { OpenDocument(); })
-      ->setShortcut(QKeySequence::Open);
+      ->setShortcuts(QKeySequence::Open);
   AddCommand(QStringLiteral("ButSave"), QStringLiteral("Save"), [this] { SaveDocument(); })
-      ->setShortcut(QKeySequence::Save);
+      ->setShortcuts(QKeySequence::Save);
   AddCommand(QStringLiteral("ButPrintPdf"), QStringLiteral("Print to PDF"), [this] { PrintToPdf(); });
   fPrint = AddCommand(QStringLiteral("ButPrint"), QStringLiteral("Print"), [this] { PrintDocument(); });
-  fPrint->setShortcut(QKeySequence::Print);
+  fPrint->setShortcuts(QKeySequence::Print);
   if (QPrinterInfo::availablePrinterNames().isEmpty()) Disable(fPrint, QStringLiteral("no printer is installed"));
-  AddCommand(QStringLiteral("ActQuit"), QStringLiteral("Quit"), [this] { close(); })->setShortcut(QKeySequence::Quit);
+  // Platforms without a quit key of their own get the usual one.
+  QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+  if (quitKeys.isEmpty()) quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+  AddCommand(QStringLiteral("ActQuit"), QStringLiteral("Quit"), [this] { close(); })->setShortcuts(quitKeys);
   // The preview, label settings and layers dialogs are not part of the
   // program yet.
   Disable(AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [] {}), kNotYet);
@@ -277,7 +280,7 @@ void TFMainFMX::BuildCommands()
   // Undo and redo, with both usual redo keys whatever the platform lists
   // first.
   fUndo = AddCommand(QStringLiteral("ButUndo"), QStringLiteral("Undo"), [this] { fLabel->Undo(); });
-  fUndo->setShortcut(QKeySequence::Undo);
+  fUndo->setShortcuts(QKeySequence::Undo);
   fRedo = AddCommand(QStringLiteral("ButRedo"), QStringLiteral("Redo"), [this] { fLabel->Redo(); });
   QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
   for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
@@ -386,9 +389,9 @@ void TFMainFMX::BuildCommands()
 
   // The view: the surface's zoom steps.
   AddCommand(QStringLiteral("ActZoomIn"), QStringLiteral("Zoom in"), [this] { ZoomStep(+1); })
-      ->setShortcut(QKeySequence::ZoomIn);
+      ->setShortcuts(QKeySequence::ZoomIn);
   AddCommand(QStringLiteral("ActZoomOut"), QStringLiteral("Zoom out"), [this] { ZoomStep(-1); })
-      ->setShortcut(QKeySequence::ZoomOut);
+      ->setShortcuts(QKeySequence::ZoomOut);
   AddCommand(QStringLiteral("ActZoomFit"), QStringLiteral("Fit the label"),
              [this] { fEditor->SetZoom(TZORZoom::zmFitAll); });
 }
