@@ -564,6 +564,8 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
   const QPoint from(canvas->BaseToScreenX(10000), canvas->BaseToScreenY(12500));
   const QPoint to = from + QPoint(40, 30);
   QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
+  ASSERT_EQ(w.Label().SelectionCount(), 1);
+  EXPECT_FALSE(w.IsDocumentModified()) << "a selection is no change";
   QTest::mousePress(canvas, Qt::LeftButton, {}, from);
   for (int i = 1; i <= 4; ++i) QTest::mouseMove(canvas, from + (to - from) * i / 4);
   QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
