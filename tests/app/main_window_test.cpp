@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -572,13 +573,21 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
   ASSERT_NE(item->GetPoint(1).bX, 10000);
   EXPECT_TRUE(w.IsDocumentModified());
   ASSERT_TRUE(w.SaveDocument());
+  // A paste leaves the document's own Modified flag clear; the new item is
+  // unsaved work all the same.
+  w.Label().CopySelection();
+  w.Label().PasteSelection();
+  ASSERT_EQ(w.Label().ItemsCount(), 2);
+  EXPECT_TRUE(w.IsDocumentModified());
+  ASSERT_TRUE(w.SaveDocument());
   const int asked = w.AskedToSave;
   EXPECT_TRUE(w.close());
   EXPECT_EQ(w.AskedToSave, asked);
 }
 
 // Items stay on the surface while a file dialog is open over the window:
-// the surface is grabbed with the real Print to PDF dialog showing.
+// what the window shows (its backing store, as the platform grabs it) after
+// a repaint with the real Print to PDF dialog showing.
 TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
 {
   TTestWindow w;
@@ -589,19 +598,27 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
   doc.AddBaseRectangle(20000, 20000, 40000, 30000);
   doc.AddBaseLine(10000, 80000, 110000, 80000);
   TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const auto shown = [&] {
+    canvas->update();
+    QTest::qWait(50);
+    return w.screen()->grabWindow(w.winId()).toImage();
+  };
   const auto inkOf = [&](const QImage& aImage) {
-    // The line across the label and the rectangle's left side.
-    const int y = canvas->BaseToScreenY(80000);
+    // The line across the label and the rectangle's left side, in the
+    // window's pixels.
+    const auto at = [&](std::int64_t x, std::int64_t y) {
+      return canvas->mapTo(&w, QPoint(canvas->BaseToScreenX(x), canvas->BaseToScreenY(y)));
+    };
     int ink = 0;
-    for (int x = canvas->BaseToScreenX(20000); x < canvas->BaseToScreenX(100000); ++x)
-      ink += IsInk(aImage.pixel(x, y), 160) || IsInk(aImage.pixel(x, y + 1), 160) ? 1 : 0;
-    const int x = canvas->BaseToScreenX(20000);
-    for (int y2 = canvas->BaseToScreenY(25000); y2 < canvas->BaseToScreenY(45000); ++y2)
-      ink += IsInk(aImage.pixel(x, y2), 160) || IsInk(aImage.pixel(x + 1, y2), 160) ? 1 : 0;
+    const QPoint l = at(20000, 80000), r = at(100000, 80000);
+    for (int x = l.x(); x < r.x(); ++x)
+      ink += IsInk(aImage.pixel(x, l.y()), 160) || IsInk(aImage.pixel(x, l.y() + 1), 160) ? 1 : 0;
+    const QPoint t = at(20000, 25000), b = at(20000, 45000);
+    for (int y = t.y(); y < b.y(); ++y)
+      ink += IsInk(aImage.pixel(t.x(), y), 160) || IsInk(aImage.pixel(t.x() + 1, y), 160) ? 1 : 0;
     return ink;
   };
-  const QImage before = canvas->grab().toImage();
-  const int expected = inkOf(before);
+  const int expected = inkOf(shown());
   ASSERT_GT(expected, 100);
 
   QImage during;
@@ -612,9 +629,7 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
     if (!dialog || !dialog->isVisible()) return;
     poll.stop();
     dialogSeen = true;
-    canvas->update();
-    QTest::qWait(50);
-    during = canvas->grab().toImage();
+    during = shown();
     dialog->reject();
   });
   poll.start(20);
@@ -622,5 +637,5 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
   w.PrintToPdf();
   ASSERT_TRUE(dialogSeen);
   EXPECT_EQ(inkOf(during), expected);
-  EXPECT_EQ(inkOf(canvas->grab().toImage()), expected);
+  EXPECT_EQ(inkOf(shown()), expected);
 }
