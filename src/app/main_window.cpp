@@ -374,14 +374,24 @@ void TFMainFMX::BuildCommands()
     const QToolButton* b = Button(QStringLiteral("ButAligns"));
     fPopupAlign->popup(b && b->isVisible() ? b->mapToGlobal(b->rect().bottomLeft()) : QCursor::pos());
   });
-  AddCommand(QStringLiteral("ButBringToFront"), QStringLiteral("Front"), [this] { fLabel->BringToFront(); });
-  AddCommand(QStringLiteral("ButSendToBack"), QStringLiteral("Back"), [this] { fLabel->SendToBack(); });
-  AddCommand(QStringLiteral("ButSameWidth"), QStringLiteral("Same W"), [this] { fLabel->SameWidth(); });
-  AddCommand(QStringLiteral("ButSameHeight"), QStringLiteral("Same H"), [this] { fLabel->SameHeight(); });
-  AddCommand(QStringLiteral("ButSepVert"), QStringLiteral("Sep V"),
-             [this] { fLabel->SpaceVertical(static_cast<float>(fSpace->value())); });
-  AddCommand(QStringLiteral("ButHorzSep"), QStringLiteral("Sep H"),
-             [this] { fLabel->SpaceHorizontal(static_cast<float>(fSpace->value())); });
+  // The arrange bar's short captions are the buttons'; the menu spells
+  // them out.
+  const auto arrange = [this](const QString& aName, const QString& aButton, const QString& aMenu, auto aRun) {
+    QAction* act = AddCommand(aName, aMenu, aRun);
+    act->setIconText(aButton);
+  };
+  arrange(QStringLiteral("ButBringToFront"), QStringLiteral("Front"), QStringLiteral("Bring to front"),
+          [this] { fLabel->BringToFront(); });
+  arrange(QStringLiteral("ButSendToBack"), QStringLiteral("Back"), QStringLiteral("Send to back"),
+          [this] { fLabel->SendToBack(); });
+  arrange(QStringLiteral("ButSameWidth"), QStringLiteral("Same W"), QStringLiteral("Same width"),
+          [this] { fLabel->SameWidth(); });
+  arrange(QStringLiteral("ButSameHeight"), QStringLiteral("Same H"), QStringLiteral("Same height"),
+          [this] { fLabel->SameHeight(); });
+  arrange(QStringLiteral("ButSepVert"), QStringLiteral("Sep V"), QStringLiteral("Space vertically"),
+          [this] { fLabel->SpaceVertical(static_cast<float>(fSpace->value())); });
+  arrange(QStringLiteral("ButHorzSep"), QStringLiteral("Sep H"), QStringLiteral("Space horizontally"),
+          [this] { fLabel->SpaceHorizontal(static_cast<float>(fSpace->value())); });
   AddCommand(QStringLiteral("butLeftSide"), QStringLiteral("Left Side"), [this] { AlignSide(0); });
   AddCommand(QStringLiteral("butTopSide"), QStringLiteral("Top Side"), [this] { AlignSide(1); });
   AddCommand(QStringLiteral("butRightSide"), QStringLiteral("Right Side"), [this] { AlignSide(2); });
@@ -473,7 +483,7 @@ void TFMainFMX::BuildRightBar(QWidget* aBar)
   layout->setContentsMargins(6, 6, 6, 6);
   auto button = [&](const char* aName) {
     QAction* act = Command(QString::fromLatin1(aName));
-    const QString caption = act->text();
+    const QString caption = act->iconText();
     QToolButton* b = AddButton(aBar, act->objectName(), caption);
     b->setDefaultAction(act);
     b->setFixedSize(78, 32);
