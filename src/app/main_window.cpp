@@ -302,7 +302,8 @@ void TFMainFMX::BuildCommands()
   // The symbol tool needs the symbol library browser, the image tool the
   // component's picture dialog: neither is part of the program yet.
   Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), Ord(A::eaSymbol)), kNotYet);
-  // Poly-text items cannot be drawn yet.
+  // A poly-text gets its text from the poly-text editor, which is not part
+  // of the program yet.
   Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), Ord(A::eaPolyText)), kNotYet);
   AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), Ord(A::eaPackage));
   Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), Ord(A::eaImage)), kNotYet);

@@ -110,60 +110,40 @@ QString EmptyDataFolder(const QString& aName)
 
 TEST(Program, DrawsARectangleAndSavesItWithTheKeyboard)
 {
-  for (const char* tool : {"xvfb-run", "xdotool", "xauth"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+  std::string missing;
+  if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is missing";
   const QString program = QStringLiteral(OSTRELLE_PROGRAM);
   ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
 
   const TClicks clicks = WorkOutClicks(20000, 20000, 70000, 60000);
   const QString out = TempPath(QStringLiteral("program/drawn.eti"));
-  const QString data = QFileInfo(TempPath(QStringLiteral("program-data/x"))).absolutePath();
   QDir().mkpath(QFileInfo(out).absolutePath());
   QFile::remove(out);
 
-  // Every step waits for what it needs; the whole run is bounded.
-  const QString script = QStringLiteral(R"sh(
-set -e
-export QT_QPA_PLATFORM=xcb OSTRELLE_DATA="$4"
-"$1" &
-PID=$!
-trap 'kill $PID 2>/dev/null || true' EXIT
-WID=$(timeout 30 xdotool search --sync --onlyvisible --name 'Korvane FMX 3.2 LABEL EDITOR' | head -n 1)
-sleep 1
-xdotool windowfocus --sync "$WID"
+  // Every step waits for what it needs; the whole run is bounded. Once
+  // saved, the document has nothing unsaved and Ctrl+Q ends the program
+  // without a question.
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
-sleep 0.3
 xdotool mousemove --window "$WID" $6 click 1
-sleep 0.3
-xdotool mousemove --window "$WID" $7 click 1
-sleep 0.5
-xdotool windowfocus --sync "$WID"
 xdotool key ctrl+s
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
-sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 10 "$3"
 xdotool key Return
-for i in $(seq 1 100); do [ -s "$3" ] && break; sleep 0.1; done
-sleep 0.3
+for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
 xdotool windowfocus --sync "$WID"
 xdotool key ctrl+q
-for i in $(seq 1 100); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
+for i in $(seq 1 200); do kill -0 $PID 2>/dev/null || break; sleep 0.05; done
 trap - EXIT
 if kill -0 $PID 2>/dev/null; then echo "still running"; kill $PID; exit 3; fi
 wait $PID
 )sh");
-  QProcess run;
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QStringLiteral("xvfb-run"),
-            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24 -dpi 96"),
-             QStringLiteral("bash"), QStringLiteral("-c"), script, QStringLiteral("run"), program,
-             QStringLiteral("unused"), out, data, Point(clicks.Tool), Point(clicks.First), Point(clicks.Second)});
-  ASSERT_TRUE(run.waitForStarted(10000));
-  ASSERT_TRUE(run.waitForFinished(120000)) << "the program run did not end";
-  const QString log = QString::fromLocal8Bit(run.readAll());
-  EXPECT_EQ(run.exitCode(), 0) << log.toStdString();
+  const auto [code, log] = RunOnDisplay(script, {EmptyDataFolder(QStringLiteral("program-data")), out,
+                                                 Point(clicks.Tool), Point(clicks.First), Point(clicks.Second)});
+  EXPECT_EQ(code, 0) << log.toStdString();
 
   // The saved document holds the rectangle between the two clicks.
   ASSERT_TRUE(QFileInfo::exists(out)) << log.toStdString();
