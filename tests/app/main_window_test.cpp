@@ -348,7 +348,18 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
     std::vector<QPoint> Clicks;  // millimetres on the label
     bool Finish;                 // a right click ends a list of points
     T Type;
-    bool OnACircle = false;      // a circle to measure is there first
+    // What is on the label first: a circle to measure, lines to measure
+    // the angle between, shapes to connect.
+    std::function<void(TKorvaneFMX&)> Setup = nullptr;
+  };
+  const auto circle = [](TKorvaneFMX& d) { d.AddBaseCircle(60000, 45000, 20000); };
+  const auto lines = [](TKorvaneFMX& d) {
+    d.AddBaseLine(10000, 80000, 50000, 80000);
+    d.AddBaseLine(10000, 80000, 40000, 50000);
+  };
+  const auto shapes = [](TKorvaneFMX& d) {
+    d.AddBaseFlow(10000, 10000, 30000, 20000, TZORFlowType::ftProcess);
+    d.AddBaseFlow(70000, 10000, 30000, 20000, TZORFlowType::ftProcess);
   };
   const QPoint a(20, 20), b(60, 50), c(40, 70);
   const std::vector<TCase> cases = {
@@ -369,8 +380,11 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
       {"MenuSector2P", {a, b}, false, T::itSector},
       {"MenuSector3P", {a, b, c}, false, T::itSector},
       {"MenuDim", {a, b, c}, false, T::itDim},
-      {"MenuDimRad1", {QPoint(80, 45)}, false, T::itDim, true},
-      {"MenuDimDia1", {QPoint(80, 45)}, false, T::itDim, true},
+      {"MenuDimRad1", {QPoint(80, 45)}, false, T::itDim, circle},
+      {"MenuDimDia1", {QPoint(80, 45)}, false, T::itDim, circle},
+      {"MenuDimAng", {QPoint(30, 80), QPoint(25, 65), QPoint(45, 70)}, false, T::itDim, lines},
+      {"MenuLink0", {QPoint(40, 20), QPoint(70, 20)}, false, T::itLink, shapes},
+      {"MenuLink6", {QPoint(40, 20), QPoint(55, 50), QPoint(70, 20)}, false, T::itLink, shapes},
       {"MenuFlow1", {a, b}, false, T::itFlow},
       {"ButBoxSizes", {a, b}, false, T::itPackage},
   };
@@ -381,7 +395,7 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     TKorvaneFMX& doc = w.Label();
-    if (k.OnACircle) doc.AddBaseCircle(60000, 45000, 20000);
+    if (k.Setup) k.Setup(doc);
     const int before = doc.ItemsCount();
 
     QAction* command = w.Command(QString::fromLatin1(k.Command));
@@ -403,20 +417,22 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
 }
 
 // The 2D codes are also in the pop-up of their toolbar button, the same
-// commands the Insert menu holds; the connectors choose their tool.
-TEST_F(MainWindowTest, TheCodesPopUpAndTheConnectorsChooseTheirTools)
+// commands the Insert menu holds.
+TEST_F(MainWindowTest, TheCodesPopUpHoldsTheInsertMenusCommands)
 {
   TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   auto* popup = w.findChild<QMenu*>(QStringLiteral("PopupBarcode2D"));
   ASSERT_NE(popup, nullptr);
-  ASSERT_EQ(popup->actions().size(), 3);
-  EXPECT_EQ(popup->actions()[2], w.Command(QStringLiteral("MenuQR")));
+  QTest::mouseClick(w.Button(QStringLiteral("ButBarcode2D")), Qt::LeftButton);
+  EXPECT_TRUE(popup->isVisible());
+  popup->hide();
+  QStringList names;
+  for (QAction* a : popup->actions()) names << a->objectName();
+  EXPECT_EQ(names, QStringList({"MenuDatamatrix", "MenuPDF417", "MenuQR"}));
   popup->actions()[2]->trigger();
   EXPECT_EQ(w.Label().Action(), TZOREdAction::eaQRCode);
-  w.Command(QStringLiteral("MenuLink0"))->trigger();
-  EXPECT_EQ(w.Label().Action(), TZOREdAction::eaLink);
-  w.Command(QStringLiteral("MenuLink6"))->trigger();
-  EXPECT_EQ(w.Label().Action(), TZOREdAction::eaPolyLink);
 }
 
 // At the default size the toolbar cannot show every button: each command of
