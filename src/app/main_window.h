@@ -55,9 +55,6 @@ public:
   // The window's commands, by the name of their button ("ButRectangle") or
   // of their menu entry ("MenuQR", "MenuEllipse" ...).
   QAction* Command(const QString& aName) const;
-  // The file the document was last loaded from or saved to; empty for a
-  // new or cleared document.
-  QString DocumentFile() const { return fFileName; }
   // Whether the document changed since it was last loaded, saved or
   // cleared. The document's own Modified flag is set only by creations,
   // deletions, arrangements and its property objects, and a paste clears
@@ -75,8 +72,10 @@ public:
   void PrintDocument();
   void UndoEdit();
   void RedoEdit();
-  // Loads the sample chosen in the list; a missing or unreadable file is
-  // reported and leaves both the document and the description as they were.
+  // Loads the sample chosen in the list and shows its description. A
+  // missing or unreadable file is reported in the status bar and leaves the
+  // document as it was; a choice the user cancels at the question about
+  // unsaved work puts the list back.
   void LoadSample();
 
   // The project page the link at the bottom opens.
@@ -143,6 +142,8 @@ private:
   QAction* fUndo = nullptr;
   QAction* fRedo = nullptr;
   QAction* fPrint = nullptr;
+  // The file the document was last loaded from or saved to; empty for a
+  // new or cleared document.
   QString fFileName;
   bool fModified = false;
   // The sizes of the undo and redo history when the document was last
