@@ -1,5 +1,5 @@
 // Sheet printing: the print data of a run and the print job, on a printer or
-// into a PDF file through the same QPrinter path.
+// into a PDF file through the same print loop.
 
 #include "component/korvane.h"
 

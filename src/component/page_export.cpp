@@ -128,13 +128,8 @@ QImage Picture(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const TKVNE
 
 QByteArray Encode(const QImage& aImage, const TKVNExportOptions& aOptions)
 {
-  if (aOptions.Type == TZORExport::exGIF) {
-    try {
-      return EncodeGif(aImage, aOptions.Transparent);
-    } catch (const EZORError& e) {
-      SavingFailed(aOptions.Type, e.Message());
-    }
-  }
+  // giflib's failures already read "Error saving Bitmap to gif: ...".
+  if (aOptions.Type == TZORExport::exGIF) return EncodeGif(aImage, aOptions.Transparent);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -57,18 +57,9 @@ public:
   // Writes out what is buffered; false (with Failure) when it cannot.
   bool Drain()
   {
-    qsizetype done = 0;
-    while (fFailure.isEmpty() && done < fBuffer.size()) {
-      errno = 0;
-      const qint64 n = fFile.write(fBuffer.constData() + done, fBuffer.size() - done);
-      if (n > 0) {
-        done += static_cast<qsizetype>(n);
-        fWritten += n;
-      } else
-        fFailure = errno != 0 ? SystemReason(errno) : fFile.errorString();
-    }
-    fBuffer.remove(0, done);
-    return fFailure.isEmpty();
+    const bool ok = WriteOut(fBuffer.constData(), fBuffer.size());
+    fBuffer.resize(0);  // the memory stays for the next block
+    return ok;
   }
   const QString& Failure() const { return fFailure; }
   // The bytes the save file took.
@@ -79,12 +70,31 @@ protected:
   qint64 writeData(const char* aData, qint64 aLength) override
   {
     if (!fFailure.isEmpty()) return -1;
-    fBuffer.append(aData, static_cast<qsizetype>(aLength));
-    if (fBuffer.size() >= kBlock && !Drain()) return -1;
-    return aLength;
+    if (fBuffer.size() + aLength < kBlock) {
+      fBuffer.append(aData, static_cast<qsizetype>(aLength));
+      return aLength;
+    }
+    // A large block goes out as it is, uncopied.
+    return Drain() && WriteOut(aData, aLength) ? aLength : -1;
   }
 
 private:
+  // Writes on until every byte is out or the system refuses, with its reason.
+  bool WriteOut(const char* aData, qint64 aLength)
+  {
+    qint64 done = 0;
+    while (fFailure.isEmpty() && done < aLength) {
+      errno = 0;
+      const qint64 n = fFile.write(aData + done, aLength - done);
+      if (n > 0) {
+        done += n;
+        fWritten += n;
+      } else
+        fFailure = errno != 0 ? SystemReason(errno) : fFile.errorString();
+    }
+    return fFailure.isEmpty();
+  }
+
   static constexpr qsizetype kBlock = 256 * 1024;
   QSaveFile& fFile;
   QByteArray fBuffer;

@@ -5,6 +5,7 @@
 // codes. The worker runs on a private copy: the test edits the live document
 // while it exports.
 
+#include "component/gif_writer.h"
 #include "component/korvane.h"
 #include "component/page_export.h"
 #include "component/page_painter.h"
@@ -368,6 +369,9 @@ TEST(Export, PicturesBeyondTheirFormatsLimitAreRefusedBeforeDrawing)
     EXPECT_LE(*std::max_element(out.Progress.begin(), out.Progress.end()), 20) << c.width;
     EXPECT_FALSE(QFile::exists(o.FileName)) << c.width;
   }
+  // The encoder refuses on its own too, rather than cut the sides.
+  EXPECT_THROW(EncodeGif(QImage(kGifMaxSide + 1, 1, QImage::Format_RGB32), false), EZORError);
+
   const Case accepted[] = {
       {TZORExport::exGIF, 17339.47f, 65535, "GIF"},
       {TZORExport::exJPEG, 17330.22f, 65500, "JPEG"},

@@ -62,6 +62,11 @@ void Fill(const QString& aDir)
 // aPrepare answering false skips the test.
 TFullDiskRun RunInChild(const std::function<bool()>& aPrepare, const std::function<QString()>& aBody)
 {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer kills a child of a threaded process that starts a
+  // thread, as an export does.
+  return {true, {}};
+#endif
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {true, {}};
   const pid_t child = ::fork();
