@@ -175,7 +175,9 @@ public:
   // and the job is aborted. lsPrint is cleared and OnAfterPrint raised on
   // every path once OnBeforePrint was raised.
   void Print() override;
-  // The same job into a PDF file through QPrinter (no printer needed).
+  // The same job into a PDF file (no printer needed), written as every file
+  // is (WriteFileSafely): an earlier file stays unless the whole job is on
+  // the disk, and a failure raises EZORError with the system's reason.
   void PrintToPdf(const QString& aFileName);
   // What the last print run could not print as asked (a label's value its
   // code cannot encode), one line per label and item, "Label 7: Barcode003:
