@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QFile>
 #include <QSet>
 #include <QStringList>
@@ -99,6 +101,10 @@ TEST_F(MsgTable, AMalformedFileLeavesTheTableAsItWas)
   TKVNMsg::LoadResources(Write("good.ini", "[Error]\nerrNoFile=Kein Datei\n"));
   const QString bad = Write("bad.ini", "[Error]\nerrNoFile=Fichier \xE9tranger\n");
   EXPECT_THROW(TKVNMsg::LoadResources(bad), EZORReadError);
+  EXPECT_EQ(TKVNMsg::GetErrorValue(QStringLiteral("NoFile")), QStringLiteral("Kein Datei"));
+  // A directory of that name is there but is no language file.
+  ASSERT_TRUE(QDir(fDir.path()).mkdir(QStringLiteral("lang.ini")));
+  EXPECT_THROW(TKVNMsg::LoadResources(fDir.filePath(QStringLiteral("lang.ini"))), EZORReadError);
   EXPECT_EQ(TKVNMsg::GetErrorValue(QStringLiteral("NoFile")), QStringLiteral("Kein Datei"));
 }
 

@@ -61,6 +61,19 @@ struct CodeLabel {
     item->SetCode(aCode);
     item->Recalc(2);
   }
+  // Binds the code to the column "sku" of a CSV file (semicolons, a header)
+  // and starts a print run at its first record.
+  TKVNData& BindToCsv(const QString& aFile)
+  {
+    TKVNData& data = *doc.Data();
+    EXPECT_TRUE(data.SetCsvData(aFile, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
+    data.SetLinkData(true);
+    data.SetDataSel(QStringLiteral("CsvFile"));
+    item->SetData(TZORFillType::ftNone, QStringLiteral("~sku"), QString());
+    data.PrepareData();
+    data.FirstRecord();
+    return data;
+  }
   TRenderDocument doc;
   TKVNBaseCode* item = nullptr;
 };
@@ -152,13 +165,7 @@ TEST(BarcodeRenderer, BoundCodesPrintEachCsvRecord)
     CodeLabel label(kind.Type);
     label.SetCode(QString::fromLatin1(kind.Code));
     label.item->SetAngle(TZORAngle::ag90);
-    TKVNData& data = *label.doc.Data();
-    ASSERT_TRUE(data.SetCsvData(file, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
-    data.SetLinkData(true);
-    data.SetDataSel(QStringLiteral("CsvFile"));
-    label.item->SetData(TZORFillType::ftNone, QStringLiteral("~sku"), QString());
-    data.PrepareData();
-    data.FirstRecord();
+    TKVNData& data = label.BindToCsv(file);
     int record = 0;
     for (const char* expected : {"A-100", "Gr\xC3\xBC\xC3\x9F" "e", "C-310 X"}) {
       const QString name = QStringLiteral("bound%1_%2").arg(static_cast<int>(kind.Type)).arg(record++);
@@ -190,6 +197,54 @@ TEST(BarcodeRenderer, BoundCodesPrintEachCsvRecord)
     const auto screen = Read(RenderToImage(label.doc, kDpi, Design()), TZORAngle::ag90, kind.Format);
     ASSERT_TRUE(screen.has_value()) << kind.Format;
     EXPECT_EQ(screen->text, label.item->Code().toStdString());
+  }
+}
+
+// An empty value in a merge is judged as any other value: the kinds whose
+// symbology refuses it (EAN-13 without its check digit needs thirteen
+// digits; PDF417 needs a character) print nothing and report it, the run going
+// on; the kinds that encode it (an empty Code 128, EAN-13 with its check digit
+// padded to zeros, the 21 x 21 QR and the 10 x 10 DataMatrix of pad
+// codewords) print their symbol and report nothing.
+TEST(BarcodeRenderer, EmptyMergedValuesAreReportedWhereverTheyAreRefused)
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("empty.csv"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("sku;n\r\n;1\r\n");
+  }
+  struct Case {
+    const char* what;
+    TZORItemType Type;
+    TZORBarType Bar;
+    bool Check;
+    bool Refused;
+  };
+  const Case cases[] = {
+      {"Code 128", itBarcode, TZORBarType::btCODE128AUTO, false, false},
+      {"EAN-13", itBarcode, TZORBarType::btEAN13, false, true},
+      {"EAN-13 with its check digit", itBarcode, TZORBarType::btEAN13, true, false},
+      {"PDF417", itPDF417, {}, false, true},
+      {"DataMatrix", itDataMatrix, {}, false, false},
+      {"QR Code", itQRCode, {}, false, false},
+  };
+  for (const Case& c : cases) {
+    CodeLabel label(c.Type);
+    if (auto* bar = dynamic_cast<TKVNBarcode*>(label.item)) {
+      bar->SetCodeType(c.Bar);
+      bar->SetChecksum(c.Check);
+    }
+    label.SetCode(QStringLiteral("0123456789012"));
+    label.BindToCsv(file);
+    ASSERT_EQ(label.item->CurrentCode(), QString()) << c.what;
+    TRenderOptions print;
+    print.State = TZORDrawState::dsPrint;
+    const QImage paper = RenderToImage(label.doc, kDpi, print);
+    const int ink = InkCount(paper, QRect(QPoint(0, 0), LabelPixels(label.doc, kDpi)), 250);
+    EXPECT_EQ(!label.item->PrintProblem().isEmpty(), c.Refused) << c.what << ": " << label.item->PrintProblem().toStdString();
+    EXPECT_EQ(ink == 0, c.Refused) << c.what;
   }
 }
 
