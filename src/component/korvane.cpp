@@ -286,6 +286,14 @@ TKorvaneFMX::TKorvaneFMX()
 
 TKorvaneFMX::~TKorvaneFMX() { WaitForExports(); }
 
+void TKorvaneFMX::EditDimStyles()
+{
+  if (EditorMode() != TZOREditorMode::emDrawing) return;
+  RunDimStylesDialog();
+  CalcDimValues();
+  Refresh();
+}
+
 TKVNBaseItem* TKorvaneFMX::AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                                         bool aFromMap, const QString& aFileName)
 {

@@ -212,6 +212,18 @@ public:
   // Raised after a map picture was composed and saved.
   void SetOnComposeImage(TNotifyEvent aEvent) { fOnComposeImage = std::move(aEvent); }
 
+  // ------------------------------------------------------------ dimension styles
+
+  // Only in the drawing mode: the dimension-styles dialog, then every
+  // dimension whose style changed is laid out again and the views repaint,
+  // whatever the dialog answered.
+  void EditDimStyles();
+
+protected:
+  // The modal dimension-styles dialog; it applies each change to the styles
+  // as it is made. The component brings none of its own yet.
+  virtual void RunDimStylesDialog() {}
+
 private:
   // The print loop: on the printer of the index, or into the PDF file when
   // one is named.

@@ -196,7 +196,11 @@ TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
   QBuffer buffer(&s.Document);
   buffer.open(QIODevice::WriteOnly);
   aDoc.SaveToStream(buffer);
-  s.CurrentPage = std::max(1, aDoc.PrintInfo()->CurrentPage());
+  const TKVNBasePrintInfo& info = *aDoc.PrintInfo();
+  s.CurrentPage = std::max(1, info.CurrentPage());
+  s.NumLabs = info.NumLabs();
+  s.FirstRow = info.FirstRow();
+  s.FirstCol = info.FirstCol();
   s.ImageFolder = aDoc.ImageFolder();
   s.OpenImgFolder = aDoc.OpenImgFolder();
   s.LibraryFolder = aDoc.LibraryFolder();
@@ -214,6 +218,10 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   doc->LoadFromStream(buffer);
+  TKVNBasePrintInfo& info = *doc->PrintInfo();
+  info.SetNumLabs(aSnapshot.NumLabs);
+  info.SetFirstRow(aSnapshot.FirstRow);
+  info.SetFirstCol(aSnapshot.FirstCol);
   // The preview copies live outside the stream: the run is prepared afresh
   // and put on the page to draw.
   doc->CheckPrintData();

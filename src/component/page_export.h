@@ -78,6 +78,9 @@ void CheckExportOptions(const TKVNExportOptions& aOptions);
 struct TKVNExportSnapshot {
   QByteArray Document;  // the binary container
   std::int32_t CurrentPage = 1;
+  // The run's settings the container does not carry: how many labels, and
+  // the cell page 1 starts at.
+  std::int32_t NumLabs = 1, FirstRow = 1, FirstCol = 1;
   QString ImageFolder, OpenImgFolder, LibraryFolder;
 };
 TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc);

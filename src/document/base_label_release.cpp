@@ -225,6 +225,10 @@ void TKVNBaseLabel::RotateLabel(bool aLeft)
     std::swap(fMeasure->fPaperWidth, fMeasure->fPaperHeight);
     std::swap(fMeasure->fWidth, fMeasure->fHeight);
     for (const auto& item : fItems) aLeft ? item->RotateLeft() : item->RotateRight();
+    // A connector's route is laid out again from its turned ends: turning its
+    // bends with it would leave them where its ends no longer are.
+    for (const auto& item : fItems)
+      if (item->ItemType() == TZORItemType::itLink) item->Recalc(2);
     if (!fSelection.empty()) FillSelPoints();
     fModified = true;
     fStates.Include(TKorvaneState::lsUpdateMeasure);
