@@ -35,20 +35,26 @@ bool Turned(TZORAngle aAngle) { return aAngle == TZORAngle::ag90 || aAngle == TZ
 
 // The box of aModules at the anchor (pixels of the target), placed by the
 // item's alignments and turn. Module sizes and paddings are millimetres,
-// the same on every target.
-TCodeBox PlaceBox(TKVNBase2DCode& aItem, const TModules& aModules, const QPointF& aAnchor, float aPixelsPerMM)
+// the same on every target, rounded to whole pixels of the canvas's device
+// (TDeviceGrid); the box's corner lies on a device pixel corner.
+TCodeBox PlaceBox(TKVNBase2DCode& aItem, const TModules& aModules, const QPointF& aAnchor, float aPixelsPerMM,
+                  const TKVNCanvas& aCanvas)
 {
+  const bool turned = Turned(aItem.Angle());
+  const TDeviceGrid grid(aCanvas, turned);
   TCodeBox box;
-  box.ModuleWidth = aItem.GetBarWidth() * aPixelsPerMM;
-  box.ModuleHeight = aItem.GetBarHeight() * aPixelsPerMM;
-  box.PadX = aItem.GetPaddingX() * aPixelsPerMM;
-  box.PadY = aItem.GetPaddingY() * aPixelsPerMM;
+  box.ModuleWidth = grid.AlongX(aItem.GetBarWidth() * aPixelsPerMM);
+  box.ModuleHeight = grid.AlongY(aItem.GetBarHeight() * aPixelsPerMM);
+  box.PadX = grid.AlongX(aItem.GetPaddingX() * aPixelsPerMM, false);
+  box.PadY = grid.AlongY(aItem.GetPaddingY() * aPixelsPerMM, false);
   box.Width = static_cast<float>(aModules.Columns) * box.ModuleWidth + 2 * box.PadX;
   box.Height = static_cast<float>(aModules.Rows) * box.ModuleHeight + 2 * box.PadY;
-  const bool turned = Turned(aItem.Angle());
   box.Frame = TCodeFrame::Place(aItem.HorzAlign(), aItem.VertAlign(), aItem.Angle(), static_cast<float>(aAnchor.x()),
                                 static_cast<float>(aAnchor.y()), turned ? box.Height : box.Width,
                                 turned ? box.Width : box.Height);
+  const QPointF corner = grid.Corner(QPointF(box.Frame.X, box.Frame.Y));
+  box.Frame.X = static_cast<float>(corner.x());
+  box.Frame.Y = static_cast<float>(corner.y());
   return box;
 }
 
@@ -81,14 +87,15 @@ QRectF ScreenBounds(const TKVNDraw& aDraw, const TKVNBaseItem& aItem)
                 QPointF(BaseToDrawX(aDraw, b.Right) + aDraw.DSX, BaseToDrawY(aDraw, b.Bottom) + aDraw.DSY));
 }
 
-void FillScreenBackground(TKVNDraw& aDraw, TKVNBaseCode& aItem)
+// The item's bounds, and aAlso when given, in its back colour.
+void FillScreenBackground(TKVNDraw& aDraw, TKVNBaseCode& aItem, const QRectF& aAlso = {})
 {
   TKVNPaint& p = aDraw.kP;
   p.ClearPathEffect();
   p.Style = TKVNPaintStyle::psFill;
   p.AntiAlias = true;
   p.Color = aItem.BackColor();
-  aDraw.kC->DrawRect(ScreenBounds(aDraw, aItem), p);
+  aDraw.kC->DrawRect(ScreenBounds(aDraw, aItem).united(aAlso), p);
 }
 
 // The mark of a bound item at its reference point, on the design surface.
@@ -123,14 +130,17 @@ void DrawCode2D(TKVNDraw& aDraw, TKVNBase2DCode& aItem)
     DrawInvalidCross(aDraw, aItem);
     return;
   }
-  if (aItem.Filled()) FillScreenBackground(aDraw, aItem);
+  const TCodeBox box = PlaceBox(aItem, modules, aDraw.ScreenPoint(aItem.GetPoint(1)), aDraw.MMyToPto, *aDraw.kC);
+  // The background covers the box and the symbol, which the pixel grid can
+  // make a little larger than the box.
+  if (aItem.Filled())
+    FillScreenBackground(aDraw, aItem, ToQRect(box.Frame.MapRect(0, 0, box.Width, box.Height)));
   DrawBoundMark(aDraw, aItem);
   TKVNPaint& p = aDraw.kP;
   p.ClearPathEffect();
   p.Style = TKVNPaintStyle::psFill;
   p.AntiAlias = false;
   p.Color = aItem.Color();
-  const TCodeBox box = PlaceBox(aItem, modules, aDraw.ScreenPoint(aItem.GetPoint(1)), aDraw.MMyToPto);
   EachDarkRun(box, modules, [&](const QRectF& aRect) { aDraw.kC->DrawRect(aRect, p); });
 }
 
@@ -143,7 +153,7 @@ void PrintSymbol(TKVNBaseDraw& drw, TKVNBase2DCode& aItem, QString& aProblem, bo
   if (!aOk || d.pC == nullptr) return;
   aProblem.clear();
   TKVNCanvas& c = *d.pC;
-  const TCodeBox box = PlaceBox(aItem, aModules, d.PrinterPointF(aItem.GetPoint(1)), d.MMyToPto);
+  const TCodeBox box = PlaceBox(aItem, aModules, d.PrinterPointF(aItem.GetPoint(1)), d.MMyToPto, c);
   c.Fill.None = false;
   if (aItem.Filled()) {
     c.Fill.Color = aItem.BackColor();

@@ -14,6 +14,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 
 #include <cstdint>
 #include <string>
@@ -44,10 +45,45 @@ TKVNPath MakeSkPolygonPath(const QPointF* aPoints, int n);
 // band 4 pixels high between grey bands 2 pixels high.
 void DrawDataMark(TKVNDraw& aDraw, float x, float y);
 
+// ---------------------------------------------------------------- device pixel grid
+
+// The pixel grid of a code's target. When the painter maps the canvas onto
+// its device by shifts, scales and quarter turns (every printer, PDF page,
+// picture and the design surface at any zoom), bars and modules become whole
+// device pixels, at least one, with their edges on pixel boundaries: a
+// scanner reads a code whose modules alternate between 1 and 2 pixels
+// badly, and a label printer can only burn whole dots. A module is the
+// nearest whole number of pixels, so a symbol drawn on a coarse grid is a
+// little wider or narrower than its box; it keeps its place by its
+// alignment. Under any other transform lengths and points pass unchanged.
+class TDeviceGrid {
+public:
+  // aToDevice maps canvas units to device pixels. With aTurned the code's own
+  // x axis (along its bars' widths) runs along the canvas's y axis.
+  TDeviceGrid(const QTransform& aToDevice, bool aTurned);
+  // The grid of the canvas's painter as it stands.
+  explicit TDeviceGrid(const TKVNCanvas& aCanvas, bool aTurned = false);
+
+  bool Active() const { return fActive; }
+  // A length along the code's x or y axis rounded to whole device pixels
+  // (halves up), in canvas units; a length above 0 keeps at least one
+  // pixel when aAtLeastOne.
+  float AlongX(float aLength, bool aAtLeastOne = true) const;
+  float AlongY(float aLength, bool aAtLeastOne = true) const;
+  // The canvas point on the device pixel corner nearest to aPoint.
+  QPointF Corner(const QPointF& aPoint) const;
+
+private:
+  static float Snap(float aLength, double aPerUnit, bool aAtLeastOne);
+  bool fActive = false;
+  double fPerX = 1, fPerY = 1;  // device pixels per canvas unit along the code's axes
+  QTransform fToDevice, fToCanvas;
+};
+
 // ---------------------------------------------------------------- linear barcodes
 
 // Bars and (with ShowNumber) the digits of the item's prepared code and bar
-// pattern on the screen canvas. aAnchor is the item's point 1; W and H the
+// pattern on the screen canvas, on the device pixel grid (TDeviceGrid). aAnchor is the item's point 1; W and H the
 // width and height of its bounds (micrometres); aRatio its font ratio.
 void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAlphaColor aColor, std::int32_t W,
                  std::int32_t H, double aRatio);
