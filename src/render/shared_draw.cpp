@@ -190,6 +190,49 @@ QPointF TDeviceGrid::Corner(const QPointF& aPoint) const
   return fToCanvas.map(QPointF(std::floor(d.x() + 0.5), std::floor(d.y() + 0.5)));
 }
 
+// ---------------------------------------------------------------- 2D symbols
+
+TModuleBox PlaceModules(const TKVNCanvas& aCanvas, TZORAngle aAngle, std::int32_t aRows, std::int32_t aColumns,
+                        float aModuleWidth, float aModuleHeight, float aPadX, float aPadY,
+                        const std::function<TCodeFrame(float aWidth, float aHeight)>& aPlace)
+{
+  const bool turned = aAngle == TZORAngle::ag90 || aAngle == TZORAngle::ag270;
+  const TDeviceGrid grid(aCanvas, turned);
+  TModuleBox box;
+  box.ModuleWidth = grid.AlongX(aModuleWidth);
+  box.ModuleHeight = grid.AlongY(aModuleHeight);
+  box.PadX = grid.AlongX(aPadX, false);
+  box.PadY = grid.AlongY(aPadY, false);
+  box.Width = static_cast<float>(aColumns) * box.ModuleWidth + 2 * box.PadX;
+  box.Height = static_cast<float>(aRows) * box.ModuleHeight + 2 * box.PadY;
+  box.Frame = aPlace(box.Width, box.Height);
+  const QPointF corner = grid.Corner(QPointF(box.Frame.X, box.Frame.Y));
+  box.Frame.X = static_cast<float>(corner.x());
+  box.Frame.Y = static_cast<float>(corner.y());
+  return box;
+}
+
+void EachDarkRun(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
+                 const std::function<bool(std::int32_t, std::int32_t)>& aDark,
+                 const std::function<void(const QRectF&)>& aFill)
+{
+  for (std::int32_t r = 0; r < aRows; ++r) {
+    std::int32_t c = 0;
+    while (c < aColumns) {
+      if (!aDark(r, c)) {
+        ++c;
+        continue;
+      }
+      const std::int32_t first = c;
+      while (c < aColumns && aDark(r, c)) ++c;
+      const TRectF page = aBox.Frame.MapRect(aBox.PadX + static_cast<float>(first) * aBox.ModuleWidth,
+                                             aBox.PadY + static_cast<float>(r) * aBox.ModuleHeight,
+                                             static_cast<float>(c - first) * aBox.ModuleWidth, aBox.ModuleHeight);
+      aFill(QRectF(QPointF(page.Left, page.Top), QPointF(page.Right, page.Bottom)));
+    }
+  }
+}
+
 // ---------------------------------------------------------------- linear barcodes
 
 namespace {

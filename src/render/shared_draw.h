@@ -10,6 +10,7 @@
 
 #include "foundation/enums.h"
 #include "foundation/types.h"
+#include "items/barcode/code_frame.h"
 #include "render/canvas.h"
 
 #include <QPointF>
@@ -17,6 +18,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class IZORBarcode;
@@ -79,6 +81,31 @@ private:
   double fPerX = 1, fPerY = 1;  // device pixels per canvas unit along the code's axes
   QTransform fToDevice, fToCanvas;
 };
+
+// ---------------------------------------------------------------- 2D symbols
+
+// A grid of modules on a target: the module and padding lengths in canvas
+// units (whole device pixels where the canvas has a grid), the box they make
+// in the code's own frame, and the frame, its corner on a device pixel
+// corner.
+struct TModuleBox {
+  TCodeFrame Frame;
+  float ModuleWidth = 0, ModuleHeight = 0;
+  float PadX = 0, PadY = 0;
+  float Width = 0, Height = 0;  // paddings included
+};
+
+// The box of aRows x aColumns modules of the nominal sizes (canvas units),
+// turned by aAngle; aPlace gives the frame of a box of the width and height
+// (in the code's own frame) it is handed.
+TModuleBox PlaceModules(const TKVNCanvas& aCanvas, TZORAngle aAngle, std::int32_t aRows, std::int32_t aColumns,
+                        float aModuleWidth, float aModuleHeight, float aPadX, float aPadY,
+                        const std::function<TCodeFrame(float aWidth, float aHeight)>& aPlace);
+// Calls aFill with the page rectangle of each run of dark modules along a
+// row: one rectangle per run, so that neighbouring modules join seamlessly.
+void EachDarkRun(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
+                 const std::function<bool(std::int32_t aRow, std::int32_t aColumn)>& aDark,
+                 const std::function<void(const QRectF&)>& aFill);
 
 // ---------------------------------------------------------------- linear barcodes
 
