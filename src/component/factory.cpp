@@ -505,7 +505,11 @@ TKVNBaseItem* TKVNFactory::AddBasePolyLink(TKVNBaseLabel& aOwner, std::int32_t I
 TKVNBaseItem* TKVNFactory::AddBaseTable(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Width,
                                         std::int64_t Height)
 {
-  return Box(aOwner, itTable, x1, y1, Width, Height, kColor | kWidth | kBack);
+  // Lay the new table out as a loaded one is: its line positions and cells
+  // come from the layout, without which only its top edge would show.
+  TKVNBaseItem* item = Box(aOwner, itTable, x1, y1, Width, Height, kColor | kWidth | kBack);
+  aOwner.ItemChanged(3, item);
+  return item;
 }
 
 TKVNBaseItem* TKVNFactory::AddBasePolyText(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1)

@@ -272,6 +272,41 @@ TEST(Export, PicturesReadBackWithTheirSizeFormatAndInk)
   }
 }
 
+// A page exported as a 96-dpi PNG: every EAN-13 of the page has whole-pixel
+// modules, so zxing-cpp reads each from its cell and zbar (a second decoder,
+// stricter about uneven module widths) reads all 24 from the whole page.
+TEST(Export, PngAt96DpiHasEveryEan13Readable)
+{
+  REQUIRE_DECODER();
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  TKVNExportOptions o = Options(TZORExport::exPNG, QStringLiteral("page96.png"));
+  o.Scale = 1;
+  const TOutcome out = Export(doc, o);
+  ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+  const QImage image(o.FileName);
+  ASSERT_EQ(image.size(), QSize(794, 1123));  // A4 at 96 dpi
+  const double px = 96 / 25.4;
+  QStringList expected;
+  for (int k = 0; k < labelsheet::kRows * labelsheet::kColumns; ++k) {
+    const QRectF cell = labelsheet::CellMM(k / 3 + 1, k % 3 + 1);
+    const auto ean = DecodeRegion(image, labelsheet::EanRegion(cell, px), "EAN13");
+    ASSERT_TRUE(ean.has_value()) << "record " << k + 1;
+    EXPECT_EQ(QString::fromStdString(ean->text), labelsheet::Ean(k + 1));
+    expected << labelsheet::Ean(k + 1);
+  }
+
+  if (!reftool::Available(QStringLiteral("zbarimg"))) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+  const auto zbar = reftool::Run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                                              QStringLiteral("-Sdisable"), QStringLiteral("-Sean13.enable"),
+                                                              o.FileName});
+  ASSERT_TRUE(zbar.has_value());
+  QStringList read = QString::fromLatin1(*zbar).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  read.sort();
+  expected.sort();
+  EXPECT_EQ(read, expected);
+}
+
 TEST(Export, TransparencyAndQualityWork)
 {
   TKorvaneFMX doc;
