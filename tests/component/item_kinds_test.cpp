@@ -112,20 +112,25 @@ TEST(ItemKinds, EveryKindHasMakerCreatorInspectorRowsAndRecords)
     // A creator of the document makes it, appended.
     const auto creator = creators.find(type);
     ASSERT_NE(creator, creators.end()) << "no creator";
+    // As a tool makes it: inside a batch, then selected, laid out when the
+    // batch closes.
     TKindsDoc source(dir.path());
     const std::int32_t before = source.doc.ItemsCount();
+    source.doc.BeginUpdate(true);
     TKVNBaseItem* item = creator->second(source);
     ASSERT_NE(item, nullptr);
+    source.doc.SetSelection(item, TZORItemState::isSelected);
+    source.doc.EndUpdate();
     EXPECT_EQ(item->ItemType(), type);
     EXPECT_EQ(source.doc.ItemsCount(), before + 1);
 
-    // The inspector's rows: at least the ID row the inspector starts with.
+    // The inspector's rows of the lone selected item: at least its ID row.
     TZORInpectorBaseTypes base = allBase;
     TZORInpectorTypes items = allItems;
     item->CheckProp(base, items);
     TJSONValue rows = TJSONValue::array();
     item->FillInspector(base, items, rows);
-    EXPECT_GE(TJSONUtils::PosProp(rows, 1, Ord(TZORInsTypeBase::iyID)), 0);
+    EXPECT_GE(TJSONUtils::PosProp(rows, 1, Ord(TZORInsTypeBase::iyID)), 0) << rows.dump();
 
     // The binary record through the document's reader (the maker again),
     // and the JSON object through the renderer frame: what they read writes
