@@ -5,10 +5,11 @@
 // selection and attached views.
 //
 // The class is abstract. Everything that needs the user interface or a
-// drawable item class (item creation per kind, files, paste, print, export)
-// is filled in by the label component; everything else runs here without any
-// user interface. Views attach as observers and hear about changes through
-// numbered notifications (NotifyObservers lists the codes). Operations that
+// drawable item class (the maker of each kind, files, paste, print, export)
+// is filled in by the label component; everything else, item creation
+// included, runs here without any user interface. Views attach as
+// observers and hear about changes through numbered notifications
+// (NotifyObservers lists the codes). Operations that
 // change several things run between BeginUpdate and EndUpdate: one undo
 // group, one recalculation of the queued items and one repaint notice.
 //
@@ -54,6 +55,13 @@ class TKVNBasePrintInfo;
 class TIntersectThread;
 
 class TKVNBaseLabel;
+
+// What some item kinds take at construction, before their record or their
+// creator fills them.
+struct TKVNItemMake {
+  TZODimType DimType = TZODimType::dmtHorz;  // itDim
+  std::int32_t LinkPoints = 0;               // itLink: route points
+};
 
 using TJSONValue = nlohmann::ordered_json;
 
@@ -774,9 +782,12 @@ public:
   // pasted by PasteClipboard.
   void SetClipboardStream(const QByteArray& aValue) { fMemCopy = aValue; }
 
-  // The drawable class of an item kind, created and appended like every new
-  // item; nil for a kind the document class cannot create.
-  virtual TKVNBaseItem* CreateItemOfType(TZORItemType aType) = 0;
+  // The maker hook: the drawable class of an item kind, created and
+  // appended like every new item; a kind the document class cannot create
+  // raises ENotSupportedException. aMake carries what a kind needs at
+  // construction (a dimension's type, a connector's route point count);
+  // records and JSON objects fill the rest.
+  virtual TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) = 0;
   // An empty symbol definition of the concrete definition class.
   virtual std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() = 0;
 
@@ -828,78 +839,143 @@ public:
   // A copy of the crossing points, taken under the lock.
   std::vector<TIntSecPoint> Intersections() const;
 
-  // ------------------------------------------------------------ abstract operations
-  // Each creation returns the new item, already appended to the item list on
-  // the base layer with the active layer's defaults. Lengths are base units.
+  // ------------------------------------------------------------ creation
+  // The document's own creators (base_label_create.cpp), one per item kind,
+  // in micrometres (AddBase...) and in the display unit (Add...). Each makes
+  // the kind through CreateItemOfType, places it, copies the active layer's
+  // drawing style onto it (the item itself stays on the base layer) and
+  // re-sorts the items by layer, which keeps the order within one layer.
+  // Creators open no update batch: callers do. Refusals come before anything
+  // is made: an odd coordinate count, a polygon of fewer than three points,
+  // three points on one line for a circle, arc or sector. Parallel lines
+  // give no angle dimension (nil, nothing made).
+  //
+  // The micrometre creators are virtual only so that model tests can make
+  // drawless stand-ins and log the calls the tools make; the component
+  // overrides none of them.
 
-  virtual TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1) = 0;
-  virtual TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1) = 0;
-  virtual TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
-  virtual TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
+  virtual TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1);
+  virtual TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1);
+  virtual TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  virtual TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   // Points as x, y pairs.
-  virtual TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints) = 0;
-  virtual TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints) = 0;
+  virtual TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints);
+  virtual TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints);
   // Angles in degrees.
-  virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd) = 0;
+  virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd);
   virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
-                                   std::int64_t y3) = 0;
-  virtual TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints) = 0;
-  virtual TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio) = 0;
-  virtual TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
+                                   std::int64_t y3);
+  virtual TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints);
+  virtual TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
+  virtual TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   virtual TKVNBaseItem* AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        std::int64_t x3, std::int64_t y3) = 0;
+                                        std::int64_t x3, std::int64_t y3);
   virtual TKVNBaseItem* AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
-                                      float aSweep) = 0;
+                                      float aSweep);
   virtual TKVNBaseItem* AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        float aStart, float aSweep) = 0;
+                                        float aStart, float aSweep);
   virtual TKVNBaseItem* AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        std::int64_t x3, std::int64_t y3, float aStart, float aSweep) = 0;
-  virtual TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio) = 0;
-  virtual TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY) = 0;
-  // Codes of the 1D, PDF417 and DataMatrix symbols are single-byte text.
-  virtual TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode,
-                                       TZORBarType aType) = 0;
-  virtual TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) = 0;
-  virtual TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) = 0;
-  virtual TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode) = 0;
-  // With aFromMap the user first chooses a map and the composed picture is
-  // used; with an empty file name the user picks a file. Nil when cancelled.
+                                        std::int64_t x3, std::int64_t y3, float aStart, float aSweep);
+  virtual TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
+  virtual TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY);
+  // Codes of the 1D, PDF417 and DataMatrix symbols are Windows-1252 text.
+  virtual TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode, TZORBarType aType);
+  virtual TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
+  virtual TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
+  virtual TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode);
+  // An image of the picture file, copied into the document's image folder
+  // by the item; a missing file raises EInOutError before anything is made.
+  // Choosing a map (aFromMap) or a file (empty name) needs dialogs this
+  // document does not have: ENotSupportedException.
   virtual TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                     bool aFromMap, const QString& aFileName) = 0;
+                                     bool aFromMap, const QString& aFileName);
   virtual TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                    TZORFlowType aType) = 0;
+                                    TZORFlowType aType);
   // Between the items of two internal ids, at their connection points.
   virtual TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                    TZOLinkType aType) = 0;
+                                    TZOLinkType aType);
+  // Route points set as given, without recalculation.
   virtual TKVNBaseItem* AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                        TZOLinkType aType, const std::vector<std::int64_t>& aPoints) = 0;
-  virtual TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1) = 0;
-  virtual TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width,
-                                          std::int64_t Height) = 0;
+                                        TZOLinkType aType, const std::vector<std::int64_t>& aPoints);
+  virtual TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1);
+  virtual TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
   // A placed symbol of the current symbol definition.
-  virtual TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1) = 0;
+  virtual TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1);
   // Linear dimension between two points, its line through (pX, pY).
   virtual TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
-                                   std::int64_t pY) = 0;
+                                   std::int64_t pY);
   virtual TKVNBaseItem* AddBaseDimAngle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                                         std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4,
-                                        std::int64_t pX, std::int64_t pY) = 0;
+                                        std::int64_t pX, std::int64_t pY);
+  // Angle in radians; the shoulder from the active dimension style.
   virtual TKVNBaseItem* AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                          float aAngle) = 0;
+                                          float aAngle);
   virtual TKVNBaseItem* AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                          float aAngle) = 0;
+                                          float aAngle);
   virtual TKVNBaseItem* AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                            float aAngle) = 0;
+                                            float aAngle);
   virtual TKVNBaseItem* AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                            float aAngle) = 0;
-  // Asks the user for the values of value lists and the answers of
-  // questions before printing; called only when the label uses some.
+                                            float aAngle);
+
+  // In the display unit: coordinates and lengths rounded to micrometres; a
+  // box's far corner converted from (x1 + Width, y1 + Height), a circle's
+  // corners from the centre minus and plus the radius. Point arrays are set
+  // through the items' unit setters (with undo commands).
+  TKVNBaseItem* AddPoint(float x1, float y1);
+  TKVNBaseItem* AddLine(float x1, float y1, float x2, float y2);
+  TKVNBaseItem* AddArrowLine(float x1, float y1, float x2, float y2);
+  TKVNBaseItem* AddPolyLine(const std::vector<float>& aPoints);
+  TKVNBaseItem* AddBezier(const std::vector<float>& aPoints);
+  // Only the micrometre creator asks for three points.
+  TKVNBaseItem* AddPolygon(const std::vector<float>& aPoints);
+  TKVNBaseItem* AddArc(float cx, float cy, float Radio, float aStart, float aEnd);
+  TKVNBaseItem* AddArc(float x1, float y1, float x2, float y2, float x3, float y3);
+  TKVNBaseItem* AddRectangle(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddPackage(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddCircle(float x1, float y1, float Radio);
+  TKVNBaseItem* AddCircle2P(float x1, float y1, float x2, float y2);
+  TKVNBaseItem* AddCircle3P(float x1, float y1, float x2, float y2, float x3, float y3);
+  TKVNBaseItem* AddLevel(float x1, float y1, float Radio);
+  TKVNBaseItem* AddEllipse(float x1, float y1, float RadioX, float RadioY);
+  TKVNBaseItem* AddText(float x1, float y1);
+  TKVNBaseItem* AddParagraph(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddRichText(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddFlow(float x1, float y1, float Width, float Height, TZORFlowType aType);
+  TKVNBaseItem* AddSector(float x1, float y1, float Radio, float aStart, float aSweep);
+  TKVNBaseItem* AddSector2P(float x1, float y1, float x2, float y2, float aStart, float aSweep);
+  TKVNBaseItem* AddSector3P(float x1, float y1, float x2, float y2, float x3, float y3, float aStart, float aSweep);
+  // Also the active layer's font name and height, unlike AddBaseBarcode.
+  TKVNBaseItem* AddBarcode(float x1, float y1, const QByteArray& aCode, TZORBarType aType);
+  TKVNBaseItem* AddPDF417(float x1, float y1, const QByteArray& aCode);
+  TKVNBaseItem* AddDataMatrix(float x1, float y1, const QByteArray& aCode);
+  TKVNBaseItem* AddQRCode(float x1, float y1, const QString& aCode);
+  // An empty file name makes an image without a picture.
+  TKVNBaseItem* AddImage(float x1, float y1, float Width, float Height, const QString& aFileName);
+  TKVNBaseItem* AddDim(float x1, float y1, float x2, float y2, float pX, float pY);
+  TKVNBaseItem* AddDimAngle(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float pX,
+                            float pY);
+  // aType one of the four radial and diameter types.
+  TKVNBaseItem* AddDimRadial(TZODimType aType, float aCenterX, float aCenterY, float aRadius, float aAngle);
+  // Route points in the display unit.
+  TKVNBaseItem* AddPolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                            TZOLinkType aType, const std::vector<float>& aPoints);
+  // The two items by their ID texts; nil, with nothing created, when either
+  // is missing, has no connection points or no positive internal id. An end
+  // at a symbol counts its anchors from 51.
+  TKVNBaseItem* AddLink(const QString& Id1, const QString& Id2, std::int16_t Idx1, std::int16_t Idx2,
+                        TZOLinkType aType);
+  TKVNBaseItem* AddTable(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddPolyText(float x1, float y1);
+  TKVNBaseItem* AddRank(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddNutriScore(float x1, float y1, float Width, float Height);
+
+  // ------------------------------------------------------------ operations the component fills
   virtual void AskListValues() {}
   virtual void AskQuestions() {}
   // The print information's printer changed.

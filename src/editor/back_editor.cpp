@@ -2,7 +2,6 @@
 
 #include "editor/back_editor.h"
 
-#include "component/factory.h"
 #include "component/korvane.h"
 #include "document/base_item.h"
 #include "document/base_label.h"
@@ -58,7 +57,6 @@ TKVNBackEditor::TKVNBackEditor(TKVNBaseEditor* aEditor)
   setAttribute(Qt::WA_OpaquePaintEvent);
   fLink.Reset(true, true);
   fRef.Reset(true);
-  TKVNFactory::SetDPI(surface::kDpi, surface::kDpi);
   fMouseFilter.SetMinTimeBetweenUpdates(70);
   fMouseFilter.SetMinDistanceBetweenUpdates(20);
 }

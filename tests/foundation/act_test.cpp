@@ -527,4 +527,44 @@ TEST_F(ActTest, ReferencePointKeepsThreeCopiesInOneRecord)
   EXPECT_EQ(TAct::GetSinY(1), 0.75f);
 }
 
+// One call puts the whole process-wide state back, whatever tool, points,
+// connector ends and reference point a test left behind.
+TEST_F(ActTest, ResetAllReturnsEveryFieldToItsProcessStartValue)
+{
+  TAct::SetCurAction(eaBezier);
+  Click(1000, 2000);
+  Click(3000, 4000);
+  TAct::SetMove(TZORMoveType::mtPoint, 3);
+  TAct::SetStateEditor(seEditProp);
+  TAct::LinkID1 = 7;
+  TAct::LinkID2 = 8;
+  TAct::LinkPos2 = 2;
+  TAct::FlowType = TZORFlowType::ftDecision;
+  TAct::LinkType = TZOLinkType::ltCurve;
+  TAct::DataPto(1, 5, 6, 7, 8, 9.5f, 10.5f);
+  ASSERT_NE(TAct::NumPoints(), 0);
+
+  TAct::ResetAll();
+  const TActState start;
+  EXPECT_EQ(TAct::LastAction, start.LastAction);
+  EXPECT_EQ(TAct::CurAction, start.CurAction);
+  EXPECT_EQ(TAct::State, start.State);
+  EXPECT_EQ(TAct::StateEditor, start.StateEditor);
+  EXPECT_EQ(TAct::PreviewKind, start.PreviewKind);
+  EXPECT_EQ(TAct::MoveType, start.MoveType);
+  EXPECT_EQ(TAct::FlowType, start.FlowType);
+  EXPECT_EQ(TAct::LinkType, start.LinkType);
+  EXPECT_EQ(TAct::NumPoints(), 0);
+  EXPECT_EQ(TAct::LinkID1, 0);
+  EXPECT_EQ(TAct::LinkPos1, 0);
+  EXPECT_EQ(TAct::LinkID2, 0);
+  EXPECT_EQ(TAct::LinkPos2, 0);
+  EXPECT_EQ(TAct::GetBaseX(1), 0);
+  EXPECT_EQ(TAct::GetIntY(1), 0);
+  EXPECT_EQ(TAct::GetSinX(1), 0.0f);
+  // The names stay bound to the one owner after the reset.
+  TAct::CurAction = eaLine;
+  EXPECT_EQ(TAct::Owner.CurAction, eaLine);
+}
+
 }  // namespace

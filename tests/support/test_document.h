@@ -241,7 +241,8 @@ public:
   // The factory of documents read from files: the kinds bound after
   // loading (CreateBoundTestItem), then the other test kinds
   // (CreateTestItem), and test definitions.
-  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
+  // The test kinds take nothing at construction: aMake is not used.
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override;
   std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() override { return std::make_unique<TTestLibSymbol>(); }
 
   // Rewinds, reads the version, then one item record (type code first)
