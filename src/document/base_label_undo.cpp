@@ -39,7 +39,7 @@ void TKVNBaseLabel::Replay(bool aUndo)
   while (!stack.empty() && stack.back()->UndRedID() == fUnReRef) replayTop();
   if (grips) FillSelPoints();
   fUpdate = true;
-  NotifyObservers(6);
+  NotifyObservers(TZONotice::noRepaint);
   fUpdate = false;
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
   // What was put back may have moved, come or gone.
