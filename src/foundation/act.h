@@ -21,8 +21,8 @@ public:
   static inline TZOREdAction CurAction = TZOREdAction::eaNone;
   static inline TZOREdState State = TZOREdState::edPickPoint;
   static inline TZORStEditor StateEditor = TZORStEditor::seDraw;
-  // The rubber-band figure the design surface draws, 0 to 27.
-  static inline std::uint8_t PreviewKind = 0;
+  // The rubber-band figure the design surface draws.
+  static inline TZORPreviewKind PreviewKind = TZORPreviewKind::pkNone;
   static inline TZORMoveType MoveType = TZORMoveType::mtNone;
   static inline TZORFlowType FlowType = TZORFlowType::ftTerminator;
   static inline TZOLinkType LinkType = TZOLinkType::ltDirLine;
