@@ -213,13 +213,13 @@ QToolButton* TFMainFMX::AddButton(QWidget* aParent, const QString& aName, const 
   return b;
 }
 
-QToolButton* TFMainFMX::AddTool(const QString& aName, const QString& aCaption, int aAction)
+QToolButton* TFMainFMX::AddTool(const QString& aName, const QString& aCaption, TZOREdAction aAction)
 {
   QToolBar* bar = findChild<QToolBar*>(QStringLiteral("TopBar"));
   QToolButton* b = AddButton(bar, aName, aCaption);
   bar->addWidget(b);
   connect(b, &QToolButton::clicked, this,
-          [this, aAction] { Guarded([&] { fLabel->SetAction(static_cast<TZOREdAction>(aAction)); }); });
+          [this, aAction] { Guarded([&] { fLabel->SetAction(aAction); }); });
   return b;
 }
 
@@ -252,15 +252,15 @@ void TFMainFMX::BuildToolbar()
   bar->addSeparator();
 
   using A = TZOREdAction;
-  AddTool(QStringLiteral("ButRectangle"), QStringLiteral("Rectangle"), Ord(A::eaRectangle));
-  AddTool(QStringLiteral("ButCircle"), QStringLiteral("Circle"), Ord(A::eaCirclePR));
-  AddTool(QStringLiteral("ButLine"), QStringLiteral("Line"), Ord(A::eaLine));
-  AddTool(QStringLiteral("ButText"), QStringLiteral("Text"), Ord(A::eaText));
-  AddTool(QStringLiteral("ButParagraph"), QStringLiteral("Paragraph"), Ord(A::eaParagraph));
-  AddTool(QStringLiteral("butRichText"), QStringLiteral("Rich Text"), Ord(A::eaRichText));
-  AddTool(QStringLiteral("ButTable"), QStringLiteral("Table"), Ord(A::eaTable));
-  AddTool(QStringLiteral("ButRanking"), QStringLiteral("Rank"), Ord(A::eaRank));
-  AddTool(QStringLiteral("ButLevel"), QStringLiteral("Level"), Ord(A::eaLevel));
+  AddTool(QStringLiteral("ButRectangle"), QStringLiteral("Rectangle"), A::eaRectangle);
+  AddTool(QStringLiteral("ButCircle"), QStringLiteral("Circle"), A::eaCirclePR);
+  AddTool(QStringLiteral("ButLine"), QStringLiteral("Line"), A::eaLine);
+  AddTool(QStringLiteral("ButText"), QStringLiteral("Text"), A::eaText);
+  AddTool(QStringLiteral("ButParagraph"), QStringLiteral("Paragraph"), A::eaParagraph);
+  AddTool(QStringLiteral("butRichText"), QStringLiteral("Rich Text"), A::eaRichText);
+  AddTool(QStringLiteral("ButTable"), QStringLiteral("Table"), A::eaTable);
+  AddTool(QStringLiteral("ButRanking"), QStringLiteral("Rank"), A::eaRank);
+  AddTool(QStringLiteral("ButLevel"), QStringLiteral("Level"), A::eaLevel);
 
   fPopupBarcode2D = new QMenu(this);
   fPopupBarcode2D->setObjectName(QStringLiteral("PopupBarcode2D"));
@@ -278,15 +278,15 @@ void TFMainFMX::BuildToolbar()
   // The component cannot create codes yet.
   Disable(codes2D, kNotYet);
 
-  AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), Ord(A::eaNutriScore));
-  Disable(AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), Ord(A::eaBarcode)), kNotYet);
+  AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), A::eaNutriScore);
+  Disable(AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), A::eaBarcode), kNotYet);
   // The symbol tool needs the symbol library browser, the image tool the
   // component's picture dialog: neither is part of the program yet.
-  Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), Ord(A::eaSymbol)), kNotYet);
+  Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), A::eaSymbol), kNotYet);
   // Poly-text items cannot be drawn yet.
-  Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), Ord(A::eaPolyText)), kNotYet);
-  AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), Ord(A::eaPackage));
-  Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), Ord(A::eaImage)), kNotYet);
+  Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText), kNotYet);
+  AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), A::eaPackage);
+  Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage), kNotYet);
   bar->addSeparator();
 
   fPopupAlign = new QMenu(this);

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class QAction;
@@ -27,6 +28,7 @@ class TKorvaneFMX;
 class TKVNDataset;
 class TKVNEditor;
 class TKVNInspector;
+enum class TZOREdAction : std::uint8_t;
 
 class TFMainFMX : public QMainWindow {
   Q_OBJECT
@@ -74,7 +76,7 @@ private:
   void SetUpEditor();
   void FillSamples();
   QToolButton* AddButton(QWidget* aParent, const QString& aName, const QString& aCaption);
-  QToolButton* AddTool(const QString& aName, const QString& aCaption, int aAction);
+  QToolButton* AddTool(const QString& aName, const QString& aCaption, TZOREdAction aAction);
   void Disable(QToolButton* aButton, const QString& aWhy);
   void AlignSide(int aSide);
   void UpdateCommands();
