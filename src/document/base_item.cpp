@@ -366,7 +366,7 @@ void TKVNBaseItem::NotifyRecalc()
   fOwner->ItemChanged(IsVisible() ? 3 : 4, this);
 }
 
-void TKVNBaseItem::NotifyOwner(std::uint8_t aCode)
+void TKVNBaseItem::NotifyOwner(TZONotice aCode)
 {
   fOwner->NotifyObservers(aCode);
 }

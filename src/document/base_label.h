@@ -8,8 +8,8 @@
 // drawable item class (the maker of each kind, files, paste, print, export)
 // is filled in by the label component; everything else, item creation
 // included, runs here without any user interface. Views attach as
-// observers and hear about changes through numbered notifications
-// (NotifyObservers lists the codes). Operations that
+// observers and hear about changes through named notices (TZONotice).
+// Operations that
 // change several things run between BeginUpdate and EndUpdate: one undo
 // group, one recalculation of the queued items and one repaint notice.
 //
@@ -86,7 +86,7 @@ public:
   // Empties the parts named by the set, in a fixed order (undo history,
   // selection, symbols, items, preview copies, data links, layers, counters,
   // dimension styles, value lists, questions) and clears Modified. With
-  // aPaint, views hear of an emptied selection or item list (code 8).
+  // aPaint, views hear of an emptied selection or item list (noSelection).
   void Clear(TZORClearOpts aValue, bool aPaint);
   // Copies options, data, back surface and sheet, and the three folders;
   // items, layers, styles, counters, settings, map settings and print
@@ -177,8 +177,8 @@ public:
   TZOREdAction Action() const;
   TZOREdState EditorState() const;
   // Selects a tool: text editing needs a text or rich text selected, the
-  // symbol tool always tells the views (code 20), any other new tool sends
-  // code 11 and the status texts.
+  // symbol tool always tells the views (noSymbolTool), any other new tool sends
+  // noToolChanged and the status texts.
   void SetAction(TZOREdAction aValue);
 
   // ------------------------------------------------------------ unit conversions
@@ -296,7 +296,7 @@ public:
   // ------------------------------------------------------------ editors and map requests
 
   // A double click on the one selected item of an editable document opens
-  // the inspector's editor of its text, code, image, table or die: code 14
+  // the inspector's editor of its text, code, image, table or die: noOpenRowEditor
   // goes to the inspector with the editor kind and row. False, with nothing
   // sent, for any other selection.
   bool DoDblClick();
@@ -317,7 +317,7 @@ public:
 
   // Applies one field of an inspector row to every selected item, in
   // selection order, as one batch (one undo group), then tells the views
-  // (code 4) and starts the crossings pass. aKind is the row group (1 base),
+  // (noItemsEdited) and starts the crossings pass. aKind is the row group (1 base),
   // aType the row type (only its low byte counts), aPos the field's position
   // and aProp its editor kind; aValue carries the value in one member named
   // by its kind: "txt", "int" (list index, ordinal, alpha), "ext" (length in
@@ -386,19 +386,19 @@ public:
 
   // ------------------------------------------------------------ selection
 
-  // Selects without rebuilding the grips; code 8 when aNotify.
+  // Selects without rebuilding the grips; noSelection when aNotify.
   void AddToSelection(TKVNBaseItem* aValue, bool aNotify);
-  // Empties the selection (and the links and grips attached to it); code 8
+  // Empties the selection (and the links and grips attached to it); noSelection
   // when aNotify, even when it was already empty.
   void ClearSelection(bool aNotify);
   // Rebuilds the grips of the selection.
   void FillSelPoints();
   // Makes the item the only selection in state aState and rebuilds the
-  // grips; code 18 when it is a text or rich text, else code 8. Nil does
+  // grips; noTextSelected when it is a text or rich text, else noSelection. Nil does
   // nothing.
   void SetSelection(TKVNBaseItem* aValue, TZORItemState aState);
   // Makes the item the only selection (grips rebuilt except in the
-  // interactive mode); code 9.
+  // interactive mode); noItemFound.
   void SelectItem(TKVNBaseItem* aItem);
   // The next (prior) selectable item in paint order after the first selected
   // one becomes the only selection; false, with nothing changed, at the end.
@@ -453,11 +453,11 @@ public:
   // ------------------------------------------------------------ searching
 
   // The first item in paint order with the internal id; with aScrollToView
-  // it becomes the only selection (code 9). Nil when absent.
+  // it becomes the only selection (noItemFound). Nil when absent.
   TKVNBaseItem* SearchItem(std::int32_t aID, bool aScrollToView);
   // The same by ID text, ignoring case.
   TKVNBaseItem* SearchItem(const QString& aID, bool aScrollToView);
-  // By ID text; with aSelect the item becomes the only selection (code 8).
+  // By ID text; with aSelect the item becomes the only selection (noSelection).
   TKVNBaseItem* ElementByID(const QString& aID, bool aSelect);
   // An item other than aItem carries the ID (ignoring case).
   bool IDInUse(const QString& aID, const TKVNBaseItem* aItem) const;
@@ -477,12 +477,12 @@ public:
   void BringToFront();
   // Deletes the item with a delete command for undo, after the connectors
   // that end on it (in the same undo group); with RemoveSelection a selected
-  // item leaves the selection with code 8.
+  // item leaves the selection with noSelection.
   void DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection);
   // Deletes every selected item in one update (one undo step), then empties
-  // the selection; code 8 once.
+  // the selection; noSelection once.
   void DeleteSelection();
-  // Deletes a point of the first selected item; grips rebuilt, code 8.
+  // Deletes a point of the first selected item; grips rebuilt, noSelection.
   bool DeletePoint(std::int32_t aPos);
 
   // ------------------------------------------------------------ layers, styles, symbols, counters
@@ -558,7 +558,7 @@ public:
   // ------------------------------------------------------------ undo and redo
 
   // Replays the top group of the undo (redo) stack; the inverse commands go
-  // to the other stack. Repaint (code 6) and OnUndoRedoEvent follow.
+  // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow.
   void Undo();
   void Redo();
   // Creates again the item of a delete command's copy (version, then the
@@ -571,35 +571,16 @@ public:
   // ------------------------------------------------------------ observers
 
   // Nil and an observer already attached are ignored. A design surface
-  // (kind 0) hears the label size at once. The document never frees a view:
+  // hears the label size at once. The document never frees a view:
   // a view detaches itself before it goes.
   void Attach(IZOObserver* aObserver);
   void Detach(IZOObserver* aObserver);
-  // Sends one notification to the views whose kind takes it:
-  //  0 label size             kind 0         width and height at scale 1
-  //  1 back colour            kind 0         fInt1 -1
-  //  2 back alignment marks   kind 0         fInt1 -1
-  //  3 sheet or mode changed  kinds 0, 2     as code 0; held back in a batch
-  //  4 items moved or edited  kinds 0, 1     not to 1 while several items are dragged
-  //  5 units or mode          kind 0         fInt1 the unit
-  //  6 repaint                kinds 0, 2     fInt1 1 while Update is set
-  //  7 tool step advanced     kinds 0, 2     fInt1 tool, fInt2 step
-  //  8 selection changed      kinds 0, 1
-  //  9 item found by search   kinds 0, 1     not to 1 in the interactive mode
-  // 10 text editing reset     kind 0
-  // 11 tool changed           kind 0         fInt1 tool, fInt2 step
-  // 12 tool reset             kind 0
-  // 13 drag ended            kind 1
-  // 14 open a row editor      kind 1         the document's change value
-  // 16 curve point dragged    kind 1
-  // 17 text editing started   kinds 0, 1
-  // 18 one text selected      kinds 0, 1
-  // 19 text selection         kind 0
-  // 20 symbol tool chosen     kind 0
-  // Code 15 and codes above 20 reach nobody.
-  void NotifyObservers(std::uint8_t aCode);
+  // Sends one notice to the views whose kind takes it (TZONotice says which
+  // kinds hear each notice and what its value record carries). A sheet change
+  // inside a batch is held back until the batch closes.
+  void NotifyObservers(TZONotice aCode);
   bool ConEditors() const { return fConEditors; }
-  // The value sent with code 14.
+  // The value sent with noOpenRowEditor.
   TZOChangeValue& ChangeVal() { return fChangeVal; }
 
   // ------------------------------------------------------------ batching and change reports
@@ -608,7 +589,7 @@ public:
   // flags again and the first EndUpdate closes.
   void BeginUpdate(bool aPaintOnEnd);
   // Closes the batch: the undo group ends, queued items are recalculated,
-  // grips rebuilt, then one code 3 (sheet changed) or code 6 (repaint).
+  // grips rebuilt, then one noSheetChanged or noRepaint.
   void EndUpdate();
   // Closes a paste: Update stays set.
   void EndUpdateSelection();
@@ -1004,7 +985,7 @@ protected:
   // operations fill.
   std::vector<TKVNBaseItem*>& LinkList() { return fLinks; }
   // Sends one code to one observer, if its kind takes it.
-  void NotifyObserver(IZOObserver& aObserver, std::uint8_t aCode);
+  void NotifyObserver(IZOObserver& aObserver, TZONotice aCode);
 
 private:
   friend class TKVNBaseItem;
@@ -1102,15 +1083,15 @@ private:
   // A drawing's file brings every style: the default one goes (kept aside
   // while a load can still fail).
   void DropDefaultStyle();
-  // The one notice that closes a batch or a load (code 3 when the measures
-  // changed, else code 6 for a repaint unless suppressed); then the
+  // The one notice that closes a batch or a load (noSheetChanged when the measures
+  // changed, else noRepaint unless suppressed); then the
   // batch's states are cleared.
   void NotifyClosing();
   // The UTF-8 text of GetJson, compact or indented.
   QByteArray JsonBytes(bool aCompact);
 
-  bool AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const;
-  TZOChangeValue ValueFor(std::uint8_t aCode) const;
+  bool AcceptsCode(TZONotice aCode, TZOObserverKind aKind) const;
+  TZOChangeValue ValueFor(TZONotice aCode) const;
   // Items and links of a removed layer move to the base layer.
   void ForgetLayers(const std::vector<TKVNLayer*>& aRemoved, bool aItems = true);
   // Spacing and centring along X (aAxis 0) or Y (1).

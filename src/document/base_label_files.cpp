@@ -197,7 +197,7 @@ std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
   p->refLines = fRefLines;
   p->numRefLines = fNumRefLines;
   fParked = p.get();
-  if (hadItems) NotifyObservers(8);
+  if (hadItems) NotifyObservers(TZONotice::noSelection);
   return p;
 }
 
@@ -250,9 +250,9 @@ void TKVNBaseLabel::RestoreContent(TParkedContent& p)
   fNumRefLines = p.numRefLines;
   // The views heard the document being emptied: they read it again.
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
-  NotifyObservers(5);
-  NotifyObservers(3);
-  NotifyObservers(8);
+  NotifyObservers(TZONotice::noUnitsChanged);
+  NotifyObservers(TZONotice::noSheetChanged);
+  NotifyObservers(TZONotice::noSelection);
 }
 
 void TKVNBaseLabel::DropDefaultStyle()

@@ -52,7 +52,7 @@ void TKVNBaseLabel::Replay(bool aUndo)
       link->Recalc(2);
   if (grips) FillSelPoints();
   fUpdate = true;
-  NotifyObservers(6);
+  NotifyObservers(TZONotice::noRepaint);
   fUpdate = false;
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
   // What was put back may have moved, come or gone.

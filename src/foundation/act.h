@@ -24,8 +24,8 @@ struct TActState {
   TZOREdAction CurAction = TZOREdAction::eaNone;
   TZOREdState State = TZOREdState::edPickPoint;
   TZORStEditor StateEditor = TZORStEditor::seDraw;
-  // The rubber-band figure the design surface draws, 0 to 27.
-  std::uint8_t PreviewKind = 0;
+  // The rubber-band figure the design surface draws.
+  TZORPreviewKind PreviewKind = TZORPreviewKind::pkNone;
   TZORMoveType MoveType = TZORMoveType::mtNone;
   TZORFlowType FlowType = TZORFlowType::ftTerminator;
   TZOLinkType LinkType = TZOLinkType::ltDirLine;
@@ -52,7 +52,7 @@ public:
   static inline TZOREdAction& CurAction = Owner.CurAction;
   static inline TZOREdState& State = Owner.State;
   static inline TZORStEditor& StateEditor = Owner.StateEditor;
-  static inline std::uint8_t& PreviewKind = Owner.PreviewKind;
+  static inline TZORPreviewKind& PreviewKind = Owner.PreviewKind;
   static inline TZORMoveType& MoveType = Owner.MoveType;
   static inline TZORFlowType& FlowType = Owner.FlowType;
   static inline TZOLinkType& LinkType = Owner.LinkType;

@@ -281,7 +281,7 @@ TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
 {
   FillSampleDocument(doc, TZOREditorMode::emDrawing);
   const QByteArray file = Binary(doc);
-  TRecordingObserver view(0);
+  TRecordingObserver view(TZOObserverKind::okSurface);
   TTestDocument read;
   read.Attach(&view);
   view.Forget();

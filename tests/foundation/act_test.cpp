@@ -126,8 +126,8 @@ TEST_F(ActTest, EveryToolFollowsItsStepTable)
       TAct::Reset();
       TAct::SetCurAction(tool);
       EXPECT_EQ(TAct::State, s.start);
-      EXPECT_EQ(TAct::PreviewKind, s.startPreview);
-      TAct::PreviewKind = kUntouched;
+      EXPECT_EQ(Ord(TAct::PreviewKind), s.startPreview);
+      TAct::PreviewKind = static_cast<TZORPreviewKind>(kUntouched);
       std::int64_t n = 0;
       for (const Expect& e : s.steps) {
         SCOPED_TRACE(testing::Message() << "event " << n);
@@ -142,7 +142,7 @@ TEST_F(ActTest, EveryToolFollowsItsStepTable)
         }
         EXPECT_EQ(TAct::CurAction, tool);
         EXPECT_EQ(TAct::State, e.after);
-        EXPECT_EQ(TAct::PreviewKind, e.preview);
+        EXPECT_EQ(Ord(TAct::PreviewKind), e.preview);
         if (e.points >= 0) {
           EXPECT_EQ(TAct::NumPoints(), e.points);
         }
@@ -168,10 +168,10 @@ TEST_F(ActTest, FlowShapesChooseTheirRubberBand)
     EXPECT_EQ(TAct::State, edPickFirst);
     Click(10000, 20000);
     EXPECT_EQ(TAct::State, edPickSecond);
-    EXPECT_EQ(TAct::PreviewKind, preview);
+    EXPECT_EQ(Ord(TAct::PreviewKind), preview);
     Click(5000, 30000);
     EXPECT_EQ(TAct::State, edEnd);
-    EXPECT_EQ(TAct::PreviewKind, 0);
+    EXPECT_EQ(Ord(TAct::PreviewKind), 0);
   }
 }
 
@@ -290,14 +290,14 @@ TEST_F(ActTest, ChangingToolDropsPointsAndTheSameToolKeepsItsRubberBand)
   TAct::SetCurAction(eaArc);
   Click(0, 0);
   Click(10, 10);
-  ASSERT_EQ(TAct::PreviewKind, 9);
+  ASSERT_EQ(Ord(TAct::PreviewKind), 9);
   TAct::SetCurAction(eaArc);
   EXPECT_EQ(TAct::State, edPickFirst);
-  EXPECT_EQ(TAct::PreviewKind, 9);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 9);
   EXPECT_EQ(TAct::NumPoints(), 0);
   Click(0, 0);
   TAct::SetCurAction(eaRectangle);
-  EXPECT_EQ(TAct::PreviewKind, 0);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 0);
   EXPECT_EQ(TAct::NumPoints(), 0);
   EXPECT_EQ(TAct::LastAction, eaRectangle);
 
@@ -322,7 +322,7 @@ TEST_F(ActTest, ResetsForgetWhatTheySay)
   TAct::ResetPoly();
   EXPECT_EQ(TAct::CurAction, eaSelection);
   EXPECT_EQ(TAct::State, edPickPoint);
-  EXPECT_EQ(TAct::PreviewKind, 0);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 0);
   EXPECT_EQ(TAct::NumPoints(), 0);
   EXPECT_EQ(TAct::LinkPos2, 0);
   EXPECT_EQ(TAct::LinkPos1, 5);
@@ -380,7 +380,7 @@ TEST_F(ActTest, TypedTextTurnsIntoTextEditing)
   const TZORSInfo info = TAct::NextStep(false);
   EXPECT_EQ(TAct::CurAction, eaEdText);
   EXPECT_EQ(TAct::State, edEditing);
-  EXPECT_EQ(TAct::PreviewKind, 10);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 10);
   EXPECT_EQ(TAct::StateEditor, seDraw);
   EXPECT_EQ(TAct::LastAction, eaText);
   EXPECT_EQ(info.aAction, "Edit text");
