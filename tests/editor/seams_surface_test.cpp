@@ -126,7 +126,7 @@ TEST_F(SeamsSurface, ReactsToTheDocumentsNotices)
 
   // Repaint: held by a notice sent inside an update, resumed when the
   // document repaints.
-  s->Update(6, TZOChangeValue{});
+  s->Update(TZONotice::noRepaint, TZOChangeValue{});
   EXPECT_FALSE(b->Ready());
   doc->Refresh();
   EXPECT_TRUE(b->Ready());
