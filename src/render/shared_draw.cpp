@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
