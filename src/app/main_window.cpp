@@ -273,11 +273,12 @@ void TFMainFMX::BuildCommands()
   QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
   if (quitKeys.isEmpty()) quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
   AddCommand(QStringLiteral("ActQuit"), QStringLiteral("Quit"), [this] { close(); })->setShortcuts(quitKeys);
-  // The preview, label settings and layers dialogs are not part of the
-  // program yet.
-  Disable(AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [] {}), kNotYet);
-  Disable(AddCommand(QStringLiteral("ButProp"), QStringLiteral("Label settings"), [] {}), kNotYet);
-  Disable(AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [] {}), kNotYet);
+  // The document's dialogs and the print preview.
+  AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [this] { fLabel->Preview(); });
+  AddCommand(QStringLiteral("ButProp"), QStringLiteral("Label settings"), [this] { fLabel->EditProperties(); });
+  AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [this] { fLabel->EditLayers(); });
+  AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"), [this] { fLabel->EditDimStyles(); });
+  AddCommand(QStringLiteral("MenuSymbolDef"), QStringLiteral("Symbol definition..."), [this] { fLabel->AddSymbolDef(); });
 
   // Undo and redo, with both usual redo keys whatever the platform lists
   // first.
@@ -301,14 +302,14 @@ void TFMainFMX::BuildCommands()
   AddTool(QStringLiteral("ButLevel"), QStringLiteral("Level"), A::eaLevel);
   AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), A::eaNutriScore);
   AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), A::eaBarcode);
-  // The symbol tool needs the symbol library browser, the image tool the
-  // component's picture dialog: neither is part of the program yet.
+  // The symbol tool needs the symbol library browser, which is not part of
+  // the program yet.
   Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), A::eaSymbol), kNotYet);
   // A poly-text gets its text from the poly-text editor, which is not part
   // of the program yet.
   Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText), kNotYet);
   AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), A::eaPackage);
-  Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage), kNotYet);
+  AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage);
 
   // The 2D codes, in the pop-up of their button and in the Insert menu.
   fPopupBarcode2D = new QMenu(QStringLiteral("Barcode 2D"), this);
@@ -452,7 +453,7 @@ void TFMainFMX::BuildMenus()
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   add(file, {"ButClear", "ButOpen", "ButSave", "", "ButPrintPdf", "ButPrint", "", "ActQuit"});
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  add(edit, {"ButUndo", "ButRedo", "", "ButProp", "ButLayers"});
+  add(edit, {"ButUndo", "ButRedo", "", "ButProp", "ButLayers", "MenuDimStyles", "MenuSymbolDef"});
   QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
   add(insert, {"ButRectangle", "ButCircle", "ButLine", "ButText", "ButParagraph", "butRichText", "ButTable",
                "ButRanking", "ButLevel"});

@@ -10,8 +10,7 @@
 // Every command is one QAction, shared by its toolbar button and its entry
 // in the menu bar (File, Edit, Insert, Arrange, View), so that each shortcut
 // is registered once. Commands whose work is not part of the program yet
-// (preview, label settings, layers, symbols, images, poly-texts) are shown
-// disabled.
+// (symbols from the library, poly-texts) are shown disabled.
 //
 // The window keeps the document's file name and whether it changed since it
 // was last loaded, saved or cleared (see IsDocumentModified); the title shows

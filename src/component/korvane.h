@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+class QDialog;
 class QObject;
 class QPrinter;
 struct TKVNExportOptions;
@@ -120,6 +121,10 @@ public:
   // is (WriteFileSafely): an earlier file stays unless the whole job is on
   // the disk, and a failure raises EZORError with the system's reason.
   void PrintToPdf(const QString& aFileName);
+  // The same job on a printer set up elsewhere (the system print dialog):
+  // its device, output file and copies as chosen there; paper, orientation
+  // and resolution are the job's. Failures raise as in Print.
+  void PrintOn(QPrinter& aPrinter);
   // What the last print run could not print as asked (a label's value its
   // code cannot encode), one line per label and item, "Label 7: Barcode003:
   // why". The run prints every other label and item regardless.
@@ -153,22 +158,53 @@ public:
   // Raised after a map picture was composed and saved.
   void SetOnComposeImage(TNotifyEvent aEvent) { fOnComposeImage = std::move(aEvent); }
 
-  // ------------------------------------------------------------ dimension styles
+  // ------------------------------------------------------------ commands
 
   // Only in the drawing mode: the dimension-styles dialog, then every
   // dimension whose style changed is laid out again and the views repaint,
   // whatever the dialog answered.
   void EditDimStyles();
+  // An image of the named picture file; with no name the user picks one
+  // (nil, nothing made, when the user cancels). A composed map needs the
+  // map dialog, which this component does not have yet:
+  // ENotSupportedException.
+  TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                             bool aFromMap, const QString& aFileName) override;
+  // The user types a new symbol definition (a fresh GUID filled in) in the
+  // JSON dialog; a definition the symbol class refuses is shown and not
+  // added, one whose GUID the document holds is not added twice. Answers
+  // whether a definition was added.
+  bool AddSymbolDef();
+  // The label-sheet dialog (labelling) or the drawing-sheet dialog
+  // (flowchart, drawing); on OK the values are written back in one batch.
+  // Nothing in the interactive mode.
+  void EditProperties();
+  // The layers dialog, which applies each change as it is made; then the
+  // views repaint.
+  void EditLayers();
+  // The print preview of the sheet.
+  void Preview();
+  void EditSymbolDef() {}
+  // The starting text of a new symbol definition: version 1, empty name and
+  // category, a fresh GUID, millimetres, insertion point 0, no parts.
+  static QString SymbolDefTemplate();
 
 protected:
+  // Shows a dialog modally; tests answer it instead.
+  virtual int RunModal(QDialog& aDialog);
+  // The picture file the user picks for an image; empty when cancelled.
+  virtual QString AskImageFile();
+  // The JSON dialog on aText; false when the user cancels.
+  virtual bool EditJson(QString& aText);
+  virtual void ShowMessage(const QString& aText);
   // The modal dimension-styles dialog; it applies each change to the styles
-  // as it is made. The component brings none of its own yet.
-  virtual void RunDimStylesDialog() {}
+  // as it is made.
+  virtual void RunDimStylesDialog();
 
 private:
   // The print loop: on the printer of the index, or into the PDF file when
   // one is named.
-  void RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile);
+  void RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter = nullptr);
   // The picture of the background layer, decoded from its bytes or its file
   // (nothing when neither gives one); the last one decoded is kept.
   QImage DecodeBackImage(const TKVNLayer& aLayer);

@@ -168,7 +168,13 @@ void PrintPages(TKorvaneFMX& aDoc, QPagedPaintDevice& aDevice, const std::functi
 
 }  // namespace
 
-void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile)
+void TKorvaneFMX::PrintOn(QPrinter& aPrinter)
+{
+  CheckPrintData();
+  RunPrintJob(-1, QString(), &aPrinter);
+}
+
+void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter)
 {
   fPrintProblems.clear();
   if (OnBeforePrint()) OnBeforePrint()(this);
@@ -176,17 +182,22 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
   const auto onProblems = [this](std::int64_t aLabel, const QStringList& aProblems) {
     for (const QString& problem : aProblems) fPrintProblems << QStringLiteral("Label %1: %2").arg(aLabel).arg(problem);
   };
-  if (aPdfFile.isEmpty()) {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (aPrinterIndex >= printers.size())
-      throw EZORError(Failure(QStringLiteral("printer %1 is not installed").arg(aPrinterIndex + 1)));
-    QPrinter printer(printers[aPrinterIndex], QPrinter::HighResolution);
+  const auto printOn = [&](QPrinter& printer) {
     std::vector<std::pair<std::int32_t, std::int32_t>> offered;
     for (int r : printer.supportedResolutions()) offered.emplace_back(r, r);
     printer.setFullPage(true);
     printer.setResolution(ChooseResolution(offered).first);
     printer.setDocName(Measure()->LabelName());
     PrintPages(*this, printer, [&printer] { printer.abort(); }, onProblems);
+  };
+  if (aPrinter != nullptr) {
+    printOn(*aPrinter);
+  } else if (aPdfFile.isEmpty()) {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (aPrinterIndex >= printers.size())
+      throw EZORError(Failure(QStringLiteral("printer %1 is not installed").arg(aPrinterIndex + 1)));
+    QPrinter printer(printers[aPrinterIndex], QPrinter::HighResolution);
+    printOn(printer);
   } else {
     // The PDF goes the way of every file written: in place only when the
     // whole job has reached the disk, an earlier file kept otherwise.

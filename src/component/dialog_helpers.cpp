@@ -1,0 +1,46 @@
+#include "component/dialog_helpers.h"
+
+#include "document/base_label.h"
+#include "foundation/msg.h"
+#include "render/calc.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace dlg {
+
+QString Dia(const char* aName) { return TKVNMsg::GetDialogsValue(QLatin1String(aName)); }
+QString Pro(const char* aName) { return TKVNMsg::GetPropValue(QLatin1String(aName)); }
+
+QHBoxLayout* OkCancel(QDialog* aDialog)
+{
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  auto* ok = new QPushButton(Dia("Ok"));
+  ok->setObjectName(QStringLiteral("butOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(Dia("Cancel"));
+  cancel->setObjectName(QStringLiteral("butCancel"));
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  QObject::connect(ok, &QPushButton::clicked, aDialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, aDialog, &QDialog::reject);
+  return row;
+}
+
+QStringList FontFamilies(TKVNBaseLabel& aDoc, void* aSender)
+{
+  QStringList list;
+  if (aDoc.OnGetFontListEvent())
+    aDoc.OnGetFontListEvent()(aSender, list);
+  else
+    ListFontFamilies(list);
+  return list;
+}
+
+bool EditJson(QWidget*, QString&) { return false; }
+
+bool PickColor(QWidget*, TAlphaColor&) { return false; }
+
+}  // namespace dlg

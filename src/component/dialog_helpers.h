@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces every document dialog of the component shares: texts of the
+// text table by name, the OK and Cancel row, the font list, and the two
+// shared editors (JSON text, colour).
+
+#include "foundation/types.h"
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QHBoxLayout;
+class QWidget;
+class TKVNBaseLabel;
+
+namespace dlg {
+
+// The text of "dia<aName>" / "pro<aName>".
+QString Dia(const char* aName);
+QString Pro(const char* aName);
+// "Ok" accepting and "Cancel" rejecting aDialog, right-aligned.
+QHBoxLayout* OkCancel(QDialog* aDialog);
+// The host's font list when it gives one, else the system's families.
+QStringList FontFamilies(TKVNBaseLabel& aDoc, void* aSender);
+// The JSON data dialog on aJson; false when the user cancels.
+bool EditJson(QWidget* aParent, QString& aJson);
+// The colour picker on aColor; false when the user cancels.
+bool PickColor(QWidget* aParent, TAlphaColor& aColor);
+
+}  // namespace dlg

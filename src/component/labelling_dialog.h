@@ -1,0 +1,98 @@
+#pragma once
+// The label-sheet dialog of a labelling document: label size, gaps,
+// margins, rows and columns, paper and orientation, continuous paper, what
+// to print, the numbering counters and the variable-data source, with a
+// sketch of the sheet.
+//
+// The sheet values are read into the form and only reach the document when
+// the caller confirms (Values, ApplyLabelSheet). Counters and the JSON data
+// text change the document at once, as the user saves them, and stay when
+// the dialog is cancelled.
+
+#include "component/sheet_setup.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+class QTabWidget;
+class TKorvaneFMX;
+class TKVNCounter;
+class TKVNSheetSketch;
+
+class TfLabelling : public QDialog {
+public:
+  explicit TfLabelling(QWidget* aParent = nullptr);
+  ~TfLabelling() override;
+
+  void Ini(TKorvaneFMX& aLabel);
+  // What the form holds now, for the write-back.
+  TKVNLabelSheetValues Values() const;
+  // The chosen data source and repeat field; empty when none.
+  QString Data() const;
+  QString FieldRepeat() const;
+  // The sketch's input from the boxes.
+  TKVNSketchInput SketchInput() const;
+
+protected:
+  // The questions and messages, replaced by tests.
+  virtual bool AskYesNo(const QString& aText);
+  virtual void ShowMessage(const QString& aText, bool aWarning);
+  virtual bool AskText(const QString& aCaption, const QString& aPrompt, QString& aText);
+  // Edits the JSON text; false when the user cancels.
+  virtual bool EditJson(QString& aJson);
+  virtual QString AskCsvFile();
+
+private:
+  void BuildDimensions(QWidget* aTab);
+  void BuildPrinting(QWidget* aTab);
+  void BuildData(QWidget* aTab);
+  void Repaint();
+  void PaperChanged();
+  void SwapPaper();
+  void ContinousChanged();
+  void ApplyContinous(bool aFill);
+  // Counters.
+  void OfferSaveCounter();
+  void ShowCounter(TKVNCounter* aCounter);
+  void CounterEdited();
+  void CounterSelected();
+  void AddCounter();
+  void SaveCounter();
+  void DeleteCounter();
+  TKVNCounter* SelectedCounter() const;
+  // Data.
+  void FillDataSources();
+  void FillFields();
+  void DataChanged();
+  void JsonClicked();
+
+  TKorvaneFMX* fLabel = nullptr;
+  bool fIntro = true;
+  bool fNeedSaveCounter = false;
+
+  QTabWidget* PageLab;
+  TKVNSheetSketch* paintLab;
+  QLineEdit* edName;
+  QDoubleSpinBox *seWidth, *seHeight, *seGapX, *seGapY, *seMargLeft, *seMargTop, *sePaperWidth, *sePaperHeight;
+  QSpinBox *seRows, *seColumns, *edFirstRow, *edFirstCol, *edNumLabs, *edRepetition;
+  QComboBox* cbPapers;
+  QCheckBox* cbContinousPaper;
+  QRadioButton *RaBuVer, *RaBuHor;
+  QListWidget* ListBoxCounters;
+  QPushButton *butAddCounter, *butSaveCounter, *butDeleteCounter;
+  QLineEdit *EdCounterName, *edTextBefore, *edTextAfter, *edFormat;
+  QSpinBox *seCounterStep, *seNumFrom, *seNumTo;
+  QCheckBox *ckLinkData, *ckSaveJson;
+  QPushButton *butJson, *butSelFile;
+  QComboBox *cbData, *cbFieldRepeat;
+  QLineEdit* butEdCsvFile;
+  QTableWidget* sgFields;
+};

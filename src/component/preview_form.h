@@ -1,0 +1,62 @@
+#pragma once
+// The print-preview window of a label component: the preview control under
+// a tool bar that moves between the pages of the run, fits the page or its
+// width, prints through the system print dialog and exports the shown page
+// (PDF, BMP, GIF, PNG, JPG) through the component's export.
+//
+// Printing goes to the printer the print dialog set up, or stops with a
+// message; the dialog offers no page range, since the whole run prints.
+
+#include "foundation/enums.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QSpinBox;
+class QToolButton;
+class TKorvaneFMX;
+class TKVNPreview;
+
+class TfPreview : public QDialog {
+public:
+  explicit TfPreview(QWidget* aParent = nullptr);
+  ~TfPreview() override;
+
+  void Ini(TKorvaneFMX& aLabel);
+  TKVNPreview* PreviewControl() const { return fPrev; }
+  QMenu* ExportMenu() const { return PopupMenu; }
+
+  void GoFirst();
+  void GoPrior();
+  void GoNext();
+  void GoLast();
+  // The whole run on the printer the user sets up, then back to the page
+  // shown before (or the last page when the run is now shorter).
+  void PrintRun();
+  void ExportAs(TZORExport aType);
+
+protected:
+  // The system print dialog on aPrinter; false when cancelled.
+  virtual bool AskPrinter(QPrinter& aPrinter);
+  // The file to export into; empty when cancelled.
+  virtual QString AskExportFile(const QString& aFilter, const QString& aSuffix);
+  virtual void ShowMessage(const QString& aText);
+
+private:
+  void GoToPage(std::int32_t aPage, bool aCheck);
+  void UpdateNavigation();
+
+  TKorvaneFMX* fLabel = nullptr;
+  TKVNPreview* fPrev = nullptr;
+  QToolButton *butFirst, *butPrior, *butNext, *butLast, *sbPageFull, *sbPageWidth, *sbPrint, *butExport,
+      *butClose;
+  QLineEdit* edNumPage;
+  QSpinBox* seQuality;
+  QDoubleSpinBox* sfScale;
+  QCheckBox *ckFit, *ckTransparent;
+  QMenu* PopupMenu;
+};
