@@ -557,6 +557,8 @@ void TfLabelling::SaveCounter()
   if (fIntro) {
     if (fLabel->CounterName(name, nullptr)) {
       ShowMessage(TKVNMsg::GetErrorValue(QStringLiteral("RepeatName")), false);
+      // Still adding: Save takes the next name the user types.
+      butSaveCounter->setEnabled(true);
       return;
     }
     counter = TKVNCounter::Create(*fLabel);

@@ -19,13 +19,15 @@ QPageSize::PageSizeId PaperPageSizeId(const TZORPaperSize& aPaper)
 {
   if (aPaper.Code == kUserPaperCode) return QPageSize::Custom;
   const auto near = [](double a, double b) { return std::abs(a - b) <= 0.5; };
-  for (int id = 0; id < QPageSize::LastPageSize; ++id) {
-    const auto pid = static_cast<QPageSize::PageSizeId>(id);
-    if (pid == QPageSize::Custom) continue;
-    const QSizeF mm = QPageSize::size(pid, QPageSize::Millimeter);
-    if ((near(mm.width(), aPaper.Width) && near(mm.height(), aPaper.Height)) ||
-        (near(mm.width(), aPaper.Height) && near(mm.height(), aPaper.Width)))
-      return pid;
+  // A size the same way up first (Tabloid before Ledger), then turned.
+  for (const bool turned : {false, true}) {
+    const double w = turned ? aPaper.Height : aPaper.Width, h = turned ? aPaper.Width : aPaper.Height;
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+      const auto pid = static_cast<QPageSize::PageSizeId>(id);
+      if (pid == QPageSize::Custom) continue;
+      const QSizeF mm = QPageSize::size(pid, QPageSize::Millimeter);
+      if (near(mm.width(), w) && near(mm.height(), h)) return pid;
+    }
   }
   return QPageSize::Custom;
 }

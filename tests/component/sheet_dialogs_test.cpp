@@ -1,0 +1,503 @@
+// The label-sheet and drawing-sheet dialogs: the paper table against the
+// published ISO 216, ISO 269 and US sizes, the sheet sketch, the write-back
+// in one batch (also when a setter refuses), and each dialog used as a user
+// would through the component's EditProperties: change, OK, and Cancel
+// leaving the document byte for byte as it was.
+
+#include "component/drawing_dialog.h"
+#include "component/korvane.h"
+#include "component/labelling_dialog.h"
+#include "component/sheet_setup.h"
+#include "document/counter.h"
+#include "document/data.h"
+#include "document/layer.h"
+#include "document/measure.h"
+#include "document/print_info.h"
+#include "foundation/display_lists.h"
+#include "foundation/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <functional>
+
+namespace {
+
+// Answers the dialogs the component opens.
+class TAnsweringLabel : public TKorvaneFMX {
+public:
+  std::function<int(QDialog&)> Answer;
+  int Shown = 0;
+
+protected:
+  int RunModal(QDialog& aDialog) override
+  {
+    ++Shown;
+    return Answer ? Answer(aDialog) : QDialog::Rejected;
+  }
+};
+
+QByteArray Bytes(TKorvaneFMX& aDoc)
+{
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  aDoc.SaveToStream(buffer);
+  return buffer.data();
+}
+
+template <class W>
+W* Child(QObject& aParent, const char* aName)
+{
+  W* w = aParent.findChild<W*>(QLatin1String(aName));
+  EXPECT_NE(w, nullptr) << aName;
+  return w;
+}
+
+bool InBatch(const TKorvaneFMX& aDoc) { return aDoc.States().Contains(TKorvaneState::lsUpdating); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- paper table
+
+TEST(PaperTable, MatchesPublishedSizesAndThePlatformsNamedPages)
+{
+  // Published sizes in millimetres: ISO 216 (A), ISO 269 (C envelopes, DL),
+  // the ISO B4 / B5 envelopes, JIS B5, the US sizes from their inches
+  // (1 in = 25.4 mm), the Japanese postcards.
+  struct Paper {
+    const char* name;
+    double w, h;
+    QPageSize::PageSizeId id;  // Custom: the platform names no such size
+  } published[] = {
+      {"A4", 210, 297, QPageSize::A4},
+      {"A5", 148, 210, QPageSize::A5},
+      {"A3", 297, 420, QPageSize::A3},
+      {"LETTER", 215.9, 279.4, QPageSize::Letter},
+      {"LEGAL", 215.9, 355.6, QPageSize::Legal},
+      {"TABLOID", 279.4, 431.8, QPageSize::Tabloid},
+      {"LEDGER", 431.8, 279.4, QPageSize::Ledger},
+      {"STATEMENT", 139.7, 215.9, QPageSize::Statement},
+      {"EXECUTIVE", 184.15, 266.7, QPageSize::ExecutiveStandard},
+      {"B5", 182, 257, QPageSize::JisB5},
+      {"Sobre DL", 110, 220, QPageSize::EnvelopeDL},
+      {"Sobre C3", 324, 458, QPageSize::EnvelopeC3},
+      {"Sobre C4", 229, 324, QPageSize::EnvelopeC4},
+      {"Sobre C5", 162, 229, QPageSize::EnvelopeC5},
+      {"Sobre C6", 114, 162, QPageSize::EnvelopeC6},
+      {"Sobre C65", 114, 229, QPageSize::EnvelopeC65},
+      {"Sobre B4", 250, 353, QPageSize::B4},
+      {"B4 (ISO)", 250, 353, QPageSize::B4},
+      {"Sobre B5", 176, 250, QPageSize::B5},
+      {"Sobre B6", 176, 125, QPageSize::EnvelopeB6},
+      {"Italy", 110, 230, QPageSize::EnvelopeItalian},
+      {"Japanese Postcard", 100, 148, QPageSize::Postcard},
+      {"Japanese Doble", 200, 148, QPageSize::DoublePostcard},
+      {"Sobre Invite", 220, 220, QPageSize::EnvelopeInvite},
+      // The table's B4 (code 12) is 1 mm longer than ISO B4 and far from JIS
+      // B4 (257 x 364); its Quarto is 0.9 mm narrower than 8.5 in: neither
+      // is a named page, both print as custom sizes.
+      {"B4", 250, 354, QPageSize::Custom},
+      {"Quarto", 215, 275, QPageSize::Custom},
+      {"User", 200, 200, QPageSize::Custom},
+  };
+  ASSERT_EQ(std::size(published), PaperSizes.size());
+  for (const Paper& p : published) {
+    float w = 0, h = 0;
+    ASSERT_NE(FindPaperByName(QLatin1String(p.name), w, h), kPaperNotFound) << p.name;
+    EXPECT_NEAR(w, p.w, 0.01) << p.name;
+    EXPECT_NEAR(h, p.h, 0.01) << p.name;
+    const auto it = std::find_if(PaperSizes.begin(), PaperSizes.end(),
+                                 [&](const TZORPaperSize& s) { return QLatin1String(s.Name) == QLatin1String(p.name); });
+    const QPageSize::PageSizeId id = PaperPageSizeId(*it);
+    if (p.id == QPageSize::Custom) {
+      EXPECT_EQ(id, QPageSize::Custom) << p.name;
+      continue;
+    }
+    // The named page has the published size, either way up.
+    const QSizeF mm = QPageSize::size(id, QPageSize::Millimeter);
+    EXPECT_NEAR(std::min(mm.width(), mm.height()), std::min(p.w, p.h), 0.5) << p.name;
+    EXPECT_NEAR(std::max(mm.width(), mm.height()), std::max(p.w, p.h), 0.5) << p.name;
+    const QSizeF expected = QPageSize::size(p.id, QPageSize::Millimeter);
+    EXPECT_NEAR(mm.width(), expected.width(), 0.5) << p.name;
+  }
+  // A sheet of a table paper prints on the named page; any other on a custom one.
+  EXPECT_EQ(SheetPageSize(297, 210).id(), QPageSize::A4);
+  EXPECT_EQ(SheetPageSize(100, 70).id(), QPageSize::Custom);
+  EXPECT_NEAR(SheetPageSize(100, 70).size(QPageSize::Millimeter).height(), 100, 0.01);
+}
+
+// ---------------------------------------------------------------- sketch
+
+TEST(SheetSketch, FitsThePaperAndColoursFromTheFirstLabelToPrint)
+{
+  TKVNSketchInput in;
+  in.AreaWidth = 284;
+  in.AreaHeight = 401;
+  in.PaperWidth = 210;
+  in.PaperHeight = 297;
+  in.LabelWidth = 60;
+  in.LabelHeight = 35;
+  in.MarginLeft = 5;
+  in.MarginTop = 10;
+  in.GapX = 4;
+  in.GapY = 4;
+  in.Rows = 7;
+  in.Columns = 3;
+  in.FirstRow = 2;
+  in.FirstCol = 3;
+  const TKVNSketch s = LayOutSketch(in);
+  ASSERT_TRUE(s.HasPaper);
+  // 284/401 >= 210/297: the height limits; 210 x 401 / 297 = 283.5 -> 284.
+  EXPECT_EQ(s.Paper, QRectF(4, 4, 284, 401));
+  ASSERT_EQ(s.Cells.size(), 21u);
+  for (const TKVNSketchCell& c : s.Cells) {
+    const bool blue = c.Row > 2 || (c.Row == 2 && c.Col >= 3);
+    EXPECT_EQ(c.ToPrint, blue) << c.Row << "," << c.Col;
+  }
+  // Cell (2, 3): left margin, two labels and two gaps across; one label and
+  // one gap down.
+  const double f = 284.0 / 210.0, fy = 401.0 / 297.0;
+  const QRectF cell = s.Cells[5].Rect;
+  EXPECT_NEAR(cell.left(), 4 + (5 + 2 * 64) * f, 1e-9);
+  EXPECT_NEAR(cell.top(), 4 + (10 + 39) * fy, 1e-9);
+  EXPECT_NEAR(cell.width(), 60 * f, 1e-9);
+
+  // A paper side of 0 while it is typed: the ground alone.
+  in.PaperHeight = 0;
+  EXPECT_FALSE(LayOutSketch(in).HasPaper);
+}
+
+// ---------------------------------------------------------------- write-back
+
+TEST(SheetWriteBack, LabelSheetInOrderWithTheDocumentsLimits)
+{
+  TKorvaneFMX doc;
+  TKVNLabelSheetValues v;
+  v.LabelName = QStringLiteral("Shelf");
+  v.Portrait = false;
+  v.Width = 2;  // below 5 mm
+  v.Height = 30;
+  v.PaperWidth = 297;
+  v.PaperHeight = 210;
+  v.GapColumns = -3;  // below 0
+  v.GapRows = 2;
+  v.MarginLeft = -20;  // below -5 mm
+  v.MarginTop = 7;
+  v.Rows = 4.5;  // halves to even
+  v.Columns = 2.6;
+  v.NumLabs = 12;
+  v.FirstRow = 9;  // beyond the rows
+  v.FirstCol = 2;
+  v.Repetition = 0;
+  v.LinkData = true;
+  ApplyLabelSheet(doc, v);
+  const TKVNMeasure& m = *doc.Measure();
+  EXPECT_EQ(m.LabelName(), QStringLiteral("Shelf"));
+  EXPECT_EQ(doc.PrintInfo()->Orientation(), TPrinterOrientation::poLandscape);
+  EXPECT_FLOAT_EQ(m.Width(), 5);
+  EXPECT_FLOAT_EQ(m.Height(), 30);
+  EXPECT_FLOAT_EQ(m.PaperWidth(), 297);
+  EXPECT_FLOAT_EQ(m.GapColumns(), 0);
+  EXPECT_FLOAT_EQ(m.GapRows(), 2);
+  EXPECT_FLOAT_EQ(m.MarginLeft(), -5);
+  EXPECT_EQ(m.Rows(), 4);
+  EXPECT_EQ(m.Columns(), 3);
+  EXPECT_EQ(doc.PrintInfo()->NumLabs(), 12);
+  EXPECT_LE(doc.PrintInfo()->FirstRow(), 4);
+  EXPECT_EQ(doc.PrintInfo()->FirstCol(), 2);
+  EXPECT_EQ(doc.PrintInfo()->Repetition(), 1);
+  EXPECT_TRUE(doc.Data()->LinkData());
+  EXPECT_FALSE(InBatch(doc));
+}
+
+TEST(SheetWriteBack, ARefusingSetterLeavesNoBatchOpen)
+{
+  // A drawing at 1:50 on A3: the scale is set before the paper, so a scale
+  // beyond what the old paper allows is refused; what was set before stays
+  // and the batch is closed, so later changes repaint.
+  TKorvaneFMX doc;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  TKVNDrawingSheetValues v;
+  v.Name = QStringLiteral("Plan");
+  v.Portrait = false;
+  v.DrawScale = static_cast<double>(doc.Measure()->MaxDrawScale()) * 2;
+  v.PaperWidth = 420;
+  v.PaperHeight = 297;
+  v.Title = QStringLiteral("never reached");
+  EXPECT_THROW(ApplyDrawingSheet(doc, v), EZORError);
+  EXPECT_FALSE(InBatch(doc));
+  EXPECT_EQ(doc.Measure()->LabelName(), QStringLiteral("Plan"));
+  EXPECT_TRUE(doc.Measure()->Title().isEmpty());
+
+  v.DrawScale = 50;
+  ApplyDrawingSheet(doc, v);
+  EXPECT_EQ(doc.Measure()->DrawScale(), 50);
+  EXPECT_FLOAT_EQ(doc.Measure()->PaperWidth(), 420);
+  EXPECT_TRUE(doc.Measure()->ContinousPaper());
+  EXPECT_EQ(doc.Measure()->Title(), QStringLiteral("never reached"));
+  EXPECT_FALSE(InBatch(doc));
+}
+
+TEST(SheetWriteBack, DrawingAreaAndBackMargins)
+{
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  TKorvaneFMX doc;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  // Python: format(50 * 297, ',.2f') == '14,850.00'.
+  EXPECT_EQ(DrawingAreaText(doc, 50, 420, 297), QStringLiteral("Drawing Area: 14,850.00 mm x 21,000.00 mm"));
+  doc.SetUnits(TZORUnits::unM);
+  EXPECT_EQ(DrawingAreaText(doc, 50, 420, 297), QStringLiteral("Drawing Area: 14.85 m x 21.00 m"));
+  QLocale::setDefault(QLocale::system());
+
+  // Margins: a negative one becomes 0, one beyond the label's side half of it.
+  TKorvaneFMX label;
+  label.Measure()->SetWidth(60);
+  label.Measure()->SetHeight(40);
+  ApplyBackMargins(label, 1, {-2, 3, 70, 50});
+  const TKVNLayer& layer = *label.GetLayer(1);
+  EXPECT_FLOAT_EQ(layer.ImgMarLeft(), 0);
+  EXPECT_FLOAT_EQ(layer.ImgMarTop(), 3);
+  EXPECT_FLOAT_EQ(layer.ImgMarRight(), 30);
+  EXPECT_FLOAT_EQ(layer.ImgMarBottom(), 20);
+}
+
+// ---------------------------------------------------------------- the label-sheet dialog
+
+TEST(LabelSheetDialog, OkWritesTheSheetAndCancelNothing)
+{
+  TAnsweringLabel doc;
+  const QByteArray before = Bytes(doc);
+  const bool undoEmpty = doc.IsUndoEmpty();
+  doc.Answer = [](QDialog& d) {
+    Child<QDoubleSpinBox>(d, "seWidth")->setValue(80);
+    Child<QSpinBox>(d, "seRows")->setValue(5);
+    Child<QSpinBox>(d, "seColumns")->setValue(2);
+    Child<QLineEdit>(d, "edName")->setText(QStringLiteral("Jars"));
+    return QDialog::Rejected;
+  };
+  doc.EditProperties();
+  EXPECT_EQ(doc.Shown, 1);
+  EXPECT_EQ(Bytes(doc), before);
+
+  doc.Answer = [](QDialog& d) {
+    Child<QDoubleSpinBox>(d, "seWidth")->setValue(80);
+    Child<QDoubleSpinBox>(d, "seHeight")->setValue(50);
+    Child<QSpinBox>(d, "seRows")->setValue(5);
+    Child<QSpinBox>(d, "seColumns")->setValue(2);
+    Child<QLineEdit>(d, "edName")->setText(QStringLiteral("Jars"));
+    Child<QRadioButton>(d, "RaBuHor")->click();
+    Child<QSpinBox>(d, "edFirstCol")->setValue(2);
+    return QDialog::Accepted;
+  };
+  doc.EditProperties();
+  const TKVNMeasure& m = *doc.Measure();
+  EXPECT_FLOAT_EQ(m.Width(), 80);
+  EXPECT_FLOAT_EQ(m.Height(), 50);
+  EXPECT_EQ(m.Rows(), 5);
+  EXPECT_EQ(m.Columns(), 2);
+  EXPECT_EQ(m.LabelName(), QStringLiteral("Jars"));
+  // The orientation click turned the A4 paper.
+  EXPECT_FLOAT_EQ(m.PaperWidth(), 297);
+  EXPECT_FLOAT_EQ(m.PaperHeight(), 210);
+  EXPECT_EQ(doc.PrintInfo()->Orientation(), TPrinterOrientation::poLandscape);
+  EXPECT_EQ(doc.PrintInfo()->FirstCol(), 2);
+  EXPECT_FALSE(InBatch(doc));
+  // Sheet settings are not item edits: no undo step is recorded for them.
+  EXPECT_EQ(doc.IsUndoEmpty(), undoEmpty);
+
+  // Interactive documents have no sheet dialog.
+  doc.SetEditorMode(TZOREditorMode::emInteractive);
+  doc.EditProperties();
+  EXPECT_EQ(doc.Shown, 2);
+}
+
+// Answers the questions of the dialog itself.
+class TAnsweredLabelling : public TfLabelling {
+public:
+  QStringList Messages;
+  QStringList Names;  // answers of the name box, in turn
+  bool Yes = true;
+  QString JsonAnswer;
+
+protected:
+  bool AskYesNo(const QString& aText) override
+  {
+    Messages << aText;
+    return Yes;
+  }
+  void ShowMessage(const QString& aText, bool) override { Messages << aText; }
+  bool AskText(const QString&, const QString&, QString& aText) override
+  {
+    if (Names.isEmpty()) return false;
+    aText = Names.takeFirst();
+    return true;
+  }
+  bool EditJson(QString& aJson) override
+  {
+    aJson = JsonAnswer;
+    return true;
+  }
+};
+
+TEST(LabelSheetDialog, PaperOrientationAndContinuousPaper)
+{
+  TKorvaneFMX doc;
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  auto* papers = Child<QComboBox>(d, "cbPapers");
+  auto* pw = Child<QDoubleSpinBox>(d, "sePaperWidth");
+  auto* ph = Child<QDoubleSpinBox>(d, "sePaperHeight");
+  EXPECT_EQ(papers->currentText(), QStringLiteral("A4"));
+  EXPECT_FALSE(pw->isEnabled());
+  Child<QRadioButton>(d, "RaBuHor")->click();
+  papers->setCurrentIndex(papers->findText(QStringLiteral("A5")));
+  papers->setCurrentIndex(papers->findText(QStringLiteral("A4")));
+  EXPECT_DOUBLE_EQ(pw->value(), 297);
+  EXPECT_DOUBLE_EQ(ph->value(), 210);
+  papers->setCurrentIndex(UserPaperIndex());
+  EXPECT_DOUBLE_EQ(pw->value(), 297);
+  EXPECT_TRUE(pw->isEnabled());
+
+  // Continuous paper with a 60 x 35 label, landscape: one label per page,
+  // the paper turned to 35 x 60.
+  Child<QDoubleSpinBox>(d, "seWidth")->setValue(60);
+  Child<QDoubleSpinBox>(d, "seHeight")->setValue(35);
+  papers->setCurrentIndex(0);
+  Child<QCheckBox>(d, "cbContinousPaper")->setChecked(true);
+  EXPECT_EQ(papers->currentIndex(), UserPaperIndex());
+  EXPECT_DOUBLE_EQ(pw->value(), 35);
+  EXPECT_DOUBLE_EQ(ph->value(), 60);
+  EXPECT_EQ(Child<QSpinBox>(d, "seRows")->value(), 1);
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(d, "seMargTop")->value(), 0);
+  EXPECT_FALSE(Child<QDoubleSpinBox>(d, "seGapX")->isEnabled());
+}
+
+TEST(LabelSheetDialog, CountersAreMadeAtOnceFiveAtMostWithUniqueNames)
+{
+  TKorvaneFMX doc;
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  auto* list = Child<QListWidget>(d, "ListBoxCounters");
+  auto* add = Child<QPushButton>(d, "butAddCounter");
+  EXPECT_FALSE(Child<QPushButton>(d, "butSaveCounter")->isEnabled());
+  d.Names = {QStringLiteral("Lot")};
+  add->click();
+  ASSERT_EQ(doc.CounterCount(), 1);
+  EXPECT_EQ(doc.GetCounter(1)->Name(), QStringLiteral("Lot"));
+  EXPECT_EQ(doc.GetCounter(1)->NumFrom(), 1);
+  EXPECT_EQ(doc.GetCounter(1)->NumTo(), 1);
+  EXPECT_EQ(doc.GetCounter(1)->Step(), 1);
+  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Lot"));
+
+  // A name differing only in case is refused and adding mode stays: the
+  // next edit of the name is saved as the new counter.
+  d.Names = {QStringLiteral("LOT")};
+  add->click();
+  EXPECT_EQ(doc.CounterCount(), 1);
+  ASSERT_EQ(d.Messages.size(), 1);
+  EXPECT_EQ(d.Messages.back(), QStringLiteral("The name must be unique"));
+  Child<QLineEdit>(d, "EdCounterName")->setText(QStringLiteral("Batch"));
+  Child<QPushButton>(d, "butSaveCounter")->click();
+  EXPECT_EQ(doc.CounterCount(), 2);
+  EXPECT_EQ(list->count(), 2);
+
+  // Editing a counter and saving it.
+  Child<QSpinBox>(d, "seNumTo")->setValue(500);
+  Child<QPushButton>(d, "butSaveCounter")->click();
+  EXPECT_EQ(doc.GetCounter(2)->NumTo(), 500);
+
+  for (const char* name : {"C3", "C4", "C5"}) {
+    d.Names = {QLatin1String(name)};
+    add->click();
+  }
+  EXPECT_EQ(doc.CounterCount(), 5);
+  d.Messages.clear();
+  d.Names = {QStringLiteral("C6")};
+  add->click();
+  EXPECT_EQ(doc.CounterCount(), 5);
+  ASSERT_EQ(d.Messages.size(), 1);
+  EXPECT_EQ(d.Messages[0], QStringLiteral("The maximum number of counters is five"));
+  // They were made in the document: cancelling the dialog keeps them.
+  d.reject();
+  EXPECT_EQ(doc.CounterCount(), 5);
+}
+
+TEST(LabelSheetDialog, JsonTextsCompareExactly)
+{
+  TKorvaneFMX doc;
+  doc.Data()->SetJson(QStringLiteral(R"({"wines":[{"name":"abc","year":2020}]})"));
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  auto* sources = Child<QComboBox>(d, "cbData");
+  EXPECT_EQ(sources->findText(QStringLiteral("wines")), 0);
+  // Only the letter case of a value changed: still a change, taken over.
+  d.JsonAnswer = QStringLiteral(R"({"wines":[{"name":"ABC","year":2020}]})");
+  Child<QPushButton>(d, "butJson")->click();
+  EXPECT_EQ(doc.Data()->Json(), d.JsonAnswer);
+  d.JsonAnswer = QStringLiteral(R"({"beers":[{"name":"x"}]})");
+  Child<QPushButton>(d, "butJson")->click();
+  EXPECT_EQ(sources->findText(QStringLiteral("beers")), 0);
+  EXPECT_EQ(sources->findText(QStringLiteral("wines")), -1);
+}
+
+// ---------------------------------------------------------------- the drawing-sheet dialog
+
+TEST(DrawingSheetDialog, OkWritesTheSheetCancelNothingFlowchartsKeepScaleOne)
+{
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  TAnsweringLabel doc;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  QString shown;
+  doc.Answer = [&](QDialog& d) {
+    Child<QDoubleSpinBox>(d, "sePaperWidth")->setValue(420);
+    Child<QDoubleSpinBox>(d, "sePaperHeight")->setValue(297);
+    Child<QSpinBox>(d, "seScale")->setValue(50);
+    shown = Child<QLabel>(d, "labDrawArea")->text();
+    Child<QLineEdit>(d, "edTitle")->setText(QStringLiteral("Gate"));
+    return QDialog::Rejected;
+  };
+  const QByteArray before = Bytes(doc);
+  doc.EditProperties();
+  EXPECT_EQ(Bytes(doc), before);
+  // The drawing area follows the scale box, height first.
+  EXPECT_EQ(shown, QStringLiteral("Drawing Area: 14,850.00 mm x 21,000.00 mm"));
+
+  doc.Answer = [&](QDialog& d) {
+    Child<QDoubleSpinBox>(d, "sePaperWidth")->setValue(420);
+    Child<QDoubleSpinBox>(d, "sePaperHeight")->setValue(297);
+    Child<QSpinBox>(d, "seScale")->setValue(50);
+    Child<QLineEdit>(d, "edTitle")->setText(QStringLiteral("Gate"));
+    Child<QRadioButton>(d, "RaBuHor")->setChecked(true);
+    return QDialog::Accepted;
+  };
+  doc.EditProperties();
+  EXPECT_EQ(doc.Measure()->DrawScale(), 50);
+  EXPECT_FLOAT_EQ(doc.Measure()->PaperWidth(), 420);
+  EXPECT_EQ(doc.Measure()->Title(), QStringLiteral("Gate"));
+  EXPECT_EQ(doc.PrintInfo()->Orientation(), TPrinterOrientation::poLandscape);
+  EXPECT_FALSE(InBatch(doc));
+
+  TAnsweringLabel flow;
+  flow.SetEditorMode(TZOREditorMode::emFlowChart);
+  flow.Answer = [&](QDialog& d) {
+    EXPECT_FALSE(Child<QSpinBox>(d, "seScale")->isVisibleTo(&d));
+    EXPECT_FALSE(Child<QLabel>(d, "labDrawArea")->isVisibleTo(&d));
+    Child<QSpinBox>(d, "seScale")->setValue(20);
+    return QDialog::Accepted;
+  };
+  flow.EditProperties();
+  EXPECT_EQ(flow.Measure()->DrawScale(), 1);
+  QLocale::setDefault(QLocale::system());
+}
