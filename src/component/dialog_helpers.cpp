@@ -1,5 +1,8 @@
 #include "component/dialog_helpers.h"
 
+#include "component/color_picker.h"
+#include "component/json_data_dialog.h"
+
 #include "document/base_label.h"
 #include "foundation/msg.h"
 #include "render/calc.h"
@@ -39,8 +42,22 @@ QStringList FontFamilies(TKVNBaseLabel& aDoc, void* aSender)
   return list;
 }
 
-bool EditJson(QWidget*, QString&) { return false; }
+bool EditJson(QWidget* aParent, QString& aJson)
+{
+  TfJsonData dialog(aParent);
+  dialog.IniDialog(aJson);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  aJson = dialog.Json();
+  return true;
+}
 
-bool PickColor(QWidget*, TAlphaColor&) { return false; }
+bool PickColor(QWidget* aParent, TAlphaColor& aColor)
+{
+  TfSelColor dialog(aParent);
+  dialog.Ini(QString(), aColor);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  aColor = dialog.SelColor();
+  return true;
+}
 
 }  // namespace dlg
