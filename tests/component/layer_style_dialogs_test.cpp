@@ -1,0 +1,243 @@
+// The layers and dimension-styles dialogs, which change the document as the
+// user works: button states by row, adding, deleting and moving layers,
+// option boxes that touch only their own bit; style values read back from
+// the style's limits, adding and deleting styles, and the sample's values
+// and broken dimension lines.
+
+#include "component/dim_sample.h"
+#include "component/dim_styles_dialog.h"
+#include "component/korvane.h"
+#include "component/layers_dialog.h"
+#include "document/base_item.h"
+#include "document/dim_style.h"
+#include "document/layer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+template <class W>
+W* Child(QObject& aParent, const char* aName)
+{
+  W* w = aParent.findChild<W*>(QLatin1String(aName));
+  EXPECT_NE(w, nullptr) << aName;
+  return w;
+}
+
+class TAnsweredLayers : public TfLayers {
+public:
+  QStringList Messages;
+  unsigned Colour = 0;
+
+protected:
+  bool AskYesNo(const QString&) override { return true; }
+  void ShowMessage(const QString& aText) override { Messages << aText; }
+  bool PickColor(unsigned& aColor) override
+  {
+    aColor = Colour;
+    return true;
+  }
+};
+
+class TAnsweredStyles : public TfDimStls {
+public:
+  QStringList Messages;
+  QString Name;
+
+protected:
+  bool AskYesNo(const QString&) override { return true; }
+  void ShowMessage(const QString& aText) override { Messages << aText; }
+  bool AskText(const QString&, const QString&, QString& aText) override
+  {
+    aText = Name;
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(LayersDialog, ButtonsByRowAddDeleteAndMove)
+{
+  TKorvaneFMX doc;
+  doc.AddLayer()->SetName(QStringLiteral("Two"));
+  doc.AddLayer()->SetName(QStringLiteral("Three"));
+  TAnsweredLayers d;
+  d.Ini(doc);
+  auto* list = Child<QListWidget>(d, "lbLayers");
+  auto* up = Child<QPushButton>(d, "butUp");
+  auto* down = Child<QPushButton>(d, "butDown");
+  auto* del = Child<QPushButton>(d, "butDelete");
+  struct Row {
+    int row;
+    bool up, down, del;
+  } rows[] = {{0, false, false, false}, {1, false, true, true}, {2, true, false, true}};
+  for (const Row& r : rows) {
+    list->setCurrentRow(r.row);
+    EXPECT_EQ(up->isEnabled(), r.up) << r.row;
+    EXPECT_EQ(down->isEnabled(), r.down) << r.row;
+    EXPECT_EQ(del->isEnabled(), r.del) << r.row;
+  }
+
+  Child<QPushButton>(d, "butAdd")->click();
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("New Layer"));
+  EXPECT_EQ(d.SelRow(), 4);
+
+  // An item on the last layer moves to layer 1 when the layer goes; the
+  // new last entry is selected.
+  TKVNBaseItem* box = doc.AddBaseRectangle(0, 0, 1000, 1000);
+  box->SetLayer(doc.GetLayer(4));
+  del->click();
+  EXPECT_EQ(doc.LayersCount(), 3);
+  EXPECT_EQ(box->Layer(), doc.GetLayer(1));
+  EXPECT_EQ(d.SelRow(), 3);
+  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Three"));
+
+  // Up from row 3 swaps the layers and their entries.
+  up->click();
+  EXPECT_EQ(doc.GetLayer(2)->Name(), QStringLiteral("Three"));
+  EXPECT_EQ(list->item(1)->text(), QStringLiteral("Three"));
+  EXPECT_EQ(d.SelRow(), 2);
+  EXPECT_FALSE(up->isEnabled());
+
+  // Renaming reaches the layer and the list at once.
+  Child<QLineEdit>(d, "edName")->textEdited(QStringLiteral("Cut"));
+  EXPECT_EQ(doc.GetLayer(2)->Name(), QStringLiteral("Cut"));
+  EXPECT_EQ(list->item(1)->text(), QStringLiteral("Cut"));
+}
+
+TEST(LayersDialog, OptionsActiveAndColours)
+{
+  TKorvaneFMX doc;
+  doc.AddLayer();
+  TAnsweredLayers d;
+  d.Ini(doc);
+  Child<QListWidget>(d, "lbLayers")->setCurrentRow(1);
+  TKVNLayer& layer = *doc.GetLayer(2);
+  const TZOLayerOpts start = layer.Options();
+  Child<QCheckBox>(d, "ckPrintBack")->setChecked(!start.Contains(TZOLayerOp::lopPrintBack));
+  TZOLayerOpts expected = start;
+  expected.Set(TZOLayerOp::lopPrintBack, !start.Contains(TZOLayerOp::lopPrintBack));
+  EXPECT_EQ(layer.Options(), expected);
+  Child<QCheckBox>(d, "ckExport")->setChecked(false);
+  expected.Exclude(TZOLayerOp::lopExport);
+  EXPECT_EQ(layer.Options(), expected);
+
+  // Ticking Active activates; clearing it keeps the layer active.
+  auto* active = Child<QCheckBox>(d, "ckActive");
+  active->setChecked(true);
+  EXPECT_EQ(doc.ActiveLayer(), &layer);
+  active->setChecked(false);
+  EXPECT_EQ(doc.ActiveLayer(), &layer);
+
+  d.Colour = 0xFF123456;
+  Child<QPushButton>(d, "shColor")->click();
+  EXPECT_EQ(layer.Color(), 0xFF123456u);
+
+  // Layer 1 cannot be deleted.
+  Child<QListWidget>(d, "lbLayers")->setCurrentRow(0);
+  EXPECT_FALSE(Child<QPushButton>(d, "butDelete")->isEnabled());
+  // The map needs the map dialog, which is not part of the program yet.
+  EXPECT_FALSE(Child<QPushButton>(d, "butBackMap")->isEnabled());
+}
+
+TEST(DimStylesDialog, BoxesShowTheStylesLimits)
+{
+  TKorvaneFMX doc;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  TAnsweredStyles d;
+  d.Ini(doc);
+  TKVNDimStyle& style = *doc.ActiveDimStyle();
+  auto* extSize = Child<QDoubleSpinBox>(d, "seExtSize");
+  auto* extGap = Child<QDoubleSpinBox>(d, "seExtGap");
+  extSize->setValue(40);
+  EXPECT_DOUBLE_EQ(extSize->value(), 25);
+  EXPECT_FLOAT_EQ(style.ExtSize(), 25);
+  extSize->setValue(5);
+  extGap->setValue(9);
+  EXPECT_FLOAT_EQ(style.ExtGap(), 4);
+  EXPECT_DOUBLE_EQ(extGap->value(), 4);
+  auto* open = Child<QSpinBox>(d, "seArrowOpen");
+  struct Case {
+    int in, shown;
+  } opens[] = {{2, 4}, {30, 22}, {10, 10}};
+  for (const Case& c : opens) {
+    open->setValue(c.in);
+    EXPECT_EQ(open->value(), c.shown) << c.in;
+    EXPECT_EQ(style.ArrowOpen(), c.shown) << c.in;
+  }
+  EXPECT_FALSE(Child<QCheckBox>(d, "ckUnderline")->isVisibleTo(&d));
+  Child<QComboBox>(d, "cbPosText")->setCurrentIndex(3);
+  EXPECT_EQ(style.TextPos(), TZORTextPos::tpMiddleRemove);
+  EXPECT_EQ(Child<QComboBox>(d, "cbPosText")->count(), 4);
+  EXPECT_EQ(Child<QComboBox>(d, "cbHeadType")->count(), 12);
+  // The sample paints in the style without trouble.
+  EXPECT_FALSE(d.Sample()->grab().isNull());
+}
+
+TEST(DimStylesDialog, AddAndDeleteStyles)
+{
+  TKorvaneFMX doc;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  TAnsweredStyles d;
+  d.Ini(doc);
+  auto* list = Child<QComboBox>(d, "cbDimStyles");
+  const int before = doc.DimStylesCount();
+  // The default style stays.
+  Child<QPushButton>(d, "seDelStyle")->click();
+  EXPECT_EQ(d.Messages, QStringList{QStringLiteral("Default style cannot be removed")});
+  EXPECT_EQ(doc.DimStylesCount(), before);
+
+  d.Name = QStringLiteral("B");
+  Child<QPushButton>(d, "seAddStyle")->click();
+  EXPECT_EQ(list->currentText(), QStringLiteral("B"));
+  EXPECT_EQ(doc.ActiveDimStyle()->Name(), QStringLiteral("B"));
+  EXPECT_EQ(doc.ActiveDimStyle()->DimColor(), 0xFF808080u);
+  Child<QPushButton>(d, "seDelStyle")->click();
+  EXPECT_EQ(doc.DimStylesCount(), before);
+  EXPECT_EQ(list->findText(QStringLiteral("B")), -1);
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_EQ(doc.ActiveDimStyle(), doc.GetDimStyle(1));
+}
+
+TEST(DimStylesDialog, SampleValuesAndMiddleRemove)
+{
+  TKorvaneFMX doc;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  TKVNDimStyle& style = *doc.ActiveDimStyle();
+  style.SetPrefix(QStringLiteral("<"));
+  style.SetSuffix(QStringLiteral(">"));
+  const QVector<QSizeF> texts(4, QSizeF(40, 12));
+  const QVector<TKVNDimSampleDim> dims = LayOutDimSample({1, 10, 2, 3}, texts);
+  ASSERT_EQ(dims.size(), 4);
+  // 260, 230 and 440 sample pixels, the aligned edge |(180, 40)| = 184.4 -> 184.
+  EXPECT_EQ(DimSampleText(style, dims[0].Value), QStringLiteral("<70.2>"));
+  EXPECT_EQ(DimSampleText(style, dims[1].Value), QStringLiteral("<62.1>"));
+  EXPECT_EQ(DimSampleText(style, dims[2].Value), QStringLiteral("<118.8>"));
+  EXPECT_NEAR(dims[3].Value, 184 * 0.27, 1e-9);
+  style.SetFormat(QStringLiteral("0.00"));
+  EXPECT_EQ(DimSampleText(style, dims[0].Value), QStringLiteral("<70.20>"));
+  // Extension lines from the break to the extension size, the dimension
+  // line at size - gap: top edge y = 170, 8 px to the millimetre.
+  EXPECT_EQ(dims[0].Ext1, QLineF(140, 162, 140, 90));
+  EXPECT_EQ(dims[0].Line, QLineF(140, 106, 400, 106));
+  // "Middle Remove" breaks the top, left and bottom lines under the text,
+  // never the aligned one.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(dims[i].Pieces.size(), 2) << i;
+    EXPECT_NEAR(dims[i].Line.length() - dims[i].Pieces[0].length() - dims[i].Pieces[1].length(), 40, 1e-9) << i;
+  }
+  EXPECT_EQ(dims[3].Pieces.size(), 1);
+  EXPECT_EQ(LayOutDimSample({1, 10, 2, 2}, texts)[0].Pieces.size(), 1);
+  // Above ends at the line; below starts there.
+  EXPECT_DOUBLE_EQ(LayOutDimSample({1, 10, 2, 0}, texts)[0].TextCorner.y(), 106 - 12);
+  EXPECT_DOUBLE_EQ(LayOutDimSample({1, 10, 2, 1}, texts)[0].TextCorner.y(), 106);
+}
