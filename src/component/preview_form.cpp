@@ -82,8 +82,7 @@ TfPreview::TfPreview(QWidget* aParent) : QDialog(aParent)
     b->setCheckable(true);
     b->setAutoExclusive(true);
   }
-  sbPrint = Tool("sbPrint", QStringLiteral("Print"), st->standardIcon(QStyle::SP_DialogSaveButton));
-  sbPrint->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  sbPrint = Tool("sbPrint", QStringLiteral("Print"));
   butExport = Tool("butExport", Dia("Export") + QStringLiteral(" \u25BC"));
   PopupMenu = new QMenu(this);
   PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
@@ -105,7 +104,7 @@ TfPreview::TfPreview(QWidget* aParent) : QDialog(aParent)
   ckFit = new QCheckBox(Dia("Fit"));
   ckFit->setObjectName(QStringLiteral("ckFit"));
   ckFit->setToolTip(Dia("FitExp"));
-  ckTransparent = new QCheckBox(QStringLiteral("PNG"));
+  ckTransparent = new QCheckBox(QStringLiteral("Transparent"));
   ckTransparent->setObjectName(QStringLiteral("ckTransparent"));
   ckTransparent->setToolTip(Dia("Transparent"));
   butClose = Tool("butClose", QStringLiteral("Close"), st->standardIcon(QStyle::SP_DialogCloseButton));
