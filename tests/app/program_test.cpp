@@ -7,7 +7,9 @@
 //   the File menu and its dialog, and the code is decoded by zxing-cpp from
 //   a pdftoppm raster of that PDF;
 // - it draws a rectangle, quits, answers Cancel to the question about the
-//   unsaved rectangle, and the window stays.
+//   unsaved rectangle, and the window stays;
+// - it draws a rectangle, sets a 2 x 5 sheet in the label settings, prints
+//   to PDF, and the rectangle is found in ten cells of a pdftoppm raster.
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -15,6 +17,8 @@
 #include "app/main_window.h"
 
 #include "component/korvane.h"
+#include "component/labelling_dialog.h"
+#include "document/measure.h"
 #include "document/base_item.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
@@ -24,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <QDir>
 #include <QFileInfo>
@@ -227,4 +233,124 @@ echo "asked again"
                                                  Point(clicks.First), Point(clicks.Second)});
   EXPECT_EQ(code, 0) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("asked again"))) << log.toStdString();
+}
+
+namespace {
+
+// Where the label-sheet dialog's boxes are, relative to the dialog, from
+// one of the same kind built here; the printing boxes with their tab shown.
+struct TSheetClicks {
+  QPoint Continuous, Width, Height, PaperWidth, PaperHeight, Rows, Columns, PrintingTab, NumLabs, Ok, EditMenu;
+};
+
+TSheetClicks WorkOutSheetClicks()
+{
+  TKorvaneFMX doc;
+  doc.Measure()->SetContinousPaper(true);
+  TfLabelling d;
+  d.Ini(doc);
+  d.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+  const auto at = [&](const char* aName) {
+    QWidget* w = d.findChild<QWidget*>(QLatin1String(aName));
+    EXPECT_NE(w, nullptr) << aName;
+    return w ? w->mapTo(&d, w->rect().center()) : QPoint();
+  };
+  TSheetClicks c{at("cbContinousPaper"), at("seWidth"), at("seHeight"), at("sePaperWidth"), at("sePaperHeight"),
+                 at("seRows"), at("seColumns"), {}, {}, at("butOK")};
+  auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("PageLab"));
+  c.PrintingTab = tabs->tabBar()->mapTo(&d, tabs->tabBar()->tabRect(1).center());
+  tabs->setCurrentIndex(1);
+  c.NumLabs = at("edNumLabs");
+  // A tick in the box's left part, where the check mark is.
+  c.Continuous.setX(d.findChild<QWidget*>(QStringLiteral("cbContinousPaper"))->mapTo(&d, QPoint(8, 0)).x());
+  TFMainFMX w;
+  w.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QMenuBar* bar = w.menuBar();
+  c.EditMenu = bar->mapTo(&w, bar->actionGeometry(bar->actions().at(1)).center());
+  return c;
+}
+
+}  // namespace
+
+TEST(Program, LabelSettingsMakeATwoByFiveSheetThatPrintsTenCells)
+{
+  std::string missing;
+  if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is missing";
+  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+
+  // A rectangle 5 to 30 mm across and 5 to 15 mm down in the label.
+  const TClicks clicks = WorkOutClicks(5000, 5000, 30000, 15000);
+  const TSheetClicks sheet = WorkOutSheetClicks();
+  const QString pdf = TempPath(QStringLiteral("program/sheet.pdf"));
+  QDir().mkpath(QFileInfo(pdf).absolutePath());
+  QFile::remove(pdf);
+  // Draw the rectangle; Edit > Label settings (past Undo; Redo is
+  // disabled); continuous paper off; label
+  // 36 x 25 mm on an A4 sheet of 2 rows and 5 columns; 10 labels to print;
+  // OK; then File > Print to PDF.
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+xdotool mousemove --window "$WID" $4 click 1
+xdotool mousemove --window "$WID" $5 click 1
+xdotool mousemove --window "$WID" $6 click 1
+xdotool mousemove --window "$WID" ${18} click 1
+xdotool key Down Down Return
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Label properties$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+# The dialog lays itself out before its boxes are clicked.
+sleep 1
+set_box() { xdotool mousemove --window "$DLG" $1 click --repeat 3 1; xdotool key ctrl+a; xdotool type --delay 10 "$2"; xdotool key Tab; }
+xdotool mousemove --window "$DLG" $8 click 1
+set_box "$9" 36
+set_box "${10}" 25
+set_box "${11}" 210
+set_box "${12}" 297
+set_box "${13}" 2
+set_box "${14}" 5
+xdotool mousemove --window "$DLG" ${15} click 1
+set_box "${16}" 10
+xdotool mousemove --window "$DLG" ${17} click 1
+for i in $(seq 1 100); do xdotool search --onlyvisible --name 'Label properties$' >/dev/null || break; sleep 0.05; done
+# The window lays itself out for the new sheet before the menu is clicked.
+sleep 1
+xdotool windowfocus --sync "$WID"
+xdotool mousemove --window "$WID" $7 click 1
+xdotool key Down Down Down Down Return
+PDLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
+xdotool windowfocus --sync "$PDLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
+[ -s "$3" ] || { echo "no PDF"; exit 4; }
+)sh");
+  const auto [code, log] = RunOnDisplay(
+      script, {EmptyDataFolder(QStringLiteral("program-sheet")), pdf, Point(clicks.Tool), Point(clicks.First),
+               Point(clicks.Second), Point(clicks.FileMenu), Point(sheet.Continuous), Point(sheet.Width),
+               Point(sheet.Height), Point(sheet.PaperWidth), Point(sheet.PaperHeight), Point(sheet.Rows),
+               Point(sheet.Columns), Point(sheet.PrintingTab), Point(sheet.NumLabs), Point(sheet.Ok),
+               Point(sheet.EditMenu)});
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  // pdftoppm's raster at 100 dpi: ink in the rectangle's place in each of
+  // the ten cells (no margins, no gaps), none where an eleventh would be.
+  const auto page = RasterisePdf(pdf, 100);
+  ASSERT_TRUE(page);
+  const double px = 100 / 25.4;
+  const auto inked = [&](int aRow, int aCol) {
+    const QRect r = QRectF((aCol * 36 + 4) * px, (aRow * 25 + 4) * px, 27 * px, 12 * px).toAlignedRect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (page->rect().contains(x, y) && qGray(page->pixel(x, y)) < 230) return true;
+    return false;
+  };
+  int cells = 0;
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 5; ++col) {
+      EXPECT_TRUE(inked(row, col)) << "cell " << row + 1 << "," << col + 1;
+      cells += inked(row, col) ? 1 : 0;
+    }
+  EXPECT_EQ(cells, 10);
+  EXPECT_FALSE(inked(2, 0));
 }
