@@ -414,6 +414,7 @@ void TfEdPoly::Apply()
     for (const TPolyElementValues& v : fElements) WriteElement(*fItem->AddElement(v.Text, v.Field), v);
   });
   fOriginal = fElements;
+  fApplied = true;
 }
 
 void TfEdPoly::OkClick()

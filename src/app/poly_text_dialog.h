@@ -50,6 +50,8 @@ public:
   // Writes the edited elements into the item as one batch and one undo step
   // (nothing when they did not change). Called by OK.
   void Apply();
+  // Whether OK wrote a change into the item.
+  bool Applied() const { return fApplied; }
 
   // The questions the dialog asks; tests replace them.
   itemdlg::TAskName AskName;
@@ -93,6 +95,7 @@ private:
   std::vector<TPolyElementValues> fElements;
   std::vector<TPolyElementValues> fOriginal;
   bool fIntro = false;
+  bool fApplied = false;
 
   QListWidget* fLbColumns = nullptr;
   QPushButton* fButAdd = nullptr;

@@ -660,6 +660,7 @@ void TfEdTable::Apply()
     fItem->CellRecalc(-1);
   });
   fOriginal = now;
+  fApplied = true;
 }
 
 void TfEdTable::OkClick()

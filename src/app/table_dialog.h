@@ -41,6 +41,8 @@ public:
   // Writes the edited columns into the table as one batch and one undo step
   // (nothing when they did not change). Called by OK.
   void Apply();
+  // Whether OK wrote a change into the item.
+  bool Applied() const { return fApplied; }
 
   // The questions and the message the dialog shows; tests replace them.
   itemdlg::TAskName AskName;
@@ -89,6 +91,7 @@ private:
   std::vector<std::unique_ptr<TKVNColumn>> fColumns;
   QByteArray fOriginal;  // the columns' records when the dialog opened
   bool fIntro = false;
+  bool fApplied = false;
 
   QListWidget* fLbColumns = nullptr;
   QPushButton* fButAdd = nullptr;
