@@ -10,6 +10,7 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "document/settings.h"
+#include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "editor/surface_core.h"
 #include "foundation/errors.h"
@@ -847,5 +848,5 @@ void TFMainFMX::BuildItemEditing()
       connect(menu, &QMenu::aboutToShow, this, update);
     }
   update();
-  new itemdlg::TCreationWatch(*fLabel, fEditor);
+  new itemdlg::TCreationWatch(*fLabel, fEditor->BackEditor());
 }

@@ -303,12 +303,12 @@ TEST_F(MainWindowTest, WinesRecordsComeFromTheDataFolder)
 TEST_F(MainWindowTest, CommandsNotBuiltAreDisabledAndSideAlignNeedsTheAlignLines)
 {
   TTestWindow w;
-  for (const char* name : {"ButPreview", "ButProp", "ButLayers", "ButSymbol", "ButImage", "ButPolytext"}) {
+  for (const char* name : {"ButPreview", "ButProp", "ButLayers", "ButSymbol", "ButImage"}) {
     QToolButton* b = w.Button(QString::fromLatin1(name));
     ASSERT_NE(b, nullptr) << name;
     EXPECT_FALSE(b->isEnabled()) << name;
   }
-  for (const char* name : {"ButBarcode", "ButBarcode2D"}) EXPECT_TRUE(w.Button(QString::fromLatin1(name))->isEnabled());
+  for (const char* name : {"ButBarcode", "ButBarcode2D", "ButPolytext"}) EXPECT_TRUE(w.Button(QString::fromLatin1(name))->isEnabled());
   TKVNBaseItem* a = w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
   w.Label().SetSelection(a, TZORItemState::isSelected);
   w.Editor()->Rulers().SetShowAlign(false);
