@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +69,29 @@ QByteArray Records(const std::vector<std::unique_ptr<TKVNColumn>>& aColumns)
   QByteArray all;
   for (const auto& c : aColumns) all += ColumnRecord(*c);
   return all;
+}
+
+// The pictures of the alignment buttons: lines set left, centred or right;
+// a bar at the top, middle or bottom of a box.
+QIcon AlignIcon(bool aVertical, int aPlace)
+{
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+  if (aVertical) {
+    p.drawRect(1, 1, 13, 13);
+    const int y = aPlace == 0 ? 3 : aPlace == 1 ? 7 : 11;
+    p.fillRect(4, y, 8, 2, QColor(0x30, 0x30, 0x30));
+  } else {
+    const int widths[] = {12, 8, 12, 6};
+    for (int i = 0; i < 4; ++i) {
+      const int w = widths[i];
+      const int x = aPlace == 0 ? 2 : aPlace == 1 ? 8 - w / 2 : 14 - w;
+      p.drawLine(x, 3 + i * 3, x + w - 1, 3 + i * 3);
+    }
+  }
+  return QIcon(pixmap);
 }
 
 // The grid of a tab: a label and its control per row.
@@ -343,6 +369,7 @@ TfEdTable::TfEdTable(QWidget* aParent) : QDialog(aParent), AskName(itemdlg::AskN
   auto* top = new QHBoxLayout;
   top->addLayout(left);
   top->addWidget(fPColumns, 1);
+  fTop = top;
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(fButOK);
@@ -425,7 +452,6 @@ itemdlg::TColorSwatch* TfEdTable::Swatch(QWidget* aTab, const char* aName, int a
 QButtonGroup* TfEdTable::AlignGroup(QWidget* aTab, const std::array<const char*, 3>& aNames,
                                     std::function<void(TKVNColumn&, int)> aWrite)
 {
-  static const char* const kGlyphs[2][3] = {{"\u2AF7", "\u2261", "\u2AF8"}, {"\u2912", "\u2195", "\u2913"}};
   const bool vertical = QByteArray(aNames[0]).endsWith("Top");
   auto* group = new QButtonGroup(this);
   for (int k = 0; k < 3; ++k) {
@@ -434,7 +460,7 @@ QButtonGroup* TfEdTable::AlignGroup(QWidget* aTab, const std::array<const char*,
     b->setCheckable(true);
     b->setAutoRaise(true);
     b->setFixedSize(24, 24);
-    b->setText(QString::fromUtf8(kGlyphs[vertical ? 1 : 0][k]));
+    b->setIcon(AlignIcon(vertical, k));
     static const char* const kTips[2][3] = {{"Left", "Center", "Right"}, {"Top", "Center", "Bottom"}};
     b->setToolTip(QLatin1String(kTips[vertical ? 1 : 0][k]));
     group->addButton(b, k);
@@ -513,6 +539,8 @@ void TfEdTable::Ini(TKVNBaseLabel& aLab)
     // the table keeps its columns.
     if (fItem != nullptr) ShowMessage(Dia("NoFields"));
     fPColumns->hide();
+    // The list keeps its place on the left.
+    fTop->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{fButAdd, fButDelete, fButUp, fButDown, fButOK})
       w->setEnabled(false);
     return;

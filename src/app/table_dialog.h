@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -99,6 +100,7 @@ private:
   QPushButton* fButUp = nullptr;
   QPushButton* fButDown = nullptr;
   QTabWidget* fPColumns = nullptr;
+  QBoxLayout* fTop = nullptr;
   QComboBox* fCBoxFields = nullptr;
   QSpinBox* fSeWidth = nullptr;
   std::array<itemdlg::TColorSwatch*, 6> fSwatches{};

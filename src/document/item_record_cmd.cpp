@@ -35,7 +35,11 @@ void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord)
   if (code != static_cast<std::int32_t>(aItem.ItemType()))
     throw EZORError(QStringLiteral("the record of type %1 does not fit the item").arg(code));
   aItem.ReadData(kStreamVersion, bR, TZORReadType::rdNormal);
-  aItem.ZOLab().ItemChanged(3, &aItem);
+  // Laid out at once: an undo runs outside any batch, and the item's bounds
+  // and measures are not part of its record.
+  aItem.Recalc(2);
+  aItem.CalcBounds();
+  aItem.ZOLab().ItemChanged(1, &aItem);
 }
 
 void TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aChange)
