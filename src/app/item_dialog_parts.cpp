@@ -2,6 +2,7 @@
 
 #include "component/color_picker.h"
 #include "document/base_label.h"
+#include "foundation/msg.h"
 #include "render/calc.h"
 
 #include <QComboBox>
@@ -10,6 +11,16 @@
 #include <QPainter>
 
 namespace itemdlg {
+
+QString Prop(const char* aKey)
+{
+  return TKVNMsg::GetPropValue(QLatin1String(aKey));
+}
+
+QString Dia(const char* aKey)
+{
+  return TKVNMsg::GetDialogsValue(QLatin1String(aKey));
+}
 
 TAskName AskNameBox(QWidget* aParent)
 {

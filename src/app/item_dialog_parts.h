@@ -22,6 +22,10 @@ using TAskName = std::function<QString(const QString& aCaption, const QString& a
 // Lets the user pick a colour starting from aColor; false on cancel.
 using TPickColor = std::function<bool(TAlphaColor& aColor)>;
 
+// Texts of the text table's "pro" and "dia" sections.
+QString Prop(const char* aKey);
+QString Dia(const char* aKey);
+
 // The input box and the colour picker, over aParent.
 TAskName AskNameBox(QWidget* aParent);
 TPickColor PickColorDialog(QWidget* aParent);

@@ -59,14 +59,8 @@ void WriteElement(TKVNDataPoly& aElement, const TPolyElementValues& v)
   aElement.SetStrikeout(v.Strikeout);
 }
 
-QString Prop(const char* aKey)
-{
-  return TKVNMsg::GetPropValue(QLatin1String(aKey));
-}
-QString Dia(const char* aKey)
-{
-  return TKVNMsg::GetDialogsValue(QLatin1String(aKey));
-}
+using itemdlg::Dia;
+using itemdlg::Prop;
 
 }  // namespace
 

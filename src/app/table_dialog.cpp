@@ -33,14 +33,8 @@ namespace {
 // The version every stream of this system carries.
 constexpr std::int32_t kStreamVersion = 3200;
 
-QString Prop(const char* aKey)
-{
-  return TKVNMsg::GetPropValue(QLatin1String(aKey));
-}
-QString Dia(const char* aKey)
-{
-  return TKVNMsg::GetDialogsValue(QLatin1String(aKey));
-}
+using itemdlg::Dia;
+using itemdlg::Prop;
 
 QByteArray ColumnRecord(const TKVNColumn& aColumn)
 {
