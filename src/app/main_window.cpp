@@ -2,6 +2,7 @@
 
 #include "app/app_data.h"
 #include "app/inspector.h"
+#include "app/item_dialogs.h"
 #include "component/korvane.h"
 #include "document/data.h"
 #include "document/dataset.h"
@@ -9,6 +10,7 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "document/settings.h"
+#include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "editor/surface_core.h"
 #include "foundation/errors.h"
@@ -132,6 +134,7 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
           [this](const QString& aText) { statusBar()->showMessage(aText, 10000); });
   connect(fEditor, &TKVNBaseEditor::DocumentChanged, fInspector, &TKVNBaseInspector::RefreshRows);
   SetUpEditor();
+  BuildItemEditing();
 
   if (!problem.isEmpty()) statusBar()->showMessage(problem);
 
@@ -305,9 +308,8 @@ void TFMainFMX::BuildCommands()
   // The symbol tool needs the symbol library browser, which is not part of
   // the program yet.
   Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), A::eaSymbol), kNotYet);
-  // A poly-text gets its text from the poly-text editor, which is not part
-  // of the program yet.
-  Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText), kNotYet);
+  // A new poly-text gets its elements in the poly-text editor (BuildItemEditing).
+  AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText);
   AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), A::eaPackage);
   AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage);
 
@@ -828,4 +830,24 @@ int TFMainFMX::AskSaveChanges()
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   return box.exec();
+}
+
+// ------------------------------------------------------------ item editors
+
+void TFMainFMX::BuildItemEditing()
+{
+  QAction* edit = AddCommand(QStringLiteral("ActEditItem"), QStringLiteral("Edit Item\u2026"), [this] {
+    if (itemdlg::EditSelectedItem(*fLabel, this)) fInspector->RefreshRows();
+  });
+  const auto update = [this, edit] {
+    edit->setEnabled(fLabel->SelectionCount() == 1 && itemdlg::HasEditor(fLabel->Select()));
+  };
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    if (menu->title() == QStringLiteral("&Edit")) {
+      menu->addSeparator();
+      menu->addAction(edit);
+      connect(menu, &QMenu::aboutToShow, this, update);
+    }
+  update();
+  new itemdlg::TCreationWatch(*fLabel, fEditor->BackEditor());
 }

@@ -10,7 +10,10 @@
 // Every command is one QAction, shared by its toolbar button and its entry
 // in the menu bar (File, Edit, Insert, Arrange, View), so that each shortcut
 // is registered once. Commands whose work is not part of the program yet
-// (symbols from the library, poly-texts) are shown disabled.
+// (symbols from the library) are shown disabled.
+// The Edit menu's "Edit Item…" opens the editor dialog of the selected
+// paragraph, rich text, poly-text or table; the poly-text and table tools
+// open it on the item they create.
 //
 // The window keeps the document's file name and whether it changed since it
 // was last loaded, saved or cleared (see IsDocumentModified); the title shows
@@ -100,6 +103,8 @@ private:
   void BuildMenus();
   void BuildRightBar(QWidget* aBar);
   void BuildBottom(QWidget* aBottom);
+  // "Edit Item…" and the editors that open on a new poly-text or table.
+  void BuildItemEditing();
   void SetUpLabel();
   void SetUpEditor();
   void FillSamples();

@@ -1,0 +1,38 @@
+#pragma once
+// Opening the item editor dialogs from the designer: for the selected item
+// (the Edit menu's "Edit Item…") and right after the poly-text or table tool
+// created one. Until the inspector's field editors open them, these are the
+// ways in.
+
+#include <QObject>
+
+class QAction;
+class QWidget;
+class TKVNBaseItem;
+class TKVNBaseLabel;
+
+namespace itemdlg {
+
+// Whether the item has an editor dialog: a paragraph, a rich text, a
+// poly-text or a table.
+bool HasEditor(const TKVNBaseItem* aItem);
+// Opens the editor of the document's first selected item, modally; nothing
+// when it has none. True when the item changed.
+bool EditSelectedItem(TKVNBaseLabel& aLabel, QWidget* aParent);
+
+// Watches the design surface: when a click with the poly-text or table tool
+// creates an item, that item's editor opens.
+class TCreationWatch : public QObject {
+public:
+  TCreationWatch(TKVNBaseLabel& aLabel, QWidget* aSurface);
+
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+  TKVNBaseLabel& fLabel;
+  QWidget* fSurface;
+  int fItemsBefore = -1;
+};
+
+}  // namespace itemdlg

@@ -1,0 +1,70 @@
+#include "document/item_record_cmd.h"
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+
+namespace {
+
+// The version every stream of this system carries.
+constexpr std::int32_t kStreamVersion = 3200;
+
+}  // namespace
+
+TKVNUpdateScope::TKVNUpdateScope(TKVNBaseLabel& aLabel, bool aPaintOnEnd) : fLabel(aLabel)
+{
+  fLabel.BeginUpdate(aPaintOnEnd);
+}
+
+TKVNUpdateScope::~TKVNUpdateScope()
+{
+  fLabel.EndUpdate();
+}
+
+TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver) : TKVNCmd(13, aReceiver, 0)
+{
+  TZORBinaryWriter bW(&fStream);
+  aReceiver.Write(bW);
+}
+
+void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord)
+{
+  TZORBinaryReader bR(aRecord);
+  const std::int32_t code = bR.ReadInt32();
+  if (code != static_cast<std::int32_t>(aItem.ItemType()))
+    throw EZORError(QStringLiteral("the record of type %1 does not fit the item").arg(code));
+  aItem.ReadData(kStreamVersion, bR, TZORReadType::rdNormal);
+  // Laid out at once: an undo runs outside any batch, and the item's bounds
+  // and measures are not part of its record.
+  aItem.Recalc(2);
+  aItem.CalcBounds();
+  aItem.ZOLab().ItemChanged(1, &aItem);
+}
+
+void TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aChange)
+{
+  std::unique_ptr<TKVNRecordCmd> cmd(new TKVNRecordCmd(aItem));
+  try {
+    aChange();
+  } catch (...) {
+    Restore(aItem, cmd->fStream);
+    throw;
+  }
+  // A change that left the record as it was is no undo step.
+  QByteArray after;
+  {
+    TZORBinaryWriter bW(&after);
+    aItem.Write(bW);
+  }
+  if (after != cmd->fStream && Recording(aItem.ZOLab())) Push(std::move(cmd));
+}
+
+void TKVNRecordCmd::Execute()
+{
+  TKVNBaseItem* item = Receiver();
+  if (item == nullptr) return;
+  // The inverse goes to the other stack before the item changes.
+  Push(std::unique_ptr<TKVNCmd>(new TKVNRecordCmd(*item)));
+  Restore(*item, fStream);
+}
