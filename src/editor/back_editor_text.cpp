@@ -15,6 +15,7 @@
 #include "document/undo.h"
 #include "editor/editor.h"
 #include "editor/sel_font_size.h"
+#include "editor/settings_dialog.h"
 #include "foundation/act.h"
 #include "foundation/interfaces.h"
 #include "items/text/rich_text_commands.h"
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -31,6 +31,14 @@
 #include <algorithm>
 
 namespace {
+
+// Typing goes to the edited text: while the text tool edits the text it
+// placed, or while a text is edited in place.
+bool TypingIntoText()
+{
+  return TAct::CurAction == TZOREdAction::eaEdText ||
+         (TAct::CurAction == TZOREdAction::eaText && TAct::State == TZOREdState::edEditing);
+}
 
 bool IsTextKind(const TKVNBaseItem& aItem)
 {
@@ -74,14 +82,6 @@ bool IsTypedText(const QString& aText)
   return !aText.isEmpty() && std::all_of(aText.begin(), aText.end(), [](QChar c) {
     return c.isLetterOrNumber() || c.isPunct() || c.isSymbol() || c == QLatin1Char(' ');
   });
-}
-
-bool ChooseColorWithDialog(QWidget* aParent, TAlphaColor& aColor)
-{
-  const QColor c = QColorDialog::getColor(QColor::fromRgba(aColor), aParent);
-  if (!c.isValid()) return false;
-  aColor = c.rgba();
-  return true;
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ bool TKVNBackEditor::event(QEvent* aEvent)
 {
   // A shortcut (undo, redo) acts on the document: the edit is written
   // first, so that it is one step of the history like any other.
-  if (aEvent->type() == QEvent::ShortcutOverride && TAct::CurAction == TZOREdAction::eaEdText && EditedItem()) {
+  if (aEvent->type() == QEvent::ShortcutOverride && TypingIntoText() && EditedItem()) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     const int k = key->key();
     const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
@@ -191,7 +191,7 @@ bool TKVNBackEditor::event(QEvent* aEvent)
 bool TKVNBackEditor::TextKey(QKeyEvent* aEvent)
 {
   TKVNBaseLabel* doc = Doc();
-  if (!doc || TAct::CurAction != TZOREdAction::eaEdText || !doc->Editable()) return false;
+  if (!doc || !TypingIntoText() || !doc->Editable()) return false;
   if (!EditedItem() && !BeginTextEditing()) return false;
   const int key = aEvent->key();
   const bool shift = aEvent->modifiers().testFlag(Qt::ShiftModifier);

@@ -21,15 +21,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-bool ChooseWithDialog(QWidget* aParent, TAlphaColor& aColor)
+bool ChooseColorWithDialog(QWidget* aParent, TAlphaColor& aColor)
 {
   const QColor c = QColorDialog::getColor(QColor::fromRgba(aColor), aParent);
   if (!c.isValid()) return false;
   aColor = c.rgba();
   return true;
 }
+
+namespace {
 
 QString Edi(const char* aKey) { return TKVNMsg::GetEditorValue(QLatin1String(aKey)); }
 
@@ -70,7 +70,7 @@ void TColorSwatch::SetColor(TAlphaColor aValue)
 void TColorSwatch::mousePressEvent(QMouseEvent* aEvent)
 {
   TAlphaColor c = fColor;
-  const TChooser choose = fChooser ? fChooser : TChooser(ChooseWithDialog);
+  const TChooser choose = fChooser ? fChooser : TChooser(ChooseColorWithDialog);
   if (choose(this, c)) SetColor(c);
   aEvent->accept();
 }

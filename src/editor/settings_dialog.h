@@ -23,6 +23,9 @@ class TKVNBaseEditor;
 class TKVNBaseLabel;
 enum class TZORGridDraw : std::uint8_t;
 
+// The system colour dialog seeded with aColor; false when cancelled.
+bool ChooseColorWithDialog(QWidget* aParent, TAlphaColor& aColor);
+
 // A colour swatch with a hand cursor: a press asks for a new colour, seeded
 // with the swatch's; a cancelled choice leaves it.
 class TColorSwatch : public QFrame {

@@ -100,8 +100,7 @@ TKeyResult TTextEdit::Key(TEditKey aKey, bool aShift, bool aCtrl, const TVertica
       if (fRich) {
         const QString before = fMarkup;
         if (HasSelection()) {
-          SetRichValue(richcmd::RemovePlainRange(fMarkup, SelStart, SelEnd));
-          Pos = std::min(SelStart, SelEnd);
+          SetRichValue(MarkupWithoutSelection());
         } else if (Pos > 0) {
           SetRichValue(richcmd::RemovePlainRange(fMarkup, Pos - 1, Pos));
           --Pos;
@@ -125,6 +124,15 @@ TKeyResult TTextEdit::Key(TEditKey aKey, bool aShift, bool aCtrl, const TVertica
   return TKeyResult::krNone;
 }
 
+QString TTextEdit::MarkupWithoutSelection()
+{
+  if (!HasSelection()) return fMarkup;
+  const QString m = richcmd::RemovePlainRange(fMarkup, SelStart, SelEnd);
+  Pos = std::min(SelStart, SelEnd);
+  ClearSelection();
+  return m;
+}
+
 bool TTextEdit::Insert(const QString& aText)
 {
   if (aText.isEmpty()) return false;
@@ -134,12 +142,7 @@ bool TTextEdit::Insert(const QString& aText)
     Pos = at + static_cast<std::int32_t>(aText.size());
     return true;
   }
-  QString m = fMarkup;
-  if (HasSelection()) {
-    m = richcmd::RemovePlainRange(m, SelStart, SelEnd);
-    Pos = std::min(SelStart, SelEnd);
-    ClearSelection();
-  }
+  const QString m = MarkupWithoutSelection();
   // The caret moves by what the text adds to the plain text: a CR LF pair
   // is one line break.
   const auto lengthBefore = static_cast<std::int32_t>(richcmd::PlainTextOf(m).size());
@@ -152,13 +155,7 @@ bool TTextEdit::Insert(const QString& aText)
 bool TTextEdit::LineBreak()
 {
   if (!fRich) return false;
-  QString m = fMarkup;
-  if (HasSelection()) {
-    m = richcmd::RemovePlainRange(m, SelStart, SelEnd);
-    Pos = std::min(SelStart, SelEnd);
-    ClearSelection();
-  }
-  SetRichValue(richcmd::InsertLineBreak(m, Pos));
+  SetRichValue(richcmd::InsertLineBreak(MarkupWithoutSelection(), Pos));
   ++Pos;
   ClampPositions();
   return true;

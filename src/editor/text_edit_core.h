@@ -77,6 +77,8 @@ public:
 
 private:
   void SetRichValue(const QString& aMarkup);
+  // The markup with the selection removed; the caret goes to its start.
+  QString MarkupWithoutSelection();
   void ClampPositions();
 
   bool fRich = false;
