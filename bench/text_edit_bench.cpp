@@ -3,8 +3,8 @@
 // lays out the new markup, and the item is drawn again on a 96-dpi screen
 // image. Rich texts of 200, 2,000 and 20,000 characters in bold, italic and
 // coloured runs; the goal is under 16 ms a keystroke at 2,000 characters.
-// ms_per_key is the time of one keystroke; its growth from one size to the
-// next (ten times the text) shows how the keystroke scales.
+// The time column is one keystroke in milliseconds; its growth from one size
+// to the next (ten times the text) shows how the keystroke scales.
 
 #include "document/base_item.h"
 #include "document/measure.h"
@@ -89,8 +89,6 @@ void RichTextKeystroke(benchmark::State& state)
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
   }
-  state.counters["ms_per_key"] = benchmark::Counter(1e-3 * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["chars"] = chars;
 }
 

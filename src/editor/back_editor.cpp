@@ -513,7 +513,9 @@ void TKVNBackEditor::mouseDoubleClickEvent(QMouseEvent* aEvent)
       return;
     }
   } else if (!rich || !fEditor->Options().Contains(TZOREditorOption::eoRichToolbar)) {
-    doc->DoDblClick();
+    // An item without an editor of its own (a single-line text) takes the
+    // caret at the pointer instead.
+    if (!doc->DoDblClick() && editing) PlaceCaret(aEvent->position());
     return;
   }
   // A rich text selects the word under the pointer.

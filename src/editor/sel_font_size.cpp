@@ -11,6 +11,8 @@ QListWidget* FillingList(QDialog* aForm)
   layout->setContentsMargins(0, 0, 0, 0);
   auto* list = new QListWidget(aForm);
   layout->addWidget(list);
+  // The keys go to the list: Enter chooses its current entry.
+  aForm->setFocusProxy(list);
   return list;
 }
 
