@@ -218,6 +218,8 @@ TEST_F(TextInPlace, RichTextDoubleClickTypeBreakPasteAndUndo)
   // A double click inside "two" selects it; typing replaces it.
   DoubleClick(RichPoint(*rich, 5));
   ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+  // The surface shows and counts in the plain text, never the markup.
+  EXPECT_EQ(b->Drw().aTxt, QStringLiteral("one two"));
   EXPECT_EQ(std::min(b->TextEdit().SelStart, b->TextEdit().SelEnd), 4);
   EXPECT_EQ(std::max(b->TextEdit().SelStart, b->TextEdit().SelEnd), 7);
   QTest::keyClicks(b, QStringLiteral("X<B>"));
