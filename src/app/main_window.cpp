@@ -205,7 +205,10 @@ void TFMainFMX::SetUpEditor()
   ed.SetMoveY(1);
   ed.SetMarginColor(0xFF828686);
   ed.SetLabelPosition(TZAKorvanePos::lbCenter);
-  ed.SetOptions(kDefaultEditorOptions);
+  // Texts are edited in place on a double click, rich texts with their
+  // toolbar.
+  ed.SetOptions(kDefaultEditorOptions |
+                TZOREditorOptions{TZOREditorOption::eoEditOnDblClick, TZOREditorOption::eoRichToolbar});
   ed.SetKorvane(fLabel.get());
 }
 

@@ -355,6 +355,7 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
   if (!doc) return;
   setFocus();
   using A = TZOREdAction;
+  if (button == Qt::LeftButton && ToolbarClick(x, y)) return;
   if (!doc->Editable() && TAct::CurAction != A::eaSelection) return;
   fBaseX = fGeo.ScreenToBaseX(x);
   fBaseY = fGeo.ScreenToBaseY(y);
@@ -384,9 +385,9 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
       TAct::SetCurAction(A::eaMoveText);
       return;
     }
-    if (IZORText* t = doc->GetTextObject()) {
-      const TKVNBaseItem* first = doc->Select();
-      if (first && first->ItemType() != TZORItemType::itRichText && !fDrw->aTxt.isNull()) t->SetText(fDrw->aTxt);
+    if (EditedItem() || doc->GetTextObject()) {
+      // The edit is written back before the press goes to the document.
+      EndTextEditing();
       doc->PickEditor(fBaseX, fBaseY, gap, shift, fEditor->ShowRefLines());
     } else {
       TAct::Reset();
@@ -487,8 +488,41 @@ void TKVNBackEditor::mouseDoubleClickEvent(QMouseEvent* aEvent)
 {
   // The second press of a double click never picks again.
   TKVNBaseLabel* doc = Doc();
-  if (doc && aEvent->button() == Qt::LeftButton && fEditor->Options().Contains(TZOREditorOption::eoEditOnDblClick))
-    doc->DoDblClick();
+  if (!doc || aEvent->button() != Qt::LeftButton || !fEditor->Options().Contains(TZOREditorOption::eoEditOnDblClick))
+    return;
+  TKVNBaseItem* item = doc->Select();
+  const bool text = item && doc->SelectionCount() == 1 &&
+                    (item->ItemType() == TZORItemType::itText || item->ItemType() == TZORItemType::itPara ||
+                     item->ItemType() == TZORItemType::itRichText);
+  const bool rich = text && item->ItemType() == TZORItemType::itRichText;
+  const bool editing = TAct::CurAction == TZOREdAction::eaEdText && EditedItem() == item;
+  if (text && !editing && doc->Editable() && !item->IsData()) {
+    // A text not yet edited starts its in-place edit with the caret at the
+    // pointer.
+    TAct::SetCurAction(TZOREdAction::eaEdText);
+    doc->FireInfoEvent(true);
+    if (!BeginTextEditing()) return;
+    fInserting = false;
+    fEditor->SetBitText(false);
+    fDrw->State = TZORDrawState::dsEdit;
+    PlaceCaret(aEvent->position());
+    fTextClickPos = aEvent->position();
+    if (!rich || !fEditor->Options().Contains(TZOREditorOption::eoRichToolbar)) {
+      doc->UpdateEditing(true);
+      update();
+      return;
+    }
+  } else if (!rich || !fEditor->Options().Contains(TZOREditorOption::eoRichToolbar)) {
+    // An item without an editor of its own (a single-line text) takes the
+    // caret at the pointer instead.
+    if (!doc->DoDblClick() && editing) PlaceCaret(aEvent->position());
+    return;
+  }
+  // A rich text selects the word under the pointer.
+  if (!SelectWordAt(fTextClickPos)) return;
+  TAct::SetCurAction(TZOREdAction::eaEdText);
+  doc->UpdateEditing(true);
+  update();
 }
 
 // ---------------------------------------------------------------- move
@@ -672,7 +706,9 @@ void TKVNBackEditor::mouseReleaseEvent(QMouseEvent* aEvent)
       if (std::fabs(x - fTextClickPos.x()) >= 3 || std::fabs(y - fTextClickPos.y()) >= 3) {
         doc->UpEditor(bx, by);
       } else {
-        fDrw->aPos = static_cast<std::int32_t>(fDrw->aTxt.size());
+        // A click that did not move the text places the caret.
+        if (!EditedItem()) BeginTextEditing();
+        PlaceCaret(fTextClickPos);
         TAct::SetCurAction(A::eaEdText);
         doc->UpdateEditing(true);
       }
@@ -702,6 +738,7 @@ void TKVNBackEditor::keyPressEvent(QKeyEvent* aEvent)
 {
   const QString text = aEvent->text();
   const QChar ch = text.size() == 1 && text.at(0).isPrint() ? text.at(0) : QChar();
+  if (TextKey(aEvent)) return;
   if (TypedKey(aEvent->key(), ch)) return;
   QWidget::keyPressEvent(aEvent);
 }

@@ -6,6 +6,7 @@
 // operations. Always created by its TKVNBaseEditor.
 
 #include "editor/surface_core.h"
+#include "editor/text_edit_core.h"
 #include "foundation/draw_base.h"
 #include "foundation/types.h"
 
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,7 @@ class TKVNCanvas;
 class TKVNDraw;
 class TKVNPaint;
 class QPainter;
+class QKeyEvent;
 
 class TKVNBackEditor : public QWidget {
   Q_OBJECT
@@ -85,6 +88,27 @@ public:
   const std::vector<QRectF>& ToolbarRects() const { return fToolbarRects; }
   bool ToolbarVisible() const { return fToolbarVisible; }
 
+  // ------------------------------------------------------------ text edited in place (back_editor_text.cpp)
+
+  // Loads the first selected text, paragraph or rich text into the edit
+  // (caret at the end); false when it is none of them.
+  bool BeginTextEditing();
+  // Ends the edit: a changed text becomes one undo step.
+  void EndTextEditing();
+  // The edit, and the item it edits (nil when none).
+  const textedit::TTextEdit& TextEdit() const { return fTextEdit; }
+  TKVNBaseItem* EditedItem() const;
+  // The clipboard's text at the caret.
+  void PasteText();
+  // A press on the rich-text toolbar: true when a button took it.
+  bool ToolbarClick(float x, float y);
+  // The toolbar's font and size commands on the selection.
+  void ApplyFontName(const QString& aName);
+  void ApplyFontSize(int aSizeMM);
+  // Asks for a colour (the toolbar's colour button); replaceable for tests.
+  using TColorChooser = std::function<bool(QWidget* aParent, TAlphaColor& aColor)>;
+  void SetColorChooser(TColorChooser aChooser) { fColorChooser = std::move(aChooser); }
+
   QPointF AnchorPoint() const { return PO; }
   QPointF PointerPoint() const { return LP; }
 
@@ -101,6 +125,7 @@ protected:
   void keyPressEvent(QKeyEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
   bool focusNextPrevChild(bool aNext) override;
+  bool event(QEvent* aEvent) override;
 
 private:
   friend class TKVNBaseEditor;
@@ -121,6 +146,17 @@ private:
   void DragMove(float x, float y, TShiftState aShift);
   void DrawMove(float x, float y);
   void LinkMove(TShiftState aShift);
+
+  // In-place text editing.
+  bool TextKey(QKeyEvent* aEvent);
+  void PlaceCaret(QPointF aCanvasPoint);
+  bool SelectWordAt(QPointF aCanvasPoint);
+  void WriteEditedText();
+  void TextEdited();
+  bool ApplyMarkupCommand(const std::function<bool(QString&)>& aCommand);
+  void ShowFontList();
+  void ShowSizeList();
+  QPointF ItemPixel(QPointF aCanvasPoint) const;
 
   void DrawLabelContent(TKVNCanvas& aCanvas, TKVNPaint& aPaint, const QRect& aDest);
   void DrawGrid(TKVNCanvas& aCanvas);
@@ -154,4 +190,9 @@ private:
   bool fInLayout = false;
   std::vector<QRectF> fToolbarRects;
   bool fToolbarVisible = false;
+  textedit::TTextEdit fTextEdit;
+  std::int32_t fEditID = -1;    // internal id of the edited item; -1: none
+  QString fEditOriginal;        // its text (markup) when the edit began
+  bool fEditEnding = false;
+  TColorChooser fColorChooser;
 };

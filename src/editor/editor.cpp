@@ -6,6 +6,7 @@
 #include "document/back_surf.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
+#include "editor/settings_dialog.h"
 #include "editor/companions.h"
 #include "foundation/act.h"
 #include "foundation/msg.h"
@@ -124,6 +125,7 @@ void TKVNBaseEditor::CreateChildControls()
   fEbSettings->setCursor(Qt::PointingHandCursor);
   fEbSettings->hide();
   AddCell(fEbSettings, 0, 4, 1, 1);
+  connect(fEbSettings, &QPushButton::clicked, this, [this] { EditSettings(); });
 
   fEbRotate = new TResButton(this);
   fEbRotate->SetResName(QStringLiteral("ROTATE"));
@@ -544,10 +546,7 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
           b.SetInserting(false);
           fBitText = false;
           b.Drw().State = TZORDrawState::dsEdit;
-          if (IZORText* t = fBaseLab->GetTextObject()) {
-            b.Drw().aTxt = t->GetText();
-            b.Drw().aPos = static_cast<std::int32_t>(b.Drw().aTxt.size());
-          }
+          b.BeginTextEditing();
           RepaintSurface();
         }
         break;
@@ -628,6 +627,7 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       RepaintSurface();
       break;
     case TZONotice::noTextEditReset:
+      b.EndTextEditing();
       b.SetInserting(false);
       fBitText = false;
       b.Drw().State = TZORDrawState::dsLabel;
@@ -643,16 +643,24 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       break;
     case TZONotice::noTextEditStart:
     case TZONotice::noTextSelected:
-      if (IZORText* t = fBaseLab->GetTextObject()) {
+      // Text, paragraph and rich text alike; a rich text shows its plain
+      // text, never its markup.
+      if (b.BeginTextEditing()) {
         b.SetInserting(false);
         fBitText = false;
         b.Drw().State = TZORDrawState::dsEdit;
-        b.Drw().aTxt = t->GetText();
-        b.Drw().aPos = static_cast<std::int32_t>(b.Drw().aTxt.size());
         RepaintSurface();
       }
       break;
     default:
       break;
   }
+}
+
+void TKVNBaseEditor::EditSettings()
+{
+  if (!fBaseLab) return;
+  TfSettings form(this);
+  form.Ini(*fBaseLab, *this);
+  if (form.exec() == QDialog::Accepted) form.Apply(*fBaseLab, *this);
 }

@@ -117,6 +117,8 @@ public:
   void Assign(const TKVNBaseEditor& aSource);
   // Whatever the units button does next.
   void UnitsClick();
+  // The editor settings dialog (the settings button); OK writes it back.
+  void EditSettings();
   // A turn of the mouse wheel over the canvas at canvas pixel aPos, with
   // eoMouseWheel in Options: the view scrolls, with Shift sideways, and with
   // Ctrl it zooms a step about the pointer (the point under the pointer

@@ -985,3 +985,146 @@ void TKVNPolyText::Print(TKVNBaseDraw& drw)
     }
   }
 }
+
+// ---------------------------------------------------------------- caret from the pointer
+
+QTransform TKVNText::TextFrame(const TKVNDraw& aDraw)
+{
+  const TKVNFont font = ScreenFont(aDraw, fFontName, fFontHeight, fBold, fItalic, fRatio, fScaleX);
+  const TKVNFontMetrics metrics = FontMetrics(font);
+  const float w = ::MeasureText(font, dText);
+  const QPointF anchor = aDraw.ScreenPoint(GetPoint(1));
+  float ox = 0, oy = 0;
+  TextBoxOrigin(fHorzAlign, fVertAlign, fAngle, static_cast<float>(anchor.x()), static_cast<float>(anchor.y()), w,
+                std::fabs(metrics.Ascent) + std::fabs(metrics.Descent), aDraw.BasePtoX(GetPaddingX()),
+                aDraw.BasePtoY(GetPaddingY()), ox, oy);
+  QTransform t;
+  t.translate(ox, oy);
+  t.rotate(TurnDegrees(fAngle));
+  return t;
+}
+
+std::int32_t TKVNText::CaretAt(const TKVNDraw& aDraw, const QString& aText, float aAlong) const
+{
+  if (aText.isEmpty() || aAlong <= 0) return 0;
+  const TKVNFont font = ScreenFont(aDraw, fFontName, fFontHeight, fBold, fItalic, fRatio, fScaleX);
+  float previous = 0;
+  const auto n = static_cast<std::int32_t>(aText.size());
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const float w = ::MeasureText(font, QStringView(aText).left(i));
+    if (w - (w - previous) / 2 >= aAlong) return i - 1;
+    previous = w;
+  }
+  return n;
+}
+
+QTransform TKVNRichText::AreaFrame(const TKVNDraw& aDraw)
+{
+  const QRectF box = ScreenBox(aDraw, BoundsRect());
+  const QPointF corner = AreaCorner(fAngle, box, aDraw.BasePtoX(GetPaddingX()), aDraw.BasePtoY(GetPaddingY()));
+  QTransform t;
+  t.translate(corner.x(), corner.y());
+  t.rotate(TurnDegrees(fAngle));
+  return t;
+}
+
+namespace {
+
+// The first segment of every line of a layout.
+std::vector<std::size_t> LineStarts(const TRichTextDrawSegments& aSegments)
+{
+  std::vector<std::size_t> firsts;
+  for (std::size_t i = 0; i < aSegments.size(); ++i)
+    if (i == 0 || aSegments[i].bY != aSegments[i - 1].bY) firsts.push_back(i);
+  return firsts;
+}
+
+}  // namespace
+
+bool TKVNRichText::HitTest(const TKVNDraw& aDraw, QPointF aLocal, std::int32_t& aPos, std::int32_t& aSegIdx)
+{
+  const TRichTextDrawSegments& segs = fDrawSegments;
+  if (segs.empty()) return false;
+  const std::vector<std::size_t> firsts = LineStarts(segs);
+  // The line whose band holds the point, else the nearest.
+  std::size_t line = 0;
+  float best = -1;
+  for (std::size_t k = 0; k < firsts.size(); ++k) {
+    const float top = aDraw.DrawValueY(segs[firsts[k]].bY);
+    float bottom = 0;
+    if (k + 1 < firsts.size()) {
+      bottom = aDraw.DrawValueY(segs[firsts[k + 1]].bY);
+    } else {
+      std::int32_t h = 0;
+      for (std::size_t i = firsts[k]; i < segs.size(); ++i) h = std::max(h, segs[i].Height);
+      bottom = top + aDraw.DrawValueY(num::Round(static_cast<long double>(h) * GetInterline()));
+    }
+    const float y = static_cast<float>(aLocal.y());
+    const float distance = y < top ? top - y : (y >= bottom ? y - bottom : 0);
+    if (best < 0 || distance < best) {
+      best = distance;
+      line = k;
+    }
+    if (distance == 0) break;
+  }
+  const std::size_t first = firsts[line];
+  const std::size_t end = line + 1 < firsts.size() ? firsts[line + 1] : segs.size();
+  // The segment under the point, the nearest at the line's ends.
+  aSegIdx = static_cast<std::int32_t>(first);
+  float segBest = -1;
+  for (std::size_t i = first; i < end; ++i) {
+    const float l = LineXPixels(aDraw, i, segs[i].bX), r = LineXPixels(aDraw, i, segs[i].bX + segs[i].Width);
+    const float x = static_cast<float>(aLocal.x());
+    const float distance = x < l ? l - x : (x > r ? x - r : 0);
+    if (segBest < 0 || distance < segBest) {
+      segBest = distance;
+      aSegIdx = static_cast<std::int32_t>(i);
+    }
+  }
+  aPos = NearestOnLine(aDraw, first, static_cast<float>(aLocal.x()));
+  return true;
+}
+
+std::int32_t TKVNRichText::NearestOnLine(const TKVNDraw& aDraw, std::size_t aFirst, float aX)
+{
+  const TRichTextDrawSegments& segs = fDrawSegments;
+  std::size_t last = aFirst;
+  while (last + 1 < segs.size() && segs[last + 1].bY == segs[aFirst].bY) ++last;
+  const std::int32_t from = segs[aFirst].PlainPos;
+  const std::int32_t to = segs[last].PlainPos + static_cast<std::int32_t>(segs[last].Text.size());
+  const float top = aDraw.DrawValueY(segs[aFirst].bY);
+  std::int32_t pos = from;
+  float best = -1;
+  for (std::int32_t p = from; p <= to; ++p) {
+    QLineF caret;
+    if (!CaretPixels(aDraw, p, caret) || std::fabs(caret.y1() - top) > 0.5f) continue;
+    const float distance = std::fabs(static_cast<float>(caret.x1()) - aX);
+    if (best < 0 || distance < best) {
+      best = distance;
+      pos = p;
+    }
+  }
+  return pos;
+}
+
+std::int32_t TKVNRichText::CaretVertical(const TKVNDraw& aDraw, std::int32_t aPos, bool aUp)
+{
+  const TRichTextDrawSegments& segs = fDrawSegments;
+  QLineF caret;
+  if (segs.empty() || !CaretPixels(aDraw, aPos, caret)) return aPos;
+  // Lines are told apart by their tops in pixels: a caret after a final
+  // line break stands on a line of its own below the last segment.
+  const float y = static_cast<float>(caret.y1());
+  std::size_t target = segs.size();
+  float targetTop = 0;
+  for (std::size_t i = 0; i < segs.size(); ++i) {
+    const float t = aDraw.DrawValueY(segs[i].bY);
+    if (aUp ? t >= y - 0.5f : t <= y + 0.5f) continue;
+    if (target == segs.size() || (aUp ? t > targetTop : t < targetTop)) {
+      target = i;
+      targetTop = t;
+    }
+  }
+  if (target == segs.size()) return aPos;
+  return NearestOnLine(aDraw, target, static_cast<float>(caret.x1()));
+}

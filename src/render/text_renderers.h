@@ -21,6 +21,7 @@
 
 #include <QLineF>
 #include <QRectF>
+#include <QTransform>
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +64,12 @@ public:
   // offset from the start of the text (the first aPos characters of aTxt)
   // and its height (ascent plus descent of the screen font).
   void CaretGeometry(const TKVNDraw& aDraw, float& aOffset, float& aHeight) const;
+  // The text's own frame (origin at the start of the text, x along it) on
+  // the screen canvas, and the caret position of a click at aAlong pixels
+  // along it: before the first character whose middle lies at or right of
+  // the click, the text's length when none does, 0 at or left of the start.
+  QTransform TextFrame(const TKVNDraw& aDraw);
+  std::int32_t CaretAt(const TKVNDraw& aDraw, const QString& aText, float aAlong) const;
 };
 
 class TKVNParagraph final : public TKVNCalcMeasured<TKVNBasePara> {
@@ -107,6 +114,16 @@ public:
   // selection as one rectangle per segment it touches.
   bool CaretPixels(const TKVNDraw& aDraw, std::int32_t aPlainPos, QLineF& aLine);
   std::vector<QRectF> SelectionPixels(const TKVNDraw& aDraw, std::int32_t aSelStart, std::int32_t aSelEnd);
+  // The turned frame of the text area on the screen canvas.
+  QTransform AreaFrame(const TKVNDraw& aDraw);
+  // The plain position nearest a point of the turned frame: on the line
+  // whose band holds it (the nearest line otherwise), the caret position
+  // nearest along the line. aSegIdx is the draw segment under the point (the
+  // line's first or last beyond its ends). False without a layout.
+  bool HitTest(const TKVNDraw& aDraw, QPointF aLocal, std::int32_t& aPos, std::int32_t& aSegIdx);
+  // The caret one line up or down from aPos at the same x (the nearest
+  // position of the line above or below); aPos when there is no such line.
+  std::int32_t CaretVertical(const TKVNDraw& aDraw, std::int32_t aPos, bool aUp);
 
 private:
   // Where the line of segment aIndex starts on screen, pixels from the text
@@ -116,6 +133,9 @@ private:
   // Micrometres of the layout to screen pixels of the turned frame, along
   // the line of segment aIndex.
   float LineXPixels(const TKVNDraw& aDraw, std::size_t aIndex, std::int64_t aX);
+  // The caret position of the line starting at segment aFirst nearest to
+  // x pixels along it.
+  std::int32_t NearestOnLine(const TKVNDraw& aDraw, std::size_t aFirst, float aX);
 };
 
 class TKVNPolyText final : public TKVNCalcMeasured<TKVNBasePoly> {

@@ -354,3 +354,51 @@ for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
   EXPECT_EQ(cells, 10);
   EXPECT_FALSE(inked(2, 0));
 }
+
+TEST(Program, EditsATextInPlaceAndSavesIt)
+{
+  std::string missing;
+  if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is missing";
+  const QString program = QStringLiteral(OSTRELLE_PROGRAM);
+  ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
+
+  // The text tool places a text at (20, 20) mm; a click in the empty corner
+  // ends that; a double click on the text edits it in place, a word is
+  // typed, a click away ends the edit, and Ctrl+S saves.
+  const TClicks clicks = WorkOutClicks(20000, 20000, 2000, 2000, QStringLiteral("ButText"));
+  const QString out = TempPath(QStringLiteral("program/text.eti"));
+  QDir().mkpath(QFileInfo(out).absolutePath());
+  QFile::remove(out);
+  const QPoint inText = clicks.First + QPoint(4, 4);
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+xdotool mousemove --window "$WID" $4 click 1
+xdotool mousemove --window "$WID" $5 click 1
+sleep 0.3
+xdotool mousemove --window "$WID" $6 click 1
+sleep 0.3
+xdotool mousemove --window "$WID" $7 click --repeat 2 --delay 80 1
+sleep 0.3
+xdotool type --delay 20 "Word"
+xdotool mousemove --window "$WID" $6 click 1
+sleep 0.3
+xdotool key ctrl+s
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
+[ -s "$3" ] || { echo "not saved"; exit 4; }
+)sh");
+  const auto [code, log] =
+      RunOnDisplay(script, {EmptyDataFolder(QStringLiteral("program-text")), out, Point(clicks.Tool),
+                            Point(clicks.First), Point(clicks.Second), Point(inText)});
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  TKorvaneFMX doc;
+  doc.LoadFromFile(out);
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  TKVNBaseItem* item = doc.GetItem(1);
+  ASSERT_EQ(item->ItemType(), TZORItemType::itText);
+  EXPECT_TRUE(item->GetKindText(2).contains(QLatin1String("Word"))) << item->GetKindText(2).toStdString();
+}

@@ -137,6 +137,13 @@ public:
   QString GetText() override { return fText; }
   TZORSPoint Position(const TKVNBaseDraw& drw) override;
   TAlphaColor FAColor() override { return fColor; }
+  // Index 2 is the text as stored (a rich text's markup), for the undo of an
+  // in-place edit.
+  QString GetKindText(std::uint16_t aIndex) override { return aIndex == 2 ? fText : QString(); }
+  void SetKindText(std::uint16_t aIndex, const QString& aValue) override
+  {
+    if (aIndex == 2) SetText(aValue);
+  }
 
   // ------------------------------------------------------------ item operations
 

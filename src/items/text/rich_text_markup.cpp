@@ -20,6 +20,7 @@ struct TToken {
   bool Closing = false;
   QString Name;   // upper case
   QString Value;  // as written
+  QChar Char;     // the character a Char token stands for
 };
 
 bool IsLineEnd(QChar c)
@@ -33,6 +34,7 @@ TToken ReadToken(const QString& aText, qsizetype aPos)
   const QChar c = aText.at(aPos);
   TToken t;
   t.Pos = aPos;
+  t.Char = c;
   if (IsLineEnd(c)) {
     t.Kind = TTokenKind::Break;
     if (aPos + 1 < n && IsLineEnd(aText.at(aPos + 1)) && aText.at(aPos + 1) != c) t.Len = 2;
@@ -58,6 +60,11 @@ TToken ReadToken(const QString& aText, qsizetype aPos)
   }
   if (i < n) ++i;  // the closing ">"
   t.Len = i - aPos;
+  // "<LT>" is the escape of a literal "<": one character of text.
+  if (!t.Closing && t.Name == QLatin1String("LT") && t.Len == 4 && aText.at(i - 1) == QLatin1Char('>')) {
+    t.Kind = TTokenKind::Char;
+    t.Char = QLatin1Char('<');
+  }
   return t;
 }
 
@@ -282,7 +289,7 @@ void ParseMarkup(const QString& aText, const TRichTextDefaults& aDefaults, bool 
     const TToken t = ReadToken(aText, pos);
     pos += t.Len;
     switch (t.Kind) {
-      case TTokenKind::Char: pending += aText.at(t.Pos); break;
+      case TTokenKind::Char: pending += t.Char; break;
       case TTokenKind::Break:
         if (aIgnoreNewLines) break;
         add(pending, true);
@@ -411,6 +418,24 @@ void LayoutSegments(const TRichTextParsedSegments& aSegments, const TRichTextFor
 }
 
 // ---------------------------------------------------------------- plain text and positions
+
+std::vector<TRichCharSpan> RichCharSpans(const QString& aMarkup)
+{
+  std::vector<TRichCharSpan> spans;
+  for (qsizetype pos = 0; pos < aMarkup.size();) {
+    const TToken t = ReadToken(aMarkup, pos);
+    pos += t.Len;
+    if (PlainWidth(t) != 0)
+      spans.push_back({static_cast<std::int32_t>(t.Pos), static_cast<std::int32_t>(t.Pos + t.Len)});
+  }
+  return spans;
+}
+
+QString EscapeMarkupText(const QString& aText)
+{
+  QString out = aText;
+  return out.replace(QLatin1Char('<'), QLatin1String("<LT>"));
+}
 
 QString RichPlainText(const TRichTextParsedSegments& aSegments)
 {

@@ -5,8 +5,9 @@
 // millimetres, more are micrometres) and the text and background colours
 // (":" and "=" alike); each style tag has its closing form, which restores
 // the format before the most recent opening tag. "<L>", "<C>", "<R>" align
-// the line; "<BR>" and raw line breaks end it. There is no way to write a
-// literal "<"; a ">" outside a tag is ordinary text. Tag names are read
+// the line; "<BR>" and raw line breaks end it. "<LT>" writes a literal "<"
+// (EscapeMarkupText makes any text safe to splice into markup); a ">"
+// outside a tag is ordinary text. Tag names are read
 // without regard to case; unknown tags are dropped.
 //
 // Here: the normal form stored by the rich-text item, the parser into a table
@@ -135,6 +136,18 @@ void LayoutSegments(const TRichTextParsedSegments& aSegments, const TRichTextFor
                     const TRichTextMeasure& aMeasure, TZORHorzAlign aDefaultAlign, float aInterline,
                     std::int32_t aDefaultLineHeight, std::int64_t aMaxHeight, std::int64_t aMaxWidth,
                     TRichTextDrawSegments& aDrawSegments);
+
+// The text with every "<" written as "<LT>", so that spliced into markup it
+// stays text and never opens a tag.
+QString EscapeMarkupText(const QString& aText);
+
+// Where each plain character stands in the markup: the start and end of the
+// markup it is read from (a character, a raw line break, "<BR>" or "<LT>").
+struct TRichCharSpan {
+  std::int32_t Start = 0;
+  std::int32_t End = 0;
+};
+std::vector<TRichCharSpan> RichCharSpans(const QString& aMarkup);
 
 // The runs joined, a line feed after each that ends a line.
 QString RichPlainText(const TRichTextParsedSegments& aSegments);

@@ -1,0 +1,429 @@
+// Texts edited in place on the canvas: the edit session of one item, the
+// keys and the clipboard while typing, the caret from the pointer, the
+// double-click word and the rich-text toolbar's commands.
+//
+// Every keystroke writes the item at once, so that it draws and lays out as
+// it will be, but records nothing; when the edit ends, a text that changed
+// is put back and set again inside one batch, which makes the whole edit
+// one undo step.
+
+#include "editor/back_editor.h"
+
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/undo.h"
+#include "editor/editor.h"
+#include "editor/sel_font_size.h"
+#include "editor/settings_dialog.h"
+#include "foundation/act.h"
+#include "foundation/interfaces.h"
+#include "items/text/rich_text_commands.h"
+#include "render/draw.h"
+#include "render/text_renderers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace {
+
+// Typing goes to the edited text: while the text tool edits the text it
+// placed, or while a text is edited in place.
+bool TypingIntoText()
+{
+  return TAct::CurAction == TZOREdAction::eaEdText ||
+         (TAct::CurAction == TZOREdAction::eaText && TAct::State == TZOREdState::edEditing);
+}
+
+bool IsTextKind(const TKVNBaseItem& aItem)
+{
+  const TZORItemType t = aItem.ItemType();
+  return t == TZORItemType::itText || t == TZORItemType::itPara || t == TZORItemType::itRichText;
+}
+
+// The document records no undo command while it lives.
+class TUnrecorded {
+public:
+  explicit TUnrecorded(TKVNBaseLabel& aDoc) : fDoc(aDoc), fSaved(aDoc.Options())
+  {
+    TKorvaneOptions quiet = fSaved;
+    quiet.Exclude(TKorvaneOption::loUndoRedo);
+    fDoc.SetOptions(quiet);
+  }
+  ~TUnrecorded() { fDoc.SetOptions(fSaved); }
+  TUnrecorded(const TUnrecorded&) = delete;
+  TUnrecorded& operator=(const TUnrecorded&) = delete;
+
+private:
+  TKVNBaseLabel& fDoc;
+  TKorvaneOptions fSaved;
+};
+
+// A batch closed in every case.
+class TBatch {
+public:
+  explicit TBatch(TKVNBaseLabel& aDoc) : fDoc(aDoc) { fDoc.BeginUpdate(true); }
+  ~TBatch() { fDoc.EndUpdate(); }
+  TBatch(const TBatch&) = delete;
+  TBatch& operator=(const TBatch&) = delete;
+
+private:
+  TKVNBaseLabel& fDoc;
+};
+
+// A typed character: a letter, a digit, punctuation, a symbol or the space.
+bool IsTypedText(const QString& aText)
+{
+  return !aText.isEmpty() && std::all_of(aText.begin(), aText.end(), [](QChar c) {
+    return c.isLetterOrNumber() || c.isPunct() || c.isSymbol() || c == QLatin1Char(' ');
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the session
+
+TKVNBaseItem* TKVNBackEditor::EditedItem() const
+{
+  TKVNBaseLabel* doc = Doc();
+  TKVNBaseItem* item = doc ? doc->Select() : nullptr;
+  return item && fEditID >= 0 && item->InID() == fEditID ? item : nullptr;
+}
+
+bool TKVNBackEditor::BeginTextEditing()
+{
+  TKVNBaseLabel* doc = Doc();
+  TKVNBaseItem* item = doc ? doc->Select() : nullptr;
+  if (item && item->InID() == fEditID) {
+    // The same item again: the edit goes on, the caret to the end.
+    fTextEdit.Start(fTextEdit.Rich(), fTextEdit.Value());
+    TextEdited();
+    return true;
+  }
+  EndTextEditing();
+  if (!item || !IsTextKind(*item)) return false;
+  fEditID = item->InID();
+  fEditOriginal = item->GetKindText(2);
+  // A rich text is edited on its markup and shows its plain text.
+  fTextEdit.Start(item->ItemType() == TZORItemType::itRichText, fEditOriginal);
+  TextEdited();
+  return true;
+}
+
+void TKVNBackEditor::EndTextEditing()
+{
+  if (fEditID < 0 || fEditEnding) return;
+  const std::int32_t id = fEditID;
+  fEditID = -1;
+  TKVNBaseLabel* doc = Doc();
+  TKVNBaseItem* item = doc ? doc->SearchItem(id, false) : nullptr;
+  if (!item) return;
+  const QString edited = item->GetKindText(2);
+  if (edited == fEditOriginal) return;
+  fEditEnding = true;
+  {
+    TUnrecorded quiet(*doc);
+    item->SetKindText(2, fEditOriginal);
+  }
+  {
+    TBatch batch(*doc);
+    TKVNTxtCmd::AddCommand(*item, 2);
+    item->SetKindText(2, edited);
+  }
+  fEditEnding = false;
+}
+
+void TKVNBackEditor::TextEdited()
+{
+  fDrw->aTxt = fTextEdit.Text();
+  fDrw->aPos = fTextEdit.Pos;
+  fDrw->aSelStart = fTextEdit.SelStart;
+  fDrw->aSelEnd = fTextEdit.SelEnd;
+  update();
+}
+
+void TKVNBackEditor::WriteEditedText()
+{
+  TKVNBaseLabel* doc = Doc();
+  TKVNBaseItem* item = EditedItem();
+  if (!doc || !item) return;
+  {
+    TUnrecorded quiet(*doc);
+    TBatch batch(*doc);
+    item->SetKindText(2, fTextEdit.Value());
+  }
+  // The stored markup is in its normal form; the plain text is the same.
+  if (fTextEdit.Rich()) fTextEdit.SetMarkup(item->GetKindText(2));
+  doc->UpdateEditing(true);
+  TextEdited();
+}
+
+// ---------------------------------------------------------------- keys and clipboard
+
+bool TKVNBackEditor::event(QEvent* aEvent)
+{
+  // A shortcut (undo, redo) acts on the document: the edit is written
+  // first, so that it is one step of the history like any other.
+  if (aEvent->type() == QEvent::ShortcutOverride && TypingIntoText() && EditedItem()) {
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    const int k = key->key();
+    const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+    const bool modifierOnly = k == Qt::Key_Control || k == Qt::Key_Shift || k == Qt::Key_Alt || k == Qt::Key_Meta;
+    if (modifierOnly) return QWidget::event(aEvent);
+    if (!key->modifiers().testFlag(Qt::ControlModifier) || k == Qt::Key_V || arrow) {
+      // Typing, the caret keys and the text's own paste belong to the edit.
+      if (k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_F8 && k != Qt::Key_F9) {
+        key->accept();
+        return true;
+      }
+    } else {
+      EndTextEditing();
+    }
+  }
+  return QWidget::event(aEvent);
+}
+
+bool TKVNBackEditor::TextKey(QKeyEvent* aEvent)
+{
+  TKVNBaseLabel* doc = Doc();
+  if (!doc || !TypingIntoText() || !doc->Editable()) return false;
+  if (!EditedItem() && !BeginTextEditing()) return false;
+  const int key = aEvent->key();
+  const bool shift = aEvent->modifiers().testFlag(Qt::ShiftModifier);
+  const bool ctrl = aEvent->modifiers().testFlag(Qt::ControlModifier);
+  const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+  if (ctrl) {
+    if (key == Qt::Key_V) {
+      PasteText();
+      return true;
+    }
+    if (!arrow || doc->SelectionCount() > 1) return false;
+  }
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_F8 || key == Qt::Key_F9) return false;
+
+  using textedit::TEditKey;
+  TEditKey k = TEditKey::ekOther;
+  switch (key) {
+    case Qt::Key_Left: k = TEditKey::ekLeft; break;
+    case Qt::Key_Right: k = TEditKey::ekRight; break;
+    case Qt::Key_Up: k = TEditKey::ekUp; break;
+    case Qt::Key_Down: k = TEditKey::ekDown; break;
+    case Qt::Key_Backspace: k = TEditKey::ekBackspace; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: k = TEditKey::ekEnter; break;
+    case Qt::Key_Delete: k = TEditKey::ekDelete; break;
+    default: break;
+  }
+  if (k == TEditKey::ekOther) {
+    if (!ctrl && IsTypedText(aEvent->text()) && fTextEdit.Insert(aEvent->text())) WriteEditedText();
+    return true;
+  }
+  TKVNBaseItem* item = EditedItem();
+  auto* rich = dynamic_cast<TKVNRichText*>(item);
+  const textedit::TVerticalMove vertical = [this, rich](std::int32_t aPos, bool aUp) {
+    return rich ? rich->CaretVertical(*fDrw, aPos, aUp) : aPos;
+  };
+  using textedit::TKeyResult;
+  switch (fTextEdit.Key(k, shift, ctrl, vertical)) {
+    case TKeyResult::krNone: break;
+    case TKeyResult::krMoved:
+      doc->UpdateEditing(true);
+      TextEdited();
+      break;
+    case TKeyResult::krChanged: WriteEditedText(); break;
+    case TKeyResult::krEndEdit:
+      EndTextEditing();
+      doc->ClearSelection(true);
+      unsetCursor();
+      TAct::Reset();
+      update();
+      break;
+    case TKeyResult::krDeleteItem:
+      EndTextEditing();
+      doc->DeleteSelection();
+      doc->ResetAction();
+      update();
+      break;
+  }
+  return true;
+}
+
+void TKVNBackEditor::PasteText()
+{
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (!data || !data->hasText() || !EditedItem()) return;
+  if (fTextEdit.Insert(data->text())) WriteEditedText();
+}
+
+// ---------------------------------------------------------------- the pointer
+
+QPointF TKVNBackEditor::ItemPixel(QPointF aCanvasPoint) const
+{
+  const double z = fGeo.ZScale > 0 ? fGeo.ZScale : 1.0;
+  return {(aCanvasPoint.x() - fGeo.OriginX()) / z, (aCanvasPoint.y() - fGeo.OriginY()) / z};
+}
+
+void TKVNBackEditor::PlaceCaret(QPointF aCanvasPoint)
+{
+  TKVNBaseItem* item = EditedItem();
+  if (!item) return;
+  const QPointF p = ItemPixel(aCanvasPoint);
+  std::int32_t pos = static_cast<std::int32_t>(fTextEdit.Text().size());
+  if (auto* text = dynamic_cast<TKVNText*>(item)) {
+    const QPointF local = text->TextFrame(*fDrw).inverted().map(p);
+    pos = text->CaretAt(*fDrw, fTextEdit.Text(), static_cast<float>(local.x()));
+  } else if (auto* rich = dynamic_cast<TKVNRichText*>(item)) {
+    std::int32_t seg = 0;
+    if (!rich->HitTest(*fDrw, rich->AreaFrame(*fDrw).inverted().map(p), pos, seg)) return;
+  }
+  fTextEdit.Select(pos, pos);
+  fTextEdit.ClearSelection();
+  TextEdited();
+}
+
+bool TKVNBackEditor::SelectWordAt(QPointF aCanvasPoint)
+{
+  auto* rich = dynamic_cast<TKVNRichText*>(EditedItem());
+  if (!rich) return false;
+  std::int32_t pos = 0, seg = 0;
+  if (!rich->HitTest(*fDrw, rich->AreaFrame(*fDrw).inverted().map(ItemPixel(aCanvasPoint)), pos, seg)) return false;
+  std::vector<textedit::TWordSegment> words;
+  for (const TRichTextDrawSegment& s : rich->DrawSegments()) words.push_back({s.Text, s.bY, s.PlainPos});
+  std::int32_t start = 0, end = 0;
+  if (!textedit::WordAtSegment(words, seg, start, end)) return false;
+  fTextEdit.Select(start, end);
+  TextEdited();
+  return true;
+}
+
+// ---------------------------------------------------------------- the rich-text toolbar
+
+bool TKVNBackEditor::ApplyMarkupCommand(const std::function<bool(QString&)>& aCommand)
+{
+  TKVNBaseLabel* doc = Doc();
+  if (!doc || doc->Select() == nullptr || doc->Select()->ItemType() != TZORItemType::itRichText) return false;
+  if (!EditedItem() && !BeginTextEditing()) return false;
+  QString markup = fTextEdit.Value();
+  if (!aCommand(markup)) return false;
+  fTextEdit.SetMarkup(markup);
+  WriteEditedText();
+  return true;
+}
+
+void TKVNBackEditor::ApplyFontName(const QString& aName)
+{
+  const std::int32_t s = fTextEdit.SelStart, e = fTextEdit.SelEnd;
+  if (s == e || aName.isEmpty()) return;
+  ApplyMarkupCommand([&](QString& m) {
+    return richcmd::ToggleTag(m, s, e, richcmd::FontNameOpenTag(aName), QStringLiteral("</FN>"));
+  });
+  update();
+}
+
+void TKVNBackEditor::ApplyFontSize(int aSizeMM)
+{
+  const std::int32_t s = fTextEdit.SelStart, e = fTextEdit.SelEnd;
+  if (s == e || aSizeMM <= 0) return;
+  ApplyMarkupCommand([&](QString& m) {
+    return richcmd::ToggleTag(m, s, e, richcmd::FontSizeOpenTag(aSizeMM), QStringLiteral("</FS>"));
+  });
+  update();
+}
+
+void TKVNBackEditor::ShowFontList()
+{
+  QStringList fonts;
+  TKVNBaseLabel* doc = Doc();
+  if (doc && doc->OnGetFontListEvent())
+    doc->OnGetFontListEvent()(doc, fonts);
+  else
+    fonts = QFontDatabase::families();
+  TfSelFont form(this);
+  form.LoadFonts(fonts);
+  connect(&form, &TfSelFont::FontSelected, this, [this](TfSelFont* f) {
+    const QString name = f->GetSelectedFont();
+    if (name.isEmpty()) return;
+    ApplyFontName(name);
+    f->accept();
+  });
+  const QPointF corner = fToolbarRects.size() >= 5 ? fToolbarRects[4].bottomLeft() : QPointF(OriginX(), OriginY());
+  form.move(mapToGlobal(corner.toPoint()));
+  form.exec();
+}
+
+void TKVNBackEditor::ShowSizeList()
+{
+  TfSelSize form(this);
+  form.LoadSizes();
+  connect(&form, &TfSelSize::SizeSelected, this, [this](TfSelSize* f) {
+    const int size = f->GetSelectedSize();
+    if (size <= 0) return;
+    ApplyFontSize(size);
+    f->accept();
+  });
+  const QPointF corner = fToolbarRects.size() >= 6 ? fToolbarRects[5].bottomLeft() : QPointF(OriginX(), OriginY());
+  form.move(mapToGlobal(corner.toPoint()));
+  form.exec();
+}
+
+bool TKVNBackEditor::ToolbarClick(float x, float y)
+{
+  if (!fToolbarVisible || fToolbarRects.empty()) return false;
+  const auto hit = std::find_if(fToolbarRects.begin(), fToolbarRects.end(),
+                                [&](const QRectF& r) { return r.contains(QPointF(x, y)); });
+  if (hit == fToolbarRects.end()) return false;
+  const int button = static_cast<int>(hit - fToolbarRects.begin());
+  TKVNBaseLabel* doc = Doc();
+  auto* rich = doc ? dynamic_cast<TKVNRichText*>(doc->Select()) : nullptr;
+  if (rich) {
+    if (!EditedItem()) BeginTextEditing();
+    const std::int32_t s = fTextEdit.SelStart, e = fTextEdit.SelEnd, pos = fTextEdit.Pos;
+    const auto toggle = [&](const char* aOpen, const char* aClose) {
+      ApplyMarkupCommand([&](QString& m) {
+        return richcmd::ToggleTag(m, s, e, QLatin1String(aOpen), QLatin1String(aClose));
+      });
+    };
+    const auto align = [&](int aAlign) {
+      ApplyMarkupCommand([&](QString& m) { return richcmd::SetLineAlign(m, pos, aAlign); });
+    };
+    switch (button) {
+      case 0: doc->DoDblClick(); break;
+      case 1: toggle("<B>", "</B>"); break;
+      case 2: toggle("<I>", "</I>"); break;
+      case 3: toggle("<U>", "</U>"); break;
+      case 4:
+        if (s == e) doc->DoDblClick();
+        else ShowFontList();
+        break;
+      case 5:
+        if (s == e) doc->DoDblClick();
+        else ShowSizeList();
+        break;
+      case 6: {
+        if (s == e) break;
+        // The colour of the text at the selection's start.
+        TAlphaColor color = rich->FontColor();
+        std::int32_t seg = 0, offset = 0;
+        if (rich->GetSegmentAtPlainPos(std::min(s, e), seg, offset)) {
+          const std::int32_t idx = rich->DrawSegments()[static_cast<std::size_t>(seg)].FormatIdx;
+          if (idx >= 0 && static_cast<std::size_t>(idx) < rich->Formats().size()) color = rich->FormatAt(idx).FontColor;
+        }
+        const TColorChooser choose = fColorChooser ? fColorChooser : TColorChooser(ChooseColorWithDialog);
+        if (choose(this, color))
+          ApplyMarkupCommand([&](QString& m) { return richcmd::ApplyColorTag(m, s, e, color, QStringLiteral("FC")); });
+        break;
+      }
+      case 7: align(0); break;
+      case 8: align(1); break;
+      case 9: align(2); break;
+      default: break;
+    }
+  }
+  update();
+  return true;
+}

@@ -1,0 +1,337 @@
+// Texts edited in place on the surface with real mouse and key events:
+// typing, caret moves, selection, Backspace, Enter, Esc, paste, the double
+// click word, the rich-text toolbar, and the document and its undo history
+// afterwards. Also the font and size lists of the toolbar.
+
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "document/measure.h"
+#include "editor/back_editor.h"
+#include "editor/editor.h"
+#include "editor/sel_font_size.h"
+#include "foundation/act.h"
+#include "foundation/interfaces.h"
+#include "items/text/rich_text_markup.h"
+#include "render/canvas.h"
+#include "render/draw.h"
+#include "render/text_renderers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QTest>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kFont = QStringLiteral("DejaVu Sans");
+
+class TextInPlace : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    TAct::Reset();
+    doc = std::make_unique<TKorvaneFMX>();
+    doc->Measure()->SetPaperSizeMM(100, 60);
+    doc->Measure()->SetLabelSizeMM(100, 60);
+    surface = std::make_unique<TKVNEditor>();
+    surface->resize(900, 600);
+    surface->show();
+    surface->SetKorvane(doc.get());
+    surface->SetOptions(kDefaultEditorOptions |
+                        TZOREditorOptions{TZOREditorOption::eoEditOnDblClick, TZOREditorOption::eoRichToolbar});
+    b = surface->BackEditor();
+  }
+  void TearDown() override
+  {
+    surface.reset();
+    doc.reset();
+    TAct::Reset();
+  }
+
+  TKVNRichText* AddRich(const QString& aMarkup)
+  {
+    doc->BeginUpdate(true);
+    auto* rich = dynamic_cast<TKVNRichText*>(doc->AddBaseRichText(10000, 10000, 70000, 30000));
+    rich->SetFontName(kFont);
+    rich->SetRichTextValue(aMarkup);
+    doc->EndUpdate();
+    doc->ClearSelection(true);
+    b->grab();
+    return rich;
+  }
+  TKVNText* AddText(const QString& aText)
+  {
+    doc->BeginUpdate(true);
+    auto* text = dynamic_cast<TKVNText*>(doc->AddBaseText(10000, 20000));
+    text->SetFontName(kFont);
+    text->SetText(aText);
+    doc->EndUpdate();
+    doc->ClearSelection(true);
+    b->grab();
+    return text;
+  }
+
+  // The canvas point of a plain position of a rich text, half way down its
+  // caret.
+  QPoint RichPoint(TKVNRichText& aRich, int aPos)
+  {
+    QLineF caret;
+    EXPECT_TRUE(aRich.CaretPixels(b->Drw(), aPos, caret));
+    const QPointF p = aRich.AreaFrame(b->Drw()).map(QPointF(caret.x1(), (caret.y1() + caret.y2()) / 2));
+    const double z = b->Geo().ZScale;
+    return QPoint(static_cast<int>(std::lround(p.x() * z + b->OriginX())),
+                  static_cast<int>(std::lround(p.y() * z + b->OriginY())));
+  }
+  // A point of the label's empty corner.
+  QPoint Away() const { return QPoint(b->OriginX() + 5, b->OriginY() + 5); }
+
+  void Click(QPoint p)
+  {
+    QTest::mouseMove(b, p);
+    QTest::mousePress(b, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, p);
+  }
+  void DoubleClick(QPoint p)
+  {
+    Click(p);
+    QTest::mouseDClick(b, Qt::LeftButton, {}, p);
+  }
+  void Key(Qt::Key aKey, Qt::KeyboardModifiers aMods = {}) { QTest::keyClick(b, aKey, aMods); }
+
+  std::unique_ptr<TKorvaneFMX> doc;
+  std::unique_ptr<TKVNEditor> surface;
+  TKVNBackEditor* b = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TextInPlace, TextTypedMovedDeletedAndUndoneInOneStep)
+{
+  TKVNText* text = AddText(QStringLiteral("ab"));
+  const TZORPto p1 = text->GetPoint(1);
+  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+  DoubleClick(at);
+  ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+  ASSERT_EQ(b->EditedItem(), text);
+
+  Key(Qt::Key_End);  // means nothing here
+  QTest::keyClicks(b, QStringLiteral("cd"));
+  EXPECT_EQ(text->GetText(), b->TextEdit().Text());
+  const int afterTyping = b->TextEdit().Pos;
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Escape);  // nothing
+  EXPECT_EQ(b->TextEdit().Pos, afterTyping - 2);
+  const QString edited = text->GetText();
+  EXPECT_EQ(edited.size(), 3);
+  EXPECT_TRUE(edited.contains(QLatin1Char('d')));
+
+  // Clicking away ends the edit: the text stays, one undo brings back "ab".
+  Click(Away());
+  EXPECT_EQ(text->GetText(), edited);
+  EXPECT_EQ(b->EditedItem(), nullptr);
+  doc->Undo();
+  EXPECT_EQ(dynamic_cast<IZORText*>(doc->GetItem(1))->GetText(), QStringLiteral("ab"));
+  doc->Redo();
+  EXPECT_EQ(dynamic_cast<IZORText*>(doc->GetItem(1))->GetText(), edited);
+}
+
+TEST_F(TextInPlace, EnterEndsATextEditAndDeleteRemovesTheItem)
+{
+  TKVNText* text = AddText(QStringLiteral("ab"));
+  const TZORPto p1 = text->GetPoint(1);
+  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+  Click(at);
+  ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+  QTest::keyClicks(b, QStringLiteral("x"));
+  Key(Qt::Key_Return);
+  EXPECT_EQ(text->GetText(), QStringLiteral("abx"));
+  EXPECT_EQ(doc->SelectionCount(), 0);
+  EXPECT_EQ(TAct::CurAction, TZOREdAction::eaSelection);
+
+  Click(at);
+  ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(doc->ItemsCount(), 0);
+  doc->Undo();
+  ASSERT_EQ(doc->ItemsCount(), 1);
+  EXPECT_EQ(dynamic_cast<IZORText*>(doc->GetItem(1))->GetText(), QStringLiteral("abx"));
+}
+
+// The caret a click places agrees with Qt's own hit test on the same font.
+TEST_F(TextInPlace, ClickPlacesTheCaretWhereQtWould)
+{
+  const QString s = QStringLiteral("Wide iiii MMM");
+  TKVNText* text = AddText(s);
+  const TZORPto p1 = text->GetPoint(1);
+  Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+  ASSERT_EQ(b->EditedItem(), text);
+  b->grab();
+  // Qt lays the text out in the font the surface measures with, at its
+  // 1000-pixel reference size.
+  QTextLayout layout(s, MakeQFont(kFont, 1000, false, false, 96), const_cast<QPaintDevice*>(&Reference96Device()));
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  const double width1000 = line.naturalTextWidth();
+  float offsetEnd = 0, height = 0;
+  b->Drw().aTxt = s;
+  b->Drw().aPos = static_cast<std::int32_t>(s.size());
+  text->CaretGeometry(b->Drw(), offsetEnd, height);
+  ASSERT_GT(offsetEnd, 10);
+  const double k = offsetEnd / width1000;
+  // Probes a quarter of a character either side of each character's middle,
+  // clear of the rounding of the caret offset above.
+  for (int i = 0; i < s.size(); ++i) {
+    const double l = line.cursorToX(i), r = line.cursorToX(i + 1);
+    for (const double x : {l + (r - l) * 0.25, l + (r - l) * 0.75}) {
+      const int expected = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+      EXPECT_EQ(text->CaretAt(b->Drw(), s, static_cast<float>(x * k)), expected) << i << " at " << x;
+    }
+  }
+  EXPECT_EQ(text->CaretAt(b->Drw(), s, -3), 0);
+  EXPECT_EQ(text->CaretAt(b->Drw(), s, static_cast<float>(width1000 * k + 20)), s.size());
+
+  // Through the surface: a click a quarter into the fifth character puts
+  // the caret before it.
+  const QPointF local(line.cursorToX(4) * k + (line.cursorToX(5) - line.cursorToX(4)) * k * 0.25, height / 2);
+  const QPointF item = text->TextFrame(b->Drw()).map(local);
+  const double z = b->Geo().ZScale;
+  const QPoint at(static_cast<int>(std::lround(item.x() * z + b->OriginX())),
+                  static_cast<int>(std::lround(item.y() * z + b->OriginY())));
+  Click(at);
+  EXPECT_EQ(b->TextEdit().Pos, 4);
+}
+
+TEST_F(TextInPlace, RichTextDoubleClickTypeBreakPasteAndUndo)
+{
+  const QString original = QStringLiteral("<B>one</B> two");
+  TKVNRichText* rich = AddRich(original);
+  ASSERT_FALSE(rich->DrawSegments().empty());
+
+  // A double click inside "two" selects it; typing replaces it.
+  DoubleClick(RichPoint(*rich, 5));
+  ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+  // The surface shows and counts in the plain text, never the markup.
+  EXPECT_EQ(b->Drw().aTxt, QStringLiteral("one two"));
+  EXPECT_EQ(std::min(b->TextEdit().SelStart, b->TextEdit().SelEnd), 4);
+  EXPECT_EQ(std::max(b->TextEdit().SelStart, b->TextEdit().SelEnd), 7);
+  QTest::keyClicks(b, QStringLiteral("X<B>"));
+  EXPECT_EQ(rich->GetPlainText(), QStringLiteral("one X<B>"));
+  for (const TRichTextDrawSegment& s : rich->DrawSegments())
+    if (s.Text.contains(QLatin1Char('X'))) EXPECT_FALSE(rich->FormatAt(s.FormatIdx).Bold);
+
+  // Enter breaks the line; the caret goes down with it.
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(rich->GetPlainText(), QStringLiteral("one X<\n"));
+  Key(Qt::Key_Up);
+  EXPECT_LE(b->TextEdit().Pos, 3);
+
+  // A paste goes in at the caret as text.
+  QApplication::clipboard()->setText(QStringLiteral("<I>z"));
+  const int before = b->TextEdit().Pos;
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(b->TextEdit().Pos, before + 4);
+  EXPECT_TRUE(rich->GetPlainText().contains(QLatin1String("<I>z")));
+
+  // The whole edit is one step of the history.
+  Click(Away());
+  EXPECT_EQ(b->EditedItem(), nullptr);
+  doc->Undo();
+  EXPECT_EQ(dynamic_cast<TKVNBaseRichText*>(doc->GetItem(1))->GetRichText(), original);
+}
+
+TEST_F(TextInPlace, RichTextToolbarCommands)
+{
+  TKVNRichText* rich = AddRich(QStringLiteral("one two<BR>three"));
+  DoubleClick(RichPoint(*rich, 1));
+  ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+  b->grab();
+  ASSERT_TRUE(b->ToolbarVisible());
+  const auto press = [&](int aButton) { Click(b->ToolbarRects()[aButton].center().toPoint()); };
+
+  press(1);  // B over "one"
+  EXPECT_EQ(rich->GetRichText(), QStringLiteral("<B>one</B> two<BR>three"));
+  press(1);
+  EXPECT_EQ(rich->GetRichText(), QStringLiteral("one two<BR>three"));
+
+  b->SetColorChooser([](QWidget*, TAlphaColor& aColor) {
+    EXPECT_EQ(aColor & 0xFFFFFFu, 0u);  // the text's black
+    aColor = 0xFF102030;
+    return true;
+  });
+  press(6);
+  EXPECT_EQ(rich->GetRichText(), QStringLiteral("<FC:102030>one</FC> two<BR>three"));
+  b->SetColorChooser([](QWidget*, TAlphaColor&) { return false; });
+  press(6);  // cancelled: nothing changes
+  EXPECT_EQ(rich->GetRichText(), QStringLiteral("<FC:102030>one</FC> two<BR>three"));
+
+  b->ApplyFontSize(6);
+  EXPECT_TRUE(rich->GetRichText().startsWith(QLatin1String("<FS:6000>")) ||
+              rich->GetRichText().contains(QLatin1String("<FS:6000>")));
+
+  // "C" centres the caret's line only.
+  Click(RichPoint(*rich, 10));
+  ASSERT_EQ(b->EditedItem(), rich);
+  press(8);
+  EXPECT_TRUE(rich->GetRichText().endsWith(QLatin1String("<BR><C>three</C>")));
+
+  // All of it is one step of the history.
+  Click(Away());
+  doc->Undo();
+  EXPECT_EQ(dynamic_cast<TKVNBaseRichText*>(doc->GetItem(1))->GetRichText(), QStringLiteral("one two<BR>three"));
+}
+
+TEST_F(TextInPlace, StyleButtonsWithoutASelectionChangeNothing)
+{
+  TKVNRichText* rich = AddRich(QStringLiteral("ab"));
+  DoubleClick(RichPoint(*rich, 1));
+  b->grab();
+  ASSERT_TRUE(b->ToolbarVisible());
+  const QRectF bold = b->ToolbarRects()[1];
+  // Without a selection the style buttons change nothing.
+  Key(Qt::Key_Left);
+  ASSERT_FALSE(b->TextEdit().HasSelection());
+  Click(bold.center().toPoint());
+  EXPECT_EQ(rich->GetRichText(), QStringLiteral("ab"));
+}
+
+TEST(TextInPlaceLists, FontAndSizeLists)
+{
+  TfSelFont fonts;
+  fonts.LoadFonts({});
+  EXPECT_EQ(fonts.GetSelectedFont(), QString());
+  int raised = 0;
+  QObject::connect(&fonts, &TfSelFont::FontSelected, [&](TfSelFont* f) {
+    ++raised;
+    EXPECT_EQ(f, &fonts);
+  });
+  fonts.LoadFonts({QStringLiteral("A"), QStringLiteral("B")});
+  EXPECT_EQ(raised, 0);
+  EXPECT_EQ(fonts.GetSelectedFont(), QStringLiteral("A"));
+  fonts.show();
+  QListWidget* list = fonts.FontListBox();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(fonts.GetSelectedFont(), QStringLiteral("B"));
+
+  TfSelSize sizes;
+  EXPECT_EQ(sizes.GetSelectedSize(), 0);
+  sizes.LoadSizes();
+  sizes.LoadSizes();
+  QListWidget* s = sizes.SizeListBox();
+  ASSERT_EQ(s->count(), 12);
+  EXPECT_EQ(s->item(0)->text(), QStringLiteral("4 mm"));
+  EXPECT_EQ(s->item(11)->text(), QStringLiteral("15 mm"));
+  EXPECT_EQ(sizes.GetSelectedSize(), 0);
+  s->setCurrentRow(2);
+  EXPECT_EQ(sizes.GetSelectedSize(), 6);
+}
