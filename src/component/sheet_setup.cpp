@@ -78,10 +78,6 @@ TKVNSketch LayOutSketch(const TKVNSketchInput& aIn)
   return out;
 }
 
-TKVNUpdateScope::TKVNUpdateScope(TKVNBaseLabel& aDoc) : fDoc(aDoc) { fDoc.BeginUpdate(true); }
-
-TKVNUpdateScope::~TKVNUpdateScope() { fDoc.EndUpdate(); }
-
 namespace {
 std::int32_t Count(double aValue) { return num::Round32(aValue); }
 TPrinterOrientation Orientation(bool aPortrait)

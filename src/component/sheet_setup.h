@@ -8,6 +8,7 @@
 // scope object: a setter that raises leaves the values set before it (the
 // sheet setters keep their own limits) and never leaves the batch open.
 
+#include "document/item_record_cmd.h"
 #include "foundation/enums.h"
 #include "foundation/types.h"
 
@@ -110,14 +111,3 @@ void ApplyBackMargins(TKVNBaseLabel& aDoc, std::int32_t aLayer, const TKVNBackMa
 // Pixels at 96 dpi of a length in micrometres, rounded.
 std::int32_t PixelsAt96(std::int64_t aMicrometres);
 
-// Holds a batch of the document open for its lifetime.
-class TKVNUpdateScope {
-public:
-  explicit TKVNUpdateScope(TKVNBaseLabel& aDoc);
-  ~TKVNUpdateScope();
-  TKVNUpdateScope(const TKVNUpdateScope&) = delete;
-  TKVNUpdateScope& operator=(const TKVNUpdateScope&) = delete;
-
-private:
-  TKVNBaseLabel& fDoc;
-};

@@ -19,7 +19,7 @@ class TKVNBaseLabel;
 // BeginUpdate on construction, EndUpdate however the scope is left.
 class TKVNUpdateScope {
 public:
-  TKVNUpdateScope(TKVNBaseLabel& aLabel, bool aPaintOnEnd);
+  explicit TKVNUpdateScope(TKVNBaseLabel& aLabel, bool aPaintOnEnd = true);
   ~TKVNUpdateScope();
   TKVNUpdateScope(const TKVNUpdateScope&) = delete;
   TKVNUpdateScope& operator=(const TKVNUpdateScope&) = delete;
