@@ -11,6 +11,9 @@
 #include "items/geometry/base_link.h"
 #include "items/geometry/flow.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <deque>
 #include <vector>
@@ -65,6 +68,54 @@ TZORTermType TermOf(TZORDiagEdgeArrow a)
     case TZORDiagEdgeArrow::eaFillRhombus: return TZORTermType::ttFillRhombus;
   }
   return TZORTermType::ttNone;
+}
+
+// Node IDs name the boxes. Item IDs are unique in a document whatever their
+// letter case, and the layout's other items keep their kind names (the
+// title "Text1", a link "Link9"): a node ID that differs from another only
+// by case, or that another item's name already holds, leaves its box with
+// its own kind name instead of failing half-way through the drawing. The
+// names in use are kept in one set, so naming stays linear in the items.
+void NameBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*, QString>>& aBoxes)
+{
+  QSet<const TKVNBaseItem*> boxes;
+  for (const auto& [item, id] : aBoxes) boxes.insert(item);
+  QSet<QString> others;
+  for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i)
+    if (const TKVNBaseItem* item = aLabel.GetItem(i); !boxes.contains(item)) others.insert(item->ID().toCaseFolded());
+  // Which boxes take their node's ID; a box that does not keeps its kind
+  // name, which a taken ID must then give up in turn.
+  QHash<QString, std::size_t> owner;
+  std::vector<bool> named(aBoxes.size(), false);
+  for (std::size_t i = 0; i < aBoxes.size(); ++i) {
+    const QString key = aBoxes[i].second.trimmed().toCaseFolded();
+    if (key.isEmpty() || others.contains(key) || owner.contains(key)) continue;
+    owner.insert(key, i);
+    named[i] = true;
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < aBoxes.size(); ++i) {
+      if (named[i]) continue;
+      const auto it = owner.constFind(aBoxes[i].first->ID().toCaseFolded());
+      if (it == owner.constEnd() || *it == i) continue;
+      named[*it] = false;
+      owner.erase(it);
+      changed = true;
+    }
+  }
+  // Uniqueness is settled above; the document's own check would look at
+  // every item for every box.
+  const TKorvaneOptions options = aLabel.Options();
+  aLabel.SetOptions(TKorvaneOptions(options).Exclude(TKorvaneOption::loUniqueID));
+  try {
+    for (std::size_t i = 0; i < aBoxes.size(); ++i)
+      if (named[i]) aBoxes[i].first->SetID(aBoxes[i].second);
+  } catch (...) {
+    aLabel.SetOptions(options);
+    throw;
+  }
+  aLabel.SetOptions(options);
 }
 
 struct TPlaced {
@@ -191,6 +242,7 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   }
 
   std::int64_t right = 0, bottom = 0;
+  std::vector<std::pair<TKVNBaseItem*, QString>> boxes;
   for (std::size_t i = 0; i < n; ++i) {
     TPlaced& p = placed[i];
     const std::int64_t count = perLevel[static_cast<std::size_t>(p.level)];
@@ -206,7 +258,7 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
     TKVNBaseItem* item = aLabel.AddBaseFlow(p.x, p.y, kBoxW, kBoxH, nodes[i].Shape);
     if (nodes[i].HasBackColor)
       if (auto* back = ItemAs<IZORBack>(item)) back->SetBackColor(nodes[i].BackColor);
-    item->SetID(nodes[i].ID);
+    boxes.emplace_back(item, nodes[i].ID);
     if (auto* flow = ItemAs<TKVNBaseFlow>(item)) {
       flow->SetText(nodes[i].Text);
       if (!nodes[i].Text.isEmpty()) {
@@ -272,6 +324,7 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
     AddTextItem(aLabel, labelX, labelY, edge.Text, height, false, true);
   }
 
+  NameBoxes(aLabel, boxes);
   aLabel.Measure()->SetPaperSizeMM(MM(right + kMargin), MM(bottom + kMargin));
 }
 

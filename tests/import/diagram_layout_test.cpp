@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -156,6 +157,23 @@ TEST(FlowLayout, BackEdgesAndUnreachedCycles)
   ExpectBoxes(cycle, {{"R", 10000, 10000}, {"X", 65000, 10000}, {"Y", 120000, 10000}});
   // All nodes on one level: the links join side middles.
   EXPECT_EQ(All<TKVNBaseLink>(cycle)[0]->FromIndex(), 7);
+}
+
+// Item IDs are unique whatever their case: a node whose ID another item
+// already holds keeps its box's own name, and the drawing is made whole.
+TEST(FlowLayout, NodeIdsThatClashKeepTheBoxName)
+{
+  TTestDocument doc;
+  ASSERT_TRUE(LoadDiagramText(doc, "graph TD\nA --> a --> Link1\nb --> B", TZORDiagramFormat::dgMermaid));
+  const std::vector<TKVNBaseFlow*> flows = All<TKVNBaseFlow>(doc);
+  ASSERT_EQ(flows.size(), 5u);
+  EXPECT_EQ(flows[0]->ID(), "A");
+  EXPECT_NE(flows[1]->ID().toLower(), "a");
+  EXPECT_EQ(flows[3]->ID(), "b");
+  QSet<QString> ids;
+  for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) ids.insert(doc.GetItem(i)->ID().toCaseFolded());
+  EXPECT_EQ(ids.size(), static_cast<qsizetype>(doc.ItemsCount()));
+  EXPECT_TRUE(doc.Options().Contains(TKorvaneOption::loUniqueID));
 }
 
 TEST(FlowLayout, FontFitting)
