@@ -638,10 +638,12 @@ void TFMainFMX::OpenDocument()
     Guarded([&] {
       const QString text = ReadDiagramFile(file);
       QStringList notes;
-      if (IsGanttDiagramText(text))
+      if (IsGanttDiagramText(text)) {
         notes << QStringLiteral("Gantt charts cannot be read yet.");
-      else
-        for (const TZORDiagramDiagnostic& d : ParseDiagram(text, format)->Diagnostics()) notes << DiagnosticMessage(d);
+      } else {
+        const std::unique_ptr<TKVNDiagramModel> parsed = ParseDiagram(text, format);
+        for (const TZORDiagramDiagnostic& d : parsed->Diagnostics()) notes << DiagnosticMessage(d);
+      }
       const QString name = QDir::toNativeSeparators(file);
       if (!fLabel->LoadFromDiagramText(text, format)) {
         ShowMessage(QStringLiteral("No drawing was made from %1; the document is unchanged.\n\n%2")

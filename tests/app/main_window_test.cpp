@@ -690,7 +690,7 @@ TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothi
   w.Messages.clear();
 
   // A flowchart with one line that cannot be read: drawn, and the line named.
-  w.OpenFile = write(QStringLiteral("flow.mmd"), "graph LR\nA[Start] -->|go| B[Finish]\nnonsense ~~\n");
+  w.OpenFile = write(QStringLiteral("flow.mmd"), "graph LR\nA[Start] -->|go| B[Finish]\n~~ nonsense\n");
   QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
   ASSERT_EQ(w.Messages.size(), 1);
   EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("MERMAID_UNRECOGNIZED_LINE at line 3")))
