@@ -14,6 +14,7 @@
 #include "editor/editor.h"
 #include "editor/surface_core.h"
 #include "foundation/errors.h"
+#include "import/diagram_model.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -636,6 +637,34 @@ void TFMainFMX::OpenDocument()
   if (!MayDropDocument()) return;
   const QString file = AskOpenFile();
   if (file.isEmpty()) return;
+  // A diagram written as text becomes a drawing in place of the document;
+  // a text that yields nothing leaves the document as it was. Every note of
+  // the reading is shown with its line.
+  if (const TZORDiagramFormat format = DiagramFormatFromFileName(file); format != TZORDiagramFormat::dgAuto) {
+    Guarded([&] {
+      const QString text = ReadDiagramFile(file);
+      QStringList notes;
+      if (IsGanttDiagramText(text)) {
+        notes << QStringLiteral("Gantt charts cannot be read yet.");
+      } else {
+        const std::unique_ptr<TKVNDiagramModel> parsed = ParseDiagram(text, format);
+        for (const TZORDiagramDiagnostic& d : parsed->Diagnostics()) notes << DiagnosticMessage(d);
+      }
+      const QString name = QDir::toNativeSeparators(file);
+      if (!fLabel->LoadFromDiagramText(text, format)) {
+        ShowMessage(QStringLiteral("No drawing was made from %1; the document is unchanged.\n\n%2")
+                        .arg(name, notes.join(QLatin1Char('\n'))));
+        return;
+      }
+      // The drawing is a new, unsaved document: Save asks for its name.
+      MarkUnmodified(QString());
+      fModified = true;
+      setWindowModified(true);
+      if (!notes.isEmpty())
+        ShowMessage(QStringLiteral("%1 was drawn; some lines were not:\n\n%2").arg(name, notes.join(QLatin1Char('\n'))));
+    });
+    return;
+  }
   Guarded([&] {
     fLabel->LoadFromFile(file);
     MarkUnmodified(file);
@@ -785,8 +814,10 @@ void TFMainFMX::closeEvent(QCloseEvent* aEvent)
 
 QString TFMainFMX::AskOpenFile()
 {
+  const QString diagrams = QStringLiteral("Diagram texts (%1)").arg(DiagramFileNamePatterns().join(QLatin1Char(' ')));
   return QFileDialog::getOpenFileName(this, QStringLiteral("Open file"), QString(),
-                                      kDocumentFilter + QStringLiteral(";;") + kJsonFilter);
+                                      kDocumentFilter + QStringLiteral(";;") + kJsonFilter + QStringLiteral(";;") +
+                                          diagrams);
 }
 
 QString TFMainFMX::AskSaveFile()

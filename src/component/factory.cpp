@@ -1,5 +1,7 @@
 #include "component/factory.h"
 
+#include "import/diagram_layout.h"
+
 #include <mutex>
 
 void TKVNFactory::Register()
@@ -8,4 +10,12 @@ void TKVNFactory::Register()
   std::call_once(once, [] { TKVNBaseLabel::RegisterDiagramLoader(&TKVNFactory::LoadDiagram); });
 }
 
-bool TKVNFactory::LoadDiagram(TKVNBaseLabel&, const QString&, TZORDiagramFormat) { return false; }
+bool TKVNFactory::LoadDiagram(TKVNBaseLabel& aOwner, const QString& aText, TZORDiagramFormat aFormat)
+{
+  return LoadDiagramText(aOwner, aText, aFormat);
+}
+
+bool TKVNFactory::LoadMermaid(TKVNBaseLabel& aOwner, const QString& aMermaid)
+{
+  return LoadDiagram(aOwner, aMermaid, TZORDiagramFormat::dgMermaid);
+}

@@ -23,10 +23,11 @@ public:
   // Once per process, at start-up: the diagram loader installed into the
   // document's hook. Later calls do nothing.
   static void Register();
-  // The document's diagram hook: turns diagram text into items. No diagram
-  // notation can be read by this build, so the answer is false and the
-  // document is untouched.
+  // The document's diagram hook: turns diagram text into items, replacing
+  // the document's content only when the text yields a drawing (see
+  // LoadDiagramText). LoadMermaid is the same for the Mermaid-like notation.
   static bool LoadDiagram(TKVNBaseLabel& aOwner, const QString& aText, TZORDiagramFormat aFormat);
+  static bool LoadMermaid(TKVNBaseLabel& aOwner, const QString& aMermaid);
 
   // The document's creator of the same name.
 #define KVN_FACTORY_NAME(Name)                                                      \

@@ -697,6 +697,9 @@ public:
   static void RegisterDiagramLoader(TZORDiagramLoader aLoader);
   // False when no routine is registered.
   bool LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat);
+  // A diagram file (base_label_diagram.cpp): false when it does not exist;
+  // read as UTF-8 or Windows-1252, dgAuto taken from the file name.
+  bool LoadFromDiagram(const QString& aFilename, TZORDiagramFormat aFormat);
 
   // ------------------------------------------------------------ document files
   // The document's own part of the two document forms, the load bracket and

@@ -657,3 +657,85 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
   EXPECT_EQ(inkOf(during), expected);
   EXPECT_EQ(inkOf(shown()), expected);
 }
+
+// A Mermaid-like flowchart opened with the Open command becomes boxes and
+// connectors; printed, every label lies inside its box (pdftotext); saved and
+// read back, the boxes stay. A file with nothing to draw leaves the open
+// document as it was and says why, with the line.
+TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothing)
+{
+  TTestWindow w;
+  w.show();
+  TKorvaneFMX& doc = w.Label();
+  const auto write = [](const QString& aName, const QByteArray& aText) {
+    const QString file = TempPath(aName);
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(aText);
+    return file;
+  };
+
+  // Nothing to draw: the document keeps its rectangle.
+  doc.BeginUpdate(true);
+  doc.AddBaseRectangle(1000, 1000, 5000, 5000);
+  doc.EndUpdate();
+  w.Answer = QMessageBox::Discard;
+  w.OpenFile = write(QStringLiteral("empty.mmd"), "graph TD\nsubgraph One\nend\n");
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  EXPECT_EQ(doc.GetItem(1)->ItemType(), TZORItemType::itRectangle);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_TRUE(w.Messages[0].contains(
+      QStringLiteral("MERMAID_UNSUPPORTED_STATEMENT at line 2: The statement is recognized but is not rendered.")))
+      << w.Messages[0].toStdString();
+  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("DIAGRAM_EMPTY_RESULT")));
+  w.Messages.clear();
+
+  // A flowchart with one line that cannot be read: drawn, and the line named.
+  w.OpenFile = write(QStringLiteral("flow.mmd"), "graph LR\nA[Start] -->|go| B[Finish]\n~~ nonsense\n");
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("MERMAID_UNRECOGNIZED_LINE at line 3")))
+      << w.Messages[0].toStdString();
+  w.Messages.clear();
+  std::vector<TKVNBaseItem*> boxes;
+  int links = 0;
+  for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
+    if (doc.GetItem(i)->ItemType() == TZORItemType::itFlow) boxes.push_back(doc.GetItem(i));
+    if (doc.GetItem(i)->ItemType() == TZORItemType::itLink) ++links;
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(links, 1);
+  EXPECT_EQ(boxes[1]->GetPoint(1).bX, 65000);
+  // A new, unsaved document: Save asks for a name.
+  EXPECT_TRUE(w.windowFilePath().isEmpty());
+  EXPECT_TRUE(w.isWindowModified());
+
+  // Saved and read back.
+  w.SaveFile = TempPath(QStringLiteral("flow.json"));
+  QTest::mouseClick(w.Button(QStringLiteral("ButSave")), Qt::LeftButton);
+  const std::int32_t count = doc.ItemsCount();
+  QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton);
+  w.OpenFile = w.SaveFile;
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(doc.ItemsCount(), count);
+
+  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+  w.PdfFile = TempPath(QStringLiteral("flow.pdf"));
+  QTest::mouseClick(w.Button(QStringLiteral("ButPrintPdf")), Qt::LeftButton);
+  const std::vector<TPdfWord> words = PdfWords(w.PdfFile);
+  const auto boxOf = [](std::int64_t x, std::int64_t y) {
+    const double k = 72.0 / 25400.0;
+    return QRectF(x * k, y * k, 40000 * k, 18000 * k);
+  };
+  const struct {
+    const char* word;
+    QRectF box;
+  } expected[] = {{"Start", boxOf(10000, 10000)}, {"Finish", boxOf(65000, 10000)}};
+  for (const auto& e : expected) {
+    const auto it = std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.Text == e.word; });
+    ASSERT_NE(it, words.end()) << e.word;
+    EXPECT_TRUE(e.box.contains(it->Box)) << e.word;
+  }
+}

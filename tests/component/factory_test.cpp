@@ -224,11 +224,21 @@ TEST(Factory, RadialShoulderPointsAwayFromTheCentre)
   EXPECT_EQ(d1.X[1], -10000);
 }
 
-TEST(Factory, DiagramHookIsInstalledAndReadsNoNotationYet)
+// The component installs the diagram loader: a Mermaid-like flowchart
+// becomes two boxes and their connector; a text with nothing to draw leaves
+// the document alone.
+TEST(Factory, DiagramHookDrawsMermaidLikeTexts)
 {
   TKorvaneFMX doc;
-  EXPECT_FALSE(doc.LoadFromDiagramText(QStringLiteral("graph TD; A-->B"), TZORDiagramFormat::dgMermaid));
+  EXPECT_FALSE(doc.LoadFromDiagramText(QStringLiteral("%% nothing here"), TZORDiagramFormat::dgMermaid));
   EXPECT_EQ(doc.ItemsCount(), 0);
+  ASSERT_TRUE(doc.LoadFromDiagramText(QStringLiteral("graph TD\nA-->B"), TZORDiagramFormat::dgMermaid));
+  ASSERT_EQ(doc.ItemsCount(), 3);
+  EXPECT_EQ(doc.GetItem(1)->ItemType(), TZORItemType::itFlow);
+  EXPECT_EQ(doc.GetItem(3)->ItemType(), TZORItemType::itLink);
+  EXPECT_TRUE(TKVNFactory::LoadMermaid(doc, QStringLiteral("sequenceDiagram\nA->>B: hi")));
+  EXPECT_FALSE(TKVNFactory::LoadMermaid(doc, QStringLiteral("gantt\ntitle x")));
+  EXPECT_GT(doc.ItemsCount(), 3);
 }
 
 TEST(Factory, CodesTakeTheirTextTypeAndLayerColour)

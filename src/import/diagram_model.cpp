@@ -1,0 +1,251 @@
+#include "import/diagram_model.h"
+
+#include "foundation/codepage.h"
+#include "foundation/file_io.h"
+#include "import/diagram_regex.h"
+#include "import/mermaid_parser.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- model
+
+void TKVNDiagramModel::Clear()
+{
+  fNodes.clear();
+  fNodeIndex.clear();
+  fEdges.clear();
+  fParticipants.clear();
+  fSeqEvents.clear();
+  fDiagnostics.clear();
+  fTitle.clear();
+  fKind = TZORDiagramKind::dkFlowChart;
+  fDirection = TZORFlowDirection::fdTopDown;
+}
+
+std::int32_t TKVNDiagramModel::AddNode(const QString& aID, const QString& aText, TZORFlowType aShape,
+                                       bool aHasShape, std::int8_t aSide, TAlphaColor aBackColor,
+                                       bool aHasBackColor)
+{
+  if (aID.isEmpty()) return -1;
+  if (const auto it = fNodeIndex.constFind(aID); it != fNodeIndex.constEnd()) {
+    TZORDiagNode& node = fNodes[static_cast<std::size_t>(*it)];
+    if (aHasShape && !node.HasShape) {
+      node.Shape = aShape;
+      node.HasShape = true;
+      if (!aText.isEmpty()) node.Text = aText;
+    } else if (node.Text == node.ID && !aText.isEmpty() && aText != aID) {
+      node.Text = aText;
+    }
+    return *it;
+  }
+  TZORDiagNode node;
+  node.ID = aID;
+  node.Text = !aText.isEmpty() ? aText : aHasShape ? QString() : aID;
+  node.Shape = aShape;
+  node.HasShape = aHasShape;
+  node.Side = aSide;
+  node.BackColor = aBackColor;
+  node.HasBackColor = aHasBackColor;
+  const auto position = static_cast<std::int32_t>(fNodes.size());
+  fNodes.push_back(std::move(node));
+  fNodeIndex.insert(aID, position);
+  return position;
+}
+
+std::int32_t TKVNDiagramModel::NodeIndexOf(const QString& aID) const { return fNodeIndex.value(aID, -1); }
+
+void TKVNDiagramModel::SetNodeInId(const QString& aID, std::int32_t aInId)
+{
+  if (const std::int32_t i = NodeIndexOf(aID); i >= 0) fNodes[static_cast<std::size_t>(i)].InId = aInId;
+}
+
+std::int32_t TKVNDiagramModel::GetNodeInId(const QString& aID) const
+{
+  const std::int32_t i = NodeIndexOf(aID);
+  return i >= 0 ? fNodes[static_cast<std::size_t>(i)].InId : 0;
+}
+
+void TKVNDiagramModel::AddEdge(const QString& aFrom, const QString& aTo, const QString& aText, bool aDotted,
+                               TZORDiagEdgeArrow aArrow)
+{
+  if (aFrom.isEmpty() || aTo.isEmpty()) return;
+  fEdges.push_back({aFrom, aTo, aText, aDotted, TZORDiagEdgeArrow::eaNone, aArrow});
+}
+
+void TKVNDiagramModel::AddParticipant(const QString& aID, const QString& aDisplay)
+{
+  if (aID.isEmpty()) return;
+  const auto it = std::find_if(fParticipants.begin(), fParticipants.end(),
+                               [&aID](const TZORSeqParticipant& p) { return p.ID == aID; });
+  if (it == fParticipants.end()) {
+    fParticipants.push_back({aID, aDisplay.isEmpty() ? aID : aDisplay});
+  } else if (!aDisplay.isEmpty() && aDisplay != aID) {
+    it->Display = aDisplay;
+  }
+}
+
+void TKVNDiagramModel::AddDiagnostic(TZORDiagramDiagnosticSeverity aSeverity, std::int32_t aLine,
+                                     const QString& aCode, const QString& aMessage, const QString& aSource)
+{
+  fDiagnostics.push_back({aSeverity, aLine, aCode, aMessage, aSource});
+}
+
+bool TKVNDiagramModel::HasDiagnostics(TZORDiagramDiagnosticSeverity aMinimumSeverity) const
+{
+  return std::any_of(fDiagnostics.begin(), fDiagnostics.end(),
+                     [aMinimumSeverity](const TZORDiagramDiagnostic& d) { return d.Severity >= aMinimumSeverity; });
+}
+
+// ---------------------------------------------------------------- text routines
+
+namespace {
+bool IsTrimmed(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+
+QString TrimAll(const QString& aText)
+{
+  qsizetype b = 0, e = aText.size();
+  while (b < e && IsTrimmed(aText[b])) ++b;
+  while (e > b && IsTrimmed(aText[e - 1])) --e;
+  return aText.mid(b, e - b);
+}
+}  // namespace
+
+QString UnescapeLabel(const QString& aText)
+{
+  QString s = TrimAll(aText);
+  if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"') s = s.mid(1, s.size() - 2);
+  const QString crlf = QStringLiteral("\r\n");
+  s.replace(QLatin1String("<br/>"), crlf, Qt::CaseInsensitive);
+  s.replace(QLatin1String("<br>"), crlf, Qt::CaseInsensitive);
+  s.replace(QLatin1String("\\n"), crlf, Qt::CaseSensitive);
+  s.replace(QLatin1String("&quot;"), QStringLiteral("\""), Qt::CaseInsensitive);
+  s.replace(QLatin1String("&amp;"), QStringLiteral("&"), Qt::CaseInsensitive);
+  return TrimAll(s);
+}
+
+QStringList SplitDiagramLines(const QString& aText)
+{
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = aText.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = aText[i];
+    if (c != u'\r' && c != u'\n') continue;
+    lines.append(aText.mid(start, i - start));
+    if (c == u'\r' && i + 1 < n && aText[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  // A text ending in a line break has no further line.
+  if (start < n || n == 0) lines.append(aText.mid(start));
+  return lines;
+}
+
+bool FindClassRelation(const QString& aText, QString& aOperator, std::int32_t& aPosition)
+{
+  static const char* const kOperators[] = {"<|--", "--|>", "<|..", "..|>", "*--", "--*", "o--",
+                                           "--o",  "<--",  "-->",  "<..",  "..>", "--",  ".."};
+  for (const char* op : kOperators) {
+    const qsizetype at = aText.indexOf(QLatin1String(op));
+    if (at >= 0) {
+      aOperator = QString::fromLatin1(op);
+      aPosition = static_cast<std::int32_t>(at + 1);
+      return true;
+    }
+  }
+  aOperator.clear();
+  aPosition = 0;
+  return false;
+}
+
+TZORDiagramFormat DetectDiagramFormat(const QString& aText)
+{
+  static const TZORDiagRegex start(
+      R"(@start(?:uml|mindmap|gantt|wbs|json|yaml|chronology|salt|ebnf|regex|files|ditaa|chen)\b)",
+      TZORDiagRegex::IgnoreCase);
+  return start.Contains(aText) ? TZORDiagramFormat::dgPlantUML : TZORDiagramFormat::dgMermaid;
+}
+
+namespace {
+struct TExtension {
+  const char* Suffix;
+  TZORDiagramFormat Format;
+};
+constexpr TExtension kExtensions[] = {
+    {".mmd", TZORDiagramFormat::dgMermaid},   {".mermaid", TZORDiagramFormat::dgMermaid},
+    {".puml", TZORDiagramFormat::dgPlantUML}, {".plantuml", TZORDiagramFormat::dgPlantUML},
+    {".pu", TZORDiagramFormat::dgPlantUML},   {".iuml", TZORDiagramFormat::dgPlantUML},
+    {".wsd", TZORDiagramFormat::dgPlantUML}};
+}  // namespace
+
+TZORDiagramFormat DiagramFormatFromFileName(const QString& aFileName)
+{
+  const QString name = QFileInfo(aFileName).fileName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot < 0) return TZORDiagramFormat::dgAuto;
+  const QString ext = name.mid(dot).toLower();
+  for (const TExtension& e : kExtensions)
+    if (ext == QLatin1String(e.Suffix)) return e.Format;
+  return TZORDiagramFormat::dgAuto;
+}
+
+QStringList DiagramFileNamePatterns()
+{
+  QStringList patterns;
+  for (const TExtension& e : kExtensions) patterns << QLatin1Char('*') + QLatin1String(e.Suffix);
+  return patterns;
+}
+
+bool IsGanttDiagramText(const QString& aText)
+{
+  static const TZORDiagRegex plantGantt(R"(@startgantt\b)", TZORDiagRegex::IgnoreCase);
+  static const TZORDiagRegex mermaidGantt(R"(^\s*gantt\b)", TZORDiagRegex::IgnoreCase | TZORDiagRegex::MultiLine);
+  return plantGantt.Contains(aText) || mermaidGantt.Contains(aText);
+}
+
+QString ReadDiagramFile(const QString& aFileName)
+{
+  QByteArray bytes = ReadRegularFile(aFileName);
+  QByteArrayView view(bytes);
+  if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(view);
+  if (!utf8.hasError()) return text;
+  return cp1252::Decode(bytes);
+}
+
+// ---------------------------------------------------------------- parse entry
+
+QString DiagnosticMessage(const TZORDiagramDiagnostic& aDiagnostic)
+{
+  const QString line = aDiagnostic.Line >= 1 ? QStringLiteral(" at line %1").arg(aDiagnostic.Line) : QString();
+  return QStringLiteral("%1%2: %3").arg(aDiagnostic.Code, line, aDiagnostic.MessageText);
+}
+
+std::unique_ptr<TKVNDiagramModel> ParseDiagram(const QString& aText, TZORDiagramFormat aFormat, bool aStrict)
+{
+  if (aText.size() > kMaxDiagramText)
+    throw EZORDiagramParseError(
+        QStringLiteral("DIAGRAM_TOO_LARGE: The text has %1 characters, more than the %2 a diagram may have; "
+                       "nothing was loaded.")
+            .arg(aText.size())
+            .arg(kMaxDiagramText));
+  if (aFormat == TZORDiagramFormat::dgAuto) aFormat = DetectDiagramFormat(aText);
+  auto model = std::make_unique<TKVNDiagramModel>();
+  if (aFormat == TZORDiagramFormat::dgPlantUML) {
+    // This build reads the Mermaid-like notation only.
+    model->AddDiagnostic(TZORDiagramDiagnosticSeverity::dsError, 0, QStringLiteral("PLANTUML_NOT_SUPPORTED"),
+                         QStringLiteral("PlantUML-like diagrams cannot be read yet."), QString());
+  } else {
+    TKVNMermaidParser::Parse(aText, *model);
+  }
+  if (model->Nodes().empty() && model->Participants().empty())
+    model->AddDiagnostic(TZORDiagramDiagnosticSeverity::dsError, 0, QStringLiteral("DIAGRAM_EMPTY_RESULT"),
+                         QStringLiteral("The diagram did not produce any renderable element."), QString());
+  if (aStrict)
+    for (const TZORDiagramDiagnostic& d : model->Diagnostics())
+      if (d.Severity != TZORDiagramDiagnosticSeverity::dsInfo) throw EZORDiagramParseError(DiagnosticMessage(d));
+  return model;
+}

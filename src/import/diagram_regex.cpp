@@ -1,0 +1,32 @@
+#include "import/diagram_regex.h"
+
+#include "import/diagram_model.h"
+
+namespace {
+// Backtracking steps and heap (KiB) one match may use: far beyond what a
+// line of a diagram needs, far below what would stall the program.
+constexpr const char* kLimits = "(*LIMIT_MATCH=5000000)(*LIMIT_HEAP=65536)";
+}  // namespace
+
+TZORDiagRegex::TZORDiagRegex(const char* aPattern, int aOptions)
+{
+  // Word characters are the engine's default (ASCII), as for every pattern here.
+  QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
+  if ((aOptions & IgnoreCase) != 0) options |= QRegularExpression::CaseInsensitiveOption;
+  if ((aOptions & MultiLine) != 0) options |= QRegularExpression::MultilineOption;
+  fRegex.setPattern(QLatin1String(kLimits) + QString::fromUtf8(aPattern));
+  fRegex.setPatternOptions(options);
+  if (!fRegex.isValid())
+    throw EZORDiagramParseError(QStringLiteral("Internal pattern error: %1").arg(fRegex.errorString()));
+}
+
+QRegularExpressionMatch TZORDiagRegex::Match(QStringView aText, std::int32_t aLine) const
+{
+  QRegularExpressionMatch m = fRegex.match(aText);
+  if (!m.isValid()) {
+    const QString where = aLine > 0 ? QStringLiteral(" at line %1").arg(aLine) : QString();
+    throw EZORDiagramParseError(
+        QStringLiteral("DIAGRAM_TOO_COMPLEX%1: The text is too complex to read; nothing was loaded.").arg(where));
+  }
+  return m;
+}

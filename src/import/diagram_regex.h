@@ -1,0 +1,25 @@
+#pragma once
+// The patterns of the diagram readers. Each is compiled once, with explicit
+// engine limits, and every match is checked: when the engine gives up (its
+// match or memory limit), the text cannot be read, and that is raised as
+// EZORDiagramParseError naming the line instead of passing for "no match".
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+class TZORDiagRegex {
+public:
+  enum TOption : std::uint8_t { Plain = 0, IgnoreCase = 1, MultiLine = 2 };
+
+  explicit TZORDiagRegex(const char* aPattern, int aOptions = Plain);
+
+  // aLine (1-based, 0 for the whole text) only names the place in the error.
+  QRegularExpressionMatch Match(QStringView aText, std::int32_t aLine = 0) const;
+  bool Contains(QStringView aText, std::int32_t aLine = 0) const { return Match(aText, aLine).hasMatch(); }
+
+private:
+  QRegularExpression fRegex;
+};

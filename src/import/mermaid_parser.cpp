@@ -1,0 +1,300 @@
+#include "import/mermaid_parser.h"
+
+#include "import/diagram_model.h"
+#include "import/diagram_regex.h"
+
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Sev = TZORDiagramDiagnosticSeverity;
+constexpr int kCI = TZORDiagRegex::IgnoreCase;
+
+void Warn(TKVNDiagramModel& aModel, std::int32_t aLine, const char* aCode, const char* aMessage,
+          const QString& aSource)
+{
+  aModel.AddDiagnostic(Sev::dsWarning, aLine, QString::fromLatin1(aCode), QString::fromLatin1(aMessage), aSource);
+}
+
+// ---------------------------------------------------------------- family headers
+
+// The families a header line selects. Their own readers are not part of this
+// build: a text of such a family is reported, not read as a flowchart.
+bool IsFamilyHeader(const QString& aLine, std::int32_t aLineNo)
+{
+  static const char* const kEquals[] = {"classDiagram", "mindmap",        "erDiagram",     "requirementDiagram",
+                                        "timeline",     "journey",        "kanban",        "architecture-beta",
+                                        "quadrantChart", "radar-beta",    "venn-beta",     "ishikawa-beta",
+                                        "treeView-beta", "gantt"};
+  for (const char* word : kEquals)
+    if (aLine.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+  static const TZORDiagRegex kPatterns[] = {
+      TZORDiagRegex(R"(^stateDiagram(?:-v2)?$)", kCI),
+      TZORDiagRegex(R"(^gitGraph(?:\s|$))", kCI),
+      TZORDiagRegex(R"(^C4(?:Context|Container|Component|Dynamic|Deployment))", kCI),
+      TZORDiagRegex(R"(^pie(?:\s|$))", kCI),
+      TZORDiagRegex(R"(^sankey(?:-beta)?$)", kCI),
+      TZORDiagRegex(R"(^packet(?:-beta)?$)", kCI),
+      TZORDiagRegex(R"(^treemap(?:-beta)?$)", kCI),
+      TZORDiagRegex(R"(^block(?:-beta)?$)", kCI),
+      TZORDiagRegex(R"(^xychart(?:-beta)?(?:\s+horizontal)?$)", kCI),
+  };
+  for (const TZORDiagRegex& re : kPatterns)
+    if (re.Contains(aLine, aLineNo)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- flowchart statements
+
+struct TFlowLine {
+  QStringView rest;
+  std::int32_t line;
+};
+
+// A node reference at the start of the rest: adds or merges the node and
+// answers its ID; empty when none starts there.
+QString ParseNodeRef(TKVNDiagramModel& aModel, TFlowLine& f)
+{
+  static const TZORDiagRegex ref(
+      R"(^\s*(\w+(?:[-.]\w+)*)\s*(\(\[[^\]]*\]\)|\[\[[^\]]*\]\]|\[\([^\)]*\)\]|\(\(\([^\)]*\)\)\)|\(\([^\)]*\)\)|\{\{[^\}]*\}\}|\[/[^\]]*\\\]|\[\\[^\]]*/\]|\[/[^\]]*/\]|\[\\[^\]]*\\\]|>[^\]]*\]|\[[^\]]*\]|\{[^\}]*\}|\([^\)]*\))?)");
+  const QRegularExpressionMatch m = ref.Match(f.rest, f.line);
+  if (!m.hasMatch() || m.capturedLength(0) == 0) return {};
+  const QString id = m.captured(1);
+  const QString shapeText = m.captured(2);
+  TZORFlowType shape = TZORFlowType::ftProcess;
+  QString label;
+  if (!shapeText.isEmpty() && TKVNMermaidParser::ParseNodeShape(shapeText, shape, label))
+    aModel.AddNode(id, label, shape, true, 0, 0, false);
+  else
+    aModel.AddNode(id, QString(), TZORFlowType::ftProcess, false, 0, 0, false);
+  f.rest = f.rest.sliced(m.capturedLength(0));
+  return id;
+}
+
+std::vector<QString> ParseNodeGroup(TKVNDiagramModel& aModel, TFlowLine& f)
+{
+  static const TZORDiagRegex amp(R"(^\s*&\s*)");
+  std::vector<QString> group;
+  QString id = ParseNodeRef(aModel, f);
+  if (id.isEmpty()) return group;
+  group.push_back(id);
+  for (;;) {
+    const QRegularExpressionMatch m = amp.Match(f.rest, f.line);
+    if (!m.hasMatch()) break;
+    TFlowLine probe{f.rest.sliced(m.capturedLength(0)), f.line};
+    id = ParseNodeRef(aModel, probe);
+    if (id.isEmpty()) break;
+    f = probe;
+    group.push_back(id);
+  }
+  return group;
+}
+
+struct TEdgeOp {
+  QString label;
+  bool dotted = false;
+  TZORDiagEdgeArrow arrow = TZORDiagEdgeArrow::eaArrow;
+};
+
+bool ParseEdgeOperator(TFlowLine& f, TEdgeOp& aOp)
+{
+  static const TZORDiagRegex labelled[] = {
+      TZORDiagRegex(R"(^\s*--\s+([^-][^-]*?)\s*-->\s*)"),
+      TZORDiagRegex(R"(^\s*-\.\s+([^.]+?)\s*\.->\s*)"),
+      TZORDiagRegex(R"(^\s*==\s+([^=]+?)\s*==>\s*)"),
+  };
+  for (const TZORDiagRegex& re : labelled) {
+    const QRegularExpressionMatch m = re.Match(f.rest, f.line);
+    if (!m.hasMatch()) continue;
+    aOp.label = UnescapeLabel(m.captured(1));
+    aOp.arrow = TZORDiagEdgeArrow::eaArrow;
+    aOp.dotted = f.rest.trimmed().startsWith(u"-.");
+    f.rest = f.rest.sliced(m.capturedLength(0));
+    return true;
+  }
+  static const TZORDiagRegex plain(R"(^\s*(-\.+->|-{2,4}>|={2,4}>|-{2,4}[xo]|-{3,5}|={3,5})\s*)");
+  const QRegularExpressionMatch m = plain.Match(f.rest, f.line);
+  if (!m.hasMatch()) return false;
+  const QString op = m.captured(1);
+  aOp.dotted = op.contains(u'.');
+  aOp.arrow = op.endsWith(u'x')   ? TZORDiagEdgeArrow::eaCross
+              : op.endsWith(u'o') ? TZORDiagEdgeArrow::eaCircle
+              : op.endsWith(u'>') ? TZORDiagEdgeArrow::eaArrow
+                                  : TZORDiagEdgeArrow::eaNone;
+  aOp.label.clear();
+  f.rest = f.rest.sliced(m.capturedLength(0));
+  static const TZORDiagRegex pipe(R"(^\|([^|]*)\|\s*)");
+  const QRegularExpressionMatch p = pipe.Match(f.rest, f.line);
+  if (p.hasMatch()) {
+    aOp.label = UnescapeLabel(p.captured(1));
+    f.rest = f.rest.sliced(p.capturedLength(0));
+  }
+  return true;
+}
+
+void ParseFlowLine(TKVNDiagramModel& aModel, QStringView aLine, std::int32_t aLineNo)
+{
+  TFlowLine f{aLine, aLineNo};
+  std::vector<QString> left = ParseNodeGroup(aModel, f);
+  while (!left.empty()) {
+    TEdgeOp op;
+    if (!ParseEdgeOperator(f, op)) return;
+    std::vector<QString> right = ParseNodeGroup(aModel, f);
+    if (right.empty()) return;
+    for (const QString& from : left)
+      for (const QString& to : right) aModel.AddEdge(from, to, op.label, op.dotted, op.arrow);
+    left = std::move(right);
+  }
+}
+
+// ---------------------------------------------------------------- sequence statements
+
+void ParseSequenceLine(TKVNDiagramModel& aModel, const QString& aLine, std::int32_t aLineNo)
+{
+  static const TZORDiagRegex participant(R"(^\s*(?:participant|actor)\s+("[^"]+"|[\w.-]+)(?:\s+as\s+(.+))?\s*$)",
+                                         kCI);
+  if (const QRegularExpressionMatch m = participant.Match(aLine, aLineNo); m.hasMatch()) {
+    const QString display = m.captured(2);
+    aModel.AddParticipant(UnescapeLabel(m.captured(1)), display.isEmpty() ? QString() : UnescapeLabel(display));
+    return;
+  }
+  static const TZORDiagRegex message(R"(^\s*(\w+(?:[-.]\w+)*?)\s*(--?)(>>|>|x|\))\s*(\w+(?:[-.]\w+)*)\s*:\s*(.*)$)");
+  if (const QRegularExpressionMatch m = message.Match(aLine, aLineNo); m.hasMatch()) {
+    TZORSeqEvent e;
+    e.EventType = TZORSeqEventType::seMessage;
+    e.FromActor = m.captured(1);
+    e.ToActor = m.captured(4);
+    e.Text = UnescapeLabel(m.captured(5));
+    e.Dotted = m.captured(2) == QLatin1String("--");
+    const QString head = m.captured(3);
+    e.Arrow = head == QLatin1String("x")    ? TZORSeqArrow::saCross
+              : head == QLatin1String(">>") ? TZORSeqArrow::saFilled
+                                            : TZORSeqArrow::saOpen;
+    aModel.AddParticipant(e.FromActor, QString());
+    aModel.AddParticipant(e.ToActor, QString());
+    aModel.AddSeqEvent(e);
+    return;
+  }
+  static const TZORDiagRegex note(
+      R"(^\s*Note\s+(right of|left of|over)\s+([\w.-]+)\s*(?:,\s*([\w.-]+)\s*)?:\s*(.*)$)", kCI);
+  if (const QRegularExpressionMatch m = note.Match(aLine, aLineNo); m.hasMatch()) {
+    TZORSeqEvent e;
+    e.EventType = TZORSeqEventType::seNote;
+    e.NotePosition = m.captured(1).toLower();
+    e.FromActor = m.captured(2);
+    e.ToActor = m.captured(3);
+    e.Text = UnescapeLabel(m.captured(4));
+    e.Dotted = false;
+    e.Arrow = TZORSeqArrow::saFilled;
+    aModel.AddParticipant(e.FromActor, QString());
+    aModel.AddSeqEvent(e);
+  }
+}
+
+std::size_t ContentCount(const TKVNDiagramModel& m)
+{
+  return m.Nodes().size() + m.Edges().size() + m.Participants().size() + m.SeqEvents().size();
+}
+
+}  // namespace
+
+bool TKVNMermaidParser::ParseNodeShape(const QString& aShapeText, TZORFlowType& aShape, QString& aLabel)
+{
+  struct TPair {
+    const char* open;
+    const char* close;
+    TZORFlowType shape;
+  };
+  static const TPair kPairs[] = {
+      {"([", "])", TZORFlowType::ftTerminator},     {"[[", "]]", TZORFlowType::ftPredefined},
+      {"[(", ")]", TZORFlowType::ftDatabase},       {"(((", ")))", TZORFlowType::ftEnd},
+      {"((", "))", TZORFlowType::ftStart},          {"{{", "}}", TZORFlowType::ftPreparation},
+      {"[/", "\\]", TZORFlowType::ftManualOperation}, {"[\\", "/]", TZORFlowType::ftManualOperation},
+      {"[/", "/]", TZORFlowType::ftData},           {"[\\", "\\]", TZORFlowType::ftData},
+      {">", "]", TZORFlowType::ftManualInput},      {"[", "]", TZORFlowType::ftProcess},
+      {"{", "}", TZORFlowType::ftDecision},         {"(", ")", TZORFlowType::ftProcess},
+  };
+  const QString s = aShapeText.trimmed();
+  if (s.isEmpty()) return false;
+  for (const TPair& p : kPairs) {
+    const qsizetype lo = qstrlen(p.open), lc = qstrlen(p.close);
+    if (s.size() < lo + lc || !s.startsWith(QLatin1String(p.open)) || !s.endsWith(QLatin1String(p.close))) continue;
+    aShape = p.shape;
+    aLabel = UnescapeLabel(s.mid(lo, s.size() - lo - lc));
+    return true;
+  }
+  return false;
+}
+
+void TKVNMermaidParser::Parse(const QString& aText, TKVNDiagramModel& aModel)
+{
+  aModel.SetKind(TZORDiagramKind::dkFlowChart);
+  const QStringList lines = SplitDiagramLines(aText);
+  const auto count = static_cast<std::int32_t>(lines.size());
+  std::int32_t first = 0;
+  while (first < count && lines[first].trimmed().isEmpty()) ++first;
+
+  std::int32_t body = 0;
+  if (first < count && lines[first].trimmed() == QLatin1String("---")) {
+    std::int32_t close = first + 1;
+    while (close < count && lines[close].trimmed() != QLatin1String("---")) ++close;
+    if (close < count)
+      body = close + 1;
+    else
+      Warn(aModel, first + 1, "MERMAID_UNCLOSED_FRONTMATTER", "Mermaid frontmatter has no closing --- delimiter.",
+           lines[first]);
+  }
+
+  for (std::int32_t i = body; i < count; ++i) {
+    const QString header = lines[i].trimmed();
+    if (IsFamilyHeader(header, i + 1)) {
+      Warn(aModel, i + 1, "MERMAID_UNSUPPORTED_STATEMENT", "The statement is recognized but is not rendered.",
+           header);
+      return;
+    }
+  }
+
+  static const TZORDiagRegex graph(R"(^(?:graph|flowchart)\s*(TD|TB|BT|LR|RL)?\s*$)", kCI);
+  static const TZORDiagRegex title(R"(^title[\s:])", kCI);
+  static const TZORDiagRegex unsupported(
+      R"(^(subgraph\b|end\b|direction\b|classDef\b|class\b|style\b|linkStyle\b|click\b|accTitle\b|accDescr\b|autonumber\b|activate\b|deactivate\b|loop\b|alt\b|else\b|opt\b|par\b|and\b|rect\b|box\b|critical\b|break\b|---))",
+      kCI);
+  for (std::int32_t i = body; i < count; ++i) {
+    const std::int32_t lineNo = i + 1;
+    QString s = lines[i].trimmed();
+    if (const qsizetype c = s.indexOf(QLatin1String("%%")); c >= 0) s = s.left(c).trimmed();
+    if (s.isEmpty()) continue;
+    if (const QRegularExpressionMatch m = graph.Match(s, lineNo); m.hasMatch()) {
+      aModel.SetKind(TZORDiagramKind::dkFlowChart);
+      const QString dir = m.captured(1).toUpper();
+      aModel.SetDirection(dir == QLatin1String("LR") || dir == QLatin1String("RL") ? TZORFlowDirection::fdLeftRight
+                                                                                  : TZORFlowDirection::fdTopDown);
+      continue;
+    }
+    if (s.startsWith(QLatin1String("sequenceDiagram"), Qt::CaseInsensitive)) {
+      aModel.SetKind(TZORDiagramKind::dkSequence);
+      continue;
+    }
+    if (title.Contains(s, lineNo)) {
+      QString t = s.mid(5);
+      qsizetype colons = 0;
+      while (colons < t.size() && t[colons] == u':') ++colons;
+      aModel.SetTitle(t.mid(colons).trimmed());
+      continue;
+    }
+    if (unsupported.Contains(s, lineNo)) {
+      Warn(aModel, lineNo, "MERMAID_UNSUPPORTED_STATEMENT", "The statement is recognized but is not rendered.", s);
+      continue;
+    }
+    const std::size_t before = ContentCount(aModel);
+    if (aModel.Kind() == TZORDiagramKind::dkSequence)
+      ParseSequenceLine(aModel, s, lineNo);
+    else
+      ParseFlowLine(aModel, s, lineNo);
+    if (ContentCount(aModel) == before)
+      Warn(aModel, lineNo, "MERMAID_UNRECOGNIZED_LINE", "The line was not recognized and was ignored.", s);
+  }
+}
