@@ -41,8 +41,23 @@
 #include <memory>
 #include <vector>
 
+// A stand-in of a kind answers the questions each kind's own class answers
+// (grips, key points, spacing extents, point order) as the kind it stands
+// for, from its type alone; the shapes are those the kinds share. Arc and
+// text stand-ins give their grip points through IZORArcGrips and IZORTextGrips.
+namespace standin {
+void AddGrips(TKVNBaseItem& aItem, TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle);
+void AddRefGrips(TKVNBaseItem& aItem, TKVNGripWriter& aGrips, bool aSingle);
+bool KeepsDirection(TZORItemType aType);
+std::int32_t NumKeyPoints(const TKVNBaseItem& aItem);
+void GetKeyPoint(const TKVNBaseItem& aItem, std::int32_t aIndex, TZORPto& aPto);
+void GetAxisRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax);
+std::int32_t AxisFlags(const TKVNBaseItem& aItem);
+}  // namespace standin
+
 // The operations every concrete kind and its renderer fill in, left empty
-// for test items built directly on a base class.
+// for test items built directly on a base class; the kind's own answers
+// come from standin.
 template <class Base>
 class TTestKind : public Base {
 public:
@@ -52,6 +67,20 @@ public:
   void Print(TKVNBaseDraw&) override {}
   TZORBase CenterPoint() override { return {}; }
   void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override
+  {
+    standin::AddGrips(*this, aGrips, aSingle, aIsData, aShowHandle);
+  }
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override { standin::AddRefGrips(*this, aGrips, aSingle); }
+  bool KeepsDirection() const override { return standin::KeepsDirection(this->ItemType()); }
+  std::int32_t NumKeyPoints() const override { return standin::NumKeyPoints(*this); }
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override { standin::GetKeyPoint(*this, aIndex, aPto); }
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override
+  {
+    standin::GetAxisRange(*this, aAxis, aMin, aMax);
+  }
+  std::int32_t AxisFlags() const override { return standin::AxisFlags(*this); }
 };
 
 // An item of any kind with no geometry of its own. It counts its layout

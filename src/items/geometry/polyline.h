@@ -41,4 +41,11 @@ public:
   // The mean of the points.
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  std::int32_t NumKeyPoints() const override;
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
 };
