@@ -182,16 +182,16 @@ bool TKVNBaseInspector::ScrollBarShown() const { return !fScrollBar->isHidden();
 
 // ------------------------------------------------------------ observer
 
-void TKVNBaseInspector::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
+void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
 {
   switch (aCode) {
-    case 4:
-    case 17: FillRows(false); break;
-    case 8:
-    case 9:  // a search made the found item the selection
-    case 13:
-    case 18: FillRows(true); break;
-    case 14: {
+    case TZONotice::noItemsEdited:
+    case TZONotice::noTextEditStart: FillRows(false); break;
+    case TZONotice::noSelection:
+    case TZONotice::noItemFound:  // a search made the found item the selection
+    case TZONotice::noDragEnded:
+    case TZONotice::noTextSelected: FillRows(true); break;
+    case TZONotice::noOpenRowEditor: {
       if (!fOptions.Contains(TZOInspectorOption::ioEditTextOnCreate) || !aValue.fBool) break;
       const int prop = static_cast<int>(aValue.fInt1 & 0xFF);
       for (std::size_t r = 0; r < fJsonA->size(); ++r) {
@@ -207,7 +207,7 @@ void TKVNBaseInspector::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
       }
       break;
     }
-    case 16:
+    case TZONotice::noPointDragged:
       if (fInsTypesBase.Contains(TZORInsTypeBase::iyPoint) && fBaseLab && fBaseLab->Select()) {
         fBaseLab->Select()->PointInspector(fInsTypesBase, *fJsonA);
         UpdateRows(false);
@@ -458,7 +458,7 @@ bool TKVNBaseInspector::Commit(int aRow, int aField, const char* aMember, const 
   }
   fCommitting = false;
   if (!Answered(result.get(), row, aField, aMember)) return false;
-  // The document rebuilt the rows while it applied the edit (code 4); the
+  // The document rebuilt the rows while it applied the edit (noItemsEdited); the
   // row is taken again by its index.
   if (aRow < fNumRows) {
     TJSONValue& now = (*fJsonA)[static_cast<std::size_t>(aRow)];

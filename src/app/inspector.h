@@ -3,7 +3,7 @@
 // items selected in a document. It keeps no property model of its own: the
 // selected items write their rows (JSON objects, foundation/json_rows.cpp),
 // the inspector draws them and sends every committed field back through the
-// document's UpdateProp. It attaches to the document as its observer (kind 1)
+// document's UpdateProp. It attaches to the document as its observer (okInspector)
 // and fills its rows again when the selection or an item changes.
 //
 // Layout is in logical pixels at 96 dpi on a column unit of 10 pixels (the
@@ -76,8 +76,8 @@ public:
   void SetArrowColor(TAlphaColor aValue) { fArrowColor = aValue; }
 
   // IZOObserver.
-  std::uint8_t Kind() override { return 1; }
-  void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override;
+  TZOObserverKind Kind() override { return TZOObserverKind::okInspector; }
+  void Update(TZONotice aCode, const TZOChangeValue& aValue) override;
   void DocumentDestroyed() override;
 
   // ------------------------------------------------------------ rows and metrics

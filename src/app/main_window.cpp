@@ -235,9 +235,9 @@ QAction* TFMainFMX::AddCommand(const QString& aName, const QString& aCaption, F 
   return act;
 }
 
-QAction* TFMainFMX::AddTool(const QString& aName, const QString& aCaption, int aAction)
+QAction* TFMainFMX::AddTool(const QString& aName, const QString& aCaption, TZOREdAction aAction)
 {
-  return AddCommand(aName, aCaption, [this, aAction] { fLabel->SetAction(static_cast<TZOREdAction>(aAction)); });
+  return AddCommand(aName, aCaption, [this, aAction] { fLabel->SetAction(aAction); });
 }
 
 void TFMainFMX::Disable(QAction* aCommand, const QString& aWhy)
@@ -290,32 +290,32 @@ void TFMainFMX::BuildCommands()
   fRedo->setShortcuts(redoKeys);
 
   // The creation tools of the toolbar.
-  AddTool(QStringLiteral("ButRectangle"), QStringLiteral("Rectangle"), Ord(A::eaRectangle));
-  AddTool(QStringLiteral("ButCircle"), QStringLiteral("Circle"), Ord(A::eaCirclePR));
-  AddTool(QStringLiteral("ButLine"), QStringLiteral("Line"), Ord(A::eaLine));
-  AddTool(QStringLiteral("ButText"), QStringLiteral("Text"), Ord(A::eaText));
-  AddTool(QStringLiteral("ButParagraph"), QStringLiteral("Paragraph"), Ord(A::eaParagraph));
-  AddTool(QStringLiteral("butRichText"), QStringLiteral("Rich Text"), Ord(A::eaRichText));
-  AddTool(QStringLiteral("ButTable"), QStringLiteral("Table"), Ord(A::eaTable));
-  AddTool(QStringLiteral("ButRanking"), QStringLiteral("Rank"), Ord(A::eaRank));
-  AddTool(QStringLiteral("ButLevel"), QStringLiteral("Level"), Ord(A::eaLevel));
-  AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), Ord(A::eaNutriScore));
-  AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), Ord(A::eaBarcode));
+  AddTool(QStringLiteral("ButRectangle"), QStringLiteral("Rectangle"), A::eaRectangle);
+  AddTool(QStringLiteral("ButCircle"), QStringLiteral("Circle"), A::eaCirclePR);
+  AddTool(QStringLiteral("ButLine"), QStringLiteral("Line"), A::eaLine);
+  AddTool(QStringLiteral("ButText"), QStringLiteral("Text"), A::eaText);
+  AddTool(QStringLiteral("ButParagraph"), QStringLiteral("Paragraph"), A::eaParagraph);
+  AddTool(QStringLiteral("butRichText"), QStringLiteral("Rich Text"), A::eaRichText);
+  AddTool(QStringLiteral("ButTable"), QStringLiteral("Table"), A::eaTable);
+  AddTool(QStringLiteral("ButRanking"), QStringLiteral("Rank"), A::eaRank);
+  AddTool(QStringLiteral("ButLevel"), QStringLiteral("Level"), A::eaLevel);
+  AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), A::eaNutriScore);
+  AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), A::eaBarcode);
   // The symbol tool needs the symbol library browser, the image tool the
   // component's picture dialog: neither is part of the program yet.
-  Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), Ord(A::eaSymbol)), kNotYet);
+  Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), A::eaSymbol), kNotYet);
   // A poly-text gets its text from the poly-text editor, which is not part
   // of the program yet.
-  Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), Ord(A::eaPolyText)), kNotYet);
-  AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), Ord(A::eaPackage));
-  Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), Ord(A::eaImage)), kNotYet);
+  Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText), kNotYet);
+  AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), A::eaPackage);
+  Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage), kNotYet);
 
   // The 2D codes, in the pop-up of their button and in the Insert menu.
   fPopupBarcode2D = new QMenu(QStringLiteral("Barcode 2D"), this);
   fPopupBarcode2D->setObjectName(QStringLiteral("PopupBarcode2D"));
-  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuDatamatrix"), QStringLiteral("Datamatrix"), Ord(A::eaDataMatrix)));
-  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuPDF417"), QStringLiteral("PDF 417"), Ord(A::eaPDF417)));
-  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuQR"), QStringLiteral("QR"), Ord(A::eaQRCode)));
+  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuDatamatrix"), QStringLiteral("Datamatrix"), A::eaDataMatrix));
+  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuPDF417"), QStringLiteral("PDF 417"), A::eaPDF417));
+  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuQR"), QStringLiteral("QR"), A::eaQRCode));
   auto* codes2D = new QAction(QStringLiteral("Barcode 2D"), this);
   codes2D->setObjectName(QStringLiteral("ButBarcode2D"));
   connect(codes2D, &QAction::triggered, this, [this] {
@@ -324,24 +324,24 @@ void TFMainFMX::BuildCommands()
   });
 
   // The tools the surface supports beyond the toolbar's.
-  AddTool(QStringLiteral("MenuPoint"), QStringLiteral("Point"), Ord(A::eaPoint));
-  AddTool(QStringLiteral("MenuArrowLine"), QStringLiteral("Arrow line"), Ord(A::eaArrowLine));
-  AddTool(QStringLiteral("MenuPolyline"), QStringLiteral("Polyline"), Ord(A::eaPolyline));
-  AddTool(QStringLiteral("MenuPolygon"), QStringLiteral("Polygon"), Ord(A::eaPolygon));
-  AddTool(QStringLiteral("MenuBezier"), QStringLiteral("Bezier curve"), Ord(A::eaBezier));
-  AddTool(QStringLiteral("MenuArc"), QStringLiteral("Arc (3 points)"), Ord(A::eaArc));
-  AddTool(QStringLiteral("MenuEllipse"), QStringLiteral("Ellipse"), Ord(A::eaEllipse));
-  AddTool(QStringLiteral("MenuCircle2P"), QStringLiteral("Circle (2 points)"), Ord(A::eaCircle2P));
-  AddTool(QStringLiteral("MenuCircle3P"), QStringLiteral("Circle (3 points)"), Ord(A::eaCircle3P));
-  AddTool(QStringLiteral("MenuSectorPR"), QStringLiteral("Sector (centre and radius)"), Ord(A::eaSectorPR));
-  AddTool(QStringLiteral("MenuSector2P"), QStringLiteral("Sector (2 points)"), Ord(A::eaSector2P));
-  AddTool(QStringLiteral("MenuSector3P"), QStringLiteral("Sector (3 points)"), Ord(A::eaSector3P));
-  AddTool(QStringLiteral("MenuDim"), QStringLiteral("Linear dimension"), Ord(A::eaDim));
-  AddTool(QStringLiteral("MenuDimAng"), QStringLiteral("Angular dimension"), Ord(A::eaDimAng));
-  AddTool(QStringLiteral("MenuDimRad1"), QStringLiteral("Radius dimension"), Ord(A::eaDimRad1));
-  AddTool(QStringLiteral("MenuDimRad2"), QStringLiteral("Radius dimension (outside)"), Ord(A::eaDimRad2));
-  AddTool(QStringLiteral("MenuDimDia1"), QStringLiteral("Diameter dimension"), Ord(A::eaDimDia1));
-  AddTool(QStringLiteral("MenuDimDia2"), QStringLiteral("Diameter dimension (outside)"), Ord(A::eaDimDia2));
+  AddTool(QStringLiteral("MenuPoint"), QStringLiteral("Point"), A::eaPoint);
+  AddTool(QStringLiteral("MenuArrowLine"), QStringLiteral("Arrow line"), A::eaArrowLine);
+  AddTool(QStringLiteral("MenuPolyline"), QStringLiteral("Polyline"), A::eaPolyline);
+  AddTool(QStringLiteral("MenuPolygon"), QStringLiteral("Polygon"), A::eaPolygon);
+  AddTool(QStringLiteral("MenuBezier"), QStringLiteral("Bezier curve"), A::eaBezier);
+  AddTool(QStringLiteral("MenuArc"), QStringLiteral("Arc (3 points)"), A::eaArc);
+  AddTool(QStringLiteral("MenuEllipse"), QStringLiteral("Ellipse"), A::eaEllipse);
+  AddTool(QStringLiteral("MenuCircle2P"), QStringLiteral("Circle (2 points)"), A::eaCircle2P);
+  AddTool(QStringLiteral("MenuCircle3P"), QStringLiteral("Circle (3 points)"), A::eaCircle3P);
+  AddTool(QStringLiteral("MenuSectorPR"), QStringLiteral("Sector (centre and radius)"), A::eaSectorPR);
+  AddTool(QStringLiteral("MenuSector2P"), QStringLiteral("Sector (2 points)"), A::eaSector2P);
+  AddTool(QStringLiteral("MenuSector3P"), QStringLiteral("Sector (3 points)"), A::eaSector3P);
+  AddTool(QStringLiteral("MenuDim"), QStringLiteral("Linear dimension"), A::eaDim);
+  AddTool(QStringLiteral("MenuDimAng"), QStringLiteral("Angular dimension"), A::eaDimAng);
+  AddTool(QStringLiteral("MenuDimRad1"), QStringLiteral("Radius dimension"), A::eaDimRad1);
+  AddTool(QStringLiteral("MenuDimRad2"), QStringLiteral("Radius dimension (outside)"), A::eaDimRad2);
+  AddTool(QStringLiteral("MenuDimDia1"), QStringLiteral("Diameter dimension"), A::eaDimDia1);
+  AddTool(QStringLiteral("MenuDimDia2"), QStringLiteral("Diameter dimension (outside)"), A::eaDimDia2);
   using F = TZORFlowType;
   const std::pair<F, const char*> flows[] = {
       {F::ftTerminator, "Terminator"}, {F::ftProcess, "Process"}, {F::ftDocument, "Document"},

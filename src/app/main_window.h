@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class QAction;
@@ -36,6 +37,7 @@ class TKorvaneFMX;
 class TKVNDataset;
 class TKVNEditor;
 class TKVNInspector;
+enum class TZOREdAction : std::uint8_t;
 
 class TFMainFMX : public QMainWindow {
   Q_OBJECT
@@ -107,7 +109,7 @@ private:
   template <class F>
   QAction* AddCommand(const QString& aName, const QString& aCaption, F aRun);
   // A creation tool: choosing it sets the document's current tool.
-  QAction* AddTool(const QString& aName, const QString& aCaption, int aAction);
+  QAction* AddTool(const QString& aName, const QString& aCaption, TZOREdAction aAction);
   void Disable(QAction* aCommand, const QString& aWhy);
   // The toolbar button of a command.
   QToolButton* AddToolButton(QAction* aCommand);

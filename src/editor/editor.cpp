@@ -506,7 +506,7 @@ void TKVNBaseEditor::StartInput(bool aArmed)
 
 // ---------------------------------------------------------------- notifications
 
-void TKVNBaseEditor::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
+void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
 {
   if (!fBaseLab) return;
   TKVNBackEditor& b = *fBackEdit;
@@ -588,28 +588,28 @@ void TKVNBaseEditor::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
     }
   };
   switch (aCode) {
-    case 0:
+    case TZONotice::noLabelSize:
       fBackColor = fBaseLab->BackSurf()->Color();
       sizeChanged();
       break;
-    case 1:
+    case TZONotice::noBackColor:
       fBackColor = fBaseLab->BackSurf()->Color();
       RepaintSurface();
       break;
-    case 3:
+    case TZONotice::noSheetChanged:
       sizeChanged();
       break;
-    case 4:
+    case TZONotice::noItemsEdited:
       b.fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
       RepaintSurface();
       break;
-    case 5:
+    case TZONotice::noUnitsChanged:
       RefreshGrips();
       RulersChanged(false);
       UpdateUnitsCaption();
       emit DocumentChanged();
       break;
-    case 6:
+    case TZONotice::noRepaint:
       if (aValue.fInt1 != 0) {
         EndUpdate();
         emit DocumentChanged();
@@ -617,32 +617,32 @@ void TKVNBaseEditor::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
         BeginUpdate();
       }
       break;
-    case 7:
+    case TZONotice::noToolStep:
       toolChanged(true);
       break;
-    case 8:
+    case TZONotice::noSelection:
       RepaintSurface();
       break;
-    case 9:
+    case TZONotice::noItemFound:
       if (TKVNBaseItem* item = fBaseLab->Select()) b.CentreOnItem(item);
       RepaintSurface();
       break;
-    case 10:
+    case TZONotice::noTextEditReset:
       b.SetInserting(false);
       fBitText = false;
       b.Drw().State = TZORDrawState::dsLabel;
       b.Drw().aTxt.clear();
       b.Drw().aPos = 0;
       break;
-    case 11:
+    case TZONotice::noToolChanged:
       toolChanged(false);
       break;
-    case 12:
+    case TZONotice::noToolReset:
       RepaintSurface();
       toolChanged(false);
       break;
-    case 17:
-    case 18:
+    case TZONotice::noTextEditStart:
+    case TZONotice::noTextSelected:
       if (IZORText* t = fBaseLab->GetTextObject()) {
         b.SetInserting(false);
         fBitText = false;

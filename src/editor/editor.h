@@ -146,8 +146,8 @@ public:
 
   // ------------------------------------------------------------ observer and owner
 
-  std::uint8_t Kind() override { return 0; }
-  void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override;
+  TZOObserverKind Kind() override { return TZOObserverKind::okSurface; }
+  void Update(TZONotice aCode, const TZOChangeValue& aValue) override;
   void DocumentDestroyed() override;
 
   std::int64_t DrawScale() const override;

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,25 +58,25 @@ void Fill(const QString& aDir)
   ::close(fd);
 }
 
-}  // namespace
-
-TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody)
+// Runs aBody in a forked child once aPrepare (in the child) has set it up;
+// aPrepare answering false skips the test.
+TFullDiskRun RunInChild(const std::function<bool()>& aPrepare, const std::function<QString()>& aBody)
 {
-  QTemporaryDir mountPoint;
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer kills a child of a threaded process that starts a
+  // thread, as an export does.
+  return {true, {}};
+#endif
   int pipeFds[2];
-  if (!mountPoint.isValid() || ::pipe(pipeFds) != 0) return {true, {}};
+  if (::pipe(pipeFds) != 0) return {true, {}};
   const pid_t child = ::fork();
   if (child < 0) return {true, {}};
   if (child == 0) {
     ::close(pipeFds[0]);
-    const QByteArray dir = QFile::encodeName(mountPoint.path());
-    if (!OwnMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0)
-      ::_exit(kSkip);
-    const QString path = mountPoint.path();
+    if (!aPrepare()) ::_exit(kSkip);
     QString failures;
     try {
-      failures = aBody(path, [&path] { Fill(path); });
+      failures = aBody();
     } catch (const std::exception& e) {
       failures = QStringLiteral("unexpected exception: ") + QString::fromUtf8(e.what());
     }
@@ -93,4 +96,34 @@ TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, cons
   if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && text.isEmpty()))
     return {false, QStringLiteral("the child process ended abnormally (status %1)").arg(status)};
   return {false, QString::fromUtf8(text)};
+}
+
+}  // namespace
+
+TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody)
+{
+  QTemporaryDir mountPoint;
+  if (!mountPoint.isValid()) return {true, {}};
+  const QString path = mountPoint.path();
+  return RunInChild(
+      [&path] {
+        const QByteArray dir = QFile::encodeName(path);
+        return OwnMountNamespace() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") == 0;
+      },
+      [&] { return aBody(path, [&path] { Fill(path); }); });
+}
+
+TFullDiskRun RunWithFileSizeLimit(long aBytes, const std::function<QString(const QString& aDir)>& aBody)
+{
+  QTemporaryDir dir;
+  if (!dir.isValid()) return {true, {}};
+  const QString path = dir.path();
+  return RunInChild(
+      [aBytes] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(aBytes), static_cast<rlim_t>(aBytes)};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      },
+      [&] { return aBody(path); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Saving onto a disk that is really full: a small tmpfs, mounted in a mount
 // namespace of a child process (the machine's own mounts stay untouched),
-// where the test fills every free byte before it saves.
+// where the test fills every free byte before it saves. And saving under a
+// file-size limit (RLIMIT_FSIZE), likewise in a child process.
 
 #include <QString>
 
@@ -17,3 +18,8 @@ struct TFullDiskRun {
 // answers a description of what went wrong, or nothing. The child cannot use
 // the test framework's assertions: the parent reports what it answers.
 TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody);
+
+// Runs aBody in a child process whose files may grow to aBytes bytes at most
+// (writing past it fails with EFBIG instead of raising SIGXFSZ); aDir is an
+// empty folder of the child's own. Same reporting as RunOnFullDisk.
+TFullDiskRun RunWithFileSizeLimit(long aBytes, const std::function<QString(const QString& aDir)>& aBody);
