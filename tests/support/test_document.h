@@ -220,52 +220,56 @@ public:
   TKVNBaseItem* AddTestBox(TKVNBaseItem* aItem, std::int64_t x1, std::int64_t y1, std::int64_t aWidth,
                            std::int64_t aHeight);
 
-  TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePoint(std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>&) override;
-  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>&) override;
-  TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float) override;
+  // Placers under the creators' names: a test's own call makes a drawless
+  // stand-in at the given place, without the layer's style. They hide the
+  // document's creators, which the document's tools still call and which
+  // make their items through CreateItemOfType.
+  TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePoint(std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>&);
+  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>&);
+  TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float);
   TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t) override;
-  TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>&) override;
-  TKVNBaseItem* AddBaseCircle(std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+                           std::int64_t);
+  TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>&);
+  TKVNBaseItem* AddBaseCircle(std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseCircle3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t) override;
-  TKVNBaseItem* AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float) override;
-  TKVNBaseItem* AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float) override;
+                                std::int64_t);
+  TKVNBaseItem* AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float);
+  TKVNBaseItem* AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float);
   TKVNBaseItem* AddBaseSector3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                float, float) override;
-  TKVNBaseItem* AddBaseLevel(std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType) override;
-  TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&) override;
-  TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&) override;
-  TKVNBaseItem* AddBaseQRCode(std::int64_t, std::int64_t, const QString&) override;
+                                float, float);
+  TKVNBaseItem* AddBaseLevel(std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType);
+  TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&);
+  TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&);
+  TKVNBaseItem* AddBaseQRCode(std::int64_t, std::int64_t, const QString&);
   TKVNBaseItem* AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool, const QString&) override;
-  TKVNBaseItem* AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType) override;
-  TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType) override;
+  TKVNBaseItem* AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType);
+  TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType);
   TKVNBaseItem* AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
-                                const std::vector<std::int64_t>&) override;
-  TKVNBaseItem* AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePolyText(std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseSymbol(std::int64_t, std::int64_t) override;
+                                const std::vector<std::int64_t>&);
+  TKVNBaseItem* AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePolyText(std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseSymbol(std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t) override;
+                           std::int64_t);
   TKVNBaseItem* AddBaseDimAngle(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float) override;
-  TKVNBaseItem* AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float) override;
-  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float) override;
-  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float) override;
+                                std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float);
+  TKVNBaseItem* AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float);
+  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float);
+  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float);
 
   // The factory of documents read from files: the kinds bound after
   // loading (CreateBoundTestItem), then the other test kinds
