@@ -277,6 +277,14 @@ public:
   // Bit 0: the item takes part in horizontal spacing, bit 1 in vertical; the
   // base in neither.
   virtual std::int32_t AxisFlags() const { return 0; }
+  // The straight segment nearest (aPickX, aPickY), for the angle dimension:
+  // its number from 1 and its ends; aIndex, aA and aB untouched when there
+  // is none. The base has none.
+  virtual bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                              TZORPto& aB) const
+  {
+    return false;
+  }
 
   // ------------------------------------------------------------ wrappers
 

@@ -472,6 +472,44 @@ std::int32_t kindgeo::SegmentAxisFlags(const TKVNBaseItem& aItem)
   return (p1.bX == p2.bX ? 1 : 0) | (p1.bY == p2.bY ? 2 : 0);
 }
 
+// ---------------------------------------------------------------- segments
+
+bool kindgeo::OnlySegment(const TKVNBaseItem& aItem, std::int32_t& aIndex, TZORPto& aA, TZORPto& aB)
+{
+  aIndex = 1;
+  aA = aItem.GetPoint(1);
+  aB = aItem.GetPoint(2);
+  return true;
+}
+
+bool kindgeo::NearestSegment(const TKVNBaseItem& aItem, bool aClosed, std::int64_t aPickX, std::int64_t aPickY,
+                             std::int32_t& aIndex, TZORPto& aA, TZORPto& aB)
+{
+  const std::int32_t n = aItem.NumPoints();
+  if (n < 2) return false;
+  long double best = -1;
+  for (std::int32_t i = 1; i <= (aClosed ? n : n - 1); ++i) {
+    const TZORPto A = aItem.GetPoint(i), B = aItem.GetPoint(i == n ? 1 : i + 1);
+    const long double vx = B.bX - A.bX, vy = B.bY - A.bY;
+    const long double wx = aPickX - A.bX, wy = aPickY - A.bY;
+    const long double len2 = vx * vx + vy * vy;
+    long double d = 0;
+    if (len2 == 0)
+      d = std::hypot(wx, wy);
+    else {
+      const long double t = std::clamp<long double>((vx * wx + vy * wy) / len2, 0, 1);
+      d = std::hypot(wx - t * vx, wy - t * vy);
+    }
+    if (best < 0 || d < best) {
+      best = d;
+      aIndex = i;
+      aA = A;
+      aB = B;
+    }
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- parallel copy
 
 void TKVNBaseItem::OffsetPoints(bool aClosed, TZORPtoA& aPoints, std::int64_t PX, std::int64_t PY,

@@ -1,7 +1,7 @@
 #pragma once
-// The shapes of key points and spacing extents several item kinds share,
-// for their overrides of TKVNBaseItem::GetKeyPoint, GetAxisRange and
-// AxisFlags. All in base units; aAxis 0 is X, 1 is Y.
+// The shapes of key points, spacing extents and segments several item kinds
+// share, for their overrides of TKVNBaseItem::GetKeyPoint, GetAxisRange,
+// AxisFlags and NearestSegment. All in base units; aAxis 0 is X, 1 is Y.
 
 #include "foundation/types.h"
 
@@ -23,5 +23,11 @@ void BoundsRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& aM
 // A segment from point 1 to point 2 takes part in horizontal spacing when
 // vertical (bit 0) and in vertical spacing when horizontal (bit 1).
 std::int32_t SegmentAxisFlags(const TKVNBaseItem& aItem);
+// Segment 1, from point 1 to point 2 (a line, an arrow line).
+bool OnlySegment(const TKVNBaseItem& aItem, std::int32_t& aIndex, TZORPto& aA, TZORPto& aB);
+// The segment of the point chain nearest (aPickX, aPickY), the one from the
+// last point back to the first included when aClosed; none below two points.
+bool NearestSegment(const TKVNBaseItem& aItem, bool aClosed, std::int64_t aPickX, std::int64_t aPickY,
+                    std::int32_t& aIndex, TZORPto& aA, TZORPto& aB);
 
 }  // namespace kindgeo

@@ -1,7 +1,8 @@
 // Each kind's own class answers what the item base once answered by a table
 // over the item type: the grips of the selection and of the modify tools'
-// reference, the key points, the spacing extents and flags, and whether the
-// box normalisation keeps the order of its points. The stand-ins of the test
+// reference, the key points, the spacing extents and flags, whether the
+// box normalisation keeps the order of its points, and the segment an angle
+// dimension picks. The stand-ins of the test
 // document still answer from that table by type, so every real kind is
 // checked here against the stand-in answer for the same item.
 
@@ -82,5 +83,14 @@ TEST_F(ItemKindsTest, EveryKindAnswersAsItsTypeDid)
       EXPECT_EQ(std::pair(ownLo, ownHi), std::pair(tableLo, tableHi)) << "axis " << axis;
     }
     EXPECT_EQ(item->AxisFlags(), standin::AxisFlags(*item));
+    // Near the first segment, and far from every point.
+    for (const auto& [x, y] : {std::pair<std::int64_t, std::int64_t>{5000, 3500}, {-50000, 90000}}) {
+      std::int32_t ownIndex = -7, tableIndex = -7;
+      TZORPto ownA{-7, -7}, ownB{-7, -7}, tableA{-7, -7}, tableB{-7, -7};
+      const bool own = item->NearestSegment(x, y, ownIndex, ownA, ownB);
+      const bool table = standin::NearestSegment(*item, x, y, tableIndex, tableA, tableB);
+      EXPECT_EQ(std::tuple(own, ownIndex, ownA, ownB), std::tuple(table, tableIndex, tableA, tableB))
+          << "segment near " << x << ' ' << y;
+    }
   }
 }

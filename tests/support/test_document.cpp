@@ -201,6 +201,19 @@ std::int32_t standin::AxisFlags(const TKVNBaseItem& aItem)
   }
 }
 
+bool standin::NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std::int64_t aPickY,
+                             std::int32_t& aIndex, TZORPto& aA, TZORPto& aB)
+{
+  switch (aItem.ItemType()) {
+    case itLine:
+    case itArrowLine: return kindgeo::OnlySegment(aItem, aIndex, aA, aB);
+    case itPolyLine:
+    case itPolygon:
+      return kindgeo::NearestSegment(aItem, aItem.ItemType() == itPolygon, aPickX, aPickY, aIndex, aA, aB);
+    default: return false;
+  }
+}
+
 TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : TTestKind<TKVNBaseItem>(aOwner, aType, aPreview)
 {

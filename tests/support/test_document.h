@@ -53,6 +53,8 @@ std::int32_t NumKeyPoints(const TKVNBaseItem& aItem);
 void GetKeyPoint(const TKVNBaseItem& aItem, std::int32_t aIndex, TZORPto& aPto);
 void GetAxisRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax);
 std::int32_t AxisFlags(const TKVNBaseItem& aItem);
+bool NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex,
+                    TZORPto& aA, TZORPto& aB);
 }  // namespace standin
 
 // The operations every concrete kind and its renderer fill in, left empty
@@ -81,6 +83,11 @@ public:
     standin::GetAxisRange(*this, aAxis, aMin, aMax);
   }
   std::int32_t AxisFlags() const override { return standin::AxisFlags(*this); }
+  bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                      TZORPto& aB) const override
+  {
+    return standin::NearestSegment(*this, aPickX, aPickY, aIndex, aA, aB);
+  }
 };
 
 // An item of any kind with no geometry of its own. It counts its layout

@@ -388,3 +388,8 @@ std::int32_t TKVNBaseArrowLine::AxisFlags() const
 {
   return kindgeo::SegmentAxisFlags(*this);
 }
+
+bool TKVNBaseArrowLine::NearestSegment(std::int64_t, std::int64_t, std::int32_t& aIndex, TZORPto& aA, TZORPto& aB) const
+{
+  return kindgeo::OnlySegment(*this, aIndex, aA, aB);
+}

@@ -99,3 +99,8 @@ std::int32_t TKVNBaseLine::AxisFlags() const
 {
   return kindgeo::SegmentAxisFlags(*this);
 }
+
+bool TKVNBaseLine::NearestSegment(std::int64_t, std::int64_t, std::int32_t& aIndex, TZORPto& aA, TZORPto& aB) const
+{
+  return kindgeo::OnlySegment(*this, aIndex, aA, aB);
+}

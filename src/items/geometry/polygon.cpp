@@ -111,3 +111,9 @@ void TKVNBasePolygon::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
 {
   kindgeo::PointKey(*this, aIndex, aPto);
 }
+
+bool TKVNBasePolygon::NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                        TZORPto& aB) const
+{
+  return kindgeo::NearestSegment(*this, true, aPickX, aPickY, aIndex, aA, aB);
+}

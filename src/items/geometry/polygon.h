@@ -40,4 +40,6 @@ public:
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   std::int32_t NumKeyPoints() const override;
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
+  bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                      TZORPto& aB) const override;
 };

@@ -147,3 +147,9 @@ void TKVNBasePolyLine::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
 {
   kindgeo::PointKey(*this, aIndex, aPto);
 }
+
+bool TKVNBasePolyLine::NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                        TZORPto& aB) const
+{
+  return kindgeo::NearestSegment(*this, false, aPickX, aPickY, aIndex, aA, aB);
+}
