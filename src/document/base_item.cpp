@@ -301,16 +301,9 @@ void TKVNBaseItem::ApplyPointBase(std::int32_t aIndex, TZORPosType aType, std::i
   TKVNPosCmd::AddCommand(*this, static_cast<std::uint16_t>(aIndex), aType);
   coord = aValue;
   if (fOwner->States().Contains(TKorvaneState::lsReading)) return;
-  using enum TZORItemType;
-  switch (fItemType) {
-    case itBarcode:
-    case itPDF417:
-    case itDataMatrix:
-    case itQRCode:
-    case itTable:
-    case itPolyText: PointsChanged(); break;
-    default: CalcBounds(); break;
-  }
+  // The kinds that lay out from their points (codes, tables, poly-texts) do
+  // so; the others recompute their bounds.
+  PointsChanged();
 }
 
 void TKVNBaseItem::AssignPoints(const TZORPtoA& aPoints)

@@ -29,6 +29,8 @@
 class TKVNBaseLabel;
 class TKVNLayer;
 class TKVNBaseDraw;
+class TKVNGripWriter;
+class TKVNPropEdit;
 class TZORBinaryReader;
 class TZORBinaryWriter;
 
@@ -248,6 +250,42 @@ public:
   // the document's unit changes; no other kind measures.
   virtual bool TextMeasure() const { return false; }
 
+  // ------------------------------------------------------------ kind behaviour
+  // What one kind does differently from the others is answered by that
+  // kind's own class; the base answers for every kind with nothing of its own.
+
+  // Applies an inspector edit of a base-group field that only this kind has
+  // (a rank's gap, a paragraph's text, a code's data ...); the base has none.
+  virtual void ApplyKindProp(TKVNPropEdit& aEdit) {}
+  // Writes the grips of the selected item (aSingle: selected alone); aIsData
+  // and aShowHandle choose a data-bound text's shown bounds and width handle.
+  // The base has none.
+  virtual void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) {}
+  // Writes the grips of a reference item of the modify tools; the base has none.
+  virtual void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) {}
+  // NormalizeBox keeps the order of the points (lines, texts, dimensions).
+  virtual bool KeepsDirection() const { return false; }
+  // The points the modify tools offer: the box's two corners in the base.
+  virtual std::int32_t NumKeyPoints() const { return 2; }
+  // Key point aIndex; aPto is left untouched for an index the kind has no
+  // key point for. The base answers the top-left and bottom-right corners
+  // of its bounds.
+  virtual void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const;
+  // The extent along X (aAxis 0) or Y (1) used by even spacing; the base
+  // leaves it untouched (no extent).
+  virtual void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const {}
+  // Bit 0: the item takes part in horizontal spacing, bit 1 in vertical; the
+  // base in neither.
+  virtual std::int32_t AxisFlags() const { return 0; }
+  // The straight segment nearest (aPickX, aPickY), for the angle dimension:
+  // its number from 1 and its ends; aIndex, aA and aB untouched when there
+  // is none. The base has none.
+  virtual bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                              TZORPto& aB) const
+  {
+    return false;
+  }
+
   // ------------------------------------------------------------ wrappers
 
   // A data-bound item on a preview or export page draws its preview copy.
@@ -294,16 +332,6 @@ public:
   bool DeltaTo(std::int64_t aX, std::int64_t aY);
   // A coordinate off the label becomes -1.
   void ClipToLabel(std::int64_t& aX, std::int64_t& aY) const;
-  // The points the modify tools offer.
-  std::int32_t NumKeyPoints() const;
-  // Leaves aPto untouched for an index the kind has no key point for. The arc
-  // answers its own arc points.
-  virtual void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const;
-  // The extent along X (aAxis 0) or Y (1) used by even spacing; untouched for
-  // kinds without one.
-  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const;
-  // Bit 0: the item takes part in horizontal spacing, bit 1 in vertical.
-  std::int32_t AxisFlags() const;
   // The points of a parallel copy at aDistance on the side of (PX, PY).
   void OffsetPoints(bool aClosed, TZORPtoA& aPoints, std::int64_t PX, std::int64_t PY, std::int64_t aDistance) const;
   // The first segment (from 1) whose line passes within aGap of the point;

@@ -7,6 +7,7 @@
 #include "document/base_item.h"
 
 #include "document/base_label.h"
+#include "document/kind_geometry.h"
 #include "document/undo.h"
 #include "foundation/act.h"
 #include "foundation/draw2d.h"
@@ -208,14 +209,7 @@ void TKVNBaseItem::NormalizePoints()
 
 void TKVNBaseItem::NormalizeBox()
 {
-  switch (fItemType) {
-    case itLine:
-    case itArrowLine:
-    case itText:
-    case itPolyText:
-    case itDim: return;
-    default: TKVNBaseItem::NormalizePoints();
-  }
+  if (!KeepsDirection()) TKVNBaseItem::NormalizePoints();
 }
 
 void TKVNBaseItem::RotateLeft()
@@ -427,119 +421,93 @@ void TKVNBaseItem::ClipToLabel(std::int64_t& aX, std::int64_t& aY) const
 
 // ---------------------------------------------------------------- key points
 
-std::int32_t TKVNBaseItem::NumKeyPoints() const
-{
-  switch (fItemType) {
-    case itUndefined:
-    case itLink:
-    case itBezier:
-    case itDim: return 0;
-    case itPoint:
-    case itSymbol: return 1;
-    case itPolyLine:
-    case itPolygon: return NumPoints();
-    case itCircle:
-    case itEllipse:
-    case itLevel:
-    case itSector: return 4;
-    default: return 2;
-  }
-}
-
 void TKVNBaseItem::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
 {
-  const TZORRect& b = fBoundsRect;
-  switch (fItemType) {
-    case itUndefined:
-    case itLink:
-    case itArc:  // the arc answers its arc points itself
-      return;
-    case itPoint:
-    case itSymbol: aPto = GetPoint(1); return;
-    case itLine:
-    case itArrowLine:
-    case itPolyLine:
-    case itPolygon:
-    case itBezier:
-    case itDim:
-      if (aIndex >= 1 && aIndex <= NumPoints()) aPto = GetPoint(aIndex);
-      return;
-    case itCircle:
-    case itEllipse:
-    case itLevel:
-    case itSector:
-      switch (aIndex) {
-        case 1: aPto = {b.Left + b.Width() / 2, b.Top}; return;
-        case 2: aPto = {b.Right, b.Top + b.Height() / 2}; return;
-        case 3: aPto = {b.Left + b.Width() / 2, b.Bottom}; return;
-        case 4: aPto = {b.Left, b.Top + b.Height() / 2}; return;
-        default: return;
-      }
-    default:
-      if (aIndex == 1)
-        aPto = {b.Left, b.Top};
-      else if (aIndex == 2)
-        aPto = {b.Right, b.Bottom};
-      return;
+  if (aIndex == 1)
+    aPto = {fBoundsRect.Left, fBoundsRect.Top};
+  else if (aIndex == 2)
+    aPto = {fBoundsRect.Right, fBoundsRect.Bottom};
+}
+
+void kindgeo::PointKey(const TKVNBaseItem& aItem, std::int32_t aIndex, TZORPto& aPto)
+{
+  if (aIndex >= 1 && aIndex <= aItem.NumPoints()) aPto = aItem.GetPoint(aIndex);
+}
+
+void kindgeo::CompassKey(const TKVNBaseItem& aItem, std::int32_t aIndex, TZORPto& aPto)
+{
+  const TZORRect& b = aItem.BoundsRect();
+  switch (aIndex) {
+    case 1: aPto = {b.Left + b.Width() / 2, b.Top}; return;
+    case 2: aPto = {b.Right, b.Top + b.Height() / 2}; return;
+    case 3: aPto = {b.Left + b.Width() / 2, b.Bottom}; return;
+    case 4: aPto = {b.Left, b.Top + b.Height() / 2}; return;
+    default: return;
   }
 }
 
 // ---------------------------------------------------------------- axis ranges
 
-void TKVNBaseItem::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+void kindgeo::TwoPointRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax)
 {
-  const auto coord = [aAxis](const TZORPto& p) { return aAxis == 0 ? p.bX : p.bY; };
-  switch (fItemType) {
-    case itPoint: aMin = aMax = coord(GetPoint(1)); return;
-    case itLine:
-    case itArrowLine:
-    case itDim:
-    case itRectangle:
-    case itCircle:
-    case itEllipse:
-    case itPara:
-    case itImage:
-    case itFlow:
-    case itTable:
-    case itRank:
-    case itNutriScore:
-    case itLevel:
-    case itSector:
-    case itPackage:
-    case itRichText: {
-      const std::int64_t a = coord(GetPoint(1));
-      const std::int64_t b = coord(GetPoint(2));
-      aMin = std::min(a, b);
-      aMax = std::max(a, b);
-      return;
-    }
-    case itText:
-    case itBarcode:
-    case itPDF417:
-    case itDataMatrix:
-    case itQRCode:
-    case itPolyText:
-    case itSymbol:  // a placed symbol spans its definition's drawing, as its bounds give
-      aMin = aAxis == 0 ? fBoundsRect.Left : fBoundsRect.Top;
-      aMax = aAxis == 0 ? fBoundsRect.Right : fBoundsRect.Bottom;
-      return;
-    default: return;
-  }
+  const TZORPto p1 = aItem.GetPoint(1);
+  const TZORPto p2 = aItem.GetPoint(2);
+  const std::int64_t a = aAxis == 0 ? p1.bX : p1.bY;
+  const std::int64_t b = aAxis == 0 ? p2.bX : p2.bY;
+  aMin = std::min(a, b);
+  aMax = std::max(a, b);
 }
 
-std::int32_t TKVNBaseItem::AxisFlags() const
+void kindgeo::BoundsRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax)
 {
-  const std::int32_t t = Ord(fItemType);
-  if (fItemType == itPoint || fItemType == itRectangle || (t >= Ord(itCircle) && t <= Ord(itFlow)) ||
-      (t >= Ord(itTable) && t <= Ord(itSymbol)) || fItemType == itSector || fItemType == itPackage ||
-      fItemType == itRichText)
-    return 3;
-  if (IsSegmentKind(fItemType)) {
-    const TZORPto p1 = GetPoint(1);
-    const TZORPto p2 = GetPoint(2);
-    return (p1.bX == p2.bX ? 1 : 0) | (p1.bY == p2.bY ? 2 : 0);
+  const TZORRect& b = aItem.BoundsRect();
+  aMin = aAxis == 0 ? b.Left : b.Top;
+  aMax = aAxis == 0 ? b.Right : b.Bottom;
+}
+
+std::int32_t kindgeo::SegmentAxisFlags(const TKVNBaseItem& aItem)
+{
+  const TZORPto p1 = aItem.GetPoint(1);
+  const TZORPto p2 = aItem.GetPoint(2);
+  return (p1.bX == p2.bX ? 1 : 0) | (p1.bY == p2.bY ? 2 : 0);
+}
+
+// ---------------------------------------------------------------- segments
+
+bool kindgeo::OnlySegment(const TKVNBaseItem& aItem, std::int32_t& aIndex, TZORPto& aA, TZORPto& aB)
+{
+  aIndex = 1;
+  aA = aItem.GetPoint(1);
+  aB = aItem.GetPoint(2);
+  return true;
+}
+
+bool kindgeo::NearestSegment(const TKVNBaseItem& aItem, bool aClosed, std::int64_t aPickX, std::int64_t aPickY,
+                             std::int32_t& aIndex, TZORPto& aA, TZORPto& aB)
+{
+  const std::int32_t n = aItem.NumPoints();
+  if (n < 2) return false;
+  long double best = -1;
+  for (std::int32_t i = 1; i <= (aClosed ? n : n - 1); ++i) {
+    const TZORPto A = aItem.GetPoint(i), B = aItem.GetPoint(i == n ? 1 : i + 1);
+    const long double vx = B.bX - A.bX, vy = B.bY - A.bY;
+    const long double wx = aPickX - A.bX, wy = aPickY - A.bY;
+    const long double len2 = vx * vx + vy * vy;
+    long double d = 0;
+    if (len2 == 0)
+      d = std::hypot(wx, wy);
+    else {
+      const long double t = std::clamp<long double>((vx * wx + vy * wy) / len2, 0, 1);
+      d = std::hypot(wx - t * vx, wy - t * vy);
+    }
+    if (best < 0 || d < best) {
+      best = d;
+      aIndex = i;
+      aA = A;
+      aB = B;
+    }
   }
-  return 0;
+  return true;
 }
 
 // ---------------------------------------------------------------- parallel copy

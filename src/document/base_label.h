@@ -834,78 +834,78 @@ public:
   // three points on one line for a circle, arc or sector. Parallel lines
   // give no angle dimension (nil, nothing made).
   //
-  // The micrometre creators are virtual only so that model tests can make
-  // drawless stand-ins and log the calls the tools make; the component
-  // overrides none of them.
+  // The creators are plain members: a document class decides what they
+  // make only through CreateItemOfType. The image creator alone is virtual:
+  // the picture or map it shows is chosen in a dialog of the component.
 
-  virtual TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1);
-  virtual TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  virtual TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  virtual TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1);
-  virtual TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
-  virtual TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1);
+  TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1);
+  TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   // Points as x, y pairs.
-  virtual TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints);
-  virtual TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints);
+  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints);
+  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints);
   // Angles in degrees.
-  virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd);
-  virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
-                                   std::int64_t y3);
-  virtual TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  virtual TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  virtual TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints);
-  virtual TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
-  virtual TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
-  virtual TKVNBaseItem* AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        std::int64_t x3, std::int64_t y3);
-  virtual TKVNBaseItem* AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
-                                      float aSweep);
-  virtual TKVNBaseItem* AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        float aStart, float aSweep);
-  virtual TKVNBaseItem* AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        std::int64_t x3, std::int64_t y3, float aStart, float aSweep);
-  virtual TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
-  virtual TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY);
+  TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd);
+  TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                           std::int64_t y3);
+  TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints);
+  TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
+  TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  TKVNBaseItem* AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                std::int64_t x3, std::int64_t y3);
+  TKVNBaseItem* AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
+                              float aSweep);
+  TKVNBaseItem* AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                float aStart, float aSweep);
+  TKVNBaseItem* AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                std::int64_t x3, std::int64_t y3, float aStart, float aSweep);
+  TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
+  TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY);
   // Codes of the 1D, PDF417 and DataMatrix symbols are Windows-1252 text.
-  virtual TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode, TZORBarType aType);
-  virtual TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
-  virtual TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
-  virtual TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode);
+  TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode, TZORBarType aType);
+  TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
+  TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
+  TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode);
   // An image of the picture file, copied into the document's image folder
   // by the item; a missing file raises EInOutError before anything is made.
   // Choosing a map (aFromMap) or a file (empty name) needs dialogs this
   // document does not have: ENotSupportedException.
   virtual TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                                      bool aFromMap, const QString& aFileName);
-  virtual TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                    TZORFlowType aType);
+  TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                            TZORFlowType aType);
   // Between the items of two internal ids, at their connection points.
-  virtual TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                    TZOLinkType aType);
+  TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                            TZOLinkType aType);
   // Route points set as given, without recalculation.
-  virtual TKVNBaseItem* AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                        TZOLinkType aType, const std::vector<std::int64_t>& aPoints);
-  virtual TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  virtual TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1);
-  virtual TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  virtual TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  TKVNBaseItem* AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                                TZOLinkType aType, const std::vector<std::int64_t>& aPoints);
+  TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1);
+  TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
   // A placed symbol of the current symbol definition.
-  virtual TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1);
+  TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1);
   // Linear dimension between two points, its line through (pX, pY).
-  virtual TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
-                                   std::int64_t pY);
-  virtual TKVNBaseItem* AddBaseDimAngle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4,
-                                        std::int64_t pX, std::int64_t pY);
+  TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
+                           std::int64_t pY);
+  TKVNBaseItem* AddBaseDimAngle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4,
+                                std::int64_t pX, std::int64_t pY);
   // Angle in radians; the shoulder from the active dimension style.
-  virtual TKVNBaseItem* AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                          float aAngle);
-  virtual TKVNBaseItem* AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                          float aAngle);
-  virtual TKVNBaseItem* AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                            float aAngle);
-  virtual TKVNBaseItem* AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                            float aAngle);
+  TKVNBaseItem* AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                  float aAngle);
+  TKVNBaseItem* AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                  float aAngle);
+  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                    float aAngle);
+  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
+                                    float aAngle);
 
   // In the display unit: coordinates and lengths rounded to micrometres; a
   // box's far corner converted from (x1 + Width, y1 + Height), a circle's

@@ -244,42 +244,10 @@ bool TKVNBaseLabel::GetItemLineSegmentIndex(const TKVNBaseItem* aItem, std::int6
 {
   aIndex = -1;
   if (aItem == nullptr) return false;
-  const auto answer = [&](std::int32_t aI, const TZORPto& A, const TZORPto& B) {
-    aIndex = aI;
-    aX1 = A.bX, aY1 = A.bY, aX2 = B.bX, aY2 = B.bY;
-  };
-  switch (aItem->ItemType()) {
-    case TZORItemType::itLine:
-    case TZORItemType::itArrowLine:
-      answer(1, aItem->GetPoint(1), aItem->GetPoint(2));
-      return true;
-    case TZORItemType::itPolyLine:
-    case TZORItemType::itPolygon: {
-      const std::int32_t n = aItem->NumPoints();
-      if (n < 2) return false;
-      const bool closed = aItem->ItemType() == TZORItemType::itPolygon;
-      long double best = -1;
-      for (std::int32_t i = 1; i <= (closed ? n : n - 1); ++i) {
-        const TZORPto A = aItem->GetPoint(i), B = aItem->GetPoint(i == n ? 1 : i + 1);
-        const long double vx = B.bX - A.bX, vy = B.bY - A.bY;
-        const long double wx = aPickX - A.bX, wy = aPickY - A.bY;
-        const long double len2 = vx * vx + vy * vy;
-        long double d = 0;
-        if (len2 == 0)
-          d = std::hypot(wx, wy);
-        else {
-          const long double t = std::clamp<long double>((vx * wx + vy * wy) / len2, 0, 1);
-          d = std::hypot(wx - t * vx, wy - t * vy);
-        }
-        if (best < 0 || d < best) {
-          best = d;
-          answer(i, A, B);
-        }
-      }
-      return true;
-    }
-    default: return false;
-  }
+  TZORPto A, B;
+  if (!aItem->NearestSegment(aPickX, aPickY, aIndex, A, B)) return false;
+  aX1 = A.bX, aY1 = A.bY, aX2 = B.bX, aY2 = B.bY;
+  return true;
 }
 
 bool TKVNBaseLabel::GetItemLineSegment(const TKVNBaseItem* aItem, std::int64_t aPickX, std::int64_t aPickY,

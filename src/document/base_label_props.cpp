@@ -1,22 +1,15 @@
 // Property edits from the inspector: one field of one row applied to every
 // selected item in one batch (one undo group), answered with the value the
-// items now hold. Only the base row group (Kind 1) is handled here.
+// items now hold. Only the base row group (Kind 1) is handled here: the
+// fields every kind shares through the item base and the feature interfaces;
+// a field only some kinds have is applied by the item itself (ApplyKindProp).
 
 #include "document/base_label.h"
 
 #include "document/base_item.h"
+#include "document/prop_edit.h"
 #include "foundation/act.h"
-#include "foundation/codepage.h"
 #include "foundation/json_utils.h"
-#include "items/barcode/datamatrix_item.h"
-#include "items/barcode/pdf417_item.h"
-#include "items/barcode/qrcode_item.h"
-#include "items/geometry/base_nutri.h"
-#include "items/geometry/base_package.h"
-#include "items/geometry/base_rank.h"
-#include "items/geometry/ellipse.h"
-#include "items/geometry/flow.h"
-#include "items/text/paragraph.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,31 +20,6 @@ namespace {
 
 using P = TZORInsProp;
 using B = TZORInsTypeBase;
-
-// The value of the request, read by member; a missing member or one of
-// another kind reads as 0, an empty text or false.
-struct TRequest {
-  const TJSONValue& fValue;
-  QString Txt() const { return TJSONUtils::GetString(fValue, "txt"); }
-  std::int64_t Int() const { return TJSONUtils::GetInt64(fValue, "int"); }
-  float Ext() const { return static_cast<float>(TJSONUtils::GetFloat(fValue, "ext")); }
-  std::int64_t I64() const { return TJSONUtils::GetInt64(fValue, "i64"); }
-  bool Bol() const { return TJSONUtils::GetBool(fValue, "bol"); }
-  TAlphaColor Color() const { return static_cast<TAlphaColor>(static_cast<std::uint64_t>(I64()) & 0xFFFFFFFFu); }
-};
-
-// An enumeration ordinal chosen in a list; a value the enumeration does not
-// have is no choice at all (a stored ordinal outside the enumeration would
-// make the document unreadable).
-template <typename E>
-std::optional<E> Choice(std::int64_t aValue, E aLast)
-{
-  if (aValue < 0 || aValue > Ord(aLast)) return std::nullopt;
-  return static_cast<E>(aValue);
-}
-
-// Single-byte text, as the 1D, PDF417 and DataMatrix encoders read their codes.
-QString EightBit(const QString& aText) { return cp1252::Decode(cp1252::Encode(aText)); }
 
 // One "Link" entry: another field of the rows whose value changed with the edit.
 TJSONValue Link(int aType, int aPos, float aValue)
@@ -69,24 +37,27 @@ TJSONValue Link(int aType, int aPos, float aValue)
 class TBaseEdit {
 public:
   TBaseEdit(TKVNBaseLabel& aLabel, P aProp, B aType, int aPos, const TJSONValue& aValue, TJSONValue& aResult)
-      : fLabel(aLabel), fProp(aProp), fType(aType), fPos(aPos), fReq{aValue}, fResult(aResult)
+      : fLabel(aLabel), fEdit(aLabel, aProp, aType, aPos, aValue, aResult), fProp(aProp), fType(aType), fPos(aPos)
   {
   }
 
   void Apply(TKVNBaseItem& aItem);
 
 private:
-  void Txt(const QString& aValue) { fResult["txt"] = aValue.toStdString(); }
-  void Int(std::int64_t aValue) { fResult["int"] = aValue; }
-  void Ext(float aValue) { fResult["ext"] = static_cast<double>(aValue); }
-  void I64Echo() { fResult["i64"] = fReq.I64(); }
-  void Bol(bool aValue) { fResult["bol"] = aValue; }
-  void AddLink(TJSONValue aLink)
-  {
-    if (!fResult.contains("Link")) fResult["Link"] = TJSONValue::array();
-    fResult["Link"].push_back(std::move(aLink));
-  }
+  void Txt(const QString& aValue) { fEdit.Txt(aValue); }
+  void Int(std::int64_t aValue) { fEdit.Int(aValue); }
+  void Ext(float aValue) { fEdit.Ext(aValue); }
+  void I64Echo() { fEdit.I64Echo(); }
+  void Bol(bool aValue) { fEdit.Bol(aValue); }
+  void AddLink(TJSONValue aLink) { fEdit.AddLink(std::move(aLink)); }
   bool Is(P aProp) const { return fProp == aProp; }
+  template <typename E>
+  static std::optional<E> Choice(std::int64_t aValue, E aLast)
+  {
+    return TKVNPropEdit::Choice(aValue, aLast);
+  }
+  // A field only some kinds have: the item applies it, if it has it.
+  void Kind(TKVNBaseItem& aItem) { aItem.ApplyKindProp(fEdit); }
 
   // An alpha byte put into a colour, the colour read and written through
   // the same pair of accessors.
@@ -125,14 +96,23 @@ private:
   void AngleRow(TKVNBaseItem& aItem);
   void Data(TKVNBaseItem& aItem);
   void Radio(TKVNBaseItem& aItem);
-  void Memo(TKVNBaseItem& aItem);
+
+  // The requested value by member, as the edit reads it.
+  struct TRequest {
+    const TKVNPropEdit& fEdit;
+    QString Txt() const { return fEdit.ReqTxt(); }
+    std::int64_t Int() const { return fEdit.ReqInt(); }
+    float Ext() const { return fEdit.ReqExt(); }
+    bool Bol() const { return fEdit.ReqBol(); }
+    TAlphaColor Color() const { return fEdit.ReqColor(); }
+  };
 
   TKVNBaseLabel& fLabel;
+  TKVNPropEdit fEdit;
   P fProp;
   B fType;
   int fPos;
-  TRequest fReq;
-  TJSONValue& fResult;
+  TRequest fReq{fEdit};
 };
 
 void TBaseEdit::Apply(TKVNBaseItem& aItem)
@@ -176,7 +156,7 @@ void TBaseEdit::Apply(TKVNBaseItem& aItem)
       FloatPair(aItem, &IZORCenter::SetCenterX, &IZORCenter::GetCenterX, &IZORCenter::SetCenterY,
                 &IZORCenter::GetCenterY);
       break;
-    case B::iyMemo: Memo(aItem); break;
+    case B::iyMemo: Kind(aItem); break;
     case B::iyPadding:
       FloatPair(aItem, &IZORPadding::SetPaddingX, &IZORPadding::GetPaddingX, &IZORPadding::SetPaddingY,
                 &IZORPadding::GetPaddingY);
@@ -295,10 +275,7 @@ void TBaseEdit::Border(TKVNBaseItem& aItem)
       Ext(r->GetRadio());
     }
   } else if (Is(P::ipFloat) && fPos == 10) {
-    if (auto* rank = dynamic_cast<TKVNBaseRank*>(&aItem)) {
-      rank->SetGap(fReq.Ext());
-      Ext(rank->Gap());
-    }
+    Kind(aItem);
   } else if (Is(P::ipColor)) {
     aItem.SetColor(fReq.Color());
     I64Echo();
@@ -320,13 +297,7 @@ void TBaseEdit::AngleRow(TKVNBaseItem& aItem)
   } else if (Is(P::ipList) && fPos == 1) {
     Angle(aItem);
   } else if (Is(P::ipList) && fPos == 6) {
-    if (auto* n = dynamic_cast<TKVNBaseNutri*>(&aItem)) {
-      if (const auto v = Choice(fReq.Int(), TZORNutriType::ntStyle2); v && *v != n->NutriType()) {
-        n->SetNutriType(*v);
-        fLabel.ItemChanged(1, &aItem);
-      }
-      Int(Ord(n->NutriType()));
-    }
+    Kind(aItem);
   }
 }
 
@@ -343,17 +314,11 @@ void TBaseEdit::Data(TKVNBaseItem& aItem)
       Txt(d->GetFormat());
     }
   } else if (Is(P::ipList) && fPos == 2) {
-    if (auto* n = dynamic_cast<TKVNBaseNutri*>(&aItem)) {
-      n->SetValChar(static_cast<int>(std::clamp<std::int64_t>(fReq.Int(), INT32_MIN, INT32_MAX)));
-      Int(n->ValChar());
-    }
+    Kind(aItem);
   } else if (Is(P::ipList) && fPos == 10) {
     Angle(aItem);
   } else if (Is(P::ipMemo) && fPos == 14) {
-    if (auto* pk = dynamic_cast<TKVNBasePackage*>(&aItem)) {
-      pk->SetData(fReq.Txt());
-      Txt(pk->Data());
-    }
+    Kind(aItem);
   }
 }
 
@@ -365,48 +330,9 @@ void TBaseEdit::Radio(TKVNBaseItem& aItem)
       Ext(r->GetRadio());
     }
   } else if (Is(P::ipFloat) && (fPos == 2 || fPos == 3)) {
-    if (auto* e = dynamic_cast<TKVNBaseEllipse*>(&aItem)) {
-      if (fPos == 2) {
-        e->SetRadioX(fReq.Ext());
-        Ext(e->RadioX());
-      } else {
-        e->SetRadioY(fReq.Ext());
-        Ext(e->RadioY());
-      }
-    }
+    Kind(aItem);
   } else if (Is(P::ipList) && fPos == 10) {
     Angle(aItem);
-  }
-}
-
-void TBaseEdit::Memo(TKVNBaseItem& aItem)
-{
-  switch (fPos) {
-    case 1:
-      if (auto* para = dynamic_cast<TKVNBasePara*>(&aItem)) {
-        para->SetText(fReq.Txt());
-        Txt(para->GetText());
-      }
-      break;
-    case 2:
-      if (auto* flow = dynamic_cast<TKVNBaseFlow*>(&aItem)) {
-        flow->SetText(fReq.Txt());
-        Txt(flow->Text());
-      }
-      break;
-    case 3:
-    case 4:
-    case 5: {
-      TKVNBaseCode* code = nullptr;
-      if (fPos == 3) code = dynamic_cast<TKVNBasePDF417*>(&aItem);
-      if (fPos == 4) code = dynamic_cast<TKVNBaseDataMatrix*>(&aItem);
-      if (fPos == 5) code = dynamic_cast<TKVNBaseQRCode*>(&aItem);
-      if (!code) break;
-      code->SetCode(fPos == 5 ? fReq.Txt() : EightBit(fReq.Txt()));
-      Txt(code->Code());
-      break;
-    }
-    default: break;
   }
 }
 

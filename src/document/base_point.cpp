@@ -1,6 +1,7 @@
 #include "document/base_point.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
 #include "foundation/binary_stream.h"
 
 namespace {
@@ -97,4 +98,32 @@ void TKVNBasePoint::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRe
   // was copied from.
   CalcBounds();
   ZOLab().AddToSelection(this, false);
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBasePoint::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddPos(*this, aSingle ? TZORSelType::stPoint : TZORSelType::stFixedPoint);
+}
+
+std::int32_t TKVNBasePoint::NumKeyPoints() const
+{
+  return 1;
+}
+
+void TKVNBasePoint::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  aPto = GetPoint(1);
+}
+
+void TKVNBasePoint::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  const TZORPto p = GetPoint(1);
+  aMin = aMax = aAxis == 0 ? p.bX : p.bY;
+}
+
+std::int32_t TKVNBasePoint::AxisFlags() const
+{
+  return 3;
 }

@@ -1,19 +1,14 @@
 #pragma once
-// What the selection grips read of item kinds built on top of the item base.
-// Each kind implements the interface of its grips next to its feature
-// interfaces; an item without it simply has none of those grips.
+// The grip points two kinds publish beside their feature interfaces: the arc
+// its construction points, the text the bounds of its shown value and its
+// display-width handle. Each kind writes its own grips
+// (TKVNBaseItem::AddGrips, document/grip_writer.h); these interfaces let
+// whatever stands in for the kind give the same points.
 //
 //   arc                   IZORArcGrips   its three construction points
 //   text                  IZORTextGrips  the bounds of the shown value and the
-//                                        display-width handle (data-bound texts);
-//                                        IZORAlign and GetPosX/GetPosY for its
-//                                        alignment anchor
-//   poly-text             IZORAlign and GetPosX/GetPosY (anchor)
-//   connector             TKVNBaseLink   routing and link points
-//   point, symbol, 1D barcode, PDF417, DataMatrix, QR code
-//                         GetPosX/GetPosY (the reference point)
+//                                        display-width handle (data-bound texts)
 //
-// Every other kind's grips come from its points and bounds alone.
 
 #include "foundation/enums.h"
 #include "foundation/types.h"

@@ -1,9 +1,10 @@
 // The document's interactive operations driven as the design surface drives
 // them, with no widget: presses, drag steps, releases and right clicks in
-// micrometres on a small document. Every scenario compares the creation
-// calls, the items, the selection, the tool and the undo stack with what it
-// expects, and then undoes everything: the binary image of the items must be
-// the one before the scenario, byte for byte.
+// micrometres on a small document. Every scenario compares the items the
+// tools made (each with the creation call that makes the same item), the
+// selection, the tool and the undo stack with what it expects, and then
+// undoes everything: the binary image of the items must be the one before
+// the scenario, byte for byte.
 
 #include "document/base_label.h"
 #include "document/measure.h"
@@ -16,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using enum TZOREdAction;
@@ -29,111 +33,197 @@ using enum TZORMoveType;
 
 namespace {
 
-// The words of a written-down creation call.
-std::string Word(long long a) { return std::to_string(a); }
-std::string Word(const char* a) { return a; }
-std::string Word(const QByteArray& a) { return a.toStdString(); }
-std::string Word(const QString& a) { return a.toStdString(); }
-std::string Word(const std::vector<std::int64_t>& a)
-{
-  std::string s;
-  for (std::int64_t v : a) s += (s.empty() ? "" : " ") + std::to_string(v);
-  return s;
-}
-long long Deg(float a) { return std::lround(a); }
-long long Milli(float a) { return std::lround(a * 1000.0f); }
-
-// One creation operation that is written down and then made by the test
-// document: the name, the parameters, and the words written after the name.
-#define KVN_LOGGED(Name, Params, Args, ...)                                                   \
-  TKVNBaseItem* AddBase##Name Params override                                                \
-  {                                                                                         \
-    return Logged(#Name, [&] { return TTestDocument::AddBase##Name Args; }, __VA_ARGS__); \
-  }
-
 using I64 = std::int64_t;
 
-// The test document that writes down every creation call with its
-// arguments, so that a scenario can see what reached the component's
-// creation operations.
+// The fixture's items, made the same way in the scenario's document and in
+// the reference documents of TMade.
+struct TFixtureItems {
+  TKVNBaseItem* Rect;
+  TKVNBaseItem* Line;
+  TKVNBaseItem* Circle;
+  TKVNBaseItem* Poly;
+};
+TFixtureItems AddFixtureItems(TTestDocument& aDoc)
+{
+  return {aDoc.AddBaseRectangle(10000, 10000, 10000, 10000), aDoc.AddBaseLine(30000, 5000, 50000, 5000),
+          aDoc.AddBaseCircle(45000, 22000, 5000), aDoc.AddBasePolyLine({5000, 30000, 15000, 30000, 25000, 32000})};
+}
+
+// A written-down creation call: the creator's name and its arguments.
+struct TCallWords {
+  std::string Name;
+  std::vector<std::string> Words;
+  I64 I(std::size_t k) const { return std::stoll(Words.at(k)); }
+  float F(std::size_t k) const { return std::stof(Words.at(k)); }
+  std::vector<I64> From(std::size_t k) const
+  {
+    std::vector<I64> out;
+    for (; k < Words.size(); ++k) out.push_back(I(k));
+    return out;
+  }
+};
+
+TCallWords Split(const std::string& aCall)
+{
+  std::istringstream in(aCall);
+  TCallWords c;
+  in >> c.Name;
+  for (std::string w; in >> w;) c.Words.push_back(w);
+  return c;
+}
+
+// Calls the document's creator the call names with its arguments (angles
+// written in whole degrees or in milliradians as the log writes them).
+TKVNBaseItem* Replay(TKVNBaseLabel& d, const TCallWords& c)
+{
+  const std::string& n = c.Name;
+  const auto box = [&](auto aCreate) { return (d.*aCreate)(c.I(0), c.I(1), c.I(2), c.I(3)); };
+  if (n == "Text") return d.AddBaseText(c.I(0), c.I(1));
+  if (n == "Point") return d.AddBasePoint(c.I(0), c.I(1));
+  if (n == "PolyText") return d.AddBasePolyText(c.I(0), c.I(1));
+  if (n == "Symbol") return d.AddBaseSymbol(c.I(0), c.I(1));
+  if (n == "Paragraph") return box(&TKVNBaseLabel::AddBaseParagraph);
+  if (n == "RichText") return box(&TKVNBaseLabel::AddBaseRichText);
+  if (n == "Rectangle") return box(&TKVNBaseLabel::AddBaseRectangle);
+  if (n == "Package") return box(&TKVNBaseLabel::AddBasePackage);
+  if (n == "Table") return box(&TKVNBaseLabel::AddBaseTable);
+  if (n == "Rank") return box(&TKVNBaseLabel::AddBaseRank);
+  if (n == "NutriScore") return box(&TKVNBaseLabel::AddBaseNutriScore);
+  if (n == "Line") return box(&TKVNBaseLabel::AddBaseLine);
+  if (n == "ArrowLine") return box(&TKVNBaseLabel::AddBaseArrowLine);
+  if (n == "Circle2P") return box(&TKVNBaseLabel::AddBaseCircle2P);
+  if (n == "Ellipse") return box(&TKVNBaseLabel::AddBaseEllipse);
+  if (n == "Circle") return d.AddBaseCircle(c.I(0), c.I(1), c.I(2));
+  if (n == "Level") return d.AddBaseLevel(c.I(0), c.I(1), c.I(2));
+  if (n == "Arc") return d.AddBaseArc(c.I(0), c.I(1), c.I(2), c.I(3), c.I(4), c.I(5));
+  if (n == "Circle3P") return d.AddBaseCircle3P(c.I(0), c.I(1), c.I(2), c.I(3), c.I(4), c.I(5));
+  if (n == "Dim") return d.AddBaseDim(c.I(0), c.I(1), c.I(2), c.I(3), c.I(4), c.I(5));
+  if (n == "DimAngle")
+    return d.AddBaseDimAngle(c.I(0), c.I(1), c.I(2), c.I(3), c.I(4), c.I(5), c.I(6), c.I(7), c.I(8), c.I(9));
+  if (n == "PolyLine") return d.AddBasePolyLine(c.From(0));
+  if (n == "Bezier") return d.AddBaseBezier(c.From(0));
+  if (n == "Polygon") return d.AddBasePolygon(c.From(0));
+  if (n == "Sector") return d.AddBaseSector(c.I(0), c.I(1), c.I(2), c.F(3), c.F(4));
+  if (n == "Sector2P") return d.AddBaseSector2P(c.I(0), c.I(1), c.I(2), c.I(3), c.F(4), c.F(5));
+  if (n == "Sector3P") return d.AddBaseSector3P(c.I(0), c.I(1), c.I(2), c.I(3), c.I(4), c.I(5), c.F(6), c.F(7));
+  const float milli = c.Words.size() > 3 ? c.F(3) / 1000.0f : 0.0f;
+  if (n == "DimRadial1") return d.AddBaseDimRadial1(c.I(0), c.I(1), c.I(2), milli);
+  if (n == "DimRadial2") return d.AddBaseDimRadial2(c.I(0), c.I(1), c.I(2), milli);
+  if (n == "DimDiameter1") return d.AddBaseDimDiameter1(c.I(0), c.I(1), c.I(2), milli);
+  if (n == "DimDiameter2") return d.AddBaseDimDiameter2(c.I(0), c.I(1), c.I(2), milli);
+  // The bar type is written before the code.
+  if (n == "Barcode")
+    return d.AddBaseBarcode(c.I(0), c.I(1), QByteArray::fromStdString(c.Words.at(3)),
+                            static_cast<TZORBarType>(c.I(2)));
+  if (n == "PDF417") return d.AddBasePDF417(c.I(0), c.I(1), QByteArray::fromStdString(c.Words.at(2)));
+  if (n == "DataMatrix") return d.AddBaseDataMatrix(c.I(0), c.I(1), QByteArray::fromStdString(c.Words.at(2)));
+  if (n == "QRCode") return d.AddBaseQRCode(c.I(0), c.I(1), QString::fromStdString(c.Words.at(2)));
+  if (n == "Flow")
+    return d.AddBaseFlow(c.I(0), c.I(1), c.I(2), c.I(3), static_cast<TZORFlowType>(c.I(4)));
+  const auto ends = [&] {
+    return std::tuple{static_cast<std::int32_t>(c.I(0)), static_cast<std::int32_t>(c.I(1)),
+                      static_cast<std::int16_t>(c.I(2)), static_cast<std::int16_t>(c.I(3))};
+  };
+  if (n == "Link") {
+    const auto [a, b, i, j] = ends();
+    return d.AddBaseLink(a, b, i, j, static_cast<TZOLinkType>(c.I(4)));
+  }
+  if (n == "PolyLink") {
+    // The log leaves out the routed connector's type, which is the polyline.
+    const auto [a, b, i, j] = ends();
+    return d.AddBasePolyLink(a, b, i, j, TZOLinkType::ltPolyline, c.From(4));
+  }
+  ADD_FAILURE() << "no creator " << n;
+  return nullptr;
+}
+
+// What an item is, without who it is: its record without the identity and
+// its points, and its points in micrometres.
+struct TItemShape {
+  TJSONValue Record;
+  std::vector<I64> Points;
+};
+TItemShape ShapeOf(TKVNBaseItem& aItem)
+{
+  TItemShape s{aItem.WriteJson(), {}};
+  for (const char* key : {"InID", "ID", "Points"}) s.Record.erase(key);
+  for (std::int32_t k = 1; k <= aItem.NumPoints(); ++k) {
+    s.Points.push_back(aItem.GetPoint(k).bX);
+    s.Points.push_back(aItem.GetPoint(k).bY);
+  }
+  return s;
+}
+
+// One item made through the maker hook while the scenario ran (or one call
+// of the image creator, whose dialog the test stands in for). It equals a
+// written-down creation call when that creator, called with those
+// arguments on a document holding the fixture's items at the same drawing
+// scale, makes the same item: the same record apart from the identity, and
+// the points within 2 micrometres (the log rounds angles).
+struct TMade {
+  TZORItemType Kind;
+  TKVNBaseItem* Item = nullptr;  // alive until the scenario's undo
+  std::string Call;              // the image creator's call
+};
+
+// The test document that writes down every item the maker hook makes, so
+// that a scenario can see what the tools created.
 class TEditDocument : public TTestDocument {
 public:
-  std::vector<std::string> fCalls;
+  std::vector<TMade> fCalls;
   bool fCancelImage = false;
 
-  // The test document makes some kinds through another creation: only the
-  // call the tool made counts.
-  template <class Make, class... Words>
-  TKVNBaseItem* Logged(const char* aName, Make aMake, const Words&... aWords)
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override
   {
-    std::string call = aName;
-    ((call += ' ' + Word(aWords)), ...);
-    fCalls.push_back(call);
-    const std::size_t calls = fCalls.size();
-    TKVNBaseItem* made = aMake();
-    fCalls.resize(std::min(fCalls.size(), calls));
+    // The dimension tools need the dimension's model class, which the
+    // test document binds only for records.
+    TKVNBaseItem* made = aType == itDim ? TKVNBaseItem::Create<TTestDimension>(*this, aMake.DimType, false)
+                                        : TTestDocument::CreateItemOfType(aType, aMake);
+    fCalls.push_back({aType, made, {}});
     return made;
   }
-
-  using TTestDocument::AddBaseArc;
-  KVN_LOGGED(Text, (I64 x, I64 y), (x, y), x, y)
-  KVN_LOGGED(Point, (I64 x, I64 y), (x, y), x, y)
-  KVN_LOGGED(PolyText, (I64 x, I64 y), (x, y), x, y)
-  KVN_LOGGED(Symbol, (I64 x, I64 y), (x, y), x, y)
-  KVN_LOGGED(Paragraph, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
-  KVN_LOGGED(RichText, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
-  KVN_LOGGED(Rectangle, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
-  KVN_LOGGED(Package, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
-  KVN_LOGGED(Table, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
-  KVN_LOGGED(Rank, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
-  KVN_LOGGED(NutriScore, (I64 x, I64 y, I64 w, I64 h), (x, y, w, h), x, y, w, h)
-  KVN_LOGGED(Line, (I64 a, I64 b, I64 c, I64 d), (a, b, c, d), a, b, c, d)
-  KVN_LOGGED(ArrowLine, (I64 a, I64 b, I64 c, I64 d), (a, b, c, d), a, b, c, d)
-  KVN_LOGGED(Circle2P, (I64 a, I64 b, I64 c, I64 d), (a, b, c, d), a, b, c, d)
-  KVN_LOGGED(Ellipse, (I64 x, I64 y, I64 rx, I64 ry), (x, y, rx, ry), x, y, rx, ry)
-  KVN_LOGGED(Circle, (I64 x, I64 y, I64 r), (x, y, r), x, y, r)
-  KVN_LOGGED(Level, (I64 x, I64 y, I64 r), (x, y, r), x, y, r)
-  KVN_LOGGED(Arc, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f), (a, b, c, d, e, f), a, b, c, d, e, f)
-  KVN_LOGGED(Circle3P, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f), (a, b, c, d, e, f), a, b, c, d, e, f)
-  KVN_LOGGED(Dim, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f), (a, b, c, d, e, f), a, b, c, d, e, f)
-  KVN_LOGGED(DimAngle, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f, I64 g, I64 h, I64 i, I64 j),
-             (a, b, c, d, e, f, g, h, i, j), a, b, c, d, e, f, g, h, i, j)
-  KVN_LOGGED(PolyLine, (const std::vector<I64>& p), (p), p)
-  KVN_LOGGED(Bezier, (const std::vector<I64>& p), (p), p)
-  KVN_LOGGED(Polygon, (const std::vector<I64>& p), (p), p)
-  KVN_LOGGED(Sector, (I64 x, I64 y, I64 r, float s, float w), (x, y, r, s, w), x, y, r, Deg(s), Deg(w))
-  KVN_LOGGED(Sector2P, (I64 a, I64 b, I64 c, I64 d, float s, float w), (a, b, c, d, s, w), a, b, c, d, Deg(s),
-             Deg(w))
-  KVN_LOGGED(Sector3P, (I64 a, I64 b, I64 c, I64 d, I64 e, I64 f, float s, float w), (a, b, c, d, e, f, s, w), a,
-             b, c, d, e, f, Deg(s), Deg(w))
-  KVN_LOGGED(DimRadial1, (I64 x, I64 y, I64 r, float a), (x, y, r, a), x, y, r, Milli(a))
-  KVN_LOGGED(DimRadial2, (I64 x, I64 y, I64 r, float a), (x, y, r, a), x, y, r, Milli(a))
-  KVN_LOGGED(DimDiameter1, (I64 x, I64 y, I64 r, float a), (x, y, r, a), x, y, r, Milli(a))
-  KVN_LOGGED(DimDiameter2, (I64 x, I64 y, I64 r, float a), (x, y, r, a), x, y, r, Milli(a))
-  KVN_LOGGED(Barcode, (I64 x, I64 y, const QByteArray& c, TZORBarType t), (x, y, c, t), x, y,
-             static_cast<long long>(t), c)
-  KVN_LOGGED(PDF417, (I64 x, I64 y, const QByteArray& c), (x, y, c), x, y, c)
-  KVN_LOGGED(DataMatrix, (I64 x, I64 y, const QByteArray& c), (x, y, c), x, y, c)
-  KVN_LOGGED(QRCode, (I64 x, I64 y, const QString& c), (x, y, c), x, y, c)
-  KVN_LOGGED(Flow, (I64 x, I64 y, I64 w, I64 h, TZORFlowType t), (x, y, w, h, t), x, y, w, h,
-             static_cast<long long>(t))
-  KVN_LOGGED(Link, (std::int32_t a, std::int32_t b, std::int16_t c, std::int16_t d, TZOLinkType t),
-             (a, b, c, d, t), a, b, c, d, static_cast<long long>(t))
-  KVN_LOGGED(PolyLink,
-             (std::int32_t a, std::int32_t b, std::int16_t c, std::int16_t d, TZOLinkType t,
-              const std::vector<I64>& p),
-             (a, b, c, d, t, p), a, b, c, d, p)
 
   // A cancelled dialog makes no image.
   TKVNBaseItem* AddBaseImage(I64 x, I64 y, I64 w, I64 h, bool aMap, const QString& f) override
   {
-    return Logged(
-        "Image", [&] { return fCancelImage ? nullptr : TTestDocument::AddBaseImage(x, y, w, h, aMap, f); }, x, y, w,
-        h, aMap ? "map" : "file");
+    fCalls.push_back({itImage, nullptr,
+                      "Image " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(w) + ' ' +
+                          std::to_string(h) + (aMap ? " map" : " file")});
+    return fCancelImage ? nullptr : TTestDocument::AddBaseImage(x, y, w, h, aMap, f);
   }
 };
 
-#undef KVN_LOGGED
+bool operator==(const TMade& aMade, const std::string& aCall)
+{
+  if (aMade.Item == nullptr) return aMade.Call == aCall;
+  TEditDocument reference;
+  reference.SetEditorMode(aMade.Item->ZOLab().EditorMode());
+  reference.Measure()->SetDrawScale(aMade.Item->ZOLab().Measure()->DrawScale());
+  AddFixtureItems(reference);
+  // In a batch, as the tools create: its end lays out what the creator queued.
+  reference.BeginUpdate(true);
+  TKVNBaseItem* expected = Replay(reference, Split(aCall));
+  reference.EndUpdate();
+  reference.StopIntersections();
+  if (expected == nullptr) return false;
+  const TItemShape made = ShapeOf(*aMade.Item), wanted = ShapeOf(*expected);
+  if (made.Record != wanted.Record || made.Points.size() != wanted.Points.size()) return false;
+  for (std::size_t k = 0; k < made.Points.size(); ++k)
+    if (std::llabs(made.Points[k] - wanted.Points[k]) > 2) return false;
+  return true;
+}
+
+void PrintTo(const TMade& aMade, std::ostream* aOut)
+{
+  if (aMade.Item == nullptr) {
+    *aOut << aMade.Call;
+    return;
+  }
+  const TItemShape s = ShapeOf(*aMade.Item);
+  *aOut << s.Record.dump() << " points";
+  for (I64 v : s.Points) *aOut << ' ' << v;
+}
+
 
 constexpr std::int64_t kGap = 500;
 
@@ -184,10 +274,11 @@ protected:
   {
     TAct::Reset();
     TAct::LastAction = eaNone;
-    rect = doc.AddBaseRectangle(10000, 10000, 10000, 10000);
-    line = doc.AddBaseLine(30000, 5000, 50000, 5000);
-    circle = doc.AddBaseCircle(45000, 22000, 5000);
-    poly = doc.AddBasePolyLine({5000, 30000, 15000, 30000, 25000, 32000});
+    const TFixtureItems items = AddFixtureItems(doc);
+    rect = items.Rect;
+    line = items.Line;
+    circle = items.Circle;
+    poly = items.Poly;
     doc.Clear(TZORClearOpts{TZORClear::cleUndoRedo}, false);
     doc.fCalls.clear();
     doc.Attach(&surface);
@@ -501,9 +592,10 @@ TEST_F(InteractiveEditingTest, AFailingCreationClosesItsBatchAndLeavesTheTool)
   // error reaches the caller.
   class TFailingDoc : public TEditDocument {
   public:
-    TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override
+    TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override
     {
-      throw EZORError(QStringLiteral("no room"));
+      if (aType == itRectangle) throw EZORError(QStringLiteral("no room"));
+      return TEditDocument::CreateItemOfType(aType, aMake);
     }
   } failing;
   failing.SetAction(eaRectangle);

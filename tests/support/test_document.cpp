@@ -4,6 +4,10 @@
 
 #include "items/geometry/level.h"
 
+#include "document/grip_sources.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
+
 #include "foundation/binary_stream.h"
 #include "foundation/codepage.h"
 #include "foundation/draw2d.h"
@@ -14,6 +18,201 @@
 #include <algorithm>
 
 using enum TZORItemType;
+
+// ---------------------------------------------------------------- stand-ins
+
+namespace {
+
+bool IsSegment(TZORItemType aType) { return aType == itLine || aType == itArrowLine || aType == itDim; }
+
+bool IsBox(TZORItemType aType)
+{
+  switch (aType) {
+    case itRectangle:
+    case itPara:
+    case itImage:
+    case itFlow:
+    case itTable:
+    case itPackage:
+    case itRichText: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void standin::AddGrips(TKVNBaseItem& aItem, TKVNGripWriter& g, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  using enum TZORSelType;
+  const TZORSelType fixed = stFixedPoint;
+  switch (aItem.ItemType()) {
+    case itPoint:
+    case itSymbol: g.AddPos(aItem, aSingle ? stPoint : fixed); return;
+    case itLine:
+    case itArrowLine:
+    case itDim: {
+      const std::int32_t first = aItem.ItemType() == itDim ? 5 : 1;
+      g.AddPoint(aItem, first, aSingle ? stSizePoint : fixed, 1);
+      g.AddPoint(aItem, first + 1, aSingle ? stSizePoint : fixed, 2);
+      return;
+    }
+    case itPolyLine:
+    case itPolygon: g.AddEachPoint(aItem, aSingle ? stPolyPoint : fixed); return;
+    case itBezier:
+      for (std::int32_t k = 1; k <= aItem.NumPoints(); ++k)
+        g.AddPoint(aItem, k, !aSingle ? fixed : ((k - 1) % 3 == 0 ? stBezier : stBezierCtrl),
+                   static_cast<std::int16_t>(k));
+      return;
+    case itArc:
+      if (const auto* arc = dynamic_cast<const IZORArcGrips*>(&aItem)) {
+        const auto add = [&](std::int32_t k, TZORSelType aType, std::int16_t aPos) {
+          g.AddBase(aItem, arc->GetPto(k).bX, arc->GetPto(k).bY, aType, aPos);
+        };
+        if (!aSingle) return add(2, fixed, 1);
+        for (std::int16_t k = 1; k <= 3; ++k) add(k, stArc, k);
+      }
+      return;
+    case itCircle:
+    case itLevel:
+    case itSector: g.AddRound(aItem, aSingle, stCenterCircle, false); return;
+    case itEllipse: g.AddRound(aItem, aSingle, stCenter, true); return;
+    case itText: {
+      auto* text = dynamic_cast<IZORTextGrips*>(&aItem);
+      const bool data = aIsData && text != nullptr;
+      g.AddRect(aItem, data ? text->GetDisplayBoundsRect() : aItem.BoundsRect(), aSingle ? stRect : fixed);
+      g.AddAnchor(aItem);
+      if (data && aShowHandle) g.AddHandle(aItem, text->GetDispWidthHandleRect());
+      return;
+    }
+    case itBarcode:
+    case itPDF417:
+    case itDataMatrix:
+    case itQRCode:
+      g.AddRect(aItem, aItem.BoundsRect(), aSingle ? stRect : fixed);
+      g.AddPos(aItem, stAlign);
+      return;
+    case itPolyText:
+      g.AddRect(aItem, aItem.BoundsRect(), aSingle ? stRect : fixed);
+      g.AddAnchor(aItem);
+      return;
+    case itRank:
+    case itNutriScore: g.AddBox(aItem, aSingle, true); return;
+    default:
+      if (IsBox(aItem.ItemType())) g.AddBox(aItem, aSingle, true);
+      return;
+  }
+}
+
+void standin::AddRefGrips(TKVNBaseItem& aItem, TKVNGripWriter& g, bool aSingle)
+{
+  using enum TZORSelType;
+  const TZORItemType t = aItem.ItemType();
+  if (IsSegment(t))
+    g.AddRefLine(aItem);
+  else if (t == itPolyLine || t == itPolygon)
+    g.AddEachPoint(aItem, aSingle ? stSizePoint : stFixedPoint);
+  else if (IsBox(t))
+    g.AddBox(aItem, aSingle, false);
+  else if (t == itCircle || t == itSector || t == itEllipse)
+    g.AddRound(aItem, aSingle, stCenter, t == itEllipse);
+}
+
+bool standin::KeepsDirection(TZORItemType aType) { return IsSegment(aType) || aType == itText || aType == itPolyText; }
+
+std::int32_t standin::NumKeyPoints(const TKVNBaseItem& aItem)
+{
+  switch (aItem.ItemType()) {
+    case itUndefined:
+    case itLink:
+    case itBezier:
+    case itDim: return 0;
+    case itPoint:
+    case itSymbol: return 1;
+    case itPolyLine:
+    case itPolygon: return aItem.NumPoints();
+    case itCircle:
+    case itEllipse:
+    case itLevel:
+    case itSector: return 4;
+    default: return 2;
+  }
+}
+
+void standin::GetKeyPoint(const TKVNBaseItem& aItem, std::int32_t aIndex, TZORPto& aPto)
+{
+  const TZORRect& b = aItem.BoundsRect();
+  switch (aItem.ItemType()) {
+    case itUndefined:
+    case itLink:
+    case itArc: return;
+    case itPoint:
+    case itSymbol: aPto = aItem.GetPoint(1); return;
+    case itLine:
+    case itArrowLine:
+    case itPolyLine:
+    case itPolygon:
+    case itBezier:
+    case itDim: kindgeo::PointKey(aItem, aIndex, aPto); return;
+    case itCircle:
+    case itEllipse:
+    case itLevel:
+    case itSector: kindgeo::CompassKey(aItem, aIndex, aPto); return;
+    default:
+      if (aIndex == 1) aPto = {b.Left, b.Top};
+      if (aIndex == 2) aPto = {b.Right, b.Bottom};
+      return;
+  }
+}
+
+void standin::GetAxisRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax)
+{
+  switch (aItem.ItemType()) {
+    case itPoint: aMin = aMax = aAxis == 0 ? aItem.GetPoint(1).bX : aItem.GetPoint(1).bY; return;
+    case itText:
+    case itBarcode:
+    case itPDF417:
+    case itDataMatrix:
+    case itQRCode:
+    case itPolyText:
+    case itSymbol: kindgeo::BoundsRange(aItem, aAxis, aMin, aMax); return;
+    case itUndefined:
+    case itPolyLine:
+    case itArc:
+    case itPolygon:
+    case itLink:
+    case itBezier: return;
+    default: kindgeo::TwoPointRange(aItem, aAxis, aMin, aMax); return;
+  }
+}
+
+std::int32_t standin::AxisFlags(const TKVNBaseItem& aItem)
+{
+  switch (aItem.ItemType()) {
+    case itUndefined:
+    case itPolyLine:
+    case itArc:
+    case itPolygon:
+    case itLink:
+    case itBezier: return 0;
+    case itLine:
+    case itArrowLine:
+    case itDim: return kindgeo::SegmentAxisFlags(aItem);
+    default: return 3;
+  }
+}
+
+bool standin::NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std::int64_t aPickY,
+                             std::int32_t& aIndex, TZORPto& aA, TZORPto& aB)
+{
+  switch (aItem.ItemType()) {
+    case itLine:
+    case itArrowLine: return kindgeo::OnlySegment(aItem, aIndex, aA, aB);
+    case itPolyLine:
+    case itPolygon:
+      return kindgeo::NearestSegment(aItem, aItem.ItemType() == itPolygon, aPickX, aPickY, aIndex, aA, aB);
+    default: return false;
+  }
+}
 
 TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : TTestKind<TKVNBaseItem>(aOwner, aType, aPreview)

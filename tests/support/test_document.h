@@ -41,8 +41,25 @@
 #include <memory>
 #include <vector>
 
+// A stand-in of a kind answers the questions each kind's own class answers
+// (grips, key points, spacing extents, point order) as the kind it stands
+// for, from its type alone; the shapes are those the kinds share. Arc and
+// text stand-ins give their grip points through IZORArcGrips and IZORTextGrips.
+namespace standin {
+void AddGrips(TKVNBaseItem& aItem, TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle);
+void AddRefGrips(TKVNBaseItem& aItem, TKVNGripWriter& aGrips, bool aSingle);
+bool KeepsDirection(TZORItemType aType);
+std::int32_t NumKeyPoints(const TKVNBaseItem& aItem);
+void GetKeyPoint(const TKVNBaseItem& aItem, std::int32_t aIndex, TZORPto& aPto);
+void GetAxisRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax);
+std::int32_t AxisFlags(const TKVNBaseItem& aItem);
+bool NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex,
+                    TZORPto& aA, TZORPto& aB);
+}  // namespace standin
+
 // The operations every concrete kind and its renderer fill in, left empty
-// for test items built directly on a base class.
+// for test items built directly on a base class; the kind's own answers
+// come from standin.
 template <class Base>
 class TTestKind : public Base {
 public:
@@ -52,6 +69,25 @@ public:
   void Print(TKVNBaseDraw&) override {}
   TZORBase CenterPoint() override { return {}; }
   void CheckProp(TZORInpectorBaseTypes&, TZORInpectorTypes&) override {}
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override
+  {
+    standin::AddGrips(*this, aGrips, aSingle, aIsData, aShowHandle);
+  }
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override { standin::AddRefGrips(*this, aGrips, aSingle); }
+  bool KeepsDirection() const override { return standin::KeepsDirection(this->ItemType()); }
+  std::int32_t NumKeyPoints() const override { return standin::NumKeyPoints(*this); }
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override { standin::GetKeyPoint(*this, aIndex, aPto); }
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override
+  {
+    standin::GetAxisRange(*this, aAxis, aMin, aMax);
+  }
+  std::int32_t AxisFlags() const override { return standin::AxisFlags(*this); }
+  bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                      TZORPto& aB) const override
+  {
+    return standin::NearestSegment(*this, aPickX, aPickY, aIndex, aA, aB);
+  }
 };
 
 // An item of any kind with no geometry of its own. It counts its layout
@@ -191,52 +227,56 @@ public:
   TKVNBaseItem* AddTestBox(TKVNBaseItem* aItem, std::int64_t x1, std::int64_t y1, std::int64_t aWidth,
                            std::int64_t aHeight);
 
-  TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePoint(std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>&) override;
-  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>&) override;
-  TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float) override;
+  // Placers under the creators' names: a test's own call makes a drawless
+  // stand-in at the given place, without the layer's style. They hide the
+  // document's creators, which the document's tools still call and which
+  // make their items through CreateItemOfType.
+  TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePoint(std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>&);
+  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>&);
+  TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float);
   TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t) override;
-  TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>&) override;
-  TKVNBaseItem* AddBaseCircle(std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
+                           std::int64_t);
+  TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>&);
+  TKVNBaseItem* AddBaseCircle(std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseCircle3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t) override;
-  TKVNBaseItem* AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float) override;
-  TKVNBaseItem* AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float) override;
+                                std::int64_t);
+  TKVNBaseItem* AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float);
+  TKVNBaseItem* AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float);
   TKVNBaseItem* AddBaseSector3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                float, float) override;
-  TKVNBaseItem* AddBaseLevel(std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType) override;
-  TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&) override;
-  TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&) override;
-  TKVNBaseItem* AddBaseQRCode(std::int64_t, std::int64_t, const QString&) override;
+                                float, float);
+  TKVNBaseItem* AddBaseLevel(std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType);
+  TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&);
+  TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&);
+  TKVNBaseItem* AddBaseQRCode(std::int64_t, std::int64_t, const QString&);
   TKVNBaseItem* AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool, const QString&) override;
-  TKVNBaseItem* AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType) override;
-  TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType) override;
+  TKVNBaseItem* AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType);
+  TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType);
   TKVNBaseItem* AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
-                                const std::vector<std::int64_t>&) override;
-  TKVNBaseItem* AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBasePolyText(std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseSymbol(std::int64_t, std::int64_t) override;
+                                const std::vector<std::int64_t>&);
+  TKVNBaseItem* AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBasePolyText(std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseSymbol(std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t) override;
+                           std::int64_t);
   TKVNBaseItem* AddBaseDimAngle(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t, std::int64_t, std::int64_t, std::int64_t) override;
-  TKVNBaseItem* AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float) override;
-  TKVNBaseItem* AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float) override;
-  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float) override;
-  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float) override;
+                                std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  TKVNBaseItem* AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float);
+  TKVNBaseItem* AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float);
+  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float);
+  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float);
 
   // The factory of documents read from files: the kinds bound after
   // loading (CreateBoundTestItem), then the other test kinds

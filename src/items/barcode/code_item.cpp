@@ -2,6 +2,9 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
+#include "document/prop_edit.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/codepage.h"
@@ -384,4 +387,31 @@ QString TKVNBaseCode::GetKindText(std::uint16_t aIndex)
 void TKVNBaseCode::SetKindText(std::uint16_t aIndex, const QString& aValue)
 {
   if (aIndex == 5) SetCode(aValue);
+}
+
+void TKVNBaseCode::ApplyCodeProp(TKVNPropEdit& aEdit, int aPos, bool aSingleByte)
+{
+  // Whatever kind of field the inspector sends.
+  if (aEdit.Type() != TZORInsTypeBase::iyMemo || aEdit.Pos() != aPos) return;
+  const QString text = aEdit.ReqTxt();
+  SetCode(aSingleByte ? cp1252::Decode(cp1252::Encode(text)) : text);
+  aEdit.Txt(Code());
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseCode::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddRect(*this, BoundsRect(), aSingle ? TZORSelType::stRect : TZORSelType::stFixedPoint);
+  aGrips.AddPos(*this, TZORSelType::stAlign);
+}
+
+void TKVNBaseCode::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::BoundsRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseCode::AxisFlags() const
+{
+  return 3;
 }

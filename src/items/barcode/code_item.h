@@ -110,9 +110,19 @@ public:
   QString GetKindText(std::uint16_t aIndex) override;
   void SetKindText(std::uint16_t aIndex, const QString& aValue) override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   TKVNBaseCode(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview);
 
+  // The code field at inspector position aPos of the data row: stored as
+  // single-byte text when aSingleByte (as the PDF417 and DataMatrix encoders
+  // read their codes), and answered as the item now holds it.
+  void ApplyCodeProp(TKVNPropEdit& aEdit, int aPos, bool aSingleByte);
   // The layout after the code text changed. The base asks the document for a
   // recalculation.
   virtual void CodeChanged() { NotifyRecalc(); }

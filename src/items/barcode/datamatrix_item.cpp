@@ -1,5 +1,6 @@
 #include "items/barcode/datamatrix_item.h"
 
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/ordinals.h"
@@ -101,3 +102,5 @@ void TKVNBaseDataMatrix::AddCodeRows(TJSONValue& jA)
 {
   TJSONUtils::AddPropDataMatrix(jA, fCode, GetBarWidth(), GetBarHeight(), fFactor);
 }
+
+void TKVNBaseDataMatrix::ApplyKindProp(TKVNPropEdit& aEdit) { ApplyCodeProp(aEdit, 4, true); }

@@ -1,5 +1,6 @@
 #include "items/barcode/pdf417_item.h"
 
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/ordinals.h"
@@ -198,3 +199,5 @@ void TKVNBasePDF417::WriteModules(QStringList& svg, const TCodeFrame& aFrame, co
   for (std::int32_t r = 0; r < rows; ++r) bars(r, 17, stop, top + r * h, h);
   bars(0, stop, width, top, rows * h);
 }
+
+void TKVNBasePDF417::ApplyKindProp(TKVNPropEdit& aEdit) { ApplyCodeProp(aEdit, 3, true); }

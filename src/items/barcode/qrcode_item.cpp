@@ -1,5 +1,6 @@
 #include "items/barcode/qrcode_item.h"
 
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/ordinals.h"
@@ -118,3 +119,5 @@ void TKVNBaseQRCode::AddCodeRows(TJSONValue& jA)
 {
   TJSONUtils::AddPropQRCode(jA, fCode, GetBarWidth(), GetBarHeight(), fFactor);
 }
+
+void TKVNBaseQRCode::ApplyKindProp(TKVNPropEdit& aEdit) { ApplyCodeProp(aEdit, 5, false); }

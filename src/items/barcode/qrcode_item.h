@@ -38,6 +38,10 @@ public:
   void WriteData(TZORBinaryWriter& bW) override;
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
+
 protected:
   void AddCodeRows(TJSONValue& jA) override;
   QString AdaptCode(const QString& aValue) const override;

@@ -1,6 +1,7 @@
 #include "items/geometry/arc.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
@@ -542,4 +543,19 @@ void TKVNBaseArc::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG Ex
   const float pi = static_cast<float>(kPi);
   TermSvg(svg, ExportType, Factor, GetPtoMMX(1), GetPtoMMY(1), fClockWise ? phiFrom : phiFrom + pi, 0, GetPtoMMX(3),
           GetPtoMMY(3), fClockWise ? phiTo + pi : phiTo, 0, true);
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseArc::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  const auto add = [&](std::int32_t k, TZORSelType aType, std::int16_t aPos) {
+    const TZORPto p = GetPto(k);
+    aGrips.AddBase(*this, p.bX, p.bY, aType, aPos);
+  };
+  if (!aSingle) {
+    add(2, TZORSelType::stFixedPoint, 1);
+    return;
+  }
+  for (std::int16_t k = 1; k <= 3; ++k) add(k, TZORSelType::stArc, k);
 }

@@ -105,6 +105,10 @@ public:
   // Whether the arc passes the angle (normalised), in its direction.
   bool ContainsAngle(double aAngle) const;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+
 protected:
   // The arc through arc points 1, 2 and 3: false for three points on one
   // line, which change nothing.

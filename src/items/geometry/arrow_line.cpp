@@ -2,6 +2,8 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
@@ -357,4 +359,37 @@ void TKVNBaseArrowLine::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpecto
   using enum TZORInsTypeBase;
   aPropsBase &= TZORInpectorBaseTypes{iyID, iyLayer, iyFont, iyTwoPoint, iyBorder, iyData, iySize};
   aProps &= TZORInpectorTypes{TZORInsType::iyLine, TZORInsType::iyLink, TZORInsType::iyArrowLine};
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseArrowLine::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddPoint(*this, 1, aSingle ? TZORSelType::stSizePoint : TZORSelType::stFixedPoint, 1);
+  aGrips.AddPoint(*this, 2, aSingle ? TZORSelType::stSizePoint : TZORSelType::stFixedPoint, 2);
+}
+
+void TKVNBaseArrowLine::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddRefLine(*this);
+}
+
+void TKVNBaseArrowLine::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::PointKey(*this, aIndex, aPto);
+}
+
+void TKVNBaseArrowLine::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseArrowLine::AxisFlags() const
+{
+  return kindgeo::SegmentAxisFlags(*this);
+}
+
+bool TKVNBaseArrowLine::NearestSegment(std::int64_t, std::int64_t, std::int32_t& aIndex, TZORPto& aA, TZORPto& aB) const
+{
+  return kindgeo::OnlySegment(*this, aIndex, aA, aB);
 }

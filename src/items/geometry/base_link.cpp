@@ -5,6 +5,7 @@
 #include "items/geometry/base_link.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
 #include "document/settings.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
@@ -480,4 +481,38 @@ void TKVNBaseLink::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
     ZOLab().AddToSelection(this, false);
   }
   NotifyRecalc();
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseLink::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  const auto add = [&](std::int32_t k, TZORSelType aType) {
+    const TZORPto p = GetLinkPoint(k);
+    aGrips.AddBase(*this, p.bX, p.bY, aType, static_cast<std::int16_t>(k));
+  };
+  switch (LinkType()) {
+    case TZOLinkType::ltArc: add(1, aSingle ? TZORSelType::stArcLink : TZORSelType::stFixedPoint); return;
+    case TZOLinkType::ltPolyline:
+      for (std::int32_t k = 1; k <= NumLinkPoints(); ++k)
+        add(k, aSingle ? TZORSelType::stPolyPoint : TZORSelType::stFixedPoint);
+      return;
+    default: return;
+  }
+}
+
+void TKVNBaseLink::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  if (LinkType() == TZOLinkType::ltArc && NumPoints() >= 1)
+    aGrips.AddPoint(*this, 1, aSingle ? TZORSelType::stArcLink : TZORSelType::stFixedPoint, 1);
+}
+
+std::int32_t TKVNBaseLink::NumKeyPoints() const
+{
+  return 0;
+}
+
+void TKVNBaseLink::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  // A connector follows its end items and offers no key point.
 }

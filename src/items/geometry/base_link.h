@@ -175,6 +175,13 @@ public:
   // the ends and the apex, then the bounds.
   void Recalc(std::uint8_t aMode) override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  std::int32_t NumKeyPoints() const override;
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
+
 private:
   struct TEndCache {
     std::uint64_t generation = 0;

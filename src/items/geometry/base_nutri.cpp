@@ -2,6 +2,7 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
@@ -358,5 +359,19 @@ void TKVNBaseNutri::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG 
                SvgFill(letterColor, true) + q(" xml:space=\"preserve\" ") +
                q(" text-anchor=\"middle\" alignment-baseline=\"central\"") + transform(turn, cx, cy) + q(">") +
                QChar(u'A' + c.Letter) + q("</text>");
+  }
+}
+
+void TKVNBaseNutri::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (aEdit.Is(TZORInsTypeBase::iyAngle, TZORInsProp::ipList, 6)) {
+    if (const auto v = TKVNPropEdit::Choice(aEdit.ReqInt(), TZORNutriType::ntStyle2); v && *v != NutriType()) {
+      SetNutriType(*v);
+      aEdit.Label().ItemChanged(1, this);
+    }
+    aEdit.Int(Ord(NutriType()));
+  } else if (aEdit.Is(TZORInsTypeBase::iyData, TZORInsProp::ipList, 2)) {
+    SetValChar(static_cast<int>(std::clamp<std::int64_t>(aEdit.ReqInt(), INT32_MIN, INT32_MAX)));
+    aEdit.Int(ValChar());
   }
 }

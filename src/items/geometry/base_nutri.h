@@ -118,6 +118,10 @@ public:
   static TLayout Layout(TRectF aBody, float aGap, float aGv, bool aShowTitle, TZORNutriType aStyle,
                         TZORAngle aAngle, int aScore);
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
+
 protected:
   std::int32_t fMargin = 2000;
   std::int32_t fGap = 0;

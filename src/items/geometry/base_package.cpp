@@ -2,6 +2,9 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
 #include "foundation/format.h"
@@ -435,4 +438,33 @@ void TKVNBasePackage::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZOR
   NotifyRecalc();
   CalcBounds();
   if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
+}
+
+void TKVNBasePackage::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (!aEdit.Is(TZORInsTypeBase::iyData, TZORInsProp::ipMemo, 14)) return;
+  SetData(aEdit.ReqTxt());
+  aEdit.Txt(Data());
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBasePackage::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddBox(*this, aSingle, true);
+}
+
+void TKVNBasePackage::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddBox(*this, aSingle, false);
+}
+
+void TKVNBasePackage::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBasePackage::AxisFlags() const
+{
+  return 3;
 }

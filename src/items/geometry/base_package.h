@@ -193,6 +193,14 @@ public:
   // The bound value of the current record; empty when unbound.
   QString BoundValue();
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   // Reads fData into the sizes, flag and lists; on an error the lists are
   // empty, the message is kept and the error raised.

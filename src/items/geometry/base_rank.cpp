@@ -2,6 +2,7 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
@@ -270,4 +271,11 @@ void TKVNBaseRank::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG E
         break;
     }
   }
+}
+
+void TKVNBaseRank::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (!aEdit.Is(TZORInsTypeBase::iyBorder, TZORInsProp::ipFloat, 10)) return;
+  SetGap(aEdit.ReqExt());
+  aEdit.Ext(Gap());
 }

@@ -83,6 +83,10 @@ public:
   static const std::array<QPointF, 10>& StarPoints();
   static const std::array<QPointF, 4>& RhombusPoints();
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
+
 protected:
   std::int32_t fGap = 1000;
   std::uint16_t fPosition = 3;

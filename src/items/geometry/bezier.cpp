@@ -1,5 +1,7 @@
 #include "items/geometry/bezier.h"
 
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
@@ -113,4 +115,26 @@ void TKVNBaseBezier::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG
   svg << path;
   TermSvg(svg, ExportType, Factor, GetPointMMX(1), GetPointMMY(1), GetPointMMX(2), GetPointMMY(2), GetPointMMX(n),
           GetPointMMY(n), GetPointMMX(n - 1), GetPointMMY(n - 1), false);
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseBezier::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  // Anchors at 1, 4, 7 ...; the two points between are control points.
+  for (std::int32_t k = 1; k <= NumPoints(); ++k) {
+    using enum TZORSelType;
+    const TZORSelType t = !aSingle ? stFixedPoint : ((k - 1) % 3 == 0 ? stBezier : stBezierCtrl);
+    aGrips.AddPoint(*this, k, t, static_cast<std::int16_t>(k));
+  }
+}
+
+std::int32_t TKVNBaseBezier::NumKeyPoints() const
+{
+  return 0;
+}
+
+void TKVNBaseBezier::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::PointKey(*this, aIndex, aPto);
 }

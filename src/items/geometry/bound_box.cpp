@@ -2,6 +2,8 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
 #include "foundation/json_utils.h"
@@ -75,4 +77,21 @@ void TKVNBoundBox::FinishRead(TZORReadType aReadType)
 {
   if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
   CalcBounds();
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBoundBox::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddBox(*this, aSingle, true);
+}
+
+void TKVNBoundBox::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBoundBox::AxisFlags() const
+{
+  return 3;
 }

@@ -24,6 +24,12 @@ public:
   // Bound, and the document can deliver data for the binding now.
   bool GetIsData() override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   // The data flag: a fill type other than ftNone and a name.
   void UpdateIsData();

@@ -1,6 +1,8 @@
 #include "items/geometry/circle.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
@@ -193,4 +195,36 @@ void TKVNBaseCircle::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG
                                 QStringLiteral(" cx=\"") + coord(fBaseX) + QStringLiteral("\" cy=\"") + coord(fBaseY) +
                                     QStringLiteral("\" r=\"") + coord(fBaseRadio),
                                 fFill, fBackColor, fColor, GetPenWidth(), fLineType, true);
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseCircle::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddRound(*this, aSingle, TZORSelType::stCenterCircle, false);
+}
+
+void TKVNBaseCircle::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddRound(*this, aSingle, TZORSelType::stCenter, false);
+}
+
+std::int32_t TKVNBaseCircle::NumKeyPoints() const
+{
+  return 4;
+}
+
+void TKVNBaseCircle::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::CompassKey(*this, aIndex, aPto);
+}
+
+void TKVNBaseCircle::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseCircle::AxisFlags() const
+{
+  return 3;
 }

@@ -2,6 +2,8 @@
 
 #include "document/base_label.h"
 #include "document/dim_style.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
@@ -517,4 +519,38 @@ void TKVNBaseDim::Move(float ax, float ay, TZORMoveOpt moveOP)
 {
   NotifyRecalc();
   TKVNBaseItem::Move(ax, ay, moveOP);
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseDim::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  // The two measured points.
+  aGrips.AddPoint(*this, 5, aSingle ? TZORSelType::stSizePoint : TZORSelType::stFixedPoint, 1);
+  aGrips.AddPoint(*this, 6, aSingle ? TZORSelType::stSizePoint : TZORSelType::stFixedPoint, 2);
+}
+
+void TKVNBaseDim::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddRefLine(*this);
+}
+
+std::int32_t TKVNBaseDim::NumKeyPoints() const
+{
+  return 0;
+}
+
+void TKVNBaseDim::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::PointKey(*this, aIndex, aPto);
+}
+
+void TKVNBaseDim::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseDim::AxisFlags() const
+{
+  return kindgeo::SegmentAxisFlags(*this);
 }

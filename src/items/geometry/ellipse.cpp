@@ -1,7 +1,10 @@
 #include "items/geometry/ellipse.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
+#include "document/prop_edit.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
@@ -170,4 +173,47 @@ void TKVNBaseEllipse::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSV
                                     QStringLiteral("\" rx=\"") + coord(fBaseRadioX) + QStringLiteral("\" ry=\"") +
                                     coord(fBaseRadioY),
                                 fFill, fBackColor, fColor, GetPenWidth(), fLineType, false);
+}
+
+void TKVNBaseEllipse::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (aEdit.Is(TZORInsTypeBase::iyRadio, TZORInsProp::ipFloat, 2)) {
+    SetRadioX(aEdit.ReqExt());
+    aEdit.Ext(RadioX());
+  } else if (aEdit.Is(TZORInsTypeBase::iyRadio, TZORInsProp::ipFloat, 3)) {
+    SetRadioY(aEdit.ReqExt());
+    aEdit.Ext(RadioY());
+  }
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseEllipse::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddRound(*this, aSingle, TZORSelType::stCenter, true);
+}
+
+void TKVNBaseEllipse::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddRound(*this, aSingle, TZORSelType::stCenter, true);
+}
+
+std::int32_t TKVNBaseEllipse::NumKeyPoints() const
+{
+  return 4;
+}
+
+void TKVNBaseEllipse::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::CompassKey(*this, aIndex, aPto);
+}
+
+void TKVNBaseEllipse::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseEllipse::AxisFlags() const
+{
+  return 3;
 }

@@ -4,6 +4,9 @@
 #include "items/geometry/flow.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
@@ -306,4 +309,34 @@ void TKVNBaseFlow::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
   CalcBounds();
   NotifyRecalc();
+}
+
+// The text field of the memo row, whatever kind of field the inspector sends.
+void TKVNBaseFlow::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (aEdit.Type() != TZORInsTypeBase::iyMemo || aEdit.Pos() != 2) return;
+  SetText(aEdit.ReqTxt());
+  aEdit.Txt(Text());
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseFlow::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddBox(*this, aSingle, true);
+}
+
+void TKVNBaseFlow::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddBox(*this, aSingle, false);
+}
+
+void TKVNBaseFlow::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseFlow::AxisFlags() const
+{
+  return 3;
 }

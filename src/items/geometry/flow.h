@@ -142,6 +142,14 @@ public:
   // box less twice the paddings; nothing when the font cannot be measured.
   void Recalc(std::uint8_t aMode) override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   // The measuring the renderer class fills in: the measures of the flow's
   // font (false when nothing can measure, as in the model class alone), and

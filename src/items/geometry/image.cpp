@@ -1,8 +1,10 @@
 #include "items/geometry/image.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
 #include "document/image_files.h"
 #include "document/data.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/base64.h"
@@ -440,4 +442,26 @@ void TKVNBaseImage::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTyp
   using enum TZORInsTypeBase;
   aPropsBase &= TZORInpectorBaseTypes{iyID, iyLayer, iy2D, iyBack, iyTwoPoint, iyBorder, iyAngle, iyFrame, iyWidthHeight};
   aProps &= TZORInpectorTypes{TZORInsType::iyDataImage, TZORInsType::iyImage};
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseImage::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddBox(*this, aSingle, true);
+}
+
+void TKVNBaseImage::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddBox(*this, aSingle, false);
+}
+
+void TKVNBaseImage::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseImage::AxisFlags() const
+{
+  return 3;
 }

@@ -95,6 +95,13 @@ public:
   std::int32_t GetKindEnum(std::uint16_t aIndex) override;
   void SetKindEnum(std::uint16_t aIndex, std::int32_t aValue) override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   QString fFile;
   TZORImgFilter fFilter = TZORImgFilter::ifNone;

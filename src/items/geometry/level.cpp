@@ -2,6 +2,8 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
@@ -422,4 +424,31 @@ void TKVNBaseLevel::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTyp
   using enum TZORInsTypeBase;
   aPropsBase &= TZORInpectorBaseTypes{iyID, iyLayer, iyFont, iy2D, iyBack, iyBorder, iyAngle, iyData, iyCenter};
   aProps &= TZORInpectorTypes{TZORInsType::iyLevel};
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseLevel::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddRound(*this, aSingle, TZORSelType::stCenterCircle, false);
+}
+
+std::int32_t TKVNBaseLevel::NumKeyPoints() const
+{
+  return 4;
+}
+
+void TKVNBaseLevel::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::CompassKey(*this, aIndex, aPto);
+}
+
+void TKVNBaseLevel::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseLevel::AxisFlags() const
+{
+  return 3;
 }

@@ -119,6 +119,14 @@ public:
   std::int32_t fAscent = 0, fDescent = 0;
   float fAngleF = 0, fAngleS = 0;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  std::int32_t NumKeyPoints() const override;
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   void UpdateText();
   void RebuildPoints();

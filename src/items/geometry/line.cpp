@@ -1,5 +1,7 @@
 #include "items/geometry/line.h"
 
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
 #include "foundation/json_utils.h"
@@ -68,4 +70,37 @@ void TKVNBaseLine::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorType
   using enum TZORInsTypeBase;
   aPropsBase &= TZORInpectorBaseTypes{iyID, iyLayer, iyTwoPoint, iyBorder};
   aProps &= TZORInpectorTypes{TZORInsType::iyLine};
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseLine::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddPoint(*this, 1, aSingle ? TZORSelType::stSizePoint : TZORSelType::stFixedPoint, 1);
+  aGrips.AddPoint(*this, 2, aSingle ? TZORSelType::stSizePoint : TZORSelType::stFixedPoint, 2);
+}
+
+void TKVNBaseLine::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddRefLine(*this);
+}
+
+void TKVNBaseLine::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::PointKey(*this, aIndex, aPto);
+}
+
+void TKVNBaseLine::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseLine::AxisFlags() const
+{
+  return kindgeo::SegmentAxisFlags(*this);
+}
+
+bool TKVNBaseLine::NearestSegment(std::int64_t, std::int64_t, std::int32_t& aIndex, TZORPto& aA, TZORPto& aB) const
+{
+  return kindgeo::OnlySegment(*this, aIndex, aA, aB);
 }

@@ -29,4 +29,15 @@ public:
   TZORBase CenterPoint() override;
   // ID, layer, two points and border; the dash pattern.
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  bool KeepsDirection() const override { return true; }
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+  bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                      TZORPto& aB) const override;
 };

@@ -1,5 +1,7 @@
 #include "items/geometry/polygon.h"
 
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
@@ -86,4 +88,32 @@ void TKVNBasePolygon::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSV
   svg << QStringLiteral("<polygon") + id + QStringLiteral(" points=\"") +
              geoitem::SvgPointList(*this, ExportType, Factor) + (fFill ? QStringLiteral("\" ") : QStringLiteral("\"")) +
              geoitem::SvgClosedPaint(fFill, fBackColor, fColor, GetPenWidth(), fLineType) + QStringLiteral("/>");
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBasePolygon::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddEachPoint(*this, aSingle ? TZORSelType::stPolyPoint : TZORSelType::stFixedPoint);
+}
+
+void TKVNBasePolygon::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddEachPoint(*this, aSingle ? TZORSelType::stSizePoint : TZORSelType::stFixedPoint);
+}
+
+std::int32_t TKVNBasePolygon::NumKeyPoints() const
+{
+  return NumPoints();
+}
+
+void TKVNBasePolygon::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::PointKey(*this, aIndex, aPto);
+}
+
+bool TKVNBasePolygon::NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                        TZORPto& aB) const
+{
+  return kindgeo::NearestSegment(*this, true, aPickX, aPickY, aIndex, aA, aB);
 }

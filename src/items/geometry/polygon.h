@@ -33,4 +33,13 @@ public:
 
   // Inside by the even-odd rule (crossings of a ray to the right).
   bool ContainsEvenOdd(std::int64_t X, std::int64_t Y) const;
+
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  std::int32_t NumKeyPoints() const override;
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
+  bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                      TZORPto& aB) const override;
 };

@@ -1,6 +1,8 @@
 #include "items/geometry/polyline.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
@@ -122,4 +124,32 @@ void TKVNBasePolyLine::WriteSVG(QStringList& svg, QStringList& defs, TZORExportS
   const std::int32_t n = NumPoints();
   TermSvg(svg, ExportType, Factor, GetPointMMX(1), GetPointMMY(1), GetPointMMX(2), GetPointMMY(2), GetPointMMX(n),
           GetPointMMY(n), GetPointMMX(n - 1), GetPointMMY(n - 1), false);
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBasePolyLine::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddEachPoint(*this, aSingle ? TZORSelType::stPolyPoint : TZORSelType::stFixedPoint);
+}
+
+void TKVNBasePolyLine::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddEachPoint(*this, aSingle ? TZORSelType::stSizePoint : TZORSelType::stFixedPoint);
+}
+
+std::int32_t TKVNBasePolyLine::NumKeyPoints() const
+{
+  return NumPoints();
+}
+
+void TKVNBasePolyLine::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::PointKey(*this, aIndex, aPto);
+}
+
+bool TKVNBasePolyLine::NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                        TZORPto& aB) const
+{
+  return kindgeo::NearestSegment(*this, false, aPickX, aPickY, aIndex, aA, aB);
 }

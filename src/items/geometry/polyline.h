@@ -41,4 +41,13 @@ public:
   // The mean of the points.
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  std::int32_t NumKeyPoints() const override;
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
+  bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
+                      TZORPto& aB) const override;
 };

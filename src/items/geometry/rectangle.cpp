@@ -1,6 +1,8 @@
 #include "items/geometry/rectangle.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
@@ -162,4 +164,26 @@ void TKVNBaseRectangle::WriteSVG(QStringList& svg, QStringList& defs, TZORExport
                                  bool attrID)
 {
   svg << geoitem::SvgBoxRect(*this, fRadio, fLineType, ExportType, Factor, attrID);
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseRectangle::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddBox(*this, aSingle, true);
+}
+
+void TKVNBaseRectangle::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddBox(*this, aSingle, false);
+}
+
+void TKVNBaseRectangle::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseRectangle::AxisFlags() const
+{
+  return 3;
 }

@@ -46,6 +46,13 @@ public:
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   std::int32_t fRadio = 0;  // corner radius, micrometres; 0 square
 };

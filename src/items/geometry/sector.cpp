@@ -1,6 +1,8 @@
 #include "items/geometry/sector.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
@@ -268,4 +270,36 @@ void TKVNBaseSector::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG
                     QStringLiteral(" Z");
   svg << geoitem::SvgRoundShape(QStringLiteral("<path") + id, d, fFill, fBackColor, fColor, GetPenWidth(), fLineType,
                                 true);
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseSector::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddRound(*this, aSingle, TZORSelType::stCenterCircle, false);
+}
+
+void TKVNBaseSector::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddRound(*this, aSingle, TZORSelType::stCenter, false);
+}
+
+std::int32_t TKVNBaseSector::NumKeyPoints() const
+{
+  return 4;
+}
+
+void TKVNBaseSector::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  kindgeo::CompassKey(*this, aIndex, aPto);
+}
+
+void TKVNBaseSector::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseSector::AxisFlags() const
+{
+  return 3;
 }

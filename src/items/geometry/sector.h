@@ -73,6 +73,15 @@ public:
   TZORBase CenterPoint() override { return {fBaseX, fBaseY}; }
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  std::int32_t NumKeyPoints() const override;
+  void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   void CalcStartAngle();
 

@@ -2,6 +2,8 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -428,4 +430,26 @@ void TKVNBaseTable::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRe
   fUpdate = -1;
   NotifyRecalc();
   CalcBounds();
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseTable::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddBox(*this, aSingle, true);
+}
+
+void TKVNBaseTable::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddBox(*this, aSingle, false);
+}
+
+void TKVNBaseTable::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseTable::AxisFlags() const
+{
+  return 3;
 }

@@ -135,6 +135,13 @@ public:
   // Inside a batch of changes (the document reads or updates).
   bool InBatch() const;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   std::vector<std::int32_t>& Positions() { return fDrawState == TZORDrawState::dsLabel ? fPosDraw : fPosPrint; }
   const std::vector<std::int32_t>& Positions() const

@@ -1,6 +1,8 @@
 #include "items/text/base_symbol.h"
 
 #include "document/base_label.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/layer.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
@@ -549,4 +551,32 @@ void TKVNBaseSymbol::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG
   defs << open;
   defs << TSymbolSvg(*this, DrawScale(), ExportType, Factor).Run(*fSymbol);
   defs << QStringLiteral("</g>");
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseSymbol::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddPos(*this, aSingle ? TZORSelType::stPoint : TZORSelType::stFixedPoint);
+}
+
+std::int32_t TKVNBaseSymbol::NumKeyPoints() const
+{
+  return 1;
+}
+
+void TKVNBaseSymbol::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
+{
+  aPto = GetPoint(1);
+}
+
+void TKVNBaseSymbol::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  // A placed symbol spans its definition's drawing, as its bounds give.
+  kindgeo::BoundsRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseSymbol::AxisFlags() const
+{
+  return 3;
 }

@@ -2,7 +2,10 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
 #include "foundation/json_utils.h"
@@ -544,4 +547,34 @@ void TKVNBasePara::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG E
                SvgFill(colour, true) + transform + QStringLiteral(" xml:space=\"preserve\">") + line +
                QStringLiteral("</text>");
   }
+}
+
+// The text field of the memo row, whatever kind of field the inspector sends.
+void TKVNBasePara::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (aEdit.Type() != TZORInsTypeBase::iyMemo || aEdit.Pos() != 1) return;
+  SetText(aEdit.ReqTxt());
+  aEdit.Txt(GetText());
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBasePara::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddBox(*this, aSingle, true);
+}
+
+void TKVNBasePara::AddRefGrips(TKVNGripWriter& aGrips, bool aSingle)
+{
+  aGrips.AddBox(*this, aSingle, false);
+}
+
+void TKVNBasePara::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::TwoPointRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBasePara::AxisFlags() const
+{
+  return 3;
 }

@@ -2,6 +2,8 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
@@ -1058,4 +1060,22 @@ void TKVNBasePoly::WriteSVG(QStringList& svg, QStringList&, TZORExportSVG Export
       break;
     }
   }
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBasePoly::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  aGrips.AddRect(*this, BoundsRect(), aSingle ? TZORSelType::stRect : TZORSelType::stFixedPoint);
+  aGrips.AddAnchor(*this);
+}
+
+void TKVNBasePoly::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::BoundsRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBasePoly::AxisFlags() const
+{
+  return 3;
 }

@@ -366,6 +366,13 @@ public:
   // The element list, in order.
   const std::vector<std::unique_ptr<TKVNDataPoly>>& Items() const { return fItems; }
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  bool KeepsDirection() const override { return true; }
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   // Validity of the code and its reason.
   void SetValidity(bool aValid, const QString& aProblem = QString());

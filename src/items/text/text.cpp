@@ -2,6 +2,8 @@
 
 #include "document/base_label.h"
 #include "document/data.h"
+#include "document/grip_writer.h"
+#include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
@@ -594,4 +596,26 @@ void TKVNBaseText::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG E
              num(fFontHeight / 1000.0L * fRatio) + QStringLiteral("\" ") + SvgFill(fFontColor, true) +
              QStringLiteral(" xml:space=\"preserve\"") + kAnchors[Ord(fHorzAlign)] + kBaselines[Ord(fVertAlign)] +
              transform + QLatin1Char('>') + XmlEscape(fText) + QStringLiteral("</text>");
+}
+
+// ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseText::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
+{
+  // A data-bound text shows the bounds of its shown value and, when asked,
+  // its display-width handle.
+  aGrips.AddRect(*this, aIsData ? GetDisplayBoundsRect() : BoundsRect(),
+                 aSingle ? TZORSelType::stRect : TZORSelType::stFixedPoint);
+  aGrips.AddAnchor(*this);
+  if (aIsData && aShowHandle) aGrips.AddHandle(*this, GetDispWidthHandleRect());
+}
+
+void TKVNBaseText::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const
+{
+  kindgeo::BoundsRange(*this, aAxis, aMin, aMax);
+}
+
+std::int32_t TKVNBaseText::AxisFlags() const
+{
+  return 3;
 }

@@ -200,6 +200,13 @@ public:
   QString GetKindText(std::uint16_t aIndex) override;
   void SetKindText(std::uint16_t aIndex, const QString& aValue) override;
 
+  // ------------------------------------------------------------ kind behaviour
+
+  void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
+  bool KeepsDirection() const override { return true; }
+  void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
+  std::int32_t AxisFlags() const override;
+
 protected:
   void FontChanged(TFontPart aPart) override;
 
