@@ -20,17 +20,9 @@
 
 namespace {
 
-// The model test document makes a stand-in for arrow lines; the sequence
-// layout's arrows are looked at here, so this one makes the arrow line.
-class TDiagramDocument : public TTestDocument {
-public:
-  TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override
-  {
-    auto* arrow = TKVNBaseItem::Create<TTestArrowLine>(*this, false);
-    arrow->SetBasePoints({x1, y1, x2, y2});
-    return arrow;
-  }
-};
+// The layouts create through the document's own creators, whose maker hook
+// in the test document makes real arrow lines for the sequence's arrows.
+using TDiagramDocument = TTestDocument;
 
 struct TBox {
   QString id;

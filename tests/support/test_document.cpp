@@ -341,8 +341,12 @@ QByteArray ItemsImage(TKVNBaseLabel& aDoc)
   return image;
 }
 
-TKVNBaseItem* TTestDocument::CreateItemOfType(TZORItemType aType, const TKVNItemMake&)
+TKVNBaseItem* TTestDocument::CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake)
 {
+  // A connector with route points is made with room for them, as the
+  // component's maker does.
+  if (aType == itLink && aMake.LinkPoints > 0)
+    return TKVNBaseItem::Create<TTestLink>(*this, aMake.LinkPoints, false);
   if (TKVNBaseItem* bound = CreateBoundTestItem(*this, aType)) return bound;
   return CreateTestItem(*this, aType);
 }
