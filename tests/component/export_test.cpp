@@ -140,7 +140,7 @@ TEST(Export, FrameSizesFollowThePaperTheScaleAndTheUsedArea)
 
 TEST(Export, PdfPageHasThePaperSizeAndTheRecordsOfItsPage)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   TKorvaneFMX doc;
   SheetOnPage(doc, 2);
   const TKVNExportOptions o = Options(TZORExport::exPDF, QStringLiteral("page2.pdf"));
@@ -184,8 +184,8 @@ TEST(Export, PdfPageHasThePaperSizeAndTheRecordsOfItsPage)
 
 TEST(Export, XpsReadByLibgxpsMatchesOurPdf)
 {
-  if (!PopplerAvailable() || !reftool::Available(QStringLiteral("xpstopdf")))
-    GTEST_SKIP() << "poppler-utils or libgxps-utils missing";
+  REQUIRE_TOOL(PopplerAvailable() && reftool::Available(QStringLiteral("xpstopdf")),
+               "poppler-utils or libgxps-utils missing");
   TKorvaneFMX doc;
   SheetOnPage(doc, 1);
   const TKVNExportOptions xps = Options(TZORExport::exXPS, QStringLiteral("page1.xps"));

@@ -72,7 +72,7 @@ TEST(NutriScoreRenderer, DefaultBadgeCellsOnScreenOnPrinterAndOnPaper)
   const QImage screen = RenderToImage(doc, kDpi);
   EXPECT_GT(InkCount(screen, QRect(PixelOf(um(7), um(7), kDpi), PixelOf(um(43), um(12), kDpi)), 250), 200);
 
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   const QString file = TempPath(QStringLiteral("nutri.pdf"));
   ASSERT_TRUE(PrintToPdf(doc, file, 600));
   const auto raster = RasterisePdf(file, kDpi);

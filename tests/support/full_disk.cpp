@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -59,17 +60,25 @@ void Fill(const QString& aDir)
 
 TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody)
 {
+  const auto skipped = [](const std::string& aWhy) { return TFullDiskRun{true, aWhy, {}}; };
   QTemporaryDir mountPoint;
+  if (!mountPoint.isValid()) return skipped("no temporary folder for the mount point");
   int pipeFds[2];
-  if (!mountPoint.isValid() || ::pipe(pipeFds) != 0) return {true, {}};
+  if (::pipe(pipeFds) != 0) return skipped(std::string("pipe: ") + std::strerror(errno));
   const pid_t child = ::fork();
-  if (child < 0) return {true, {}};
+  if (child < 0) return skipped(std::string("fork: ") + std::strerror(errno));
   if (child == 0) {
     ::close(pipeFds[0]);
-    const QByteArray dir = QFile::encodeName(mountPoint.path());
-    if (!OwnMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0)
+    // Before the body runs, the pipe carries why the mount failed.
+    const auto cannot = [&](const char* aStep) {
+      const std::string why = std::string(aStep) + ": " + std::strerror(errno);
+      (void)!::write(pipeFds[1], why.data(), why.size());
       ::_exit(kSkip);
+    };
+    const QByteArray dir = QFile::encodeName(mountPoint.path());
+    if (!OwnMountNamespace()) cannot("no mount namespace of our own (neither root nor a user namespace)");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) cannot("making the mounts private");
+    if (::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0) cannot("mounting a tmpfs");
     const QString path = mountPoint.path();
     QString failures;
     try {
@@ -89,8 +98,9 @@ TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, cons
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kSkip) return {true, {}};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kSkip)
+    return skipped("no tmpfs can be mounted here (" + text.toStdString() + ")");
   if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && text.isEmpty()))
-    return {false, QStringLiteral("the child process ended abnormally (status %1)").arg(status)};
-  return {false, QString::fromUtf8(text)};
+    return {false, {}, QStringLiteral("the child process ended abnormally (status %1)").arg(status)};
+  return {false, {}, QString::fromUtf8(text)};
 }

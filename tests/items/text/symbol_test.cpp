@@ -13,6 +13,7 @@
 #include "foundation/json_utils.h"
 #include "support/test_bound_items.h"
 #include "support/test_document.h"
+#include "support/external_tool.h"
 #include "support/png_pixels.h"
 #include "support/test_lib_symbol.h"
 
@@ -709,7 +710,7 @@ TEST_F(PlacedSymbol, SvgStrokeWidthFollowsPenScaling)
 // where the item's bounds put it, also turned about an insertion point.
 TEST_F(PlacedSymbol, RsvgDrawsTheSymbolWhereItsBoundsAre)
 {
-  if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty()) GTEST_SKIP() << "no rsvg-convert";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("rsvg-convert")), "rsvg-convert is not installed");
   auto def = TKVNLibSymbol::AddSymbol(QStringLiteral("box"), {}, {}, TZORUnits::unMM, 2, 1);
   def->BackColor(0xFF000000).Rectangle(0, 0, 20, 10, 0);
   TTestSymbolItem& s = Place(doc.AddSymbol(std::move(def)), 30000, 30000);
