@@ -13,6 +13,7 @@
 #include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "render/support/render_test_support.h"
+#include "support/external_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ namespace {
 
 struct TClicks {
   QPoint Tool, First, Second;
+  QSize Window;  // the size the clicks were worked out in
 };
 
 TClicks WorkOutClicks(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
@@ -35,6 +37,7 @@ TClicks WorkOutClicks(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   w.show();
   QTest::qWaitForWindowExposed(&w);
   TClicks c;
+  c.Window = w.size();
   QToolButton* tool = w.Button(QStringLiteral("ButRectangle"));
   c.Tool = tool->mapTo(&w, tool->rect().center());
   TKVNBackEditor* canvas = w.Editor()->BackEditor();
@@ -50,7 +53,7 @@ QString Point(const QPoint& p) { return QStringLiteral("%1 %2").arg(p.x()).arg(p
 TEST(Program, DrawsARectangleAndSavesItWithTheKeyboard)
 {
   for (const char* tool : {"xvfb-run", "xdotool", "xauth"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+    REQUIRE_TOOL(reftool::Available(QString::fromLatin1(tool)), std::string(tool) + " is missing");
   const QString program = QStringLiteral(OSTRELLE_PROGRAM);
   ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
 
@@ -60,32 +63,35 @@ TEST(Program, DrawsARectangleAndSavesItWithTheKeyboard)
   QDir().mkpath(QFileInfo(out).absolutePath());
   QFile::remove(out);
 
-  // Every step waits for what it needs; the whole run is bounded.
+  // Every step waits for what it needs (a window, its size, a file, the end
+  // of the process), polling with a ceiling; nothing waits a fixed time. The
+  // program takes the clicks and keys in the order they are sent, so the
+  // clicks need no pause between them.
   const QString script = QStringLiteral(R"sh(
 set -e
 export QT_QPA_PLATFORM=xcb OSTRELLE_DATA="$4"
+# Polls a condition every tenth of a second for at most $1 seconds.
+until_true() { local n=$(($1 * 10)); shift; until "$@"; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.1; done; }
+has_size() { xdotool getwindowgeometry "$WID" | grep -q "Geometry: $1\$"; }
+gone() { ! xdotool search --onlyvisible --name "$1" > /dev/null; }
 "$1" &
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
 WID=$(timeout 30 xdotool search --sync --onlyvisible --name 'Korvane FMX 3.2 LABEL EDITOR' | head -n 1)
-sleep 1
+until_true 30 has_size "$8" || { echo "the window is $(xdotool getwindowgeometry "$WID"), not $8"; exit 4; }
 xdotool windowfocus --sync "$WID"
 xdotool mousemove --window "$WID" $5 click 1
-sleep 0.3
 xdotool mousemove --window "$WID" $6 click 1
-sleep 0.3
 xdotool mousemove --window "$WID" $7 click 1
-sleep 0.5
 xdotool windowfocus --sync "$WID"
 xdotool key ctrl+s
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
-sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 10 "$3"
 xdotool key Return
-for i in $(seq 1 100); do [ -s "$3" ] && break; sleep 0.1; done
-sleep 0.3
+until_true 10 test -s "$3" || { echo "nothing saved"; exit 5; }
+until_true 10 gone '^Save$' || { echo "the save dialog stays open"; exit 6; }
 xdotool windowfocus --sync "$WID"
 xdotool key ctrl+q
 for i in $(seq 1 100); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
@@ -98,7 +104,8 @@ wait $PID
   run.start(QStringLiteral("xvfb-run"),
             {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24 -dpi 96"),
              QStringLiteral("bash"), QStringLiteral("-c"), script, QStringLiteral("run"), program,
-             QStringLiteral("unused"), out, data, Point(clicks.Tool), Point(clicks.First), Point(clicks.Second)});
+             QStringLiteral("unused"), out, data, Point(clicks.Tool), Point(clicks.First), Point(clicks.Second),
+             QStringLiteral("%1x%2").arg(clicks.Window.width()).arg(clicks.Window.height())});
   ASSERT_TRUE(run.waitForStarted(10000));
   ASSERT_TRUE(run.waitForFinished(120000)) << "the program run did not end";
   const QString log = QString::fromLocal8Bit(run.readAll());
