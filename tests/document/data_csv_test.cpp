@@ -104,7 +104,7 @@ TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
       "",
       "\xEF\xBB\xBF",
       "\xEF\xBB\xBF\xEF\xBB\xBF\n\n",  // a second mark straight after the first is text
-      "\xEF\xBB\xBFa\r\nZ\xC3",  // a sequence broken by the end of the file
+      "\xEF\xBB\xBF" "a\r\nZ\xC3",  // a sequence broken by the end of the file
       "\r\n\r\n",
   };
   const QChar sep(';'), quote('"');
