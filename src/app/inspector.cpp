@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -62,12 +63,25 @@ bool ParseNumber(QString aText, double& aValue)
   return true;
 }
 
-QString FormatNumber(const TJSONValue& aRow, const char* aFormatKey, int aField)
+// The document applies the edits of the base rows (Kind 1) only; the
+// item-specific rows are shown until their edits are part of the program.
+bool RowTakesEdits(const TJSONValue& aRow) { return J::GetInt(aRow, "Kind") == 1; }
+
+// Captions are drawn in this pixel size unless one is too long for its line.
+constexpr int kCaptionPixels = 11;
+constexpr int kSmallestCaptionPixels = 7;
+
+// aValue in the field's display ("F") or edit ("FE") format.
+QString FormatNumber(const TJSONValue& aRow, const char* aFormatKey, int aField, double aValue)
 {
   const QString fmt = J::GetString(aRow, Key(aFormatKey, aField));
-  const double v = J::GetFloat(aRow, Key("Value", aField));
-  if (fmt.isEmpty()) return zfmt::FloatToStr(v);
-  return zfmt::FormatFloat(fmt, v);
+  if (fmt.isEmpty()) return zfmt::FloatToStr(aValue);
+  return zfmt::FormatFloat(fmt, aValue);
+}
+
+QString FormatNumber(const TJSONValue& aRow, const char* aFormatKey, int aField)
+{
+  return FormatNumber(aRow, aFormatKey, aField, J::GetFloat(aRow, Key("Value", aField)));
 }
 
 }  // namespace
@@ -168,15 +182,16 @@ bool TKVNBaseInspector::ScrollBarShown() const { return !fScrollBar->isHidden();
 
 // ------------------------------------------------------------ observer
 
-void TKVNBaseInspector::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
+void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
 {
   switch (aCode) {
-    case 4:
-    case 17: FillRows(false); break;
-    case 8:
-    case 13:
-    case 18: FillRows(true); break;
-    case 14: {
+    case TZONotice::noItemsEdited:
+    case TZONotice::noTextEditStart: FillRows(false); break;
+    case TZONotice::noSelection:
+    case TZONotice::noItemFound:  // a search made the found item the selection
+    case TZONotice::noDragEnded:
+    case TZONotice::noTextSelected: FillRows(true); break;
+    case TZONotice::noOpenRowEditor: {
       if (!fOptions.Contains(TZOInspectorOption::ioEditTextOnCreate) || !aValue.fBool) break;
       const int prop = static_cast<int>(aValue.fInt1 & 0xFF);
       for (std::size_t r = 0; r < fJsonA->size(); ++r) {
@@ -192,7 +207,7 @@ void TKVNBaseInspector::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
       }
       break;
     }
-    case 16:
+    case TZONotice::noPointDragged:
       if (fInsTypesBase.Contains(TZORInsTypeBase::iyPoint) && fBaseLab && fBaseLab->Select()) {
         fBaseLab->Select()->PointInspector(fInsTypesBase, *fJsonA);
         UpdateRows(false);
@@ -227,6 +242,12 @@ void TKVNBaseInspector::UpdateRows(bool aReset)
     fTopIndex = 0;
   }
   fNumRows = static_cast<int>(fJsonA->size());
+  // A rebuild that left fewer rows takes away the field being edited.
+  if (fEditRow >= fNumRows) {
+    CloseEditor();
+    if (fComboList->isVisible()) fComboList->hidePopup();
+    fComboList->hide();
+  }
   fVisibleRows = 0;
   int sum = 0;
   for (const TJSONValue& row : *fJsonA) {
@@ -293,6 +314,71 @@ QRectF TKVNBaseInspector::ValueRect(int aRow, int aField) const
   const P prop = PropOf(row, aField);
   return QRectF(InspectorValueLeft(c, prop, fSize24), J::GetInt(row, Key("TV", aField)) + top,
                 InspectorValueWidth(c, prop, fSize24), InspectorValueHeight(prop, fDPIX));
+}
+
+QRectF TKVNBaseInspector::CaptionCell(const TJSONValue& aRow, int aField, double aRowTop) const
+{
+  const int t = J::GetInt(aRow, Key("T", aField));
+  const int at = J::GetInt(aRow, Key("AT", aField));
+  if (t < 0 || (at != 0 && at != 1)) return {};
+  const int c = J::GetInt(aRow, Key("C", aField));
+  const double left = InspectorCaptionLeft(c, fSize24);
+  const double right = left + InspectorCaptionWidth(c, fSize24);
+  const double height = Px(14);
+  // The free space of the line: up to halfway to the nearest caption on
+  // each side that shares the line, or to the edges of the control.
+  double lo = 1;
+  double hi = width() - fRightGap;
+  for (int j = 1; j <= J::GetInt(aRow, "N"); ++j) {
+    const int tj = J::GetInt(aRow, Key("T", j));
+    if (j == aField || tj < 0 || std::abs(tj - t) >= height) continue;
+    const int cj = J::GetInt(aRow, Key("C", j));
+    const double lj = InspectorCaptionLeft(cj, fSize24);
+    const double rj = lj + InspectorCaptionWidth(cj, fSize24);
+    if (rj <= left) lo = std::max(lo, (rj + left) / 2);
+    else if (lj >= right) hi = std::min(hi, (right + lj) / 2);
+  }
+  if (at == 1) {
+    // Centred: the same room on both sides of the cell's centre.
+    const double mid = (left + right) / 2;
+    const double half = std::max(0.0, std::min(mid - lo, hi - mid));
+    return QRectF(mid - half, t + aRowTop - 2, 2 * half, height);
+  }
+  return QRectF(left, t + aRowTop - 2, std::max(0.0, hi - left), height);
+}
+
+QFont TKVNBaseInspector::CaptionFontFor(const QString& aCaption, double aWidth) const
+{
+  QFont f = font();
+  f.setBold(true);
+  f.setPixelSize(Px(kCaptionPixels));
+  // A caption longer than its line is set smaller rather than cut.
+  while (f.pixelSize() > Px(kSmallestCaptionPixels) && QFontMetricsF(f).horizontalAdvance(aCaption) + 1 > aWidth)
+    f.setPixelSize(f.pixelSize() - 1);
+  return f;
+}
+
+QRectF TKVNBaseInspector::CaptionRect(int aRow, int aField) const
+{
+  const double top = RowTop(aRow);
+  if (top < 0) return {};
+  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
+  if (aField < 1 || aField > J::GetInt(row, "N")) return {};
+  return CaptionCell(row, aField, top);
+}
+
+QFont TKVNBaseInspector::CaptionFont(int aRow, int aField) const
+{
+  if (aRow < 0 || aRow >= fNumRows) return font();
+  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
+  return CaptionFontFor(J::GetString(row, Key("Name", aField)), CaptionRect(aRow, aField).width());
+}
+
+bool TKVNBaseInspector::FieldEditable(int aRow, int aField) const
+{
+  if (aRow < 0 || aRow >= fNumRows) return false;
+  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
+  return aField >= 1 && aField <= J::GetInt(row, "N") && RowTakesEdits(row);
 }
 
 bool TKVNBaseInspector::FieldAt(const QPoint& aPos, int& aRow, int& aField) const
@@ -371,12 +457,8 @@ bool TKVNBaseInspector::Commit(int aRow, int aField, const char* aMember, const 
     return false;
   }
   fCommitting = false;
-  if (!result) {
-    // Nothing was applied: show what the items hold.
-    FillRows(false);
-    return false;
-  }
-  // The document rebuilt the rows while it applied the edit (code 4); the
+  if (!Answered(result.get(), row, aField, aMember)) return false;
+  // The document rebuilt the rows while it applied the edit (noItemsEdited); the
   // row is taken again by its index.
   if (aRow < fNumRows) {
     TJSONValue& now = (*fJsonA)[static_cast<std::size_t>(aRow)];
@@ -408,6 +490,10 @@ void TKVNBaseInspector::EditField(int aRow, int aField, const QPoint& aClick)
   const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
   if (aField < 1 || aField > J::GetInt(row, "N")) return;
   CloseEditor();
+  if (!RowTakesEdits(row)) {
+    Refused(row, aField, tr("shown only; it cannot be changed here."));
+    return;
+  }
   switch (PropOf(row, aField)) {
     case P::ipText:
     case P::ipCode:
@@ -435,13 +521,16 @@ void TKVNBaseInspector::EditField(int aRow, int aField, const QPoint& aClick)
         const int kind = J::GetInt(row, "Kind");
         const int type = J::GetInt(row, "Type");
         (*fJsonV)["int"] = static_cast<int>(k % 3);
+        // The rows are rebuilt while the document applies the edit.
+        const TJSONValue asked = row;
         std::unique_ptr<TJSONValue> result;
         try {
-          result = fBaseLab->UpdateProp(PropOf(row, aField), kind, type, vertical ? 2 : 1, *fJsonV);
+          result = fBaseLab->UpdateProp(PropOf(asked, aField), kind, type, vertical ? 2 : 1, *fJsonV);
+          Answered(result.get(), asked, aField, "int");
         } catch (const EZORError& e) {
+          FillRows(false);
           emit EditFailed(e.Message());
         }
-        if (!result) FillRows(false);
         update();
         break;
       }
@@ -484,34 +573,58 @@ void TKVNBaseInspector::OpenLineEditor(int aRow, int aField)
 
 void TKVNBaseInspector::CommitLineEditor()
 {
-  if (!fLineEdit || fLineEdit->isHidden() || fEditRow < 0) return;
+  if (!fLineEdit || fLineEdit->isHidden() || fEditRow < 0 || fEditRow >= fNumRows) return;
   const int row = fEditRow;
   const int field = fEditField;
   const QString text = fLineEdit->text();
   CloseEditor();
-  const TJSONValue& r = (*fJsonA)[static_cast<std::size_t>(row)];
+  const TJSONValue r = (*fJsonA)[static_cast<std::size_t>(row)];
   const P prop = PropOf(r, field);
-  if (prop == P::ipFloat) {
+  if (prop == P::ipFloat || prop == P::ipInt || prop == P::ipAlpha) {
     double v = 0;
     if (!ParseNumber(text, v)) {
       QApplication::beep();
+      Refused(r, field, tr("\"%1\" is not a number.").arg(text.trimmed()));
+      setFocus();
       return;
     }
-    // The row's limits hold for typed values as for the spin arrows.
-    if (J::Has(r, Key("M", field))) v = std::max(v, J::GetFloat(r, Key("M", field)));
-    if (J::Has(r, Key("X", field))) v = std::min(v, J::GetFloat(r, Key("X", field)));
-    Commit(row, field, "ext", v);
-  } else if (prop == P::ipInt || prop == P::ipAlpha) {
-    double v = 0;
-    if (!ParseNumber(text, v)) {
-      QApplication::beep();
-      return;
+    if (prop == P::ipFloat) {
+      // The row's limits hold for typed values as for the spin arrows.
+      const double asked = v;
+      if (J::Has(r, Key("M", field))) v = std::max(v, J::GetFloat(r, Key("M", field)));
+      if (J::Has(r, Key("X", field))) v = std::min(v, J::GetFloat(r, Key("X", field)));
+      if (Commit(row, field, "ext", v) && v != asked) {
+        const QString used = FormatNumber(r, "FE", field, v);
+        Refused(r, field,
+                (v > asked ? tr("%1 is below the smallest value; %2 is used.")
+                           : tr("%1 is above the largest value; %2 is used."))
+                    .arg(text.trimmed(), used));
+      }
+    } else {
+      Commit(row, field, "int", static_cast<std::int64_t>(std::llround(std::clamp(v, -2147483648.0, 2147483647.0))));
     }
-    Commit(row, field, "int", static_cast<std::int64_t>(std::llround(std::clamp(v, -2147483648.0, 2147483647.0))));
   } else {
     Commit(row, field, "txt", text.toStdString());
   }
   setFocus();
+}
+
+bool TKVNBaseInspector::Answered(const TJSONValue* aResult, const TJSONValue& aRow, int aField, const char* aMember)
+{
+  if (!aResult) {
+    // Nothing was applied: show what the items hold.
+    FillRows(false);
+    Refused(aRow, aField, tr("the document cannot be edited."));
+    return false;
+  }
+  if (!aResult->contains(aMember)) Refused(aRow, aField, tr("no selected item takes this value."));
+  return true;
+}
+
+void TKVNBaseInspector::Refused(const TJSONValue& aRow, int aField, const QString& aWhy)
+{
+  const QString name = J::GetString(aRow, Key("Name", aField));
+  emit EditFailed(name.isEmpty() ? aWhy.left(1).toUpper() + aWhy.mid(1) : name + QStringLiteral(": ") + aWhy);
 }
 
 QStringList TKVNBaseInspector::ListEntries(int aList, bool& aByText) const
@@ -637,19 +750,14 @@ void TKVNBaseInspector::PaintRows(QPainter& aPainter)
     const double h = J::GetInt(row, "H");
     if (posy + h > height()) break;
     for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
-      const int t = J::GetInt(row, Key("T", i));
-      if (t >= 0) {
-        const int c = J::GetInt(row, Key("C", i));
-        const QRectF cap(InspectorCaptionLeft(c, fSize24), t + posy - 2, InspectorCaptionWidth(c, fSize24), Px(14));
-        const int at = J::GetInt(row, Key("AT", i));
-        if (at == 0 || at == 1) {
-          QFont bold = font();
-          bold.setBold(true);
-          aPainter.setFont(bold);
-          aPainter.setPen(Argb(fTitleColor));
-          aPainter.drawText(cap, (at == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextSingleLine,
-                            J::GetString(row, Key("Name", i)));
-        }
+      const QRectF cap = CaptionCell(row, i, posy);
+      if (!cap.isEmpty()) {
+        const QString caption = J::GetString(row, Key("Name", i));
+        const bool left = J::GetInt(row, Key("AT", i)) == 0;
+        aPainter.setFont(CaptionFontFor(caption, cap.width()));
+        aPainter.setPen(Argb(fTitleColor));
+        aPainter.drawText(cap, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextSingleLine,
+                          caption);
       }
       aPainter.setFont(font());
       PaintValue(aPainter, row, i, posy);
@@ -668,7 +776,9 @@ void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, i
   QRectF cell(InspectorValueLeft(c, prop, fSize24), J::GetInt(aRow, Key("TV", aField)) + aRowTop,
               InspectorValueWidth(c, prop, fSize24), InspectorValueHeight(prop, fDPIX));
   const std::string vk = Key("Value", aField);
-  const QColor valueColor = Argb(fValueColor);
+  // Values of rows the document cannot commit are greyed.
+  const bool editable = RowTakesEdits(aRow);
+  const QColor valueColor = editable ? Argb(fValueColor) : palette().color(QPalette::Disabled, QPalette::Text);
   auto text = [&](const QString& aText, Qt::Alignment aAlign) {
     aPainter.setPen(valueColor);
     aPainter.drawText(cell, aAlign | Qt::AlignVCenter | Qt::TextSingleLine, aText);
@@ -689,7 +799,7 @@ void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, i
       aPainter.setPen(QPen(Argb(fCheckBorder), 1));
       aPainter.drawRect(cell);
       if (J::GetBool(aRow, vk)) {
-        aPainter.setPen(QPen(Argb(fCheckLine), 2));
+        aPainter.setPen(QPen(editable ? Argb(fCheckLine) : valueColor, 2));
         const QPointF mid(cell.left() + 6, cell.bottom() - 2);
         aPainter.drawLine(QPointF(cell.left() + 2, cell.top() + 10), mid);
         aPainter.drawLine(mid, QPointF(cell.right() - 6, cell.top() + 2));
@@ -725,7 +835,7 @@ void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, i
       for (std::size_t k = 0; k < buttons.size(); ++k) {
         const bool horizontal = k < 3;
         DrawAlignButton(aPainter, static_cast<int>(k % 3), static_cast<int>(k % 3) == (horizontal ? h : v),
-                        horizontal, buttons[k]);
+                        horizontal, editable, buttons[k]);
       }
       break;
     }
@@ -827,13 +937,15 @@ void TKVNBaseInspector::DrawTextButton(QPainter& aPainter, const QString& aCapti
 }
 
 void TKVNBaseInspector::DrawAlignButton(QPainter& aPainter, int aIndex, bool aSelected, bool aHorizontal,
-                                        const QRectF& aRect)
+                                        bool aEnabled, const QRectF& aRect)
 {
   aPainter.save();
   aPainter.setPen(QPen(Argb(kLineColor), 1));
   aPainter.setBrush(aSelected ? Argb(fSelButColor | 0xFF000000u) : Argb(fButColor));
   aPainter.drawRect(aRect);
-  aPainter.setPen(QPen(Argb(aSelected ? fCapButPresColor : fCapButColor), 1));
+  const QColor glyph = aEnabled ? Argb(aSelected ? fCapButPresColor : fCapButColor)
+                               : palette().color(QPalette::Disabled, QPalette::ButtonText);
+  aPainter.setPen(QPen(glyph, 1));
   struct TL { int x1, y1, x2, y2; };
   static const TL kHorz[3][3] = {{{4, 4, 18, 4}, {4, 10, 12, 10}, {4, 16, 18, 16}},
                                  {{4, 4, 18, 4}, {8, 10, 14, 10}, {4, 16, 18, 16}},

@@ -3,7 +3,7 @@
 // items selected in a document. It keeps no property model of its own: the
 // selected items write their rows (JSON objects, foundation/json_rows.cpp),
 // the inspector draws them and sends every committed field back through the
-// document's UpdateProp. It attaches to the document as its observer (kind 1)
+// document's UpdateProp. It attaches to the document as its observer (okInspector)
 // and fills its rows again when the selection or an item changes.
 //
 // Layout is in logical pixels at 96 dpi on a column unit of 10 pixels (the
@@ -15,7 +15,10 @@
 // boxes toggle; lists open a drop-down; colours a colour dialog; alignment
 // buttons commit at once. The dialogs of images, multi-line texts, tables
 // and poly-texts are not part of the program yet: their buttons are drawn
-// disabled.
+// disabled. The document takes edits of the base rows only (Kind 1): the
+// item-specific rows (Kind 2) are shown read-only, greyed, and open no
+// editor. Every edit the document refuses, or a value it cannot take as
+// typed, is told through EditFailed with the reason.
 
 #include "foundation/enums.h"
 #include "foundation/interfaces.h"
@@ -73,8 +76,8 @@ public:
   void SetArrowColor(TAlphaColor aValue) { fArrowColor = aValue; }
 
   // IZOObserver.
-  std::uint8_t Kind() override { return 1; }
-  void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override;
+  TZOObserverKind Kind() override { return TZOObserverKind::okInspector; }
+  void Update(TZONotice aCode, const TZOChangeValue& aValue) override;
   void DocumentDestroyed() override;
 
   // ------------------------------------------------------------ rows and metrics
@@ -98,6 +101,10 @@ public:
   void FillRows(bool aReset);
   // Counts the rows and those that fit, sets the scroll bar, repaints.
   void UpdateRows(bool aReset);
+  // Fills the rows again keeping the scroll position and an open editor:
+  // for changes the document does not tell the inspector itself (undo,
+  // redo, a closed batch, a new display unit).
+  void RefreshRows() { FillRows(false); }
 
   // The row (0-based) and field (1-based) of the first field of a row of
   // the group and type with position aPos, searched from the first row
@@ -116,6 +123,15 @@ public:
   // The value cell of a field in widget coordinates; empty when the row is
   // not shown.
   QRectF ValueRect(int aRow, int aField) const;
+  // Where a field's caption is drawn and in which font; an empty rectangle
+  // when the row is not shown or the field draws no caption. The caption
+  // may reach into the free space beside its cell, up to halfway to the
+  // next caption on the same line; only a caption too long for that is set
+  // smaller.
+  QRectF CaptionRect(int aRow, int aField) const;
+  QFont CaptionFont(int aRow, int aField) const;
+  // The field takes edits: false for the rows the document cannot commit.
+  bool FieldEditable(int aRow, int aField) const;
   // The field whose value cell holds the point.
   bool FieldAt(const QPoint& aPos, int& aRow, int& aField) const;
   // Opens the editor of a field as a click on its value would.
@@ -138,9 +154,19 @@ protected:
 private:
   void PaintRows(QPainter& aPainter);
   void PaintValue(QPainter& aPainter, const TJSONValue& aRow, int aField, double aRowTop);
+  // The caption cell of a field widened into the free space of its line,
+  // for a row whose top is aRowTop.
+  QRectF CaptionCell(const TJSONValue& aRow, int aField, double aRowTop) const;
+  QFont CaptionFontFor(const QString& aCaption, double aWidth) const;
+  // The reason a commit of the field was not taken as asked.
+  void Refused(const TJSONValue& aRow, int aField, const QString& aWhy);
+  // Checks the document's answer to an edit of the field: false, with the
+  // rows refreshed, when it took nothing; either way a refusal is told.
+  bool Answered(const TJSONValue* aResult, const TJSONValue& aRow, int aField, const char* aMember);
   void PaintTerminator(QPainter& aPainter, const QRectF& aCell, int aType);
   void DrawTextButton(QPainter& aPainter, const QString& aCaption, bool aEnabled, const QRectF& aRect);
-  void DrawAlignButton(QPainter& aPainter, int aIndex, bool aSelected, bool aHorizontal, const QRectF& aRect);
+  void DrawAlignButton(QPainter& aPainter, int aIndex, bool aSelected, bool aHorizontal, bool aEnabled,
+                       const QRectF& aRect);
   // The alignment buttons of a field: their rectangles, horizontal first.
   std::vector<QRectF> AlignButtons(const TJSONValue& aRow, int aField, double aRowTop) const;
   double RowTop(int aRow) const;

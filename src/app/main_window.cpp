@@ -10,11 +10,13 @@
 #include "document/print_info.h"
 #include "document/settings.h"
 #include "editor/editor.h"
+#include "editor/surface_core.h"
 #include "foundation/errors.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +28,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
@@ -44,6 +49,7 @@ namespace {
 const QString kDocumentFilter = QStringLiteral("VORLET Documents (*.eti)");
 const QString kJsonFilter = QStringLiteral("JSON documents (*.json)");
 const QString kNotYet = QStringLiteral("Not available in this version");
+const QString kCaption = QStringLiteral("Korvane FMX 3.2 LABEL EDITOR");
 
 // The link opens this fixed address and nothing else: never a text the
 // window shows or a document carries.
@@ -66,7 +72,6 @@ void TFMainFMX::Guarded(F aOperation)
 
 TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
 {
-  setWindowTitle(QStringLiteral("Korvane FMX 3.2 LABEL EDITOR"));
   resize(1024, 740);
   // One font in pixels for the window's controls, whatever the platform's
   // default: the layout is the same on every display.
@@ -79,6 +84,7 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   fWines = appdata::CreateWines(appdata::DataFolder() + QStringLiteral("/wines.csv"), problem);
   fLabel = std::make_unique<TKorvaneFMX>();
   SetUpLabel();
+  BuildCommands();
 
   auto* central = new QWidget(this);
   auto* outer = new QVBoxLayout(central);
@@ -117,11 +123,14 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   setCentralWidget(central);
 
   BuildToolbar();
+  BuildMenus();
 
   fInspector->SetValueColor(0xFF000000);
   fInspector->SetSelColor(0x7F2A96FF);
   fInspector->SetKorvane(fLabel.get());
-  connect(fInspector, &TKVNBaseInspector::EditFailed, this, [this](const QString& aText) { ShowMessage(aText); });
+  connect(fInspector, &TKVNBaseInspector::EditFailed, this,
+          [this](const QString& aText) { statusBar()->showMessage(aText, 10000); });
+  connect(fEditor, &TKVNBaseEditor::DocumentChanged, fInspector, &TKVNBaseInspector::RefreshRows);
   SetUpEditor();
 
   if (!problem.isEmpty()) statusBar()->showMessage(problem);
@@ -130,10 +139,11 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   fFontCombo->addItems(appdata::FontList());
   if (fFontCombo->count() > 0) fFontCombo->setCurrentIndex(0);
 
+  MarkUnmodified(QString());
   FillSamples();
   if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 
-  // Undo, redo and print follow the document's state.
+  // Undo, redo and the modified mark follow the document's state.
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, &TFMainFMX::UpdateCommands);
   poll->start(200);
@@ -211,20 +221,192 @@ QToolButton* TFMainFMX::AddButton(QWidget* aParent, const QString& aName, const 
   return b;
 }
 
-QToolButton* TFMainFMX::AddTool(const QString& aName, const QString& aCaption, int aAction)
+QAction* TFMainFMX::Command(const QString& aName) const { return findChild<QAction*>(aName); }
+
+template <class F>
+QAction* TFMainFMX::AddCommand(const QString& aName, const QString& aCaption, F aRun)
+{
+  auto* act = new QAction(aCaption, this);
+  act->setObjectName(aName);
+  connect(act, &QAction::triggered, this, [this, aRun] { Guarded(aRun); });
+  // Held by the window as well as by its menu: the shortcut works whether
+  // or not the menu bar is shown.
+  addAction(act);
+  return act;
+}
+
+QAction* TFMainFMX::AddTool(const QString& aName, const QString& aCaption, TZOREdAction aAction)
+{
+  return AddCommand(aName, aCaption, [this, aAction] { fLabel->SetAction(aAction); });
+}
+
+void TFMainFMX::Disable(QAction* aCommand, const QString& aWhy)
+{
+  aCommand->setEnabled(false);
+  aCommand->setToolTip(aCommand->text() + QStringLiteral(" (") + aWhy + QStringLiteral(")"));
+}
+
+QToolButton* TFMainFMX::AddToolButton(QAction* aCommand)
 {
   QToolBar* bar = findChild<QToolBar*>(QStringLiteral("TopBar"));
-  QToolButton* b = AddButton(bar, aName, aCaption);
+  QToolButton* b = AddButton(bar, aCommand->objectName(), aCommand->text());
+  b->setDefaultAction(aCommand);
   bar->addWidget(b);
-  connect(b, &QToolButton::clicked, this,
-          [this, aAction] { Guarded([&] { fLabel->SetAction(static_cast<TZOREdAction>(aAction)); }); });
   return b;
 }
 
-void TFMainFMX::Disable(QToolButton* aButton, const QString& aWhy)
+void TFMainFMX::BuildCommands()
 {
-  aButton->setEnabled(false);
-  aButton->setToolTip(aButton->text() + QStringLiteral(" (") + aWhy + QStringLiteral(")"));
+  using A = TZOREdAction;
+  // The file commands.
+  AddCommand(QStringLiteral("ButClear"), QStringLiteral("Clear"), [this] { ClearDocument(); })
+      ->setShortcuts(QKeySequence::New);
+  AddCommand(QStringLiteral("ButOpen"), QStringLiteral("Open file"), [this] { OpenDocument(); })
+      ->setShortcuts(QKeySequence::Open);
+  AddCommand(QStringLiteral("ButSave"), QStringLiteral("Save"), [this] { SaveDocument(); })
+      ->setShortcuts(QKeySequence::Save);
+  AddCommand(QStringLiteral("ButPrintPdf"), QStringLiteral("Print to PDF"), [this] { PrintToPdf(); });
+  fPrint = AddCommand(QStringLiteral("ButPrint"), QStringLiteral("Print"), [this] { PrintDocument(); });
+  fPrint->setShortcuts(QKeySequence::Print);
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) Disable(fPrint, QStringLiteral("no printer is installed"));
+  // Platforms without a quit key of their own get the usual one.
+  QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+  if (quitKeys.isEmpty()) quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+  AddCommand(QStringLiteral("ActQuit"), QStringLiteral("Quit"), [this] { close(); })->setShortcuts(quitKeys);
+  // The preview, label settings and layers dialogs are not part of the
+  // program yet.
+  Disable(AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [] {}), kNotYet);
+  Disable(AddCommand(QStringLiteral("ButProp"), QStringLiteral("Label settings"), [] {}), kNotYet);
+  Disable(AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [] {}), kNotYet);
+
+  // Undo and redo, with both usual redo keys whatever the platform lists
+  // first.
+  fUndo = AddCommand(QStringLiteral("ButUndo"), QStringLiteral("Undo"), [this] { fLabel->Undo(); });
+  fUndo->setShortcuts(QKeySequence::Undo);
+  fRedo = AddCommand(QStringLiteral("ButRedo"), QStringLiteral("Redo"), [this] { fLabel->Redo(); });
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+    if (!redoKeys.contains(k)) redoKeys << k;
+  fRedo->setShortcuts(redoKeys);
+
+  // The creation tools of the toolbar.
+  AddTool(QStringLiteral("ButRectangle"), QStringLiteral("Rectangle"), A::eaRectangle);
+  AddTool(QStringLiteral("ButCircle"), QStringLiteral("Circle"), A::eaCirclePR);
+  AddTool(QStringLiteral("ButLine"), QStringLiteral("Line"), A::eaLine);
+  AddTool(QStringLiteral("ButText"), QStringLiteral("Text"), A::eaText);
+  AddTool(QStringLiteral("ButParagraph"), QStringLiteral("Paragraph"), A::eaParagraph);
+  AddTool(QStringLiteral("butRichText"), QStringLiteral("Rich Text"), A::eaRichText);
+  AddTool(QStringLiteral("ButTable"), QStringLiteral("Table"), A::eaTable);
+  AddTool(QStringLiteral("ButRanking"), QStringLiteral("Rank"), A::eaRank);
+  AddTool(QStringLiteral("ButLevel"), QStringLiteral("Level"), A::eaLevel);
+  AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), A::eaNutriScore);
+  AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), A::eaBarcode);
+  // The symbol tool needs the symbol library browser, the image tool the
+  // component's picture dialog: neither is part of the program yet.
+  Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), A::eaSymbol), kNotYet);
+  // A poly-text gets its text from the poly-text editor, which is not part
+  // of the program yet.
+  Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText), kNotYet);
+  AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), A::eaPackage);
+  Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage), kNotYet);
+
+  // The 2D codes, in the pop-up of their button and in the Insert menu.
+  fPopupBarcode2D = new QMenu(QStringLiteral("Barcode 2D"), this);
+  fPopupBarcode2D->setObjectName(QStringLiteral("PopupBarcode2D"));
+  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuDatamatrix"), QStringLiteral("Datamatrix"), A::eaDataMatrix));
+  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuPDF417"), QStringLiteral("PDF 417"), A::eaPDF417));
+  fPopupBarcode2D->addAction(AddTool(QStringLiteral("MenuQR"), QStringLiteral("QR"), A::eaQRCode));
+  auto* codes2D = new QAction(QStringLiteral("Barcode 2D"), this);
+  codes2D->setObjectName(QStringLiteral("ButBarcode2D"));
+  connect(codes2D, &QAction::triggered, this, [this] {
+    const QToolButton* b = Button(QStringLiteral("ButBarcode2D"));
+    fPopupBarcode2D->popup(b && b->isVisible() ? b->mapToGlobal(b->rect().bottomLeft()) : QCursor::pos());
+  });
+
+  // The tools the surface supports beyond the toolbar's.
+  AddTool(QStringLiteral("MenuPoint"), QStringLiteral("Point"), A::eaPoint);
+  AddTool(QStringLiteral("MenuArrowLine"), QStringLiteral("Arrow line"), A::eaArrowLine);
+  AddTool(QStringLiteral("MenuPolyline"), QStringLiteral("Polyline"), A::eaPolyline);
+  AddTool(QStringLiteral("MenuPolygon"), QStringLiteral("Polygon"), A::eaPolygon);
+  AddTool(QStringLiteral("MenuBezier"), QStringLiteral("Bezier curve"), A::eaBezier);
+  AddTool(QStringLiteral("MenuArc"), QStringLiteral("Arc (3 points)"), A::eaArc);
+  AddTool(QStringLiteral("MenuEllipse"), QStringLiteral("Ellipse"), A::eaEllipse);
+  AddTool(QStringLiteral("MenuCircle2P"), QStringLiteral("Circle (2 points)"), A::eaCircle2P);
+  AddTool(QStringLiteral("MenuCircle3P"), QStringLiteral("Circle (3 points)"), A::eaCircle3P);
+  AddTool(QStringLiteral("MenuSectorPR"), QStringLiteral("Sector (centre and radius)"), A::eaSectorPR);
+  AddTool(QStringLiteral("MenuSector2P"), QStringLiteral("Sector (2 points)"), A::eaSector2P);
+  AddTool(QStringLiteral("MenuSector3P"), QStringLiteral("Sector (3 points)"), A::eaSector3P);
+  AddTool(QStringLiteral("MenuDim"), QStringLiteral("Linear dimension"), A::eaDim);
+  AddTool(QStringLiteral("MenuDimAng"), QStringLiteral("Angular dimension"), A::eaDimAng);
+  AddTool(QStringLiteral("MenuDimRad1"), QStringLiteral("Radius dimension"), A::eaDimRad1);
+  AddTool(QStringLiteral("MenuDimRad2"), QStringLiteral("Radius dimension (outside)"), A::eaDimRad2);
+  AddTool(QStringLiteral("MenuDimDia1"), QStringLiteral("Diameter dimension"), A::eaDimDia1);
+  AddTool(QStringLiteral("MenuDimDia2"), QStringLiteral("Diameter dimension (outside)"), A::eaDimDia2);
+  using F = TZORFlowType;
+  const std::pair<F, const char*> flows[] = {
+      {F::ftTerminator, "Terminator"}, {F::ftProcess, "Process"}, {F::ftDocument, "Document"},
+      {F::ftMultiDocument, "Multiple documents"}, {F::ftDecision, "Decision"}, {F::ftData, "Data"},
+      {F::ftDatabase, "Database"}, {F::ftPredefined, "Predefined process"}, {F::ftManualInput, "Manual input"},
+      {F::ftManualOperation, "Manual operation"}, {F::ftPreparation, "Preparation"}, {F::ftEllipse, "Ellipse"},
+      {F::ftStart, "Start"}, {F::ftStep, "Step"}, {F::ftEnd, "End"}};
+  for (const auto& [type, caption] : flows)
+    AddCommand(QStringLiteral("MenuFlow%1").arg(Ord(type)), QString::fromLatin1(caption),
+               [this, type] { fLabel->FlowAction(type); });
+  using L = TZOLinkType;
+  const std::pair<L, const char*> links[] = {
+      {L::ltDirLine, "Straight"}, {L::ltLeftRightTopBottom, "Elbow, across first"},
+      {L::ltTopBottomLeftRight, "Elbow, down first"}, {L::ltStepLineTwoPto, "Steps"}, {L::ltArc, "Arc"},
+      {L::ltCurve, "Curve"}, {L::ltPolyline, "Polyline"}, {L::ltRoundCorner, "Round corners"}};
+  for (const auto& [type, caption] : links)
+    AddCommand(QStringLiteral("MenuLink%1").arg(Ord(type)), QString::fromLatin1(caption),
+               [this, type] { fLabel->LinkAction(type); });
+
+  // The arrangement of the selection.
+  fPopupAlign = new QMenu(QStringLiteral("Align"), this);
+  fPopupAlign->setObjectName(QStringLiteral("PopupAlign"));
+  auto alignItem = [this](const QString& aName, const QString& aCaption, TZORObjectAlign aAlign) {
+    fPopupAlign->addAction(AddCommand(aName, aCaption, [this, aAlign] { fLabel->AlignObjects(aAlign); }));
+  };
+  alignItem(QStringLiteral("MenuAlignLeft"), QStringLiteral("Align - Left"), TZORObjectAlign::oaLeft);
+  alignItem(QStringLiteral("MenuAlignRight"), QStringLiteral("Align - Right"), TZORObjectAlign::oaRight);
+  alignItem(QStringLiteral("MenuAlignTop"), QStringLiteral("Align - Top"), TZORObjectAlign::oaTop);
+  alignItem(QStringLiteral("MenuAlignBottom"), QStringLiteral("Align - Bottom"), TZORObjectAlign::oaBottom);
+  auto* aligns = new QAction(QStringLiteral("Align"), this);
+  aligns->setObjectName(QStringLiteral("ButAligns"));
+  connect(aligns, &QAction::triggered, this, [this] {
+    const QToolButton* b = Button(QStringLiteral("ButAligns"));
+    fPopupAlign->popup(b && b->isVisible() ? b->mapToGlobal(b->rect().bottomLeft()) : QCursor::pos());
+  });
+  // The arrange bar's short captions are the buttons'; the menu spells
+  // them out.
+  const auto arrange = [this](const QString& aName, const QString& aButton, const QString& aMenu, auto aRun) {
+    QAction* act = AddCommand(aName, aMenu, aRun);
+    act->setIconText(aButton);
+  };
+  arrange(QStringLiteral("ButBringToFront"), QStringLiteral("Front"), QStringLiteral("Bring to front"),
+          [this] { fLabel->BringToFront(); });
+  arrange(QStringLiteral("ButSendToBack"), QStringLiteral("Back"), QStringLiteral("Send to back"),
+          [this] { fLabel->SendToBack(); });
+  arrange(QStringLiteral("ButSameWidth"), QStringLiteral("Same W"), QStringLiteral("Same width"),
+          [this] { fLabel->SameWidth(); });
+  arrange(QStringLiteral("ButSameHeight"), QStringLiteral("Same H"), QStringLiteral("Same height"),
+          [this] { fLabel->SameHeight(); });
+  arrange(QStringLiteral("ButSepVert"), QStringLiteral("Sep V"), QStringLiteral("Space vertically"),
+          [this] { fLabel->SpaceVertical(static_cast<float>(fSpace->value())); });
+  arrange(QStringLiteral("ButHorzSep"), QStringLiteral("Sep H"), QStringLiteral("Space horizontally"),
+          [this] { fLabel->SpaceHorizontal(static_cast<float>(fSpace->value())); });
+  AddCommand(QStringLiteral("butLeftSide"), QStringLiteral("Left Side"), [this] { AlignSide(0); });
+  AddCommand(QStringLiteral("butTopSide"), QStringLiteral("Top Side"), [this] { AlignSide(1); });
+  AddCommand(QStringLiteral("butRightSide"), QStringLiteral("Right Side"), [this] { AlignSide(2); });
+  AddCommand(QStringLiteral("butBottomSide"), QStringLiteral("Bottom Side to Align"), [this] { AlignSide(3); });
+
+  // The view: the surface's zoom steps.
+  AddCommand(QStringLiteral("ActZoomIn"), QStringLiteral("Zoom in"), [this] { ZoomStep(+1); })
+      ->setShortcuts(QKeySequence::ZoomIn);
+  AddCommand(QStringLiteral("ActZoomOut"), QStringLiteral("Zoom out"), [this] { ZoomStep(-1); })
+      ->setShortcuts(QKeySequence::ZoomOut);
+  AddCommand(QStringLiteral("ActZoomFit"), QStringLiteral("Fit the label"),
+             [this] { fEditor->SetZoom(TZORZoom::zmFitAll); });
 }
 
 void TFMainFMX::BuildToolbar()
@@ -234,120 +416,18 @@ void TFMainFMX::BuildToolbar()
   bar->setMovable(false);
   bar->setFloatable(false);
   addToolBar(Qt::TopToolBarArea, bar);
-
-  auto command = [&](const QString& aName, const QString& aCaption) {
-    QToolButton* b = AddButton(bar, aName, aCaption);
-    bar->addWidget(b);
-    return b;
+  const auto buttons = [this](std::initializer_list<const char*> aNames) {
+    for (const char* name : aNames) AddToolButton(Command(QString::fromLatin1(name)));
   };
-
-  connect(command(QStringLiteral("ButClear"), QStringLiteral("Clear")), &QToolButton::clicked, this,
-          [this] { Guarded([&] { fLabel->Clear({TZORClear::cleAll}, true); }); });
-  connect(command(QStringLiteral("ButOpen"), QStringLiteral("Open file")), &QToolButton::clicked, this,
-          &TFMainFMX::OpenDocument);
-  connect(command(QStringLiteral("ButSave"), QStringLiteral("Save")), &QToolButton::clicked, this,
-          &TFMainFMX::SaveDocument);
+  buttons({"ButClear", "ButOpen", "ButSave"});
   bar->addSeparator();
-
-  using A = TZOREdAction;
-  AddTool(QStringLiteral("ButRectangle"), QStringLiteral("Rectangle"), Ord(A::eaRectangle));
-  AddTool(QStringLiteral("ButCircle"), QStringLiteral("Circle"), Ord(A::eaCirclePR));
-  AddTool(QStringLiteral("ButLine"), QStringLiteral("Line"), Ord(A::eaLine));
-  AddTool(QStringLiteral("ButText"), QStringLiteral("Text"), Ord(A::eaText));
-  AddTool(QStringLiteral("ButParagraph"), QStringLiteral("Paragraph"), Ord(A::eaParagraph));
-  AddTool(QStringLiteral("butRichText"), QStringLiteral("Rich Text"), Ord(A::eaRichText));
-  AddTool(QStringLiteral("ButTable"), QStringLiteral("Table"), Ord(A::eaTable));
-  AddTool(QStringLiteral("ButRanking"), QStringLiteral("Rank"), Ord(A::eaRank));
-  AddTool(QStringLiteral("ButLevel"), QStringLiteral("Level"), Ord(A::eaLevel));
-
-  fPopupBarcode2D = new QMenu(this);
-  fPopupBarcode2D->setObjectName(QStringLiteral("PopupBarcode2D"));
-  auto menuTool = [this](QMenu* aMenu, const QString& aName, const QString& aCaption, A aAction) {
-    QAction* act = aMenu->addAction(aCaption);
-    act->setObjectName(aName);
-    connect(act, &QAction::triggered, this, [this, aAction] { Guarded([&] { fLabel->SetAction(aAction); }); });
-  };
-  menuTool(fPopupBarcode2D, QStringLiteral("MenuDatamatrix"), QStringLiteral("Datamatrix"), A::eaDataMatrix);
-  menuTool(fPopupBarcode2D, QStringLiteral("MenuPDF417"), QStringLiteral("PDF 417"), A::eaPDF417);
-  menuTool(fPopupBarcode2D, QStringLiteral("MenuQR"), QStringLiteral("QR"), A::eaQRCode);
-  QToolButton* codes2D = command(QStringLiteral("ButBarcode2D"), QStringLiteral("Barcode 2D"));
-  connect(codes2D, &QToolButton::clicked, this,
-          [this, codes2D] { fPopupBarcode2D->popup(codes2D->mapToGlobal(codes2D->rect().bottomLeft())); });
-  // The component cannot create codes yet.
-  Disable(codes2D, kNotYet);
-
-  AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), Ord(A::eaNutriScore));
-  Disable(AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), Ord(A::eaBarcode)), kNotYet);
-  // The symbol tool needs the symbol library browser, the image tool the
-  // component's picture dialog: neither is part of the program yet.
-  Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), Ord(A::eaSymbol)), kNotYet);
-  // Poly-text items cannot be drawn yet.
-  Disable(AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), Ord(A::eaPolyText)), kNotYet);
-  AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), Ord(A::eaPackage));
-  Disable(AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), Ord(A::eaImage)), kNotYet);
+  buttons({"ButRectangle", "ButCircle", "ButLine", "ButText", "ButParagraph", "butRichText", "ButTable",
+           "ButRanking", "ButLevel", "ButBarcode2D", "ButNutriscore", "ButBarcode", "ButSymbol", "ButPolytext",
+           "ButBoxSizes", "ButImage"});
   bar->addSeparator();
-
-  fPopupAlign = new QMenu(this);
-  fPopupAlign->setObjectName(QStringLiteral("PopupAlign"));
-  auto alignItem = [this](const QString& aName, const QString& aCaption, TZORObjectAlign aAlign) {
-    QAction* act = fPopupAlign->addAction(aCaption);
-    act->setObjectName(aName);
-    connect(act, &QAction::triggered, this, [this, aAlign] { Guarded([&] { fLabel->AlignObjects(aAlign); }); });
-  };
-  alignItem(QStringLiteral("MenuAlignLeft"), QStringLiteral("Align - Left"), TZORObjectAlign::oaLeft);
-  alignItem(QStringLiteral("MenuAlignRight"), QStringLiteral("Align - Right"), TZORObjectAlign::oaRight);
-  alignItem(QStringLiteral("MenuAlignTop"), QStringLiteral("Align - Top"), TZORObjectAlign::oaTop);
-  alignItem(QStringLiteral("MenuAlignBottom"), QStringLiteral("Align - Bottom"), TZORObjectAlign::oaBottom);
-  QToolButton* aligns = command(QStringLiteral("ButAligns"), QStringLiteral("Align"));
-  connect(aligns, &QToolButton::clicked, this,
-          [this, aligns] { fPopupAlign->popup(aligns->mapToGlobal(aligns->rect().bottomLeft())); });
-
-  Disable(command(QStringLiteral("ButPreview"), QStringLiteral("Preview")), kNotYet);
-  Disable(command(QStringLiteral("ButProp"), QStringLiteral("Label settings")), kNotYet);
-  Disable(command(QStringLiteral("ButLayers"), QStringLiteral("Layers")), kNotYet);
-  connect(command(QStringLiteral("ButPrintPdf"), QStringLiteral("Print to PDF")), &QToolButton::clicked, this,
-          &TFMainFMX::PrintToPdf);
-  QToolButton* print = command(QStringLiteral("ButPrint"), QStringLiteral("Print"));
-  connect(print, &QToolButton::clicked, this, &TFMainFMX::PrintDocument);
+  buttons({"ButAligns", "ButPreview", "ButProp", "ButLayers", "ButPrintPdf", "ButPrint"});
   bar->addSeparator();
-
-  // Undo and redo: buttons and the usual shortcuts.
-  QToolButton* undo = command(QStringLiteral("ButUndo"), QStringLiteral("Undo"));
-  QToolButton* redo = command(QStringLiteral("ButRedo"), QStringLiteral("Redo"));
-  fUndo = new QAction(QStringLiteral("Undo"), this);
-  fUndo->setShortcut(QKeySequence::Undo);
-  fRedo = new QAction(QStringLiteral("Redo"), this);
-  // Both usual redo keys, whatever the platform lists first.
-  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-  for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
-    if (!redoKeys.contains(k)) redoKeys << k;
-  fRedo->setShortcuts(redoKeys);
-  connect(fUndo, &QAction::triggered, this, &TFMainFMX::UndoEdit);
-  connect(fRedo, &QAction::triggered, this, &TFMainFMX::RedoEdit);
-  undo->setDefaultAction(fUndo);
-  redo->setDefaultAction(fRedo);
-  addAction(fUndo);
-  addAction(fRedo);
-
-  auto* open = new QAction(this);
-  open->setShortcut(QKeySequence::Open);
-  connect(open, &QAction::triggered, this, &TFMainFMX::OpenDocument);
-  addAction(open);
-  auto* save = new QAction(this);
-  save->setShortcut(QKeySequence::Save);
-  connect(save, &QAction::triggered, this, &TFMainFMX::SaveDocument);
-  addAction(save);
-  auto* quit = new QAction(this);
-  quit->setShortcut(QKeySequence::Quit);
-  connect(quit, &QAction::triggered, this, &QWidget::close);
-  addAction(quit);
-  fPrint = new QAction(this);
-  fPrint->setShortcut(QKeySequence::Print);
-  connect(fPrint, &QAction::triggered, this, &TFMainFMX::PrintDocument);
-  addAction(fPrint);
-  print->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
-  if (!print->isEnabled()) print->setToolTip(QStringLiteral("Print (no printer is installed)"));
-  fPrint->setEnabled(print->isEnabled());
+  buttons({"ButUndo", "ButRedo"});
 
   // The font of the first layer, not shown.
   fFontCombo = new QComboBox(bar);
@@ -360,41 +440,77 @@ void TFMainFMX::BuildToolbar()
   fFontSize->setVisible(false);
 }
 
+void TFMainFMX::BuildMenus()
+{
+  QMenuBar* bar = menuBar();
+  const auto add = [this](QMenu* aMenu, std::initializer_list<const char*> aNames) {
+    for (const char* name : aNames) {
+      if (*name == '\0') aMenu->addSeparator();
+      else aMenu->addAction(Command(QString::fromLatin1(name)));
+    }
+  };
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  add(file, {"ButClear", "ButOpen", "ButSave", "", "ButPrintPdf", "ButPrint", "", "ActQuit"});
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  add(edit, {"ButUndo", "ButRedo", "", "ButProp", "ButLayers"});
+  QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
+  add(insert, {"ButRectangle", "ButCircle", "ButLine", "ButText", "ButParagraph", "butRichText", "ButTable",
+               "ButRanking", "ButLevel"});
+  insert->addMenu(fPopupBarcode2D);
+  add(insert, {"ButNutriscore", "ButBarcode", "ButSymbol", "ButPolytext", "ButBoxSizes", "ButImage", "",
+               "MenuPoint", "MenuArrowLine", "MenuPolyline", "MenuPolygon", "MenuBezier", "MenuArc", "MenuEllipse",
+               "MenuCircle2P", "MenuCircle3P"});
+  QMenu* sectors = insert->addMenu(QStringLiteral("Sector"));
+  add(sectors, {"MenuSectorPR", "MenuSector2P", "MenuSector3P"});
+  QMenu* dims = insert->addMenu(QStringLiteral("Dimension"));
+  add(dims, {"MenuDim", "MenuDimAng", "MenuDimRad1", "MenuDimRad2", "MenuDimDia1", "MenuDimDia2"});
+  QMenu* flows = insert->addMenu(QStringLiteral("Flowchart shape"));
+  flows->setObjectName(QStringLiteral("MenuFlows"));
+  QMenu* links = insert->addMenu(QStringLiteral("Connector"));
+  links->setObjectName(QStringLiteral("MenuLinks"));
+  for (QAction* act : findChildren<QAction*>()) {
+    if (act->objectName().startsWith(QStringLiteral("MenuFlow"))) flows->addAction(act);
+    if (act->objectName().startsWith(QStringLiteral("MenuLink"))) links->addAction(act);
+  }
+  QMenu* arrange = bar->addMenu(QStringLiteral("&Arrange"));
+  arrange->addMenu(fPopupAlign);
+  add(arrange, {"ButBringToFront", "ButSendToBack", "", "ButSameWidth", "ButSameHeight", "ButSepVert", "ButHorzSep",
+                "", "butLeftSide", "butTopSide", "butRightSide", "butBottomSide"});
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  add(view, {"ActZoomIn", "ActZoomOut", "ActZoomFit", "", "ButPreview"});
+}
+
 void TFMainFMX::BuildRightBar(QWidget* aBar)
 {
   auto* layout = new QVBoxLayout(aBar);
   layout->setContentsMargins(6, 6, 6, 6);
-  auto button = [&](const QString& aName, const QString& aCaption, auto aSlot) {
-    QToolButton* b = AddButton(aBar, aName, aCaption);
+  auto button = [&](const char* aName) {
+    QAction* act = Command(QString::fromLatin1(aName));
+    const QString caption = act->iconText();
+    QToolButton* b = AddButton(aBar, act->objectName(), caption);
+    b->setDefaultAction(act);
     b->setFixedSize(78, 32);
     // A caption wider than the bar is wrapped at its spaces, as many lines
-    // as it takes, rather than being cut off at both ends.
+    // as it takes, rather than being cut off at both ends. The button shows
+    // the action's icon text; the menu keeps the caption on one line.
     const QFontMetrics metrics(b->font());
     const int room = b->width() - 8;
-    if (metrics.horizontalAdvance(aCaption) > room) {
+    if (metrics.horizontalAdvance(caption) > room) {
       QStringList lines;
-      for (const QString& word : aCaption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= room)
           lines.last() += QLatin1Char(' ') + word;
         else
           lines.append(word);
       }
-      b->setText(lines.join(QLatin1Char('\n')));
-      b->setToolTip(aCaption);
+      act->setIconText(lines.join(QLatin1Char('\n')));
+      act->setToolTip(caption);
       b->setFixedHeight(std::max(32, static_cast<int>(lines.size()) * metrics.lineSpacing() + 8));
     }
     layout->addWidget(b);
-    connect(b, &QToolButton::clicked, this, [this, aSlot] { Guarded(aSlot); });
-    return b;
   };
-  button(QStringLiteral("ButBringToFront"), QStringLiteral("Front"), [this] { fLabel->BringToFront(); });
-  button(QStringLiteral("ButSendToBack"), QStringLiteral("Back"), [this] { fLabel->SendToBack(); });
-  button(QStringLiteral("ButSameWidth"), QStringLiteral("Same W"), [this] { fLabel->SameWidth(); });
-  button(QStringLiteral("ButSameHeight"), QStringLiteral("Same H"), [this] { fLabel->SameHeight(); });
-  button(QStringLiteral("ButSepVert"), QStringLiteral("Sep V"),
-         [this] { fLabel->SpaceVertical(static_cast<float>(fSpace->value())); });
-  button(QStringLiteral("ButHorzSep"), QStringLiteral("Sep H"),
-         [this] { fLabel->SpaceHorizontal(static_cast<float>(fSpace->value())); });
+  for (const char* name : {"ButBringToFront", "ButSendToBack", "ButSameWidth", "ButSameHeight", "ButSepVert", "ButHorzSep"})
+    button(name);
   auto* caption = new QLabel(QStringLiteral("Space"), aBar);
   caption->setAlignment(Qt::AlignCenter);
   layout->addWidget(caption);
@@ -408,10 +524,7 @@ void TFMainFMX::BuildRightBar(QWidget* aBar)
   big.setPixelSize(16);
   fSpace->setFont(big);
   layout->addWidget(fSpace);
-  button(QStringLiteral("butLeftSide"), QStringLiteral("Left Side"), [this] { AlignSide(0); });
-  button(QStringLiteral("butTopSide"), QStringLiteral("Top Side"), [this] { AlignSide(1); });
-  button(QStringLiteral("butRightSide"), QStringLiteral("Right Side"), [this] { AlignSide(2); });
-  button(QStringLiteral("butBottomSide"), QStringLiteral("Bottom Side to Align"), [this] { AlignSide(3); });
+  for (const char* name : {"butLeftSide", "butTopSide", "butRightSide", "butBottomSide"}) button(name);
   layout->addStretch(1);
 }
 
@@ -480,9 +593,17 @@ void TFMainFMX::LoadSample()
 {
   const int row = fListLabels->currentRow();
   if (row < 0 || row >= static_cast<int>(appdata::Samples().size())) return;
+  if (row != fSampleRow && !MayDropDocument()) {
+    // The list goes back to the sample still shown.
+    const QSignalBlocker block(fListLabels);
+    fListLabels->setCurrentRow(fSampleRow);
+    return;
+  }
+  fSampleRow = row;
   const appdata::TSample& sample = appdata::Samples()[static_cast<std::size_t>(row)];
+  // The description is the chosen entry's, whether or not its file loads.
+  fMemInfo->setPlainText(sample.Description);
   const QString path = appdata::SampleFolder() + QLatin1Char('/') + sample.File;
-  // The description follows only a sample that was really loaded.
   if (!QFileInfo::exists(path)) {
     statusBar()->showMessage(QStringLiteral("The sample document \"%1\" was not found.").arg(path));
     return;
@@ -493,36 +614,52 @@ void TFMainFMX::LoadSample()
     statusBar()->showMessage(e.Message());
     return;
   }
-  fMemInfo->setPlainText(sample.Description);
+  MarkUnmodified(path);
   statusBar()->clearMessage();
+}
+
+void TFMainFMX::ClearDocument()
+{
+  if (!MayDropDocument()) return;
+  fLabel->Clear({TZORClear::cleAll}, true);
+  MarkUnmodified(QString());
 }
 
 void TFMainFMX::OpenDocument()
 {
+  if (!MayDropDocument()) return;
   const QString file = AskOpenFile();
   if (file.isEmpty()) return;
   Guarded([&] {
     fLabel->LoadFromFile(file);
+    MarkUnmodified(file);
     if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(fLabel->LoadWarnings().join(QLatin1Char('\n')));
   });
 }
 
-void TFMainFMX::SaveDocument()
+bool TFMainFMX::SaveDocument()
 {
   const QString file = AskSaveFile();
-  if (file.isEmpty()) return;
+  if (file.isEmpty()) return false;
   const bool json = QFileInfo(file).suffix().compare(QStringLiteral("json"), Qt::CaseInsensitive) == 0;
+  bool saved = false;
   Guarded([&] {
     fLabel->SaveToFile(file, json ? TZORExt::lfJSON : TZORExt::lfBin);
-    statusBar()->showMessage(QStringLiteral("Saved to %1").arg(file), 5000);
+    saved = true;
+    MarkUnmodified(file);
+    statusBar()->showMessage(QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(file)), 5000);
   });
+  return saved;
 }
 
 void TFMainFMX::PrintToPdf()
 {
   const QString file = AskPdfFile();
   if (file.isEmpty()) return;
-  Guarded([&] { fLabel->PrintToPdf(file); });
+  Guarded([&] {
+    fLabel->PrintToPdf(file);
+    statusBar()->showMessage(QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(file)), 10000);
+  });
 }
 
 void TFMainFMX::PrintDocument()
@@ -563,10 +700,79 @@ void TFMainFMX::AlignSide(int aSide)
   }
 }
 
+void TFMainFMX::ZoomStep(int aDirection)
+{
+  // From the scale shown, which a fitting zoom may have set between steps.
+  const float now = fEditor->ZScale();
+  constexpr float kSame = 1e-3f;
+  TZORZoom to = fEditor->Zoom();
+  for (int i = 0; i <= Ord(TZORZoom::zm500); ++i) {
+    const auto z = static_cast<TZORZoom>(i);
+    const float f = surface::ZoomFactor(z);
+    if (aDirection > 0 && f > now + kSame) {
+      to = z;
+      break;
+    }
+    if (aDirection < 0 && f < now - kSame) to = z;
+  }
+  fEditor->SetZoom(to);
+}
+
 void TFMainFMX::UpdateCommands()
 {
   if (fUndo) fUndo->setEnabled(!fLabel->IsUndoEmpty());
   if (fRedo) fRedo->setEnabled(!fLabel->IsRedoEmpty());
+  IsDocumentModified();
+}
+
+// ------------------------------------------------------------ unsaved work
+
+bool TFMainFMX::IsDocumentModified()
+{
+  if (!fModified)
+    fModified = fLabel->Modified() || fLabel->States().Contains(TKorvaneState::lsModified) ||
+                fLabel->UndoStack().size() != fCleanUndo || fLabel->RedoStack().size() != fCleanRedo;
+  setWindowModified(fModified);
+  return fModified;
+}
+
+void TFMainFMX::MarkUnmodified(const QString& aFileName)
+{
+  fLabel->SetModified(false);
+  // The document's record of unsaved change ends with the save or load.
+  fLabel->ExcludeState(TKorvaneState::lsModified);
+  fCleanUndo = fLabel->UndoStack().size();
+  fCleanRedo = fLabel->RedoStack().size();
+  fModified = false;
+  fFileName = aFileName;
+  UpdateTitle();
+}
+
+void TFMainFMX::UpdateTitle()
+{
+  setWindowFilePath(fFileName);
+  const QString name = fFileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fFileName).fileName();
+  // "[*]" is where Qt shows the modified mark.
+  setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kCaption));
+  setWindowModified(fModified);
+}
+
+bool TFMainFMX::MayDropDocument()
+{
+  if (!IsDocumentModified()) return true;
+  switch (AskSaveChanges()) {
+    case QMessageBox::Save: return SaveDocument();
+    case QMessageBox::Discard: return true;
+    default: return false;
+  }
+}
+
+void TFMainFMX::closeEvent(QCloseEvent* aEvent)
+{
+  if (MayDropDocument())
+    aEvent->accept();
+  else
+    aEvent->ignore();
 }
 
 // ------------------------------------------------------------ dialogs
@@ -581,6 +787,7 @@ QString TFMainFMX::AskSaveFile()
 {
   QFileDialog dialog(this, QStringLiteral("Save"), QString(), kDocumentFilter + QStringLiteral(";;") + kJsonFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (!fFileName.isEmpty()) dialog.selectFile(fFileName);
   dialog.setDefaultSuffix(QStringLiteral("eti"));
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& aFilter) {
     dialog.setDefaultSuffix(aFilter == kJsonFilter ? QStringLiteral("json") : QStringLiteral("eti"));
@@ -607,4 +814,17 @@ QString TFMainFMX::AskPrinter(const QStringList& aPrinters)
   return ok ? chosen : QString();
 }
 
-void TFMainFMX::ShowMessage(const QString& aText) { QMessageBox::information(this, windowTitle(), aText); }
+void TFMainFMX::ShowMessage(const QString& aText) { QMessageBox::information(this, kCaption, aText); }
+
+int TFMainFMX::AskSaveChanges()
+{
+  const QString name = fFileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fFileName).fileName();
+  QMessageBox box(QMessageBox::Warning, kCaption,
+                  QStringLiteral("The document \"%1\" has unsaved changes.").arg(name),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("AskSaveChanges"));
+  box.setInformativeText(QStringLiteral("Do you want to save them before they are lost?"));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  return box.exec();
+}

@@ -7,15 +7,25 @@
 // happens in the components; the window only chooses tools and calls their
 // operations.
 //
-// Commands whose dialogs are not part of the program yet (preview, label
-// settings, layers, symbols, images) are shown disabled.
+// Every command is one QAction, shared by its toolbar button and its entry
+// in the menu bar (File, Edit, Insert, Arrange, View), so that each shortcut
+// is registered once. Commands whose work is not part of the program yet
+// (preview, label settings, layers, symbols, images, poly-texts) are shown
+// disabled.
+//
+// The window keeps the document's file name and whether it changed since it
+// was last loaded, saved or cleared (see IsDocumentModified); the title shows
+// both, and closing, opening, choosing a sample or clearing asks before
+// unsaved work is dropped.
 
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -27,6 +37,7 @@ class TKorvaneFMX;
 class TKVNDataset;
 class TKVNEditor;
 class TKVNInspector;
+enum class TZOREdAction : std::uint8_t;
 
 class TFMainFMX : public QMainWindow {
   Q_OBJECT
@@ -43,16 +54,30 @@ public:
   QPlainTextEdit* Description() const { return fMemInfo; }
   // The toolbar and arrange buttons, by their names ("ButRectangle" ...).
   QToolButton* Button(const QString& aName) const;
+  // The window's commands, by the name of their button ("ButRectangle") or
+  // of their menu entry ("MenuQR", "MenuEllipse" ...).
+  QAction* Command(const QString& aName) const;
+  // Whether the document changed since it was last loaded, saved or
+  // cleared. The document's own Modified flag is set only by creations,
+  // deletions, arrangements and its property objects, and a paste clears
+  // it; item edits leave their mark in its lsModified state and in the undo
+  // history. The window watches all three and keeps what it saw until the
+  // next load, save or clear.
+  bool IsDocumentModified();
 
   // The commands, as the buttons and shortcuts run them.
   void OpenDocument();
-  void SaveDocument();
+  // Answers whether the document was written.
+  bool SaveDocument();
+  void ClearDocument();
   void PrintToPdf();
   void PrintDocument();
   void UndoEdit();
   void RedoEdit();
-  // Loads the sample chosen in the list; a missing or unreadable file is
-  // reported and leaves both the document and the description as they were.
+  // Loads the sample chosen in the list and shows its description. A
+  // missing or unreadable file is reported in the status bar and leaves the
+  // document as it was; a choice the user cancels at the question about
+  // unsaved work puts the list back.
   void LoadSample();
 
   // The project page the link at the bottom opens.
@@ -65,18 +90,39 @@ protected:
   virtual QString AskPdfFile();
   virtual QString AskPrinter(const QStringList& aPrinters);
   virtual void ShowMessage(const QString& aText);
+  // Save, Discard or Cancel for a document with unsaved changes.
+  virtual int AskSaveChanges();
+
+  void closeEvent(QCloseEvent* aEvent) override;
 
 private:
+  void BuildCommands();
   void BuildToolbar();
+  void BuildMenus();
   void BuildRightBar(QWidget* aBar);
   void BuildBottom(QWidget* aBottom);
   void SetUpLabel();
   void SetUpEditor();
   void FillSamples();
   QToolButton* AddButton(QWidget* aParent, const QString& aName, const QString& aCaption);
-  QToolButton* AddTool(const QString& aName, const QString& aCaption, int aAction);
-  void Disable(QToolButton* aButton, const QString& aWhy);
+  // A command: its action, named aName, runs aRun through Guarded.
+  template <class F>
+  QAction* AddCommand(const QString& aName, const QString& aCaption, F aRun);
+  // A creation tool: choosing it sets the document's current tool.
+  QAction* AddTool(const QString& aName, const QString& aCaption, TZOREdAction aAction);
+  void Disable(QAction* aCommand, const QString& aWhy);
+  // The toolbar button of a command.
+  QToolButton* AddToolButton(QAction* aCommand);
+  // Whether unsaved work may go: asks Save / Discard / Cancel when there is
+  // some; Save writes the document first and a failed or cancelled save
+  // keeps it.
+  bool MayDropDocument();
+  // The document now is as on disk (or new): nothing unsaved.
+  void MarkUnmodified(const QString& aFileName);
+  void UpdateTitle();
   void AlignSide(int aSide);
+  // One fixed zoom step up (+1) or down (-1) from the scale shown.
+  void ZoomStep(int aDirection);
   void UpdateCommands();
   // Runs a document operation and reports what it raised.
   template <class F>
@@ -98,4 +144,13 @@ private:
   QAction* fUndo = nullptr;
   QAction* fRedo = nullptr;
   QAction* fPrint = nullptr;
+  // The file the document was last loaded from or saved to; empty for a
+  // new or cleared document.
+  QString fFileName;
+  bool fModified = false;
+  // The sizes of the undo and redo history when the document was last
+  // loaded, saved or cleared.
+  std::size_t fCleanUndo = 0, fCleanRedo = 0;
+  // The sample row shown, put back when a change of sample is cancelled.
+  int fSampleRow = -1;
 };

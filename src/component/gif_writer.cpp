@@ -30,6 +30,9 @@ int Append(GifFileType* aGif, const GifByteType* aData, int aLength)
 QByteArray EncodeGif(const QImage& aImage, bool aTransparent)
 {
   if (aImage.isNull()) throw EZORError(QStringLiteral("Error saving Bitmap to gif: no picture"));
+  if (aImage.width() > kGifMaxSide || aImage.height() > kGifMaxSide)
+    throw EZORError(QStringLiteral("Error saving Bitmap to gif: a GIF picture is at most %1 pixels wide and high")
+                        .arg(kGifMaxSide));
   // The colours over white, reduced to a palette; what was transparent is
   // marked afterwards.
   QImage opaque(aImage.size(), QImage::Format_RGB32);

@@ -6,7 +6,11 @@
 
 class QImage;
 
+// A GIF stores its width and height in 16 bits.
+inline constexpr int kGifMaxSide = 65535;
+
 // The GIF file of aImage. With aTransparent, pixels less than half opaque
 // become the transparent colour (the paper of a picture drawn without one).
-// Raises EZORError with giflib's reason when encoding fails.
+// Raises EZORError with giflib's reason when encoding fails, and for a
+// picture wider or higher than kGifMaxSide, whose sides giflib would cut.
 QByteArray EncodeGif(const QImage& aImage, bool aTransparent);

@@ -6,6 +6,8 @@
 #include "document/base_lib_symbol.h"
 #include "foundation/errors.h"
 #include "items/text/lib_symbol.h"
+#include "render/dimension_renderer.h"
+#include "render/flow_renderers.h"
 #include "render/render_frame.h"
 
 #include <QCoreApplication>
@@ -17,7 +19,16 @@
 
 TKVNSharedFMX::TKVNSharedFMX() { TKVNFactory::Register(); }
 
-TKVNBaseItem* TKVNSharedFMX::CreateItemOfType(TZORItemType aType) { return kvnrender::CreateRenderer(*this, aType); }
+TKVNBaseItem* TKVNSharedFMX::CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake)
+{
+  // The two kinds that take something at construction; the others come
+  // from the renderer table.
+  switch (aType) {
+    case TZORItemType::itDim: return TKVNBaseItem::Create<TKVNDim>(*this, aMake.DimType, false);
+    case TZORItemType::itLink: return TKVNBaseItem::Create<TKVNLink>(*this, aMake.LinkPoints, false);
+    default: return kvnrender::CreateRenderer(*this, aType);
+  }
+}
 
 std::unique_ptr<TKVNBaseLibSymbol> TKVNSharedFMX::CreateLibSymbol() { return std::make_unique<TKVNLibSymbol>(); }
 
@@ -26,203 +37,6 @@ void TKVNSharedFMX::SaveToFile(const QString& aFilename, TZORExt aFormat)
   if (aFormat != TZORExt::lfBin && aFormat != TZORExt::lfJSON)
     throw EArgumentOutOfRange(QStringLiteral("unknown document form %1").arg(Ord(aFormat)));
   SaveDocumentFile(aFilename, aFormat);
-}
-
-// ---------------------------------------------------------------- creation
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseText(std::int64_t x1, std::int64_t y1)
-{
-  return TKVNFactory::AddBaseText(*this, x1, y1);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return TKVNFactory::AddBaseParagraph(*this, x1, y1, Width, Height);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return TKVNFactory::AddBaseRichText(*this, x1, y1, Width, Height);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBasePoint(std::int64_t x1, std::int64_t y1)
-{
-  return TKVNFactory::AddBasePoint(*this, x1, y1);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
-{
-  return TKVNFactory::AddBaseLine(*this, x1, y1, x2, y2);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
-{
-  return TKVNFactory::AddBaseArrowLine(*this, x1, y1, x2, y2);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBasePolyLine(const std::vector<std::int64_t>& aPoints)
-{
-  return TKVNFactory::AddBasePolyLine(*this, aPoints);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseBezier(const std::vector<std::int64_t>& aPoints)
-{
-  return TKVNFactory::AddBaseBezier(*this, aPoints);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd)
-{
-  return TKVNFactory::AddBaseArc(*this, x1, y1, Radio, aStart, aEnd);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3, std::int64_t y3)
-{
-  return TKVNFactory::AddBaseArc(*this, x1, y1, x2, y2, x3, y3);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return TKVNFactory::AddBaseRectangle(*this, x1, y1, Width, Height);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return TKVNFactory::AddBasePackage(*this, x1, y1, Width, Height);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBasePolygon(const std::vector<std::int64_t>& aPoints)
-{
-  return TKVNFactory::AddBasePolygon(*this, aPoints);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio)
-{
-  return TKVNFactory::AddBaseCircle(*this, x1, y1, Radio);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
-{
-  return TKVNFactory::AddBaseCircle2P(*this, x1, y1, x2, y2);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3, std::int64_t y3)
-{
-  return TKVNFactory::AddBaseCircle3P(*this, x1, y1, x2, y2, x3, y3);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aSweep)
-{
-  return TKVNFactory::AddBaseSector(*this, x1, y1, Radio, aStart, aSweep);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, float aStart, float aSweep)
-{
-  return TKVNFactory::AddBaseSector2P(*this, x1, y1, x2, y2, aStart, aSweep);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3, std::int64_t y3, float aStart, float aSweep)
-{
-  return TKVNFactory::AddBaseSector3P(*this, x1, y1, x2, y2, x3, y3, aStart, aSweep);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio)
-{
-  return TKVNFactory::AddBaseLevel(*this, x1, y1, Radio);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY)
-{
-  return TKVNFactory::AddBaseEllipse(*this, x1, y1, RadioX, RadioY);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode, TZORBarType aType)
-{
-  return TKVNFactory::AddBaseBarcode(*this, x1, y1, aCode, aType);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode)
-{
-  return TKVNFactory::AddBasePDF417(*this, x1, y1, aCode);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode)
-{
-  return TKVNFactory::AddBaseDataMatrix(*this, x1, y1, aCode);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode)
-{
-  return TKVNFactory::AddBaseQRCode(*this, x1, y1, aCode);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height, TZORFlowType aType)
-{
-  return TKVNFactory::AddBaseFlow(*this, x1, y1, Width, Height, aType);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2, TZOLinkType aType)
-{
-  return TKVNFactory::AddBaseLink(*this, Id1, Id2, Idx1, Idx2, aType);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2, TZOLinkType aType, const std::vector<std::int64_t>& aPoints)
-{
-  return TKVNFactory::AddBasePolyLink(*this, Id1, Id2, Idx1, Idx2, aType, aPoints);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return TKVNFactory::AddBaseTable(*this, x1, y1, Width, Height);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBasePolyText(std::int64_t x1, std::int64_t y1)
-{
-  return TKVNFactory::AddBasePolyText(*this, x1, y1);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return TKVNFactory::AddBaseRank(*this, x1, y1, Width, Height);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return TKVNFactory::AddBaseNutriScore(*this, x1, y1, Width, Height);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseSymbol(std::int64_t x1, std::int64_t y1)
-{
-  return TKVNFactory::AddBaseSymbol(*this, x1, y1);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX, std::int64_t pY)
-{
-  return TKVNFactory::AddBaseDim(*this, x1, y1, x2, y2, pX, pY);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseDimAngle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4, std::int64_t pX, std::int64_t pY)
-{
-  return TKVNFactory::AddBaseDimAngle(*this, x1, y1, x2, y2, x3, y3, x4, y4, pX, pY);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius, float aAngle)
-{
-  return TKVNFactory::AddBaseDimRadial(*this, TZODimType::dmtRadial1, aCenterX, aCenterY, aRadius, aAngle);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius, float aAngle)
-{
-  return TKVNFactory::AddBaseDimRadial(*this, TZODimType::dmtRadial2, aCenterX, aCenterY, aRadius, aAngle);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius, float aAngle)
-{
-  return TKVNFactory::AddBaseDimRadial(*this, TZODimType::dmtDiameter1, aCenterX, aCenterY, aRadius, aAngle);
-}
-
-TKVNBaseItem* TKVNSharedFMX::AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius, float aAngle)
-{
-  return TKVNFactory::AddBaseDimRadial(*this, TZODimType::dmtDiameter2, aCenterX, aCenterY, aRadius, aAngle);
 }
 
 // ---------------------------------------------------------------- the component
@@ -286,12 +100,12 @@ TKorvaneFMX::TKorvaneFMX()
 
 TKorvaneFMX::~TKorvaneFMX() { WaitForExports(); }
 
-TKVNBaseItem* TKorvaneFMX::AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                        bool aFromMap, const QString& aFileName)
+void TKorvaneFMX::EditDimStyles()
 {
-  if (aFromMap || aFileName.isEmpty())
-    throw ENotSupportedException(QStringLiteral("choosing a picture or a map needs the component's dialogs"));
-  return TKVNFactory::AddBaseImage(*this, x1, y1, Width, Height, aFileName);
+  if (EditorMode() != TZOREditorMode::emDrawing) return;
+  RunDimStylesDialog();
+  CalcDimValues();
+  Refresh();
 }
 
 void TKorvaneFMX::ExportDoc(TZORExport aType, const QString& aFilename, std::int32_t aPage, float aScale,

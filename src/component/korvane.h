@@ -2,9 +2,9 @@
 // The label component an application hosts: the document with every
 // operation that needs drawable items or the platform filled in.
 //
-// TKVNSharedFMX fills the item creation (through TKVNFactory) and the file
-// save; TKorvaneFMX adds loading, the clipboard paste, printing and the
-// background image. The document itself never sees these classes, so the
+// TKVNSharedFMX fills the maker hook (the renderer of each item kind, which
+// the document's creators build on) and the file save; TKorvaneFMX adds
+// loading, the clipboard paste, printing, export and the background image. The document itself never sees these classes, so the
 // model builds and runs without a display.
 //
 // Files: documents are read and written whole. A load reads into the side
@@ -38,64 +38,9 @@ class TKVNSharedFMX : public TKVNBaseLabel {
 public:
   TKVNSharedFMX();
 
-  TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1) override;
-  TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
-  TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
-  TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1) override;
-  TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
-  TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
-  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints) override;
-  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints) override;
-  TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd) override;
-  TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
-                           std::int64_t y3) override;
-  TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
-  TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
-  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints) override;
-  TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio) override;
-  TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
-  TKVNBaseItem* AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
-                                std::int64_t y3) override;
-  TKVNBaseItem* AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
-                              float aSweep) override;
-  TKVNBaseItem* AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, float aStart,
-                                float aSweep) override;
-  TKVNBaseItem* AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
-                                std::int64_t y3, float aStart, float aSweep) override;
-  TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio) override;
-  TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY) override;
-  TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode, TZORBarType aType) override;
-  TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) override;
-  TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) override;
-  TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode) override;
-  TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                            TZORFlowType aType) override;
-  TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                            TZOLinkType aType) override;
-  TKVNBaseItem* AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                TZOLinkType aType, const std::vector<std::int64_t>& aPoints) override;
-  TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
-  TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1) override;
-  TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
-  TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) override;
-  TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1) override;
-  TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
-                           std::int64_t pY) override;
-  TKVNBaseItem* AddBaseDimAngle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
-                                std::int64_t y3, std::int64_t x4, std::int64_t y4, std::int64_t pX,
-                                std::int64_t pY) override;
-  TKVNBaseItem* AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                  float aAngle) override;
-  TKVNBaseItem* AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                  float aAngle) override;
-  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                    float aAngle) override;
-  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                    float aAngle) override;
-
-  // Items of records and JSON objects are renderers of their kind; a kind
-  // without a renderer raises.
-  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
+  // The maker hook: every item, created or read, is the renderer of its
+  // kind; a kind without a renderer raises.
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override;
   // No definition class is built in yet: a document with symbol definitions
   // is refused with a clear error.
   std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() override;
@@ -110,10 +55,6 @@ public:
   TKorvaneFMX();
   ~TKorvaneFMX() override;
 
-  // An image item of the file; choosing a file or a map needs the
-  // component's dialogs and is refused here.
-  TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                             bool aFromMap, const QString& aFileName) override;
   // ------------------------------------------------------------ page export
 
   // Starts the export (page_export.h) on a worker thread of its own and
@@ -175,7 +116,9 @@ public:
   // and the job is aborted. lsPrint is cleared and OnAfterPrint raised on
   // every path once OnBeforePrint was raised.
   void Print() override;
-  // The same job into a PDF file through QPrinter (no printer needed).
+  // The same job into a PDF file (no printer needed), written as every file
+  // is (WriteFileSafely): an earlier file stays unless the whole job is on
+  // the disk, and a failure raises EZORError with the system's reason.
   void PrintToPdf(const QString& aFileName);
   // What the last print run could not print as asked (a label's value its
   // code cannot encode), one line per label and item, "Label 7: Barcode003:
@@ -209,6 +152,18 @@ public:
 
   // Raised after a map picture was composed and saved.
   void SetOnComposeImage(TNotifyEvent aEvent) { fOnComposeImage = std::move(aEvent); }
+
+  // ------------------------------------------------------------ dimension styles
+
+  // Only in the drawing mode: the dimension-styles dialog, then every
+  // dimension whose style changed is laid out again and the views repaint,
+  // whatever the dialog answered.
+  void EditDimStyles();
+
+protected:
+  // The modal dimension-styles dialog; it applies each change to the styles
+  // as it is made. The component brings none of its own yet.
+  virtual void RunDimStylesDialog() {}
 
 private:
   // The print loop: on the printer of the index, or into the PDF file when

@@ -1,5 +1,5 @@
 // Sheet printing: the print data of a run and the print job, on a printer or
-// into a PDF file through the same QPrinter path.
+// into a PDF file through the same print loop.
 
 #include "component/korvane.h"
 
@@ -11,18 +11,19 @@
 #include "document/print_info.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/file_io.h"
 #include "render/calc.h"
 #include "render/render_frame.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <algorithm>
-#include <cstdio>
+#include <functional>
 #include <memory>
 
 void TKorvaneFMX::CheckPrintData()
@@ -116,73 +117,39 @@ private:
 
 QString Failure(const QString& aWhat) { return QStringLiteral("Printing failed: %1").arg(aWhat); }
 
-}  // namespace
-
-void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile)
+// The print loop on a printer or a PDF writer whose resolution and title
+// are set; aAbort abandons a printer's job. Raises EZORError on any failure.
+void PrintPages(TKorvaneFMX& aDoc, QPagedPaintDevice& aDevice, const std::function<void()>& aAbort,
+                const std::function<void(std::int64_t, const QStringList&)>& aOnProblems)
 {
-  fPrintProblems.clear();
-  if (OnBeforePrint()) OnBeforePrint()(this);
-  TPrintStateGuard guard(*this);
-
-  std::unique_ptr<QPrinter> printer;
-  std::pair<std::int32_t, std::int32_t> resolution{1200, 1200};
-  // A PDF is written beside its final name and put in place only when the
-  // job is complete: a failed job leaves an earlier file as it was.
-  const QString partFile = aPdfFile.isEmpty() ? QString() : aPdfFile + QStringLiteral(".part");
-  const auto dropPart = [&partFile] {
-    if (!partFile.isEmpty()) QFile::remove(partFile);
-  };
-  if (!aPdfFile.isEmpty()) {
-    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(partFile);
-  } else {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (aPrinterIndex >= printers.size())
-      throw EZORError(Failure(QStringLiteral("printer %1 is not installed").arg(aPrinterIndex + 1)));
-    printer = std::make_unique<QPrinter>(printers[aPrinterIndex], QPrinter::HighResolution);
-    std::vector<std::pair<std::int32_t, std::int32_t>> offered;
-    for (int r : printer->supportedResolutions()) offered.emplace_back(r, r);
-    resolution = ChooseResolution(offered);
-  }
-
   // The paper is described upright and turned by the orientation.
-  const TKVNMeasure& measure = *Measure();
+  const TKVNMeasure& measure = *aDoc.Measure();
   const double w = static_cast<double>(measure.GetSize(TZORMeasureType::mtPaperWidth, false)) / 1000.0;
   const double h = static_cast<double>(measure.GetSize(TZORMeasureType::mtPaperHeight, false)) / 1000.0;
   const QPageSize paper(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(),
                         QPageSize::ExactMatch);
-  printer->setFullPage(true);
-  if (!printer->setPageLayout(QPageLayout(paper, h < w ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                          QMarginsF(0, 0, 0, 0))))
+  if (!aDevice.setPageLayout(QPageLayout(paper, h < w ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0))))
     throw EZORError(Failure(QStringLiteral("the printer does not take paper of %1 x %2 mm").arg(w).arg(h)));
-  printer->setResolution(resolution.first);
-  printer->setDocName(measure.LabelName());
 
   QPainter painter;
-  if (!painter.begin(printer.get())) {
-    dropPart();
-    throw EZORError(Failure(aPdfFile.isEmpty() ? QStringLiteral("the printer cannot start the job")
-                                               : QStringLiteral("cannot write \"%1\"").arg(aPdfFile)));
-  }
+  if (!painter.begin(&aDevice)) throw EZORError(Failure(QStringLiteral("the printer cannot start the job")));
   TKVNPageTarget target;
   target.State = TZORDrawState::dsPrint;
-  target.DpiX = printer->logicalDpiX();
-  target.DpiY = printer->logicalDpiY();
-  target.OnProblems = [this](std::int64_t aLabel, const QStringList& aProblems) {
-    for (const QString& problem : aProblems) fPrintProblems << QStringLiteral("Label %1: %2").arg(aLabel).arg(problem);
-  };
+  target.DpiX = aDevice.logicalDpiX();
+  target.DpiY = aDevice.logicalDpiY();
+  target.OnProblems = aOnProblems;
 
-  TKVNBasePrintInfo& info = *PrintInfo();
+  TKVNBasePrintInfo& info = *aDoc.PrintInfo();
   QString error;
   try {
     std::int64_t k = info.CurrentLabel();
     std::int32_t p = info.CurrentPage();
     while (p <= info.PagesToPrint() && k <= info.LabelsToPrint()) {
-      k = PaintPage(*this, painter, p, k, info.LabelsToPrint(), target);
+      k = PaintPage(aDoc, painter, p, k, info.LabelsToPrint(), target);
       info.SetCurrentLabel(static_cast<std::int32_t>(std::min<std::int64_t>(k, INT32_MAX)));
       info.SetCurrentPage(++p);
-      if (p <= info.PagesToPrint() && k <= info.LabelsToPrint() && !printer->newPage())
+      if (p <= info.PagesToPrint() && k <= info.LabelsToPrint() && !aDevice.newPage())
         throw EZORError(QStringLiteral("a new page could not be started"));
     }
   } catch (const EZORError& e) {
@@ -192,18 +159,49 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
   }
   if (!error.isEmpty()) {
     // The job is abandoned, never half printed and reported as done.
-    printer->abort();
+    if (aAbort) aAbort();
     if (painter.isActive()) painter.end();
-    dropPart();
     throw EZORError(Failure(error));
   }
-  if (!painter.end()) {
-    dropPart();
-    throw EZORError(Failure(QStringLiteral("the job could not be completed")));
-  }
-  if (!partFile.isEmpty() && std::rename(QFile::encodeName(partFile).constData(), QFile::encodeName(aPdfFile).constData()) != 0) {
-    dropPart();
-    throw EZORError(Failure(QStringLiteral("cannot write \"%1\"").arg(aPdfFile)));
+  if (!painter.end()) throw EZORError(Failure(QStringLiteral("the job could not be completed")));
+}
+
+}  // namespace
+
+void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile)
+{
+  fPrintProblems.clear();
+  if (OnBeforePrint()) OnBeforePrint()(this);
+  TPrintStateGuard guard(*this);
+  const auto onProblems = [this](std::int64_t aLabel, const QStringList& aProblems) {
+    for (const QString& problem : aProblems) fPrintProblems << QStringLiteral("Label %1: %2").arg(aLabel).arg(problem);
+  };
+  if (aPdfFile.isEmpty()) {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (aPrinterIndex >= printers.size())
+      throw EZORError(Failure(QStringLiteral("printer %1 is not installed").arg(aPrinterIndex + 1)));
+    QPrinter printer(printers[aPrinterIndex], QPrinter::HighResolution);
+    std::vector<std::pair<std::int32_t, std::int32_t>> offered;
+    for (int r : printer.supportedResolutions()) offered.emplace_back(r, r);
+    printer.setFullPage(true);
+    printer.setResolution(ChooseResolution(offered).first);
+    printer.setDocName(Measure()->LabelName());
+    PrintPages(*this, printer, [&printer] { printer.abort(); }, onProblems);
+  } else {
+    // The PDF goes the way of every file written: in place only when the
+    // whole job has reached the disk, an earlier file kept otherwise.
+    try {
+      WriteFileSafely(aPdfFile, [&](QIODevice& aFile) {
+        QPdfWriter writer(&aFile);
+        writer.setCreator(QStringLiteral("Ostrelle"));
+        writer.setResolution(1200);
+        writer.setTitle(Measure()->LabelName());
+        PrintPages(*this, writer, {}, onProblems);
+      });
+    } catch (const EInOutError& e) {
+      throw EZORError(Failure(e.Message()));
+    }
   }
   if (!fPrintProblems.isEmpty() && fOnPrintProblems) fOnPrintProblems(fPrintProblems);
 }
+

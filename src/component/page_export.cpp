@@ -7,6 +7,8 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/errors.h"
+#include "foundation/file_io.h"
+#include "foundation/msg.h"
 #include "foundation/numeric.h"
 
 #include <QBuffer>
@@ -16,7 +18,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -42,19 +43,40 @@ const char* Extension(TZORExport aType)
   throw EZORError(message);
 }
 
-// The bytes in place of the target, or the target untouched.
-void WriteWhole(const QString& aFileName, const std::function<void(QIODevice&)>& aWrite)
+// The longest side a picture of the type can have: what the format stores
+// (a GIF's sides are 16-bit numbers) or what its encoder writes (libjpeg
+// stops at 65500 although the JPEG header would take 65535; libpng at
+// 1,000,000). BMP is bounded by the pixel cap alone.
+struct TPictureLimit {
+  const char* Format;
+  std::int32_t MaxSide;
+};
+TPictureLimit PictureLimit(TZORExport aType)
 {
-  QSaveFile file(aFileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw EInOutError(QStringLiteral("Cannot create \"%1\": %2").arg(aFileName, file.errorString()));
-  aWrite(file);
-  if (!file.commit()) throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(aFileName, file.errorString()));
+  switch (aType) {
+    case TZORExport::exGIF: return {"GIF", kGifMaxSide};
+    case TZORExport::exJPEG: return {"JPEG", 65500};
+    case TZORExport::exPNG: return {"PNG", 1'000'000};
+    default: return {"", 0};
+  }
 }
 
-void Write(QIODevice& aDevice, const QByteArray& aBytes)
+// Refuses, before anything is drawn, a picture its format cannot hold or
+// larger than the pixel cap, naming the limit.
+void CheckPictureSize(TZORExport aType, const QSize& aPixels)
 {
-  if (aDevice.write(aBytes) != aBytes.size()) throw EInOutError(aDevice.errorString());
+  const TPictureLimit limit = PictureLimit(aType);
+  if (limit.MaxSide > 0 && std::max(aPixels.width(), aPixels.height()) > limit.MaxSide)
+    throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("PictureSide"))
+                        .arg(aPixels.width())
+                        .arg(aPixels.height())
+                        .arg(QLatin1String(limit.Format))
+                        .arg(limit.MaxSide));
+  if (static_cast<std::int64_t>(aPixels.width()) * aPixels.height() > kMaxExportPixels)
+    throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("PicturePixels"))
+                        .arg(aPixels.width())
+                        .arg(aPixels.height())
+                        .arg(kMaxExportPixels / 1'000'000));
 }
 
 // Draws the page (or the fitted drawing) on a painter already scaled.
@@ -87,13 +109,7 @@ void Paint(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNExportFrame& aFrame,
 QImage Picture(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const TKVNExportFrame& aFrame,
                const std::function<void(int)>& aProgress)
 {
-  const std::int64_t pixels = static_cast<std::int64_t>(aFrame.Pixels.width()) * aFrame.Pixels.height();
-  if (pixels > kMaxExportPixels)
-    throw EZORError(QStringLiteral("The picture would be %1 x %2 pixels, more than the %3 megapixels an export may "
-                                   "have. Choose a smaller scale.")
-                        .arg(aFrame.Pixels.width())
-                        .arg(aFrame.Pixels.height())
-                        .arg(kMaxExportPixels / 1'000'000));
+  CheckPictureSize(aOptions.Type, aFrame.Pixels);
   const bool transparent =
       aOptions.Transparent && (aOptions.Type == TZORExport::exPNG || aOptions.Type == TZORExport::exGIF);
   QImage image(aFrame.Pixels, QImage::Format_ARGB32_Premultiplied);
@@ -112,13 +128,8 @@ QImage Picture(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const TKVNE
 
 QByteArray Encode(const QImage& aImage, const TKVNExportOptions& aOptions)
 {
-  if (aOptions.Type == TZORExport::exGIF) {
-    try {
-      return EncodeGif(aImage, aOptions.Transparent);
-    } catch (const EZORError& e) {
-      SavingFailed(aOptions.Type, e.Message());
-    }
-  }
+  // giflib's failures already read "Error saving Bitmap to gif: ...".
+  if (aOptions.Type == TZORExport::exGIF) return EncodeGif(aImage, aOptions.Transparent);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -185,7 +196,11 @@ TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
   QBuffer buffer(&s.Document);
   buffer.open(QIODevice::WriteOnly);
   aDoc.SaveToStream(buffer);
-  s.CurrentPage = std::max(1, aDoc.PrintInfo()->CurrentPage());
+  const TKVNBasePrintInfo& info = *aDoc.PrintInfo();
+  s.CurrentPage = std::max(1, info.CurrentPage());
+  s.NumLabs = info.NumLabs();
+  s.FirstRow = info.FirstRow();
+  s.FirstCol = info.FirstCol();
   s.ImageFolder = aDoc.ImageFolder();
   s.OpenImgFolder = aDoc.OpenImgFolder();
   s.LibraryFolder = aDoc.LibraryFolder();
@@ -203,6 +218,10 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   doc->LoadFromStream(buffer);
+  TKVNBasePrintInfo& info = *doc->PrintInfo();
+  info.SetNumLabs(aSnapshot.NumLabs);
+  info.SetFirstRow(aSnapshot.FirstRow);
+  info.SetFirstCol(aSnapshot.FirstCol);
   // The preview copies live outside the stream: the run is prepared afresh
   // and put on the page to draw.
   doc->CheckPrintData();
@@ -221,7 +240,7 @@ void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std:
   const TKVNExportFrame frame = ExportFrame(aDoc, aOptions);
   const float scale = ClampExportScale(aOptions.Scale);
   if (aOptions.Type == TZORExport::exPDF) {
-    WriteWhole(aOptions.FileName, [&](QIODevice& aFile) {
+    WriteFileSafely(aOptions.FileName, [&](QIODevice& aFile) {
       QPdfWriter writer(&aFile);
       writer.setResolution(frame.Dpi);
       writer.setCreator(QStringLiteral("Ostrelle"));
@@ -246,13 +265,11 @@ void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std:
       Paint(aDoc, painter, frame, scale, progress);
       painter.end();
     }
-    const QByteArray package = writer.Package();
-    WriteWhole(aOptions.FileName, [&](QIODevice& aFile) { Write(aFile, package); });
+    WriteFileSafely(aOptions.FileName, writer.Package());
   } else {
     const QImage image = Picture(aDoc, aOptions, frame, progress);
     progress(90);
-    const QByteArray bytes = Encode(image, aOptions);
-    WriteWhole(aOptions.FileName, [&](QIODevice& aFile) { Write(aFile, bytes); });
+    WriteFileSafely(aOptions.FileName, Encode(image, aOptions));
   }
   progress(100);
 }

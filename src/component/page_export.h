@@ -10,9 +10,11 @@
 // private document from it, with its own preview copies, picture cache and
 // fonts. The user goes on editing while it runs.
 //
-// The file is written whole or not at all: into a temporary file beside the
-// target, renamed over it once complete. A picture larger than
-// kMaxExportPixels is refused before anything is drawn.
+// The file is written whole or not at all (WriteFileSafely): into a
+// temporary file beside the target, renamed over it once every byte is on
+// the disk. A picture larger than kMaxExportPixels, or with a side longer
+// than its format or encoder holds (GIF 65535, JPEG 65500, PNG 1,000,000
+// pixels), is refused before anything is drawn, with the limit named.
 
 #include "foundation/enums.h"
 
@@ -76,6 +78,9 @@ void CheckExportOptions(const TKVNExportOptions& aOptions);
 struct TKVNExportSnapshot {
   QByteArray Document;  // the binary container
   std::int32_t CurrentPage = 1;
+  // The run's settings the container does not carry: how many labels, and
+  // the cell page 1 starts at.
+  std::int32_t NumLabs = 1, FirstRow = 1, FirstCol = 1;
   QString ImageFolder, OpenImgFolder, LibraryFolder;
 };
 TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc);

@@ -105,12 +105,12 @@ void TKVNPreview::ResizeStep()
   UpdateScrollBars();
 }
 
-void TKVNPreview::Update(std::uint8_t aCode, const TZOChangeValue&)
+void TKVNPreview::Update(TZONotice aCode, const TZOChangeValue&)
 {
   switch (aCode) {
-    case 3: ResizeStep(); break;
-    case 6:
-    case 7:
+    case TZONotice::noSheetChanged: ResizeStep(); break;
+    case TZONotice::noRepaint:
+    case TZONotice::noToolStep:
       fReady = false;
       CalcLayout();
       fReady = true;

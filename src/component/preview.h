@@ -8,7 +8,7 @@
 // never moves the data.
 //
 // It observes the linked component as an observer of kind 2: measures,
-// editor mode or a finished load (code 3) lay it out again; repaints and
+// editor mode or a finished load (noSheetChanged) lay it out again; repaints and
 // tool steps (6, 7) repaint it. Unlink before the component goes.
 
 #include "foundation/interfaces.h"
@@ -42,8 +42,8 @@ public:
   QScrollBar* VerticalBar() const { return fScrollBarV; }
 
   // IZOObserver.
-  std::uint8_t Kind() override { return 2; }
-  void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override;
+  TZOObserverKind Kind() override { return TZOObserverKind::okPreview; }
+  void Update(TZONotice aCode, const TZOChangeValue& aValue) override;
 
 protected:
   void paintEvent(QPaintEvent* aEvent) override;

@@ -25,25 +25,25 @@ void TKVNBackSurf::Assign(const TKVNBackSurf& aSource)
 
 void TKVNBackSurf::SetColor(TAlphaColor aValue)
 {
-  if (kvn::StoreChanged(fColor, aValue)) fOwner->NotifyObservers(1);
+  if (kvn::StoreChanged(fColor, aValue)) fOwner->NotifyObservers(TZONotice::noBackColor);
 }
 
 void TKVNBackSurf::SetToColor(TAlphaColor aValue)
 {
-  if (kvn::StoreChanged(fToColor, aValue)) fOwner->NotifyObservers(1);
+  if (kvn::StoreChanged(fToColor, aValue)) fOwner->NotifyObservers(TZONotice::noBackColor);
 }
 
 void TKVNBackSurf::SetAlignColor(TAlphaColor aValue)
 {
   if (!kvn::StoreChanged(fAlignColor, aValue)) return;
   fOwner->SetModified(true);
-  if (fShowAlign) fOwner->NotifyObservers(2);
+  if (fShowAlign) fOwner->NotifyObservers(TZONotice::noBackMarks);
 }
 
 void TKVNBackSurf::SetShowAlign(bool aValue)
 {
   if (!kvn::StoreChanged(fShowAlign, aValue)) return;
-  if (aValue && !fOwner->IsLoading()) fOwner->NotifyObservers(2);
+  if (aValue && !fOwner->IsLoading()) fOwner->NotifyObservers(TZONotice::noBackMarks);
 }
 
 void TKVNBackSurf::SetPrint(bool aValue)
@@ -102,7 +102,7 @@ void TKVNBackSurf::SetAlign(float aValue, std::int32_t& aField, TZORMeasureType 
   const std::int64_t side = std::max<std::int64_t>(fOwner->Measure()->GetSize(aSide, false), 0);
   aField = static_cast<std::int32_t>(std::clamp<std::int64_t>(fOwner->SetVal(aValue, false), 0, side));
   // Drawn again even when the position stayed.
-  if (fShowAlign) fOwner->NotifyObservers(2);
+  if (fShowAlign) fOwner->NotifyObservers(TZONotice::noBackMarks);
 }
 
 void TKVNBackSurf::WriteData(TZORBinaryWriter& aWriter) const

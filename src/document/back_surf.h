@@ -24,11 +24,11 @@ public:
 
   TAlphaColor Color() const { return fColor; }
   TAlphaColor ToColor() const { return fToColor; }
-  // A changed colour is sent to the design surfaces (notification code 1).
+  // A changed colour is sent to the design surfaces (noBackColor).
   void SetColor(TAlphaColor aValue);
   void SetToColor(TAlphaColor aValue);
   TAlphaColor AlignColor() const { return fAlignColor; }
-  // Shown guides are drawn again in the new colour (code 2).
+  // Shown guides are drawn again in the new colour (noBackMarks).
   void SetAlignColor(TAlphaColor aValue);
   bool ShowAlign() const { return fShowAlign; }
   void SetShowAlign(bool aValue);
@@ -53,7 +53,7 @@ public:
 
   // The guide positions on the label, read in the restricted document unit
   // (dm, m, ft and yd as millimetres), written in the document unit, kept
-  // within the label. Shown guides are drawn again (code 2).
+  // within the label. Shown guides are drawn again (noBackMarks).
   float AlignX() const;
   void SetAlignX(float aValue);
   float AlignY() const;

@@ -333,7 +333,7 @@ protected:
   // document's current batch closes.
   void NotifyRecalc();
   // Passes an observer notification code straight to the document.
-  void NotifyOwner(std::uint8_t aCode);
+  void NotifyOwner(TZONotice aCode);
   // A name a constructor gives (such as "Point"): taken when no other item
   // carries it, otherwise the item keeps its kind-and-id name. Never raises.
   void SetProvisionalID(const QString& aValue);

@@ -93,7 +93,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     fSelPoint.clear();
     fSelection.clear();
     fLinks.clear();
-    if (!fDestroying) NotifyObservers(10);
+    if (!fDestroying) NotifyObservers(TZONotice::noTextEditReset);
   }
 
   if (has({cleAll, cleSymbols})) {
@@ -169,7 +169,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
   if (aValue.Contains(cleAskList)) fData->ClearAskList();
 
   fModified = false;
-  if (changed && aPaint) NotifyObservers(8);
+  if (changed && aPaint) NotifyObservers(TZONotice::noSelection);
 }
 
 void TKVNBaseLabel::ForgetLayers(const std::vector<TKVNLayer*>& aRemoved, bool aItems)
@@ -245,7 +245,7 @@ void TKVNBaseLabel::SetUnits(TZORUnits aValue)
   const bool labelSheet =
       fEditorMode == TZOREditorMode::emLabelling || fEditorMode == TZOREditorMode::emFlowChart;
   if (labelSheet && (aValue == unDM || aValue == unM || aValue == unFt || aValue == unYd)) fUnits = unMM;
-  NotifyObservers(5);
+  NotifyObservers(TZONotice::noUnitsChanged);
   bool measured = false;
   for (const auto& item : fItems)
     if (item->ItemType() == TZORItemType::itArrowLine && item->TextMeasure()) {
@@ -254,7 +254,7 @@ void TKVNBaseLabel::SetUnits(TZORUnits aValue)
     }
   if (measured) {
     fUpdate = true;
-    NotifyObservers(6);
+    NotifyObservers(TZONotice::noRepaint);
   }
 }
 
@@ -270,8 +270,8 @@ void TKVNBaseLabel::SetEditorMode(TZOREditorMode aValue)
   if (aValue == emLabelling || aValue == emFlowChart) fMeasure->fDrawScale = 1;
   if (aValue != emLabelling) fMeasure->SetContinousPaper(true);
   if (!quiet) {
-    NotifyObservers(3);
-    NotifyObservers(5);
+    NotifyObservers(TZONotice::noSheetChanged);
+    NotifyObservers(TZONotice::noUnitsChanged);
   }
 }
 
@@ -331,12 +331,12 @@ void TKVNBaseLabel::SetAction(TZOREdAction aValue)
       fInfo = TAct::SetCurAction(aValue);
       FireInfoEvent(true);
     }
-    NotifyObservers(20);
+    NotifyObservers(TZONotice::noSymbolTool);
     return;
   }
   if (aValue == TAct::CurAction) return;
   fInfo = TAct::SetCurAction(aValue);
-  NotifyObservers(11);
+  NotifyObservers(TZONotice::noToolChanged);
   FireInfoEvent(true);
 }
 
@@ -346,7 +346,7 @@ void TKVNBaseLabel::ResetAction()
   CloseDragGroup();
   fInfo = TAct::Reset();
   ClearSelection(false);
-  NotifyObservers(12);
+  NotifyObservers(TZONotice::noToolReset);
   FireInfoEvent(true);
 }
 
@@ -355,7 +355,7 @@ void TKVNBaseLabel::FireInfoEvent(bool checkEditors)
   using enum TZORMoveType;
   if (TAct::CurAction == TZOREdAction::eaMove &&
       (TAct::MoveType == mtBezier || TAct::MoveType == mtBezierCtrl || TAct::MoveType == mtPolyPoint))
-    NotifyObservers(16);
+    NotifyObservers(TZONotice::noPointDragged);
   if (fOnInfoMsg && (!checkEditors || fConEditors)) fOnInfoMsg(this, fInfo.aAction, fInfo.sState);
 }
 

@@ -5,10 +5,11 @@
 // selection and attached views.
 //
 // The class is abstract. Everything that needs the user interface or a
-// drawable item class (item creation per kind, files, paste, print, export)
-// is filled in by the label component; everything else runs here without any
-// user interface. Views attach as observers and hear about changes through
-// numbered notifications (NotifyObservers lists the codes). Operations that
+// drawable item class (the maker of each kind, files, paste, print, export)
+// is filled in by the label component; everything else, item creation
+// included, runs here without any user interface. Views attach as
+// observers and hear about changes through named notices (TZONotice).
+// Operations that
 // change several things run between BeginUpdate and EndUpdate: one undo
 // group, one recalculation of the queued items and one repaint notice.
 //
@@ -55,6 +56,13 @@ class TIntersectThread;
 
 class TKVNBaseLabel;
 
+// What some item kinds take at construction, before their record or their
+// creator fills them.
+struct TKVNItemMake {
+  TZODimType DimType = TZODimType::dmtHorz;  // itDim
+  std::int32_t LinkPoints = 0;               // itLink: route points
+};
+
 using TJSONValue = nlohmann::ordered_json;
 
 // Turns diagram text into items of the document; answers whether it did.
@@ -78,7 +86,7 @@ public:
   // Empties the parts named by the set, in a fixed order (undo history,
   // selection, symbols, items, preview copies, data links, layers, counters,
   // dimension styles, value lists, questions) and clears Modified. With
-  // aPaint, views hear of an emptied selection or item list (code 8).
+  // aPaint, views hear of an emptied selection or item list (noSelection).
   void Clear(TZORClearOpts aValue, bool aPaint);
   // Copies options, data, back surface and sheet, and the three folders;
   // items, layers, styles, counters, settings, map settings and print
@@ -169,8 +177,8 @@ public:
   TZOREdAction Action() const;
   TZOREdState EditorState() const;
   // Selects a tool: text editing needs a text or rich text selected, the
-  // symbol tool always tells the views (code 20), any other new tool sends
-  // code 11 and the status texts.
+  // symbol tool always tells the views (noSymbolTool), any other new tool sends
+  // noToolChanged and the status texts.
   void SetAction(TZOREdAction aValue);
 
   // ------------------------------------------------------------ unit conversions
@@ -288,7 +296,7 @@ public:
   // ------------------------------------------------------------ editors and map requests
 
   // A double click on the one selected item of an editable document opens
-  // the inspector's editor of its text, code, image, table or die: code 14
+  // the inspector's editor of its text, code, image, table or die: noOpenRowEditor
   // goes to the inspector with the editor kind and row. False, with nothing
   // sent, for any other selection.
   bool DoDblClick();
@@ -309,7 +317,7 @@ public:
 
   // Applies one field of an inspector row to every selected item, in
   // selection order, as one batch (one undo group), then tells the views
-  // (code 4) and starts the crossings pass. aKind is the row group (1 base),
+  // (noItemsEdited) and starts the crossings pass. aKind is the row group (1 base),
   // aType the row type (only its low byte counts), aPos the field's position
   // and aProp its editor kind; aValue carries the value in one member named
   // by its kind: "txt", "int" (list index, ordinal, alpha), "ext" (length in
@@ -378,19 +386,19 @@ public:
 
   // ------------------------------------------------------------ selection
 
-  // Selects without rebuilding the grips; code 8 when aNotify.
+  // Selects without rebuilding the grips; noSelection when aNotify.
   void AddToSelection(TKVNBaseItem* aValue, bool aNotify);
-  // Empties the selection (and the links and grips attached to it); code 8
+  // Empties the selection (and the links and grips attached to it); noSelection
   // when aNotify, even when it was already empty.
   void ClearSelection(bool aNotify);
   // Rebuilds the grips of the selection.
   void FillSelPoints();
   // Makes the item the only selection in state aState and rebuilds the
-  // grips; code 18 when it is a text or rich text, else code 8. Nil does
+  // grips; noTextSelected when it is a text or rich text, else noSelection. Nil does
   // nothing.
   void SetSelection(TKVNBaseItem* aValue, TZORItemState aState);
   // Makes the item the only selection (grips rebuilt except in the
-  // interactive mode); code 9.
+  // interactive mode); noItemFound.
   void SelectItem(TKVNBaseItem* aItem);
   // The next (prior) selectable item in paint order after the first selected
   // one becomes the only selection; false, with nothing changed, at the end.
@@ -445,11 +453,11 @@ public:
   // ------------------------------------------------------------ searching
 
   // The first item in paint order with the internal id; with aScrollToView
-  // it becomes the only selection (code 9). Nil when absent.
+  // it becomes the only selection (noItemFound). Nil when absent.
   TKVNBaseItem* SearchItem(std::int32_t aID, bool aScrollToView);
   // The same by ID text, ignoring case.
   TKVNBaseItem* SearchItem(const QString& aID, bool aScrollToView);
-  // By ID text; with aSelect the item becomes the only selection (code 8).
+  // By ID text; with aSelect the item becomes the only selection (noSelection).
   TKVNBaseItem* ElementByID(const QString& aID, bool aSelect);
   // An item other than aItem carries the ID (ignoring case).
   bool IDInUse(const QString& aID, const TKVNBaseItem* aItem) const;
@@ -469,12 +477,12 @@ public:
   void BringToFront();
   // Deletes the item with a delete command for undo, after the connectors
   // that end on it (in the same undo group); with RemoveSelection a selected
-  // item leaves the selection with code 8.
+  // item leaves the selection with noSelection.
   void DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection);
   // Deletes every selected item in one update (one undo step), then empties
-  // the selection; code 8 once.
+  // the selection; noSelection once.
   void DeleteSelection();
-  // Deletes a point of the first selected item; grips rebuilt, code 8.
+  // Deletes a point of the first selected item; grips rebuilt, noSelection.
   bool DeletePoint(std::int32_t aPos);
 
   // ------------------------------------------------------------ layers, styles, symbols, counters
@@ -550,7 +558,7 @@ public:
   // ------------------------------------------------------------ undo and redo
 
   // Replays the top group of the undo (redo) stack; the inverse commands go
-  // to the other stack. Repaint (code 6) and OnUndoRedoEvent follow.
+  // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow.
   void Undo();
   void Redo();
   // Creates again the item of a delete command's copy (version, then the
@@ -563,35 +571,16 @@ public:
   // ------------------------------------------------------------ observers
 
   // Nil and an observer already attached are ignored. A design surface
-  // (kind 0) hears the label size at once. The document never frees a view:
+  // hears the label size at once. The document never frees a view:
   // a view detaches itself before it goes.
   void Attach(IZOObserver* aObserver);
   void Detach(IZOObserver* aObserver);
-  // Sends one notification to the views whose kind takes it:
-  //  0 label size             kind 0         width and height at scale 1
-  //  1 back colour            kind 0         fInt1 -1
-  //  2 back alignment marks   kind 0         fInt1 -1
-  //  3 sheet or mode changed  kinds 0, 2     as code 0; held back in a batch
-  //  4 items moved or edited  kinds 0, 1     not to 1 while several items are dragged
-  //  5 units or mode          kind 0         fInt1 the unit
-  //  6 repaint                kinds 0, 2     fInt1 1 while Update is set
-  //  7 tool step advanced     kinds 0, 2     fInt1 tool, fInt2 step
-  //  8 selection changed      kinds 0, 1
-  //  9 item found by search   kinds 0, 1     not to 1 in the interactive mode
-  // 10 text editing reset     kind 0
-  // 11 tool changed           kind 0         fInt1 tool, fInt2 step
-  // 12 tool reset             kind 0
-  // 13 drag ended            kind 1
-  // 14 open a row editor      kind 1         the document's change value
-  // 16 curve point dragged    kind 1
-  // 17 text editing started   kinds 0, 1
-  // 18 one text selected      kinds 0, 1
-  // 19 text selection         kind 0
-  // 20 symbol tool chosen     kind 0
-  // Code 15 and codes above 20 reach nobody.
-  void NotifyObservers(std::uint8_t aCode);
+  // Sends one notice to the views whose kind takes it (TZONotice says which
+  // kinds hear each notice and what its value record carries). A sheet change
+  // inside a batch is held back until the batch closes.
+  void NotifyObservers(TZONotice aCode);
   bool ConEditors() const { return fConEditors; }
-  // The value sent with code 14.
+  // The value sent with noOpenRowEditor.
   TZOChangeValue& ChangeVal() { return fChangeVal; }
 
   // ------------------------------------------------------------ batching and change reports
@@ -600,7 +589,7 @@ public:
   // flags again and the first EndUpdate closes.
   void BeginUpdate(bool aPaintOnEnd);
   // Closes the batch: the undo group ends, queued items are recalculated,
-  // grips rebuilt, then one code 3 (sheet changed) or code 6 (repaint).
+  // grips rebuilt, then one noSheetChanged or noRepaint.
   void EndUpdate();
   // Closes a paste: Update stays set.
   void EndUpdateSelection();
@@ -774,9 +763,12 @@ public:
   // pasted by PasteClipboard.
   void SetClipboardStream(const QByteArray& aValue) { fMemCopy = aValue; }
 
-  // The drawable class of an item kind, created and appended like every new
-  // item; nil for a kind the document class cannot create.
-  virtual TKVNBaseItem* CreateItemOfType(TZORItemType aType) = 0;
+  // The maker hook: the drawable class of an item kind, created and
+  // appended like every new item; a kind the document class cannot create
+  // raises ENotSupportedException. aMake carries what a kind needs at
+  // construction (a dimension's type, a connector's route point count);
+  // records and JSON objects fill the rest.
+  virtual TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) = 0;
   // An empty symbol definition of the concrete definition class.
   virtual std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() = 0;
 
@@ -828,78 +820,143 @@ public:
   // A copy of the crossing points, taken under the lock.
   std::vector<TIntSecPoint> Intersections() const;
 
-  // ------------------------------------------------------------ abstract operations
-  // Each creation returns the new item, already appended to the item list on
-  // the base layer with the active layer's defaults. Lengths are base units.
+  // ------------------------------------------------------------ creation
+  // The document's own creators (base_label_create.cpp), one per item kind,
+  // in micrometres (AddBase...) and in the display unit (Add...). Each makes
+  // the kind through CreateItemOfType, places it, copies the active layer's
+  // drawing style onto it (the item itself stays on the base layer) and
+  // re-sorts the items by layer, which keeps the order within one layer.
+  // Creators open no update batch: callers do. Refusals come before anything
+  // is made: an odd coordinate count, a polygon of fewer than three points,
+  // three points on one line for a circle, arc or sector. Parallel lines
+  // give no angle dimension (nil, nothing made).
+  //
+  // The micrometre creators are virtual only so that model tests can make
+  // drawless stand-ins and log the calls the tools make; the component
+  // overrides none of them.
 
-  virtual TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1) = 0;
-  virtual TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1) = 0;
-  virtual TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
-  virtual TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
+  virtual TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1);
+  virtual TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1);
+  virtual TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  virtual TKVNBaseItem* AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   // Points as x, y pairs.
-  virtual TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints) = 0;
-  virtual TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints) = 0;
+  virtual TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints);
+  virtual TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints);
   // Angles in degrees.
-  virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd) = 0;
+  virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd);
   virtual TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
-                                   std::int64_t y3) = 0;
-  virtual TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints) = 0;
-  virtual TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio) = 0;
-  virtual TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
+                                   std::int64_t y3);
+  virtual TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints);
+  virtual TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
+  virtual TKVNBaseItem* AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   virtual TKVNBaseItem* AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        std::int64_t x3, std::int64_t y3) = 0;
+                                        std::int64_t x3, std::int64_t y3);
   virtual TKVNBaseItem* AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
-                                      float aSweep) = 0;
+                                      float aSweep);
   virtual TKVNBaseItem* AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        float aStart, float aSweep) = 0;
+                                        float aStart, float aSweep);
   virtual TKVNBaseItem* AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        std::int64_t x3, std::int64_t y3, float aStart, float aSweep) = 0;
-  virtual TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio) = 0;
-  virtual TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY) = 0;
-  // Codes of the 1D, PDF417 and DataMatrix symbols are single-byte text.
-  virtual TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode,
-                                       TZORBarType aType) = 0;
-  virtual TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) = 0;
-  virtual TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode) = 0;
-  virtual TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode) = 0;
-  // With aFromMap the user first chooses a map and the composed picture is
-  // used; with an empty file name the user picks a file. Nil when cancelled.
+                                        std::int64_t x3, std::int64_t y3, float aStart, float aSweep);
+  virtual TKVNBaseItem* AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
+  virtual TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY);
+  // Codes of the 1D, PDF417 and DataMatrix symbols are Windows-1252 text.
+  virtual TKVNBaseItem* AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode, TZORBarType aType);
+  virtual TKVNBaseItem* AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
+  virtual TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
+  virtual TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode);
+  // An image of the picture file, copied into the document's image folder
+  // by the item; a missing file raises EInOutError before anything is made.
+  // Choosing a map (aFromMap) or a file (empty name) needs dialogs this
+  // document does not have: ENotSupportedException.
   virtual TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                     bool aFromMap, const QString& aFileName) = 0;
+                                     bool aFromMap, const QString& aFileName);
   virtual TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                    TZORFlowType aType) = 0;
+                                    TZORFlowType aType);
   // Between the items of two internal ids, at their connection points.
   virtual TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                    TZOLinkType aType) = 0;
+                                    TZOLinkType aType);
+  // Route points set as given, without recalculation.
   virtual TKVNBaseItem* AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                        TZOLinkType aType, const std::vector<std::int64_t>& aPoints) = 0;
-  virtual TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1) = 0;
-  virtual TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height) = 0;
-  virtual TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width,
-                                          std::int64_t Height) = 0;
+                                        TZOLinkType aType, const std::vector<std::int64_t>& aPoints);
+  virtual TKVNBaseItem* AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1);
+  virtual TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
+  virtual TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
   // A placed symbol of the current symbol definition.
-  virtual TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1) = 0;
+  virtual TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1);
   // Linear dimension between two points, its line through (pX, pY).
   virtual TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
-                                   std::int64_t pY) = 0;
+                                   std::int64_t pY);
   virtual TKVNBaseItem* AddBaseDimAngle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                                         std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4,
-                                        std::int64_t pX, std::int64_t pY) = 0;
+                                        std::int64_t pX, std::int64_t pY);
+  // Angle in radians; the shoulder from the active dimension style.
   virtual TKVNBaseItem* AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                          float aAngle) = 0;
+                                          float aAngle);
   virtual TKVNBaseItem* AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                          float aAngle) = 0;
+                                          float aAngle);
   virtual TKVNBaseItem* AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                            float aAngle) = 0;
+                                            float aAngle);
   virtual TKVNBaseItem* AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
-                                            float aAngle) = 0;
-  // Asks the user for the values of value lists and the answers of
-  // questions before printing; called only when the label uses some.
+                                            float aAngle);
+
+  // In the display unit: coordinates and lengths rounded to micrometres; a
+  // box's far corner converted from (x1 + Width, y1 + Height), a circle's
+  // corners from the centre minus and plus the radius. Point arrays are set
+  // through the items' unit setters (with undo commands).
+  TKVNBaseItem* AddPoint(float x1, float y1);
+  TKVNBaseItem* AddLine(float x1, float y1, float x2, float y2);
+  TKVNBaseItem* AddArrowLine(float x1, float y1, float x2, float y2);
+  TKVNBaseItem* AddPolyLine(const std::vector<float>& aPoints);
+  TKVNBaseItem* AddBezier(const std::vector<float>& aPoints);
+  // Only the micrometre creator asks for three points.
+  TKVNBaseItem* AddPolygon(const std::vector<float>& aPoints);
+  TKVNBaseItem* AddArc(float cx, float cy, float Radio, float aStart, float aEnd);
+  TKVNBaseItem* AddArc(float x1, float y1, float x2, float y2, float x3, float y3);
+  TKVNBaseItem* AddRectangle(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddPackage(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddCircle(float x1, float y1, float Radio);
+  TKVNBaseItem* AddCircle2P(float x1, float y1, float x2, float y2);
+  TKVNBaseItem* AddCircle3P(float x1, float y1, float x2, float y2, float x3, float y3);
+  TKVNBaseItem* AddLevel(float x1, float y1, float Radio);
+  TKVNBaseItem* AddEllipse(float x1, float y1, float RadioX, float RadioY);
+  TKVNBaseItem* AddText(float x1, float y1);
+  TKVNBaseItem* AddParagraph(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddRichText(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddFlow(float x1, float y1, float Width, float Height, TZORFlowType aType);
+  TKVNBaseItem* AddSector(float x1, float y1, float Radio, float aStart, float aSweep);
+  TKVNBaseItem* AddSector2P(float x1, float y1, float x2, float y2, float aStart, float aSweep);
+  TKVNBaseItem* AddSector3P(float x1, float y1, float x2, float y2, float x3, float y3, float aStart, float aSweep);
+  // Also the active layer's font name and height, unlike AddBaseBarcode.
+  TKVNBaseItem* AddBarcode(float x1, float y1, const QByteArray& aCode, TZORBarType aType);
+  TKVNBaseItem* AddPDF417(float x1, float y1, const QByteArray& aCode);
+  TKVNBaseItem* AddDataMatrix(float x1, float y1, const QByteArray& aCode);
+  TKVNBaseItem* AddQRCode(float x1, float y1, const QString& aCode);
+  // An empty file name makes an image without a picture.
+  TKVNBaseItem* AddImage(float x1, float y1, float Width, float Height, const QString& aFileName);
+  TKVNBaseItem* AddDim(float x1, float y1, float x2, float y2, float pX, float pY);
+  TKVNBaseItem* AddDimAngle(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float pX,
+                            float pY);
+  // aType one of the four radial and diameter types.
+  TKVNBaseItem* AddDimRadial(TZODimType aType, float aCenterX, float aCenterY, float aRadius, float aAngle);
+  // Route points in the display unit.
+  TKVNBaseItem* AddPolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
+                            TZOLinkType aType, const std::vector<float>& aPoints);
+  // The two items by their ID texts; nil, with nothing created, when either
+  // is missing, has no connection points or no positive internal id. An end
+  // at a symbol counts its anchors from 51.
+  TKVNBaseItem* AddLink(const QString& Id1, const QString& Id2, std::int16_t Idx1, std::int16_t Idx2,
+                        TZOLinkType aType);
+  TKVNBaseItem* AddTable(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddPolyText(float x1, float y1);
+  TKVNBaseItem* AddRank(float x1, float y1, float Width, float Height);
+  TKVNBaseItem* AddNutriScore(float x1, float y1, float Width, float Height);
+
+  // ------------------------------------------------------------ operations the component fills
   virtual void AskListValues() {}
   virtual void AskQuestions() {}
   // The print information's printer changed.
@@ -928,7 +985,7 @@ protected:
   // operations fill.
   std::vector<TKVNBaseItem*>& LinkList() { return fLinks; }
   // Sends one code to one observer, if its kind takes it.
-  void NotifyObserver(IZOObserver& aObserver, std::uint8_t aCode);
+  void NotifyObserver(IZOObserver& aObserver, TZONotice aCode);
 
 private:
   friend class TKVNBaseItem;
@@ -1026,15 +1083,15 @@ private:
   // A drawing's file brings every style: the default one goes (kept aside
   // while a load can still fail).
   void DropDefaultStyle();
-  // The one notice that closes a batch or a load (code 3 when the measures
-  // changed, else code 6 for a repaint unless suppressed); then the
+  // The one notice that closes a batch or a load (noSheetChanged when the measures
+  // changed, else noRepaint unless suppressed); then the
   // batch's states are cleared.
   void NotifyClosing();
   // The UTF-8 text of GetJson, compact or indented.
   QByteArray JsonBytes(bool aCompact);
 
-  bool AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const;
-  TZOChangeValue ValueFor(std::uint8_t aCode) const;
+  bool AcceptsCode(TZONotice aCode, TZOObserverKind aKind) const;
+  TZOChangeValue ValueFor(TZONotice aCode) const;
   // Items and links of a removed layer move to the base layer.
   void ForgetLayers(const std::vector<TKVNLayer*>& aRemoved, bool aItems = true);
   // Spacing and centring along X (aAxis 0) or Y (1).

@@ -176,7 +176,7 @@ void TKVNBaseLabel::AlignObjects(TZORObjectAlign aType)
   EndUpdate();
   fModified = true;
   FillSelPoints();
-  NotifyObservers(8);
+  NotifyObservers(TZONotice::noSelection);
   CheckIntersetions();
 }
 
@@ -208,7 +208,7 @@ void TKVNBaseLabel::SameSize(bool aWidth)
   RecalcLinks();
   EndUpdate();
   FillSelPoints();
-  NotifyObservers(8);
+  NotifyObservers(TZONotice::noSelection);
   CheckIntersetions();
 }
 

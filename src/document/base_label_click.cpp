@@ -136,7 +136,7 @@ void TKVNBaseLabel::BeginTextEdit()
   item->SetOptions(hidden);
   fInfo = TAct::SetCurAction(eaEdText);
   FireInfoEvent(true);
-  NotifyObservers(17);
+  NotifyObservers(TZONotice::noTextEditStart);
   // A view may have deleted the item while it was told.
   if (ItemIndex(item) >= 0) item->SetOptions(options);
 }
@@ -152,7 +152,7 @@ void TKVNBaseLabel::SelectionChanged(bool aRefLines)
   if (fSelection.size() == 1 && first->ItemType() == itText && Editable() && !Select()->IsData())
     BeginTextEdit();
   else
-    NotifyObservers(8);
+    NotifyObservers(TZONotice::noSelection);
 }
 
 bool TKVNBaseLabel::PickAt(std::int64_t gap, TShiftState Shift, bool aRefLines, std::int64_t bx, std::int64_t by)
@@ -173,7 +173,7 @@ bool TKVNBaseLabel::PickAt(std::int64_t gap, TShiftState Shift, bool aRefLines, 
         fInfo = TAct::SetMove(TZORMoveType::mtObjects, 0);
         FireInfoEvent(true);
       }
-      NotifyObservers(19);
+      NotifyObservers(TZONotice::noTextRange);
     }
     return true;
   }
@@ -191,7 +191,7 @@ bool TKVNBaseLabel::SearchSelectedText(std::int64_t ax, std::int64_t ay, std::in
   if (!IsSelectable(*first) || !first->HitTest(Tolerance(gap), false, ax, ay)) return false;
   fInfo = TAct::SetMove(TZORMoveType::mtText, 0);
   FireInfoEvent(true);
-  NotifyObservers(19);
+  NotifyObservers(TZONotice::noTextRange);
   return true;
 }
 
@@ -244,7 +244,7 @@ bool TKVNBaseLabel::PickModifyTarget(std::int64_t gap, TShiftState /*Shift*/, bo
         if (fOnSelectItem) fOnSelectItem(this, item);
       }
       FillRefSelPoints();
-      NotifyObservers(8);
+      NotifyObservers(TZONotice::noSelection);
       return true;
     }
     if (cutting && IsSelected(item)) continue;
@@ -304,7 +304,7 @@ void TKVNBaseLabel::CreateToolItem(TShiftState Shift)
   if (Degenerate(tool)) {
     // Nothing to create: the tool starts again, as after a cancelled dialog.
     fInfo = TAct::Reset();
-    NotifyObservers(11);
+    NotifyObservers(TZONotice::noToolChanged);
     return;
   }
   {
@@ -368,9 +368,9 @@ void TKVNBaseLabel::CreateToolItem(TShiftState Shift)
     fChangeVal.fInt1 = editorKind;
     fChangeVal.fInt2 = editorRow;
     fChangeVal.fBool = true;
-    NotifyObservers(14);
+    NotifyObservers(TZONotice::noOpenRowEditor);
   }
-  NotifyObservers(11);
+  NotifyObservers(TZONotice::noToolChanged);
 }
 
 // ---------------------------------------------------------------- the press
@@ -400,7 +400,7 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
       case eaPolygon:
       case eaBezier:
         fInfo = TAct::AddPoint(bx, by);
-        NotifyObservers(7);
+        NotifyObservers(TZONotice::noToolStep);
         break;
       case eaLink:
         fInfo = TAct::AddLink(static_cast<std::int32_t>(bx), static_cast<std::int16_t>(by));
@@ -412,18 +412,18 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
             SetSelection(link, TZORItemState::isSelected);
           }
           fInfo = TAct::Reset();
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
         } else {
-          NotifyObservers(7);
+          NotifyObservers(TZONotice::noToolStep);
         }
         break;
       case eaPolyLink:
         if (TAct::State == edPickFirst) {
           fInfo = TAct::AddLink(static_cast<std::int32_t>(bx), static_cast<std::int16_t>(by));
-          NotifyObservers(7);
+          NotifyObservers(TZONotice::noToolStep);
         } else if (TAct::State == edPickNext) {
           fInfo = TAct::AddPoint(bx, by);
-          NotifyObservers(7);
+          NotifyObservers(TZONotice::noToolStep);
         } else if (TAct::State == edEnd) {
           fInfo = TAct::AddLink(static_cast<std::int32_t>(bx), static_cast<std::int16_t>(by));
           std::vector<std::int64_t> route;
@@ -439,9 +439,9 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
             SetSelection(link, TZORItemState::isSelected);
           }
           fInfo = TAct::Reset();
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
         } else {
-          NotifyObservers(7);
+          NotifyObservers(TZONotice::noToolStep);
         }
         break;
       case eaDimRad1:
@@ -465,7 +465,7 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
           SetSelection(dim, TZORItemState::isSelected);
         }
         fInfo = TAct::Reset();
-        NotifyObservers(11);
+        NotifyObservers(TZONotice::noToolChanged);
         break;
       }
       case eaTrim:
@@ -485,20 +485,20 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
         } else if (TAct::State == edSecondRef && PickModifyTarget(gap, Shift, true, bx, by)) {
           fInfo = TAct::Reset();
           ClearSelection(true);
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
         }
         break;
       case eaEquidist:
         if (TAct::State == edPickRef) {
           if (PickModifyTarget(gap, Shift, false, bx, by)) {
             fInfo = TAct::NextStep(false);
-            NotifyObservers(7);
+            NotifyObservers(TZONotice::noToolStep);
           }
         } else if (TAct::State == edPick1Distance) {
           fInfo = TAct::AddPoint(bx, by);
         } else if (TAct::State == edPick2Distance) {
           fInfo = TAct::AddPoint(bx, by);
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
         } else if (TAct::State == edPickSide) {
           ApplyModifyTool(Select(), bx, by);
         }
@@ -507,14 +507,14 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
         if (TAct::State == edFirstRef || TAct::State == edSecondRef) {
           if (PickModifyTarget(gap, Shift, false, bx, by)) {
             fInfo = TAct::AddPoint(bx, by);
-            NotifyObservers(11);
+            NotifyObservers(TZONotice::noToolChanged);
           }
         } else if (TAct::State == edPickSide) {
           fInfo = TAct::AddPoint(bx, by);
           CreateDimAngle();
           fInfo = TAct::Reset();
           ClearSelection(true);
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
         }
         break;
       case eaNone:
@@ -527,15 +527,15 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
         if (TAct::State == edEnd) {
           CreateToolItem(Shift);
         } else {
-          NotifyObservers(7);
+          NotifyObservers(TZONotice::noToolStep);
           // The linear dimension tells the views of its side step.
-          if (tool == eaDim && TAct::State == edPickSide) NotifyObservers(11);
+          if (tool == eaDim && TAct::State == edPickSide) NotifyObservers(TZONotice::noToolChanged);
         }
         break;
     }
   } catch (...) {
     fInfo = TAct::Reset();
-    NotifyObservers(11);
+    NotifyObservers(TZONotice::noToolChanged);
     FireInfoEvent(true);
     throw;
   }
@@ -549,7 +549,7 @@ void TKVNBaseLabel::PickEditor(std::int64_t b, TShiftState Shift, bool /*aRefLin
   if (!Editable()) return;
   if (TAct::State == edPickRadio && b <= 0) {
     // A typed radius of 0 or less makes no item; the centre stays picked.
-    NotifyObservers(7);
+    NotifyObservers(TZONotice::noToolStep);
   } else if (TAct::State == edPickRadio) {
     const std::int64_t cx = TAct::GetPointX(0);
     const std::int64_t cy = TAct::GetPointY(0);
@@ -567,13 +567,13 @@ void TKVNBaseLabel::PickEditor(std::int64_t b, TShiftState Shift, bool /*aRefLin
       SetSelection(item, TZORItemState::isSelected);
     } catch (...) {
       fInfo = TAct::Reset();
-      NotifyObservers(11);
+      NotifyObservers(TZONotice::noToolChanged);
       throw;
     }
     fInfo = TAct::Reset();
-    NotifyObservers(11);
+    NotifyObservers(TZONotice::noToolChanged);
   } else {
-    NotifyObservers(7);
+    NotifyObservers(TZONotice::noToolStep);
   }
   (void)Shift;
   FireInfoEvent(true);

@@ -144,7 +144,7 @@ void TKVNBaseLabel::AddToSelection(TKVNBaseItem* aValue, bool aNotify)
   aValue->fState = TZORItemState::isSelected;
   fSelection.push_back(aValue);
   if (fOnSelectItem) fOnSelectItem(this, aValue);
-  if (aNotify) NotifyObservers(8);
+  if (aNotify) NotifyObservers(TZONotice::noSelection);
 }
 
 void TKVNBaseLabel::ClearSelection(bool aNotify)
@@ -160,5 +160,5 @@ void TKVNBaseLabel::ClearSelection(bool aNotify)
     fLinks.clear();
     fSelPoint.clear();
   }
-  if (aNotify) NotifyObservers(8);
+  if (aNotify) NotifyObservers(TZONotice::noSelection);
 }

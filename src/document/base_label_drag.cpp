@@ -291,7 +291,7 @@ void TKVNBaseLabel::MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t gr
     CloseDragGroup();
     const bool moved = grX > 0 || grY > 0 ? GridStepSelection(bx < 0, by < 0, grX, grY, aRefLines)
                                           : MoveSelectionBase(aRefLines, true, -bx, -by);
-    if (moved) NotifyObservers(4);
+    if (moved) NotifyObservers(TZONotice::noItemsEdited);
     return;
   }
   OpenDragGroup();
@@ -356,7 +356,7 @@ void TKVNBaseLabel::MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t gr
     case mtNone: break;
   }
   if (!changed) return;
-  NotifyObservers(fSelection.size() == 1 || type == mtObjects ? 4 : 7);
+  NotifyObservers(fSelection.size() == 1 || type == mtObjects ? TZONotice::noItemsEdited : TZONotice::noToolStep);
 }
 
 bool TKVNBaseLabel::MoveGridEditor(std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY,
@@ -390,7 +390,7 @@ bool TKVNBaseLabel::MoveGridEditor(std::int64_t bx, std::int64_t by, std::int64_
       moved = true;
     }
   }
-  if (moved) NotifyObservers(4);
+  if (moved) NotifyObservers(TZONotice::noItemsEdited);
   return moved;
 }
 
@@ -416,7 +416,7 @@ bool TKVNBaseLabel::MoveSelection(float ax, float ay, bool aRefLines, bool check
     if (aRefLines) FindRefLines();
     FillSelPoints();
   }
-  NotifyObservers(4);
+  NotifyObservers(TZONotice::noItemsEdited);
   return true;
 }
 
@@ -444,7 +444,7 @@ bool TKVNBaseLabel::MoveSize(float aValue, TZORMoveOpt moveOP, bool aRefLines, b
     if (aRefLines) FindRefLines();
     FillSelPoints();
   }
-  NotifyObservers(4);
+  NotifyObservers(TZONotice::noItemsEdited);
   return true;
 }
 

@@ -40,6 +40,6 @@ bool TKVNBaseLabel::DoDblClick()
   fChangeVal.fInt1 = Ord(editor->first);
   fChangeVal.fInt2 = editor->second;
   fChangeVal.fBool = true;
-  NotifyObservers(14);
+  NotifyObservers(TZONotice::noOpenRowEditor);
   return true;
 }

@@ -197,7 +197,7 @@ std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
   p->refLines = fRefLines;
   p->numRefLines = fNumRefLines;
   fParked = p.get();
-  if (hadItems) NotifyObservers(8);
+  if (hadItems) NotifyObservers(TZONotice::noSelection);
   return p;
 }
 
@@ -250,9 +250,9 @@ void TKVNBaseLabel::RestoreContent(TParkedContent& p)
   fNumRefLines = p.numRefLines;
   // The views heard the document being emptied: they read it again.
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
-  NotifyObservers(5);
-  NotifyObservers(3);
-  NotifyObservers(8);
+  NotifyObservers(TZONotice::noUnitsChanged);
+  NotifyObservers(TZONotice::noSheetChanged);
+  NotifyObservers(TZONotice::noSelection);
 }
 
 void TKVNBaseLabel::DropDefaultStyle()
@@ -410,20 +410,25 @@ void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
 namespace {
 
 // Scans a library file for the first definition aMatches accepts and hands a
-// copy of it to the document. Every definition read is freed; the document
-// changes only on a match.
+// copy of it to the document. The scan reads the file to its end, so that a
+// library cut short or damaged after the match raises as well: the document
+// changes only on a match in a library read whole. Every definition read is
+// freed.
 bool LoadLibrarySymbol(TKVNBaseLabel& aLabel, const QString& aFileName,
                        const std::function<bool(const TKVNBaseLibSymbol&)>& aMatches)
 {
   if (!QFileInfo(aFileName).isFile()) return false;
   TKVNBaseLibrary header;
-  return header.ScanFile(
+  std::unique_ptr<TKVNBaseLibSymbol> match;
+  header.ScanFile(
       aFileName, [&aLabel] { return aLabel.CreateLibSymbol(); },
       [&](std::unique_ptr<TKVNBaseLibSymbol> aSymbol) {
-        if (!aMatches(*aSymbol)) return true;
-        aLabel.AddSymbol(aSymbol->Clone());
-        return false;
+        if (match == nullptr && aMatches(*aSymbol)) match = std::move(aSymbol);
+        return true;
       });
+  if (match == nullptr) return false;
+  aLabel.AddSymbol(std::move(match));
+  return true;
 }
 
 }  // namespace

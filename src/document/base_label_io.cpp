@@ -128,7 +128,7 @@ QStringList TKVNBaseLabel::EndLoad(bool aNotifyUnits)
   if (fData->SaveJson() && !fData->Json().isEmpty())
     if (QString message = fData->LoadJsonFromRecord(); !message.isEmpty()) warnings << message;
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
-  if (aNotifyUnits) NotifyObservers(5);
+  if (aNotifyUnits) NotifyObservers(TZONotice::noUnitsChanged);
   NotifyClosing();
   // Loaded or pasted items cross what is there.
   CheckIntersetions();

@@ -91,7 +91,7 @@ void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
   }
   if (RemoveSelection && Contains(fSelection, aItem)) {
     RemoveFromSelection(aItem);
-    NotifyObservers(8);
+    NotifyObservers(TZONotice::noSelection);
   }
   const bool listed =
       std::any_of(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
@@ -120,7 +120,7 @@ void TKVNBaseLabel::DeleteSelection()
   while (!fSelection.empty()) RemoveFromSelection(fSelection.back());
   fLinks.clear();
   fSelPoint.clear();
-  NotifyObservers(8);
+  NotifyObservers(TZONotice::noSelection);
   if (batch) EndUpdate();
 }
 
@@ -130,6 +130,6 @@ bool TKVNBaseLabel::DeletePoint(std::int32_t aPos)
   if (item == nullptr || !item->DeletePoint(aPos)) return false;
   TAct::Reset();
   FillSelPoints();
-  NotifyObservers(8);
+  NotifyObservers(TZONotice::noSelection);
   return true;
 }

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint8_t kSurface = 0;
-constexpr std::uint8_t kInspector = 1;
-constexpr std::uint8_t kPreview = 2;
+constexpr TZOObserverKind kSurface = TZOObserverKind::okSurface;
+constexpr TZOObserverKind kInspector = TZOObserverKind::okInspector;
+constexpr TZOObserverKind kPreview = TZOObserverKind::okPreview;
 }  // namespace
 
 // ---------------------------------------------------------------- observers
@@ -21,7 +21,7 @@ void TKVNBaseLabel::Attach(IZOObserver* aObserver)
   if (std::find(fObservers.begin(), fObservers.end(), aObserver) != fObservers.end()) return;
   fObservers.push_back(aObserver);
   if (aObserver->Kind() == kSurface) {
-    aObserver->Update(0, ValueFor(0));
+    aObserver->Update(TZONotice::noLabelSize, ValueFor(TZONotice::noLabelSize));
     fConEditors = true;
   }
 }
@@ -33,57 +33,60 @@ void TKVNBaseLabel::Detach(IZOObserver* aObserver)
                             [](IZOObserver* o) { return o->Kind() == kSurface; });
 }
 
-bool TKVNBaseLabel::AcceptsCode(std::uint8_t aCode, std::uint8_t aKind) const
+bool TKVNBaseLabel::AcceptsCode(TZONotice aCode, TZOObserverKind aKind) const
 {
+  using enum TZONotice;
   switch (aCode) {
-    case 0: case 1: case 2: case 5: case 10: case 11: case 12: case 19: case 20:
+    case noLabelSize: case noBackColor: case noBackMarks: case noUnitsChanged: case noTextEditReset:
+    case noToolChanged: case noToolReset: case noTextRange: case noSymbolTool:
       return aKind == kSurface;
-    case 3: case 6: case 7:
+    case noSheetChanged: case noRepaint: case noToolStep:
       return aKind == kSurface || aKind == kPreview;
-    case 4:
+    case noItemsEdited:
       // While several items are dragged the inspector is left alone.
       if (aKind == kInspector)
         return !(SelectionCount() > 1 && TAct::CurAction == TZOREdAction::eaMove &&
                  TAct::MoveType == TZORMoveType::mtObjects);
       return aKind == kSurface;
-    case 8: case 17: case 18:
+    case noSelection: case noTextEditStart: case noTextSelected:
       return aKind == kSurface || aKind == kInspector;
-    case 9:
+    case noItemFound:
       if (aKind == kInspector) return fEditorMode != TZOREditorMode::emInteractive;
       return aKind == kSurface;
-    case 13: case 14: case 16:
+    case noDragEnded: case noOpenRowEditor: case noPointDragged:
       return aKind == kInspector;
-    default:  // 15 and anything above 20
+    default:  // noUnused and anything past the last notice
       return false;
   }
 }
 
-TZOChangeValue TKVNBaseLabel::ValueFor(std::uint8_t aCode) const
+TZOChangeValue TKVNBaseLabel::ValueFor(TZONotice aCode) const
 {
   TZOChangeValue v;
+  using enum TZONotice;
   switch (aCode) {
-    case 0:
-    case 3:
+    case noLabelSize:
+    case noSheetChanged:
       // The label size at drawing scale 1.
       v.fInt1 = fMeasure->GetSize(TZORMeasureType::mtLabelWidth, false);
       v.fInt2 = fMeasure->GetSize(TZORMeasureType::mtLabelHeight, false);
       break;
-    case 1:
-    case 2:
+    case noBackColor:
+    case noBackMarks:
       v.fInt1 = -1;
       break;
-    case 5:
+    case noUnitsChanged:
       v.fInt1 = Ord(fUnits);
       break;
-    case 6:
+    case noRepaint:
       v.fInt1 = fUpdate ? 1 : 0;
       break;
-    case 7:
-    case 11:
+    case noToolStep:
+    case noToolChanged:
       v.fInt1 = Ord(TAct::CurAction);
       v.fInt2 = Ord(TAct::State);
       break;
-    case 14:
+    case noOpenRowEditor:
       v = fChangeVal;
       break;
     default:
@@ -92,14 +95,14 @@ TZOChangeValue TKVNBaseLabel::ValueFor(std::uint8_t aCode) const
   return v;
 }
 
-void TKVNBaseLabel::NotifyObserver(IZOObserver& aObserver, std::uint8_t aCode)
+void TKVNBaseLabel::NotifyObserver(IZOObserver& aObserver, TZONotice aCode)
 {
   if (AcceptsCode(aCode, aObserver.Kind())) aObserver.Update(aCode, ValueFor(aCode));
 }
 
-void TKVNBaseLabel::NotifyObservers(std::uint8_t aCode)
+void TKVNBaseLabel::NotifyObservers(TZONotice aCode)
 {
-  if (aCode == 3 && fStates.Contains(TKorvaneState::lsUpdating)) {
+  if (aCode == TZONotice::noSheetChanged && fStates.Contains(TKorvaneState::lsUpdating)) {
     fStates.Include(TKorvaneState::lsUpdateMeasure);
     return;
   }
@@ -136,9 +139,9 @@ void TKVNBaseLabel::NotifyClosing()
 {
   using enum TKorvaneState;
   if (fStates.Contains(lsUpdateMeasure))
-    NotifyObservers(3);
+    NotifyObservers(TZONotice::noSheetChanged);
   else if (fStates.Contains(lsUpdate) && !fStates.Contains(lsNoPaint))
-    NotifyObservers(6);
+    NotifyObservers(TZONotice::noRepaint);
   fUpdate = false;
   fStates -= TKorvaneStateOptions{lsNoPaint, lsUpdate, lsUpdateMeasure, lsCalc};
 }
@@ -151,23 +154,23 @@ void TKVNBaseLabel::EndUpdateSelection()
   const TKVNBaseItem* first = Select();
   if (SelectionCount() == 1 &&
       (first->ItemType() == TZORItemType::itText || first->ItemType() == TZORItemType::itRichText)) {
-    NotifyObservers(18);
+    NotifyObservers(TZONotice::noTextSelected);
     return;
   }
-  NotifyObservers(8);
-  NotifyObservers(6);
+  NotifyObservers(TZONotice::noSelection);
+  NotifyObservers(TZONotice::noRepaint);
 }
 
 void TKVNBaseLabel::Refresh()
 {
   fUpdate = true;
-  NotifyObservers(6);
+  NotifyObservers(TZONotice::noRepaint);
   fUpdate = false;
 }
 
 void TKVNBaseLabel::UpdateEditing(bool aFillSel)
 {
-  NotifyObservers(4);
+  NotifyObservers(TZONotice::noItemsEdited);
   if (aFillSel) FillSelPoints();
 }
 
@@ -190,14 +193,14 @@ void TKVNBaseLabel::ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem)
     case 1:
       fStates.Include(lsModified);
       if (fUpdate)
-        NotifyObservers(6);
+        NotifyObservers(TZONotice::noRepaint);
       else
         fStates.Include(lsUpdate);
       break;
     case 2:
       fStates.Include(lsModified);
       if (fUpdate)
-        NotifyObservers(3);
+        NotifyObservers(TZONotice::noSheetChanged);
       else
         fStates.Include(lsUpdateMeasure);
       break;
@@ -207,7 +210,7 @@ void TKVNBaseLabel::ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem)
       if (aItem == nullptr) break;
       if (fUpdate) {
         aItem->Recalc(2);
-        NotifyObservers(6);
+        NotifyObservers(TZONotice::noRepaint);
       } else {
         if (std::find(fCalcs.begin(), fCalcs.end(), aItem) == fCalcs.end()) fCalcs.push_back(aItem);
         fStates.Include(lsCalc);

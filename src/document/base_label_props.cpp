@@ -432,12 +432,12 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
     }
   } catch (...) {
     EndUpdate();
-    NotifyObservers(4);
+    NotifyObservers(TZONotice::noItemsEdited);
     CheckIntersetions();
     throw;
   }
   EndUpdate();
-  NotifyObservers(4);
+  NotifyObservers(TZONotice::noItemsEdited);
   CheckIntersetions();
   return result;
 }

@@ -37,7 +37,7 @@ bool TKVNBaseLabel::SelectInBand(const TZORRect& aRect, bool aIntersect)
       !Select()->IsData())
     BeginTextEdit();
   else
-    NotifyObservers(8);
+    NotifyObservers(TZONotice::noSelection);
   return true;
 }
 
@@ -66,36 +66,36 @@ void TKVNBaseLabel::UpEditor(std::int64_t bx, std::int64_t by)
         case mtBezier:
         case mtBezierCtrl:
         case mtPolyPoint:
-          NotifyObservers(16);
-          NotifyObservers(4);
+          NotifyObservers(TZONotice::noPointDragged);
+          NotifyObservers(TZONotice::noItemsEdited);
           fInfo = TAct::ResetPoly();
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
           break;
         case mtNW: case mtN: case mtNE: case mtW: case mtE: case mtSW: case mtS: case mtSE:
           for (TKVNBaseItem* item : fSelection) item->NormalizePoints();
           FillSelPoints();
-          NotifyObservers(13);
-          NotifyObservers(4);
+          NotifyObservers(TZONotice::noDragEnded);
+          NotifyObservers(TZONotice::noItemsEdited);
           fInfo = TAct::Reset();
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
           break;
         case mtDispWidth:
           FillSelPoints();
-          NotifyObservers(13);
-          NotifyObservers(4);
+          NotifyObservers(TZONotice::noDragEnded);
+          NotifyObservers(TZONotice::noItemsEdited);
           fInfo = TAct::Reset();
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
           break;
         case mtLinkCurve:
-          NotifyObservers(4);
+          NotifyObservers(TZONotice::noItemsEdited);
           fInfo = TAct::Reset();
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
           break;
         case mtObjects: case mtRadio: case mtPoint: case mtRadioX: case mtRadioY: case mtArc: case mtText:
-          NotifyObservers(13);
-          NotifyObservers(4);
+          NotifyObservers(TZONotice::noDragEnded);
+          NotifyObservers(TZONotice::noItemsEdited);
           fInfo = TAct::Reset();
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
           break;
         case mtNone:
           break;
@@ -105,8 +105,8 @@ void TKVNBaseLabel::UpEditor(std::int64_t bx, std::int64_t by)
     }
     case eaMoveText:
       CloseDragGroup();
-      NotifyObservers(13);
-      NotifyObservers(4);
+      NotifyObservers(TZONotice::noDragEnded);
+      NotifyObservers(TZONotice::noItemsEdited);
       if (fSelection.size() == 1 && !Select()->IsData()) BeginTextEdit();
       return;
     default:
@@ -144,7 +144,7 @@ void TKVNBaseLabel::LastAction()
 {
   fInfo = TAct::SetLastAction();
   ClearSelection(true);
-  if (TAct::CurAction == eaSymbol && fCurrentLibSym == nullptr) NotifyObservers(20);
+  if (TAct::CurAction == eaSymbol && fCurrentLibSym == nullptr) NotifyObservers(TZONotice::noSymbolTool);
 }
 
 void TKVNBaseLabel::RightButton(std::int64_t bx, std::int64_t by, std::int64_t gap, TShiftState /*Shift*/)
@@ -161,7 +161,7 @@ void TKVNBaseLabel::RightButton(std::int64_t bx, std::int64_t by, std::int64_t g
         try {
           CreatePointListItem();
         } catch (...) {
-          NotifyObservers(11);
+          NotifyObservers(TZONotice::noToolChanged);
           FireInfoEvent(true);
           throw;
         }
@@ -196,7 +196,7 @@ void TKVNBaseLabel::RightButton(std::int64_t bx, std::int64_t by, std::int64_t g
         if (inserted) {
           fInfo = TAct::ResetPos();
           FillSelPoints();
-          NotifyObservers(4);
+          NotifyObservers(TZONotice::noItemsEdited);
         } else {
           LastAction();
         }
@@ -206,7 +206,7 @@ void TKVNBaseLabel::RightButton(std::int64_t bx, std::int64_t by, std::int64_t g
       break;
     }
   }
-  NotifyObservers(11);
+  NotifyObservers(TZONotice::noToolChanged);
   FireInfoEvent(true);
 }
 
@@ -225,6 +225,10 @@ void TKVNBaseLabel::RotateLabel(bool aLeft)
     std::swap(fMeasure->fPaperWidth, fMeasure->fPaperHeight);
     std::swap(fMeasure->fWidth, fMeasure->fHeight);
     for (const auto& item : fItems) aLeft ? item->RotateLeft() : item->RotateRight();
+    // A connector's route is laid out again from its turned ends: turning its
+    // bends with it would leave them where its ends no longer are.
+    for (const auto& item : fItems)
+      if (item->ItemType() == TZORItemType::itLink) item->Recalc(2);
     if (!fSelection.empty()) FillSelPoints();
     fModified = true;
     fStates.Include(TKorvaneState::lsUpdateMeasure);
@@ -245,5 +249,5 @@ void TKVNBaseLabel::RotateRight()
 void TKVNBaseLabel::UpdateAndRepaint()
 {
   fUpdate = true;
-  NotifyObservers(6);
+  NotifyObservers(TZONotice::noRepaint);
 }

@@ -46,7 +46,7 @@ void TKVNBaseLabel::SetSelection(TKVNBaseItem* aValue, TZORItemState aState)
   if (fOnSelectItem) fOnSelectItem(this, aValue);
   FillSelPoints();
   const bool oneText = fSelection.size() == 1 && (aValue->ItemType() == itText || aValue->ItemType() == itRichText);
-  NotifyObservers(oneText ? 18 : 8);
+  NotifyObservers(oneText ? TZONotice::noTextSelected : TZONotice::noSelection);
 }
 
 void TKVNBaseLabel::SelectOnly(TKVNBaseItem* aItem)
@@ -62,7 +62,7 @@ void TKVNBaseLabel::SelectItem(TKVNBaseItem* aItem)
 {
   if (aItem == nullptr) return;
   SelectOnly(aItem);
-  NotifyObservers(9);
+  NotifyObservers(TZONotice::noItemFound);
 }
 
 bool TKVNBaseLabel::SelectStep(bool aForward)
@@ -148,7 +148,7 @@ TKVNBaseItem* TKVNBaseLabel::ElementByID(const QString& aID, bool aSelect)
   TKVNBaseItem* item = FindByName(aID);
   if (item != nullptr && aSelect) {
     SelectOnly(item);
-    NotifyObservers(8);
+    NotifyObservers(TZONotice::noSelection);
   }
   return item;
 }

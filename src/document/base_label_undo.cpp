@@ -4,10 +4,12 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/undo.h"
+#include "items/geometry/base_link.h"
 
 #include <QBuffer>
 
 #include <algorithm>
+#include <vector>
 
 void TKVNBaseLabel::Undo()
 {
@@ -24,22 +26,33 @@ void TKVNBaseLabel::Replay(bool aUndo)
   TKVNCmdStack& stack = aUndo ? fUndo : fRedo;
   if (stack.empty()) return;
   bool grips = false;
+  std::vector<std::int32_t> touched;  // internal ids of the items put back
   const auto replayTop = [&] {
     std::unique_ptr<TKVNCmd> cmd = std::move(stack.back());
     stack.pop_back();
     fUnReRef = cmd->UndRedID();
     aUndo ? cmd->Undo() : cmd->Redo();
     const std::int32_t kind = cmd->Kind();
+    TKVNBaseItem* item = cmd->Receiver();
+    if (item != nullptr) touched.push_back(item->InID());
     if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
-      if (TKVNBaseItem* item = cmd->Receiver()) item->CalcBounds();
+      if (item != nullptr) item->CalcBounds();
       grips = true;
     }
   };
   replayTop();
   while (!stack.empty() && stack.back()->UndRedID() == fUnReRef) replayTop();
+  // The connectors of what was put back follow it: their routes are built
+  // again from their ends as they now stand.
+  const auto wasTouched = [&touched](std::int32_t aID) {
+    return std::find(touched.begin(), touched.end(), aID) != touched.end();
+  };
+  for (const auto& owned : fItems)
+    if (auto* link = dynamic_cast<TKVNBaseLink*>(owned.get()); link && (wasTouched(link->FromID()) || wasTouched(link->ToID())))
+      link->Recalc(2);
   if (grips) FillSelPoints();
   fUpdate = true;
-  NotifyObservers(6);
+  NotifyObservers(TZONotice::noRepaint);
   fUpdate = false;
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
   // What was put back may have moved, come or gone.

@@ -81,23 +81,38 @@ bool SameNameAscii(std::string_view a, std::string_view b) noexcept
          });
 }
 
+bool IsArray(const TJSONValue& aValue) { return aValue.is_array(); }
+
+// The first member of aObject whose name equals aName ignoring the case of
+// ASCII letters, and of a kind aWanted accepts; nullptr when none is.
+template <class Wanted>
+const TJSONValue* FirstMember(const TJSONValue& aObject, const QString& aName, Wanted aWanted)
+{
+  if (!aObject.is_object())
+    return nullptr;
+  const std::string name = aName.toStdString();
+  for (const auto& [key, value] : aObject.items())
+    if (SameNameAscii(key, name) && aWanted(value))
+      return &value;
+  return nullptr;
+}
+
+// The field aName of a record: found by the rule that finds the entries, as
+// the CSV and dataset sources find theirs.
+const TJSONValue* JsonField(const TJSONValue& aRecord, const QString& aName)
+{
+  return FirstMember(aRecord, aName, [](const TJSONValue&) { return true; });
+}
+
 // The member of a data object that holds the records of the entry aName: the
 // first array whose name equals aName ignoring the case of ASCII letters, as
 // the entry itself was found; else the first member of that name of any other
 // kind; nullptr when none has it.
 const TJSONValue* JsonMember(const TJSONValue& aObject, const QString& aName)
 {
-  const std::string name = aName.toStdString();
-  const TJSONValue* other = nullptr;
-  for (const auto& [key, value] : aObject.items()) {
-    if (!SameNameAscii(key, name))
-      continue;
-    if (value.is_array())
-      return &value;
-    if (!other)
-      other = &value;
-  }
-  return other;
+  if (const TJSONValue* records = FirstMember(aObject, aName, IsArray))
+    return records;
+  return JsonField(aObject, aName);
 }
 
 }  // namespace
@@ -419,7 +434,8 @@ std::int32_t TKVNData::JsonRepeat(std::int32_t aRecord) const
 {
   if (aRecord < 1 || aRecord > JsonRecordCount())
     return 0;
-  return TJSONUtils::GetInt((*fJsonRecords)[static_cast<std::size_t>(aRecord - 1)], fFieldRepeat);
+  const TJSONValue* repeat = JsonField((*fJsonRecords)[static_cast<std::size_t>(aRecord - 1)], fFieldRepeat);
+  return repeat ? TJSONUtils::AsInt(*repeat) : 0;
 }
 
 std::int32_t TKVNData::CsvRepeat(const csv::TFields& aFields) const
@@ -513,7 +529,7 @@ void TKVNData::PrepareData()
       }
       const std::int32_t n = JsonRecordCount();
       if (!fFieldRepeat.isEmpty() && n > 0) {
-        if (TJSONUtils::Has(fJsonRecords->front(), fFieldRepeat))
+        if (JsonField(fJsonRecords->front(), fFieldRepeat) != nullptr)
           fRecordRepeat = JsonRepeat(1);
         else
           fFieldRepeat.clear();
@@ -585,7 +601,7 @@ void TKVNData::FirstRecord()
         break;
       case TZORDataType::dtyJson:
         fRecordRepeat = (!fFieldRepeat.isEmpty() && JsonRecordCount() > 0 &&
-                         TJSONUtils::Has(fJsonRecords->front(), fFieldRepeat))
+                         JsonField(fJsonRecords->front(), fFieldRepeat) != nullptr)
                             ? JsonRepeat(1)
                             : Repetition();
         break;
@@ -684,8 +700,9 @@ const TJSONValue& TKVNData::JsonDetailRecords(const TKVNDetailItem& aDetail) con
   const TJSONValue* record = fType == TZORDataType::dtyJson ? JsonRecord() : nullptr;
   if (!record)
     return kEmptyArray;
-  const TJSONValue& records = TJSONUtils::GetArray(*record, aDetail.Caption());
-  return records;
+  const TJSONValue* records =
+      FirstMember(*record, aDetail.Caption(), IsArray);
+  return records ? *records : kEmptyArray;
 }
 
 QString TKVNData::DatasetValue(TKVNDataset& aDataset, const QString& aName, const QString& aFormat) const
@@ -712,7 +729,7 @@ QString TKVNData::DataValue(const QString& aName, const QString& aFormat) const
     }
     case TZORDataType::dtyJson: {
       const TJSONValue* record = JsonRecord();
-      return record ? JsonValueText(TJSONUtils::Find(*record, aName), aFormat, fFormat) : QString();
+      return record ? JsonValueText(JsonField(*record, aName), aFormat, fFormat) : QString();
     }
     case TZORDataType::dtyCsv: {
       const int p = CsvFieldPos(aName);
@@ -743,7 +760,7 @@ QString TKVNData::DataDetailValue(const QString& aDetail, const QString& aName, 
       const TJSONValue& records = JsonDetailRecords(*d);
       if (d->Pos() < 0 || static_cast<std::size_t>(d->Pos()) >= records.size())
         return {};
-      return JsonValueText(TJSONUtils::Find(records[static_cast<std::size_t>(d->Pos())], aName), aFormat,
+      return JsonValueText(JsonField(records[static_cast<std::size_t>(d->Pos())], aName), aFormat,
                            fFormat);
     }
     default: return aName;
@@ -973,7 +990,7 @@ QString TKVNData::GetDetailCalc(const QString& aDetail, const QString& aName, co
       break;
     case TZORDataType::dtyJson:
       for (const TJSONValue& record : JsonDetailRecords(*d))
-        fCalcFoot.push_back(JsonNumberValue(TJSONUtils::Find(record, aName)));
+        fCalcFoot.push_back(JsonNumberValue(JsonField(record, aName)));
       break;
     default: break;  // other kinds have no records to compute over
   }

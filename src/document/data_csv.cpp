@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -15,10 +16,86 @@ namespace csv {
 namespace {
 
 constexpr QByteArrayView kBom("\xEF\xBB\xBF");
+constexpr QByteArrayView kBom16LE("\xFF\xFE");
+constexpr QByteArrayView kBom16BE("\xFE\xFF");
 
-bool IsLineBreak(char c) noexcept
+// Whether aBytes are well-formed UTF-8: no stray continuation byte, no
+// sequence cut short, no overlong form, no surrogate, nothing above U+10FFFF.
+// Runs of ASCII are skipped eight bytes at a time.
+bool IsValidUtf8(QByteArrayView aBytes) noexcept
 {
-  return c == '\r' || c == '\n';
+  const auto* s = reinterpret_cast<const unsigned char*>(aBytes.data());
+  const qsizetype n = aBytes.size();
+  qsizetype i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, s + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    // The length of the sequence and the range of its second byte.
+    qsizetype len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c == 0xE0) len = 3, lo = 0xA0;
+    else if (c == 0xED) len = 3, hi = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF) len = 3;
+    else if (c == 0xF0) len = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3) len = 4;
+    else if (c == 0xF4) len = 4, hi = 0x8F;
+    else return false;
+    if (n - i < len || s[i + 1] < lo || s[i + 1] > hi) return false;
+    for (qsizetype k = 2; k < len; ++k)
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+enum class TEncoding { Utf8, Utf16LE, Utf16BE, Cp1252 };
+
+// How the bytes of a CSV file are read: a byte-order mark names the encoding
+// (UTF-8, UTF-16 little or big endian) and is skipped; without one, bytes
+// that are valid UTF-8 are UTF-8 (most files written on Linux carry no mark)
+// and any others Windows-1252. aStart is set past the mark.
+TEncoding EncodingOf(QByteArrayView aBytes, qsizetype& aStart) noexcept
+{
+  aStart = 0;
+  for (const auto& [bom, encoding] : {std::pair{kBom, TEncoding::Utf8}, std::pair{kBom16LE, TEncoding::Utf16LE},
+                                      std::pair{kBom16BE, TEncoding::Utf16BE}})
+    if (aBytes.startsWith(bom)) {
+      aStart = bom.size();
+      return encoding;
+    }
+  return IsValidUtf8(aBytes) ? TEncoding::Utf8 : TEncoding::Cp1252;
+}
+
+// Decodes the bytes after the mark. Only the first mark says the encoding; a
+// second one is kept as text, as the line-by-line reader keeps it.
+QString Decode(QByteArrayView aText, TEncoding aEncoding)
+{
+  const auto decode = [aText](QStringConverter::Encoding aWhich) {
+    QStringDecoder decoder(aWhich, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return QString(decoder(aText));
+  };
+  switch (aEncoding) {
+    case TEncoding::Utf8: return decode(QStringConverter::Utf8);
+    case TEncoding::Utf16LE: return decode(QStringConverter::Utf16LE);
+    case TEncoding::Utf16BE: return decode(QStringConverter::Utf16BE);
+    case TEncoding::Cp1252: break;
+  }
+  QString text(aText.size(), Qt::Uninitialized);
+  text.truncate(cp1252::DecodeInto(aText, reinterpret_cast<char16_t*>(text.data())) -
+                reinterpret_cast<const char16_t*>(text.constData()));
+  return text;
 }
 
 }  // namespace
@@ -47,14 +124,9 @@ QChar QuoteChar(TZORCsvQuote aQuote) noexcept
 
 QString DecodeText(const QByteArray& aBytes)
 {
-  if (aBytes.startsWith(kBom)) {
-    // Only the first mark says the encoding; QString::fromUtf8 would drop a
-    // second one too, which the line-by-line reader keeps as text.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(aBytes).sliced(kBom.size()));
-  }
-  return cp1252::Decode(aBytes);
+  qsizetype start = 0;
+  const TEncoding encoding = EncodingOf(aBytes, start);
+  return Decode(QByteArrayView(aBytes).sliced(start), encoding);
 }
 
 QStringList SplitLines(QStringView aText)
@@ -186,8 +258,14 @@ void TFile::Release()
 void TFile::IndexLines()
 {
   fStarts.clear();
-  fUtf8 = fBytes.startsWith(kBom);
-  fTextStart = fUtf8 ? kBom.size() : 0;
+  const TEncoding encoding = EncodingOf(fBytes, fTextStart);
+  if (encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE) {
+    // Line breaks are two bytes in UTF-16: the text is held as UTF-8 instead,
+    // whose lines the index below finds.
+    fBytes = Decode(QByteArrayView(fBytes).sliced(fTextStart), encoding).toUtf8();
+    fTextStart = 0;
+  }
+  fUtf8 = encoding != TEncoding::Cp1252;
   // CR and LF are single bytes in both encodings and never part of another
   // character: the lines of the bytes are the lines of the text. Both are
   // looked for with memchr, the next of each kept, so that a long line costs

@@ -3,8 +3,8 @@
 // lines and splitting a line into fields. The same rules hold wherever a CSV
 // file is read.
 //
-// Decoding: a file that starts with the UTF-8 byte-order mark is UTF-8,
-// anything else Windows-1252. The text is cut into lines first: every CR, LF
+// Decoding: a byte-order mark names the encoding (UTF-8, UTF-16 LE or BE); without
+// one, valid UTF-8 is UTF-8, anything else Windows-1252. Lines come first: every CR, LF
 // or CR LF ends a line, wherever it stands, so one record is one line and a
 // quote left open cannot swallow the records after it. Splitting walks the
 // line: a field that begins with the quote character runs to the matching
@@ -33,7 +33,7 @@ QChar SeparatorChar(TZORCsvSep aSep) noexcept;
 // The quote character; QChar() (null) for scqNone.
 QChar QuoteChar(TZORCsvQuote aQuote) noexcept;
 
-// Decodes file bytes: UTF-8 after a BOM (the BOM is dropped), else Windows-1252.
+// Decodes file bytes by the rule above; the byte-order mark is dropped.
 QString DecodeText(const QByteArray& aBytes);
 
 // Cuts a text into lines; a final line break adds no empty line.
@@ -90,7 +90,7 @@ private:
 
   QByteArray fBytes;
   qsizetype fTextStart = 0;  // past the byte-order mark
-  bool fUtf8 = false;
+  bool fUtf8 = false;        // else Windows-1252; UTF-16 is held as UTF-8
   std::vector<qsizetype> fStarts;  // byte offset of each line
   QString fLine;                   // the line ReadFields decodes into
   // Keeps no state between lines; a U+FEFF that begins a line is text.

@@ -113,7 +113,7 @@ float TKVNMeasure::HeightUnits() const
 
 void TKVNMeasure::SendInfo()
 {
-  fOwner->NotifyObservers(0);
+  fOwner->NotifyObservers(TZONotice::noLabelSize);
 }
 
 void TKVNMeasure::SetLabelName(const QString& aValue)
@@ -188,7 +188,7 @@ void TKVNMeasure::SetLabelSide(float aValue, bool aWidth)
   if (fLabelType == TKorvaneType::ltCircle) (aWidth ? fHeight : fWidth) = v;
   if (LabelFollowsPaper()) (aWidth ? fPaperWidth : fPaperHeight) = side;
   fOwner->SetModified(true);
-  fOwner->NotifyObservers(3);
+  fOwner->NotifyObservers(TZONotice::noSheetChanged);
 }
 
 void TKVNMeasure::SetPaperSide(float aValue, bool aWidth)
@@ -201,7 +201,7 @@ void TKVNMeasure::SetPaperSide(float aValue, bool aWidth)
   side = p;
   if (LabelFollowsPaper()) {
     (aWidth ? fWidth : fHeight) = p;
-    fOwner->NotifyObservers(3);
+    fOwner->NotifyObservers(TZONotice::noSheetChanged);
   }
   // Separate labels on a label sheet: nothing the views show has changed.
   fOwner->SetModified(true);
@@ -217,10 +217,10 @@ void TKVNMeasure::SetLabelSizeMM(float MMWidth, float MMHeight)
   if (LabelFollowsPaper()) {
     fPaperWidth = w;
     fPaperHeight = h;
-    fOwner->NotifyObservers(3);
+    fOwner->NotifyObservers(TZONotice::noSheetChanged);
   }
   fOwner->SetModified(true);
-  fOwner->NotifyObservers(3);
+  fOwner->NotifyObservers(TZONotice::noSheetChanged);
 }
 
 void TKVNMeasure::SetPaperSizeMM(float MMWidth, float MMHeight)
@@ -234,10 +234,10 @@ void TKVNMeasure::SetPaperSizeMM(float MMWidth, float MMHeight)
   if (LabelFollowsPaper()) {
     fWidth = w;
     fHeight = h;
-    fOwner->NotifyObservers(3);
+    fOwner->NotifyObservers(TZONotice::noSheetChanged);
   }
   fOwner->SetModified(true);
-  fOwner->NotifyObservers(3);
+  fOwner->NotifyObservers(TZONotice::noSheetChanged);
 }
 
 float TKVNMeasure::MarginLeft() const { return fOwner->GetVal(fMarLeft, true); }
@@ -269,7 +269,7 @@ void TKVNMeasure::SetInnerCircle(float aValue)
   if (b == fInnerCircle) return;
   fInnerCircle = static_cast<std::int32_t>(std::clamp<std::int64_t>(b, 0, std::max(fWidth, 0)));
   fOwner->SetModified(true);
-  fOwner->NotifyObservers(3);
+  fOwner->NotifyObservers(TZONotice::noSheetChanged);
 }
 
 // ---------------------------------------------------------------- layout and names
@@ -316,7 +316,7 @@ void TKVNMeasure::SetPaperName(const QString& aValue)
         fWidth = fPaperWidth;
         fHeight = fPaperHeight;
       }
-      fOwner->NotifyObservers(3);
+      fOwner->NotifyObservers(TZONotice::noSheetChanged);
     }
   }
   fOwner->SetModified(true);
@@ -366,7 +366,7 @@ void TKVNMeasure::SetDrawScale(std::int64_t aValue)
   if (aValue == fDrawScale) return;
   fDrawScale = aValue;
   if (fOwner->IsLoadingOrReading()) return;
-  fOwner->NotifyObservers(3);
+  fOwner->NotifyObservers(TZONotice::noSheetChanged);
   fOwner->SetModified(true);
 }
 

@@ -33,7 +33,7 @@ public:
   // the real-world size a drawing sheet stands for.
   float WidthUnits() const;
   float HeightUnits() const;
-  // Sends the label size to the views (notification code 0).
+  // Sends the label size to the views (noLabelSize).
   void SendInfo();
 
   // ------------------------------------------------------------ sheet lengths

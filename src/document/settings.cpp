@@ -18,12 +18,12 @@ void TKVNSettings::Assign(const TKVNSettings& aSource)
 
 void TKVNSettings::SetTermColor(TAlphaColor aValue)
 {
-  if (kvn::StoreChanged(fTermColor, aValue)) fOwner->NotifyObservers(6);
+  if (kvn::StoreChanged(fTermColor, aValue)) fOwner->NotifyObservers(TZONotice::noRepaint);
 }
 
 void TKVNSettings::SetFillTermColor(TAlphaColor aValue)
 {
-  if (kvn::StoreChanged(fFillTermColor, aValue)) fOwner->NotifyObservers(6);
+  if (kvn::StoreChanged(fFillTermColor, aValue)) fOwner->NotifyObservers(TZONotice::noRepaint);
 }
 
 namespace {

@@ -20,7 +20,7 @@ public:
 
   TAlphaColor TermColor() const { return fTermColor; }
   TAlphaColor FillTermColor() const { return fFillTermColor; }
-  // A changed colour makes the views repaint (notification code 6).
+  // A changed colour makes the views repaint (noRepaint).
   void SetTermColor(TAlphaColor aValue);
   void SetFillTermColor(TAlphaColor aValue);
   // Millimetres on paper: read divided by the drawing scale, written without

@@ -2,7 +2,6 @@
 
 #include "editor/back_editor.h"
 
-#include "component/factory.h"
 #include "component/korvane.h"
 #include "document/base_item.h"
 #include "document/base_label.h"
@@ -19,11 +18,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+// The rubber bands that the ortho mode keeps horizontal or vertical.
+bool OrthoBand()
+{
+  return TAct::PreviewKind == TZORPreviewKind::pkLines || TAct::PreviewKind == TZORPreviewKind::pkPolyLink;
+}
+
 
 TShiftState ShiftOf(Qt::KeyboardModifiers aMods, Qt::MouseButtons aButtons)
 {
@@ -57,7 +63,6 @@ TKVNBackEditor::TKVNBackEditor(TKVNBaseEditor* aEditor)
   setAttribute(Qt::WA_OpaquePaintEvent);
   fLink.Reset(true, true);
   fRef.Reset(true);
-  TKVNFactory::SetDPI(surface::kDpi, surface::kDpi);
   fMouseFilter.SetMinTimeBetweenUpdates(70);
   fMouseFilter.SetMinDistanceBetweenUpdates(20);
 }
@@ -407,8 +412,7 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
     RememberPoint(LP);
     doc->PickEditor(fBaseX, fBaseY, gap, shift, false);
     update();
-  } else if (TAct::StateEditor == TZORStEditor::seDraw && (TAct::PreviewKind == 3 || TAct::PreviewKind == 17) &&
-             fEditor->OrtoLines()) {
+  } else if (TAct::StateEditor == TZORStEditor::seDraw && OrthoBand() && fEditor->OrtoLines()) {
     OrthoPress(x, y, shift);
   } else {
     if (TAct::CurAction == A::eaEllipse) {
@@ -608,11 +612,11 @@ void TKVNBackEditor::DrawMove(float x, float y)
     SnapBaseToGrid();
   } else {
     fRef.link = false;
-    if (fEditor->OrtoLines() && (TAct::PreviewKind == 3 || TAct::PreviewKind == 17)) {
+    if (fEditor->OrtoLines() && OrthoBand()) {
       LP = surface::OrthoVertical(static_cast<float>(PO.x()), static_cast<float>(PO.y()), x, y)
                ? QPointF(PO.x(), y)
                : QPointF(x, PO.y());
-    } else if (TAct::PreviewKind == 11) {
+    } else if (TAct::PreviewKind == TZORPreviewKind::pkEllipse) {
       LP = TAct::State == TZOREdState::edPickRadioX ? QPointF(x, PO.y()) : QPointF(CO.x(), y);
     } else {
       LP = QPointF(x, y);
@@ -684,6 +688,14 @@ bool TKVNBackEditor::focusNextPrevChild(bool)
 {
   // Tab belongs to the surface's own commands.
   return false;
+}
+
+void TKVNBackEditor::wheelEvent(QWheelEvent* aEvent)
+{
+  if (fEditor->Wheel(aEvent->position(), aEvent->angleDelta(), aEvent->modifiers()))
+    aEvent->accept();
+  else
+    aEvent->ignore();
 }
 
 void TKVNBackEditor::keyPressEvent(QKeyEvent* aEvent)

@@ -99,6 +99,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
+  void wheelEvent(QWheelEvent* aEvent) override;
   bool focusNextPrevChild(bool aNext) override;
 
 private:

@@ -498,8 +498,9 @@ void TKVNBackEditor::DrawInputBox(QPainter& p)
 
 void TKVNBackEditor::DrawPreview(QPainter& p)
 {
-  const std::uint8_t kind = TAct::PreviewKind;
-  if (kind == 0) return;
+  using enum TZORPreviewKind;
+  const TZORPreviewKind kind = TAct::PreviewKind;
+  if (kind == pkNone) return;
   p.save();
   QPen pen(C(fEditor->SelectionColors().Draw), 1);
   p.setPen(pen);
@@ -516,7 +517,7 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
   };
   using A = TZOREdAction;
   switch (kind) {
-    case 1:
+    case pkSelectionBand:
       if (!both) break;
       aa(false);
       if (!(LP.x() >= PO.x() && LP.y() >= PO.y())) {
@@ -525,7 +526,7 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
       }
       p.drawRect(QRectF(PO, LP).normalized());
       break;
-    case 3: {
+    case pkLines: {
       aa(!fEditor->OrtoLines());
       const A a = TAct::CurAction;
       if ((a == A::eaPolyline || a == A::eaPolygon || a == A::eaBezier) && TAct::NumPoints() >= 2) {
@@ -536,12 +537,12 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
       if (one) p.drawLine(PO, LP);
       break;
     }
-    case 5:
+    case pkRectangle:
       if (!both) break;
       aa(false);
       p.drawRect(QRectF(QPointF(L, T), QPointF(R, B)));
       break;
-    case 6: {
+    case pkCircleRadius: {
       if (!both) break;
       aa(true);
       const double r = DistanceF(static_cast<float>(PO.x()), static_cast<float>(PO.y()),
@@ -549,7 +550,7 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
       p.drawEllipse(QRectF(PO.x() - r, PO.y() - r, 2 * r, 2 * r));
       break;
     }
-    case 7: {
+    case pkCircle2P: {
       if (!both) break;
       aa(true);
       float cx = 0, cy = 0, r = 0;
@@ -557,11 +558,11 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
         p.drawEllipse(QRectF(cx - r, cy - r, 2 * r, 2 * r));
       break;
     }
-    case 8:
-    case 9: {
+    case pkCircle3P:
+    case pkArc3P: {
       aa(true);
       const QPointF p0 = toScreen(0);
-      if (TAct::State == TZOREdState::edPickSecond || kind == 8) {
+      if (TAct::State == TZOREdState::edPickSecond || kind == pkCircle3P) {
         const QPointF mid = TAct::State == TZOREdState::edPickSecond ? PO : toScreen(1);
         float cx = 0, cy = 0, r = 0;
         if (TDraw2D::CircleThreePoints(p0.x(), p0.y(), mid.x(), mid.y(), LP.x(), LP.y(), cx, cy, r))
@@ -583,7 +584,7 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
       }
       break;
     }
-    case 11:
+    case pkEllipse:
       aa(true);
       if (TAct::State == TZOREdState::edPickRadioX) {
         p.drawLine(PO, LP);
@@ -592,12 +593,12 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
         p.drawLine(CO, QPointF(CO.x(), LP.y()));
       }
       break;
-    case 12:
+    case pkFlowDecision:
       if (!both) break;
       aa(true);
       poly({QPointF(L + W / 2, T), QPointF(R, M), QPointF(L + W / 2, B), QPointF(L, M)});
       break;
-    case 13: {
+    case pkFlowDocument: {
       if (!both) break;
       aa(true);
       QPainterPath path(QPointF(L, B));
@@ -608,39 +609,39 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
       p.drawPath(path);
       break;
     }
-    case 14:
+    case pkFlowTerminator:
       if (!both) break;
       aa(false);
       p.drawRoundedRect(QRectF(QPointF(L, T), QPointF(R, B)), std::min(H, W / 2), std::min(H, H / 2));
       break;
-    case 15:
+    case pkFlowData:
       if (!both) break;
       aa(true);
       poly({QPointF(L + W / 8, T), QPointF(R, T), QPointF(R - W / 8, B), QPointF(L, B)});
       break;
-    case 16:
-    case 17:
+    case pkLink:
+    case pkPolyLink:
       aa(true);
-      if ((kind == 16 && TAct::State == TZOREdState::edPickSecond) ||
-          (kind == 17 && TAct::State == TZOREdState::edPickNext && one))
+      if ((kind == pkLink && TAct::State == TZOREdState::edPickSecond) ||
+          (kind == pkPolyLink && TAct::State == TZOREdState::edPickNext && one))
         p.drawLine(PO, LP);
       if (fLink.draw) {
         p.setPen(QPen(C(fEditor->SelectionColors().Draw), 2));
         p.drawRect(QRectF(QPointF(LP.x() - 5, LP.y() - 5), QPointF(LP.x() + 6, LP.y() + 6)));
       }
       break;
-    case 18:
+    case pkFlowPreparation:
       if (!both) break;
       aa(true);
       poly({QPointF(L + W / 4, T), QPointF(R - W / 4, T), QPointF(R, M), QPointF(R - W / 4, B),
             QPointF(L + W / 4, B), QPointF(L, M)});
       break;
-    case 19:
+    case pkFlowEllipse:
       if (!both) break;
       aa(true);
       p.drawEllipse(QRectF(QPointF(L, T), QPointF(R, B)));
       break;
-    case 20: {
+    case pkFlowStart: {
       if (!both) break;
       QPainterPath path(QPointF(L + W / 8, T));
       path.lineTo(R - W / 8, T);
@@ -651,13 +652,13 @@ void TKVNBackEditor::DrawPreview(QPainter& p)
       p.drawPath(path);
       break;
     }
-    case 21:
+    case pkFlowStep:
       if (!both) break;
       aa(true);
       poly({QPointF(L, T), QPointF(R - W / 8, T), QPointF(R, M), QPointF(R - W / 8, B), QPointF(L, B),
             QPointF(L + W / 8, M)});
       break;
-    case 22: {
+    case pkFlowEnd: {
       if (!both) break;
       QPainterPath path(QPointF(R - W / 8, B));
       path.lineTo(L, B);

@@ -2,6 +2,7 @@
 
 #include "component/factory.h"
 #include "component/korvane.h"
+#include "document/base_item.h"
 #include "document/back_surf.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
@@ -11,6 +12,7 @@
 #include "foundation/units.h"
 #include "render/draw.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -378,6 +380,43 @@ void TKVNBaseEditor::UnitsClick()
   if (next != fBaseLab->Units()) fBaseLab->SetUnits(next);
 }
 
+void TKVNBaseEditor::RefreshGrips()
+{
+  // The document keeps the grips in the display unit: after a unit change
+  // they would be read in the new unit and land far off the items (or pile
+  // up at the label origin). They are rebuilt where there are any; the
+  // reference marks of a modify tool are left as they are.
+  if (!fBaseLab || fBaseLab->SelPointCount() == 0) return;
+  for (std::int32_t i = 1; i <= fBaseLab->SelectionCount(); ++i)
+    if (fBaseLab->GetSelection(i)->State() == TZORItemState::isRef) return;
+  fBaseLab->FillSelPoints();
+}
+
+bool TKVNBaseEditor::Wheel(QPointF aPos, QPoint aAngle, Qt::KeyboardModifiers aModifiers)
+{
+  if (!fBaseLab || !fOptions.Contains(TZOREditorOption::eoMouseWheel) || !fBackEdit->Ready()) return false;
+  // A notch scrolls the platform's lines per notch, of ten pixels each.
+  const int notch = std::max(1, QApplication::wheelScrollLines()) * fVertScroll->singleStep();
+  const surface::TWheelTurn turn = fWheel.Turn(aAngle.x(), aAngle.y(), aModifiers.testFlag(Qt::ControlModifier),
+                                               aModifiers.testFlag(Qt::ShiftModifier), notch);
+  if (turn.ZoomSteps != 0) {
+    surface::TSurfaceGeometry& geo = fBackEdit->Geo();
+    const std::int64_t bx = geo.ScreenToBaseX(aPos.x());
+    const std::int64_t by = geo.ScreenToBaseY(aPos.y());
+    const TZORZoom zoom = surface::ZoomStep(geo.ZScale, turn.ZoomSteps);
+    if (zoom == fZoom) return true;
+    SetZoom(zoom);
+    fEbZoom->setCurrentIndex(surface::ComboIndexOfZoom(zoom));
+    const auto keep = geo.ScrollKeeping(bx, by, aPos.x(), aPos.y());
+    fHorzScroll->setValue(keep.X);
+    fVertScroll->setValue(keep.Y);
+    return true;
+  }
+  if (turn.ScrollX != 0) fHorzScroll->setValue(fHorzScroll->value() + turn.ScrollX);
+  if (turn.ScrollY != 0) fVertScroll->setValue(fVertScroll->value() + turn.ScrollY);
+  return true;
+}
+
 void TKVNBaseEditor::RotateMouseDown(Qt::MouseButton aButton)
 {
   if (!fBaseLab) return;
@@ -467,7 +506,7 @@ void TKVNBaseEditor::StartInput(bool aArmed)
 
 // ---------------------------------------------------------------- notifications
 
-void TKVNBaseEditor::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
+void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
 {
   if (!fBaseLab) return;
   TKVNBackEditor& b = *fBackEdit;
@@ -549,55 +588,61 @@ void TKVNBaseEditor::Update(std::uint8_t aCode, const TZOChangeValue& aValue)
     }
   };
   switch (aCode) {
-    case 0:
+    case TZONotice::noLabelSize:
       fBackColor = fBaseLab->BackSurf()->Color();
       sizeChanged();
       break;
-    case 1:
+    case TZONotice::noBackColor:
       fBackColor = fBaseLab->BackSurf()->Color();
       RepaintSurface();
       break;
-    case 3:
+    case TZONotice::noSheetChanged:
       sizeChanged();
       break;
-    case 4:
+    case TZONotice::noItemsEdited:
       b.fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
       RepaintSurface();
       break;
-    case 5:
+    case TZONotice::noUnitsChanged:
+      RefreshGrips();
       RulersChanged(false);
       UpdateUnitsCaption();
+      emit DocumentChanged();
       break;
-    case 6:
-      if (aValue.fInt1 != 0) EndUpdate();
-      else BeginUpdate();
+    case TZONotice::noRepaint:
+      if (aValue.fInt1 != 0) {
+        EndUpdate();
+        emit DocumentChanged();
+      } else {
+        BeginUpdate();
+      }
       break;
-    case 7:
+    case TZONotice::noToolStep:
       toolChanged(true);
       break;
-    case 8:
+    case TZONotice::noSelection:
       RepaintSurface();
       break;
-    case 9:
+    case TZONotice::noItemFound:
       if (TKVNBaseItem* item = fBaseLab->Select()) b.CentreOnItem(item);
       RepaintSurface();
       break;
-    case 10:
+    case TZONotice::noTextEditReset:
       b.SetInserting(false);
       fBitText = false;
       b.Drw().State = TZORDrawState::dsLabel;
       b.Drw().aTxt.clear();
       b.Drw().aPos = 0;
       break;
-    case 11:
+    case TZONotice::noToolChanged:
       toolChanged(false);
       break;
-    case 12:
+    case TZONotice::noToolReset:
       RepaintSurface();
       toolChanged(false);
       break;
-    case 17:
-    case 18:
+    case TZONotice::noTextEditStart:
+    case TZONotice::noTextSelected:
       if (IZORText* t = fBaseLab->GetTextObject()) {
         b.SetInserting(false);
         fBitText = false;

@@ -21,6 +21,7 @@
 #include "foundation/types.h"
 
 #include <QLocale>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
@@ -116,6 +117,11 @@ public:
   void Assign(const TKVNBaseEditor& aSource);
   // Whatever the units button does next.
   void UnitsClick();
+  // A turn of the mouse wheel over the canvas at canvas pixel aPos, with
+  // eoMouseWheel in Options: the view scrolls, with Shift sideways, and with
+  // Ctrl it zooms a step about the pointer (the point under the pointer
+  // stays under it). False when the surface leaves the turn alone.
+  bool Wheel(QPointF aPos, QPoint aAngle, Qt::KeyboardModifiers aModifiers);
 
   // The inner canvas and the child controls (for the window and for tests).
   TKVNBackEditor* BackEditor() const { return fBackEdit; }
@@ -140,8 +146,8 @@ public:
 
   // ------------------------------------------------------------ observer and owner
 
-  std::uint8_t Kind() override { return 0; }
-  void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override;
+  TZOObserverKind Kind() override { return TZOObserverKind::okSurface; }
+  void Update(TZONotice aCode, const TZOChangeValue& aValue) override;
   void DocumentDestroyed() override;
 
   std::int64_t DrawScale() const override;
@@ -157,6 +163,11 @@ public:
 signals:
   // Raised after every zoom change.
   void ZoomChangedSignal();
+  // Raised when the document tells the surface that its content changed as
+  // a whole (a batch closed, an undo or a redo) or that the display unit
+  // changed: views that hear fewer notices, such as the property
+  // inspector, follow it to show what the items now hold.
+  void DocumentChanged();
 
 protected:
   void resizeEvent(QResizeEvent* aEvent) override;
@@ -177,6 +188,7 @@ private:
   void RotateMouseDown(Qt::MouseButton aButton);
   void AlignSelected(int aBound);
   void Detach();
+  void RefreshGrips();
 
   TKorvaneFMX* fBaseLab = nullptr;
   TKVNBackEditor* fBackEdit = nullptr;
@@ -206,6 +218,7 @@ private:
   TKVNSelColors fSelColors{this};
   int fGap = 8;
   surface::TTypedInput fInput;
+  surface::TWheel fWheel;
   bool fBitText = false;
   bool fEnabledMouseFilter = false;
   bool fShowRefLines = false;

@@ -77,6 +77,54 @@ TZORUnits NextUnit(TZOREditorMode aMode, TZORUnits aUnit) noexcept
 
 double UnitsPerInch(TZORUnits aUnit) noexcept { return 25400.0 / static_cast<double>(UnitFactor(aUnit)); }
 
+// ---------------------------------------------------------------- mouse wheel
+
+TZORZoom ZoomStep(float aFactor, int aSteps) noexcept
+{
+  constexpr int last = static_cast<int>(std::size(kZoomTable)) - 1;
+  // The step the factor sits on, or else the gap it sits in: the last step
+  // under it and the first over it.
+  int on = -1, below = -1, above = last + 1;
+  for (int i = 0; i <= last && on < 0; ++i) {
+    if (NearlyEqual(kZoomTable[i], aFactor)) on = i;
+    else if (kZoomTable[i] < aFactor) below = i;
+    else if (above > last) above = i;
+  }
+  int i = 0;
+  if (on >= 0) i = on + aSteps;
+  else if (aSteps > 0) i = above + aSteps - 1;
+  else if (aSteps < 0) i = below + aSteps + 1;
+  else i = below;
+  return static_cast<TZORZoom>(std::clamp(i, 0, last));
+}
+
+TWheelTurn TWheel::Turn(int aAngleX, int aAngleY, bool aCtrl, bool aShift, int aNotchPixels) noexcept
+{
+  TWheelTurn t;
+  if (aCtrl) {
+    const int angle = aAngleY != 0 ? aAngleY : aAngleX;
+    // A turn the other way starts counting afresh.
+    if (angle != 0 && fZoomRest != 0 && (angle > 0) != (fZoomRest > 0)) fZoomRest = 0;
+    fZoomRest += angle;
+    t.ZoomSteps = fZoomRest / kNotch;
+    fZoomRest -= t.ZoomSteps * kNotch;
+    return t;
+  }
+  fZoomRest = 0;
+  // Shift turns the plain wheel sideways; a sideways wheel stays sideways.
+  if (aShift && aAngleX == 0) std::swap(aAngleX, aAngleY);
+  const auto pixels = [&](int aAngle, int& aRest) {
+    if (aAngle != 0 && aRest != 0 && (aAngle > 0) != (aRest > 0)) aRest = 0;
+    aRest += aAngle * aNotchPixels;
+    const int p = aRest / kNotch;
+    aRest -= p * kNotch;
+    return -p;  // turning away from the user shows what lies above (left)
+  };
+  t.ScrollX = pixels(aAngleX, fRestX);
+  t.ScrollY = pixels(aAngleY, fRestY);
+  return t;
+}
+
 // ---------------------------------------------------------------- cell layout
 
 TCellLayout::TCellLayout()
@@ -219,9 +267,12 @@ void TSurfaceGeometry::ComputeLayout(const TLayoutInput& aIn) noexcept
 
 void TSurfaceGeometry::SetScroll(int aX, int aY) noexcept
 {
-  D.sPosX = std::clamp(aX, 0, std::max(0, D.totWidth - D.visibleW));
-  D.sPosY = std::clamp(aY, 0, std::max(0, D.totHeight - D.visibleH));
+  D.sPosX = ClampScrollX(aX);
+  D.sPosY = ClampScrollY(aY);
 }
+
+int TSurfaceGeometry::ClampScrollX(int aX) const noexcept { return std::clamp(aX, 0, std::max(0, D.totWidth - D.visibleW)); }
+int TSurfaceGeometry::ClampScrollY(int aY) const noexcept { return std::clamp(aY, 0, std::max(0, D.totHeight - D.visibleH)); }
 
 std::int64_t TSurfaceGeometry::ScreenToBaseX(double x) const noexcept
 {
@@ -285,6 +336,17 @@ double TSurfaceGeometry::PixelsPerUnitY() const noexcept { return DpiY * ZScale 
 std::int64_t TSurfaceGeometry::ValueToBase(double v) const noexcept
 {
   return num::Round(static_cast<long double>(v) * UnitFactor(Units));
+}
+
+TSurfaceGeometry::TScrollPos TSurfaceGeometry::ScrollKeeping(std::int64_t bx, std::int64_t by, double x,
+                                                            double y) const noexcept
+{
+  // BaseToScreen solved for the scroll position.
+  const auto at = [](std::int64_t v, int aDpi, float aZoom, std::int64_t aScale, int aLow, double aPixel) {
+    return num::Round32(static_cast<long double>(v) * aDpi * aZoom / (25400.0L * aScale) + aLow - aPixel);
+  };
+  return {ClampScrollX(at(bx, DpiX, ZScale, Scale, D.marginLeft + D.lRuler, x)),
+          ClampScrollY(at(by, DpiY, ZScale, Scale, D.marginTop + D.tRuler, y))};
 }
 
 std::int32_t TSurfaceGeometry::LabelToScreenX(bool aScreen, double x) const noexcept

@@ -173,10 +173,50 @@ public:
   bool InsideLabel(std::int64_t bx, std::int64_t by) const noexcept;
   // The pick tolerance of aGapPixels in micrometres at drawing scale 1.
   std::int32_t GapMicrometres(int aGapPixels) const noexcept;
+  // The scroll position, within what the totals allow, that shows the model
+  // point (bx, by) at canvas pixel (x, y): after a zoom about the pointer the
+  // point under it stays there.
+  struct TScrollPos {
+    int X = 0;
+    int Y = 0;
+  };
+  TScrollPos ScrollKeeping(std::int64_t bx, std::int64_t by, double x, double y) const noexcept;
 
 private:
+  int ClampScrollX(int aX) const noexcept;
+  int ClampScrollY(int aY) const noexcept;
   double OffsetX() const noexcept { return D.marginLeft + D.lRuler - D.sPosX; }
   double OffsetY() const noexcept { return D.marginTop + D.tRuler - D.sPosY; }
+};
+
+// ---------------------------------------------------------------- mouse wheel
+
+// The fixed zoom step next to a factor: aSteps > 0 the first step above it,
+// aSteps < 0 the first below, further steps likewise; the ends of the table
+// hold. A fitting zoom (any factor) thus goes to its neighbouring fixed step.
+TZORZoom ZoomStep(float aFactor, int aSteps) noexcept;
+
+// What a turn of the wheel does on the surface.
+struct TWheelTurn {
+  int ScrollX = 0;    // pixels added to the horizontal scroll position
+  int ScrollY = 0;    // pixels added to the vertical scroll position
+  int ZoomSteps = 0;  // > 0 zooms in
+};
+
+// The wheel of the surface: it scrolls, with Shift sideways, and with Ctrl
+// zooms. Turns come in eighths of a degree, 120 to a notch; fine-grained
+// wheels and touchpads send parts of a notch, which add up, so that a zoom
+// step comes once a whole notch has turned and no scrolled pixel is lost.
+class TWheel {
+public:
+  static constexpr int kNotch = 120;
+  // aNotchPixels: pixels scrolled by one notch.
+  TWheelTurn Turn(int aAngleX, int aAngleY, bool aCtrl, bool aShift, int aNotchPixels) noexcept;
+
+private:
+  int fRestX = 0;  // scrolled eighths times pixels not yet a whole pixel
+  int fRestY = 0;
+  int fZoomRest = 0;
 };
 
 // ---------------------------------------------------------------- rulers

@@ -4,11 +4,16 @@
 #include "foundation/units.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 using enum TZOREdAction;
 using enum TZOREdState;
+using enum TZORPreviewKind;
+
+// A step that leaves the rubber band as it is.
+constexpr std::optional<TZORPreviewKind> kKeep = std::nullopt;
 
 QString Text(const char* aName)
 {
@@ -36,23 +41,23 @@ std::int64_t Third(std::int64_t A, std::int64_t B)
 }
 
 // The rubber band of a flowchart shape; the box-like shapes draw a rectangle.
-int FlowPreview(TZORFlowType aType)
+TZORPreviewKind FlowPreview(TZORFlowType aType)
 {
   using enum TZORFlowType;
   switch (aType) {
-    case ftTerminator: return 14;
+    case ftTerminator: return pkFlowTerminator;
     case ftDocument:
-    case ftMultiDocument: return 13;
-    case ftDecision: return 12;
-    case ftData: return 15;
-    case ftPreparation: return 18;
-    case ftEllipse: return 19;
-    case ftStart: return 20;
-    case ftStep: return 21;
-    case ftEnd: return 22;
+    case ftMultiDocument: return pkFlowDocument;
+    case ftDecision: return pkFlowDecision;
+    case ftData: return pkFlowData;
+    case ftPreparation: return pkFlowPreparation;
+    case ftEllipse: return pkFlowEllipse;
+    case ftStart: return pkFlowStart;
+    case ftStep: return pkFlowStep;
+    case ftEnd: return pkFlowEnd;
     case ftProcess: case ftDatabase: case ftPredefined: case ftManualInput: case ftManualOperation: break;
   }
-  return 5;
+  return pkRectangle;
 }
 
 // Actions name of a tool; nil leaves the text empty.
@@ -166,7 +171,7 @@ void TAct::InitActionState()
     case eaSelection:
       State = edPickPoint;
       StateEditor = seSelect;
-      PreviewKind = 0;
+      PreviewKind = pkNone;
       break;
     case eaMove:
     case eaMoveText:
@@ -175,7 +180,7 @@ void TAct::InitActionState()
     case eaLine:
     case eaArrowLine:
       draw(edPickFirst);
-      PreviewKind = 0;
+      PreviewKind = pkNone;
       break;
     case eaRectangle: case eaParagraph: case eaRichText: case eaImage: case eaTable: case eaRank:
     case eaNutriScore: case eaPackage: case eaFlow: case eaPolyline: case eaPolygon: case eaBezier:
@@ -203,15 +208,15 @@ void TAct::InitActionState()
       break;
     case eaEdText:
       draw(edEditing);
-      PreviewKind = 10;
+      PreviewKind = pkText;
       break;
     case eaLink:
       draw(edPickFirst);
-      PreviewKind = 16;
+      PreviewKind = pkLink;
       break;
     case eaPolyLink:
       draw(edPickFirst);
-      PreviewKind = 17;
+      PreviewKind = pkPolyLink;
       break;
   }
   if (CurAction != eaNone && CurAction != eaSelection && CurAction != eaMove && CurAction != eaMoveText)
@@ -234,7 +239,7 @@ TZORSInfo TAct::ResetPoly()
 {
   CurAction = eaSelection;
   State = edPickPoint;
-  PreviewKind = 0;
+  PreviewKind = pkNone;
   LinkPos2 = 0;
   Points.clear();
   return BuildInfo();
@@ -251,7 +256,7 @@ TZORSInfo TAct::SetCurAction(TZOREdAction aValue)
 {
   if (aValue != CurAction) {
     CurAction = aValue;
-    PreviewKind = 0;
+    PreviewKind = pkNone;
   }
   // The tool starts again from its first step: points picked for a figure
   // left unfinished would otherwise become the first points of the next one.
@@ -341,38 +346,38 @@ TZORSInfo TAct::AddPoint(std::int64_t aX, std::int64_t aY)
   Points.emplace_back(aX, aY);
 
   const TZOREdState before = State;
-  // Moves from step aFrom to aTo with rubber band aPreview (-1 keeps it).
-  const auto go = [before](TZOREdState aFrom, TZOREdState aTo, int aPreview) {
+  // Moves from step aFrom to aTo with rubber band aPreview (kKeep keeps it).
+  const auto go = [before](TZOREdState aFrom, TZOREdState aTo, std::optional<TZORPreviewKind> aPreview) {
     if (before != aFrom) return false;
     State = aTo;
-    if (aPreview >= 0) PreviewKind = static_cast<std::uint8_t>(aPreview);
+    if (aPreview) PreviewKind = *aPreview;
     return true;
   };
   // The second corner of a two-corner tool: order the corners and finish.
   const auto corners = [&] {
     if (before != edPickSecond) return;
     NormalizeCorners();
-    go(edPickSecond, edEnd, 0);
+    go(edPickSecond, edEnd, pkNone);
   };
 
   switch (CurAction) {
     case eaSelection:
-      go(edPickPoint, edSelectDrag, 1) || go(edSelectDrag, edPickPoint, 0);
+      go(edPickPoint, edSelectDrag, pkSelectionBand) || go(edSelectDrag, edPickPoint, pkNone);
       break;
     case eaPoint: case eaPolyText: case eaSymbol: case eaBarcode: case eaPDF417: case eaDataMatrix:
     case eaQRCode:
-      go(edPickPoint, edEnd, -1);
+      go(edPickPoint, edEnd, kKeep);
       break;
     case eaText:
-      go(edPickPoint, edEnd, 10) || go(edEnd, edEnd, 0);
+      go(edPickPoint, edEnd, pkText) || go(edEnd, edEnd, pkNone);
       break;
     case eaLine:
     case eaArrowLine:
-      go(edPickFirst, edPickSecond, 3) || go(edPickSecond, edEnd, 0);
+      go(edPickFirst, edPickSecond, pkLines) || go(edPickSecond, edEnd, pkNone);
       break;
     case eaRectangle: case eaParagraph: case eaRichText: case eaImage: case eaTable: case eaRank:
     case eaNutriScore: case eaPackage:
-      if (!go(edPickFirst, edPickSecond, 5)) corners();
+      if (!go(edPickFirst, edPickSecond, pkRectangle)) corners();
       break;
     case eaFlow:
       if (!go(edPickFirst, edPickSecond, FlowPreview(FlowType))) corners();
@@ -381,44 +386,45 @@ TZORSInfo TAct::AddPoint(std::int64_t aX, std::int64_t aY)
     case eaPolygon:
     case eaBezier:
       if (before == edPickFirst) State = edPickNext;
-      PreviewKind = 3;
+      PreviewKind = pkLines;
       break;
     case eaCirclePR:
     case eaSectorPR:
     case eaLevel:
-      go(edPickCenter, edPickRadio, 6) || go(edPickRadio, edEnd, 0);
+      go(edPickCenter, edPickRadio, pkCircleRadius) || go(edPickRadio, edEnd, pkNone);
       break;
     case eaCircle2P:
     case eaSector2P:
-      if (!go(edPickFirst, edPickSecond, 7)) corners();
+      if (!go(edPickFirst, edPickSecond, pkCircle2P)) corners();
       break;
     case eaArc:
     case eaCircle3P:
     case eaSector3P:
-      go(edPickFirst, edPickSecond, 7) || go(edPickSecond, edPickThird, CurAction == eaArc ? 9 : 8) ||
-          go(edPickThird, edEnd, 0);
+      go(edPickFirst, edPickSecond, pkCircle2P) ||
+          go(edPickSecond, edPickThird, CurAction == eaArc ? pkArc3P : pkCircle3P) || go(edPickThird, edEnd, pkNone);
       break;
     case eaEllipse:
-      go(edPickCenter, edPickRadioX, 11) || go(edPickRadioX, edPickRadioY, 11) || go(edPickRadioY, edEnd, 0);
+      go(edPickCenter, edPickRadioX, pkEllipse) || go(edPickRadioX, edPickRadioY, pkEllipse) ||
+          go(edPickRadioY, edEnd, pkNone);
       break;
     case eaDim:
-      go(edPickFirst, edPickSecond, 3) || go(edPickSecond, edPickSide, 0) || go(edPickSide, edEnd, -1);
+      go(edPickFirst, edPickSecond, pkLines) || go(edPickSecond, edPickSide, pkNone) || go(edPickSide, edEnd, kKeep);
       break;
     case eaDimAng:
-      go(edFirstRef, edSecondRef, 0) || go(edSecondRef, edPickSide, 0) || go(edPickSide, edEnd, 0);
+      go(edFirstRef, edSecondRef, pkNone) || go(edSecondRef, edPickSide, pkNone) || go(edPickSide, edEnd, pkNone);
       break;
-    case eaDimRad1: go(edPickCircle, edEnd, 24); break;
-    case eaDimRad2: go(edPickCircle, edEnd, 25); break;
-    case eaDimDia1: go(edPickCircle, edEnd, 26); break;
-    case eaDimDia2: go(edPickCircle, edEnd, 27); break;
+    case eaDimRad1: go(edPickCircle, edEnd, pkDimRad1); break;
+    case eaDimRad2: go(edPickCircle, edEnd, pkDimRad2); break;
+    case eaDimDia1: go(edPickCircle, edEnd, pkDimDia1); break;
+    case eaDimDia2: go(edPickCircle, edEnd, pkDimDia2); break;
     case eaJoin:
-      go(edFirstRef, edSecondRef, -1) || go(edSecondRef, edEnd, -1);
+      go(edFirstRef, edSecondRef, kKeep) || go(edSecondRef, edEnd, kKeep);
       break;
     case eaEquidist:
-      if (go(edPick1Distance, edPick2Distance, 3))
+      if (go(edPick1Distance, edPick2Distance, pkLines))
         StateEditor = TZORStEditor::seDraw;
       else
-        go(edPick2Distance, edPickSide, 0);
+        go(edPick2Distance, edPickSide, pkNone);
       break;
     // These only collect the point.
     case eaNone: case eaMove: case eaEdText: case eaMoveText: case eaTrim: case eaExtend: case eaLink:
@@ -438,17 +444,17 @@ TZORSInfo TAct::AddLink(std::int32_t ID, std::int16_t aPos)
     LinkID2 = ID;
     LinkPos2 = aPos;
     State = edEnd;
-    PreviewKind = 0;
+    PreviewKind = pkNone;
   } else if (CurAction == eaPolyLink && State == edPickFirst) {
     LinkID1 = ID;
     LinkPos1 = aPos;
     State = edPickNext;
-    PreviewKind = 17;
+    PreviewKind = pkPolyLink;
   } else if (CurAction == eaPolyLink && State == edEnd) {
     // The interactive editing marks the route finished before the second end.
     LinkID2 = ID;
     LinkPos2 = aPos;
-    PreviewKind = 0;
+    PreviewKind = pkNone;
   }
   return BuildInfo();
 }
@@ -460,7 +466,7 @@ TZORSInfo TAct::NextStep(bool Right)
       if (State == edEnd) {
         CurAction = eaEdText;
         State = edEditing;
-        PreviewKind = 10;
+        PreviewKind = pkText;
         StateEditor = TZORStEditor::seDraw;
       }
       break;

@@ -3,6 +3,11 @@
 // the whole process: every document and design surface drives and reads the
 // same tool, step, picked points and rubber-band figure. Main thread only.
 //
+// The state lives in one owner object (TActState, TAct::Owner); the names
+// TAct::CurAction, TAct::Points and the rest are references into it, so
+// code reads and writes them as before, and ResetAll puts the whole state
+// back to its process-start values in one call (tests do between cases).
+//
 // Every transition answers the two status texts of the state it leaves (the
 // tool's name and the next thing to pick), taken from the Actions texts.
 
@@ -12,28 +17,51 @@
 #include <cstdint>
 #include <vector>
 
+// Every field of the tool state with its process-start value.
+struct TActState {
+  // The last drawing or modify tool started; taken up again by the right button.
+  TZOREdAction LastAction = TZOREdAction::eaNone;
+  TZOREdAction CurAction = TZOREdAction::eaNone;
+  TZOREdState State = TZOREdState::edPickPoint;
+  TZORStEditor StateEditor = TZORStEditor::seDraw;
+  // The rubber-band figure the design surface draws.
+  TZORPreviewKind PreviewKind = TZORPreviewKind::pkNone;
+  TZORMoveType MoveType = TZORMoveType::mtNone;
+  TZORFlowType FlowType = TZORFlowType::ftTerminator;
+  TZOLinkType LinkType = TZOLinkType::ltDirLine;
+  // Picked points in micrometres, in picking order.
+  std::vector<TZORBPoint> Points;
+  std::int32_t LinkID1 = 0;
+  std::int16_t LinkPos1 = 0;  // also the grip of a move drag
+  std::int32_t LinkID2 = 0;
+  std::int16_t LinkPos2 = 0;
+  // The reference point; every field is 0 at process start.
+  TActPointData PtoData{0, 0, 0, 0, 0.0f, 0.0f};
+};
+
 class TAct {
 public:
   TAct() = delete;
 
-  // The last drawing or modify tool started; taken up again by the right button.
-  static inline TZOREdAction LastAction = TZOREdAction::eaNone;
-  static inline TZOREdAction CurAction = TZOREdAction::eaNone;
-  static inline TZOREdState State = TZOREdState::edPickPoint;
-  static inline TZORStEditor StateEditor = TZORStEditor::seDraw;
-  // The rubber-band figure the design surface draws, 0 to 27.
-  static inline std::uint8_t PreviewKind = 0;
-  static inline TZORMoveType MoveType = TZORMoveType::mtNone;
-  static inline TZORFlowType FlowType = TZORFlowType::ftTerminator;
-  static inline TZOLinkType LinkType = TZOLinkType::ltDirLine;
-  // Picked points in micrometres, in picking order.
-  static inline std::vector<TZORBPoint> Points;
-  static inline std::int32_t LinkID1 = 0;
-  static inline std::int16_t LinkPos1 = 0;  // also the grip of a move drag
-  static inline std::int32_t LinkID2 = 0;
-  static inline std::int16_t LinkPos2 = 0;
-  // The reference point; every field is 0 at process start.
-  static inline TActPointData PtoData{0, 0, 0, 0, 0.0f, 0.0f};
+  // The one owner of the tool state.
+  static inline TActState Owner{};
+  // Every field back to its process-start value, the picked points gone.
+  static void ResetAll() { Owner = TActState{}; }
+
+  static inline TZOREdAction& LastAction = Owner.LastAction;
+  static inline TZOREdAction& CurAction = Owner.CurAction;
+  static inline TZOREdState& State = Owner.State;
+  static inline TZORStEditor& StateEditor = Owner.StateEditor;
+  static inline TZORPreviewKind& PreviewKind = Owner.PreviewKind;
+  static inline TZORMoveType& MoveType = Owner.MoveType;
+  static inline TZORFlowType& FlowType = Owner.FlowType;
+  static inline TZOLinkType& LinkType = Owner.LinkType;
+  static inline std::vector<TZORBPoint>& Points = Owner.Points;
+  static inline std::int32_t& LinkID1 = Owner.LinkID1;
+  static inline std::int16_t& LinkPos1 = Owner.LinkPos1;
+  static inline std::int32_t& LinkID2 = Owner.LinkID2;
+  static inline std::int16_t& LinkPos2 = Owner.LinkPos2;
+  static inline TActPointData& PtoData = Owner.PtoData;
 
   // The selection tool with nothing picked.
   static TZORSInfo Reset();

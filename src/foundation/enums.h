@@ -223,6 +223,75 @@ enum class TZOListProp : std::uint8_t {
 enum class TZOInspectorOption : std::uint8_t { ioEditTextOnCreate, ioMouseWheel, ioSelMapImage };
 using TZOInspectorOptions = TEnumSet<TZOInspectorOption>;
 
+// ---------------------------------------------------------------- views and notices
+
+// What kind of view an observer of the document is; the kind decides which
+// notices reach it.
+enum class TZOObserverKind : std::uint8_t {
+  okSurface,    // the design surface
+  okInspector,  // the property inspector
+  okPreview     // the print preview
+};
+
+// What changed, as the document tells its views. Each notice reaches only the
+// kinds of view named here; the value record carries nothing unless said.
+enum class TZONotice : std::uint8_t {
+  noLabelSize,       // surface; fInt1, fInt2 the label width and height at drawing scale 1
+  noBackColor,       // surface: the back colour changed; fInt1 -1
+  noBackMarks,       // surface: the back alignment marks changed; fInt1 -1
+  noSheetChanged,    // surface, preview: sheet measures or editor mode; as noLabelSize; held back in a batch
+  noItemsEdited,     // surface, inspector (not while several items are dragged together): items moved or edited
+  noUnitsChanged,    // surface: units or editor mode; fInt1 the unit
+  noRepaint,         // surface, preview; fInt1 1 while the document's Update is set
+  noToolStep,        // surface, preview: the tool advanced a step; fInt1 the tool, fInt2 its step
+  noSelection,       // surface, inspector: the selection changed
+  noItemFound,       // surface, inspector (not in the interactive mode): a search selected an item
+  noTextEditReset,   // surface: in-place text editing reset
+  noToolChanged,     // surface: another tool; fInt1 the tool, fInt2 its step
+  noToolReset,       // surface: the tool was reset
+  noDragEnded,       // inspector: a drag ended, or a paragraph's data was set
+  noOpenRowEditor,   // inspector: open a row editor; the document's change value
+  noUnused,          // never sent, heard by nobody
+  noPointDragged,    // inspector: a curve or polyline point is being dragged
+  noTextEditStart,   // surface, inspector: in-place text editing started
+  noTextSelected,    // surface, inspector: one text item selected, or a text's data set
+  noTextRange,       // surface: the text selection inside in-place editing changed
+  noSymbolTool       // surface: the symbol tool was chosen
+};
+
+// The rubber-band figure the design surface draws while a tool collects
+// points, from the picked points to the pointer.
+enum class TZORPreviewKind : std::uint8_t {
+  pkNone,             // nothing
+  pkSelectionBand,    // the selection band
+  pkUnused2,          // never set
+  pkLines,            // lines through the picked points (lines, polylines, polygons, Beziers, dimensions, offsets)
+  pkUnused4,          // never set
+  pkRectangle,        // a rectangle (rectangle-like tools, flowchart shapes without a figure of their own)
+  pkCircleRadius,     // a circle around the centre through the pointer
+  pkCircle2P,         // a circle on the diameter from the first point
+  pkCircle3P,         // a circle through two picked points
+  pkArc3P,            // an arc through two picked points
+  pkText,             // text being typed: nothing drawn
+  pkEllipse,          // the radii of an ellipse
+  pkFlowDecision,     // flowchart decision
+  pkFlowDocument,     // flowchart document and multi-document
+  pkFlowTerminator,   // flowchart terminator
+  pkFlowData,         // flowchart data
+  pkLink,             // a straight connector
+  pkPolyLink,         // a polyline connector
+  pkFlowPreparation,  // flowchart preparation
+  pkFlowEllipse,      // flowchart ellipse
+  pkFlowStart,        // flowchart start
+  pkFlowStep,         // flowchart step
+  pkFlowEnd,          // flowchart end
+  pkUnused23,         // never set
+  pkDimRad1,          // nothing: a radial dimension has picked its circle
+  pkDimRad2,          // nothing: a radial dimension (second style) has picked its circle
+  pkDimDia1,          // nothing: a diameter dimension has picked its circle
+  pkDimDia2           // nothing: a diameter dimension (second style) has picked its circle
+};
+
 // ---------------------------------------------------------------- variable data
 
 // ftFieldCount, ftJsonCount and ftCsvCount are set only in the print

@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdint>
 #include <new>
+#include <system_error>
+
+#include <unistd.h>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -39,6 +43,64 @@ void PrepareLargeBuffer([[maybe_unused]] char* aData, [[maybe_unused]] qint64 aS
   ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #endif
 }
+
+QString SystemReason(int aError) { return QString::fromStdString(std::generic_category().message(aError)); }
+
+// What a writer of a whole file writes into: the bytes gather in a buffer of
+// its own and go to the (unbuffered) save file in large blocks, every block
+// written on until it is all out or the system refuses with its reason. The
+// first refusal is kept and fails every later write.
+class TSafeWriteDevice final : public QIODevice {
+public:
+  explicit TSafeWriteDevice(QSaveFile& aFile) : fFile(aFile) { open(QIODevice::WriteOnly); }
+
+  // Writes out what is buffered; false (with Failure) when it cannot.
+  bool Drain()
+  {
+    const bool ok = WriteOut(fBuffer.constData(), fBuffer.size());
+    fBuffer.resize(0);  // the memory stays for the next block
+    return ok;
+  }
+  const QString& Failure() const { return fFailure; }
+  // The bytes the save file took.
+  qint64 Written() const { return fWritten; }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* aData, qint64 aLength) override
+  {
+    if (!fFailure.isEmpty()) return -1;
+    if (fBuffer.size() + aLength < kBlock) {
+      fBuffer.append(aData, static_cast<qsizetype>(aLength));
+      return aLength;
+    }
+    // A large block goes out as it is, uncopied.
+    return Drain() && WriteOut(aData, aLength) ? aLength : -1;
+  }
+
+private:
+  // Writes on until every byte is out or the system refuses, with its reason.
+  bool WriteOut(const char* aData, qint64 aLength)
+  {
+    qint64 done = 0;
+    while (fFailure.isEmpty() && done < aLength) {
+      errno = 0;
+      const qint64 n = fFile.write(aData + done, aLength - done);
+      if (n > 0) {
+        done += n;
+        fWritten += n;
+      } else
+        fFailure = errno != 0 ? SystemReason(errno) : fFile.errorString();
+    }
+    return fFailure.isEmpty();
+  }
+
+  static constexpr qsizetype kBlock = 256 * 1024;
+  QSaveFile& fFile;
+  QByteArray fBuffer;
+  QString fFailure;
+  qint64 fWritten = 0;
+};
 
 }  // namespace
 
@@ -87,17 +149,28 @@ void ReadRegularFile(const QString& aFileName, QByteArray& aBytes)
   }
 }
 
-void WriteFileSafely(const QString& aFileName, const QByteArray& aBytes)
+void WriteFileSafely(const QString& aFileName, const std::function<void(QIODevice&)>& aWrite)
 {
   QSaveFile file(aFileName);
-  const auto fail = [&] {
-    throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(aFileName, file.errorString()));
+  const auto fail = [&aFileName](const QString& aWhy) {
+    throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(aFileName, aWhy));
   };
-  if (!file.open(QIODevice::WriteOnly)) fail();
-  // The save file keeps up to 16 KB in its buffer, and commit() does not
-  // notice when writing that buffer out fails (a full disk): flush it here and
-  // look at the error before the old file is replaced. Without a commit the
-  // temporary file is removed and the old file stays.
-  if (file.write(aBytes) != aBytes.size() || !file.flush() || file.error() != QFileDevice::NoError) fail();
-  if (!file.commit()) fail();
+  // Unbuffered: the save file's own buffer hides a failed write until a
+  // flush, and commit() does not notice when that flush fails.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(file.errorString());
+  TSafeWriteDevice device(file);
+  aWrite(device);
+  if (!device.Drain()) fail(device.Failure());
+  if (!file.flush() || file.error() != QFileDevice::NoError) fail(file.errorString());
+  // A disk may take the bytes and refuse them only when it must store them.
+  if (::fsync(file.handle()) != 0) fail(SystemReason(errno));
+  if (file.size() != device.Written())
+    fail(QStringLiteral("%1 of %2 bytes reached the file").arg(file.size()).arg(device.Written()));
+  // Without a commit the temporary file is removed and the old file stays.
+  if (!file.commit()) fail(file.errorString());
+}
+
+void WriteFileSafely(const QString& aFileName, const QByteArray& aBytes)
+{
+  WriteFileSafely(aFileName, [&aBytes](QIODevice& aFile) { aFile.write(aBytes); });
 }

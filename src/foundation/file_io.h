@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // The whole content of a regular file. Anything else (a folder, a device, a
 // FIFO, a socket) is refused before it is opened, since reading one may block
 // or never end. A file that cannot be opened or read, or that does not fit in
@@ -14,8 +18,15 @@ QByteArray ReadRegularFile(const QString& aFileName);
 // pages. On failure aBytes is empty.
 void ReadRegularFile(const QString& aFileName, QByteArray& aBytes);
 
-// Writes aBytes through a temporary file that replaces aFileName only when
-// every byte has reached the disk. Any failure (a full disk among them) raises
-// EInOutError with a message "Cannot write "<file>": ..." and leaves the old
-// file exactly as it was.
+// Writes a whole file through a temporary file beside aFileName, which
+// replaces it only when every byte has reached the disk. aWrite writes the
+// content into the device it is given; a write that fails there (a full
+// disk, a file-size limit) makes every later write fail too, so a writer
+// that does not look at what its writes answer loses nothing unseen. Then
+// the bytes are flushed, synced and counted, and only then the old file is
+// replaced. Any failure raises EInOutError with a message
+// "Cannot write "<file>": <the system's reason>" and leaves the old file
+// exactly as it was; so does an exception from aWrite, which passes on.
+// Every file the program writes goes this one way.
+void WriteFileSafely(const QString& aFileName, const std::function<void(QIODevice&)>& aWrite);
 void WriteFileSafely(const QString& aFileName, const QByteArray& aBytes);

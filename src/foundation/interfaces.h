@@ -247,9 +247,8 @@ public:
 class IZOObserver {
 public:
   virtual ~IZOObserver() = default;
-  // 0 design surface, 1 property inspector, 2 print preview.
-  virtual std::uint8_t Kind() = 0;
-  virtual void Update(std::uint8_t aCode, const TZOChangeValue& aValue) = 0;
+  virtual TZOObserverKind Kind() = 0;
+  virtual void Update(TZONotice aCode, const TZOChangeValue& aValue) = 0;
   // The document is being destroyed: the view forgets it and must not
   // detach from it any more.
   virtual void DocumentDestroyed() {}

@@ -23,11 +23,11 @@ constexpr double c2 = 3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0;
 constexpr double c4 = 15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0;
 constexpr double c6 = 35.0 * e6 / 3072.0;
 
-// The central meridian of a zone in radians, kept in single precision as the
-// projection has always kept it.
+// The central meridian of a zone in radians. Held in double: in single
+// precision its rounding alone moves eastings by up to 0.74 m.
 double CentralMeridian(std::int32_t aZone)
 {
-  return static_cast<float>((static_cast<double>(aZone) * 6.0 - 183.0) * kDegToRad);
+  return (static_cast<double>(aZone) * 6.0 - 183.0) * kDegToRad;
 }
 
 // Mercator y of a latitude as a fraction of the world height, 0 at the top.

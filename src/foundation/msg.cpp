@@ -124,7 +124,9 @@ int TKVNMsg::Count()
 void TKVNMsg::LoadResources(const QString& aFileName)
 {
   auto table = std::make_shared<TTable>(BuiltInTable());
-  if (!aFileName.isEmpty() && QFileInfo(aFileName).isFile()) {
+  // Only a name that does not exist stands for no file: anything else that
+  // cannot be read as one (a directory, a device) raises.
+  if (!aFileName.isEmpty() && QFileInfo::exists(aFileName)) {
     // Read everything before touching the table: a bad file changes nothing.
     const TZORIniFile ini = TZORIniFile::Load(aFileName);
     for (const QLatin1String section : kReadOrder)

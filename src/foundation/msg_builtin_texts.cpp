@@ -22,6 +22,8 @@ constexpr TKVNBuiltInText kTexts[] = {
     {"errDelDefStyle", "Default style cannot be removed"},
     {"errLocNotFound", "Location not found"},
     {"errGeocoding", "Geocoding error"},
+    {"errPictureSide", "The picture would be %1 x %2 pixels, but a %3 picture can be at most %4 pixels wide and high. Choose a smaller scale."},
+    {"errPicturePixels", "The picture would be %1 x %2 pixels, more than the %3 megapixels an export may have. Choose a smaller scale."},
     {"infLabelName", "My label"},
     {"infDrawingName", "My drawing"},
     {"infNewLayer", "New Layer"},

@@ -11,16 +11,6 @@
 
 namespace {
 
-// The code box of an item with a symbol on a target: the frame of the box
-// (its own top-left corner on the page and the turn) and the module, padding
-// and box lengths in pixels.
-struct TCodeBox {
-  TCodeFrame Frame;
-  float ModuleWidth = 0, ModuleHeight = 0;
-  float PadX = 0, PadY = 0;
-  float Width = 0, Height = 0;  // in the code's own frame
-};
-
 // A grid of modules, row after row; for PDF417 the rows of the symbol with
 // the start, stop and row indicator patterns in their modules.
 struct TModules {
@@ -35,42 +25,18 @@ bool Turned(TZORAngle aAngle) { return aAngle == TZORAngle::ag90 || aAngle == TZ
 
 // The box of aModules at the anchor (pixels of the target), placed by the
 // item's alignments and turn. Module sizes and paddings are millimetres,
-// the same on every target.
-TCodeBox PlaceBox(TKVNBase2DCode& aItem, const TModules& aModules, const QPointF& aAnchor, float aPixelsPerMM)
+// the same on every target, drawn in whole pixels of the canvas's device.
+TModuleBox PlaceBox(TKVNBase2DCode& aItem, const TModules& aModules, const QPointF& aAnchor, float aPixelsPerMM,
+                    const TKVNCanvas& aCanvas)
 {
-  TCodeBox box;
-  box.ModuleWidth = aItem.GetBarWidth() * aPixelsPerMM;
-  box.ModuleHeight = aItem.GetBarHeight() * aPixelsPerMM;
-  box.PadX = aItem.GetPaddingX() * aPixelsPerMM;
-  box.PadY = aItem.GetPaddingY() * aPixelsPerMM;
-  box.Width = static_cast<float>(aModules.Columns) * box.ModuleWidth + 2 * box.PadX;
-  box.Height = static_cast<float>(aModules.Rows) * box.ModuleHeight + 2 * box.PadY;
-  const bool turned = Turned(aItem.Angle());
-  box.Frame = TCodeFrame::Place(aItem.HorzAlign(), aItem.VertAlign(), aItem.Angle(), static_cast<float>(aAnchor.x()),
-                                static_cast<float>(aAnchor.y()), turned ? box.Height : box.Width,
-                                turned ? box.Width : box.Height);
-  return box;
-}
-
-// Calls aFill with the page rectangle of each run of dark modules along a
-// row: one rectangle per bar, so that neighbouring modules join seamlessly.
-template <class Fill>
-void EachDarkRun(const TCodeBox& aBox, const TModules& aModules, Fill aFill)
-{
-  for (std::int32_t r = 0; r < aModules.Rows; ++r) {
-    std::int32_t c = 0;
-    while (c < aModules.Columns) {
-      if (!aModules.Dark(r, c)) {
-        ++c;
-        continue;
-      }
-      const std::int32_t first = c;
-      while (c < aModules.Columns && aModules.Dark(r, c)) ++c;
-      aFill(ToQRect(aBox.Frame.MapRect(aBox.PadX + static_cast<float>(first) * aBox.ModuleWidth,
-                                       aBox.PadY + static_cast<float>(r) * aBox.ModuleHeight,
-                                       static_cast<float>(c - first) * aBox.ModuleWidth, aBox.ModuleHeight)));
-    }
-  }
+  return PlaceModules(aCanvas, aItem.Angle(), aModules.Rows, aModules.Columns, aItem.GetBarWidth() * aPixelsPerMM,
+                      aItem.GetBarHeight() * aPixelsPerMM, aItem.GetPaddingX() * aPixelsPerMM,
+                      aItem.GetPaddingY() * aPixelsPerMM, [&](float aWidth, float aHeight) {
+                        const bool turned = Turned(aItem.Angle());
+                        return TCodeFrame::Place(aItem.HorzAlign(), aItem.VertAlign(), aItem.Angle(),
+                                                 static_cast<float>(aAnchor.x()), static_cast<float>(aAnchor.y()),
+                                                 turned ? aHeight : aWidth, turned ? aWidth : aHeight);
+                      });
 }
 
 // The item's bounds on the screen canvas.
@@ -81,14 +47,15 @@ QRectF ScreenBounds(const TKVNDraw& aDraw, const TKVNBaseItem& aItem)
                 QPointF(BaseToDrawX(aDraw, b.Right) + aDraw.DSX, BaseToDrawY(aDraw, b.Bottom) + aDraw.DSY));
 }
 
-void FillScreenBackground(TKVNDraw& aDraw, TKVNBaseCode& aItem)
+// The item's bounds, and aAlso when given, in its back colour.
+void FillScreenBackground(TKVNDraw& aDraw, TKVNBaseCode& aItem, const QRectF& aAlso = {})
 {
   TKVNPaint& p = aDraw.kP;
   p.ClearPathEffect();
   p.Style = TKVNPaintStyle::psFill;
   p.AntiAlias = true;
   p.Color = aItem.BackColor();
-  aDraw.kC->DrawRect(ScreenBounds(aDraw, aItem), p);
+  aDraw.kC->DrawRect(ScreenBounds(aDraw, aItem).united(aAlso), p);
 }
 
 // The mark of a bound item at its reference point, on the design surface.
@@ -123,15 +90,18 @@ void DrawCode2D(TKVNDraw& aDraw, TKVNBase2DCode& aItem)
     DrawInvalidCross(aDraw, aItem);
     return;
   }
-  if (aItem.Filled()) FillScreenBackground(aDraw, aItem);
+  const TModuleBox box = PlaceBox(aItem, modules, aDraw.ScreenPoint(aItem.GetPoint(1)), aDraw.MMyToPto, *aDraw.kC);
+  // The background covers the box and the symbol, which the pixel grid can
+  // make a little larger than the box.
+  if (aItem.Filled())
+    FillScreenBackground(aDraw, aItem, ToQRect(box.Frame.MapRect(0, 0, box.Width, box.Height)));
   DrawBoundMark(aDraw, aItem);
   TKVNPaint& p = aDraw.kP;
   p.ClearPathEffect();
   p.Style = TKVNPaintStyle::psFill;
   p.AntiAlias = false;
   p.Color = aItem.Color();
-  const TCodeBox box = PlaceBox(aItem, modules, aDraw.ScreenPoint(aItem.GetPoint(1)), aDraw.MMyToPto);
-  EachDarkRun(box, modules, [&](const QRectF& aRect) { aDraw.kC->DrawRect(aRect, p); });
+  EachDarkRun(box, modules.Rows, modules.Columns, modules.Dark, [&](const QRectF& aRect) { aDraw.kC->DrawRect(aRect, p); });
 }
 
 // Printer: the symbol encoded for the label, its box's background and its
@@ -143,14 +113,14 @@ void PrintSymbol(TKVNBaseDraw& drw, TKVNBase2DCode& aItem, QString& aProblem, bo
   if (!aOk || d.pC == nullptr) return;
   aProblem.clear();
   TKVNCanvas& c = *d.pC;
-  const TCodeBox box = PlaceBox(aItem, aModules, d.PrinterPointF(aItem.GetPoint(1)), d.MMyToPto);
+  const TModuleBox box = PlaceBox(aItem, aModules, d.PrinterPointF(aItem.GetPoint(1)), d.MMyToPto, c);
   c.Fill.None = false;
   if (aItem.Filled()) {
     c.Fill.Color = aItem.BackColor();
     c.FillRect(ToQRect(box.Frame.MapRect(0, 0, box.Width, box.Height)), 0, 0, 1);
   }
   c.Fill.Color = aItem.Color();
-  EachDarkRun(box, aModules, [&](const QRectF& aRect) { c.FillRect(aRect, 0, 0, 1); });
+  EachDarkRun(box, aModules.Rows, aModules.Columns, aModules.Dark, [&](const QRectF& aRect) { c.FillRect(aRect, 0, 0, 1); });
 }
 
 }  // namespace

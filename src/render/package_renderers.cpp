@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 using enum TZORPackageStyle;
 
@@ -64,6 +66,35 @@ std::pair<double, double> LegendColumns(const TKVNBasePackage& aDie, const TDieS
   double values = std::max(aWidth(aDie.SizeText(aShape.W)), aWidth(aDie.SizeText(aShape.L)));
   if (aShape.H != 0) values = std::max(values, aWidth(aDie.SizeText(aShape.H)));
   return {names, values};
+}
+
+// The legend fitted into its column of the die's box: its lines (aStep(f)
+// high at the share f of the font size) within the box's height aHeight,
+// its widest name, the gap and its widest value within the column's room
+// aRoom. A long name or a low box makes the legend smaller (aScaleFont
+// applies the share to the target's font) rather than run over the die,
+// past the box or off the label.
+struct TFittedLegend {
+  double Fit = 1;  // share of the font size
+  double Names = 0, Values = 0, Step = 0;
+};
+
+TFittedLegend FitLegend(const TKVNBasePackage& aDie, const TDieShape& aShape, std::size_t aLines, double aHeight,
+                        double aGap, double aRoom, const std::function<double(const QString&)>& aWidth,
+                        const std::function<double(double)>& aStep, const std::function<void(double)>& aScaleFont)
+{
+  TFittedLegend l;
+  std::tie(l.Names, l.Values) = LegendColumns(aDie, aShape, aWidth);
+  const double tall = static_cast<double>(aLines) * aStep(1);
+  if (tall > aHeight && tall > 0) l.Fit = std::min(l.Fit, std::max(aHeight, 0.0) / tall);
+  const double wide = l.Names + l.Values;
+  if (wide + aGap > aRoom && wide > 0) l.Fit = std::min(l.Fit, std::max(aRoom - aGap, 0.0) / wide);
+  if (l.Fit < 1) {
+    aScaleFont(l.Fit);
+    std::tie(l.Names, l.Values) = LegendColumns(aDie, aShape, aWidth);
+  }
+  l.Step = aStep(l.Fit);
+  return l;
 }
 
 bool Solid(TZORPackageStyle aStyle) { return aStyle == poSolidNoDim || aStyle == poSolidDim; }
@@ -130,14 +161,21 @@ void TKVNPackage::Draw(TKVNBaseDraw& drw)
     const auto width = [&](const QString& t) { return static_cast<double>(MeasureText(font, t)); };
     const double x1 = sx(static_cast<double>(lay.Frame.Left) + 2000);
     double x2 = sx(static_cast<double>(lay.Frame.Left + lay.LegendWidth));
-    const auto [names, values] = LegendColumns(*this, shape, width);
-    x2 = std::max(x2, x1 + names + BaseToDrawX(d, 1500) + values);
-    const double step = std::max({static_cast<double>(BaseToDrawY(d, static_cast<std::int64_t>(fAscSizes) + fDesSizes)),
-                                  1.2 * width(QStringLiteral("Hg")), 1.0});
-    const double y0 =
-        sy(static_cast<double>(lay.Frame.Top + num::Round(0.5L * static_cast<long double>(lay.Frame.Height())) +
-                               fAscSizes));
-    for (const TLegendLine& line : LegendLines(*this, shape)) {
+    const double gap = BaseToDrawX(d, 1500);
+    const auto lineStep = [&](double aFit) {
+      return std::max({aFit * BaseToDrawY(d, static_cast<std::int64_t>(fAscSizes) + fDesSizes),
+                       1.2 * width(QStringLiteral("Hg")), 1.0});
+    };
+    const std::vector<TLegendLine> lines = LegendLines(*this, shape);
+    const TFittedLegend fitted = FitLegend(
+        *this, shape, lines.size(), sy(static_cast<double>(lay.Frame.Bottom)) - sy(static_cast<double>(lay.Frame.Top)),
+        gap, x2 - x1, width, lineStep, [&](double aFit) { font.Size = static_cast<float>(font.Size * aFit); });
+    x2 = std::max(x2, x1 + fitted.Names + gap + fitted.Values);
+    const double step = fitted.Step;
+    const double y0 = sy(static_cast<double>(lay.Frame.Top +
+                                             num::Round(0.5L * static_cast<long double>(lay.Frame.Height())))) +
+                      fitted.Fit * BaseToDrawY(d, fAscSizes);
+    for (const TLegendLine& line : lines) {
       const double x = line.Value ? x2 - width(line.Text) : x1;
       c.DrawSimpleText(line.Text, static_cast<float>(x), static_cast<float>(y0 + line.Step * step), font, p);
     }
@@ -350,13 +388,21 @@ void TKVNPackage::Print(TKVNBaseDraw& drw)
     textFill();
     const double x1 = px(static_cast<double>(lay.Frame.Left) + 2000);
     double x2 = px(static_cast<double>(lay.Frame.Left + lay.LegendWidth));
-    const auto [names, values] = LegendColumns(*this, shape, [&](const QString& t) { return measure(t).width(); });
-    x2 = std::max(x2, x1 + names + static_cast<double>(BaseToPrintX(d, 1500)) + values);
-    const double step = std::max({static_cast<double>(BaseToPrintY(d, static_cast<std::int64_t>(fAscSizes) + fDesSizes)),
-                                  measure(QStringLiteral("Hg")).height(), 1.0});
+    const double gap = static_cast<double>(BaseToPrintX(d, 1500));
+    const auto width = [&](const QString& t) { return measure(t).width(); };
+    const auto lineStep = [&](double aFit) {
+      return std::max({aFit * static_cast<double>(BaseToPrintY(d, static_cast<std::int64_t>(fAscSizes) + fDesSizes)),
+                       measure(QStringLiteral("Hg")).height(), 1.0});
+    };
+    const std::vector<TLegendLine> lines = LegendLines(*this, shape);
+    const TFittedLegend fitted = FitLegend(
+        *this, shape, lines.size(), py(static_cast<double>(lay.Frame.Bottom)) - py(static_cast<double>(lay.Frame.Top)),
+        gap, x2 - x1, width, lineStep, [&](double aFit) { c.Font.Size = static_cast<float>(c.Font.Size * aFit); });
+    x2 = std::max(x2, x1 + fitted.Names + gap + fitted.Values);
+    const double step = fitted.Step;
     const double y0 = py(static_cast<double>(lay.Frame.Top) +
                          static_cast<double>(num::Round(0.5L * static_cast<long double>(lay.Frame.Height()))));
-    for (const TLegendLine& line : LegendLines(*this, shape)) {
+    for (const TLegendLine& line : lines) {
       const double y = y0 + line.Step * step;
       c.FillText(QRectF(QPointF(x1, y), QPointF(x2, y + step)), line.Text, false, 1,
                  line.Value ? TKVNTextAlign::taTrailing : TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,100 @@ void DrawDataMark(TKVNDraw& aDraw, float x, float y)
   aDraw.kC->DrawRect(QRectF(QPointF(x - 4, y - 2), QPointF(x + 4, y + 2)), p);
 }
 
+// ---------------------------------------------------------------- device pixel grid
+
+TDeviceGrid::TDeviceGrid(const QTransform& aToDevice, bool aTurned)
+{
+  if (aToDevice.type() == QTransform::TxProject || !aToDevice.isInvertible()) return;
+  const double sx = std::hypot(aToDevice.m11(), aToDevice.m12());  // pixels per canvas unit along x
+  const double sy = std::hypot(aToDevice.m21(), aToDevice.m22());
+  if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
+  // Only a transform that keeps the canvas's axes on the device's axes has
+  // a grid the code can follow.
+  constexpr double kSkew = 1e-9;
+  const bool straight = std::abs(aToDevice.m12()) <= kSkew * sx && std::abs(aToDevice.m21()) <= kSkew * sy;
+  const bool swapped = std::abs(aToDevice.m11()) <= kSkew * sx && std::abs(aToDevice.m22()) <= kSkew * sy;
+  if (!straight && !swapped) return;
+  fActive = true;
+  fPerX = aTurned ? sy : sx;
+  fPerY = aTurned ? sx : sy;
+  fToDevice = aToDevice;
+  fToCanvas = aToDevice.inverted();
+}
+
+TDeviceGrid::TDeviceGrid(const TKVNCanvas& aCanvas, bool aTurned)
+    : TDeviceGrid(aCanvas.Painter().deviceTransform(), aTurned)
+{
+}
+
+float TDeviceGrid::Snap(float aLength, double aPerUnit, bool aAtLeastOne)
+{
+  if (!(aLength > 0)) return aLength;
+  double pixels = std::floor(static_cast<double>(aLength) * aPerUnit + 0.5);
+  if (aAtLeastOne && pixels < 1) pixels = 1;
+  return static_cast<float>(pixels / aPerUnit);
+}
+
+float TDeviceGrid::AlongX(float aLength, bool aAtLeastOne) const
+{
+  return fActive ? Snap(aLength, fPerX, aAtLeastOne) : aLength;
+}
+
+float TDeviceGrid::AlongY(float aLength, bool aAtLeastOne) const
+{
+  return fActive ? Snap(aLength, fPerY, aAtLeastOne) : aLength;
+}
+
+QPointF TDeviceGrid::Corner(const QPointF& aPoint) const
+{
+  if (!fActive) return aPoint;
+  const QPointF d = fToDevice.map(aPoint);
+  return fToCanvas.map(QPointF(std::floor(d.x() + 0.5), std::floor(d.y() + 0.5)));
+}
+
+// ---------------------------------------------------------------- 2D symbols
+
+TModuleBox PlaceModules(const TKVNCanvas& aCanvas, TZORAngle aAngle, std::int32_t aRows, std::int32_t aColumns,
+                        float aModuleWidth, float aModuleHeight, float aPadX, float aPadY,
+                        const std::function<TCodeFrame(float aWidth, float aHeight)>& aPlace)
+{
+  const bool turned = aAngle == TZORAngle::ag90 || aAngle == TZORAngle::ag270;
+  const TDeviceGrid grid(aCanvas, turned);
+  TModuleBox box;
+  box.ModuleWidth = grid.AlongX(aModuleWidth);
+  box.ModuleHeight = grid.AlongY(aModuleHeight);
+  box.PadX = grid.AlongX(aPadX, false);
+  box.PadY = grid.AlongY(aPadY, false);
+  box.Width = static_cast<float>(aColumns) * box.ModuleWidth + 2 * box.PadX;
+  box.Height = static_cast<float>(aRows) * box.ModuleHeight + 2 * box.PadY;
+  box.Frame = aPlace(box.Width, box.Height);
+  const QPointF corner = grid.Corner(QPointF(box.Frame.X, box.Frame.Y));
+  box.Frame.X = static_cast<float>(corner.x());
+  box.Frame.Y = static_cast<float>(corner.y());
+  return box;
+}
+
+void EachDarkRun(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
+                 const std::function<bool(std::int32_t, std::int32_t)>& aDark,
+                 const std::function<void(const QRectF&)>& aFill)
+{
+  for (std::int32_t r = 0; r < aRows; ++r) {
+    std::int32_t c = 0;
+    while (c < aColumns) {
+      if (!aDark(r, c)) {
+        ++c;
+        continue;
+      }
+      const std::int32_t first = c;
+      while (c < aColumns && aDark(r, c)) ++c;
+      const TRectF page = aBox.Frame.MapRect(aBox.PadX + static_cast<float>(first) * aBox.ModuleWidth,
+                                             aBox.PadY + static_cast<float>(r) * aBox.ModuleHeight,
+                                             static_cast<float>(c - first) * aBox.ModuleWidth, aBox.ModuleHeight);
+      aFill(QRectF(QPointF(page.Left, page.Top), QPointF(page.Right, page.Bottom)));
+    }
+  }
+}
+
 // ---------------------------------------------------------------- linear barcodes
 
 namespace {
@@ -241,6 +336,48 @@ std::vector<TDigitText> DigitTexts(TZORBarType aType, const QString& aCode, cons
 // the page).
 float TurnDegrees(TZORAngle aAngle) { return AngleToRadians(aAngle) * 57.29578f; }
 
+// The elements of a bar pattern on a device grid (the code's x axis along
+// its bars' widths): the narrow module and every element a whole number of
+// pixels, a wide element at least one pixel wider than a narrow one.
+struct TBarLayout {
+  float Module = 0;  // narrow element
+  float Factor = 1;  // wide to narrow
+  float Length = 0;  // all elements
+  std::vector<TBarElement> Elements;
+};
+
+TBarLayout LayOutBars(const QByteArray& aPattern, float m, float aFactor, float h, float aGuardExtra,
+                      const TDeviceGrid& aGrid)
+{
+  TBarLayout l;
+  l.Module = aGrid.AlongX(m);
+  float wide = aGrid.AlongX(aFactor * l.Module);
+  if (aFactor > 1 && !(wide > l.Module)) wide = l.Module + aGrid.AlongX(1e-6f);
+  l.Factor = l.Module > 0 ? wide / l.Module : aFactor;
+  const float bars = aGrid.AlongY(h, false), extra = aGrid.AlongY(aGuardExtra, false);
+  for (const char ch : aPattern) {
+    TBarElement e = DecodeElement(ch, l.Module, l.Factor, bars, extra);
+    e.Width = aGrid.AlongX(e.Width, false);  // 1.5 modules of a one-pixel module
+    e.Top = aGrid.AlongY(e.Top, false);
+    e.Bottom = aGrid.AlongY(e.Bottom, false);
+    l.Length += e.Width;
+    l.Elements.push_back(e);
+  }
+  return l;
+}
+
+// The share of a change of length by which the leading edge of a code box
+// moves to keep its alignment: none for a left (or justified) code, half for
+// a centred and all for a right-aligned one.
+float AlignShare(TZORHorzAlign aHorz)
+{
+  switch (aHorz) {
+    case TZORHorzAlign::haCenter: return 0.5f;
+    case TZORHorzAlign::haRight: return 1.0f;
+    default: return 0.0f;
+  }
+}
+
 }  // namespace
 
 void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAlphaColor aColor, std::int32_t W,
@@ -291,11 +428,21 @@ void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAl
 
   const float mm = aDraw.MMyToPto;
   const float m = aBar.GetBarWidth() * mm, h = aBar.GetBarHeight() * mm;
-  const float factor = aBar.GetBarWidthFactor();
   const QByteArray pattern = QByteArray::fromStdString(aBar.GetDrCode());
+  // In the code's own frame from here: the first bar starts at (0, 0).
+  const TDeviceGrid grid(c);
+  const TBarLayout bars =
+      LayOutBars(pattern, m, aBar.GetBarWidthFactor(), h, 0.75f * aBar.GetFontHeight() * mm, grid);
+  const bool turned = angle == TZORAngle::ag90 || angle == TZORAngle::ag270;
+  const float padU = padX * (turned ? py : px), padV = padY * (turned ? px : py);
+  const float gridPadU = grid.AlongX(padU, false), gridPadV = grid.AlongY(padV, false);
+  const float length = bars.Length + 2 * gridPadU;
+  const float shiftU = AlignShare(horz) * (BaseToDrawX(aDraw, turned ? H : W) - length) + gridPadU - padU;
+  const QPointF start = grid.Corner(QPointF(shiftU, gridPadV - padV));
+  c.Translate(static_cast<float>(start.x()), static_cast<float>(start.y()));
+
   float x = 0;
-  for (const char ch : pattern) {
-    const TBarElement e = DecodeElement(ch, m, factor, h, 0.75f * aBar.GetFontHeight() * mm);
+  for (const TBarElement& e : bars.Elements) {
     if (e.Drawn) c.DrawRect(QRectF(QPointF(x, e.Top), QPointF(x + e.Width, e.Bottom)), p);
     x += e.Width;
   }
@@ -308,14 +455,12 @@ void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAl
     TKVNFont font;
     font.Family = aBar.GetFontName();
     font.Size = static_cast<float>(aBar.GetFontHeight() * mm * aRatio);
-    const float baseline = aBar.GetBarHeight() * py + FontMetrics(font).Ascent;
-    const bool turned = angle == TZORAngle::ag90 || angle == TZORAngle::ag270;
-    const float halfLength =
-        static_cast<float>((turned ? H : W) * static_cast<double>(mm) / (2000.0 * static_cast<double>(aDraw.DrawScale)));
+    const float baseline = grid.AlongY(aBar.GetBarHeight() * py, false) + FontMetrics(font).Ascent;
     const QString code = cp1252::Decode(QByteArray::fromStdString(aBar.GetCCode()));
     const auto width = [&font](const QString& t) { return MeasureText(font, t); };
-    const auto whole = [&](float aWidth) { return halfLength - aWidth / 2 - padX * px; };
-    for (const TDigitText& t : DigitTexts(aBar.GetCodeType(), code, pattern, m, factor, m, width, whole))
+    const auto whole = [&](float aWidth) { return length / 2 - aWidth / 2 - gridPadU; };
+    for (const TDigitText& t :
+         DigitTexts(aBar.GetCodeType(), code, pattern, bars.Module, bars.Factor, bars.Module, width, whole))
       c.DrawSimpleText(t.Text, t.X, baseline, font, p);
   }
   c.Restore();
@@ -356,17 +501,36 @@ void PrintBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TA
       oy = Py + padX - shift;
       break;
   }
-  const TPointF origin{ox, oy};
-
   const float mm = aDraw.MMyToPto;
   const float m = aBar.GetBarWidth() * mm, h = aBar.GetBarHeight() * mm;
-  const float factor = aBar.GetBarWidthFactor();
   const QByteArray pattern = QByteArray::fromStdString(aPattern);
+  const bool turned = angle == TZORAngle::ag90 || angle == TZORAngle::ag270;
+  const TDeviceGrid grid(c, turned);
+  const TBarLayout bars =
+      LayOutBars(pattern, m, aBar.GetBarWidthFactor(), h, 0.75f * aBar.GetFontHeight() * mm, grid);
+  // Keep the code's place by its alignment with the rounded lengths, then put
+  // the first bar's corner on a device pixel corner. The shift is in the
+  // code's frame and turns with it.
+  const float gridPadX = grid.AlongX(padX, false), gridPadY = grid.AlongY(padY, false);
+  const float length = bars.Length + 2 * gridPadX;
+  const float du = AlignShare(horz) * (static_cast<float>(BaseToPrintX(aDraw, W)) - length) + gridPadX - padX;
+  const float dv = gridPadY - padY;
+  QPointF turn(du, dv);
+  switch (angle) {
+    case TZORAngle::ag90: turn = QPointF(dv, -du); break;
+    case TZORAngle::ag180: turn = QPointF(-du, -dv); break;
+    case TZORAngle::ag270: turn = QPointF(-dv, du); break;
+    default: break;
+  }
+  const QPointF start = grid.Corner(QPointF(ox, oy) + turn);
+  ox = static_cast<float>(start.x());
+  oy = static_cast<float>(start.y());
+  const TPointF origin{ox, oy};
+
   c.Fill.None = false;
   c.Fill.Color = aColor;
   float x = 0;
-  for (const char ch : pattern) {
-    const TBarElement e = DecodeElement(ch, m, factor, h, 0.75f * aBar.GetFontHeight() * mm);
+  for (const TBarElement& e : bars.Elements) {
     if (e.Drawn) {
       TRectF r{ox + x, oy + e.Top, ox + x + e.Width, oy + e.Bottom};
       TDraw2D::Rotate(r, origin, angle);
@@ -387,12 +551,11 @@ void PrintBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TA
     MeasureTextSize(c, t, size);
     return static_cast<float>(size.width());
   };
-  const float halfLength = static_cast<float>(BaseToPrintX(aDraw, W / 2));
-  const auto whole = [&](float aWidth) { return halfLength - aWidth / 2 - padX; };
+  const auto whole = [&](float aWidth) { return length / 2 - aWidth / 2 - gridPadX; };
   const float y = static_cast<float>(num::Round(aBar.GetBarHeight() * static_cast<long double>(aDraw.Dpiy) / 25.4L));
   const QString code = cp1252::Decode(QByteArray::fromStdString(aCode));
   const QRectF box(0, 0, 50000, 50000);
-  for (const TDigitText& t : DigitTexts(aBar.GetCodeType(), code, pattern, m, factor, 0, width, whole)) {
+  for (const TDigitText& t : DigitTexts(aBar.GetCodeType(), code, pattern, bars.Module, bars.Factor, 0, width, whole)) {
     TPoint point{num::Round32(ox + t.X), num::Round32(oy + y)};
     if (angle == TZORAngle::ag0) {
       c.FillText(box.translated(point.X + zero.x(), point.Y + zero.y()), t.Text, false, 1, TKVNTextAlign::taLeading,

@@ -10,12 +10,15 @@
 
 #include "foundation/enums.h"
 #include "foundation/types.h"
+#include "items/barcode/code_frame.h"
 #include "render/canvas.h"
 
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class IZORBarcode;
@@ -44,10 +47,70 @@ TKVNPath MakeSkPolygonPath(const QPointF* aPoints, int n);
 // band 4 pixels high between grey bands 2 pixels high.
 void DrawDataMark(TKVNDraw& aDraw, float x, float y);
 
+// ---------------------------------------------------------------- device pixel grid
+
+// The pixel grid of a code's target. When the painter maps the canvas onto
+// its device by shifts, scales and quarter turns (every printer, PDF page,
+// picture and the design surface at any zoom), bars and modules become whole
+// device pixels, at least one, with their edges on pixel boundaries: a
+// scanner reads a code whose modules alternate between 1 and 2 pixels
+// badly, and a label printer can only burn whole dots. A module is the
+// nearest whole number of pixels, so a symbol drawn on a coarse grid is a
+// little wider or narrower than its box; it keeps its place by its
+// alignment. Under any other transform lengths and points pass unchanged.
+class TDeviceGrid {
+public:
+  // aToDevice maps canvas units to device pixels. With aTurned the code's own
+  // x axis (along its bars' widths) runs along the canvas's y axis.
+  TDeviceGrid(const QTransform& aToDevice, bool aTurned);
+  // The grid of the canvas's painter as it stands.
+  explicit TDeviceGrid(const TKVNCanvas& aCanvas, bool aTurned = false);
+
+  bool Active() const { return fActive; }
+  // A length along the code's x or y axis rounded to whole device pixels
+  // (halves up), in canvas units; a length above 0 keeps at least one
+  // pixel when aAtLeastOne.
+  float AlongX(float aLength, bool aAtLeastOne = true) const;
+  float AlongY(float aLength, bool aAtLeastOne = true) const;
+  // The canvas point on the device pixel corner nearest to aPoint.
+  QPointF Corner(const QPointF& aPoint) const;
+
+private:
+  static float Snap(float aLength, double aPerUnit, bool aAtLeastOne);
+  bool fActive = false;
+  double fPerX = 1, fPerY = 1;  // device pixels per canvas unit along the code's axes
+  QTransform fToDevice, fToCanvas;
+};
+
+// ---------------------------------------------------------------- 2D symbols
+
+// A grid of modules on a target: the module and padding lengths in canvas
+// units (whole device pixels where the canvas has a grid), the box they make
+// in the code's own frame, and the frame, its corner on a device pixel
+// corner.
+struct TModuleBox {
+  TCodeFrame Frame;
+  float ModuleWidth = 0, ModuleHeight = 0;
+  float PadX = 0, PadY = 0;
+  float Width = 0, Height = 0;  // paddings included
+};
+
+// The box of aRows x aColumns modules of the nominal sizes (canvas units),
+// turned by aAngle; aPlace gives the frame of a box of the width and height
+// (in the code's own frame) it is handed.
+TModuleBox PlaceModules(const TKVNCanvas& aCanvas, TZORAngle aAngle, std::int32_t aRows, std::int32_t aColumns,
+                        float aModuleWidth, float aModuleHeight, float aPadX, float aPadY,
+                        const std::function<TCodeFrame(float aWidth, float aHeight)>& aPlace);
+// Calls aFill with the page rectangle of each run of dark modules along a
+// row: one rectangle per run, so that neighbouring modules join seamlessly.
+void EachDarkRun(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
+                 const std::function<bool(std::int32_t aRow, std::int32_t aColumn)>& aDark,
+                 const std::function<void(const QRectF&)>& aFill);
+
 // ---------------------------------------------------------------- linear barcodes
 
 // Bars and (with ShowNumber) the digits of the item's prepared code and bar
-// pattern on the screen canvas. aAnchor is the item's point 1; W and H the
+// pattern on the screen canvas, on the device pixel grid (TDeviceGrid). aAnchor is the item's point 1; W and H the
 // width and height of its bounds (micrometres); aRatio its font ratio.
 void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAlphaColor aColor, std::int32_t W,
                  std::int32_t H, double aRatio);

@@ -90,6 +90,11 @@ bool PathMarker(TKVNPath& aPath, TZORDrawConf& c, bool aOpen)
   return true;
 }
 
+// An arc whose points lie on one line, or so nearly that its circle would
+// leave the drawing range, has no circle: like the arcs of items that are
+// not fitted, it joins its ends straight.
+bool Fitted(const TKVNSymArc& a) { return a.BaseRadio() > 0; }
+
 // The Bezier chain: point 1, then a cubic segment per three further points.
 void AddBezier(TKVNPath& aPath, TKVNSymBezier& e, const TKVNDraw& d, bool aMove)
 {
@@ -177,14 +182,7 @@ private:
       }
       case K::syLine: {
         auto& l = static_cast<TKVNSymLine&>(e);
-        const QPointF a = Pt(l, 1, d), b = Pt(l, 2, d);
-        if (conf().fPath) {
-          JoinPath(fPath, conf(), a, false);
-          fPath.LineTo(b.x(), b.y());
-          return;
-        }
-        Outline(true);
-        c.DrawLine(a.x(), a.y(), b.x(), b.y(), p);
+        Segment(Pt(l, 1, d), Pt(l, 2, d));
         return;
       }
       case K::syCircle: {
@@ -228,6 +226,10 @@ private:
       }
       case K::syArc: {
         auto& a = static_cast<TKVNSymArc&>(e);
+        if (!Fitted(a)) {
+          Segment(Pt(a, 1, d), Pt(a, 3, d));
+          return;
+        }
         const QRectF oval(QPointF(s.DrawX(a.BaseCX() - a.BaseRadio(), d), s.DrawY(a.BaseCY() - a.BaseRadio(), d)),
                           QPointF(s.DrawX(a.BaseCX() + a.BaseRadio(), d), s.DrawY(a.BaseCY() + a.BaseRadio(), d)));
         const float start = static_cast<float>(a.StartAngle()), sweep = static_cast<float>(a.SweepAngle());
@@ -272,6 +274,19 @@ private:
       case K::syText: Text(static_cast<TKVNSymText&>(e)); return;
       default: return;
     }
+  }
+
+  // A line, or the segment of an arc not fitted: it joins an open path,
+  // else it is stroked.
+  void Segment(const QPointF& a, const QPointF& b)
+  {
+    if (conf().fPath) {
+      JoinPath(fPath, conf(), a, false);
+      fPath.LineTo(b.x(), b.y());
+      return;
+    }
+    Outline(true);
+    c.DrawLine(a.x(), a.y(), b.x(), b.y(), p);
   }
 
   void Text(TKVNSymText& t)
@@ -358,6 +373,13 @@ private:
     c.Fill.None = false;
   }
 
+  void PrintSegment(const QPointF& a, const QPointF& b)
+  {
+    Stroke(true, Cap(), TKVNJoin::jnMiter);
+    c.DrawLine(a, b, 1);
+    Solid();
+  }
+
   void Element(TKVNBaseSym& e)
   {
     if (ApplyStyle(conf(), e)) return;
@@ -385,9 +407,7 @@ private:
           fPath.LineTo(b.x(), b.y());
           return;
         }
-        Stroke(true, Cap(), TKVNJoin::jnMiter);
-        c.DrawLine(a, b, 1);
-        Solid();
+        PrintSegment(a, b);
         return;
       }
       case K::syCircle:
@@ -446,6 +466,10 @@ private:
       }
       case K::syArc: {
         auto& a = static_cast<TKVNSymArc&>(e);
+        if (!Fitted(a)) {
+          PrintSegment(Pt(a, 1, d), Pt(a, 3, d));
+          return;
+        }
         const QRectF oval = Box(Pt(a, 4, d), Pt(a, 5, d));
         Stroke(true, Cap(), TKVNJoin::jnMiter);
         c.DrawArc(oval.center(), QPointF(oval.width() / 2, oval.height() / 2), static_cast<float>(a.StartAngle()),

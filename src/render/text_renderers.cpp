@@ -798,27 +798,6 @@ float RunTop(TZORVertAlign aVert, float aBoxHeight, float aHeight, float aPadY)
   return aPadY;
 }
 
-// Calls aFill with each run of dark modules along a row, in page pixels.
-template <class Dark, class Fill>
-void EachModuleRun(const TCodeFrame& aFrame, std::int32_t aRows, std::int32_t aCols, float aPadX, float aPadY,
-                   float aModuleWidth, float aModuleHeight, Dark aDark, Fill aFill)
-{
-  for (std::int32_t r = 0; r < aRows; ++r) {
-    std::int32_t c = 0;
-    while (c < aCols) {
-      if (!aDark(r, c)) {
-        ++c;
-        continue;
-      }
-      const std::int32_t first = c;
-      while (c < aCols && aDark(r, c)) ++c;
-      aFill(FrameRect(aFrame, aPadX + static_cast<float>(first) * aModuleWidth,
-                      aPadY + static_cast<float>(r) * aModuleHeight, static_cast<float>(c - first) * aModuleWidth,
-                      aModuleHeight));
-    }
-  }
-}
-
 }  // namespace
 
 void TKVNPolyText::Draw(TKVNBaseDraw& drw)
@@ -873,16 +852,19 @@ void TKVNPolyText::Draw(TKVNBaseDraw& drw)
     case TZORPolyType::poQR:
     case TZORPolyType::poDataMatrix: {
       if (!fIsValid) break;
-      const TCodeFrame frame = PolyFrame(*this, anchor, static_cast<float>(Turned(fAngle) ? box.height() : box.width()),
-                                         static_cast<float>(Turned(fAngle) ? box.width() : box.height()));
+      // Placed by the item's box; the modules in whole device pixels.
+      const TModuleBox modules = PlaceModules(
+          c, fAngle, fRows, fCols, GetBarWidth() * d.MMyToPto, GetBarHeight() * d.MMyToPto,
+          GetPaddingX() * d.MMyToPto, GetPaddingY() * d.MMyToPto, [&](float, float) {
+            return PolyFrame(*this, anchor, static_cast<float>(Turned(fAngle) ? box.height() : box.width()),
+                             static_cast<float>(Turned(fAngle) ? box.width() : box.height()));
+          });
       p.ClearPathEffect();
       p.Style = TKVNPaintStyle::psFill;
       p.AntiAlias = false;
       p.Color = fColor;
-      EachModuleRun(frame, fRows, fCols, GetPaddingX() * d.MMyToPto, GetPaddingY() * d.MMyToPto,
-                    GetBarWidth() * d.MMyToPto, GetBarHeight() * d.MMyToPto,
-                    [this](std::int32_t r, std::int32_t col) { return ModuleDark(r, col); },
-                    [&](const QRectF& aRect) { c.DrawRect(aRect, p); });
+      EachDarkRun(modules, fRows, fCols, [this](std::int32_t r, std::int32_t col) { return ModuleDark(r, col); },
+                  [&](const QRectF& aRect) { c.DrawRect(aRect, p); });
       break;
     }
   }
@@ -991,16 +973,14 @@ void TKVNPolyText::Print(TKVNBaseDraw& drw)
         dark = [&dm](std::int32_t r, std::int32_t col) { return dm.Dark(r, col); };
       }
       fPrintProblem.clear();
-      const float bw = GetBarWidth() * d.MMyToPto;
-      const float bh = GetBarHeight() * d.MMyToPto;
-      const float width = static_cast<float>(cols) * bw + 2 * px;
-      const float height = static_cast<float>(rows) * bh + 2 * py;
-      const TCodeFrame frame = PolyFrame(*this, anchor, width, height);
-      PrintTextBox(d, FrameRect(frame, 0, 0, width, height), radius, radius, fFill, fBackColor, fColor,
-                   GetPenWidth());
+      const TModuleBox modules =
+          PlaceModules(c, fAngle, rows, cols, GetBarWidth() * d.MMyToPto, GetBarHeight() * d.MMyToPto, px, py,
+                       [&](float aWidth, float aHeight) { return PolyFrame(*this, anchor, aWidth, aHeight); });
+      PrintTextBox(d, FrameRect(modules.Frame, 0, 0, modules.Width, modules.Height), radius, radius, fFill,
+                   fBackColor, fColor, GetPenWidth());
       c.Fill.None = false;
       c.Fill.Color = fColor;
-      EachModuleRun(frame, rows, cols, px, py, bw, bh, dark, [&](const QRectF& aRect) { c.FillRect(aRect, 0, 0, 1); });
+      EachDarkRun(modules, rows, cols, dark, [&](const QRectF& aRect) { c.FillRect(aRect, 0, 0, 1); });
       break;
     }
   }

@@ -3,8 +3,9 @@
 // change its width in the inspector, undo and redo, save it as JSON, open it
 // again and print it into a PDF file. Each step is checked in the document,
 // in the saved file and in the PDF (pdfinfo, pdftoppm). Also the sample list
-// with present and missing files, the side-align message and the controls
-// that are not part of the program yet.
+// with present and missing files, the side-align message, the controls that
+// are not part of the program yet, every creation tool reached through the
+// menu bar, the shortcuts, and the questions before unsaved work goes.
 
 #include "app/app_data.h"
 #include "app/inspector.h"
@@ -27,14 +28,24 @@
 #include <QFontMetrics>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 using J = TJSONUtils;
 
@@ -45,14 +56,47 @@ class TTestWindow : public TFMainFMX {
 public:
   QString OpenFile, SaveFile, PdfFile;
   QStringList Messages;
+  // What the question about unsaved work is answered, and how often it and
+  // the file dialogs were asked.
+  int Answer = QMessageBox::Cancel;
+  int AskedToSave = 0, AskedOpen = 0, AskedSave = 0;
+  // Shows the real file dialog for Print to PDF.
+  bool RealPdfDialog = false;
 
 protected:
-  QString AskOpenFile() override { return OpenFile; }
-  QString AskSaveFile() override { return SaveFile; }
-  QString AskPdfFile() override { return PdfFile; }
+  QString AskOpenFile() override
+  {
+    ++AskedOpen;
+    return OpenFile;
+  }
+  QString AskSaveFile() override
+  {
+    ++AskedSave;
+    return SaveFile;
+  }
+  QString AskPdfFile() override { return RealPdfDialog ? TFMainFMX::AskPdfFile() : PdfFile; }
   QString AskPrinter(const QStringList&) override { return {}; }
   void ShowMessage(const QString& aText) override { Messages << aText; }
+  int AskSaveChanges() override
+  {
+    ++AskedToSave;
+    return Answer;
+  }
 };
+
+// Every action the menu bar reaches, through its submenus.
+QList<QAction*> MenuActions(const QMenuBar& aBar)
+{
+  QList<QAction*> all;
+  std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& aActions) {
+    for (QAction* a : aActions) {
+      all << a;
+      if (a->menu()) walk(a->menu()->actions());
+    }
+  };
+  walk(aBar.actions());
+  return all;
+}
 
 // Runs the window on a data folder of the test's own.
 class MainWindowTest : public ::testing::Test {
@@ -94,7 +138,8 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   TKorvaneFMX& doc = w.Label();
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Korvane FMX 3.2 LABEL EDITOR"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled[*] - Korvane FMX 3.2 LABEL EDITOR"));
+  EXPECT_FALSE(w.isWindowModified());
   EXPECT_FLOAT_EQ(doc.Measure()->Width(), 120.0f);
 
   // The rectangle tool, then two corners on the surface.
@@ -140,8 +185,12 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
 
   // Saved as JSON: the file holds the rectangle at its new width.
   w.SaveFile = TempPath(QStringLiteral("drawn.json"));
+  EXPECT_TRUE(w.isWindowModified());
   QTest::mouseClick(w.Button(QStringLiteral("ButSave")), Qt::LeftButton);
   EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(w.windowFilePath(), w.SaveFile);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("drawn.json[*] - Korvane FMX 3.2 LABEL EDITOR"));
+  EXPECT_FALSE(w.isWindowModified());
   QFile saved(w.SaveFile);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const TJSONValue json = J::Parse(saved.readAll());
@@ -169,6 +218,9 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   w.PdfFile = TempPath(QStringLiteral("drawn.pdf"));
   QTest::mouseClick(w.Button(QStringLiteral("ButPrintPdf")), Qt::LeftButton);
   EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  // The status bar says where the PDF went.
+  EXPECT_TRUE(w.statusBar()->currentMessage().contains(QDir::toNativeSeparators(w.PdfFile)))
+      << w.statusBar()->currentMessage().toStdString();
   const auto size = PdfPageSize(w.PdfFile);
   ASSERT_TRUE(size);
   EXPECT_NEAR(size->width(), 120 * 72 / 25.4, 1.0);
@@ -194,20 +246,24 @@ TEST_F(MainWindowTest, SamplesLoadWhenPresentAndAMissingOneIsReported)
     sample.SaveToFile(dataDir + QStringLiteral("/Files/food.eti"), TZORExt::lfBin);
   }
   TTestWindow w;
-  // The first sample is missing: reported, nothing described.
-  EXPECT_TRUE(w.Description()->toPlainText().isEmpty());
+  // The first sample is missing: described all the same, and reported.
+  EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[0].Description);
   EXPECT_TRUE(w.statusBar()->currentMessage().contains(QStringLiteral("wines.eti")));
   EXPECT_EQ(w.Label().ItemsCount(), 0);
 
   w.Samples()->setCurrentRow(1);
   EXPECT_EQ(w.Label().ItemsCount(), 1);
   EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[1].Description);
+  EXPECT_TRUE(w.windowFilePath().endsWith(QStringLiteral("/Files/food.eti")));
+  EXPECT_FALSE(w.isWindowModified());
 
-  // Another missing one: the document and the description stay.
+  // Another missing one: the document stays, the description is the
+  // chosen entry's.
   w.Samples()->setCurrentRow(2);
   EXPECT_EQ(w.Label().ItemsCount(), 1);
-  EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[1].Description);
+  EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[2].Description);
   EXPECT_TRUE(w.statusBar()->currentMessage().contains(QStringLiteral("construct.eti")));
+  EXPECT_EQ(w.AskedToSave, 0);
 }
 
 TEST_F(MainWindowTest, WinesDatasetAndTheDocumentSettings)
@@ -247,12 +303,12 @@ TEST_F(MainWindowTest, WinesRecordsComeFromTheDataFolder)
 TEST_F(MainWindowTest, CommandsNotBuiltAreDisabledAndSideAlignNeedsTheAlignLines)
 {
   TTestWindow w;
-  for (const char* name :
-       {"ButPreview", "ButProp", "ButLayers", "ButSymbol", "ButImage", "ButBarcode", "ButBarcode2D", "ButPolytext"}) {
+  for (const char* name : {"ButPreview", "ButProp", "ButLayers", "ButSymbol", "ButImage", "ButPolytext"}) {
     QToolButton* b = w.Button(QString::fromLatin1(name));
     ASSERT_NE(b, nullptr) << name;
     EXPECT_FALSE(b->isEnabled()) << name;
   }
+  for (const char* name : {"ButBarcode", "ButBarcode2D"}) EXPECT_TRUE(w.Button(QString::fromLatin1(name))->isEnabled());
   TKVNBaseItem* a = w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
   w.Label().SetSelection(a, TZORItemState::isSelected);
   w.Editor()->Rulers().SetShowAlign(false);
@@ -278,4 +334,324 @@ TEST_F(MainWindowTest, ArrangeCaptionsAreShownWhole)
   }
   EXPECT_EQ(w.Button(QStringLiteral("butBottomSide"))->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
             QStringLiteral("Bottom Side to Align"));
+}
+
+// Every creation tool the surface supports is chosen through the menu bar
+// and makes its item from clicks on the label, as a user would: the codes
+// of the toolbar (enabled now that they are built) and the shapes only the
+// Insert menu offers.
+TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
+{
+  using T = TZORItemType;
+  struct TCase {
+    const char* Command;
+    std::vector<QPoint> Clicks;  // millimetres on the label
+    bool Finish;                 // a right click ends a list of points
+    T Type;
+    // What is on the label first: a circle to measure, lines to measure
+    // the angle between, shapes to connect.
+    std::function<void(TKorvaneFMX&)> Setup = nullptr;
+  };
+  const auto circle = [](TKorvaneFMX& d) { d.AddBaseCircle(60000, 45000, 20000); };
+  const auto lines = [](TKorvaneFMX& d) {
+    d.AddBaseLine(10000, 80000, 50000, 80000);
+    d.AddBaseLine(10000, 80000, 40000, 50000);
+  };
+  const auto shapes = [](TKorvaneFMX& d) {
+    d.AddBaseFlow(10000, 10000, 30000, 20000, TZORFlowType::ftProcess);
+    d.AddBaseFlow(70000, 10000, 30000, 20000, TZORFlowType::ftProcess);
+  };
+  const QPoint a(20, 20), b(60, 50), c(40, 70);
+  const std::vector<TCase> cases = {
+      {"ButBarcode", {a}, false, T::itBarcode},
+      {"MenuDatamatrix", {a}, false, T::itDataMatrix},
+      {"MenuPDF417", {a}, false, T::itPDF417},
+      {"MenuQR", {a}, false, T::itQRCode},
+      {"MenuPoint", {a}, false, T::itPoint},
+      {"MenuArrowLine", {a, b}, false, T::itArrowLine},
+      {"MenuPolyline", {a, b, c}, true, T::itPolyLine},
+      {"MenuPolygon", {a, b, c}, true, T::itPolygon},
+      {"MenuBezier", {a, b, c}, true, T::itBezier},
+      {"MenuArc", {a, b, c}, false, T::itArc},
+      {"MenuEllipse", {QPoint(60, 45), QPoint(90, 45), QPoint(60, 25)}, false, T::itEllipse},
+      {"MenuCircle2P", {a, b}, false, T::itCircle},
+      {"MenuCircle3P", {a, b, c}, false, T::itCircle},
+      {"MenuSectorPR", {b, a}, false, T::itSector},
+      {"MenuSector2P", {a, b}, false, T::itSector},
+      {"MenuSector3P", {a, b, c}, false, T::itSector},
+      {"MenuDim", {a, b, c}, false, T::itDim},
+      {"MenuDimRad1", {QPoint(80, 45)}, false, T::itDim, circle},
+      {"MenuDimDia1", {QPoint(80, 45)}, false, T::itDim, circle},
+      {"MenuDimAng", {QPoint(30, 80), QPoint(25, 65), QPoint(45, 70)}, false, T::itDim, lines},
+      {"MenuLink0", {QPoint(40, 20), QPoint(70, 20)}, false, T::itLink, shapes},
+      {"MenuLink6", {QPoint(40, 20), QPoint(55, 50), QPoint(70, 20)}, false, T::itLink, shapes},
+      {"MenuFlow1", {a, b}, false, T::itFlow},
+      {"ButBoxSizes", {a, b}, false, T::itPackage},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Command);
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TKorvaneFMX& doc = w.Label();
+    if (k.Setup) k.Setup(doc);
+    const int before = doc.ItemsCount();
+
+    QAction* command = w.Command(QString::fromLatin1(k.Command));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    EXPECT_TRUE(MenuActions(*w.menuBar()).contains(command));
+    command->trigger();
+    TKVNBackEditor* canvas = w.Editor()->BackEditor();
+    QPoint last;
+    for (const QPoint& mm : k.Clicks) {
+      ClickAt(*w.Editor(), mm.x() * 1000, mm.y() * 1000);
+      last = QPoint(canvas->BaseToScreenX(mm.x() * 1000), canvas->BaseToScreenY(mm.y() * 1000));
+    }
+    if (k.Finish) QTest::mouseClick(canvas, Qt::RightButton, {}, last);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(doc.ItemsCount(), before + 1);
+    EXPECT_EQ(doc.GetItem(doc.ItemsCount())->ItemType(), k.Type);
+  }
+}
+
+// The 2D codes are also in the pop-up of their toolbar button, the same
+// commands the Insert menu holds.
+TEST_F(MainWindowTest, TheCodesPopUpHoldsTheInsertMenusCommands)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto* popup = w.findChild<QMenu*>(QStringLiteral("PopupBarcode2D"));
+  ASSERT_NE(popup, nullptr);
+  QTest::mouseClick(w.Button(QStringLiteral("ButBarcode2D")), Qt::LeftButton);
+  EXPECT_TRUE(popup->isVisible());
+  popup->hide();
+  QStringList names;
+  for (QAction* a : popup->actions()) names << a->objectName();
+  EXPECT_EQ(names, QStringList({"MenuDatamatrix", "MenuPDF417", "MenuQR"}));
+  popup->actions()[2]->trigger();
+  EXPECT_EQ(w.Label().Action(), TZOREdAction::eaQRCode);
+}
+
+// At the default size the toolbar cannot show every button: each command of
+// the toolbar and of the arrange bar is in the menu bar too, and every
+// shortcut belongs to one action only (two would make Qt drop the key as
+// ambiguous). The standard keys reach their commands.
+TEST_F(MainWindowTest, EveryCommandIsInTheMenuBarWithItsStandardShortcut)
+{
+  TTestWindow w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(w.size(), QSize(1024, 740));
+  const QList<QAction*> inMenus = MenuActions(*w.menuBar());
+  QStringList titles;
+  for (QAction* a : w.menuBar()->actions()) titles << a->text().remove(QLatin1Char('&'));
+  EXPECT_EQ(titles, QStringList({"File", "Edit", "Insert", "Arrange", "View"}));
+  for (const char* bar : {"TopBar", "RightBar"}) {
+    for (QToolButton* b : w.findChild<QWidget*>(QString::fromLatin1(bar))->findChildren<QToolButton*>()) {
+      QAction* act = b->defaultAction();
+      if (!act) continue;  // the toolbar's own overflow button
+      // The pop-up buttons are reached through their menus.
+      const QString popup = act->objectName() == QStringLiteral("ButBarcode2D") ? QStringLiteral("PopupBarcode2D")
+                            : act->objectName() == QStringLiteral("ButAligns")  ? QStringLiteral("PopupAlign")
+                                                                                  : QString();
+      if (!popup.isEmpty())
+        EXPECT_TRUE(inMenus.contains(w.findChild<QMenu*>(popup)->menuAction())) << popup.toStdString();
+      else
+        EXPECT_TRUE(inMenus.contains(act)) << act->objectName().toStdString();
+    }
+  }
+
+  std::map<QString, QString> owner;
+  for (QAction* a : w.findChildren<QAction*>())
+    for (const QKeySequence& k : a->shortcuts()) {
+      const auto [it, fresh] = owner.emplace(k.toString(), a->objectName());
+      EXPECT_TRUE(fresh) << k.toString().toStdString() << " is held by " << it->second.toStdString() << " and "
+                         << a->objectName().toStdString();
+    }
+  for (const auto& [key, name] : std::vector<std::pair<QKeySequence::StandardKey, const char*>>{
+           {QKeySequence::New, "ButClear"}, {QKeySequence::Open, "ButOpen"}, {QKeySequence::Save, "ButSave"},
+           {QKeySequence::Quit, "ActQuit"}, {QKeySequence::Undo, "ButUndo"}, {QKeySequence::Redo, "ButRedo"},
+           {QKeySequence::ZoomIn, "ActZoomIn"}, {QKeySequence::ZoomOut, "ActZoomOut"}}) {
+    QAction* act = w.Command(QString::fromLatin1(name));
+    ASSERT_NE(act, nullptr) << name;
+    for (const QKeySequence& k : QKeySequence::keyBindings(key)) EXPECT_TRUE(act->shortcuts().contains(k)) << name;
+    EXPECT_FALSE(act->shortcuts().isEmpty()) << name;
+    EXPECT_TRUE(inMenus.contains(act)) << name;
+  }
+
+  // The keys themselves, sent to the window.
+  QTest::keySequence(&w, QKeySequence(QKeySequence::Open));
+  EXPECT_EQ(w.AskedOpen, 1);
+  QTest::keySequence(&w, QKeySequence(QKeySequence::Save));
+  EXPECT_EQ(w.AskedSave, 1);
+  const float scale = w.Editor()->ZScale();
+  QTest::keySequence(&w, QKeySequence(QKeySequence::ZoomIn));
+  EXPECT_GT(w.Editor()->ZScale(), scale);
+  QTest::keySequence(&w, QKeySequence(QKeySequence::ZoomOut));
+  EXPECT_FLOAT_EQ(w.Editor()->ZScale(), scale);
+  w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
+  w.Answer = QMessageBox::Discard;
+  QTest::keySequence(&w, QKeySequence(QKeySequence::New));
+  EXPECT_EQ(w.Label().ItemsCount(), 0);
+  QTest::keySequence(&w, w.Command(QStringLiteral("ActQuit"))->shortcut());
+  EXPECT_FALSE(w.isVisible());
+}
+
+// Closing, opening, choosing a sample or clearing with unsaved changes asks
+// first: Cancel keeps the window and the document, Discard lets them go,
+// Save writes the document and then goes on (a cancelled save goes nowhere).
+TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
+{
+  const QString other = TempPath(QStringLiteral("unsaved/other.json"));
+  QDir().mkpath(QFileInfo(other).absolutePath());
+  {
+    TKorvaneFMX one;
+    one.AddBaseLine(1000, 1000, 30000, 1000);
+    one.SaveToFile(other, TZORExt::lfJSON);
+    one.SaveToFile(dataDir + QStringLiteral("/Files/food.eti"), TZORExt::lfBin);
+  }
+  struct TWay {
+    const char* Name;
+    std::function<void(TTestWindow&)> Drop;
+    std::function<bool(TTestWindow&)> Dropped;
+  };
+  const std::vector<TWay> ways = {
+      {"close", [](TTestWindow& w) { w.close(); }, [](TTestWindow& w) { return !w.isVisible(); }},
+      {"open",
+       [&](TTestWindow& w) {
+         w.OpenFile = other;
+         QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+       },
+       [&](TTestWindow& w) { return w.windowFilePath() == other; }},
+      {"sample", [](TTestWindow& w) { w.Samples()->setCurrentRow(1); },
+       [](TTestWindow& w) { return w.windowFilePath().endsWith(QStringLiteral("food.eti")); }},
+      {"clear", [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); },
+       [](TTestWindow& w) { return w.Label().ItemsCount() == 0; }},
+  };
+  for (const TWay& way : ways) {
+    for (const int answer : {int(QMessageBox::Cancel), int(QMessageBox::Discard), int(QMessageBox::Save)}) {
+      SCOPED_TRACE(std::string(way.Name) + " answered " + std::to_string(answer));
+      TTestWindow w;
+      w.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      // A rectangle drawn on the surface.
+      QTest::mouseClick(w.Button(QStringLiteral("ButRectangle")), Qt::LeftButton);
+      ClickAt(*w.Editor(), 20000, 20000);
+      ClickAt(*w.Editor(), 60000, 50000);
+      ASSERT_EQ(w.Label().ItemsCount(), 1);
+      ASSERT_TRUE(w.IsDocumentModified());
+      EXPECT_TRUE(w.isWindowModified());
+      w.Answer = answer;
+      w.SaveFile = TempPath(QStringLiteral("unsaved/saved.eti"));
+      QFile::remove(w.SaveFile);
+      way.Drop(w);
+      EXPECT_EQ(w.AskedToSave, 1);
+      if (answer == QMessageBox::Cancel) {
+        EXPECT_FALSE(way.Dropped(w));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.Label().ItemsCount(), 1);
+        EXPECT_EQ(w.Samples()->currentRow(), 0);
+        EXPECT_EQ(w.AskedOpen, 0);
+      } else {
+        EXPECT_TRUE(way.Dropped(w));
+      }
+      EXPECT_EQ(QFileInfo::exists(w.SaveFile), answer == QMessageBox::Save);
+    }
+  }
+
+  // A save the user cancels keeps the document; an item edit after a save
+  // counts as unsaved work again, and an unmodified document goes unasked.
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKVNBaseItem* item = w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
+  w.Answer = QMessageBox::Save;
+  w.SaveFile.clear();
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  w.SaveFile = TempPath(QStringLiteral("unsaved/again.eti"));
+  ASSERT_TRUE(w.SaveDocument());
+  EXPECT_FALSE(w.IsDocumentModified());
+  // The rectangle dragged by its left side on the surface.
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const QPoint from(canvas->BaseToScreenX(10000), canvas->BaseToScreenY(12500));
+  const QPoint to = from + QPoint(40, 30);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
+  ASSERT_EQ(w.Label().SelectionCount(), 1);
+  EXPECT_FALSE(w.IsDocumentModified()) << "a selection is no change";
+  QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(canvas, from + (to - from) * i / 4);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+  ASSERT_NE(item->GetPoint(1).bX, 10000);
+  EXPECT_TRUE(w.IsDocumentModified());
+  ASSERT_TRUE(w.SaveDocument());
+  // A paste leaves the document's own Modified flag clear; the new item is
+  // unsaved work all the same.
+  w.Label().CopySelection();
+  w.Label().PasteSelection();
+  ASSERT_EQ(w.Label().ItemsCount(), 2);
+  EXPECT_TRUE(w.IsDocumentModified());
+  ASSERT_TRUE(w.SaveDocument());
+  const int asked = w.AskedToSave;
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(w.AskedToSave, asked);
+}
+
+// Items stay on the surface while a file dialog is open over the window:
+// what the window shows (its backing store, as the platform grabs it) after
+// a repaint with the real Print to PDF dialog showing.
+TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
+{
+  TTestWindow w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  TKorvaneFMX& doc = w.Label();
+  doc.AddBaseRectangle(20000, 20000, 40000, 30000);
+  doc.AddBaseLine(10000, 80000, 110000, 80000);
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const auto shown = [&] {
+    canvas->update();
+    QTest::qWait(50);
+    return w.screen()->grabWindow(w.winId()).toImage();
+  };
+  const auto inkOf = [&](const QImage& aImage) {
+    // The line across the label and the rectangle's left side, in the
+    // window's pixels.
+    const auto at = [&](std::int64_t x, std::int64_t y) {
+      return canvas->mapTo(&w, QPoint(canvas->BaseToScreenX(x), canvas->BaseToScreenY(y)));
+    };
+    int ink = 0;
+    const QPoint l = at(20000, 80000), r = at(100000, 80000);
+    for (int x = l.x(); x < r.x(); ++x)
+      ink += IsInk(aImage.pixel(x, l.y()), 160) || IsInk(aImage.pixel(x, l.y() + 1), 160) ? 1 : 0;
+    const QPoint t = at(20000, 25000), b = at(20000, 45000);
+    for (int y = t.y(); y < b.y(); ++y)
+      ink += IsInk(aImage.pixel(t.x(), y), 160) || IsInk(aImage.pixel(t.x() + 1, y), 160) ? 1 : 0;
+    return ink;
+  };
+  const int expected = inkOf(shown());
+  ASSERT_GT(expected, 100);
+
+  QImage during;
+  bool dialogSeen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    poll.stop();
+    dialogSeen = true;
+    during = shown();
+    dialog->reject();
+  });
+  poll.start(20);
+  w.RealPdfDialog = true;
+  w.PrintToPdf();
+  ASSERT_TRUE(dialogSeen);
+  EXPECT_EQ(inkOf(during), expected);
+  EXPECT_EQ(inkOf(shown()), expected);
 }

@@ -5,6 +5,7 @@
 // codes. The worker runs on a private copy: the test edits the live document
 // while it exports.
 
+#include "component/gif_writer.h"
 #include "component/korvane.h"
 #include "component/page_export.h"
 #include "component/page_painter.h"
@@ -16,6 +17,7 @@
 #include "foundation/errors.h"
 #include "render/support/render_test_support.h"
 #include "support/external_tool.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <random>
+#include <system_error>
 
 namespace {
 
@@ -267,6 +272,41 @@ TEST(Export, PicturesReadBackWithTheirSizeFormatAndInk)
   }
 }
 
+// A page exported as a 96-dpi PNG: every EAN-13 of the page has whole-pixel
+// modules, so zxing-cpp reads each from its cell and zbar (a second decoder,
+// stricter about uneven module widths) reads all 24 from the whole page.
+TEST(Export, PngAt96DpiHasEveryEan13Readable)
+{
+  REQUIRE_DECODER();
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  TKVNExportOptions o = Options(TZORExport::exPNG, QStringLiteral("page96.png"));
+  o.Scale = 1;
+  const TOutcome out = Export(doc, o);
+  ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+  const QImage image(o.FileName);
+  ASSERT_EQ(image.size(), QSize(794, 1123));  // A4 at 96 dpi
+  const double px = 96 / 25.4;
+  QStringList expected;
+  for (int k = 0; k < labelsheet::kRows * labelsheet::kColumns; ++k) {
+    const QRectF cell = labelsheet::CellMM(k / 3 + 1, k % 3 + 1);
+    const auto ean = DecodeRegion(image, labelsheet::EanRegion(cell, px), "EAN13");
+    ASSERT_TRUE(ean.has_value()) << "record " << k + 1;
+    EXPECT_EQ(QString::fromStdString(ean->text), labelsheet::Ean(k + 1));
+    expected << labelsheet::Ean(k + 1);
+  }
+
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("zbarimg")), "zbarimg (zbar-tools) is not installed");
+  const auto zbar = reftool::Run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                                              QStringLiteral("-Sdisable"), QStringLiteral("-Sean13.enable"),
+                                                              o.FileName});
+  ASSERT_TRUE(zbar.has_value());
+  QStringList read = QString::fromLatin1(*zbar).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  read.sort();
+  expected.sort();
+  EXPECT_EQ(read, expected);
+}
+
 TEST(Export, TransparencyAndQualityWork)
 {
   TKorvaneFMX doc;
@@ -331,6 +371,67 @@ TEST(Export, FailuresReachTheCallerAndLeaveTheTargetAlone)
   EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
   const QStringList beside = QFileInfo(huge.FileName).dir().entryList({QStringLiteral("huge.png*")}, QDir::Files);
   EXPECT_EQ(beside, QStringList{QStringLiteral("huge.png")});
+}
+
+// A side longer than the format or its encoder holds is refused before
+// anything is drawn (the worker reports no progress past the start), with
+// the limit named; a side just at the limit is written and read back whole.
+// A GIF stores its sides in 16 bits; libjpeg writes at most 65500 (the JPEG
+// header would take 65535); libpng writes at most 1,000,000.
+TEST(Export, PicturesBeyondTheirFormatsLimitAreRefusedBeforeDrawing)
+{
+  struct Case {
+    TZORExport type;
+    float paperMM;  // wide; 5 mm high
+    int width;      // the picture's
+    const char* limit;
+  } refused[] = {
+      {TZORExport::exGIF, 20000, 75591, "65535"},  // its header would say 10055 wide
+      {TZORExport::exGIF, 17339.74f, 65536, "65535"},
+      {TZORExport::exJPEG, 17330.49f, 65501, "65500"},
+      {TZORExport::exPNG, 264583.6f, 1000001, "1000000"},
+      {TZORExport::exPNG, 2147483.6f, 8116473, "1000000"},  // about 2^31 micrometres
+  };
+  for (const Case& c : refused) {
+    TKorvaneFMX doc;
+    doc.Measure()->SetPaperSizeMM(c.paperMM, 5);
+    doc.AddBaseRectangle(1000, 1000, 3000, 3000);
+    TKVNExportOptions o = Options(c.type, QStringLiteral("wide.out"));
+    ASSERT_EQ(ExportFrame(doc, o).Pixels, QSize(c.width, 19)) << c.width;
+    const TOutcome out = Export(doc, o);
+    EXPECT_TRUE(out.Error.contains(QLatin1String(c.limit)) && out.Error.contains(QString::number(c.width)))
+        << c.width << ": " << out.Error.toStdString();
+    EXPECT_LE(*std::max_element(out.Progress.begin(), out.Progress.end()), 20) << c.width;
+    EXPECT_FALSE(QFile::exists(o.FileName)) << c.width;
+  }
+  // The encoder refuses on its own too, rather than cut the sides.
+  EXPECT_THROW(EncodeGif(QImage(kGifMaxSide + 1, 1, QImage::Format_RGB32), false), EZORError);
+
+  const Case accepted[] = {
+      {TZORExport::exGIF, 17339.47f, 65535, "GIF"},
+      {TZORExport::exJPEG, 17330.22f, 65500, "JPEG"},
+  };
+  for (const Case& c : accepted) {
+    TKorvaneFMX doc;
+    doc.Measure()->SetPaperSizeMM(c.paperMM, 5);
+    doc.AddBaseRectangle(1000, 1000, 3000, 3000);
+    TKVNExportOptions o = Options(c.type, QStringLiteral("widest.out"));
+    ASSERT_EQ(ExportFrame(doc, o).Pixels, QSize(c.width, 19)) << c.width;
+    const TOutcome out = Export(doc, o);
+    ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+    // ImageMagick's policy stops at 16K pixels, and file(1) reads a JPEG's
+    // width as a signed 16-bit number (65500 as -36): file(1) reads the
+    // GIF's header, and Qt's GIF reader and libjpeg the whole pictures.
+    if (c.type == TZORExport::exGIF) {
+      const auto header = reftool::Run(QStringLiteral("file"), {QStringLiteral("-b"), o.FileName});
+      ASSERT_TRUE(header.has_value());
+      EXPECT_TRUE(QString::fromUtf8(*header).contains(QStringLiteral("GIF image data, version 89a, 65535 x 19")))
+          << header->toStdString();
+    }
+    QImageReader reader(o.FileName);
+    EXPECT_EQ(reader.format(), QByteArray(c.limit).toLower()) << c.width;
+    EXPECT_EQ(reader.read().size(), QSize(c.width, 19));
+  }
 }
 
 TEST(Export, TheWorkerDrawsTheDocumentAsItStoodWhileTheUserEdits)
@@ -412,4 +513,162 @@ TEST(ExportWorker, RunsWhileTheDocumentIsEditedAndPainted)
   EXPECT_EQ(done, files.size());
   EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
   for (const QString& file : files) EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
+}
+
+// ---------------------------------------------------------------- outputs that cannot be written
+
+namespace {
+
+QByteArray BytesOf(const QString& aPath)
+{
+  QFile f(aPath);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// A picture of noise, which no encoder can squeeze: a PDF carries it whole
+// (about 30 KB, more than the 16 KB a file device buffers).
+QString NoisePicture()
+{
+  const QString file = TempPath(QStringLiteral("noise.png"));
+  if (QFile::exists(file)) return file;
+  QImage noise(100, 100, QImage::Format_RGB32);
+  std::mt19937 random(7);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() | 0xFF000000u);
+  noise.save(file, "PNG");
+  return file;
+}
+
+// A 40 x 25 mm label with a frame, a text and perhaps the noise.
+void SmallLabel(TKorvaneFMX& aDoc, bool aPicture)
+{
+  aDoc.Measure()->SetPaperSizeMM(40, 25);
+  aDoc.Measure()->SetLabelSizeMM(40, 25);
+  aDoc.AddBaseRectangle(1000, 1000, 38000, 23000);
+  dynamic_cast<IZORText&>(*aDoc.AddBaseText(3000, 3000)).SetText(QStringLiteral("Full disk"));
+  if (!aPicture) return;
+  // The picture's own folder: nothing is copied.
+  aDoc.SetImageFolder(QFileInfo(NoisePicture()).absolutePath());
+  aDoc.AddBaseImage(20000, 8000, 15000, 15000, false, NoisePicture());
+}
+
+struct TOutput {
+  const char* Name;
+  std::function<QString(TKorvaneFMX&, const QString&)> Write;  // answers the error reported
+};
+
+// Every way a label reaches a file: the worker export of each type, and
+// printing into a PDF.
+std::vector<TOutput> Outputs()
+{
+  std::vector<TOutput> outputs;
+  const std::pair<TZORExport, const char*> types[] = {
+      {TZORExport::exPDF, "page.pdf"}, {TZORExport::exXPS, "page.xps"}, {TZORExport::exPNG, "page.png"},
+      {TZORExport::exJPEG, "page.jpg"}, {TZORExport::exGIF, "page.gif"}, {TZORExport::exBMP, "page.bmp"}};
+  for (const auto& [type, name] : types)
+    outputs.push_back({name, [type](TKorvaneFMX& aDoc, const QString& aFile) {
+                         TKVNExportOptions o;
+                         o.Type = type;
+                         o.FileName = aFile;
+                         const TOutcome out = Export(aDoc, o);
+                         return out.Done ? out.Error : QStringLiteral("the done handler was not called");
+                       }});
+  outputs.push_back({"print.pdf", [](TKorvaneFMX& aDoc, const QString& aFile) {
+                       try {
+                         aDoc.PrintToPdf(aFile);
+                       } catch (const EZORError& e) {
+                         return e.Message();
+                       }
+                       return QString();
+                     }});
+  return outputs;
+}
+
+}  // namespace
+
+// Onto a full disk every output fails with the system's reason, and the file
+// written before stays as it was: nothing is reported as done over a 0-byte
+// file. The small outputs fit in the file device's buffer, so only a check
+// of the flush sees their failure; the printed PDF with the picture is past
+// that buffer.
+TEST(OutputFailure, OntoAFullDiskEveryOutputFailsAndKeepsTheOldFile)
+{
+  NoisePicture();
+  const TFullDiskRun run = RunOnFullDisk([](const QString& aDir, const std::function<void()>& aFill) {
+    QStringList failures;
+    TKorvaneFMX plain, pictured;
+    SmallLabel(plain, false);
+    SmallLabel(pictured, true);
+    struct TTarget {
+      QString Name;
+      TKorvaneFMX* Doc;
+      std::function<QString(TKorvaneFMX&, const QString&)> Write;
+      QByteArray Before;
+    };
+    std::vector<TTarget> targets;
+    for (const TOutput& o : Outputs()) targets.push_back({QString::fromLatin1(o.Name), &plain, o.Write, {}});
+    targets.push_back({QStringLiteral("print-picture.pdf"), &pictured, Outputs().back().Write, {}});
+    QStringList expectedFiles{QStringLiteral("filler")};
+    for (TTarget& t : targets) {
+      const QString path = QDir(aDir).filePath(t.Name);
+      if (const QString error = t.Write(*t.Doc, path); !error.isEmpty()) return t.Name + QStringLiteral(": ") + error;
+      t.Before = BytesOf(path);
+      expectedFiles << t.Name;
+    }
+    if (targets.back().Before.size() <= 16384) failures << QStringLiteral("the printed picture fits in the buffer");
+    // Something new to write, so that an old file rewritten shows.
+    for (TKorvaneFMX* doc : {&plain, &pictured}) doc->AddBaseRectangle(5000, 5000, 10000, 10000);
+    aFill();
+    for (const TTarget& t : targets) {
+      const QString path = QDir(aDir).filePath(t.Name);
+      const QString error = t.Write(*t.Doc, path);
+      if (error.isEmpty())
+        failures << t.Name + QStringLiteral(": reported success on a full disk");
+      else if (!error.contains(QString::fromStdString(std::generic_category().message(ENOSPC))))
+        failures << t.Name + QStringLiteral(": ") + error;
+      if (BytesOf(path) != t.Before) failures << t.Name + QStringLiteral(": the old file changed");
+    }
+    expectedFiles.sort();
+    const QStringList left = QDir(aDir).entryList(QDir::Files, QDir::Name);
+    if (left != expectedFiles) failures << QStringLiteral("files left: ") + left.join(QLatin1Char(' '));
+    return failures.join(QStringLiteral("; "));
+  });
+  REQUIRE_TOOL(!run.Skipped, run.Why);
+  EXPECT_EQ(run.Failures.toStdString(), "");
+}
+
+// A file-size limit refuses the write part-way: the message gives the
+// system's reason ("File too large"), not "Unknown error". The document
+// save goes the same way as every output.
+TEST(OutputFailure, AFileSizeLimitIsReportedWithTheSystemsReason)
+{
+  NoisePicture();
+  const TFullDiskRun run = RunWithFileSizeLimit(300, [](const QString& aDir) {
+    QStringList failures;
+    TKorvaneFMX doc;
+    SmallLabel(doc, true);
+    std::vector<TOutput> outputs = Outputs();
+    outputs.push_back({"label.eti", [](TKorvaneFMX& aDoc, const QString& aFile) {
+                         try {
+                           aDoc.SaveDocumentFile(aFile, TZORExt::lfBin);
+                         } catch (const EZORError& e) {
+                           return e.Message();
+                         }
+                         return QString();
+                       }});
+    const QString reason = QString::fromStdString(std::generic_category().message(EFBIG));
+    for (const TOutput& o : outputs) {
+      const QString name = QString::fromLatin1(o.Name);
+      const QString path = QDir(aDir).filePath(name);
+      const QString error = o.Write(doc, path);
+      if (!error.contains(reason))
+        failures << name + QStringLiteral(": ") +
+                        (error.isEmpty() ? QStringLiteral("no error, %1 bytes").arg(QFileInfo(path).size()) : error);
+    }
+    const QStringList left = QDir(aDir).entryList(QDir::Files);
+    if (!left.isEmpty()) failures << QStringLiteral("files left: ") + left.join(QLatin1Char(' '));
+    return failures.join(QStringLiteral("; "));
+  });
+  REQUIRE_TOOL(!run.Skipped, run.Why);
+  EXPECT_EQ(run.Failures.toStdString(), "");
 }

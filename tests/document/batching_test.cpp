@@ -63,7 +63,7 @@ TEST_F(DocumentTest, TheClosingNoticeDependsOnWhatTheBatchChanged)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TRecordingObserver view{0};
+    TRecordingObserver view{TZOObserverKind::okSurface};
     TTestDocument d;
     d.Attach(&view);
     TFakeItem* item = d.AddFake(itRectangle);
@@ -71,7 +71,7 @@ TEST_F(DocumentTest, TheClosingNoticeDependsOnWhatTheBatchChanged)
 
     d.BeginUpdate(c.paintOnEnd);
     if (c.visibleChange) item->ChangeVisible();
-    if (c.measureChange) d.NotifyObservers(3);  // held back until the batch closes
+    if (c.measureChange) d.NotifyObservers(TZONotice::noSheetChanged);  // held back until the batch closes
     EXPECT_THAT(view.Codes(), IsEmpty());
     d.EndUpdate();
     EXPECT_EQ(view.Codes(), c.heard);
@@ -98,7 +98,7 @@ TEST_F(DocumentTest, BatchesDoNotNest)
   // and the change waits for the next closing notice.
   doc.AddFake(itLine);
   item->ChangeVisible();
-  doc.NotifyObservers(3);
+  doc.NotifyObservers(TZONotice::noSheetChanged);
   EXPECT_THAT(surface.Codes(), ElementsAre(6, 3));
   doc.EndUpdate();
   EXPECT_THAT(surface.Codes(), ElementsAre(6, 3, 6));
@@ -154,7 +154,7 @@ TEST_F(DocumentTest, ItemChangeReportsByKind)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.update ? " with Update" : ""));
-    TRecordingObserver view{0};
+    TRecordingObserver view{TZOObserverKind::okSurface};
     TTestDocument d;
     TFakeItem* item = d.AddFake(itLine);
     if (c.update) d.EndUpdateSelection();  // leaves Update set
@@ -195,7 +195,7 @@ TEST_F(DocumentTest, ClosingAPasteSelectsAndRepaints)
   EXPECT_FALSE(doc.Modified());
 
   // One text alone: the views are told a text is selected, and nothing else.
-  TRecordingObserver view{0};
+  TRecordingObserver view{TZOObserverKind::okSurface};
   TTestDocument d;
   d.Attach(&view);
   view.Forget();

@@ -90,7 +90,7 @@ TEST_F(DocumentTest, ClearReportsAnEmptiedSelectionOrItemListOnlyWhenAskedToPain
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(row++);
-    TRecordingObserver view{0};
+    TRecordingObserver view{TZOObserverKind::okSurface};
     TTestDocument d;
     TKVNBaseItem* a = d.AddFake(itLine);
     d.AddFake(itText);

@@ -245,7 +245,7 @@ TEST_F(DocumentTest, SettingsRecords)
   EXPECT_EQ(TJSONUtils::Dump(parent["Settings"]),
             R"({"TermColor":{"R":255,"G":0,"B":0,"A":128},"FillTermColor":{"R":0,"G":255,"B":0,"A":255},)"
             R"("TermSize":3.25,"LinkGap":1.5})");
-  TRecordingObserver view{0};
+  TRecordingObserver view{TZOObserverKind::okSurface};
   TTestDocument j;
   j.Attach(&view);
   view.Forget();

@@ -106,6 +106,9 @@ TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
       "\xEF\xBB\xBF\xEF\xBB\xBF\n\n",  // a second mark straight after the first is text
       "\xEF\xBB\xBF" "a\r\nZ\xC3",  // a sequence broken by the end of the file
       "\r\n\r\n",
+      "M\xC3\xBCnchen;\"a;b\"\r\n\xEF\xBB\xBFx\n",  // UTF-8 without a mark
+      QByteArray("\xFF\xFEM\0\xFC\0\r\0\n\0\"\0;\0\"\0\r\0", 18),  // UTF-16 LE
+      QByteArray("\xFE\xFF\0M\0\xFC\0\n\0\n\xD8\x3D\xDE\x00", 14),   // UTF-16 BE, a pair
   };
   const QChar sep(';'), quote('"');
   for (const QByteArray& bytes : files) {
@@ -120,6 +123,42 @@ TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
       file.ReadFields(i, sep, quote, fields);
       EXPECT_EQ(fields.ToList(), csv::SplitFields(lines[i], sep, quote)) << i;
     }
+  }
+}
+
+// Which encoding a file is read in. A byte-order mark names it; without one,
+// bytes that are valid UTF-8 are read as UTF-8 (files written on Linux carry
+// no mark) and any others as Windows-1252. Python's codecs give the bytes.
+TEST(CsvReading, TheEncodingFollowsTheMarkOrTheBytes)
+{
+  const QString munich = QStringLiteral("M\u00FCnchen;\u20AC");
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QString text;
+  };
+  const Case cases[] = {
+      {"UTF-8 without a mark", munich.toUtf8(), munich},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + munich.toUtf8(), munich},
+      // "München;€".encode("utf-16") on a little-endian machine, and "utf-16-be" after its mark
+      {"UTF-16 LE", QByteArray::fromHex("fffe4d00fc006e006300680065006e003b00ac20"), munich},
+      {"UTF-16 BE", QByteArray::fromHex("feff004d00fc006e006300680065006e003b20ac"), munich},
+      // "München;€".encode("cp1252"): not UTF-8
+      {"Windows-1252", QByteArray::fromHex("4dfc6e6368656e3b80"), munich},
+      // Bytes that only look like UTF-8: a cut sequence, an overlong form, a
+      // surrogate and a code point above U+10FFFF are Windows-1252.
+      {"cut sequence", "ab\xC3", QStringLiteral("ab\u00C3")},
+      {"overlong", "\xC0\xAF", QStringLiteral("\u00C0\u00AF")},
+      {"surrogate", "\xED\xA0\x80", QStringLiteral("\u00ED\u00A0\u20AC")},
+      {"beyond Unicode", "\xF4\x90\x80\x80", QStringLiteral("\u00F4\u0090\u20AC\u20AC")},
+      {"a four-byte character", "\xF0\x9F\x98\x80", QStringLiteral("\U0001F600")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(csv::DecodeText(c.bytes), c.text) << c.what;
+    csv::TFile file;
+    file.SetBytes(c.bytes);
+    ASSERT_EQ(file.LineCount(), 1) << c.what;
+    EXPECT_EQ(file.Line(0), c.text) << c.what;
   }
 }
 

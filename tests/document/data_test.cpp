@@ -273,6 +273,31 @@ TEST_F(DataTest, JsonValuesByMemberType)
   EXPECT_FALSE(other.Data()->HasData());
 }
 
+// Field names are found as the CSV and dataset sources find theirs and as
+// the entry itself was found: ignoring the case of ASCII letters, the first
+// member of that name winning. The same holds for the repeat field, detail
+// arrays, detail values and footers.
+TEST_F(DataTest, JsonFieldNamesIgnoreCaseAsTheOtherSourcesDo)
+{
+  d.SetJson(QStringLiteral(R"({"Rows":[{"Name":"bolt","name":"second","Copies":2,)"
+                           R"("Lines":[{"Qty":2},{"QTY":9,"qty":3}]}]})"));
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("rows"));
+  d.SetFieldRepeat(QStringLiteral("COPIES"));
+  EXPECT_EQ(Walk({QStringLiteral("NAME"), QStringLiteral("name"), QStringLiteral("Name")}),
+            (std::vector<QString>{"bolt|bolt|bolt", "bolt|bolt|bolt"}));
+  EXPECT_EQ(d.FieldRepeat(), QStringLiteral("COPIES"));
+
+  d.FirstRecord();
+  const QString lines = QStringLiteral("lines");
+  ASSERT_EQ(d.FirstDetail(lines), 2);
+  EXPECT_EQ(d.DataDetailValue(lines, QStringLiteral("qty"), QString()), QStringLiteral("2"));
+  d.NextDetail(lines);
+  EXPECT_EQ(d.DataDetailValue(lines, QStringLiteral("qty"), QString()), QStringLiteral("9"));
+  EXPECT_EQ(d.GetDetailCalc(lines, QStringLiteral("QTY"), QString(), TZORFooter::foSum), QStringLiteral("11"));
+  EXPECT_EQ(d.DataValue(QStringLiteral("nam"), QString()), QString());
+}
+
 // ---------------------------------------------------------------- footers
 
 TEST_F(DataTest, DetailFootersOverJsonRecords)

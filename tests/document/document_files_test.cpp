@@ -308,6 +308,19 @@ TEST_F(DocumentFilesTest, SymbolDefinitionsThatDoNotParseAreKeptAndReported)
       read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("s.json"));
   EXPECT_THAT(warnings, ElementsAre(QStringLiteral("Bold element wrong defined")));
   EXPECT_EQ(read.SymbolCount(), 2);
+
+  // A sector angle no Single holds is refused the same way, so that the
+  // document read saves in both forms and reads back.
+  TJSONValue k = doc.GetJson();
+  k["Symbols"][1]["Def"].push_back(
+      {{"Type", "Sector"}, {"CX", 0}, {"CY", 0}, {"R", 1}, {"Start", 1e308}, {"Sweep", 90}});
+  TTestDocument angle;
+  EXPECT_THAT(angle.LoadDocument(QByteArray::fromStdString(k.dump()), TZORExt::lfJSON, QStringLiteral("a.json")),
+              ElementsAre(QStringLiteral("Sector element wrong defined")));
+  TTestDocument binary, json;
+  EXPECT_NO_THROW(binary.LoadDocument(Binary(angle), TZORExt::lfBin, QStringLiteral("a.eti")));
+  EXPECT_NO_THROW(json.LoadDocument(angle.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("b.json")));
+  EXPECT_EQ(Binary(binary), Binary(angle));
 }
 
 // ---------------------------------------------------------------- the load bracket
@@ -316,7 +329,7 @@ TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
 {
   FillSampleDocument(doc, TZOREditorMode::emDrawing);
   const QByteArray file = Binary(doc);
-  TRecordingObserver view(0);
+  TRecordingObserver view(TZOObserverKind::okSurface);
   TTestDocument read;
   read.Attach(&view);
   view.Forget();

@@ -35,8 +35,8 @@ protected:
 
   // The views first: the document tells them when it goes, so they must
   // outlive it.
-  TRecordingObserver surface{0};
-  TRecordingObserver inspector{1};
-  TRecordingObserver preview{2};
+  TRecordingObserver surface{TZOObserverKind::okSurface};
+  TRecordingObserver inspector{TZOObserverKind::okInspector};
+  TRecordingObserver preview{TZOObserverKind::okPreview};
   TTestDocument doc;
 };

@@ -254,8 +254,8 @@ protected:
   }
 
   // The views outlive the document, which tells them when it goes.
-  TRecordingObserver surface{0};
-  TRecordingObserver inspector{1};
+  TRecordingObserver surface{TZOObserverKind::okSurface};
+  TRecordingObserver inspector{TZOObserverKind::okInspector};
   TEditDocument doc;
   TKVNBaseItem* rect = nullptr;
   TKVNBaseItem* line = nullptr;

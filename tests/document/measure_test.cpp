@@ -123,7 +123,7 @@ TEST_F(DocumentTest, SheetSettersClampAndCouple)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TRecordingObserver view{0};
+    TRecordingObserver view{TZOObserverKind::okSurface};
     TTestDocument d;
     d.SetEditorMode(c.mode);
     if (c.mode != emLabelling) d.SetUnits(unCM);

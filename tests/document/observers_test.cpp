@@ -28,14 +28,14 @@ TEST_F(DocumentTest, AttachIgnoresNilAndDuplicatesAndTellsASurfaceTheLabelSize)
   doc.Attach(&inspector);
   EXPECT_THAT(surface.Codes(), ElementsAre(0));
   ForgetAll();
-  doc.NotifyObservers(8);
+  doc.NotifyObservers(TZONotice::noSelection);
   EXPECT_EQ(surface.Count(8), 1);
   EXPECT_EQ(inspector.Count(8), 1);
 }
 
 TEST_F(DocumentTest, DetachingTheLastSurfaceEndsTheEditorConnection)
 {
-  TRecordingObserver second{0};
+  TRecordingObserver second{TZOObserverKind::okSurface};
   AttachAll();
   doc.Attach(&second);
   doc.Detach(&surface);
@@ -43,7 +43,7 @@ TEST_F(DocumentTest, DetachingTheLastSurfaceEndsTheEditorConnection)
   doc.Detach(&second);
   EXPECT_FALSE(doc.ConEditors());
 
-  doc.NotifyObservers(8);
+  doc.NotifyObservers(TZONotice::noSelection);
   EXPECT_THAT(surface.Codes(), IsEmpty());
   EXPECT_THAT(inspector.Codes(), ElementsAre(8));
   doc.Detach(&surface);  // not attached: nothing happens
@@ -67,7 +67,7 @@ TEST_F(DocumentTest, EachCodeReachesTheKindsOfViewThatTakeIt)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     ForgetAll();
-    doc.NotifyObservers(static_cast<std::uint8_t>(c.code));
+    doc.NotifyObservers(static_cast<TZONotice>(c.code));
     EXPECT_EQ(surface.Count(c.code), c.surface ? 1 : 0);
     EXPECT_EQ(inspector.Count(c.code), c.inspector ? 1 : 0);
     EXPECT_EQ(preview.Count(c.code), c.preview ? 1 : 0);
@@ -83,18 +83,18 @@ TEST_F(DocumentTest, TheInspectorIsSparedMovesOfSeveralItemsAndSearchesInTheInte
   doc.AddToSelection(b, false);
   TAct::SetMove(TZORMoveType::mtObjects, 0);
 
-  doc.NotifyObservers(4);
+  doc.NotifyObservers(TZONotice::noItemsEdited);
   EXPECT_EQ(surface.Count(4), 1);
   EXPECT_EQ(inspector.Count(4), 0);
 
   // One item moved, or another kind of drag: the inspector follows.
   TAct::SetMove(TZORMoveType::mtPoint, 1);
-  doc.NotifyObservers(4);
+  doc.NotifyObservers(TZONotice::noItemsEdited);
   EXPECT_EQ(inspector.Count(4), 1);
 
   doc.SetEditorMode(TZOREditorMode::emInteractive);
   ForgetAll();
-  doc.NotifyObservers(9);
+  doc.NotifyObservers(TZONotice::noItemFound);
   EXPECT_EQ(surface.Count(9), 1);
   EXPECT_EQ(inspector.Count(9), 0);
 }
@@ -121,7 +121,7 @@ TEST_F(DocumentTest, EachCodeCarriesItsValueRecord)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     ForgetAll();
-    doc.NotifyObservers(static_cast<std::uint8_t>(c.code));
+    doc.NotifyObservers(static_cast<TZONotice>(c.code));
     TRecordingObserver& heard = c.code == 13 || c.code == 14 || c.code == 16 ? inspector : surface;
     ASSERT_EQ(heard.fNotices.size(), 1u);
     const TZOChangeValue& v = heard.fNotices[0].Value;
@@ -134,11 +134,11 @@ TEST_F(DocumentTest, EachCodeCarriesItsValueRecord)
 TEST_F(DocumentTest, AViewMayDetachItselfWhileItIsTold)
 {
   struct Leaver : TRecordingObserver {
-    Leaver(TKVNBaseLabel& aDoc) : TRecordingObserver(0), fDoc(aDoc) {}
-    void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override
+    Leaver(TKVNBaseLabel& aDoc) : TRecordingObserver(TZOObserverKind::okSurface), fDoc(aDoc) {}
+    void Update(TZONotice aCode, const TZOChangeValue& aValue) override
     {
       TRecordingObserver::Update(aCode, aValue);
-      if (aCode == 8) fDoc.Detach(this);
+      if (aCode == TZONotice::noSelection) fDoc.Detach(this);
     }
     TKVNBaseLabel& fDoc;
   } leaver(doc);
@@ -146,8 +146,8 @@ TEST_F(DocumentTest, AViewMayDetachItselfWhileItIsTold)
   AttachAll();
   leaver.Forget();
 
-  doc.NotifyObservers(8);
-  doc.NotifyObservers(8);
+  doc.NotifyObservers(TZONotice::noSelection);
+  doc.NotifyObservers(TZONotice::noSelection);
   EXPECT_EQ(leaver.Count(8), 1);
   EXPECT_EQ(surface.Count(8), 2);
   EXPECT_EQ(inspector.Count(8), 2);

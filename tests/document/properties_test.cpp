@@ -33,7 +33,7 @@ TEST_F(DocumentTest, LabelSheetsTakeOnlyPaperUnits)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << Ord(c.mode) << " " << Ord(c.asked));
-    TRecordingObserver view{0};
+    TRecordingObserver view{TZOObserverKind::okSurface};
     TTestDocument d;
     d.SetEditorMode(c.mode);
     d.Attach(&view);
@@ -117,7 +117,7 @@ TEST_F(DocumentTest, WhileTheHostSetsUpTheDocumentSettersOnlyStore)
 
 TEST_F(DocumentTest, AssignCopiesTheSheetButKeepsItsOwnViews)
 {
-  TRecordingObserver sourceView{0};
+  TRecordingObserver sourceView{TZOObserverKind::okSurface};
   TTestDocument source;
   source.SetEditorMode(emDrawing);
   source.SetOptions({TKorvaneOption::loUndoRedo});
@@ -170,7 +170,7 @@ TEST_F(DocumentTest, SelectingATool)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TRecordingObserver view{0};
+    TRecordingObserver view{TZOObserverKind::okSurface};
     TTestDocument d;
     d.Attach(&view);
     std::vector<QString> infos;

@@ -142,6 +142,121 @@ TEST(SurfaceLayout, CentredLabelMarginsDifferByAtMostOnePixel)
   EXPECT_EQ(g.D.marginRight, 15);
 }
 
+TEST(SurfaceWheel, ZoomStepsFromFixedAndFittingFactors)
+{
+  struct Case {
+    float factor;
+    int steps;
+    TZORZoom expected;
+  };
+  const Case cases[] = {
+      {1.0f, 1, TZORZoom::zm125},    {1.0f, -1, TZORZoom::zm75},   {1.0f, 3, TZORZoom::zm175},
+      {0.87f, 1, TZORZoom::zm100},   {0.87f, -1, TZORZoom::zm75},  // a fitting factor between two steps
+      {0.6f, 2, TZORZoom::zm100},    {0.6f, -2, TZORZoom::zm25},   {2.2f, -1, TZORZoom::zm200},
+      {5.0f, 1, TZORZoom::zm500},    {0.25f, -1, TZORZoom::zm25},  // the ends hold
+      {0.1f, 1, TZORZoom::zm25},     {7.0f, -1, TZORZoom::zm500},  {0.1f, -1, TZORZoom::zm25},
+      {0.2501f, 1, TZORZoom::zm50},  // within a thousandth counts as on the step
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.factor << " by " << c.steps);
+    EXPECT_EQ(ZoomStep(c.factor, c.steps), c.expected);
+  }
+}
+
+TEST(SurfaceWheel, TurnsScrollSidewaysWithShiftAndZoomWithCtrl)
+{
+  struct Case {
+    int x, y;
+    bool ctrl, shift;
+    int scrollX, scrollY, zoom;
+  };
+  // One notch scrolls 30 pixels here; turning away from the user shows
+  // what lies above (or to the left).
+  const Case cases[] = {
+      {0, 120, false, false, 0, -30, 0}, {0, -120, false, false, 0, 30, 0},  {0, -240, false, false, 0, 60, 0},
+      {0, 120, false, true, -30, 0, 0},  {0, -120, false, true, 30, 0, 0},   // Shift: sideways
+      {120, 0, false, false, -30, 0, 0}, {-120, 0, false, true, 30, 0, 0},   // a sideways wheel stays sideways
+      {0, 120, true, false, 0, 0, 1},    {0, -240, true, false, 0, 0, -2},   {0, 120, true, true, 0, 0, 1},
+      {0, 0, false, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.ctrl ? " ctrl" : "") << (c.shift ? " shift" : ""));
+    TWheel w;
+    const TWheelTurn t = w.Turn(c.x, c.y, c.ctrl, c.shift, 30);
+    EXPECT_EQ(t.ScrollX, c.scrollX);
+    EXPECT_EQ(t.ScrollY, c.scrollY);
+    EXPECT_EQ(t.ZoomSteps, c.zoom);
+  }
+
+  // Parts of a notch (touchpads, fine wheels) add up: eight turns of 15
+  // eighths scroll exactly one notch and zoom exactly once.
+  TWheel fine;
+  int scrolled = 0, zoomed = 0, zoomEvents = 0;
+  for (int i = 0; i < 8; ++i) scrolled += fine.Turn(0, -15, false, false, 30).ScrollY;
+  EXPECT_EQ(scrolled, 30);
+  for (int i = 0; i < 8; ++i) {
+    const int z = fine.Turn(0, 15, true, false, 30).ZoomSteps;
+    zoomed += z;
+    zoomEvents += z != 0;
+  }
+  EXPECT_EQ(zoomed, 1);
+  EXPECT_EQ(zoomEvents, 1);
+  // Turning back starts afresh: half a notch in, then half a notch out,
+  // zooms neither way.
+  TWheel back;
+  EXPECT_EQ(back.Turn(0, 60, true, false, 30).ZoomSteps, 0);
+  EXPECT_EQ(back.Turn(0, -60, true, false, 30).ZoomSteps, 0);
+  EXPECT_EQ(back.Turn(0, -60, true, false, 30).ZoomSteps, -1);
+}
+
+TEST(SurfaceWheel, ZoomAboutThePointerKeepsThePointUnderIt)
+{
+  TSurfaceGeometry g;
+  g.SetLabelSize(100000, 60000);  // 378 x 227 px at zoom 1
+  TLayoutInput in;
+  in.FrameWidth = 622;
+  in.FrameHeight = 422;
+  in.CanvasWidth = 600;
+  in.CanvasHeight = 400;
+  in.Rulers = TZORShowRulers{TZORRulerView::rvLeft, TZORRulerView::rvTop};
+  struct Case {
+    TZORZoom from, to;
+    int scrollX, scrollY;  // before the zoom
+    double x, y;           // the pointer
+  };
+  const Case cases[] = {
+      {TZORZoom::zm100, TZORZoom::zm200, 0, 0, 200, 100},  {TZORZoom::zm200, TZORZoom::zm250, 180, 90, 420, 300},
+      {TZORZoom::zm500, TZORZoom::zm450, 900, 600, 33, 377}, {TZORZoom::zm300, TZORZoom::zm500, 400, 250, 590, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.from) << " to " << static_cast<int>(c.to));
+    in.Zoom = c.from;
+    g.ComputeLayout(in);
+    g.SetScroll(c.scrollX, c.scrollY);
+    const std::int64_t bx = g.ScreenToBaseX(c.x), by = g.ScreenToBaseY(c.y);
+    in.Zoom = c.to;
+    g.ComputeLayout(in);
+    const auto keep = g.ScrollKeeping(bx, by, c.x, c.y);
+    g.SetScroll(keep.X, keep.Y);
+    EXPECT_EQ(g.D.sPosX, keep.X);  // within what the totals allow
+    EXPECT_EQ(g.D.sPosY, keep.Y);
+    EXPECT_NEAR(g.BaseToScreenX(bx), c.x, 1.0);
+    EXPECT_NEAR(g.BaseToScreenY(by), c.y, 1.0);
+  }
+
+  // Zooming out to where everything fits: no scroll position can keep the
+  // point, and none beyond the totals is asked for.
+  in.Zoom = TZORZoom::zm300;
+  g.ComputeLayout(in);
+  g.SetScroll(500, 300);
+  const std::int64_t bx = g.ScreenToBaseX(100), by = g.ScreenToBaseY(100);
+  in.Zoom = TZORZoom::zm100;
+  g.ComputeLayout(in);
+  const auto keep = g.ScrollKeeping(bx, by, 100, 100);
+  EXPECT_EQ(keep.X, 0);
+  EXPECT_EQ(keep.Y, 0);
+}
+
 TEST(SurfaceTransform, EdgeCaseOfTheDrawingScale)
 {
   // Scale 100, zoom 1: 96 px right of the label origin is one inch of

@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "foundation/act.h"
 #include "foundation/errors.h"
+#include "foundation/units.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,14 @@ bool NearColour(const QImage& aImage, int x, int y, QRgb aColour)
     for (int dx = -1; dx <= 1; ++dx)
       if ((aImage.pixel(x + dx, y + dy) & 0xFFFFFF) == (aColour & 0xFFFFFF)) return true;
   return false;
+}
+
+// A turn of the wheel over the canvas at pixel aAt.
+bool Wheel(TKVNBackEditor* aCanvas, QPoint aAt, QPoint aAngle, Qt::KeyboardModifiers aModifiers = {})
+{
+  QWheelEvent e(aAt, aCanvas->mapToGlobal(aAt), QPoint(), aAngle, Qt::NoButton, aModifiers, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(aCanvas, &e);
+  return e.isAccepted();
 }
 
 }  // namespace
@@ -294,4 +304,79 @@ TEST(SurfaceWidget, ZoomedCircleKeepsPlaceAndPenWidth)
   const int cx = b->BaseToScreenX(25000), ty = b->BaseToScreenY(15000);  // the top
   for (int dy : {-6, 0, 6}) EXPECT_EQ(img.pixel(cx, ty + dy) & 0xFFFFFF, 0x0000FFu) << dy;
   EXPECT_EQ(img.pixel(cx, ty + 10) & 0xFFFFFF, 0xFFFF00u);
+}
+
+TEST(SurfaceWidget, WheelScrollsAndCtrlWheelZoomsAboutThePointer)
+{
+  auto doc = SmallDocument(200, 150);
+  auto s = Surface(doc.get(), 500, 400);
+  TKVNBackEditor* b = s->BackEditor();
+  ASSERT_TRUE(s->VertScroll()->isEnabled());
+  ASSERT_TRUE(s->HorzScroll()->isEnabled());
+  const QPoint at(200, 150);
+
+  // The wheel scrolls down, Shift+wheel to the right; a turn back returns.
+  EXPECT_TRUE(Wheel(b, at, QPoint(0, -120)));
+  const int down = s->VertScroll()->value();
+  EXPECT_GT(down, 0);
+  EXPECT_EQ(b->DScroll().sPosY, down);
+  EXPECT_EQ(s->HorzScroll()->value(), 0);
+  Wheel(b, at, QPoint(0, -120), Qt::ShiftModifier);
+  EXPECT_EQ(s->HorzScroll()->value(), down);
+  EXPECT_EQ(s->VertScroll()->value(), down);
+  Wheel(b, at, QPoint(0, 120));
+  EXPECT_EQ(s->VertScroll()->value(), 0);
+
+  // Ctrl+wheel zooms a step in; the point under the pointer stays there,
+  // and the zoom combo shows the new step.
+  const std::int64_t bx = b->ScreenToBaseX(at.x()), by = b->ScreenToBaseY(at.y());
+  Wheel(b, at, QPoint(0, 120), Qt::ControlModifier);
+  EXPECT_EQ(s->Zoom(), TZORZoom::zm125);
+  EXPECT_EQ(s->ZoomCombo()->currentIndex(), 4);
+  EXPECT_NEAR(b->BaseToScreenX(bx), at.x(), 1);
+  EXPECT_NEAR(b->BaseToScreenY(by), at.y(), 1);
+  for (int i = 0; i < 3; ++i) Wheel(b, at, QPoint(0, 120), Qt::ControlModifier);
+  EXPECT_EQ(s->Zoom(), TZORZoom::zm200);
+  EXPECT_NEAR(b->BaseToScreenX(bx), at.x(), 1);
+  EXPECT_NEAR(b->BaseToScreenY(by), at.y(), 1);
+  // What is painted follows: the label's background lies under the pointer
+  // and the same model point is still where the transform puts it.
+  const QImage img = b->grab().toImage();
+  EXPECT_EQ(img.pixel(at) & 0xFFFFFF, 0xFFFFFFu);
+  Wheel(b, at, QPoint(0, -240), Qt::ControlModifier);
+  EXPECT_EQ(s->Zoom(), TZORZoom::zm150);
+
+  // Without the option the wheel is left to the parent.
+  s->SetOptions(TZOREditorOptions{TZOREditorOption::eoZoom});
+  const int before = s->VertScroll()->value();
+  EXPECT_FALSE(Wheel(b, at, QPoint(0, -120)));
+  EXPECT_EQ(s->VertScroll()->value(), before);
+}
+
+TEST(SurfaceWidget, GripsStayOnTheItemThroughUnitAndZoomChanges)
+{
+  auto doc = SmallDocument();
+  doc->SetEditorMode(TZOREditorMode::emDrawing);  // all seven units
+  TKVNBaseItem* rect = doc->AddBaseRectangle(25000, 15000, 20000, 10000);
+  auto s = Surface(doc.get());
+  TKVNBackEditor* b = s->BackEditor();
+  doc->SetSelection(rect, TZORItemState::isSelected);
+  // The south-east size grip is painted in the size colour at the corner.
+  const auto gripAtCorner = [&] {
+    const QImage img = b->grab().toImage();
+    return (img.pixel(b->BaseToScreenX(45000) - 2, b->BaseToScreenY(25000) - 2) & 0xFFFFFF) == 0xFF0000u;
+  };
+  ASSERT_TRUE(gripAtCorner());
+  for (int i = 0; i < 7; ++i) {
+    s->UnitsClick();
+    SCOPED_TRACE(UnitsName(doc->Units(), false).toStdString());
+    EXPECT_TRUE(gripAtCorner());
+  }
+  EXPECT_EQ(doc->Units(), TZORUnits::unMM);
+  s->UnitsClick();  // inch
+  for (TZORZoom z : {TZORZoom::zm50, TZORZoom::zm300, TZORZoom::zmFitAll, TZORZoom::zm100}) {
+    s->SetZoom(z);
+    SCOPED_TRACE(static_cast<int>(z));
+    EXPECT_TRUE(gripAtCorner());
+  }
 }

@@ -126,8 +126,8 @@ TEST_F(ActTest, EveryToolFollowsItsStepTable)
       TAct::Reset();
       TAct::SetCurAction(tool);
       EXPECT_EQ(TAct::State, s.start);
-      EXPECT_EQ(TAct::PreviewKind, s.startPreview);
-      TAct::PreviewKind = kUntouched;
+      EXPECT_EQ(Ord(TAct::PreviewKind), s.startPreview);
+      TAct::PreviewKind = static_cast<TZORPreviewKind>(kUntouched);
       std::int64_t n = 0;
       for (const Expect& e : s.steps) {
         SCOPED_TRACE(testing::Message() << "event " << n);
@@ -142,7 +142,7 @@ TEST_F(ActTest, EveryToolFollowsItsStepTable)
         }
         EXPECT_EQ(TAct::CurAction, tool);
         EXPECT_EQ(TAct::State, e.after);
-        EXPECT_EQ(TAct::PreviewKind, e.preview);
+        EXPECT_EQ(Ord(TAct::PreviewKind), e.preview);
         if (e.points >= 0) {
           EXPECT_EQ(TAct::NumPoints(), e.points);
         }
@@ -168,10 +168,10 @@ TEST_F(ActTest, FlowShapesChooseTheirRubberBand)
     EXPECT_EQ(TAct::State, edPickFirst);
     Click(10000, 20000);
     EXPECT_EQ(TAct::State, edPickSecond);
-    EXPECT_EQ(TAct::PreviewKind, preview);
+    EXPECT_EQ(Ord(TAct::PreviewKind), preview);
     Click(5000, 30000);
     EXPECT_EQ(TAct::State, edEnd);
-    EXPECT_EQ(TAct::PreviewKind, 0);
+    EXPECT_EQ(Ord(TAct::PreviewKind), 0);
   }
 }
 
@@ -290,14 +290,14 @@ TEST_F(ActTest, ChangingToolDropsPointsAndTheSameToolKeepsItsRubberBand)
   TAct::SetCurAction(eaArc);
   Click(0, 0);
   Click(10, 10);
-  ASSERT_EQ(TAct::PreviewKind, 9);
+  ASSERT_EQ(Ord(TAct::PreviewKind), 9);
   TAct::SetCurAction(eaArc);
   EXPECT_EQ(TAct::State, edPickFirst);
-  EXPECT_EQ(TAct::PreviewKind, 9);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 9);
   EXPECT_EQ(TAct::NumPoints(), 0);
   Click(0, 0);
   TAct::SetCurAction(eaRectangle);
-  EXPECT_EQ(TAct::PreviewKind, 0);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 0);
   EXPECT_EQ(TAct::NumPoints(), 0);
   EXPECT_EQ(TAct::LastAction, eaRectangle);
 
@@ -322,7 +322,7 @@ TEST_F(ActTest, ResetsForgetWhatTheySay)
   TAct::ResetPoly();
   EXPECT_EQ(TAct::CurAction, eaSelection);
   EXPECT_EQ(TAct::State, edPickPoint);
-  EXPECT_EQ(TAct::PreviewKind, 0);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 0);
   EXPECT_EQ(TAct::NumPoints(), 0);
   EXPECT_EQ(TAct::LinkPos2, 0);
   EXPECT_EQ(TAct::LinkPos1, 5);
@@ -380,7 +380,7 @@ TEST_F(ActTest, TypedTextTurnsIntoTextEditing)
   const TZORSInfo info = TAct::NextStep(false);
   EXPECT_EQ(TAct::CurAction, eaEdText);
   EXPECT_EQ(TAct::State, edEditing);
-  EXPECT_EQ(TAct::PreviewKind, 10);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 10);
   EXPECT_EQ(TAct::StateEditor, seDraw);
   EXPECT_EQ(TAct::LastAction, eaText);
   EXPECT_EQ(info.aAction, "Edit text");
@@ -525,6 +525,46 @@ TEST_F(ActTest, ReferencePointKeepsThreeCopiesInOneRecord)
   EXPECT_EQ(TAct::GetIntY(1), 100);
   EXPECT_EQ(TAct::GetSinX(1), 0.25f);
   EXPECT_EQ(TAct::GetSinY(1), 0.75f);
+}
+
+// One call puts the whole process-wide state back, whatever tool, points,
+// connector ends and reference point a test left behind.
+TEST_F(ActTest, ResetAllReturnsEveryFieldToItsProcessStartValue)
+{
+  TAct::SetCurAction(eaBezier);
+  Click(1000, 2000);
+  Click(3000, 4000);
+  TAct::SetMove(TZORMoveType::mtPoint, 3);
+  TAct::SetStateEditor(seEditProp);
+  TAct::LinkID1 = 7;
+  TAct::LinkID2 = 8;
+  TAct::LinkPos2 = 2;
+  TAct::FlowType = TZORFlowType::ftDecision;
+  TAct::LinkType = TZOLinkType::ltCurve;
+  TAct::DataPto(1, 5, 6, 7, 8, 9.5f, 10.5f);
+  ASSERT_NE(TAct::NumPoints(), 0);
+
+  TAct::ResetAll();
+  const TActState start;
+  EXPECT_EQ(TAct::LastAction, start.LastAction);
+  EXPECT_EQ(TAct::CurAction, start.CurAction);
+  EXPECT_EQ(TAct::State, start.State);
+  EXPECT_EQ(TAct::StateEditor, start.StateEditor);
+  EXPECT_EQ(TAct::PreviewKind, start.PreviewKind);
+  EXPECT_EQ(TAct::MoveType, start.MoveType);
+  EXPECT_EQ(TAct::FlowType, start.FlowType);
+  EXPECT_EQ(TAct::LinkType, start.LinkType);
+  EXPECT_EQ(TAct::NumPoints(), 0);
+  EXPECT_EQ(TAct::LinkID1, 0);
+  EXPECT_EQ(TAct::LinkPos1, 0);
+  EXPECT_EQ(TAct::LinkID2, 0);
+  EXPECT_EQ(TAct::LinkPos2, 0);
+  EXPECT_EQ(TAct::GetBaseX(1), 0);
+  EXPECT_EQ(TAct::GetIntY(1), 0);
+  EXPECT_EQ(TAct::GetSinX(1), 0.0f);
+  // The names stay bound to the one owner after the reset.
+  TAct::CurAction = eaLine;
+  EXPECT_EQ(TAct::Owner.CurAction, eaLine);
 }
 
 }  // namespace

@@ -25,39 +25,34 @@ std::pair<int, int> SlippyTile(double aLat, double aLon, int aZoom)
           static_cast<int>(std::floor((1.0 - std::asinh(std::tan(aLat * kPi / 180.0)) / kPi) / 2.0 * n))};
 }
 
-// The single-precision central meridian the projection uses moves eastings by
-// k0 N cos(lat) times its rounding error (up to half a metre near the date
-// line): PROJ's exact easting, shifted so, is what the series should give.
-double CentralMeridianShift(int aZone, double aLat)
-{
-  const double lambda0 = (aZone * 6.0 - 183.0) * kPi / 180.0;
-  const double phi = aLat * kPi / 180.0;
-  const double n = TMap::kSemiMajorAxis / std::sqrt(1.0 - TMap::kEccSquared * std::sin(phi) * std::sin(phi));
-  return -TMap::kScaleFactor * n * std::cos(phi) * (static_cast<double>(static_cast<float>(lambda0)) - lambda0);
-}
-
-double CentralMeridianShiftDeg(int aZone)
-{
-  const double lambda0 = (aZone * 6.0 - 183.0) * kPi / 180.0;
-  return (static_cast<double>(static_cast<float>(lambda0)) - lambda0) * 180.0 / kPi;
-}
-
 struct TUtmPoint {
   double Lat, Lon;
   int Epsg;
   double E, N;  // PROJ's easting and northing (with the southern false northing)
 };
 
-// Made with, for each row: echo "LAT LON" | cs2cs -f %.4f EPSG:4326 EPSG:CODE
+// Made with, for each row: echo "LAT LON" | cs2cs -f %.6f EPSG:4326 EPSG:CODE
 // (PROJ 9.1.1, Debian proj-bin).
 const TUtmPoint kProjPoints[] = {
-    {48.8584, 2.2945, 32631, 448252.0014, 5411954.9099},    {40.4168, -3.7038, 32630, 440290.4581, 4474257.3820},
-    {-33.8568, 151.2153, 32756, 334900.5697, 6252288.7529}, {64.1466, -21.9426, 32627, 454138.3765, 7113689.8690},
-    {-54.8019, -68.3030, 32719, 544805.0975, 3927029.8847}, {35.6586, 139.7454, 32654, 386437.6028, 3946808.1552},
-    {-22.9519, -43.2105, 32723, 683476.5091, 7460687.3082}, {71.0, -179.5, 32601, 409181.5119, 7879270.5323},
-    {-45.0, 179.9, 32760, 728564.4859, 5012957.6934},       {83.5, 10.0, 32632, 512637.8888, 9272385.4513},
-    {-79.5, -120.0, 32711, 438993.4556, 1172650.1811},      {0.5, -0.5, 32630, 778265.7783, 55318.0400},
+    {48.8584, 2.2945, 32631, 448252.001375, 5411954.909947},   {40.4168, -3.7038, 32630, 440290.458054, 4474257.382006},
+    {-33.8568, 151.2153, 32756, 334900.569652, 6252288.752888}, {64.1466, -21.9426, 32627, 454138.376516, 7113689.868974},
+    {-54.8019, -68.3030, 32719, 544805.097451, 3927029.884699}, {35.6586, 139.7454, 32654, 386437.602781, 3946808.155174},
+    {-22.9519, -43.2105, 32723, 683476.509075, 7460687.308213}, {71.0, -179.5, 32601, 409181.511879, 7879270.532312},
+    {-45.0, 179.9, 32760, 728564.485882, 5012957.693385},       {83.5, 10.0, 32632, 512637.888839, 9272385.451321},
+    {-79.5, -120.0, 32711, 438993.455565, 1172650.181101},      {0.5, -0.5, 32630, 778265.778296, 55318.039977},
+    {0.0, 3.0, 32631, 500000.0, 0.0},
 };
+
+// How far the series may stray from PROJ's exact projection. Eastings agree
+// to a few micrometres near the central meridian; the truncated series loses
+// up to 0.1 mm at a zone's edge by the equator. Northings carry the meridian
+// arc's series with e^2 = 0.00669438, good to a millimetre.
+double EastingTolerance(const TUtmPoint& p)
+{
+  const double fromMeridian = std::abs(p.Lon - ((p.Epsg % 100) * 6.0 - 183.0));
+  return fromMeridian <= 1.5 ? 3e-6 : 1e-4;
+}
+constexpr double kNorthingTolerance = 1e-3;
 
 // Checks our forward and inverse projection of one point against PROJ's.
 void ExpectMatchesProj(const TUtmPoint& p)
@@ -68,16 +63,16 @@ void ExpectMatchesProj(const TUtmPoint& p)
   c.Lon = p.Lon;
   TMap::ConvertToUTM(c);
   ASSERT_EQ(c.UTM_Zone, p.Epsg % 100);
-  EXPECT_NEAR(c.UTM_X, p.E + CentralMeridianShift(c.UTM_Zone, p.Lat), 0.002);
-  EXPECT_NEAR(c.UTM_Y, p.N, 0.02);
+  EXPECT_NEAR(c.UTM_X, p.E, EastingTolerance(p));
+  EXPECT_NEAR(c.UTM_Y, p.N, kNorthingTolerance);
 
   TZORCoordinate g;
   g.UTM_Zone = p.Epsg % 100;
   g.UTM_X = p.E;
   g.UTM_Y = p.Epsg / 100 == 327 ? p.N - TMap::kFalseNorthingSouth : p.N;
   TMap::UTMToGeographic(g);
-  EXPECT_NEAR(g.Lat, p.Lat, 1e-7);
-  EXPECT_NEAR(g.Lon, p.Lon + CentralMeridianShiftDeg(g.UTM_Zone), 1e-7);
+  EXPECT_NEAR(g.Lat, p.Lat, 1e-8);
+  EXPECT_NEAR(g.Lon, p.Lon, 1e-8);
 }
 
 }  // namespace
@@ -176,10 +171,8 @@ TEST(MapProjection, UtmZonesAndHemispheres)
   TMap::ConvertToUTM(c);
   EXPECT_EQ(c.UTM_Zone, 31);
   EXPECT_EQ(c.UTM_Y, 0);
-  // On the central meridian, a few millimetres west of the false easting:
-  // the meridian is held in single precision.
-  EXPECT_NEAR(c.UTM_X, 500000 - 0.009, 0.001);
-  EXPECT_LT(c.UTM_X, 500000);
+  // On the central meridian, exactly on the false easting.
+  EXPECT_NEAR(c.UTM_X, 500000, 1e-6);
   for (const auto& [lon, zone] :
        std::map<double, int>{{-180, 1}, {-177.5, 1}, {-0.01, 30}, {0, 31}, {179.9, 60}, {180, 61}}) {
     c.Lon = lon;
@@ -228,8 +221,9 @@ TEST(MapProjection, UtmDistance)
 
 // Against PROJ: the stored outputs of cs2cs, and when cs2cs is installed, a
 // fresh comparison over points spread across all zones and both hemispheres.
-// The Part's series expansion with e^2 = 0.00669438 stays within 2 cm of PROJ
-// once the single-precision central meridian is accounted for.
+// Within the tolerances of EastingTolerance and kNorthingTolerance: a
+// central meridian rounded to single precision would move eastings by up to
+// 0.74 m.
 TEST(MapProjection, UtmAgreesWithProj)
 {
   for (const TUtmPoint& p : kProjPoints) ExpectMatchesProj(p);

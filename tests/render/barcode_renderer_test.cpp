@@ -5,9 +5,11 @@
 // cannot be encoded show the red cross on screen and print nothing.
 
 #include "render/barcode_renderers.h"
+#include "render/render_frame.h"
 #include "render/support/render_test_support.h"
 
 #include "document/data.h"
+#include "document/measure.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,6 +63,19 @@ struct CodeLabel {
     item->SetCode(aCode);
     item->Recalc(2);
   }
+  // Binds the code to the column "sku" of a CSV file (semicolons, a header)
+  // and starts a print run at its first record.
+  TKVNData& BindToCsv(const QString& aFile)
+  {
+    TKVNData& data = *doc.Data();
+    EXPECT_TRUE(data.SetCsvData(aFile, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
+    data.SetLinkData(true);
+    data.SetDataSel(QStringLiteral("CsvFile"));
+    item->SetData(TZORFillType::ftNone, QStringLiteral("~sku"), QString());
+    data.PrepareData();
+    data.FirstRecord();
+    return data;
+  }
   TRenderDocument doc;
   TKVNBaseCode* item = nullptr;
 };
@@ -72,17 +87,17 @@ TRenderOptions Design()
   return options;
 }
 
-// The label drawn on the target at 300 dpi.
-std::optional<QImage> Draw(TKVNBaseLabel& aDoc, TTarget aTarget, const QString& aName)
+// The label drawn on the target (a PDF printed and rasterised at aDpi).
+std::optional<QImage> Draw(TKVNBaseLabel& aDoc, TTarget aTarget, const QString& aName, int aDpi = kDpi)
 {
   if (aTarget == TTarget::Pdf) {
     const QString file = TempPath(aName + QStringLiteral(".pdf"));
-    if (!PrintToPdf(aDoc, file, kDpi)) return std::nullopt;
-    return RasterisePdf(file, kDpi);
+    if (!PrintToPdf(aDoc, file, aDpi)) return std::nullopt;
+    return RasterisePdf(file, aDpi);
   }
   TRenderOptions options;
   options.State = aTarget == TTarget::Screen ? TZORDrawState::dsPreview : TZORDrawState::dsPrint;
-  return RenderToImage(aDoc, kDpi, options);
+  return RenderToImage(aDoc, aDpi, options);
 }
 
 // The picture turned back by the code's turn (the decoder reads linear codes
@@ -152,13 +167,7 @@ TEST(BarcodeRenderer, BoundCodesPrintEachCsvRecord)
     CodeLabel label(kind.Type);
     label.SetCode(QString::fromLatin1(kind.Code));
     label.item->SetAngle(TZORAngle::ag90);
-    TKVNData& data = *label.doc.Data();
-    ASSERT_TRUE(data.SetCsvData(file, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
-    data.SetLinkData(true);
-    data.SetDataSel(QStringLiteral("CsvFile"));
-    label.item->SetData(TZORFillType::ftNone, QStringLiteral("~sku"), QString());
-    data.PrepareData();
-    data.FirstRecord();
+    TKVNData& data = label.BindToCsv(file);
     int record = 0;
     for (const char* expected : {"A-100", "Gr\xC3\xBC\xC3\x9F" "e", "C-310 X"}) {
       const QString name = QStringLiteral("bound%1_%2").arg(static_cast<int>(kind.Type)).arg(record++);
@@ -190,6 +199,54 @@ TEST(BarcodeRenderer, BoundCodesPrintEachCsvRecord)
     const auto screen = Read(RenderToImage(label.doc, kDpi, Design()), TZORAngle::ag90, kind.Format);
     ASSERT_TRUE(screen.has_value()) << kind.Format;
     EXPECT_EQ(screen->text, label.item->Code().toStdString());
+  }
+}
+
+// An empty value in a merge is judged as any other value: the kinds whose
+// symbology refuses it (EAN-13 without its check digit needs thirteen
+// digits; PDF417 needs a character) print nothing and report it, the run going
+// on; the kinds that encode it (an empty Code 128, EAN-13 with its check digit
+// padded to zeros, the 21 x 21 QR and the 10 x 10 DataMatrix of pad
+// codewords) print their symbol and report nothing.
+TEST(BarcodeRenderer, EmptyMergedValuesAreReportedWhereverTheyAreRefused)
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("empty.csv"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("sku;n\r\n;1\r\n");
+  }
+  struct Case {
+    const char* what;
+    TZORItemType Type;
+    TZORBarType Bar;
+    bool Check;
+    bool Refused;
+  };
+  const Case cases[] = {
+      {"Code 128", itBarcode, TZORBarType::btCODE128AUTO, false, false},
+      {"EAN-13", itBarcode, TZORBarType::btEAN13, false, true},
+      {"EAN-13 with its check digit", itBarcode, TZORBarType::btEAN13, true, false},
+      {"PDF417", itPDF417, {}, false, true},
+      {"DataMatrix", itDataMatrix, {}, false, false},
+      {"QR Code", itQRCode, {}, false, false},
+  };
+  for (const Case& c : cases) {
+    CodeLabel label(c.Type);
+    if (auto* bar = dynamic_cast<TKVNBarcode*>(label.item)) {
+      bar->SetCodeType(c.Bar);
+      bar->SetChecksum(c.Check);
+    }
+    label.SetCode(QStringLiteral("0123456789012"));
+    label.BindToCsv(file);
+    ASSERT_EQ(label.item->CurrentCode(), QString()) << c.what;
+    TRenderOptions print;
+    print.State = TZORDrawState::dsPrint;
+    const QImage paper = RenderToImage(label.doc, kDpi, print);
+    const int ink = InkCount(paper, QRect(QPoint(0, 0), LabelPixels(label.doc, kDpi)), 250);
+    EXPECT_EQ(!label.item->PrintProblem().isEmpty(), c.Refused) << c.what << ": " << label.item->PrintProblem().toStdString();
+    EXPECT_EQ(ink == 0, c.Refused) << c.what;
   }
 }
 
@@ -249,7 +306,10 @@ TEST(BarcodeRenderer, TurnedCodeLiesAboveAndRightOfItsAnchor)
   dm.SetPaddingY(0);
   label.item->SetAngle(TZORAngle::ag90);
   const QPoint anchor = PixelOf(35000, 35000, kDpi);
-  const int side = static_cast<int>(std::lround(label.item->CodeWidth() * kDpi / 25400.0));
+  // Each module is a whole number of pixels: 0.3 mm (3.54 pixels) becomes 4.
+  const int modules = static_cast<int>(std::lround(static_cast<double>(label.item->CodeWidth()) / dm.BaseBarWidth()));
+  const int side = modules * static_cast<int>(std::floor(dm.BaseBarWidth() * kDpi / 25400.0 + 0.5));
+  ASSERT_EQ(side % 4, 0);
   for (const TZORDrawState state : {TZORDrawState::dsPreview, TZORDrawState::dsPrint}) {
     TRenderOptions options;
     options.State = state;
@@ -257,8 +317,8 @@ TEST(BarcodeRenderer, TurnedCodeLiesAboveAndRightOfItsAnchor)
     const QRect ink = InkBounds(image, image.rect());
     EXPECT_NEAR(ink.left(), anchor.x(), 1);
     EXPECT_NEAR(ink.bottom() + 1, anchor.y(), 1);
-    EXPECT_NEAR(ink.width(), side, 2);
-    EXPECT_NEAR(ink.height(), side, 2);
+    EXPECT_EQ(ink.width(), side);
+    EXPECT_EQ(ink.height(), side);
   }
   // Filled with a light blue back colour: the light modules turn blue;
   // unfilled, they stay white.
@@ -281,5 +341,139 @@ TEST(BarcodeRenderer, TurnedCodeLiesAboveAndRightOfItsAnchor)
       else
         EXPECT_EQ(blue, 0) << static_cast<int>(state);
     }
+  }
+}
+
+namespace {
+
+// A symbology at its default size and the text a scanner reads from it.
+struct TSymbology {
+  TZORItemType Type;
+  TZORBarType Bar;  // linear codes only
+  const char* Code;
+  bool Check;
+  const char* Format;
+  const char* Expected;
+};
+
+const TSymbology kSymbologies[] = {
+    {itBarcode, TZORBarType::btEAN13, "400638133393", true, "EAN13", "4006381333931"},
+    {itBarcode, TZORBarType::btEAN8, "9638507", true, "EAN8", "96385074"},
+    {itBarcode, TZORBarType::btUPCA, "03600029145", true, "UPCA", "036000291452"},
+    {itBarcode, TZORBarType::btUPCE0, "0425261", true, "UPCE", "04252614"},
+    {itBarcode, TZORBarType::btCODE39, "OST 0417", false, "Code39", "OST 0417"},
+    {itBarcode, TZORBarType::btCODE93, "OST 0417", false, "Code93", "OST 0417"},
+    {itBarcode, TZORBarType::btCODABAR, "40156", false, "Codabar", "40156"},
+    {itBarcode, TZORBarType::btCODE128AUTO, "Ost-0417 x", false, "Code128", "Ost-0417 x"},
+    {itBarcode, TZORBarType::btCODE128C, "12345678", false, "Code128", "12345678"},
+    {itBarcode, TZORBarType::btINTER_25, "12345678", false, "ITF", "12345678"},
+    {itPDF417, {}, "Ostrelle PDF417 label 0123456789", false, "PDF417", "Ostrelle PDF417 label 0123456789"},
+    {itDataMatrix, {}, "Ostrelle DataMatrix 42", false, "DataMatrix", "Ostrelle DataMatrix 42"},
+    {itQRCode, {}, "https://ostrelle.example/label?id=42", false, "QRCode", "https://ostrelle.example/label?id=42"},
+};
+
+// A device pixel that is neither ink nor paper: an edge off the pixel grid.
+bool Grey(QRgb aPixel) { return qGray(aPixel) > 24 && qGray(aPixel) < 231; }
+
+// The pixel grid of an upright symbol: along a line across the bars (a
+// quarter down the ink, above any digits) a linear code has no grey pixel
+// and every bar and gap is a whole multiple of the narrowest one; a 2D code
+// has no grey pixel anywhere in its ink. Answers what is wrong, or nothing.
+std::string OffGrid(const QImage& aUpright, bool aLinear)
+{
+  const QRect ink = InkBounds(aUpright, aUpright.rect());
+  if (ink.isNull()) return "no ink";
+  if (!aLinear) {
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+      for (int x = ink.left(); x <= ink.right(); ++x)
+        if (Grey(aUpright.pixel(x, y))) return "grey module edge at " + std::to_string(x) + "," + std::to_string(y);
+    return {};
+  }
+  const int y = ink.top() + ink.height() / 4;
+  const QRect line = InkBounds(aUpright, QRect(ink.left(), y, ink.width(), 1));
+  std::vector<int> runs;
+  bool dark = true;
+  int run = 0;
+  for (int x = line.left(); x <= line.right(); ++x) {
+    const QRgb p = aUpright.pixel(x, y);
+    if (Grey(p)) return "grey bar edge at x " + std::to_string(x);
+    if (IsInk(p) != dark) {
+      runs.push_back(run);
+      dark = !dark;
+      run = 0;
+    }
+    ++run;
+  }
+  runs.push_back(run);
+  const int narrow = *std::min_element(runs.begin(), runs.end());
+  for (const int r : runs)
+    if (r % narrow != 0) return "a run of " + std::to_string(r) + " pixels beside modules of " + std::to_string(narrow);
+  return {};
+}
+
+}  // namespace
+
+// Every symbology at its default size, at every quarter turn, on the targets
+// whose pixel grid a scanner meets: our 300-dpi PDF rasterised by pdftoppm at
+// 300 dpi, a 203-dpi label printer's canvas and a 96-dpi screen. Each bar and
+// module is a whole number of device pixels with its edges on the grid, and
+// zxing-cpp reads the symbol.
+TEST(BarcodeRenderer, EverySymbologyAtItsDefaultSizeLiesOnThePixelGridAndDecodes)
+{
+  REQUIRE_DECODER();
+  struct TGridTarget {
+    TTarget Target;
+    int Dpi;
+  };
+  std::vector<TGridTarget> targets{{TTarget::Printer, 203}, {TTarget::Screen, 96}};
+  if (PopplerAvailable()) targets.insert(targets.begin(), {TTarget::Pdf, 300});
+  int n = 0;
+  for (const TSymbology& s : kSymbologies) {
+    CodeLabel label(s.Type);
+    if (auto* bar = dynamic_cast<TKVNBarcode*>(label.item)) {
+      bar->SetCodeType(s.Bar);
+      bar->SetChecksum(s.Check);
+    }
+    label.SetCode(QString::fromLatin1(s.Code));
+    ASSERT_TRUE(label.item->IsValid()) << s.Format << ": " << label.item->CodeProblem().toStdString();
+    for (const TZORAngle turn : kTurns) {
+      label.item->SetAngle(turn);
+      for (const TGridTarget& t : targets) {
+        const std::string where = std::string(s.Format) + " " + s.Code + " at " +
+                                  std::to_string(90 * static_cast<int>(turn)) + " on " + TargetName(t.Target) +
+                                  " at " + std::to_string(t.Dpi) + " dpi";
+        const auto image = Draw(label.doc, t.Target, QStringLiteral("grid%1").arg(n++), t.Dpi);
+        ASSERT_TRUE(image.has_value()) << where;
+        const QImage upright = image->transformed(QTransform().rotate(90.0 * static_cast<int>(turn)));
+        EXPECT_EQ(OffGrid(upright, s.Type == itBarcode), "") << where;
+        // A 0.3 mm DataMatrix module is one pixel at 96 dpi, below what
+        // zxing-cpp's DataMatrix detector finds; its grid is checked above.
+        if (s.Type == itDataMatrix && t.Dpi < 100) continue;
+        const auto read = DecodeRegion(upright, upright.rect(), s.Format);
+        ASSERT_TRUE(read.has_value()) << where;
+        EXPECT_EQ(read->text, s.Expected) << where;
+      }
+    }
+  }
+}
+
+// The grid follows the painter to its device: the design surface at 150 %
+// zoom paints through a scaled painter, and its modules are still whole
+// device pixels.
+TEST(BarcodeRenderer, ZoomedSurfaceKeepsModulesOnTheDevicePixels)
+{
+  REQUIRE_DECODER();
+  for (const TZORItemType type : {itBarcode, itQRCode}) {
+    CodeLabel label(type);
+    label.SetCode(QStringLiteral("OST-0417"));
+    const QSize size = LabelPixels(label.doc, 96) * 1.5;
+    const QImage image = PaintImage(size, 96, TZORDrawState::dsLabel, [&](TKVNDraw& d) {
+      d.kC->Scale(1.5f, 1.5f);
+      d.SetResolution(96, 96, label.doc.Measure()->DrawScale());
+      kvnrender::DrawItems(d, label.doc, [](const TKVNBaseItem&) { return true; });
+    });
+    EXPECT_EQ(OffGrid(image, type == itBarcode), "") << static_cast<int>(type);
+    EXPECT_TRUE(DecodeRegion(image, image.rect(), type == itBarcode ? "Code128" : "QRCode").has_value())
+        << static_cast<int>(type);
   }
 }

@@ -212,9 +212,11 @@ TEST(PolyTextRenderer, BoxesFollowTheContent)
   print.State = TZORDrawState::dsPrint;
   const QImage printed = RenderToImage(label.doc, kDpi, print);
   const QRect box = InkBounds(printed, printed.rect(), 200);
-  const double side = (label.item->ModuleColumns() * 0.3 + 2) / 25.4 * kDpi;
-  EXPECT_NEAR(box.width(), side, 2);
-  EXPECT_NEAR(box.height(), side, 2);
+  // Modules of 0.3 mm and paddings of 1 mm in whole device pixels.
+  const auto pixels = [](double aMM) { return std::floor(aMM / 25.4 * kDpi + 0.5); };
+  const double side = label.item->ModuleColumns() * pixels(0.3) + 2 * pixels(1);
+  EXPECT_EQ(box.width(), side);
+  EXPECT_EQ(box.height(), side);
   EXPECT_NEAR(box.left(), PixelOf(kA, 0, kDpi).x(), 1);
 
   PolyLabel empty;

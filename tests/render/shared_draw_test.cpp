@@ -235,14 +235,15 @@ TEST(LinearBarcode, TurnsCounterClockwiseFromThePaddedAnchor)
   EXPECT_NEAR(ink.bottom() + 1, anchor - 2 * mm, 1);
   EXPECT_NEAR(ink.width(), 15 * mm, 1);
   // Start, three characters and the check character of 11 modules, and a
-  // stop of 13, 0.33 mm each.
-  EXPECT_NEAR(ink.height(), 68 * 0.33 * mm, 2);
+  // stop of 13, 0.33 mm each: 3.9 pixels at 300 dpi, drawn as 4 whole ones.
+  EXPECT_EQ(ink.height(), 68 * 4);
 }
 
 TEST(LinearBarcode, Ean13ShowsItsDigitGroupsAndLongGuardBars)
 {
   TFakeBarcode bar(TZORBarType::btEAN13, "590123412345", true);
-  const double mm = 300 / 25.4, origin = kAnchorMM * mm, module = 0.33 * mm;
+  // A 0.33 mm module is 4 whole pixels at 300 dpi.
+  const double mm = 300 / 25.4, origin = kAnchorMM * mm, module = 4;
   // The digits' band, below the bars.
   const int top = static_cast<int>(origin + 15.8 * mm), height = static_cast<int>(1.2 * mm);
   const auto ink = [&](const QImage& aImage, double aFrom, double aTo) {
@@ -281,8 +282,12 @@ TEST(LinearBarcode, OtherSymbologiesCentreTheWholeCodeUnderTheBox)
   const double mm = 300 / 25.4, origin = kAnchorMM * mm;
   const QRect digits = InkBounds(image, QRect(0, static_cast<int>(origin + 15.5 * mm), image.width(),
                                               static_cast<int>(4 * mm)));
-  // The item's box is 40 mm wide from the anchor.
-  EXPECT_NEAR((digits.left() + digits.right() + 1) / 2.0, origin + 20 * mm, 0.05 * digits.width());
+  // Under the bars the box holds (40 mm wide from the anchor, drawn in whole
+  // pixels a little wider): the text is centred on them.
+  const QRect bars = InkBounds(image, QRect(0, static_cast<int>(origin), image.width(), static_cast<int>(10 * mm)));
+  EXPECT_NEAR(bars.left(), origin, 1);
+  EXPECT_NEAR(bars.width(), 40 * mm, 2 * mm);
+  EXPECT_NEAR((digits.left() + digits.right() + 1) / 2.0, (bars.left() + bars.right() + 1) / 2.0, 2);
 }
 
 // ---------------------------------------------------------------- terminator sample

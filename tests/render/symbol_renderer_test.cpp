@@ -9,6 +9,7 @@
 #include "render/support/render_test_support.h"
 
 #include "items/text/lib_symbol.h"
+#include "items/text/symbol_elements.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,29 @@ TEST_F(SymbolRenderer, DegenerateShapesAndMissingDefinitionsDrawNothing)
   orphan->SetBase(1, Um(10), Um(10));
   const QImage none = RenderToImage(empty, kDpi);
   EXPECT_EQ(InkCount(none, none.rect(), 250), 0);
+}
+
+// Three points so nearly on one line that their circle would reach far past
+// the drawing range (radius about 8e18 micrometres, a square beyond 64 bits)
+// fit no arc: like an unfitted arc item, the arc joins its ends straight, on
+// screen and on paper.
+TEST_F(SymbolRenderer, ArcsThroughPointsNearlyOnOneLineJoinTheirEndsStraight)
+{
+  auto def = Def();
+  def->LineWidth(0.5f);
+  TKVNBaseSym::Create<TKVNSymArc>(*def)->SetArc(0, 0, 2000000, 1, 4000001, 2);
+  TKVNBaseLibSymbol* read = FromLibrary(std::move(def));
+  const auto* arc = static_cast<const TKVNSymArc*>(read->GetItem(2));
+  EXPECT_EQ(arc->BaseRadio(), 0);
+  Place(read, 10, 10);
+  const QImage screen = Screen(), paper = Paper();
+  for (const QImage* img : {&screen, &paper}) {
+    EXPECT_TRUE(IsInk(At(*img, 10.5, 10)));
+    EXPECT_TRUE(IsInk(At(*img, 35, 10)));
+    EXPECT_TRUE(IsInk(At(*img, 59, 10)));
+    EXPECT_EQ(InkCount(*img, QRect(PixelOf(Um(0), Um(11), kDpi), PixelOf(Um(60), Um(40), kDpi))), 0);
+    EXPECT_EQ(InkCount(*img, QRect(PixelOf(Um(0), Um(0), kDpi), PixelOf(Um(60), Um(9), kDpi))), 0);
+  }
 }
 
 TEST_F(SymbolRenderer, LinkPointsShowAsOneMillimetreCirclesWhenAsked)

@@ -9,9 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,33 +59,32 @@ void Fill(const QString& aDir)
   ::close(fd);
 }
 
-}  // namespace
-
-TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody)
+// Runs aBody in a forked child once aPrepare (in the child) has set it up.
+// aPrepare answers nothing when all is ready, else the step that failed
+// (errno then says why): the run is skipped, and Why gives both.
+TFullDiskRun RunInChild(const std::function<const char*()>& aPrepare, const std::function<QString()>& aBody)
 {
   const auto skipped = [](const std::string& aWhy) { return TFullDiskRun{true, aWhy, {}}; };
-  QTemporaryDir mountPoint;
-  if (!mountPoint.isValid()) return skipped("no temporary folder for the mount point");
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer kills a child of a threaded process that starts a
+  // thread, as an export does.
+  return skipped("ThreadSanitizer cannot run a threaded child process");
+#endif
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return skipped(std::string("pipe: ") + std::strerror(errno));
   const pid_t child = ::fork();
   if (child < 0) return skipped(std::string("fork: ") + std::strerror(errno));
   if (child == 0) {
     ::close(pipeFds[0]);
-    // Before the body runs, the pipe carries why the mount failed.
-    const auto cannot = [&](const char* aStep) {
-      const std::string why = std::string(aStep) + ": " + std::strerror(errno);
+    // Before the body runs, the pipe carries why the set-up failed.
+    if (const char* step = aPrepare()) {
+      const std::string why = std::string(step) + ": " + std::strerror(errno);
       (void)!::write(pipeFds[1], why.data(), why.size());
       ::_exit(kSkip);
-    };
-    const QByteArray dir = QFile::encodeName(mountPoint.path());
-    if (!OwnMountNamespace()) cannot("no mount namespace of our own (neither root nor a user namespace)");
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) cannot("making the mounts private");
-    if (::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0) cannot("mounting a tmpfs");
-    const QString path = mountPoint.path();
+    }
     QString failures;
     try {
-      failures = aBody(path, [&path] { Fill(path); });
+      failures = aBody();
     } catch (const std::exception& e) {
       failures = QStringLiteral("unexpected exception: ") + QString::fromUtf8(e.what());
     }
@@ -98,9 +100,44 @@ TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, cons
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kSkip)
-    return skipped("no tmpfs can be mounted here (" + text.toStdString() + ")");
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kSkip) return skipped(text.toStdString());
   if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && text.isEmpty()))
     return {false, {}, QStringLiteral("the child process ended abnormally (status %1)").arg(status)};
   return {false, {}, QString::fromUtf8(text)};
+}
+
+}  // namespace
+
+TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody)
+{
+  QTemporaryDir mountPoint;
+  if (!mountPoint.isValid()) return {true, "no temporary folder for the mount point", {}};
+  const QString path = mountPoint.path();
+  TFullDiskRun run = RunInChild(
+      [&path]() -> const char* {
+        const QByteArray dir = QFile::encodeName(path);
+        if (!OwnMountNamespace()) return "no mount namespace of our own (neither root nor a user namespace)";
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "making the mounts private";
+        if (::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0) return "mounting a tmpfs";
+        return nullptr;
+      },
+      [&] { return aBody(path, [&path] { Fill(path); }); });
+  if (run.Skipped) run.Why = "no tmpfs can be mounted here (" + run.Why + ")";
+  return run;
+}
+
+TFullDiskRun RunWithFileSizeLimit(long aBytes, const std::function<QString(const QString& aDir)>& aBody)
+{
+  QTemporaryDir dir;
+  if (!dir.isValid()) return {true, "no temporary folder", {}};
+  const QString path = dir.path();
+  TFullDiskRun run = RunInChild(
+      [aBytes]() -> const char* {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(aBytes), static_cast<rlim_t>(aBytes)};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? nullptr : "setting a file-size limit";
+      },
+      [&] { return aBody(path); });
+  if (run.Skipped) run.Why = "no file-size limit can be set here (" + run.Why + ")";
+  return run;
 }

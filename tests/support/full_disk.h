@@ -1,7 +1,8 @@
 #pragma once
 // Saving onto a disk that is really full: a small tmpfs, mounted in a mount
 // namespace of a child process (the machine's own mounts stay untouched),
-// where the test fills every free byte before it saves.
+// where the test fills every free byte before it saves. And saving under a
+// file-size limit (RLIMIT_FSIZE), likewise in a child process.
 
 #include <QString>
 
@@ -9,7 +10,7 @@
 #include <string>
 
 struct TFullDiskRun {
-  bool Skipped = false;  // no tmpfs could be mounted here
+  bool Skipped = false;  // the child could not be set up (no tmpfs, no limit)
   std::string Why;       // when skipped, which step failed and the system's reason
   QString Failures;      // what the body found wrong; empty when all held
 };
@@ -21,3 +22,8 @@ struct TFullDiskRun {
 // needs root or unprivileged user namespaces; where neither is allowed the
 // run is Skipped and Why says so (the tests skip by hand and fail under CI).
 TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody);
+
+// Runs aBody in a child process whose files may grow to aBytes bytes at most
+// (writing past it fails with EFBIG instead of raising SIGXFSZ); aDir is an
+// empty folder of the child's own. Same reporting as RunOnFullDisk.
+TFullDiskRun RunWithFileSizeLimit(long aBytes, const std::function<QString(const QString& aDir)>& aBody);

@@ -142,7 +142,7 @@ QByteArray ItemsImage(TKVNBaseLabel& aDoc)
   return image;
 }
 
-TKVNBaseItem* TTestDocument::CreateItemOfType(TZORItemType aType)
+TKVNBaseItem* TTestDocument::CreateItemOfType(TZORItemType aType, const TKVNItemMake&)
 {
   if (TKVNBaseItem* bound = CreateBoundTestItem(*this, aType)) return bound;
   return CreateTestItem(*this, aType);

@@ -71,7 +71,7 @@ public:
   // Reports as the item setters do.
   void ChangeVisible() { NotifyChange(); }
   void ChangeGeometry() { NotifyRecalc(); }
-  void SendToViews(std::uint8_t aCode) { NotifyOwner(aCode); }
+  void SendToViews(TZONotice aCode) { NotifyOwner(aCode); }
   // Kinds with a free number of points start with none; they grow as the
   // polyline kinds do, refusing more points than a record holds.
   void SetPointCount(std::size_t aCount)
@@ -241,7 +241,8 @@ public:
   // The factory of documents read from files: the kinds bound after
   // loading (CreateBoundTestItem), then the other test kinds
   // (CreateTestItem), and test definitions.
-  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
+  // The test kinds take nothing at construction: aMake is not used.
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override;
   std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() override { return std::make_unique<TTestLibSymbol>(); }
 
   // Rewinds, reads the version, then one item record (type code first)
@@ -275,12 +276,16 @@ struct TNotice {
 
 class TRecordingObserver : public IZOObserver {
 public:
-  explicit TRecordingObserver(std::uint8_t aKind) : fKind(aKind) {}
+  explicit TRecordingObserver(TZOObserverKind aKind) : fKind(aKind) {}
 
-  std::uint8_t Kind() override { return fKind; }
-  void Update(std::uint8_t aCode, const TZOChangeValue& aValue) override { fNotices.push_back({aCode, aValue}); }
+  TZOObserverKind Kind() override { return fKind; }
+  void Update(TZONotice aCode, const TZOChangeValue& aValue) override
+  {
+    fNotices.push_back({static_cast<std::uint8_t>(aCode), aValue});
+  }
 
-  // The codes heard, in order.
+  // The ordinals of the notices heard, in order: the tests hold them to the
+  // numbers the views have always been told.
   std::vector<std::uint8_t> Codes() const;
   // How often a code was heard.
   int Count(std::uint8_t aCode) const;
@@ -289,5 +294,5 @@ public:
   std::vector<TNotice> fNotices;
 
 private:
-  std::uint8_t fKind;
+  TZOObserverKind fKind;
 };

@@ -213,7 +213,7 @@ void TKVNBasePara::SetData(TZORFillType aType, const QString& aName, const QStri
   const bool bound = fFillType != TZORFillType::ftNone;
   if (bound) fText = fField;
   aIsData = bound && !fField.isEmpty();
-  NotifyOwner(13);
+  NotifyOwner(TZONotice::noDragEnded);
 }
 
 bool TKVNBasePara::GetIsData()

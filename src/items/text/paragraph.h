@@ -110,7 +110,7 @@ public:
   void SetVertAlign(TZORVertAlign aValue) override;
 
   // IZORData. Binding copies the bound name into the text and tells the
-  // inspector (code 13); the layout follows at the next refresh.
+  // inspector (noDragEnded); the layout follows at the next refresh.
   TZORFillType FillType() override;
   QString FillName() override { return fField; }
   QString SymFillName() override;

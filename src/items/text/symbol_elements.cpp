@@ -13,6 +13,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -22,16 +25,49 @@ double UnitValue(const TKVNBaseSym& e, std::int64_t aBase)
   return num::RoundTo(BaseToUnitsExact(e.Owner().Units(), aBase), 3);
 }
 
-// Kept within the drawing range, so that sums and differences of lengths
-// stay within 64 bits.
-std::int64_t BaseOf(const TKVNBaseLibSymbol& aOwner, double aValue)
+// A length of the definition's unit in base units, refused (false) when it
+// is not a number or lies beyond aLimit: the binary record could not be read
+// back. Lengths are written rounded to three decimals of the unit, so one at
+// the very edge may come back a rounding step beyond it; that one is held to
+// the edge. Within the drawing range, sums and differences of lengths stay
+// within 64 bits.
+bool BaseOf(const TKVNBaseLibSymbol& aOwner, double aValue, std::int64_t& aBase,
+            std::int64_t aLimit = kMaxCoordinate)
 {
-  return std::clamp(UnitsToBaseExact(aOwner.Units(), aValue), -kMaxCoordinate, kMaxCoordinate);
+  if (!std::isfinite(aValue)) return false;
+  const long double factor = static_cast<long double>(UnitFactor(aOwner.Units()));
+  const long double base = static_cast<long double>(aValue) * factor;
+  if (std::abs(base) > static_cast<long double>(aLimit) + factor / 1000 + 1) return false;
+  aBase = std::clamp(num::Round(base), -aLimit, aLimit);
+  return true;
 }
 
-std::int64_t ReadLength(const TKVNBaseLibSymbol& aOwner, const TJSONValue& jo, const char* aKey)
+// The lengths aKeys of an element, in that order; false when one is refused.
+template <std::size_t N>
+bool ReadLengths(const TKVNBaseLibSymbol& aOwner, const TJSONValue& jo, const std::array<const char*, N>& aKeys,
+                 std::array<std::int64_t, N>& aValues)
 {
-  return BaseOf(aOwner, TJSONUtils::GetFloat(jo, aKey));
+  for (std::size_t i = 0; i < N; ++i)
+    if (!BaseOf(aOwner, TJSONUtils::GetFloat(jo, aKeys[i]), aValues[i])) return false;
+  return true;
+}
+
+// A number for a single-precision field that a setter brings within its
+// limits: beyond a Single it saturates (NaN stays NaN, for the setter).
+float SingleOf(double aValue)
+{
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::isnan(aValue) ? aValue : std::clamp(aValue, -kMax, kMax));
+}
+
+// A number for a single-precision field stored as read; refused (false) when
+// it is not a finite Single, which the binary reader would refuse.
+bool ReadSingle(const TJSONValue& jo, const char* aKey, float& aValue)
+{
+  const double v = TJSONUtils::GetFloat(jo, aKey);
+  if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  aValue = static_cast<float>(v);
+  return true;
 }
 
 bool HasAll(const TJSONValue& jo, std::initializer_list<const char*> aKeys)
@@ -472,7 +508,12 @@ void TKVNSymArc::CalcArc()
   std::int64_t cx = 0, cy = 0, r = 0;
   double start = 0, end = 0, sweep = 0;
   bool clockWise = false;
-  if (!TDraw2D::ArcThreePoints(fX1, fY1, fX2, fY2, fX3, fY3, cx, cy, r, start, end, sweep, clockWise)) return;
+  // Points so nearly on one line that the circle would leave the drawing
+  // range are taken as on one line: the arc stays unfitted, and its square
+  // (centre less and plus the radius) stays within 64 bits.
+  if (!TDraw2D::ArcThreePoints(fX1, fY1, fX2, fY2, fX3, fY3, cx, cy, r, start, end, sweep, clockWise) ||
+      !IsValidCoordinate(cx) || !IsValidCoordinate(cy) || !IsValidCoordinate(r))
+    return;
   fBaseX = cx;
   fBaseY = cy;
   fBaseRadio = r;
@@ -596,6 +637,16 @@ bool PointsFromJson(const TJSONValue& jo, const char* aFlag, TKVNBaseLibSymbol& 
   if (!HasAll(jo, {aFlag, "Points"})) return false;
   const TJSONValue& values = TJSONUtils::GetArray(jo, "Points");
   if (values.size() % 2 != 0 || values.size() / 2 > static_cast<std::size_t>(TKVNBaseItem::kMaxPoints)) return false;
+  // Points are 32-bit in the binary record.
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
+  std::vector<TZOLk> points(values.size() / 2);
+  for (std::size_t i = 0; i < values.size(); i += 2) {
+    std::int64_t x = 0, y = 0;
+    if (!BaseOf(aOwner, TJSONUtils::AsFloat(values[i]), x, kLimit) ||
+        !BaseOf(aOwner, TJSONUtils::AsFloat(values[i + 1]), y, kLimit))
+      return false;
+    points[i / 2] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+  }
   TKVNSymPoints* e = nullptr;
   if (aBezier) {
     auto* b = TKVNBaseSym::Create<TKVNSymBezier>(aOwner);
@@ -606,23 +657,22 @@ bool PointsFromJson(const TJSONValue& jo, const char* aFlag, TKVNBaseLibSymbol& 
     p->fPolygon = TJSONUtils::GetBool(jo, aFlag);
     e = p;
   }
-  e->fPoints.resize(values.size() / 2);
-  for (std::size_t i = 0; i < values.size(); i += 2) {
-    e->fPoints[i / 2].bX = num::ClampToInt32(BaseOf(aOwner, TJSONUtils::AsFloat(values[i])));
-    e->fPoints[i / 2].bY = num::ClampToInt32(BaseOf(aOwner, TJSONUtils::AsFloat(values[i + 1])));
-  }
+  e->fPoints = std::move(points);
   return true;
 }
 
 }  // namespace
 
+// Every number is checked before the element is created: a length beyond the
+// drawing range (or a point beyond 32 bits) and a sector angle that is no
+// finite Single refuse the element, as reading its binary record would.
 bool FromJson(TZORSymEle aKind, std::int32_t, const TJSONValue& jo, TKVNBaseLibSymbol& aOwner)
 {
   using K = TZORSymEle;
   switch (aKind) {
     case K::syPenW: {
       if (!TJSONUtils::Has(jo, "PenWidth")) return false;
-      TKVNBaseSym::Create<TKVNSymPenWidth>(aOwner)->SetPenWidth(static_cast<float>(TJSONUtils::GetFloat(jo, "PenWidth")));
+      TKVNBaseSym::Create<TKVNSymPenWidth>(aOwner)->SetPenWidth(SingleOf(TJSONUtils::GetFloat(jo, "PenWidth")));
       return true;
     }
     case K::syFill: return FlagFromJson<K::syFill>(jo, aOwner);
@@ -643,8 +693,7 @@ bool FromJson(TZORSymEle aKind, std::int32_t, const TJSONValue& jo, TKVNBaseLibS
     }
     case K::syFontHeight: {
       if (!TJSONUtils::Has(jo, "FontHeight")) return false;
-      TKVNBaseSym::Create<TKVNSymFontHeight>(aOwner)->SetFontHeight(
-          static_cast<float>(TJSONUtils::GetFloat(jo, "FontHeight")));
+      TKVNBaseSym::Create<TKVNSymFontHeight>(aOwner)->SetFontHeight(SingleOf(TJSONUtils::GetFloat(jo, "FontHeight")));
       return true;
     }
     case K::syFontName: {
@@ -654,7 +703,7 @@ bool FromJson(TZORSymEle aKind, std::int32_t, const TJSONValue& jo, TKVNBaseLibS
     }
     case K::syFontScale: {
       if (!TJSONUtils::Has(jo, "FontScale")) return false;
-      TKVNBaseSym::Create<TKVNSymFontScale>(aOwner)->SetScale(static_cast<float>(TJSONUtils::GetFloat(jo, "FontScale")));
+      TKVNBaseSym::Create<TKVNSymFontScale>(aOwner)->SetScale(SingleOf(TJSONUtils::GetFloat(jo, "FontScale")));
       return true;
     }
     case K::syPath: {
@@ -662,69 +711,70 @@ bool FromJson(TZORSymEle aKind, std::int32_t, const TJSONValue& jo, TKVNBaseLibS
       TKVNBaseSym::Create<TKVNSymPath>(aOwner)->fOpen = TJSONUtils::GetBool(jo, "Path");
       return true;
     }
-    case K::syLine: {
-      if (!HasAll(jo, {"X1", "Y1", "X2", "Y2"})) return false;
-      auto* e = TKVNBaseSym::Create<TKVNSymLine>(aOwner);
-      e->fX1 = ReadLength(aOwner, jo, "X1");
-      e->fY1 = ReadLength(aOwner, jo, "Y1");
-      e->fX2 = ReadLength(aOwner, jo, "X2");
-      e->fY2 = ReadLength(aOwner, jo, "Y2");
-      return true;
-    }
+    case K::syLine:
     case K::syRectangle: {
-      if (!HasAll(jo, {"X1", "Y1", "X2", "Y2"})) return false;
-      auto* e = TKVNBaseSym::Create<TKVNSymRect>(aOwner);
-      e->fX1 = ReadLength(aOwner, jo, "X1");
-      e->fY1 = ReadLength(aOwner, jo, "Y1");
-      e->fX2 = ReadLength(aOwner, jo, "X2");
-      e->fY2 = ReadLength(aOwner, jo, "Y2");
+      constexpr std::array<const char*, 4> keys{"X1", "Y1", "X2", "Y2"};
+      std::array<std::int64_t, 4> v{};
+      if (!HasAll(jo, {"X1", "Y1", "X2", "Y2"}) || !ReadLengths(aOwner, jo, keys, v)) return false;
+      if (aKind == K::syLine) {
+        auto* e = TKVNBaseSym::Create<TKVNSymLine>(aOwner);
+        std::tie(e->fX1, e->fY1, e->fX2, e->fY2) = std::tie(v[0], v[1], v[2], v[3]);
+      } else {
+        auto* e = TKVNBaseSym::Create<TKVNSymRect>(aOwner);
+        std::tie(e->fX1, e->fY1, e->fX2, e->fY2) = std::tie(v[0], v[1], v[2], v[3]);
+      }
       return true;
     }
     case K::syCircle: {
-      if (!HasAll(jo, {"CX", "CY", "R"})) return false;
+      constexpr std::array<const char*, 3> keys{"CX", "CY", "R"};
+      std::array<std::int64_t, 3> v{};
+      if (!HasAll(jo, {"CX", "CY", "R"}) || !ReadLengths(aOwner, jo, keys, v)) return false;
       auto* e = TKVNBaseSym::Create<TKVNSymCircle>(aOwner);
-      e->fX1 = ReadLength(aOwner, jo, "CX");
-      e->fY1 = ReadLength(aOwner, jo, "CY");
-      e->fR = ReadLength(aOwner, jo, "R");
+      std::tie(e->fX1, e->fY1, e->fR) = std::tie(v[0], v[1], v[2]);
       return true;
     }
     case K::sySector: {
-      if (!HasAll(jo, {"CX", "CY", "R", "Start", "Sweep"})) return false;
+      constexpr std::array<const char*, 3> keys{"CX", "CY", "R"};
+      std::array<std::int64_t, 3> v{};
+      float start = 0, sweep = 0;
+      if (!HasAll(jo, {"CX", "CY", "R", "Start", "Sweep"}) || !ReadLengths(aOwner, jo, keys, v) ||
+          !ReadSingle(jo, "Start", start) || !ReadSingle(jo, "Sweep", sweep))
+        return false;
       auto* e = TKVNBaseSym::Create<TKVNSymSector>(aOwner);
-      e->fX1 = ReadLength(aOwner, jo, "CX");
-      e->fY1 = ReadLength(aOwner, jo, "CY");
-      e->fR = ReadLength(aOwner, jo, "R");
-      e->fStart = static_cast<float>(TJSONUtils::GetFloat(jo, "Start"));
-      e->fSweep = static_cast<float>(TJSONUtils::GetFloat(jo, "Sweep"));
+      std::tie(e->fX1, e->fY1, e->fR) = std::tie(v[0], v[1], v[2]);
+      // Stored as read, without the setters' limits.
+      e->fStart = start;
+      e->fSweep = sweep;
       return true;
     }
     case K::syEllipse: {
-      if (!HasAll(jo, {"CX", "CY", "RX", "RY"})) return false;
+      constexpr std::array<const char*, 4> keys{"CX", "CY", "RX", "RY"};
+      std::array<std::int64_t, 4> v{};
+      if (!HasAll(jo, {"CX", "CY", "RX", "RY"}) || !ReadLengths(aOwner, jo, keys, v)) return false;
       auto* e = TKVNBaseSym::Create<TKVNSymEllipse>(aOwner);
-      e->fX1 = ReadLength(aOwner, jo, "CX");
-      e->fY1 = ReadLength(aOwner, jo, "CY");
-      e->fRX = ReadLength(aOwner, jo, "RX");
-      e->fRY = ReadLength(aOwner, jo, "RY");
+      std::tie(e->fX1, e->fY1, e->fRX, e->fRY) = std::tie(v[0], v[1], v[2], v[3]);
       return true;
     }
     case K::syPolyline: return PointsFromJson(jo, "Polygon", aOwner, false);
     case K::syBezier: return PointsFromJson(jo, "Close", aOwner, true);
     case K::syArc: {
-      if (!HasAll(jo, {"X1", "Y1", "X2", "Y2", "X3", "Y3"})) return false;
-      TKVNBaseSym::Create<TKVNSymArc>(aOwner)->SetArc(
-          ReadLength(aOwner, jo, "X1"), ReadLength(aOwner, jo, "Y1"), ReadLength(aOwner, jo, "X2"),
-          ReadLength(aOwner, jo, "Y2"), ReadLength(aOwner, jo, "X3"), ReadLength(aOwner, jo, "Y3"));
+      constexpr std::array<const char*, 6> keys{"X1", "Y1", "X2", "Y2", "X3", "Y3"};
+      std::array<std::int64_t, 6> v{};
+      if (!HasAll(jo, {"X1", "Y1", "X2", "Y2", "X3", "Y3"}) || !ReadLengths(aOwner, jo, keys, v)) return false;
+      TKVNBaseSym::Create<TKVNSymArc>(aOwner)->SetArc(v[0], v[1], v[2], v[3], v[4], v[5]);
       return true;
     }
     case K::syText: {
-      if (!HasAll(jo, {"X1", "Y1", "Angle", "Text", "AlignHorz", "AlignVert"})) return false;
+      constexpr std::array<const char*, 2> keys{"X1", "Y1"};
+      std::array<std::int64_t, 2> v{};
+      if (!HasAll(jo, {"X1", "Y1", "Angle", "Text", "AlignHorz", "AlignVert"}) || !ReadLengths(aOwner, jo, keys, v))
+        return false;
       const std::int32_t horz = TJSONUtils::GetInt(jo, "AlignHorz"), vert = TJSONUtils::GetInt(jo, "AlignVert");
       if (horz < 0 || horz > Ord(TZORHorzAlign::haJustify) || vert < 0 || vert > Ord(TZORVertAlign::vaBottom))
         return false;
       auto* e = TKVNBaseSym::Create<TKVNSymText>(aOwner);
-      e->fX1 = ReadLength(aOwner, jo, "X1");
-      e->fY1 = ReadLength(aOwner, jo, "Y1");
-      e->SetAngle(static_cast<float>(TJSONUtils::GetFloat(jo, "Angle")));
+      std::tie(e->fX1, e->fY1) = std::tie(v[0], v[1]);
+      e->SetAngle(SingleOf(TJSONUtils::GetFloat(jo, "Angle")));
       e->fText = TJSONUtils::GetString(jo, "Text");
       e->fHorzAlign = static_cast<TZORHorzAlign>(horz);
       e->fVertAlign = static_cast<TZORVertAlign>(vert);

@@ -229,7 +229,7 @@ void TKVNBaseText::SetData(TZORFillType aType, const QString& aName, const QStri
   fText = dText;
   aIsData = bound && !fField.isEmpty();
   NotifyRecalc();
-  if (fState == TZORItemState::isSelected) NotifyOwner(18);
+  if (fState == TZORItemState::isSelected) NotifyOwner(TZONotice::noTextSelected);
 }
 
 bool TKVNBaseText::GetIsData()

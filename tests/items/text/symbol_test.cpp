@@ -11,6 +11,7 @@
 #include "foundation/draw_base.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "foundation/units.h"
 #include "support/test_bound_items.h"
 #include "support/test_document.h"
 #include "support/external_tool.h"
@@ -262,6 +263,58 @@ TEST(SymbolDefinition, ParseJsonReportsTheFirstMissingKey)
   EXPECT_EQ(static_cast<TKVNSymFontColor*>(inch.GetItem(2))->Color(), 0x80FF0000u);
   EXPECT_FLOAT_EQ(static_cast<TKVNSymSector*>(inch.GetItem(3))->Sweep(), 120);  // stored as read
   EXPECT_EQ(static_cast<TKVNSymRect*>(inch.GetItem(4))->fRadio, 0);
+}
+
+// What the JSON form gives must survive the binary record. A sector angle no
+// Single holds and a length beyond the drawing range (beyond 32 bits for
+// polyline points) refuse the element, as the binary reader refuses them;
+// values that go through a limiting setter are limited as in binary.
+TEST(SymbolDefinition, JsonNumbersTheBinaryRecordCannotHoldAreRefused)
+{
+  struct Case {
+    const char* def;
+    const char* msg;
+  };
+  const Case cases[] = {
+      {R"({"Type":"Sector","CX":0,"CY":0,"R":1,"Start":1e308,"Sweep":90})", "Sector element wrong defined"},
+      {R"({"Type":"Sector","CX":0,"CY":0,"R":1,"Start":0,"Sweep":-1e39})", "Sector element wrong defined"},
+      {R"({"Type":"Sector","CX":0,"CY":0,"R":1,"Start":-359,"Sweep":3e38})", ""},  // stored as read
+      {R"({"Type":"Line","X1":0,"Y1":0,"X2":1e13,"Y2":0})", "Line element wrong defined"},
+      {R"({"Type":"Arc","X1":0,"Y1":0,"X2":1,"Y2":1,"X3":2,"Y3":-1e300})", "Arc element wrong defined"},
+      {R"({"Type":"Polyline","Polygon":false,"Points":[0,0,3e6,0]})", "Polyline element wrong defined"},
+      {R"({"Type":"Polyline","Polygon":false,"Points":[0,0,2e6,0]})", ""},
+      {R"({"Type":"Text","X1":0,"Y1":0,"Angle":1e308,"Text":"t","AlignHorz":0,"AlignVert":0})", ""},
+      {R"({"Type":"FontScale","FontScale":-1e308})", ""},
+      {R"({"Type":"PenWidth","PenWidth":1e308})", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string(R"({"Version":1,"Name":"","Category":"","ID":"","Units":"mm","InsertX":0,"InsertY":0,"Def":[)") +
+        c.def + "]}";
+    TKVNLibSymbol d;
+    QString m;
+    EXPECT_EQ(d.ParseJson(TJSONUtils::Parse(QByteArray::fromStdString(text)), m), *c.msg == 0) << c.def;
+    EXPECT_EQ(m, QString::fromUtf8(c.msg)) << c.def;
+    EXPECT_EQ(d.ItemsCount(), *c.msg == 0 ? 1 : 0) << c.def;
+    const QByteArray record = Record(d);
+    TKVNLibSymbol back;
+    TZORBinaryReader bR(record);
+    EXPECT_NO_THROW(back.ReadData(bR)) << c.def;
+    EXPECT_EQ(Record(back).toHex(), record.toHex()) << c.def;
+  }
+
+  // Coordinates at the edge of the range come back from the JSON form, even
+  // where the three written decimals round them a little beyond it.
+  TKVNLibSymbol edge;
+  edge.SetUnits(TZORUnits::unCM);
+  edge.Line(0, 0, 1, 1);
+  auto* line = static_cast<TKVNSymLine*>(edge.GetItem(1));
+  line->fX1 = kMaxCoordinate;
+  line->fY2 = -kMaxCoordinate;
+  TKVNLibSymbol read;
+  QString msg;
+  ASSERT_TRUE(read.ParseJson(TJSONUtils::Parse(edge.JsonDef().toUtf8()), msg)) << msg.toStdString();
+  EXPECT_EQ(Record(read).toHex(), Record(edge).toHex());
 }
 
 // ---------------------------------------------------------------- binary
@@ -529,6 +582,14 @@ TEST_F(SymbolLibraryFile, DamagedFilesNameTheFileAndKeepWhatWasRead)
     EXPECT_TRUE(e.Message().contains(QStringLiteral("cut.lyp"))) << e.Message().toStdString();
   }
   EXPECT_EQ(read.NumSymbols(), 3);
+
+  // The definition asked for is whole, but the library is not: the load
+  // raises and the document gains nothing.
+  TTestDocument doc;
+  TKVNLibrary loader;
+  EXPECT_THROW(loader.LoadSymGuidFromFile(cut, lib.GetSymbol(1)->Guid(), doc), EZORReadError);
+  EXPECT_THROW(loader.LoadSymNameFromFile(cut, QStringLiteral("S1"), doc), EZORReadError);
+  EXPECT_EQ(doc.SymbolCount(), 0);
 }
 
 // ---------------------------------------------------------------- placed symbols

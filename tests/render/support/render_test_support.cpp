@@ -125,10 +125,10 @@ TKVNBaseItem* TRenderDocument::AddBaseEllipse(std::int64_t x1, std::int64_t y1, 
   return Placed(kvnrender::CreateRenderer(*this, itEllipse), {x1 - RadioX, y1 - RadioY, x1 + RadioX, y1 + RadioY});
 }
 
-TKVNBaseItem* TRenderDocument::CreateItemOfType(TZORItemType aType)
+TKVNBaseItem* TRenderDocument::CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake)
 {
   if (kvnrender::HasRenderer(aType)) return kvnrender::CreateRenderer(*this, aType);
-  return TTestDocument::CreateItemOfType(aType);
+  return TTestDocument::CreateItemOfType(aType, aMake);
 }
 
 void TRenderDocument::ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader)

@@ -49,7 +49,7 @@ public:
                            std::int64_t y3) override;
   TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio) override;
   TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY) override;
-  TKVNBaseItem* CreateItemOfType(TZORItemType aType) override;
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override;
 
   // Label of aWidth x aHeight millimetres on paper of the same size.
   void SetLabelMM(float aWidth, float aHeight);

@@ -1,0 +1,88 @@
+// A change made in the dimension-styles dialog reaches every dimension
+// drawn in that style, and only those: their text and their construction
+// points are those a dimension made now in the changed style gets.
+
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "document/dim_style.h"
+#include "document/measure.h"
+#include "items/geometry/dimension.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The component with a dialog the test plays.
+class TDialogDoc : public TKorvaneFMX {
+public:
+  std::function<void()> fDialog;
+  int fShown = 0;
+
+protected:
+  void RunDimStylesDialog() override
+  {
+    ++fShown;
+    if (fDialog) fDialog();
+  }
+};
+
+std::vector<TZORPto> Construction(const TKVNBaseItem& aDim)
+{
+  std::vector<TZORPto> out;
+  for (std::int32_t k = 3; k <= 8; ++k) out.push_back(aDim.GetPoint(k));
+  return out;
+}
+
+}  // namespace
+
+TEST(SeamsDimStyles, AStyleChangeReachesTheDimensionsDrawnInIt)
+{
+  TDialogDoc doc;
+  doc.SetEditorMode(TZOREditorMode::emDrawing);
+  doc.Measure()->SetPaperSizeMM(200, 150);
+  ASSERT_GE(doc.DimStylesCount(), 1);
+  TKVNDimStyle* first = doc.ActiveDimStyle();
+  ASSERT_NE(first, nullptr);
+  auto* across = dynamic_cast<TKVNBaseDim*>(doc.AddBaseDim(10000, 20000, 60000, 20000, 30000, 35000));
+  auto* down = dynamic_cast<TKVNBaseDim*>(doc.AddBaseDim(100000, 10000, 100000, 40000, 120000, 25000));
+  TKVNDimStyle* second = TKVNDimStyle::Create(doc, QStringLiteral("Second"), 0xFF808080, 0xFF808080, true, true);
+  auto* other = dynamic_cast<TKVNBaseDim*>(doc.AddBaseDim(10000, 80000, 60000, 80000, 30000, 95000));
+  ASSERT_TRUE(across && down && other);
+  ASSERT_EQ(other->Style(), second);
+  ASSERT_EQ(across->Style(), first);
+  const auto acrossBefore = Construction(*across);
+  const QString otherText = other->DText();
+  const auto otherBefore = Construction(*other);
+
+  doc.fDialog = [&] {
+    first->SetExtGap(first->ExtGap() + 1.5f);
+    first->SetDimBreak(first->DimBreak() + 2);
+    first->SetPrefix(QStringLiteral("L="));
+    first->SetFormat(QStringLiteral("0.0"));
+  };
+  doc.EditDimStyles();
+  EXPECT_EQ(doc.fShown, 1);
+  EXPECT_FALSE(first->Changed());
+  EXPECT_FALSE(second->Changed());
+
+  // The dimensions of the first style show the new text and placement.
+  EXPECT_TRUE(across->DText().startsWith(QStringLiteral("L=50"))) << across->DText().toStdString();
+  EXPECT_TRUE(down->DText().startsWith(QStringLiteral("L=30"))) << down->DText().toStdString();
+  EXPECT_NE(Construction(*across), acrossBefore);
+  ASSERT_TRUE(doc.SetActiveDimStyle(doc.DimIdx(first)));
+  ASSERT_EQ(doc.ActiveDimStyle(), first);
+  TKVNBaseItem* fresh = doc.AddBaseDim(10000, 20000, 60000, 20000, 30000, 35000);
+  EXPECT_EQ(Construction(*across), Construction(*fresh));
+  // The other style's dimension is as it was.
+  EXPECT_EQ(other->DText(), otherText);
+  EXPECT_EQ(Construction(*other), otherBefore);
+
+  // Outside the drawing mode there is no dialog and nothing is laid out.
+  TDialogDoc labels;
+  labels.fDialog = [&] { FAIL() << "no dialog on a label sheet"; };
+  labels.EditDimStyles();
+  EXPECT_EQ(labels.fShown, 0);
+}
