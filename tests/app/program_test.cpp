@@ -21,6 +21,7 @@
 #include "render/support/render_test_support.h"
 #include "support/barcode_oracle.h"
 #include "support/external_tool.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindo
   run.setProcessEnvironment(env);
   QStringList args{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24 -dpi 96"),
                    QStringLiteral("bash"), QStringLiteral("-c"), aScript, QStringLiteral("run"),
-                   QStringLiteral(OSTRELLE_PROGRAM)};
+                   BesideTestExecutable(QStringLiteral("ostrelle"))};
   run.start(QStringLiteral("xvfb-run"), args + aArgs);
   if (!run.waitForStarted(10000)) return {-1, QStringLiteral("xvfb-run did not start")};
   if (!run.waitForFinished(120000)) {
@@ -119,7 +120,7 @@ QString EmptyDataFolder(const QString& aName)
 TEST(Program, DrawsARectangleAndSavesItWithTheKeyboard)
 {
   REQUIRE_DISPLAY_TOOLS();
-  const QString program = QStringLiteral(OSTRELLE_PROGRAM);
+  const QString program = BesideTestExecutable(QStringLiteral("ostrelle"));
   ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
 
   const TClicks clicks = WorkOutClicks(20000, 20000, 70000, 60000);

@@ -1,4 +1,5 @@
 #include "document/data_csv.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ const std::map<std::string, TZORCsvQuote> kQuotes = {{"scqNone", TZORCsvQuote::s
                                                      {"scqQuotes", TZORCsvQuote::scqQuotes},
                                                      {"scqDoubleQuotes", TZORCsvQuote::scqDoubleQuotes}};
 
-QString CsvDir() { return QStringLiteral(OSTRELLE_TEST_DATA "/csv/"); }
+QString CsvDir() { return TestDataPath(QStringLiteral("csv/")); }
 
 // Every fixture file, read line by line and split, against the rows Python's
 // csv module reads from the same bytes, one line at a time

@@ -17,6 +17,7 @@
 #include "support/external_tool.h"
 #include "support/png_pixels.h"
 #include "support/test_lib_symbol.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -525,7 +526,7 @@ TEST_F(SymbolLibraryFile, ReadOnlyFilesLoadAndFailedSavesKeepTheOldFile)
 // A library written by a script from the file layout alone (make_library.py).
 TEST_F(SymbolLibraryFile, ReadsALibraryWrittenElsewhere)
 {
-  const QString file = QStringLiteral(OSTRELLE_TEST_DATA "/symbols/electrical.lyp");
+  const QString file = TestDataPath(QStringLiteral("symbols/electrical.lyp"));
   EXPECT_EQ(TKVNLibrary::CategoryList(file), QStringLiteral("Electrical\r\nElectrical/Pumps\r\n"));
   TKVNLibrary lib;
   lib.LoadFromFile(file, QStringLiteral("*"));
