@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 20
 
-.PHONY: setup configure build test test-asan test-tsan test-tsan-full bench run clean
+.PHONY: setup configure build test test-unit test-asan test-tsan test-tsan-full test-fuzz bench run clean
 
 setup:
 	@scripts/setup
@@ -16,21 +16,32 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Under CI (CI=true) a test whose outside tool or mount is missing fails
+# instead of skipping: see REQUIRE_TOOL in tests/support/external_tool.h.
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory test-unit
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-tsan
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-smoke
+	@$(MAKE) --no-print-directory test-fuzz
 
-# The model and render tests again under AddressSanitizer and UBSan, each in
-# one process (a sanitizer's start-up per test would cost minutes).
+test-unit: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The model and render tests again under AddressSanitizer and UBSan, in the
+# instrumented clang tree the fuzz targets share (scripts/sanitizer-tree),
+# each executable split over the cores in a few processes rather than one
+# per test (a sanitizer's start-up per test would cost minutes).
+SAN_BUILD ?= $(BUILD)-san
+SAN_RUN = QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+  scripts/run-shards $(JOBS) $(SAN_BUILD)/shards
 test-asan: setup
-	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DOSTRELLE_SANITIZE=ON > /dev/null
-	@cmake --build $(BUILD)-asan -j $(JOBS) --target korvane_model_tests korvane_render_tests
-	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  $(BUILD)-asan/tests/korvane_model_tests --gtest_brief=1
-	@QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  $(BUILD)-asan/tests/korvane_render_tests --gtest_brief=1
+	@JOBS=$(JOBS) scripts/sanitizer-tree $(SAN_BUILD) korvane_model_tests korvane_render_tests
+	@$(SAN_RUN) $(SAN_BUILD)/tests/korvane_model_tests --gtest_brief=1
+	@$(SAN_RUN) $(SAN_BUILD)/tests/korvane_render_tests --gtest_brief=1
+
+# The readers' fuzz targets, briefly, in the same instrumented tree.
+test-fuzz: setup
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) SAN_BUILD=$(SAN_BUILD) JOBS=$(JOBS) scripts/fuzz-smoke
 
 # The export workers under ThreadSanitizer: the drawing layer and the
 # component instrumented over the model of the main build (a minute or two
@@ -60,4 +71,4 @@ run: build
 	@$(BUILD)/src/ostrelle
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-tsan build-fuzz
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-san $(BUILD)-tsan

@@ -5,6 +5,7 @@
 #include "document_fuzz.h"
 
 #include "foundation/msg.h"
+#include "support/test_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
       {"quoted.csv", 11},       {"bom_utf8.csv", 12},  {"ansi1252.csv", 13 + 15}, {"missing.csv", 12},
       {"single_space.csv", 9 + 15}, {"noquote.csv", 1}, {"open_quote.csv", 11},    {"cr_only.csv", 12}};
   for (const auto& [name, selector] : csvFiles) {
-    QFile source(QStringLiteral(OSTRELLE_TEST_DATA "/csv/") + QLatin1String(name));
+    QFile source(TestDataPath(QStringLiteral("csv/") + QLatin1String(name)));
     if (!source.open(QIODevice::ReadOnly) ||
         !Write(root.filePath(QStringLiteral("csv/") + QLatin1String(name)), QByteArray(1, selector) + source.readAll()))
       return 1;

@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
 
   // Printed into a PDF: one page of the label's size with the frame where
   // the rectangle lies.
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
   w.PdfFile = TempPath(QStringLiteral("drawn.pdf"));
   QTest::mouseClick(w.Button(QStringLiteral("ButPrintPdf")), Qt::LeftButton);
   EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();

@@ -24,6 +24,8 @@
 #include "editor/editor.h"
 #include "render/support/render_test_support.h"
 #include "support/barcode_oracle.h"
+#include "support/external_tool.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,6 +43,7 @@ namespace {
 
 struct TClicks {
   QPoint Tool, First, Second, FileMenu;
+  QSize Window;  // the size the clicks were worked out in
 };
 
 TClicks WorkOutClicks(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -51,6 +53,7 @@ TClicks WorkOutClicks(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   w.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
   TClicks c;
+  c.Window = w.size();
   QToolButton* tool = w.Button(aTool);
   c.Tool = tool->mapTo(&w, tool->rect().center());
   TKVNBackEditor* canvas = w.Editor()->BackEditor();
@@ -63,25 +66,25 @@ TClicks WorkOutClicks(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
 
 QString Point(const QPoint& p) { return QStringLiteral("%1 %2").arg(p.x()).arg(p.y()); }
 
-bool ToolsMissing(std::string& aWhich)
-{
-  for (const char* tool : {"xvfb-run", "xdotool", "xauth"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-      aWhich = tool;
-      return true;
-    }
-  return false;
-}
+// The tools that drive the program on a virtual display: a test skips
+// without them when run by hand and fails under CI.
+#define REQUIRE_DISPLAY_TOOLS()                                 \
+  for (const char* tool : {"xvfb-run", "xdotool", "xauth"})     \
+  REQUIRE_TOOL(reftool::Available(QString::fromLatin1(tool)), std::string(tool) + " is missing")
 
 // Runs the script with bash under xvfb-run; its arguments follow as $1, $2
-// ... ($1 is the program). Answers the exit code and the output.
-std::pair<int, QString> RunOnDisplay(const QString& aScript, const QStringList& aArgs)
+// ... ($1 is the program), and WINDOW_SIZE is the size the clicks were
+// worked out in. Answers the exit code and the output.
+std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindow, const QStringList& aArgs)
 {
   QProcess run;
   run.setProcessChannelMode(QProcess::MergedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("WINDOW_SIZE"), QStringLiteral("%1x%2").arg(aWindow.width()).arg(aWindow.height()));
+  run.setProcessEnvironment(env);
   QStringList args{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24 -dpi 96"),
                    QStringLiteral("bash"), QStringLiteral("-c"), aScript, QStringLiteral("run"),
-                   QStringLiteral(OSTRELLE_PROGRAM)};
+                   BesideTestExecutable(QStringLiteral("ostrelle"))};
   run.start(QStringLiteral("xvfb-run"), args + aArgs);
   if (!run.waitForStarted(10000)) return {-1, QStringLiteral("xvfb-run did not start")};
   if (!run.waitForFinished(120000)) {
@@ -93,14 +96,22 @@ std::pair<int, QString> RunOnDisplay(const QString& aScript, const QStringList& 
 }
 
 // The start of every script: the program on the display with an empty data
-// folder ($2), its window found, and the program ended when the script does.
+// folder ($2), its window found at the size the clicks were worked out in,
+// and the program ended when the script does. Every step waits for what it
+// needs (a window, its size, a file, the end of the process), polling with
+// a ceiling (until_true SECONDS COMMAND...). The only fixed pauses space
+// single clicks apart (so they are not read as a double click) and let a
+// new dialog lay itself out before its boxes are clicked.
 const char* const kStart = R"sh(
 set -e
 export QT_QPA_PLATFORM=xcb OSTRELLE_DATA="$2"
+until_true() { local n=$(($1 * 20)); shift; until "$@"; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.05; done; }
+has_size() { xdotool getwindowgeometry "$WID" | grep -q "Geometry: $WINDOW_SIZE\$"; }
 "$1" &
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
 WID=$(timeout 30 xdotool search --sync --onlyvisible --name 'Korvane FMX 3.2 LABEL EDITOR$' | head -n 1)
+until_true 30 has_size || { echo "the window is $(xdotool getwindowgeometry "$WID"), not $WINDOW_SIZE"; exit 7; }
 xdotool windowfocus --sync "$WID"
 )sh";
 
@@ -116,9 +127,8 @@ QString EmptyDataFolder(const QString& aName)
 
 TEST(Program, DrawsARectangleAndSavesItWithTheKeyboard)
 {
-  std::string missing;
-  if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is missing";
-  const QString program = QStringLiteral(OSTRELLE_PROGRAM);
+  REQUIRE_DISPLAY_TOOLS();
+  const QString program = BesideTestExecutable(QStringLiteral("ostrelle"));
   ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
 
   const TClicks clicks = WorkOutClicks(20000, 20000, 70000, 60000);
@@ -139,15 +149,16 @@ xdotool windowfocus --sync "$DLG"
 xdotool key ctrl+a
 xdotool type --delay 10 "$3"
 xdotool key Return
-for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
+until_true 10 test -s "$3" || { echo "nothing saved"; exit 5; }
+until_true 10 eval '! xdotool search --onlyvisible --name "^Save\$" > /dev/null' || { echo "the save dialog stays open"; exit 6; }
 xdotool windowfocus --sync "$WID"
 xdotool key ctrl+q
-for i in $(seq 1 200); do kill -0 $PID 2>/dev/null || break; sleep 0.05; done
+until_true 10 eval '! kill -0 $PID 2>/dev/null' || true
 trap - EXIT
 if kill -0 $PID 2>/dev/null; then echo "still running"; kill $PID; exit 3; fi
 wait $PID
 )sh");
-  const auto [code, log] = RunOnDisplay(script, {EmptyDataFolder(QStringLiteral("program-data")), out,
+  const auto [code, log] = RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-data")), out,
                                                  Point(clicks.Tool), Point(clicks.First), Point(clicks.Second)});
   EXPECT_EQ(code, 0) << log.toStdString();
 
@@ -166,9 +177,8 @@ wait $PID
 
 TEST(Program, PrintsABarcodeToPdfThatDecodes)
 {
-  std::string missing;
-  if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is missing";
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+  REQUIRE_DISPLAY_TOOLS();
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
   REQUIRE_DECODER();
 
   const TClicks clicks = WorkOutClicks(20000, 20000, 0, 0, QStringLiteral("ButBarcode"));
@@ -188,10 +198,9 @@ xdotool windowfocus --sync "$DLG"
 xdotool key ctrl+a
 xdotool type --delay 10 "$3"
 xdotool key Return
-for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
-[ -s "$3" ] || { echo "no PDF"; exit 4; }
+until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
 )sh");
-  const auto [code, log] = RunOnDisplay(script, {EmptyDataFolder(QStringLiteral("program-barcode")), pdf,
+  const auto [code, log] = RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-barcode")), pdf,
                                                  Point(clicks.Tool), Point(clicks.First), Point(clicks.FileMenu)});
   ASSERT_EQ(code, 0) << log.toStdString();
 
@@ -206,8 +215,7 @@ for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
 
 TEST(Program, QuittingWithUnsavedWorkCanBeCancelled)
 {
-  std::string missing;
-  if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is missing";
+  REQUIRE_DISPLAY_TOOLS();
 
   const TClicks clicks = WorkOutClicks(20000, 20000, 70000, 60000);
   // A rectangle, then Ctrl+Q: the question (titled with the bare caption)
@@ -221,7 +229,7 @@ xdotool key ctrl+q
 ASK=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane FMX 3.2 LABEL EDITOR$' | head -n 1)
 xdotool windowfocus --sync "$ASK"
 xdotool key Escape
-for i in $(seq 1 200); do xdotool search --onlyvisible --name '^Korvane FMX 3.2 LABEL EDITOR$' >/dev/null || break; sleep 0.05; done
+until_true 10 eval '! xdotool search --onlyvisible --name "^Korvane FMX 3.2 LABEL EDITOR\$" >/dev/null' || true
 kill -0 $PID || { echo "the program ended"; exit 5; }
 xdotool search --onlyvisible --name 'Untitled.* - Korvane FMX 3.2 LABEL EDITOR$' >/dev/null || { echo "no window"; exit 6; }
 xdotool windowfocus --sync "$WID"
@@ -229,7 +237,7 @@ xdotool key ctrl+q
 timeout 20 xdotool search --sync --onlyvisible --name '^Korvane FMX 3.2 LABEL EDITOR$' >/dev/null
 echo "asked again"
 )sh");
-  const auto [code, log] = RunOnDisplay(script, {EmptyDataFolder(QStringLiteral("program-cancel")), Point(clicks.Tool),
+  const auto [code, log] = RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-cancel")), Point(clicks.Tool),
                                                  Point(clicks.First), Point(clicks.Second)});
   EXPECT_EQ(code, 0) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("asked again"))) << log.toStdString();
@@ -276,9 +284,8 @@ TSheetClicks WorkOutSheetClicks()
 
 TEST(Program, LabelSettingsMakeATwoByFiveSheetThatPrintsTenCells)
 {
-  std::string missing;
-  if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is missing";
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+  REQUIRE_DISPLAY_TOOLS();
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
 
   // A rectangle 5 to 30 mm across and 5 to 15 mm down in the label.
   const TClicks clicks = WorkOutClicks(5000, 5000, 30000, 15000);
@@ -311,7 +318,7 @@ set_box "${14}" 5
 xdotool mousemove --window "$DLG" ${15} click 1
 set_box "${16}" 10
 xdotool mousemove --window "$DLG" ${17} click 1
-for i in $(seq 1 100); do xdotool search --onlyvisible --name 'Label properties$' >/dev/null || break; sleep 0.05; done
+until_true 10 eval '! xdotool search --onlyvisible --name "Label properties\$" > /dev/null' || { echo "the label settings stay open"; exit 6; }
 # The window lays itself out for the new sheet before the menu is clicked.
 sleep 1
 xdotool windowfocus --sync "$WID"
@@ -322,8 +329,7 @@ xdotool windowfocus --sync "$PDLG"
 xdotool key ctrl+a
 xdotool type --delay 10 "$3"
 xdotool key Return
-for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
-[ -s "$3" ] || { echo "no PDF"; exit 4; }
+until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
 )sh");
   const auto [code, log] = RunOnDisplay(
       script, {EmptyDataFolder(QStringLiteral("program-sheet")), pdf, Point(clicks.Tool), Point(clicks.First),
@@ -357,9 +363,8 @@ for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
 
 TEST(Program, EditsATextInPlaceAndSavesIt)
 {
-  std::string missing;
-  if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is missing";
-  const QString program = QStringLiteral(OSTRELLE_PROGRAM);
+  REQUIRE_DISPLAY_TOOLS();
+  const QString program = BesideTestExecutable(QStringLiteral("ostrelle"));
   ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
 
   // The text tool places a text at (20, 20) mm; a click in the empty corner
@@ -387,8 +392,7 @@ xdotool windowfocus --sync "$DLG"
 xdotool key ctrl+a
 xdotool type --delay 10 "$3"
 xdotool key Return
-for i in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.05; done
-[ -s "$3" ] || { echo "not saved"; exit 4; }
+until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
 )sh");
   const auto [code, log] =
       RunOnDisplay(script, {EmptyDataFolder(QStringLiteral("program-text")), out, Point(clicks.Tool),

@@ -135,7 +135,7 @@ TEST(BackImage, AnEmbeddedLayerTakesThePicturesBytesAndTheDocumentIsModified)
 
 TEST(BackImage, PrintedIntoEveryCellInsideItsMargins)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   TBackDoc s(TZOLayerOpts{kShown}.Include(TZOLayerOp::lopPrintBack), false);
   TKVNMeasure& m = *s.doc.Measure();
   m.SetPaperSizeMM(100, 40);

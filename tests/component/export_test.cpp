@@ -145,7 +145,7 @@ TEST(Export, FrameSizesFollowThePaperTheScaleAndTheUsedArea)
 
 TEST(Export, PdfPageHasThePaperSizeAndTheRecordsOfItsPage)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   TKorvaneFMX doc;
   SheetOnPage(doc, 2);
   const TKVNExportOptions o = Options(TZORExport::exPDF, QStringLiteral("page2.pdf"));
@@ -189,8 +189,8 @@ TEST(Export, PdfPageHasThePaperSizeAndTheRecordsOfItsPage)
 
 TEST(Export, XpsReadByLibgxpsMatchesOurPdf)
 {
-  if (!PopplerAvailable() || !reftool::Available(QStringLiteral("xpstopdf")))
-    GTEST_SKIP() << "poppler-utils or libgxps-utils missing";
+  REQUIRE_TOOL(PopplerAvailable() && reftool::Available(QStringLiteral("xpstopdf")),
+               "poppler-utils or libgxps-utils missing");
   TKorvaneFMX doc;
   SheetOnPage(doc, 1);
   const TKVNExportOptions xps = Options(TZORExport::exXPS, QStringLiteral("page1.xps"));
@@ -296,7 +296,7 @@ TEST(Export, PngAt96DpiHasEveryEan13Readable)
     expected << labelsheet::Ean(k + 1);
   }
 
-  if (!reftool::Available(QStringLiteral("zbarimg"))) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("zbarimg")), "zbarimg (zbar-tools) is not installed");
   const auto zbar = reftool::Run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
                                                               QStringLiteral("-Sdisable"), QStringLiteral("-Sean13.enable"),
                                                               o.FileName});
@@ -633,7 +633,7 @@ TEST(OutputFailure, OntoAFullDiskEveryOutputFailsAndKeepsTheOldFile)
     if (left != expectedFiles) failures << QStringLiteral("files left: ") + left.join(QLatin1Char(' '));
     return failures.join(QStringLiteral("; "));
   });
-  if (run.Skipped) GTEST_SKIP() << "no tmpfs can be mounted here";
+  REQUIRE_TOOL(!run.Skipped, run.Why);
   EXPECT_EQ(run.Failures.toStdString(), "");
 }
 
@@ -669,6 +669,6 @@ TEST(OutputFailure, AFileSizeLimitIsReportedWithTheSystemsReason)
     if (!left.isEmpty()) failures << QStringLiteral("files left: ") + left.join(QLatin1Char(' '));
     return failures.join(QStringLiteral("; "));
   });
-  if (run.Skipped) GTEST_SKIP() << "no file-size limit can be set here";
+  REQUIRE_TOOL(!run.Skipped, run.Why);
   EXPECT_EQ(run.Failures.toStdString(), "");
 }

@@ -15,8 +15,8 @@ using enum TZOREdAction;
 
 namespace {
 
-constexpr int kDpi = 200;
-constexpr double kPt = 72.0 / 25.4;
+constexpr int kDrawDpi = 200;
+constexpr double kDrawPt = 72.0 / 25.4;
 
 TRenderOptions Design()
 {
@@ -40,17 +40,17 @@ TKVNBaseItem* MakeWithTool(TKorvaneFMX& aDoc, TZOREdAction aTool, QRect aBoxMM)
 // The design view of the document and of its copy saved and opened again.
 std::pair<QImage, QImage> FreshAndReopened(TKorvaneFMX& aDoc, const QString& aName)
 {
-  const QImage fresh = RenderToImage(aDoc, kDpi, Design());
+  const QImage fresh = RenderToImage(aDoc, kDrawDpi, Design());
   const QString path = TempPath(aName + QStringLiteral(".eti"));
   aDoc.SaveToFile(path, TZORExt::lfBin);
   TKorvaneFMX copy;
   copy.LoadFromFile(path);
-  return {fresh, RenderToImage(copy, kDpi, Design())};
+  return {fresh, RenderToImage(copy, kDrawDpi, Design())};
 }
 
 QRect PixelBox(const TZORRect& aBox)
 {
-  return QRect(PixelOf(aBox.Left, aBox.Top, kDpi), PixelOf(aBox.Right, aBox.Bottom, kDpi));
+  return QRect(PixelOf(aBox.Left, aBox.Top, kDrawDpi), PixelOf(aBox.Right, aBox.Bottom, kDrawDpi));
 }
 
 // Ink of the image outside the rectangle.
@@ -99,19 +99,19 @@ TEST(NewItemDrawing, PackageLegendStaysInsideItsColumn)
     const TZORRect& b = die.BoundsRect();
     const QRect box = PixelBox(b);
     const std::int64_t columnRight = b.Left + (b.Right - b.Left) * 35 / 100;
-    const QImage screen = RenderToImage(doc, kDpi, Design());
+    const QImage screen = RenderToImage(doc, kDrawDpi, Design());
     ASSERT_TRUE(QRect(QPoint(0, 0), screen.size()).contains(box));
     EXPECT_EQ(InkOutside(screen, box.adjusted(-1, -1, 1, 1)), 0);
     // Inside the frame the column holds the legend; the die keeps a margin
     // of more than a millimetre right of it, where nothing is drawn.
-    const QRect column(QPoint(box.left() + 3, box.top() + 3), PixelOf(columnRight, b.Bottom, kDpi) - QPoint(0, 3));
+    const QRect column(QPoint(box.left() + 3, box.top() + 3), PixelOf(columnRight, b.Bottom, kDrawDpi) - QPoint(0, 3));
     EXPECT_GT(InkCount(screen, column), 0);
-    EXPECT_EQ(InkCount(screen, QRect(column.right() + 1, column.top(), kDpi * 8 / 254, column.height())), 0);
+    EXPECT_EQ(InkCount(screen, QRect(column.right() + 1, column.top(), kDrawDpi * 8 / 254, column.height())), 0);
 
     if (!poppler) continue;
     const QString pdf = TempPath(QStringLiteral("legend%1.pdf").arg(height));
     doc.PrintToPdf(pdf);
-    const auto raster = RasterisePdf(pdf, kDpi);
+    const auto raster = RasterisePdf(pdf, kDrawDpi);
     ASSERT_TRUE(raster.has_value());
     // The label stands somewhere on the paper: its frame is all the ink
     // there is, so nothing runs past it.
@@ -119,8 +119,8 @@ TEST(NewItemDrawing, PackageLegendStaysInsideItsColumn)
     EXPECT_NEAR(ink.width(), box.width(), 3);
     EXPECT_NEAR(ink.height(), box.height(), 3);
     // The names and values are printed whole, in the column.
-    const double x0 = ink.left() * 72.0 / kDpi, y0 = ink.top() * 72.0 / kDpi;
-    const QRectF columnPt(x0, y0, (columnRight - b.Left) / 1000.0 * kPt, (b.Bottom - b.Top) / 1000.0 * kPt);
+    const double x0 = ink.left() * 72.0 / kDrawDpi, y0 = ink.top() * 72.0 / kDrawDpi;
+    const QRectF columnPt(x0, y0, (columnRight - b.Left) / 1000.0 * kDrawPt, (b.Bottom - b.Top) / 1000.0 * kDrawPt);
     const std::vector<TPdfWord> words = PdfWords(pdf);
     for (const QString& text : QStringList{die.NameWidth(), die.NameLength(), QStringLiteral("50"),
                                            QStringLiteral("40")}) {

@@ -89,7 +89,7 @@ TEST(Print, ResolutionClosestTo1200ByTheProductOfDistances)
 
 TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   TKorvaneFMX doc;
   SetUpSheet(doc, 50);
   const labelsheet::TLabelItems kinds = AddLabelItems(doc);
@@ -168,7 +168,7 @@ TEST(Print, SheetOfFiftyRecordsPrintsEachRecordInItsCell)
 
 TEST(Print, FirstPageStartsAtTheChosenCell)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   TKorvaneFMX doc;
   SetUpSheet(doc, 5);
   AddLabelItems(doc);

@@ -14,6 +14,7 @@
 #include "document/print_info.h"
 #include "foundation/interfaces.h"
 #include "render/support/render_test_support.h"
+#include "support/external_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ using enum TZORDrawState;
 
 namespace {
 
-constexpr double kPt = 72.0 / 25.4;
+constexpr double kPaperPt = 72.0 / 25.4;
 
 // Filled black.
 TKVNBaseItem* Black(TKVNBaseItem* aItem)
@@ -161,7 +162,7 @@ TEST(SeamsPaper, ItemAndLayerOptionsDecideWhatIsPrintedPreviewedAndExported)
 
 TEST(SeamsPaper, PrintJobAndExportedPictureApplyTheOptions)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   TKorvaneFMX doc;
   OneLabel(doc);
   TKVNBaseItem* hidden = Box(doc, 5, 5, 10, 10);
@@ -207,13 +208,13 @@ TEST(SeamsPaper, DrawingScaleDividesEveryPositionOnThePaper)
   EXPECT_NEAR(fit.height(), 22 * 96 / 25.4, 2);
   ExpectInkAt(fit, Px(1, 1, 30, 20, 96, 96), 2, "exported used area");
 
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   std::optional<QSizeF> page;
   const auto paper = Printed(doc, QStringLiteral("scale10.pdf"), 96, &page);
   ASSERT_TRUE(paper.has_value());
   ASSERT_TRUE(page.has_value());
-  EXPECT_NEAR(page->width(), 100 * kPt, 0.5);
-  EXPECT_NEAR(page->height(), 80 * kPt, 0.5);
+  EXPECT_NEAR(page->width(), 100 * kPaperPt, 0.5);
+  EXPECT_NEAR(page->height(), 80 * kPaperPt, 0.5);
   ExpectInkAt(*paper, onPaper96, 2, "printed job");
 }
 
@@ -262,7 +263,7 @@ TEST(SeamsPaper, LandscapeSheetsKeepEveryCell)
   doc.PrintInfo()->SetFirstRow(1);
   doc.PrintInfo()->SetFirstCol(1);
 
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   const QString pdf = TempPath(QStringLiteral("landscape.pdf"));
   doc.PrintToPdf(pdf);
   const auto info = PdfInfo(pdf);
@@ -325,14 +326,14 @@ TEST(SeamsPaper, CellsOfALongSheetAt1200DpiLandWhereTheirOffsetsSay)
     EXPECT_EQ(InkCount(image, QRect(0, 0, 1100, 90)), 0);
   }
 
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   // The job at the printer's 1200 dpi, read back at 127 dpi: the boxes of
   // the first, middle and last labels.
   doc.PrintInfo()->SetNumLabs(70);
   std::optional<QSizeF> page;
   const auto roll = Printed(doc, QStringLiteral("roll.pdf"), 127, &page);
   ASSERT_TRUE(page.has_value());
-  EXPECT_NEAR(page->height(), 3000 * kPt, 0.5);
+  EXPECT_NEAR(page->height(), 3000 * kPaperPt, 0.5);
   ASSERT_TRUE(roll.has_value());
   for (int row : {1, 35, 69, 70}) {
     const double y = 10 + (row - 1) * 42 + 5;

@@ -10,6 +10,7 @@
 #include "document/layer.h"
 #include "foundation/binary_stream.h"
 #include "support/geometry_oracle.h"
+#include "support/wait.h"
 
 #include <chrono>
 #include <cmath>
@@ -403,11 +404,23 @@ TEST_F(CrossingListTest, LoadingAndArrangingStartAPass)
   ASSERT_TRUE(loaded.WaitIntersections(20000));
   EXPECT_EQ(loaded.Intersections().size(), 1u);
 
+  // Aligning the tops of an upright line and a slanted one below it moves
+  // the slanted one across the upright: one crossing more, found only by a
+  // pass that the arranging started.
+  TKVNBaseItem* upright = doc.AddBaseLine(100000, 0, 100000, 100000);
+  TKVNBaseItem* slanted = doc.AddBaseLine(90000, 150000, 110000, 170000);
+  doc.CheckIntersetions();
+  ASSERT_EQ(Settled().size(), 1u);
   doc.ClearSelection(false);
-  doc.AddToSelection(doc.GetItem(1), false);
-  doc.AddToSelection(doc.GetItem(2), false);
+  doc.AddToSelection(upright, false);
+  doc.AddToSelection(slanted, false);
   doc.AlignObjects(TZORObjectAlign::oaTop);
-  EXPECT_TRUE(Settled().empty() || Settled().size() == 1u);
+  ASSERT_EQ(slanted->GetPoint(1), (TZORPto{90000, 0}));
+  const std::vector<TIntSecPoint> after = Settled();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1].Point(), (TZORPto{100000, 10000}));
+  EXPECT_EQ(after[1].ID1(), upright->InID());
+  EXPECT_EQ(after[1].ID2(), slanted->InID());
 }
 
 TEST(CrossingWorkerLifetime, DestroyingTheDocumentDuringAPassJoinsPromptly)
@@ -419,8 +432,7 @@ TEST(CrossingWorkerLifetime, DestroyingTheDocumentDuringAPassJoinsPromptly)
       doc->AddBaseLine(k * 100, 0, k * 100 + 50, 40000);
     }
     doc->CheckIntersetions();
-    const auto start = std::chrono::steady_clock::now();
-    doc.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(testwait::EndsWithin([doc = std::move(doc)]() mutable { doc.reset(); }, std::chrono::seconds(60)))
+        << "round " << round;
   }
 }

@@ -1,4 +1,5 @@
 #include "document/data_csv.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ const std::map<std::string, TZORCsvQuote> kQuotes = {{"scqNone", TZORCsvQuote::s
                                                      {"scqQuotes", TZORCsvQuote::scqQuotes},
                                                      {"scqDoubleQuotes", TZORCsvQuote::scqDoubleQuotes}};
 
-QString CsvDir() { return QStringLiteral(OSTRELLE_TEST_DATA "/csv/"); }
+QString CsvDir() { return TestDataPath(QStringLiteral("csv/")); }
 
 // Every fixture file, read line by line and split, against the rows Python's
 // csv module reads from the same bytes, one line at a time
@@ -104,7 +105,7 @@ TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
       "",
       "\xEF\xBB\xBF",
       "\xEF\xBB\xBF\xEF\xBB\xBF\n\n",  // a second mark straight after the first is text
-      "\xEF\xBB\xBFa\r\nZ\xC3",  // a sequence broken by the end of the file
+      "\xEF\xBB\xBF" "a\r\nZ\xC3",  // a sequence broken by the end of the file
       "\r\n\r\n",
       "M\xC3\xBCnchen;\"a;b\"\r\n\xEF\xBB\xBFx\n",  // UTF-8 without a mark
       QByteArray("\xFF\xFEM\0\xFC\0\r\0\n\0\"\0;\0\"\0\r\0", 18),  // UTF-16 LE

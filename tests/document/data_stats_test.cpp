@@ -1,4 +1,5 @@
 #include "document/data_stats.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,7 +12,7 @@ namespace {
 // (tests/data/stats/make_expected.py); null where Python refuses.
 TEST(FooterStatistics, AgreeWithPythonStatistics)
 {
-  QFile f(QStringLiteral(OSTRELLE_TEST_DATA "/stats/expected.json"));
+  QFile f(TestDataPath(QStringLiteral("stats/expected.json")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const auto sets = nlohmann::json::parse(f.readAll().toStdString());
   const std::pair<const char*, TZORFooter> calcs[] = {

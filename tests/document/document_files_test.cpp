@@ -18,6 +18,7 @@
 #include "foundation/errors.h"
 #include "foundation/file_io.h"
 #include "support/test_bound_items.h"
+#include "support/external_tool.h"
 #include "support/full_disk.h"
 #include "support/sample_document.h"
 #include "support/test_lib_symbol.h"
@@ -31,13 +32,60 @@
 #include <cstring>
 #include <random>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using enum TZORItemType;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTRELLE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTRELLE_ASAN 1
+#endif
+#endif
+
+#if defined(OSTRELLE_ASAN)
+// AddressSanitizer refuses a block past its largest size (a terabyte) by
+// stopping the process; the reader must see a failed allocation instead.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 namespace {
+
+// Holds the process to a little more address space than it uses while it
+// lives, so that a huge allocation fails whatever the kernel's overcommit
+// setting (with overcommit always on, a terabyte would be granted and then
+// filled). Under AddressSanitizer, whose shadow memory dwarfs the rest, it
+// does nothing: the sanitizer's own largest block does the same there.
+class TAddressSpaceCap {
+public:
+  explicit TAddressSpaceCap(std::int64_t aHeadroom)
+  {
+#if !defined(OSTRELLE_ASAN)
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly) || ::getrlimit(RLIMIT_AS, &fOld) != 0) return;
+    const std::int64_t used = statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+    rlimit capped = fOld;
+    capped.rlim_cur = static_cast<rlim_t>(used + aHeadroom);
+    if (fOld.rlim_max != RLIM_INFINITY && capped.rlim_cur > fOld.rlim_max) capped.rlim_cur = fOld.rlim_max;
+    fActive = ::setrlimit(RLIMIT_AS, &capped) == 0;
+#endif
+  }
+  ~TAddressSpaceCap()
+  {
+    if (fActive) ::setrlimit(RLIMIT_AS, &fOld);
+  }
+  TAddressSpaceCap(const TAddressSpaceCap&) = delete;
+  TAddressSpaceCap& operator=(const TAddressSpaceCap&) = delete;
+
+private:
+  rlimit fOld{};
+  bool fActive = false;
+};
 
 constexpr std::int32_t kAngleOffset = 8;  // version Int32, editor mode Int16, units Int16
 
@@ -685,21 +733,19 @@ TEST_F(DocumentFileTest, OnlyRegularFilesAreRead)
       EXPECT_THAT(e.Message().toStdString(), HasSubstr("is not a regular file")) << name.toStdString();
     }
   }
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer stops the process at a failed allocation";
-#else
-  // A sparse file of a terabyte: nothing is written, the read cannot fit.
+  // A sparse file of a terabyte: nothing is written, the read cannot fit
+  // in the 16 GB of address space left to it.
   QFile huge(Path("huge.eti"));
   ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-  if (!huge.resize(std::int64_t{1} << 40)) GTEST_SKIP() << "no sparse file of 1 TB here";
+  REQUIRE_TOOL(huge.resize(std::int64_t{1} << 40), "no sparse file of 1 TB can be made here");
   huge.close();
+  const TAddressSpaceCap cap(std::int64_t{16} << 30);
   try {
     doc.LoadDocumentFile(huge.fileName());
     ADD_FAILURE();
   } catch (const EZORReadError& e) {
     EXPECT_THAT(e.Message().toStdString(), HasSubstr("Cannot read \"" + huge.fileName().toStdString()));
   }
-#endif
 }
 
 // An item whose record cannot be written.
@@ -764,7 +810,7 @@ TEST_F(DocumentFileTest, SavingOntoAFullDiskFailsAndKeepsTheOldFile)
       failures << QStringLiteral("files left: ") + left.join(QLatin1Char(' '));
     return failures.join(QStringLiteral("; "));
   });
-  if (run.Skipped) GTEST_SKIP() << "no tmpfs can be mounted here";
+  REQUIRE_TOOL(!run.Skipped, run.Why);
   EXPECT_EQ(run.Failures.toStdString(), "");
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::unique_ptr<TKorvaneFMX> Document(float aWidth, float aHeight)
+std::unique_ptr<TKorvaneFMX> SeamDocument(float aWidth, float aHeight)
 {
   auto doc = std::make_unique<TKorvaneFMX>();
   doc->Measure()->SetPaperSizeMM(aWidth, aHeight);
@@ -29,7 +29,7 @@ std::unique_ptr<TKorvaneFMX> Document(float aWidth, float aHeight)
   return doc;
 }
 
-std::unique_ptr<TKVNEditor> Surface(TKorvaneFMX* aDoc)
+std::unique_ptr<TKVNEditor> SeamSurface(TKorvaneFMX* aDoc)
 {
   auto s = std::make_unique<TKVNEditor>();
   s->resize(800, 600);
@@ -38,7 +38,7 @@ std::unique_ptr<TKVNEditor> Surface(TKorvaneFMX* aDoc)
   return s;
 }
 
-void Click(QWidget* w, QPoint p)
+void SeamClick(QWidget* w, QPoint p)
 {
   QTest::mouseMove(w, p);
   QTest::mousePress(w, Qt::LeftButton, {}, p);
@@ -58,13 +58,13 @@ protected:
 // diagonal has moved away, the old crossing no longer catches the pointer.
 TEST_F(SeamsSurface, TheLineToolSnapsToACrossingTheWorkerFound)
 {
-  auto doc = Document(60, 50);
+  auto doc = SeamDocument(60, 50);
   doc->AddBaseLine(10000, 10000, 50000, 40000);
   TKVNBaseItem* other = doc->AddBaseLine(10000, 40000, 50000, 10000);
   doc->CheckIntersetions();
   ASSERT_TRUE(doc->WaitIntersections(20000));
   ASSERT_EQ(doc->Intersections().size(), 1u);
-  auto s = Surface(doc.get());
+  auto s = SeamSurface(doc.get());
   s->SetZoom(TZORZoom::zm200);
   s->SetSnap(TZORSnapOptions{TZORSnap::snCross});
   TKVNBackEditor* b = s->BackEditor();
@@ -72,9 +72,9 @@ TEST_F(SeamsSurface, TheLineToolSnapsToACrossingTheWorkerFound)
   doc->SetAction(TZOREdAction::eaLine);
   const QPoint nearCrossing(b->BaseToScreenX(30000) + 3, b->BaseToScreenY(25000) - 2);
   const QPoint end(b->BaseToScreenX(55000), b->BaseToScreenY(45000));
-  Click(b, nearCrossing);
+  SeamClick(b, nearCrossing);
   QTest::mouseMove(b, end);
-  Click(b, end);
+  SeamClick(b, end);
   ASSERT_EQ(doc->ItemsCount(), 3);
   TKVNBaseItem* line = doc->GetItem(3);
   EXPECT_EQ(line->GetPoint(1), (TZORPto{30000, 25000}));
@@ -92,10 +92,10 @@ TEST_F(SeamsSurface, TheLineToolSnapsToACrossingTheWorkerFound)
   EXPECT_EQ(crossing.bY, 30000);
   TAct::Reset();
   doc->SetAction(TZOREdAction::eaLine);
-  Click(b, nearCrossing);
+  SeamClick(b, nearCrossing);
   const QPoint nearNew(b->BaseToScreenX(crossing.bX) - 2, b->BaseToScreenY(crossing.bY) + 3);
   QTest::mouseMove(b, nearNew);
-  Click(b, nearNew);
+  SeamClick(b, nearNew);
   ASSERT_EQ(doc->ItemsCount(), 3);
   line = doc->GetItem(3);
   EXPECT_EQ(line->GetPoint(1), (TZORPto{b->ScreenToBaseX(nearCrossing.x()), b->ScreenToBaseY(nearCrossing.y())}));
@@ -107,9 +107,9 @@ TEST_F(SeamsSurface, TheLineToolSnapsToACrossingTheWorkerFound)
 // the document operation that sends it.
 TEST_F(SeamsSurface, ReactsToTheDocumentsNotices)
 {
-  auto doc = Document(60, 35);
+  auto doc = SeamDocument(60, 35);
   TKVNBaseItem* box = doc->AddBaseRectangle(26000, 15000, 8000, 5000);
-  auto s = Surface(doc.get());
+  auto s = SeamSurface(doc.get());
   TKVNBackEditor* b = s->BackEditor();
   const TZORDimScroll& d = b->DScroll();
   EXPECT_EQ(d.wLab, 227);  // 60 x 35 mm at 96 dpi

@@ -1,6 +1,7 @@
 #include "foundation/ini_file.h"
 
 #include "foundation/errors.h"
+#include "support/external_tool.h"
 #include "support/full_disk.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST(IniFile, SavingOntoAFullDiskFailsAndKeepsTheOldFile)
       failure += QStringLiteral(" the old file changed");
     return failure;
   });
-  if (run.Skipped) GTEST_SKIP() << "no tmpfs can be mounted here";
+  REQUIRE_TOOL(!run.Skipped, run.Why);
   EXPECT_EQ(run.Failures.toStdString(), "");
 }
 

@@ -228,7 +228,7 @@ TEST(MapProjection, UtmAgreesWithProj)
 {
   for (const TUtmPoint& p : kProjPoints) ExpectMatchesProj(p);
 
-  if (!reftool::Available(QStringLiteral("cs2cs"))) GTEST_SKIP() << "cs2cs (proj-bin) is not installed";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("cs2cs")), "cs2cs (proj-bin) is not installed");
   // Points spread over zones at both ends of the date line, near Greenwich
   // and in between, north and south: one cs2cs run per zone.
   std::mt19937 rng(11);

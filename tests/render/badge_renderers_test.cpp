@@ -72,7 +72,7 @@ TEST(NutriScoreRenderer, DefaultBadgeCellsOnScreenOnPrinterAndOnPaper)
   const QImage screen = RenderToImage(doc, kDpi);
   EXPECT_GT(InkCount(screen, QRect(PixelOf(um(7), um(7), kDpi), PixelOf(um(43), um(12), kDpi)), 250), 200);
 
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   const QString file = TempPath(QStringLiteral("nutri.pdf"));
   ASSERT_TRUE(PrintToPdf(doc, file, 600));
   const auto raster = RasterisePdf(file, kDpi);
@@ -84,7 +84,7 @@ TEST(NutriScoreRenderer, DefaultBadgeCellsOnScreenOnPrinterAndOnPaper)
                                                 {QStringLiteral("D"), 31.8}, {QStringLiteral("E"), 38.6}};
   const std::vector<TPdfWord> words = PdfWords(file);
   for (const auto& [letter, x] : centres) {
-    const auto w = std::find_if(words.begin(), words.end(), [&](const TPdfWord& aWord) { return aWord.Text == letter; });
+    const auto w = std::find_if(words.begin(), words.end(), [&letter = letter](const TPdfWord& aWord) { return aWord.Text == letter; });
     ASSERT_NE(w, words.end()) << letter.toStdString();
     EXPECT_NEAR(w->Box.center().x() / pt, x, 0.4) << letter.toStdString();
     EXPECT_NEAR(w->Box.center().y() / pt, 17.67, 0.6) << letter.toStdString();

@@ -148,7 +148,7 @@ TEST(BarcodeRenderer, EveryKindDecodesOnEveryTargetAtEveryTurn)
 TEST(BarcodeRenderer, BoundCodesPrintEachCsvRecord)
 {
   REQUIRE_DECODER();
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("labels.csv"));
   {

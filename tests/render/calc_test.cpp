@@ -262,7 +262,7 @@ TEST(FlowLayout, LinesFollowTheShape)
 
 TEST(PrinterText, MeasuresAndPrintsWhereTheLayoutSays)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   const QString file = TempPath(QStringLiteral("text.pdf"));
   float height = 0;
   TxtFLines lines;

@@ -35,7 +35,7 @@ std::optional<TPdfWord> Word(const std::vector<TPdfWord>& aWords, const QString&
 
 TEST(DimensionRenderer, PrintedTextsSitWhereTheDrawingPutsThem)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   TRenderDocument doc;
   doc.SetLabelMM(120, 120);
   // Horizontal 25 mm above its line (P5-P6 at y = 20 - 3.5 mm).

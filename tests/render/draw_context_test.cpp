@@ -203,7 +203,7 @@ TEST(DrawContext, ScreenDashesMeasureThePenSteps)
 
 TEST(DrawContext, PrintedDashesMeasureTheTableInMillimetresOnPaper)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   // ii42 with a 0.5 mm pen and with a 1 mm pen: 4 mm dashes, 2 mm gaps.
   const QString file = TempPath(QStringLiteral("dashes.pdf"));
   ASSERT_TRUE(PaintPdf(file, QSizeF(60, 20), 600, [](TKVNDraw& d) {

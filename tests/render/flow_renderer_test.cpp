@@ -328,7 +328,7 @@ TEST(FlowRenderer, UnderlineRunsUnderTheLineOnScreenAndPaper)
 
 TEST(FlowRenderer, PrintedPdfShowsOutlineAndPlacesText)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools missing");
   OneShape shape(ftDecision, 60, 30, 0.5f);
   TKVNFlow* flow = shape.flow;
   flow->SetFontHeight(4);
@@ -618,7 +618,7 @@ TEST(LinkRenderer, SelectedRouteIsDashedAndItsTerminatorsSolid)
 
 TEST(LinkRenderer, PrintedPdfFollowsTheRoute)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools missing";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools missing");
   TwoBoxes boxes;
   TKVNLink* link = boxes.Link(ltStepLineTwoPto);
   link->SetToType(TZORTermType::ttFillArrow);

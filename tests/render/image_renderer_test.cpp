@@ -4,6 +4,7 @@
 
 #include "render/image_renderer.h"
 #include "render/support/render_test_support.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kDpi = 200;
 
-QString Data(const QString& aName) { return QStringLiteral(OSTRELLE_TEST_DATA "/images/") + aName; }
+QString Data(const QString& aName) { return TestDataPath(QStringLiteral("images/") + aName); }
 
 QByteArray FileBytes(const QString& aPath)
 {

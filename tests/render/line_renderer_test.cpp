@@ -97,7 +97,7 @@ TEST(LineRenderer, SelectedLinesAreDashedOnlyOnTheDesignSurface)
 
 TEST(LineRenderer, PrintedPdfHasTheLabelSizeAndTheLines)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   LineLabel label;
   label.horizontal->SetLineType(TZOLineType::ii22);
   const QString file = TempPath(QStringLiteral("lines.pdf"));

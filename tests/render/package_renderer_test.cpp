@@ -268,7 +268,7 @@ TEST(PackageRenderer, SizesNotAboveZeroDrawOnlyTheFrame)
 
 TEST(PackageRenderer, PrintedBoxHasItsEdgesAtTheirLengths)
 {
-  if (!PdfMinerAvailable()) GTEST_SKIP() << "python3-pdfminer not installed";
+  REQUIRE_TOOL(PdfMinerAvailable(), "python3-pdfminer not installed");
   // W 30, L 20, H 10 in a 60 x 40 mm frame, margins of 2 mm plus the 2.5 mm
   // size font on every side: a window of 51 x 31 mm. The projection is
   // cos 30 (W + L) = 43.30 wide and (W + L) / 2 + H = 35 high, so the scale
@@ -303,7 +303,7 @@ TEST(PackageRenderer, PrintedBoxHasItsEdgesAtTheirLengths)
 
 TEST(PackageRenderer, PrintedPartHasItsOutlineDrillsAndSlots)
 {
-  if (!PdfMinerAvailable()) GTEST_SKIP() << "python3-pdfminer not installed";
+  REQUIRE_TOOL(PdfMinerAvailable(), "python3-pdfminer not installed");
   // 100 x 50 in a 60 x 40 frame: the part keeps 2 : 1 in the window.
   TRenderDocument doc;
   TKVNPackage& die = AddDie(doc, poPartDrillDim,

@@ -123,7 +123,7 @@ TEST(PolyTextRenderer, Gs1FieldsDecodeWithTheirSeparators)
         const auto image = Draw(label.doc, target, QStringLiteral("poly%1").arg(n++));
         ASSERT_TRUE(image.has_value());
         const bool dm = c.Type == poDataMatrix;
-        if (dm && !reftool::Available(QStringLiteral("dmtxread"))) continue;
+        if (dm && !reftool::Require(reftool::Available(QStringLiteral("dmtxread")), "dmtxread is not installed")) continue;
         const auto read = dm ? ReadDataMatrix(*image, QStringLiteral("dm%1").arg(n)) : Read(*image, turn, c.Format);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(Bytes(*read), c.Expected);
@@ -239,7 +239,7 @@ TEST(PolyTextRenderer, BoxesFollowTheContent)
 TEST(PolyTextRenderer, BoundElementsPrintEachRecord)
 {
   REQUIRE_DECODER();
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("lots.csv"));
   {

@@ -77,7 +77,7 @@ TEST(RectangleRenderer, PaperCentresTheOutlineFilledOrNot)
     EXPECT_NEAR(outer, -1, 0.15) << filled;
     EXPECT_NEAR(inner, 1, 0.15) << filled;
   }
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   TRenderDocument doc;
   AddBox(doc, true, 0xFFFFFF00);
   const QString file = TempPath(QStringLiteral("box.pdf"));

@@ -101,7 +101,7 @@ TEST_F(SymbolRenderer, ALibrarySymbolDrawsAndPrintsWhereItIsPlaced)
   }
 
   // The PDF of the paper walk, rasterised by poppler, shows the same.
-  if (!PopplerAvailable()) GTEST_SKIP() << "no poppler";
+  REQUIRE_TOOL(PopplerAvailable(), "no poppler");
   const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
   ASSERT_TRUE(PrintToPdf(doc, pdf, kDpi));
   const auto raster = RasterisePdf(pdf, kDpi);

@@ -77,7 +77,7 @@ void ExpectWordsInCells(const std::vector<TPdfWord>& aWords, const std::vector<T
 
 TEST(TableRenderer, PrintedCellsOfManyOneAndNoDetailRows)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   TRenderDocument doc;
   AddTable(doc, 60);
   struct Master {
@@ -114,7 +114,7 @@ TEST(TableRenderer, PrintedCellsOfManyOneAndNoDetailRows)
 
 TEST(TableRenderer, RowsThatDoNotFitAreLeftOut)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   // 30 mm: 18 mm between the bands hold three rows of 5 mm.
   TRenderDocument doc;
   TKVNTable& t = AddTable(doc, 30);

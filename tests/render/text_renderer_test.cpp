@@ -181,7 +181,7 @@ TEST(TextRenderers, MeasureWithTheFontCache)
 
 TEST(TextRenderers, PrintedTextStandsWhereItsAlignmentsPutItAroundTheAnchor)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   struct Case {
     TZORHorzAlign horz;
     TZORVertAlign vert;
@@ -335,7 +335,7 @@ TEST(TextRenderers, TextCaretStandsAfterTheEditedCharactersWhileFocused)
 
 TEST(TextRenderers, PrintedParagraphWrapsGreedilyInsideItsBoxAtThreeWidths)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   const QString sentence =
       QStringLiteral("the quick brown fox jumps over the lazy dog while seven wise owls watch quietly");
   const QStringList expectedWords = sentence.split(QLatin1Char(' '));
@@ -468,7 +468,7 @@ TEST(TextRenderers, BoundParagraphBoxGrowsOrShrinksToItsPrintedText)
 
 TEST(TextRenderers, ParagraphLinesDropCarriageReturnsAndLineFeeds)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   TRenderDocument doc;
   doc.SetLabelMM(60, 30);
   AddPara(doc, 5, 5, 50, 20, QStringLiteral("alpha\r\nbeta"), 4);
@@ -482,7 +482,7 @@ TEST(TextRenderers, ParagraphLinesDropCarriageReturnsAndLineFeeds)
 
 TEST(TextRenderers, RichTextRunsKeepTheirColoursOnScreenAndPaper)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   constexpr int kDpi = 300;
   TRenderDocument doc;
   doc.SetLabelMM(90, 30);
@@ -556,7 +556,7 @@ TEST(TextRenderers, RichTextBackgroundTurnsWithTheTextOnPaper)
 
 TEST(TextRenderers, BoundRichTextIsLaidOutAgainForPaperFromItsValue)
 {
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   TRenderDocument doc;
   doc.SetLabelMM(60, 40);
   TKVNRichText& rich = AddRich(doc, 5, 5, 30, 30, QStringLiteral("x"), 4);

@@ -2,6 +2,8 @@
 // Reads symbols we generate with an independent decoder (zxing-cpp), so that
 // encoder tests check what a scanner would read rather than our own idea of it.
 
+#include "support/external_tool.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,5 +56,4 @@ bool Available();
 }  // namespace oracle
 
 // Skips the running test when no decoder is built in.
-#define REQUIRE_DECODER() \
-  if (!oracle::Available()) GTEST_SKIP() << "zxing-cpp not available"
+#define REQUIRE_DECODER() REQUIRE_TOOL(oracle::Available(), "zxing-cpp not available")

@@ -5,6 +5,20 @@
 
 namespace reftool {
 
+bool UnderCi()
+{
+  const QByteArray ci = qgetenv("CI").trimmed().toLower();
+  return ci == "true" || ci == "1" || ci == "yes";
+}
+
+bool Require(bool aPresent, const std::string& aWhy)
+{
+  if (!aPresent && UnderCi())
+    ADD_FAILURE() << aWhy << ": under CI every outside tool and mount the tests use must be there "
+                  << "(scripts/setup installs the tools)";
+  return aPresent;
+}
+
 bool Available(const QString& aProgram) { return !QStandardPaths::findExecutable(aProgram).isEmpty(); }
 
 std::optional<QByteArray> Run(const QString& aProgram, const QStringList& aArgs, const QByteArray& aInput)

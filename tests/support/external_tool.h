@@ -6,11 +6,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace reftool {
+
+// True when the tests run under CI (the environment has CI=true).
+bool UnderCi();
+
+// Whether a test may go on: aPresent. When it is false under CI, the running
+// test also gets a failure saying aWhy, so that a broken setup cannot pass
+// green with its references skipped; run by hand, it only skips.
+bool Require(bool aPresent, const std::string& aWhy);
 
 // True when aProgram is found on the PATH.
 bool Available(const QString& aProgram);
@@ -28,3 +38,11 @@ std::optional<QByteArray> RenderSvg(const QByteArray& aSvg, int aWidth, int aHei
 std::vector<std::string> ZintRows(const QStringList& aArgs);
 
 }  // namespace reftool
+
+// Skips the running test when something it needs from outside (a reference
+// tool, a decoder, a mount) is not there, aWhy saying what; under CI the test
+// fails instead (see reftool::Require).
+#define REQUIRE_TOOL(aPresent, aWhy) \
+  if (reftool::Require((aPresent), (aWhy))) { \
+  } else                                      \
+    GTEST_SKIP() << (aWhy)

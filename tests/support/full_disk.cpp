@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <csignal>
@@ -58,22 +59,29 @@ void Fill(const QString& aDir)
   ::close(fd);
 }
 
-// Runs aBody in a forked child once aPrepare (in the child) has set it up;
-// aPrepare answering false skips the test.
-TFullDiskRun RunInChild(const std::function<bool()>& aPrepare, const std::function<QString()>& aBody)
+// Runs aBody in a forked child once aPrepare (in the child) has set it up.
+// aPrepare answers nothing when all is ready, else the step that failed
+// (errno then says why): the run is skipped, and Why gives both.
+TFullDiskRun RunInChild(const std::function<const char*()>& aPrepare, const std::function<QString()>& aBody)
 {
+  const auto skipped = [](const std::string& aWhy) { return TFullDiskRun{true, aWhy, {}}; };
 #if defined(__SANITIZE_THREAD__)
   // ThreadSanitizer kills a child of a threaded process that starts a
   // thread, as an export does.
-  return {true, {}};
+  return skipped("ThreadSanitizer cannot run a threaded child process");
 #endif
   int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {true, {}};
+  if (::pipe(pipeFds) != 0) return skipped(std::string("pipe: ") + std::strerror(errno));
   const pid_t child = ::fork();
-  if (child < 0) return {true, {}};
+  if (child < 0) return skipped(std::string("fork: ") + std::strerror(errno));
   if (child == 0) {
     ::close(pipeFds[0]);
-    if (!aPrepare()) ::_exit(kSkip);
+    // Before the body runs, the pipe carries why the set-up failed.
+    if (const char* step = aPrepare()) {
+      const std::string why = std::string(step) + ": " + std::strerror(errno);
+      (void)!::write(pipeFds[1], why.data(), why.size());
+      ::_exit(kSkip);
+    }
     QString failures;
     try {
       failures = aBody();
@@ -92,10 +100,10 @@ TFullDiskRun RunInChild(const std::function<bool()>& aPrepare, const std::functi
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kSkip) return {true, {}};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kSkip) return skipped(text.toStdString());
   if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && text.isEmpty()))
-    return {false, QStringLiteral("the child process ended abnormally (status %1)").arg(status)};
-  return {false, QString::fromUtf8(text)};
+    return {false, {}, QStringLiteral("the child process ended abnormally (status %1)").arg(status)};
+  return {false, {}, QString::fromUtf8(text)};
 }
 
 }  // namespace
@@ -103,27 +111,33 @@ TFullDiskRun RunInChild(const std::function<bool()>& aPrepare, const std::functi
 TFullDiskRun RunOnFullDisk(const std::function<QString(const QString& aDir, const std::function<void()>& aFill)>& aBody)
 {
   QTemporaryDir mountPoint;
-  if (!mountPoint.isValid()) return {true, {}};
+  if (!mountPoint.isValid()) return {true, "no temporary folder for the mount point", {}};
   const QString path = mountPoint.path();
-  return RunInChild(
-      [&path] {
+  TFullDiskRun run = RunInChild(
+      [&path]() -> const char* {
         const QByteArray dir = QFile::encodeName(path);
-        return OwnMountNamespace() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               ::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") == 0;
+        if (!OwnMountNamespace()) return "no mount namespace of our own (neither root nor a user namespace)";
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "making the mounts private";
+        if (::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0) return "mounting a tmpfs";
+        return nullptr;
       },
       [&] { return aBody(path, [&path] { Fill(path); }); });
+  if (run.Skipped) run.Why = "no tmpfs can be mounted here (" + run.Why + ")";
+  return run;
 }
 
 TFullDiskRun RunWithFileSizeLimit(long aBytes, const std::function<QString(const QString& aDir)>& aBody)
 {
   QTemporaryDir dir;
-  if (!dir.isValid()) return {true, {}};
+  if (!dir.isValid()) return {true, "no temporary folder", {}};
   const QString path = dir.path();
-  return RunInChild(
-      [aBytes] {
+  TFullDiskRun run = RunInChild(
+      [aBytes]() -> const char* {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{static_cast<rlim_t>(aBytes), static_cast<rlim_t>(aBytes)};
-        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? nullptr : "setting a file-size limit";
       },
       [&] { return aBody(path); });
+  if (run.Skipped) run.Why = "no file-size limit can be set here (" + run.Why + ")";
+  return run;
 }

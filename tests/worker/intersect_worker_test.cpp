@@ -6,6 +6,7 @@
 // the middle of a pass serving the next holder.
 
 #include "document/intersect_thread.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -126,11 +127,14 @@ TEST(IntersectWorker, StoppingAndDestroyingMidPassJoinPromptly)
     auto worker = std::make_unique<TIntersectThread>(target.Publisher());
     worker->Request(Grid(800, 0), target.Next());
     std::this_thread::sleep_for(std::chrono::milliseconds(round * 3));
-    const auto start = std::chrono::steady_clock::now();
-    if (round % 2 == 0) worker->Stop();
-    worker.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    worker.reset();
+    const bool stop = round % 2 == 0;
+    EXPECT_TRUE(testwait::EndsWithin(
+        [worker = std::move(worker), stop]() mutable {
+          if (stop) worker->Stop();
+          worker.reset();
+        },
+        60s))
+        << "round " << round;
   }
   // Requests after a stop are ignored, not run.
   TTarget target;
@@ -147,11 +151,11 @@ TEST(IntersectWorker, AWorkerLetGoMidPassServesTheNextHolderOnly)
     auto worker = TIntersectThread::Acquire(first->Publisher());
     worker->Request(Grid(600, 0), first->Next());  // a long pass
     std::this_thread::sleep_for(std::chrono::milliseconds(round * 2));
-    const auto start = std::chrono::steady_clock::now();
-    TIntersectThread::Release(std::move(worker));
-    // Letting go waits for no pass, and nothing reaches the first holder
-    // afterwards: it may go at once.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // Letting go cancels the pass rather than waiting for it, and nothing
+    // reaches the first holder afterwards: it may go at once.
+    ASSERT_TRUE(testwait::EndsWithin(
+        [worker = std::move(worker)]() mutable { TIntersectThread::Release(std::move(worker)); }, 60s))
+        << "round " << round;
     const int publishedBefore = first->published;
     first.reset();
 

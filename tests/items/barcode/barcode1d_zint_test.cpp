@@ -88,7 +88,7 @@ class Barcode1DZint : public ::testing::TestWithParam<TZintCase> {};
 
 TEST_P(Barcode1DZint, BarsMatchZint)
 {
-  if (!HaveZint()) GTEST_SKIP() << "zint is not installed";
+  REQUIRE_TOOL(HaveZint(), "zint is not installed");
   const TZintCase& c = GetParam();
   const auto e = Encode(c.type, c.code, c.check);
   ASSERT_TRUE(e.valid);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(All, Barcode1DZint, ::testing::ValuesIn(kCases));
 // elements zint draws narrow are never wider than those it draws wide.
 TEST(Barcode1DZintWidths, Code11AndMsiNarrowNeverWiderThanWide)
 {
-  if (!HaveZint()) GTEST_SKIP() << "zint is not installed";
+  REQUIRE_TOOL(HaveZint(), "zint is not installed");
   // zint without check characters: Code 11 --vers=2, MSI its default.
   for (auto [type, zint, version] :
        {std::tuple{BT::btCODE11, "CODE11", "2"}, std::tuple{BT::btMSI, "MSI_PLESSEY", ""}}) {
@@ -131,7 +131,7 @@ TEST(Barcode1DZintWidths, Code11AndMsiNarrowNeverWiderThanWide)
 // 1.5-module bars of this system where zint draws 4 modules.
 TEST(Barcode1DZintMatrix25, DigitsMatchZint)
 {
-  if (!HaveZint()) GTEST_SKIP() << "zint is not installed";
+  REQUIRE_TOOL(HaveZint(), "zint is not installed");
   for (auto [code, check, version] : {std::tuple{"123", false, ""}, std::tuple{"0123456789", false, ""},
                                       std::tuple{"1234", true, "1"}}) {
     SCOPED_TRACE(code);
@@ -155,7 +155,7 @@ TEST(Barcode1DZintMatrix25, DigitsMatchZint)
 // correction digit, which this symbology leaves out: its five bars are skipped.
 TEST(Barcode1DZintPostnet, BarsMatchZint)
 {
-  if (!HaveZint()) GTEST_SKIP() << "zint is not installed";
+  REQUIRE_TOOL(HaveZint(), "zint is not installed");
   for (const char* code : {"12345", "123456789", "01234567890"}) {
     SCOPED_TRACE(code);
     const auto e = Encode(BT::btPOSTNET, code, false);

@@ -14,6 +14,7 @@
 #include "items/barcode/barcode1d.h"
 #include "items/barcode/code_item_test_util.h"
 #include "support/item_test_helpers.h"
+#include "support/external_tool.h"
 
 #include <QXmlStreamReader>
 
@@ -370,7 +371,7 @@ TEST_F(BarcodeItemTest, SvgDecodesAtEveryQuarterTurn)
 // for the same input.
 TEST_F(BarcodeItemTest, ModuleCountsEqualZint)
 {
-  if (!reftool::Available(QStringLiteral("zint"))) GTEST_SKIP() << "zint is not installed";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("zint")), "zint is not installed");
   struct Case {
     TZORBarType type;
     const char* code;

@@ -13,6 +13,7 @@
 #include "foundation/json_utils.h"
 #include "items/barcode/code_item_test_util.h"
 #include "support/item_test_helpers.h"
+#include "support/external_tool.h"
 
 #include <QDir>
 #include <QFile>
@@ -433,7 +434,7 @@ TEST_F(CodeItemTest, SvgDecodesAtEveryQuarterTurn)
 // Symbol sizes equal zint's for the same text and options.
 TEST_F(CodeItemTest, SymbolSizesEqualZint)
 {
-  if (!reftool::Available(QStringLiteral("zint"))) GTEST_SKIP() << "zint is not installed";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("zint")), "zint is not installed");
   const auto trimmed = [](std::string aRow) {
     while (!aRow.empty() && aRow.back() == '0') aRow.pop_back();
     return aRow.size();

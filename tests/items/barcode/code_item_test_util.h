@@ -123,9 +123,8 @@ inline std::vector<std::optional<oracle::Decoded>> ReadSvg(const std::vector<TKV
   return reads;
 }
 
-#define REQUIRE_RSVG()                                             \
-  REQUIRE_DECODER();                                               \
-  if (!reftool::Available(QStringLiteral("rsvg-convert")))         \
-  GTEST_SKIP() << "rsvg-convert is not installed"
+#define REQUIRE_RSVG() \
+  REQUIRE_DECODER();   \
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("rsvg-convert")), "rsvg-convert is not installed")
 
 }  // namespace codetest

@@ -234,7 +234,7 @@ std::vector<std::uint8_t> DmtxwriteCodewords(const QByteArray& aData, char aEnco
 // 144 x 144 symbol is compared by its codewords.
 TEST(DataMatrixEncoder, MatrixEqualsDmtxwriteForTheSameChoices)
 {
-  if (!reftool::Available("dmtxwrite")) GTEST_SKIP() << "dmtxwrite is not installed";
+  REQUIRE_TOOL(reftool::Available("dmtxwrite"), "dmtxwrite is not installed");
   struct Case {
     QByteArray data;
     S size;

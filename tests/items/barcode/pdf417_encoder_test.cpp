@@ -494,7 +494,7 @@ std::vector<std::string> ZintRows(const std::string& aText, int aSecurity, int a
 
 TEST(Pdf417Zint, SameRowsAsZint)
 {
-  if (ZintRows("A", 2, 2, 5, false).empty()) GTEST_SKIP() << "zint not available";
+  REQUIRE_TOOL(!ZintRows("A", 2, 2, 5, false).empty(), "zint is not installed");
   struct Case {
     const char* text;
     int level, cols;

@@ -299,7 +299,7 @@ int DeclaredMask(const TByteMatrix& aMatrix)
 // terms, so its mask is taken over rather than compared.
 TEST(QREncoder, MatrixEqualsQrencodeForTheSameChoices)
 {
-  if (!reftool::Available("qrencode")) GTEST_SKIP() << "qrencode is not installed";
+  REQUIRE_TOOL(reftool::Available("qrencode"), "qrencode is not installed");
   const QString digits = QString("31415926535897932384626433832795").repeated(250);
   const QString alnum = QString("LABEL-42 $5.00 + TAX/UNIT: ").repeated(200);
   const QString bytes = QString("Label printing, line %1; ").repeated(150);

@@ -49,7 +49,7 @@ TEST_F(CurvesSvgTest, CurveKindsRenderWhereTheyAre)
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_EQ(elements, QStringList({"svg", "polyline", "rect", "path", "circle", "ellipse", "polygon", "path"}));
 
-  if (!reftool::Available(QStringLiteral("rsvg-convert"))) GTEST_SKIP() << "rsvg-convert is not installed";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("rsvg-convert")), "rsvg-convert is not installed");
   const auto png = reftool::Run(QStringLiteral("rsvg-convert"),
                                 {QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-w"),
                                  QStringLiteral("600"), QStringLiteral("-h"), QStringLiteral("350")},

@@ -155,7 +155,7 @@ TEST_F(DrawingTest, SvgParsesAndRendersWhereTheItemsAre)
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_EQ(elements, QStringList({"svg", "rect", "rect", "line", "line"}));
 
-  if (!reftool::Available(QStringLiteral("rsvg-convert"))) GTEST_SKIP() << "rsvg-convert is not installed";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("rsvg-convert")), "rsvg-convert is not installed");
   const auto png = reftool::RenderSvg(svg, 600, 350);
   ASSERT_TRUE(png.has_value());
   const auto img = pngpix::Decode(*png);

@@ -187,7 +187,7 @@ TEST_F(FlowSvgTest, EveryShapeRendersWithItsAnchorsOnItsOutline)
   ASSERT_TRUE(WellFormed(svg, &elements));
   EXPECT_EQ(elements.count(QStringLiteral("polygon")), 8);  // two back pages and six polygons
   const auto image = Render(svg, 1550, 1550);
-  if (!image) GTEST_SKIP() << "rsvg-convert is not installed";
+  REQUIRE_TOOL(image.has_value(), "rsvg-convert is not installed");
 
   // The anchors that lie on each kind's own outline (the others lie on its
   // box: rounded or cut-off corners, the back pages of a multi-document,
@@ -261,7 +261,7 @@ TEST_F(FlowSvgTest, ConnectorsRenderAlongTheirRoutesWithTerminators)
   ASSERT_TRUE(WellFormed(svg, &elements));
   EXPECT_EQ(elements.count(QStringLiteral("polyline")), 3);
   const auto image = Render(svg, 1100, 800);
-  if (!image) GTEST_SKIP() << "rsvg-convert is not installed";
+  REQUIRE_TOOL(image.has_value(), "rsvg-convert is not installed");
   for (std::size_t i = 0; i < std::size(routes); ++i)
     for (const auto& [x, y] : routes[i].probes)
       EXPECT_TRUE(ColourNear(*image, x, y, 1, routes[i].colour)) << "route " << i << " at " << x << "," << y;
@@ -305,7 +305,7 @@ TEST_F(FlowSvgTest, ArcsAndRoundedRoutesRenderThroughTheirPoints)
   const QByteArray svg = Document(110, 80);
   ASSERT_TRUE(WellFormed(svg));
   const auto image = Render(svg, 1100, 800);
-  if (!image) GTEST_SKIP() << "rsvg-convert is not installed";
+  REQUIRE_TOOL(image.has_value(), "rsvg-convert is not installed");
   // The arc passes its apex (55, 55 mm).
   EXPECT_TRUE(ColourNear(*image, 550, 550, 2, 0xFF0000FF));
   // The rounded route from (25, 30) to (85, 50) passes its middle (55, 40).

@@ -4,6 +4,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "support/test_document.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,7 +24,7 @@ TTestImage& AddImage(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, std:
   return *image;
 }
 
-QString Data(const QString& aName) { return QStringLiteral(OSTRELLE_TEST_DATA "/images/") + aName; }
+QString Data(const QString& aName) { return TestDataPath(QStringLiteral("images/") + aName); }
 
 QByteArray FileBytes(const QString& aPath)
 {

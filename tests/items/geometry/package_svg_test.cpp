@@ -288,7 +288,7 @@ TEST_F(PackageSvgTest, SolidBoxRendersItsFacesInTheBoxColour)
                                          "viewBox=\"0 0 60 35\">") +
                           SvgOf(die) + QStringLiteral("</svg>"))
                              .toUtf8();
-  if (!reftool::Available(QStringLiteral("rsvg-convert"))) GTEST_SKIP() << "rsvg-convert is not installed";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("rsvg-convert")), "rsvg-convert is not installed");
   const auto png = reftool::Run(QStringLiteral("rsvg-convert"),
                                 {QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-w"),
                                  QStringLiteral("600"), QStringLiteral("-h"), QStringLiteral("350")},

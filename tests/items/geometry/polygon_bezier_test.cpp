@@ -25,8 +25,8 @@ TTestBezier& AddBezier(TTestDocument& aDoc, const std::vector<std::int64_t>& aXY
   return dynamic_cast<TTestBezier&>(*aDoc.AddBaseBezier(aXY));
 }
 
-// The cubic at 20,000 steps: the distance of a point to the curve.
-double CurveDistance(const std::vector<std::int64_t>& c, double x, double y)
+// The cubic at 20,000 steps, built once for all the points measured.
+oracle::Polyline FineCurve(const std::vector<std::int64_t>& c)
 {
   oracle::Polyline line;
   for (int i = 0; i <= 20000; ++i) {
@@ -34,8 +34,14 @@ double CurveDistance(const std::vector<std::int64_t>& c, double x, double y)
     const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
     line.push_back({a * c[0] + b * c[2] + d * c[4] + e * c[6], a * c[1] + b * c[3] + d * c[5] + e * c[7]});
   }
+  return line;
+}
+
+// The distance of a point to a fine polyline.
+double DistanceTo(const oracle::Polyline& aLine, double x, double y)
+{
   double best = 1e300;
-  for (std::size_t i = 1; i < line.size(); ++i) best = std::min(best, oracle::Distance({x, y}, line[i - 1], line[i]));
+  for (std::size_t i = 1; i < aLine.size(); ++i) best = std::min(best, oracle::Distance({x, y}, aLine[i - 1], aLine[i]));
   return best;
 }
 
@@ -116,10 +122,11 @@ TEST_F(PolygonTest, BezierHitsAgainstAFineReference)
   TTestBezier& curve = AddBezier(doc, c);
   curve.SetFilled(false);
   const std::int32_t gap = 400;
+  const oracle::Polyline reference = FineCurve(c);
   int checked = 0;
   for (std::int64_t x = 0; x < 30000; x += 750)  // the right edge of the bounds is outside
     for (std::int64_t y = 0; y <= 20000; y += 500) {
-      const double d = CurveDistance(c, x, y);
+      const double d = DistanceTo(reference, x, y);
       // Points clearly on either side of the tolerance (101 samples may cut
       // a corner by a few micrometres).
       if (std::abs(d - gap) < 60) continue;

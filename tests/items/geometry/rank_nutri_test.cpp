@@ -26,12 +26,12 @@ TTestNutri& AddNutri(TTestDocument& aDoc, std::int64_t w = 40000, std::int64_t h
   return dynamic_cast<TTestNutri&>(*aDoc.AddBaseNutriScore(0, 0, w, h));
 }
 
-// A JSON source with one record whose field "v" holds aValue, linked and
+// A JSON source with one record whose field aField holds aValue, linked and
 // positioned on its record.
-void BindData(TTestDocument& aDoc, const QString& aValue)
+void BindData(TTestDocument& aDoc, const QString& aValue, const QString& aField = QStringLiteral("v"))
 {
   TKVNData& d = *aDoc.Data();
-  d.SetJson(QStringLiteral(R"({"rows":[{"v":"%1"}]})").arg(aValue));
+  d.SetJson(QStringLiteral(R"({"rows":[{"%1":"%2"}]})").arg(aField, aValue));
   d.SetLinkData(true);
   d.SetDataSel(QStringLiteral("rows"));
   d.PrepareData();
@@ -113,7 +113,11 @@ TEST_F(RankNutriTest, RankRecordsRoundTripAndRotationTurnsTheDirection)
   r.SetRankPos(TZORRankPos::rpVertLeft);
   r.SetEmptyColor(0x80112233);
   r.SetDrawEmpty(false);
+  // A source that has the field, so that the rank is bound and must come back bound.
+  BindData(doc, QStringLiteral("7"), QStringLiteral("Score"));
+  ASSERT_TRUE(doc.Data()->IsValidData(TZORFillType::ftField, QStringLiteral("Score")));
   r.SetData(TZORFillType::ftNone, QStringLiteral("~Score"), QString());
+  ASSERT_TRUE(r.IsData());
   const TJSONValue j = r.WriteJson();
   EXPECT_EQ(TJSONUtils::GetString(TJSONUtils::GetObject(j, "Data"), "Field"), QStringLiteral("Score"));
 
@@ -130,7 +134,7 @@ TEST_F(RankNutriTest, RankRecordsRoundTripAndRotationTurnsTheDirection)
     EXPECT_EQ(back->EmptyColor(), 0x80112233u);
     EXPECT_FALSE(back->DrawEmpty());
     EXPECT_EQ(back->FillName(), QStringLiteral("Score"));
-    EXPECT_TRUE(back->IsData() || !doc.Data()->IsValidData(TZORFillType::ftField, QStringLiteral("Score")));
+    EXPECT_TRUE(back->IsData());
   }
   // A Maximum of 0 in a record would divide the layout by zero: it reads as 1.
   QByteArray record = RecordOf(r);

@@ -279,7 +279,7 @@ TEST_F(TableTest, DetailRowsAndFooterStatisticsPerMasterRecord)
   for (std::size_t rec = 0; rec < values.size(); ++rec) {
     SCOPED_TRACE(rec);
     const auto python = PythonStatistics(values[rec]);
-    if (!python) GTEST_SKIP() << "python3 not available";
+    REQUIRE_TOOL(python.has_value(), "python3 not available");
     for (std::size_t k = 0; k < std::size(ops); ++k) {
       qty.ColumnFoot().SetFooter(ops[k]);
       t.RefreshData();

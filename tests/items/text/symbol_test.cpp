@@ -14,8 +14,10 @@
 #include "foundation/units.h"
 #include "support/test_bound_items.h"
 #include "support/test_document.h"
+#include "support/external_tool.h"
 #include "support/png_pixels.h"
 #include "support/test_lib_symbol.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -524,7 +526,7 @@ TEST_F(SymbolLibraryFile, ReadOnlyFilesLoadAndFailedSavesKeepTheOldFile)
 // A library written by a script from the file layout alone (make_library.py).
 TEST_F(SymbolLibraryFile, ReadsALibraryWrittenElsewhere)
 {
-  const QString file = QStringLiteral(OSTRELLE_TEST_DATA "/symbols/electrical.lyp");
+  const QString file = TestDataPath(QStringLiteral("symbols/electrical.lyp"));
   EXPECT_EQ(TKVNLibrary::CategoryList(file), QStringLiteral("Electrical\r\nElectrical/Pumps\r\n"));
   TKVNLibrary lib;
   lib.LoadFromFile(file, QStringLiteral("*"));
@@ -770,7 +772,7 @@ TEST_F(PlacedSymbol, SvgStrokeWidthFollowsPenScaling)
 // where the item's bounds put it, also turned about an insertion point.
 TEST_F(PlacedSymbol, RsvgDrawsTheSymbolWhereItsBoundsAre)
 {
-  if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty()) GTEST_SKIP() << "no rsvg-convert";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("rsvg-convert")), "rsvg-convert is not installed");
   auto def = TKVNLibSymbol::AddSymbol(QStringLiteral("box"), {}, {}, TZORUnits::unMM, 2, 1);
   def->BackColor(0xFF000000).Rectangle(0, 0, 20, 10, 0);
   TTestSymbolItem& s = Place(doc.AddSymbol(std::move(def)), 30000, 30000);

@@ -70,7 +70,7 @@ TEST_F(TextSvgTest, EveryKindIsWellFormedAndRendersInPlace)
   EXPECT_EQ(elements.count(QStringLiteral("rect")), 2 + 4);
   EXPECT_GE(elements.count(QStringLiteral("tspan")), 8);
 
-  if (!reftool::Available(QStringLiteral("rsvg-convert"))) GTEST_SKIP() << "rsvg-convert is not installed";
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("rsvg-convert")), "rsvg-convert is not installed");
   const auto png = reftool::RenderSvg(svg, 600, 350);
   ASSERT_TRUE(png.has_value());
   const auto img = pngpix::Decode(*png);

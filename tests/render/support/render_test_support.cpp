@@ -242,8 +242,12 @@ bool PrintToPdf(TKVNBaseLabel& aDoc, const QString& aFileName, int aDpi)
 
 bool PopplerAvailable()
 {
-  return reftool::Available(QStringLiteral("pdfinfo")) && reftool::Available(QStringLiteral("pdftoppm")) &&
-         reftool::Available(QStringLiteral("pdftotext"));
+  // Also where a test only leaves the PDF out without poppler: under CI that
+  // is a failure too.
+  return reftool::Require(reftool::Available(QStringLiteral("pdfinfo")) &&
+                              reftool::Available(QStringLiteral("pdftoppm")) &&
+                              reftool::Available(QStringLiteral("pdftotext")),
+                          "poppler-utils is not installed");
 }
 
 std::optional<QString> PdfInfo(const QString& aFileName)
