@@ -80,11 +80,28 @@ TEncoding EncodingOf(QByteArrayView aBytes, qsizetype& aStart) noexcept
 
 // Decodes the bytes after the mark. Only the first mark says the encoding; a
 // second one is kept as text, as the line-by-line reader keeps it.
+// Qt's UTF-16 decoder passes a lone surrogate half through. The line index
+// holds UTF-16 files as UTF-8, where such a half becomes U+FFFD: the whole
+// text gets the same replacement, so both readings give the same records.
+QString ReplaceLoneSurrogates(QString aText)
+{
+  const qsizetype n = aText.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = aText.at(i);
+    if (c.isHighSurrogate() && i + 1 < n && aText.at(i + 1).isLowSurrogate())
+      ++i;
+    else if (c.isSurrogate())
+      aText[i] = QChar::ReplacementCharacter;
+  }
+  return aText;
+}
+
 QString Decode(QByteArrayView aText, TEncoding aEncoding)
 {
   const auto decode = [aText](QStringConverter::Encoding aWhich) {
     QStringDecoder decoder(aWhich, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return QString(decoder(aText));
+    QString text = decoder(aText);
+    return aWhich == QStringConverter::Utf8 ? text : ReplaceLoneSurrogates(std::move(text));
   };
   switch (aEncoding) {
     case TEncoding::Utf8: return decode(QStringConverter::Utf8);

@@ -332,7 +332,7 @@ xdotool key Return
 until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
 )sh");
   const auto [code, log] = RunOnDisplay(
-      script, {EmptyDataFolder(QStringLiteral("program-sheet")), pdf, Point(clicks.Tool), Point(clicks.First),
+      script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-sheet")), pdf, Point(clicks.Tool), Point(clicks.First),
                Point(clicks.Second), Point(clicks.FileMenu), Point(sheet.Continuous), Point(sheet.Width),
                Point(sheet.Height), Point(sheet.PaperWidth), Point(sheet.PaperHeight), Point(sheet.Rows),
                Point(sheet.Columns), Point(sheet.PrintingTab), Point(sheet.NumLabs), Point(sheet.Ok),
@@ -395,7 +395,7 @@ xdotool key Return
 until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
 )sh");
   const auto [code, log] =
-      RunOnDisplay(script, {EmptyDataFolder(QStringLiteral("program-text")), out, Point(clicks.Tool),
+      RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-text")), out, Point(clicks.Tool),
                             Point(clicks.First), Point(clicks.Second), Point(inText)});
   ASSERT_EQ(code, 0) << log.toStdString();
 

@@ -110,6 +110,8 @@ TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
       "M\xC3\xBCnchen;\"a;b\"\r\n\xEF\xBB\xBFx\n",  // UTF-8 without a mark
       QByteArray("\xFF\xFEM\0\xFC\0\r\0\n\0\"\0;\0\"\0\r\0", 18),  // UTF-16 LE
       QByteArray("\xFE\xFF\0M\0\xFC\0\n\0\n\xD8\x3D\xDE\x00", 14),   // UTF-16 BE, a pair
+      QByteArray("\xFE\xFF\xDF\xF8\0;\0\r\xD8\x3D\0a", 12),            // UTF-16 BE, lone halves
+      QByteArray("\xFF\xFE\x00\xDC\n\0a", 7),                         // UTF-16 LE, odd length
   };
   const QChar sep(';'), quote('"');
   for (const QByteArray& bytes : files) {
