@@ -13,6 +13,7 @@
 #include "foundation/types.h"
 
 #include <QPageSize>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
