@@ -277,6 +277,8 @@ void TKVNBackEditor::PlaceCaret(QPointF aCanvasPoint)
   if (auto* text = dynamic_cast<TKVNText*>(item)) {
     const QPointF local = text->TextFrame(*fDrw).inverted().map(p);
     pos = text->CaretAt(*fDrw, fTextEdit.Text(), static_cast<float>(local.x()));
+  } else if (auto* para = dynamic_cast<TKVNParagraph*>(item)) {
+    pos = para->CaretAt(*fDrw, para->AreaFrame(*fDrw).inverted().map(p));
   } else if (auto* rich = dynamic_cast<TKVNRichText*>(item)) {
     std::int32_t seg = 0;
     if (!rich->HitTest(*fDrw, rich->AreaFrame(*fDrw).inverted().map(p), pos, seg)) return;

@@ -245,6 +245,46 @@ float AlignedStart(TZORHorzAlign aAlign, float aAvailable, float aLine)
 // none.
 bool PaintsBackground(TAlphaColor aColor) { return aColor != 0 && aColor != 0xFFFFFFFF; }
 
+// The caret position of a point aAlong pixels along a line of text in aFont:
+// before the first character whose middle lies at or right of it, the
+// text's length when none does, 0 at or left of the start.
+std::int32_t CaretAlong(const TKVNFont& aFont, QStringView aText, float aAlong)
+{
+  if (aText.isEmpty() || aAlong <= 0) return 0;
+  float previous = 0;
+  const auto n = static_cast<std::int32_t>(aText.size());
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const float w = ::MeasureText(aFont, aText.left(i));
+    if (w - (w - previous) / 2 >= aAlong) return i - 1;
+    previous = w;
+  }
+  return n;
+}
+
+// The text frame of a box's text area: origin at the padded corner where
+// the first line starts, x along the lines.
+QTransform AreaTransform(TZORAngle aAngle, const QRectF& aBox, qreal aPadX, qreal aPadY)
+{
+  const QPointF corner = AreaCorner(aAngle, aBox, aPadX, aPadY);
+  QTransform t;
+  t.translate(corner.x(), corner.y());
+  t.rotate(TurnDegrees(aAngle));
+  return t;
+}
+
+// A position in a text counted without line breaks mapped back into the
+// text range from aFrom on: the line breaks skipped on the way count too.
+std::int32_t RawPosition(const QString& aText, qsizetype aFrom, qsizetype aCount, std::int32_t aShown)
+{
+  qsizetype i = aFrom;
+  const qsizetype end = std::min(aFrom + aCount, aText.size());
+  auto lineBreak = [&](qsizetype k) { return aText[k] == QLatin1Char('\r') || aText[k] == QLatin1Char('\n'); };
+  while (i < end && lineBreak(i)) ++i;
+  for (std::int32_t shown = 0; i < end && shown < aShown; ++i)
+    if (!lineBreak(i)) ++shown;
+  return static_cast<std::int32_t>(i);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- measuring
@@ -400,7 +440,8 @@ void TKVNParagraph::Draw(TKVNBaseDraw& drw)
   TKVNCanvas& c = *d.kC;
   TKVNPaint& p = d.kP;
   const QRectF box = DrawParagraphBox(d, *this);
-  if (fText.isEmpty()) return;
+  const bool caret = d.aFocused && EditingInPlace(d, *this, TZOREdAction::eaEdText, TZOREdAction::eaParagraph);
+  if (fText.isEmpty() && !caret) return;
 
   const TKVNFont font = ScreenFont(d, fFontName, fFontHeight, fBold, fItalic, fRatio);
   p.SetStrokeAndFill();
@@ -429,7 +470,59 @@ void TKVNParagraph::Draw(TKVNBaseDraw& drw)
     }
     c.DrawSimpleText(line, x, y + asc, font, p);
   }
+  QLineF caretLine;
+  if (caret && CaretLine(d, d.aPos, caretLine)) DrawCaretLine(d, caretLine);
   c.Restore();
+}
+
+// ---------------------------------------------------------------- paragraph caret
+
+QTransform TKVNParagraph::AreaFrame(const TKVNDraw& aDraw)
+{
+  return AreaTransform(fAngle, ScreenBox(aDraw, BoundsRect()), aDraw.BasePtoX(GetPaddingX()),
+                       aDraw.BasePtoY(GetPaddingY()));
+}
+
+bool TKVNParagraph::CaretLine(const TKVNDraw& aDraw, std::int32_t aPos, QLineF& aLine) const
+{
+  const TKVNFont font = ScreenFont(aDraw, fFontName, fFontHeight, fBold, fItalic, fRatio);
+  const TKVNFontMetrics m = FontMetrics(font);
+  const float height = std::fabs(m.Ascent) + std::fabs(m.Descent);
+  if (aTxtPoints.empty()) {
+    aLine = QLineF(0, 0, 0, height);
+    return true;
+  }
+  // The line holding the caret: the last one starting at or before it, so
+  // a caret between two lines stands at the start of the later one.
+  const auto pos = std::clamp<std::int32_t>(aPos, 0, static_cast<std::int32_t>(fText.size()));
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < aTxtPoints.size(); ++i)
+    if (aTxtPoints[i].txF - 1 <= pos) k = i;
+  const TZORTxtInf& l = aTxtPoints[k];
+  const qsizetype from = std::clamp<qsizetype>(l.txF - 1, 0, fText.size());
+  const qsizetype upTo = std::clamp<qsizetype>(pos, from, std::min<qsizetype>(from + l.txT, fText.size()));
+  QString before = fText.mid(from, upTo - from);
+  before.remove(QLatin1Char('\r'));
+  before.remove(QLatin1Char('\n'));
+  const float x = ZOLab().GetDrawValue(l.bX, aDraw.Dpix) + ::MeasureText(font, before);
+  const float y = ZOLab().GetDrawValue(l.bY, aDraw.Dpiy);
+  aLine = QLineF(x, y, x, y + height);
+  return true;
+}
+
+std::int32_t TKVNParagraph::CaretAt(const TKVNDraw& aDraw, QPointF aLocal) const
+{
+  if (fText.isEmpty() || aTxtPoints.empty()) return 0;
+  // The line whose band (from its top down to the next line's top) holds
+  // the point; above the first line the first, below the last the last.
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < aTxtPoints.size(); ++i)
+    if (ZOLab().GetDrawValue(aTxtPoints[i].bY, aDraw.Dpiy) <= aLocal.y()) k = i;
+  const TZORTxtInf& l = aTxtPoints[k];
+  const TKVNFont font = ScreenFont(aDraw, fFontName, fFontHeight, fBold, fItalic, fRatio);
+  const float along = static_cast<float>(aLocal.x()) - ZOLab().GetDrawValue(l.bX, aDraw.Dpix);
+  const std::int32_t shown = CaretAlong(font, LineText(k), along);
+  return RawPosition(fText, std::clamp<qsizetype>(l.txF - 1, 0, fText.size()), l.txT, shown);
 }
 
 void TKVNParagraph::Print(TKVNBaseDraw& drw)
@@ -1006,26 +1099,13 @@ QTransform TKVNText::TextFrame(const TKVNDraw& aDraw)
 
 std::int32_t TKVNText::CaretAt(const TKVNDraw& aDraw, const QString& aText, float aAlong) const
 {
-  if (aText.isEmpty() || aAlong <= 0) return 0;
-  const TKVNFont font = ScreenFont(aDraw, fFontName, fFontHeight, fBold, fItalic, fRatio, fScaleX);
-  float previous = 0;
-  const auto n = static_cast<std::int32_t>(aText.size());
-  for (std::int32_t i = 1; i <= n; ++i) {
-    const float w = ::MeasureText(font, QStringView(aText).left(i));
-    if (w - (w - previous) / 2 >= aAlong) return i - 1;
-    previous = w;
-  }
-  return n;
+  return CaretAlong(ScreenFont(aDraw, fFontName, fFontHeight, fBold, fItalic, fRatio, fScaleX), aText, aAlong);
 }
 
 QTransform TKVNRichText::AreaFrame(const TKVNDraw& aDraw)
 {
-  const QRectF box = ScreenBox(aDraw, BoundsRect());
-  const QPointF corner = AreaCorner(fAngle, box, aDraw.BasePtoX(GetPaddingX()), aDraw.BasePtoY(GetPaddingY()));
-  QTransform t;
-  t.translate(corner.x(), corner.y());
-  t.rotate(TurnDegrees(fAngle));
-  return t;
+  return AreaTransform(fAngle, ScreenBox(aDraw, BoundsRect()), aDraw.BasePtoX(GetPaddingX()),
+                       aDraw.BasePtoY(GetPaddingY()));
 }
 
 namespace {

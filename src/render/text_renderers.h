@@ -76,7 +76,8 @@ class TKVNParagraph final : public TKVNCalcMeasured<TKVNBasePara> {
 public:
   using TKVNCalcMeasured<TKVNBasePara>::TKVNCalcMeasured;
   // Background and border of the box, the data mark, then the laid-out
-  // lines from the corner of the text area, turned with the text.
+  // lines from the corner of the text area, turned with the text; while it
+  // is edited in place, with the focus, the red caret before aPos.
   void Draw(TKVNBaseDraw& drw) override;
   // The text (the bound value when bound) laid out again in printer pixels
   // with the printer's font. A bound paragraph's box grows to the printed
@@ -84,6 +85,17 @@ public:
   void Print(TKVNBaseDraw& drw) override;
   // A record read starts from a 6 mm font and line spacing 1.
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+
+  // The text area's frame on the screen canvas (origin at the padded corner
+  // where the first line starts, x along the lines).
+  QTransform AreaFrame(const TKVNDraw& aDraw);
+  // The caret of in-place editing before text position aPos, in the area's
+  // frame: on the laid-out line holding aPos, as tall as the screen font.
+  bool CaretLine(const TKVNDraw& aDraw, std::int32_t aPos, QLineF& aLine) const;
+  // The text position of a point in the area's frame: on the line whose
+  // band holds it (the first or last line beyond them), before the first
+  // character whose middle lies at or right of it.
+  std::int32_t CaretAt(const TKVNDraw& aDraw, QPointF aLocal) const;
 };
 
 class TKVNRichText final : public TKVNCalcMeasured<TKVNBaseRichText> {

@@ -77,6 +77,26 @@ protected:
     return text;
   }
 
+  TKVNParagraph* AddParagraph(const QString& aText)
+  {
+    doc->BeginUpdate(true);
+    auto* para = dynamic_cast<TKVNParagraph*>(doc->AddBaseParagraph(10000, 10000, 60000, 30000));
+    para->SetFontName(kFont);
+    para->SetText(aText);
+    doc->EndUpdate();
+    doc->ClearSelection(true);
+    b->grab();
+    return para;
+  }
+  // The canvas point of a point in a paragraph's text area.
+  QPoint ParagraphPoint(TKVNParagraph& aPara, QPointF aLocal)
+  {
+    const QPointF p = aPara.AreaFrame(b->Drw()).map(aLocal);
+    const double z = b->Geo().ZScale;
+    return QPoint(static_cast<int>(std::lround(p.x() * z + b->OriginX())),
+                  static_cast<int>(std::lround(p.y() * z + b->OriginY())));
+  }
+
   // The canvas point of a plain position of a rich text, half way down its
   // caret.
   QPoint RichPoint(TKVNRichText& aRich, int aPos)
@@ -207,6 +227,78 @@ TEST_F(TextInPlace, ClickPlacesTheCaretWhereQtWould)
                   static_cast<int>(std::lround(item.y() * z + b->OriginY())));
   Click(at);
   EXPECT_EQ(b->TextEdit().Pos, 4);
+}
+
+TEST_F(TextInPlace, ParagraphClickPlacesTheCaretWhereQtWouldAndShowsIt)
+{
+  // Two laid-out lines; the clicks go into the second, so a caret counted
+  // along the whole text as one line would land wrong.
+  const QString first = QStringLiteral("Top line");
+  const QString second = QStringLiteral("Wide iiii MMM");
+  const QString s = first + QStringLiteral("\r\n") + second;
+  TKVNParagraph* para = AddParagraph(s);
+  ASSERT_EQ(para->TxtPoints().size(), 2u);
+  const std::int32_t start2 = para->TxtPoints()[1].txF - 1;
+  ASSERT_EQ(start2, first.size() + 2);
+  DoubleClick(ParagraphPoint(*para, QPointF(2, 2)));
+  ASSERT_EQ(b->EditedItem(), para);
+  b->grab();
+
+  // Qt lays the second line out in the font the surface measures with, at
+  // its 1000-pixel reference size; the paragraph's ratio only scales it.
+  QTextLayout layout(second, MakeQFont(kFont, 1000, false, false, 96),
+                     const_cast<QPaintDevice*>(&Reference96Device()));
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  QLineF lineStart, lineEnd;
+  ASSERT_TRUE(para->CaretLine(b->Drw(), start2, lineStart));
+  ASSERT_TRUE(para->CaretLine(b->Drw(), static_cast<std::int32_t>(s.size()), lineEnd));
+  ASSERT_GT(lineEnd.y1(), lineStart.y1() - 0.5);
+  const double k = (lineEnd.x1() - lineStart.x1()) / line.naturalTextWidth();
+  ASSERT_GT(k, 0.005);
+  const double midY = (lineStart.y1() + lineStart.y2()) / 2;
+  for (int i = 0; i < second.size(); ++i) {
+    const double l = line.cursorToX(i), r = line.cursorToX(i + 1);
+    for (const double x : {l + (r - l) * 0.25, l + (r - l) * 0.75}) {
+      const int expected = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+      EXPECT_EQ(para->CaretAt(b->Drw(), QPointF(lineStart.x1() + x * k, midY)), start2 + expected)
+          << i << " at " << x;
+    }
+  }
+  // Beyond the ends of a line and above the first line.
+  EXPECT_EQ(para->CaretAt(b->Drw(), QPointF(lineStart.x1() - 3, midY)), start2);
+  EXPECT_EQ(para->CaretAt(b->Drw(), QPointF(lineEnd.x1() + 20, midY)), s.size());
+  EXPECT_EQ(para->CaretAt(b->Drw(), QPointF(lineEnd.x1() + 20, -5)), first.size());
+
+  // Through the surface: a click a quarter into the fifth character of the
+  // second line puts the caret before it, and the edited paragraph shows a
+  // red caret there.
+  const double x4 = line.cursorToX(4) * k, x5 = line.cursorToX(5) * k;
+  Click(ParagraphPoint(*para, QPointF(lineStart.x1() + x4 + (x5 - x4) * 0.25, midY)));
+  ASSERT_EQ(b->EditedItem(), para);
+  EXPECT_EQ(b->TextEdit().Pos, start2 + 4);
+  QLineF caret;
+  ASSERT_TRUE(para->CaretLine(b->Drw(), start2 + 4, caret));
+  EXPECT_NEAR(caret.x1(), lineStart.x1() + x4, 1.0);
+  auto redNear = [&](QPoint aAt) {
+    const QImage img = b->grab().toImage();
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const QColor c = img.pixelColor(aAt + QPoint(dx, dy));
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  };
+  const QPoint caretAt = ParagraphPoint(*para, QPointF(caret.x1(), (caret.y1() + caret.y2()) / 2));
+  EXPECT_TRUE(redNear(caretAt));
+  // Typing goes in at the caret and the caret follows it.
+  QTest::keyClicks(b, QStringLiteral("x"));
+  EXPECT_EQ(para->GetText(), first + QStringLiteral("\r\nWidex iiii MMM"));
+  // Ended, the paragraph shows no caret.
+  Click(Away());
+  EXPECT_NE(b->EditedItem(), para);
+  EXPECT_FALSE(redNear(caretAt));
 }
 
 TEST_F(TextInPlace, RichTextDoubleClickTypeBreakPasteAndUndo)
