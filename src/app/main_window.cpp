@@ -289,9 +289,9 @@ void TFMainFMX::BuildCommands()
 
   // Undo and redo, with both usual redo keys whatever the platform lists
   // first.
-  fUndo = AddCommand(QStringLiteral("ButUndo"), QStringLiteral("Undo"), [this] { fLabel->Undo(); });
+  fUndo = AddCommand(QStringLiteral("ButUndo"), QStringLiteral("Undo"), [this] { UndoEdit(); });
   fUndo->setShortcuts(QKeySequence::Undo);
-  fRedo = AddCommand(QStringLiteral("ButRedo"), QStringLiteral("Redo"), [this] { fLabel->Redo(); });
+  fRedo = AddCommand(QStringLiteral("ButRedo"), QStringLiteral("Redo"), [this] { RedoEdit(); });
   QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
   for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
     if (!redoKeys.contains(k)) redoKeys << k;
@@ -711,13 +711,18 @@ void TFMainFMX::PrintDocument()
   });
 }
 
+// A text being typed in place is ended first, so that its edit becomes the
+// step undone (or is kept before a redo) instead of being written over the
+// item the history has just changed.
 void TFMainFMX::UndoEdit()
 {
+  if (fEditor) fEditor->BackEditor()->EndTextEditing();
   Guarded([&] { fLabel->Undo(); });
 }
 
 void TFMainFMX::RedoEdit()
 {
+  if (fEditor) fEditor->BackEditor()->EndTextEditing();
   Guarded([&] { fLabel->Redo(); });
 }
 

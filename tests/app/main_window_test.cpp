@@ -739,3 +739,37 @@ TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothi
     EXPECT_TRUE(e.box.contains(it->Box)) << e.word;
   }
 }
+
+// Undo and redo from the menu or the toolbar while a text is typed in place:
+// the typing ends first and is the step undone, never written back over the
+// item the history has changed.
+TEST_F(MainWindowTest, UndoFromTheMenuEndsATextTypedInPlaceFirst)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  doc.BeginUpdate(true);
+  auto* text = dynamic_cast<IZORText*>(doc.AddBaseText(10000, 20000));
+  ASSERT_NE(text, nullptr);
+  text->SetText(QStringLiteral("ab"));
+  doc.EndUpdate();
+  doc.ClearSelection(true);
+  TKVNBackEditor* b = w.Editor()->BackEditor();
+  b->grab();
+  const TZORPto p1 = doc.GetItem(1)->GetPoint(1);
+  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+  QTest::mouseClick(b, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+  ASSERT_EQ(b->EditedItem(), doc.GetItem(1));
+  QTest::keyClicks(b, QStringLiteral("cd"));
+  const QString typed = text->GetText();
+  ASSERT_EQ(typed.size(), 4);
+
+  // What the Undo and Redo commands run.
+  w.UndoEdit();
+  EXPECT_EQ(b->EditedItem(), nullptr);
+  EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), QStringLiteral("ab"));
+  w.RedoEdit();
+  EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), typed);
+}
