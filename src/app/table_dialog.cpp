@@ -589,16 +589,9 @@ void TfEdTable::keyPressEvent(QKeyEvent* aEvent)
 
 void TfEdTable::ShareWidths()
 {
-  float fixed = 0;
-  int n = 0;
-  for (const auto& c : fColumns) {
-    if (c->FixedWidth())
-      fixed += c->Percent();
-    else
-      ++n;
-  }
+  const float share = TKVNBaseTable::FreeColumnShare(fColumns);
   for (const auto& c : fColumns)
-    if (!c->FixedWidth()) c->SetPercent((100 - fixed) / static_cast<float>(n));
+    if (!c->FixedWidth()) c->SetPercent(share);
 }
 
 void TfEdTable::AddClick()

@@ -143,19 +143,24 @@ void TKVNBaseTable::Exchange(std::int32_t aIndex1, std::int32_t aIndex2)
   NotifyRecalc();
 }
 
-void TKVNBaseTable::AdjustColWidth()
+float TKVNBaseTable::FreeColumnShare(const std::vector<std::unique_ptr<TKVNColumn>>& aColumns)
 {
   float fixed = 0;
   int n = 0;
-  for (const auto& c : fColumns) {
+  for (const auto& c : aColumns) {
     if (c->FixedWidth())
       fixed += c->Percent();
     else
       ++n;
   }
-  if (n > 0)
-    for (const auto& c : fColumns)
-      if (!c->FixedWidth()) c->fPercent = (100 - fixed) / static_cast<float>(n);
+  return n > 0 ? (100 - fixed) / static_cast<float>(n) : 0;
+}
+
+void TKVNBaseTable::AdjustColWidth()
+{
+  const float share = FreeColumnShare(fColumns);
+  for (const auto& c : fColumns)
+    if (!c->FixedWidth()) c->fPercent = share;
   // New widths: every column is laid out again.
   fUpdate = -1;
   NotifyRecalc();

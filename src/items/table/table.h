@@ -85,6 +85,10 @@ public:
   // Every column that is not fixed gets an equal share of what the fixed
   // ones leave.
   void AdjustColWidth();
+  // The width, in per cent, that each column without a fixed width gets when
+  // the rest of 100 % is shared evenly among them (0 when every column is
+  // fixed). The table editor shares the widths of its detached copies so too.
+  static float FreeColumnShare(const std::vector<std::unique_ptr<TKVNColumn>>& aColumns);
 
   // ------------------------------------------------------------ line positions
 
