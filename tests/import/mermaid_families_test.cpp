@@ -428,6 +428,45 @@ TEST(MermaidFamilies, SankeyKanbanAndArchitectureDetails)
   EXPECT_EQ(FamilyNodes(*late), QStringList({"s=S", "g=Group"}));
 }
 
+// The kanban documentation's full example (mermaid-js, MIT licence; the
+// people's names replaced): six columns, nine cards, and the card id3
+// listed under two columns is one card with two edges.
+TEST(MermaidFamilies, PublishedKanbanExample)
+{
+  const auto m = FamilyParse(
+      "---\nconfig:\n  kanban:\n    ticketBaseUrl: 'https://example.net/browse/#TICKET#'\n---\n"
+      "kanban\n"
+      "  Todo\n"
+      "    [Create Documentation]\n"
+      "    docs[Create Blog about the new diagram]\n"
+      "  [In progress]\n"
+      "    id6[Create renderer so that it works in all cases. We also add som extra text here for testing purposes. "
+      "And some more just for the extra flare.]\n"
+      "  id9[Ready for deploy]\n"
+      "    id8[Design grammar]@{ assigned: 'ana' }\n"
+      "  id10[Ready for test]\n"
+      "    id4[Create parsing tests]@{ ticket: MC-2038, assigned: 'A.N.Other', priority: 'High' }\n"
+      "    id66[last item]@{ priority: 'Very Low', assigned: 'ana' }\n"
+      "  id11[Done]\n"
+      "    id5[define getData]\n"
+      "    id2[Title of diagram is more than 100 chars when user duplicates diagram with 100 char]"
+      "@{ ticket: MC-2036, priority: 'Very High'}\n"
+      "    id3[Update DB function]@{ ticket: MC-2037, assigned: ana, priority: 'High' }\n"
+      "\n"
+      "  id12[Can't reproduce]\n"
+      "    id3[Weird flickering in Firefox]\n");
+  EXPECT_TRUE(m->Diagnostics().empty()) << FamilyCodes(*m).join(' ').toStdString();
+  EXPECT_TRUE(m->Title().isEmpty());
+  QStringList columns, cards;
+  for (const auto& n : m->Nodes()) (n.Shape == S::ftPredefined ? columns : cards) << n.ID;
+  EXPECT_EQ(columns, QStringList({"Todo", "kanban_4", "id9", "id10", "id11", "id12"}));
+  EXPECT_EQ(cards, QStringList({"kanban_2", "docs", "id6", "id8", "id4", "id66", "id5", "id2", "id3"}));
+  EXPECT_EQ(m->Edges().size(), 10u);
+  EXPECT_EQ(FamilyEdges(*m).last(), "id12>id3");
+  EXPECT_EQ(FamilyShown(FamilyNode(*m, "id3").Text), "Update DB function/ticket: MC-2037/ assigned: ana/ priority: 'High'");
+  EXPECT_EQ(FamilyShown(FamilyNode(*m, "id2").Text).count('/'), 2);
+}
+
 TEST(MermaidFamilies, BlockLayoutStatementsAreNoBoxes)
 {
   // Spacers, column counts and nested block openers shape the grid; only
@@ -489,6 +528,31 @@ TEST(MermaidFamilies, TreeViewFoldersFilesAndQuotes)
   EXPECT_EQ(FamilyNode(*m, "treeview_2").Shape, S::ftPredefined);
   EXPECT_EQ(FamilyNode(*m, "treeview_3").Shape, S::ftDocument);
   EXPECT_EQ(FamilyNode(*m, "treeview_5").Shape, S::ftPredefined);
+  // The tree view documentation's nested box-drawing example and its quoted
+  // example (mermaid-js, MIT licence): depth follows the branch column, and
+  // the quotes, there for names with blanks, are not shown.
+  const auto doc = FamilyParse(QStringLiteral("treeView-beta\n"
+                                              "\u251c\u2500\u2500 packages/\n"
+                                              "\u2502   \u251c\u2500\u2500 mermaid/\n"
+                                              "\u2502   \u2502   \u251c\u2500\u2500 src/\n"
+                                              "\u2502   \u2502   \u2502   \u251c\u2500\u2500 parser.ts\n"
+                                              "\u2502   \u2502   \u2502   \u2514\u2500\u2500 renderer.ts\n"
+                                              "\u2502   \u2502   \u2514\u2500\u2500 package.json\n"
+                                              "\u2502   \u2514\u2500\u2500 parser/\n"
+                                              "\u2502       \u2514\u2500\u2500 src/\n"
+                                              "\u2514\u2500\u2500 README.md\n"));
+  EXPECT_EQ(FamilyNodes(*doc), QStringList({"treeview_1=packages", "treeview_2=mermaid", "treeview_3=src",
+                                            "treeview_4=parser.ts", "treeview_5=renderer.ts",
+                                            "treeview_6=package.json", "treeview_7=parser", "treeview_8=src",
+                                            "treeview_9=README.md"}));
+  EXPECT_EQ(FamilyEdges(*doc), QStringList({"treeview_1>treeview_2", "treeview_2>treeview_3", "treeview_3>treeview_4",
+                                            "treeview_3>treeview_5", "treeview_2>treeview_6", "treeview_1>treeview_7",
+                                            "treeview_7>treeview_8"}));
+  const auto quoted = FamilyParse("treeView-beta\n    \"packages\"\n        \"mermaid\"\n            \"src\"\n"
+                                  "        \"parser\"\n");
+  EXPECT_EQ(FamilyNodes(*quoted),
+            QStringList({"treeview_1=packages", "treeview_2=mermaid", "treeview_3=src", "treeview_4=parser"}));
+  EXPECT_EQ(FamilyEdges(*quoted), QStringList({"treeview_1>treeview_2", "treeview_2>treeview_3", "treeview_1>treeview_4"}));
   // A line of branches only is no entry; a path's backslashes stay.
   const auto b = FamilyParse(QStringLiteral("treeView-beta\n\u2502\u2502\nC:\\new\\\n\u2514\u2500 \"a\"b\""));
   EXPECT_EQ(FamilyNodes(*b), QStringList({"treeview_1=C:\\new\\", "treeview_2=a\"b"}));
