@@ -31,15 +31,15 @@ void ParseC4Diagram(const QStringList& aLines, TKVNDiagramModel& aModel, std::in
                                  : keyword.contains(QLatin1String("db"))           ? TZORFlowType::ftDatabase
                                  : keyword.startsWith(QLatin1String("deployment")) ? TZORFlowType::ftPredefined
                                                                                    : TZORFlowType::ftProcess;
-      aModel.AddNode(m.captured(2).trimmed(), m.captured(3), shape, true, 0, 0, false);
+      AddFamilyNode(aModel, m.captured(2).trimmed(), m.captured(3), shape);
       return;
     }
     if (const QRegularExpressionMatch m = relation.Match(s, lineNo); m.hasMatch()) {
       // Direction suffixes (Rel_Back, Rel_U ...) place the arrow, they do not
       // turn it round.
       const QString from = m.captured(1).trimmed(), to = m.captured(2).trimmed();
-      aModel.AddNode(from, QString(), TZORFlowType::ftProcess, false, 0, 0, false);
-      aModel.AddNode(to, QString(), TZORFlowType::ftProcess, false, 0, 0, false);
+      AddFamilyNode(aModel, from, QString(), TZORFlowType::ftProcess, false);
+      AddFamilyNode(aModel, to, QString(), TZORFlowType::ftProcess, false);
       aModel.AddEdge(from, to, m.captured(3), false, TZORDiagEdgeArrow::eaArrow);
     }
   });

@@ -10,6 +10,8 @@
 // aFirstLine is the 1-based number of aLines[0] in the whole text; it only
 // names the place when the pattern engine gives up (diagram_regex.h).
 
+#include "foundation/enums.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +62,14 @@ void ForEachFamilyLine(const QStringList& aLines, std::int32_t aFirstLine, TRead
     aRead(s, aLines[i], aFirstLine + static_cast<std::int32_t>(i));
   }
 }
+
+// A whole-line keyword, any letter case.
+bool IsFamilyWord(const QString& aLine, const char* aWord);
+
+// A node with side 0 and no back colour; aHasShape false for a plain
+// mention that a later explicit shape may still change.
+void AddFamilyNode(TKVNDiagramModel& aModel, const QString& aID, const QString& aText, TZORFlowType aShape,
+                   bool aHasShape = true);
 
 // The indentation of a line as written: a tab counts 2, a blank 1, and with
 // aBoxDrawing every box-drawing character (U+2500 to U+257F) 1 as well.

@@ -30,17 +30,6 @@ void ChartStart(TKVNDiagramModel& aModel, TZORDiagramKind aKind = TZORDiagramKin
   aModel.SetDirection(TZORFlowDirection::fdLeftRight);
 }
 
-bool IsChartWord(const QString& aLine, const char* aWord)
-{
-  return aLine.compare(QLatin1String(aWord), Qt::CaseInsensitive) == 0;
-}
-
-void AddChartNode(TKVNDiagramModel& aModel, const QString& aID, const QString& aText, TZORFlowType aShape,
-                  bool aHasShape = true)
-{
-  aModel.AddNode(aID, aText, aShape, aHasShape, 0, 0, false);
-}
-
 QString ChartId(const char* aPrefix, std::int32_t aCounter)
 {
   return QLatin1String(aPrefix) + QString::number(aCounter);
@@ -76,7 +65,7 @@ void ParseSectionChain(const QStringList& aLines, TKVNDiagramModel& aModel, std:
   QString section, lastEntry;
   std::int32_t counter = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t) {
-    if (IsChartWord(s, aHeader)) return;
+    if (IsFamilyWord(s, aHeader)) return;
     const QString lower = s.toLower();
     if (lower.startsWith(QLatin1String("title "))) {
       aModel.SetTitle(s.mid(6).trimmed());
@@ -84,7 +73,7 @@ void ParseSectionChain(const QStringList& aLines, TKVNDiagramModel& aModel, std:
     }
     if (lower.startsWith(QLatin1String("section "))) {
       section = ChartId(aSectionPrefix, ++counter);
-      AddChartNode(aModel, section, s.mid(8).trimmed(), TZORFlowType::ftPredefined);
+      AddFamilyNode(aModel, section, s.mid(8).trimmed(), TZORFlowType::ftPredefined);
       lastEntry.clear();
       return;
     }
@@ -93,7 +82,7 @@ void ParseSectionChain(const QStringList& aLines, TKVNDiagramModel& aModel, std:
     QString text;
     if (!aEntryText(s.left(colon).trimmed(), s.mid(colon + 1), text)) return;
     const QString id = ChartId(aEntryPrefix, ++counter);
-    AddChartNode(aModel, id, text, TZORFlowType::ftProcess);
+    AddFamilyNode(aModel, id, text, TZORFlowType::ftProcess);
     aModel.AddEdge(lastEntry.isEmpty() ? section : lastEntry, id, QString(), false, TZORDiagEdgeArrow::eaArrow);
     lastEntry = id;
   });
@@ -142,17 +131,17 @@ void ParsePieChart(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
       // A bare header keeps a title the front matter gave.
       const QString title = m.hasCaptured(1) ? UnescapeLabel(m.captured(1)) : aModel.Title();
       aModel.SetTitle(title.isEmpty() ? QStringLiteral("Pie chart") : title);
-      if (m.hasCaptured(1) && !title.isEmpty()) AddChartNode(aModel, root, title, TZORFlowType::ftEllipse);
+      if (m.hasCaptured(1) && !title.isEmpty()) AddFamilyNode(aModel, root, title, TZORFlowType::ftEllipse);
       return;
     }
     if (ChartTitle(aModel, s, lineNo)) {
-      AddChartNode(aModel, root, aModel.Title(), TZORFlowType::ftEllipse);
+      AddFamilyNode(aModel, root, aModel.Title(), TZORFlowType::ftEllipse);
       return;
     }
     if (const QRegularExpressionMatch m = slice.Match(s, lineNo); m.hasMatch()) {
-      if (aModel.NodeIndexOf(root) < 0) AddChartNode(aModel, root, ChartRootText(aModel, "Pie chart"), TZORFlowType::ftEllipse);
+      if (aModel.NodeIndexOf(root) < 0) AddFamilyNode(aModel, root, ChartRootText(aModel, "Pie chart"), TZORFlowType::ftEllipse);
       const QString id = ChartId("pie_slice_", ++slices), value = m.captured(2);
-      AddChartNode(aModel, id, m.captured(1) + kChartBreak + value, TZORFlowType::ftPreparation);
+      AddFamilyNode(aModel, id, m.captured(1) + kChartBreak + value, TZORFlowType::ftPreparation);
       aModel.AddEdge(root, id, value, false, TZORDiagEdgeArrow::eaNone);
     }
   });
@@ -164,7 +153,7 @@ void ParseSankey(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32
 {
   ChartStart(aModel);
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t) {
-    if (IsChartWord(s, "sankey") || IsChartWord(s, "sankey-beta")) return;
+    if (IsFamilyWord(s, "sankey") || IsFamilyWord(s, "sankey-beta")) return;
     // One CSV record: a double quote toggles quoting and is dropped.
     QStringList fields;
     QString field;
@@ -184,8 +173,8 @@ void ParseSankey(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32
     if (source.isEmpty() || target.isEmpty()) return;
     // The same name is always the same node.
     const QString from = QStringLiteral("sankey_") + source, to = QStringLiteral("sankey_") + target;
-    AddChartNode(aModel, from, source, TZORFlowType::ftProcess);
-    AddChartNode(aModel, to, target, TZORFlowType::ftProcess);
+    AddFamilyNode(aModel, from, source, TZORFlowType::ftProcess);
+    AddFamilyNode(aModel, to, target, TZORFlowType::ftProcess);
     aModel.AddEdge(from, to, fields[2].trimmed(), false, TZORDiagEdgeArrow::eaArrow);
   });
 }
@@ -199,13 +188,13 @@ void ParsePacket(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32
   QString previous;
   std::int32_t counter = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (IsChartWord(s, "packet") || IsChartWord(s, "packet-beta") || ChartTitle(aModel, s, lineNo)) return;
+    if (IsFamilyWord(s, "packet") || IsFamilyWord(s, "packet-beta") || ChartTitle(aModel, s, lineNo)) return;
     const QRegularExpressionMatch m = field.Match(s, lineNo);
     if (!m.hasMatch()) return;
     QString bits = m.captured(1);
     bits.remove(u' ').remove(u'\t');
     const QString id = ChartId("packet_field_", ++counter);
-    AddChartNode(aModel, id, bits + kChartBreak + m.captured(2), TZORFlowType::ftData);
+    AddFamilyNode(aModel, id, bits + kChartBreak + m.captured(2), TZORFlowType::ftData);
     aModel.AddEdge(previous, id, QString(), false, TZORDiagEdgeArrow::eaNone);
     previous = id;
   });
@@ -221,7 +210,7 @@ void ParseKanban(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32
   QString column;
   std::int32_t columnIndent = -1, counter = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString& raw, std::int32_t lineNo) {
-    if (IsChartWord(s, "kanban")) return;
+    if (IsFamilyWord(s, "kanban")) return;
     QString id, text, metadata;
     if (const QRegularExpressionMatch a = bracketed.Match(s, lineNo); a.hasMatch()) {
       id = a.captured(1);
@@ -239,10 +228,10 @@ void ParseKanban(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32
     if (!metadata.isEmpty()) text += kChartBreak + QString(metadata).replace(u',', kChartBreak);
     const std::int32_t indent = FamilyLineIndent(raw);
     if (!column.isEmpty() && columnIndent < indent) {
-      AddChartNode(aModel, id, text, TZORFlowType::ftProcess);
+      AddFamilyNode(aModel, id, text, TZORFlowType::ftProcess);
       aModel.AddEdge(column, id, QString(), false, TZORDiagEdgeArrow::eaNone);
     } else {
-      AddChartNode(aModel, id, text, TZORFlowType::ftPredefined);
+      AddFamilyNode(aModel, id, text, TZORFlowType::ftPredefined);
       column = id;
       columnIndent = indent;
     }
@@ -261,30 +250,30 @@ void ParseArchitecture(const QStringList& aLines, TKVNDiagramModel& aModel, std:
   static const TZORDiagRegex connection(
       R"(^([\w.-]+)(?:\{group\})?:[TBLR]\s*(?:<)?--(?:>)?\s*[TBLR]:([\w.-]+)(?:\{group\})?$)", kChartCI);
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (IsChartWord(s, "architecture-beta") || align.Contains(s, lineNo)) return;
+    if (IsFamilyWord(s, "architecture-beta") || align.Contains(s, lineNo)) return;
     if (const QRegularExpressionMatch m = element.Match(s, lineNo); m.hasMatch()) {
       const QString id = m.captured(2), icon = m.captured(3).toLower(), parent = m.captured(5);
       const TZORFlowType shape =
-          m.captured(1).compare(QLatin1String("group"), Qt::CaseInsensitive) == 0 ? TZORFlowType::ftPredefined
+          IsFamilyWord(m.captured(1), "group") ? TZORFlowType::ftPredefined
           : icon.contains(QLatin1String("database")) || icon.contains(QLatin1String("disk"))
               ? TZORFlowType::ftDatabase
           : icon.contains(QLatin1String("internet")) || icon.contains(QLatin1String("cloud"))
               ? TZORFlowType::ftEllipse
               : TZORFlowType::ftProcess;
-      AddChartNode(aModel, id, m.captured(4), shape);
+      AddFamilyNode(aModel, id, m.captured(4), shape);
       if (!parent.isEmpty()) {
-        AddChartNode(aModel, parent, parent, TZORFlowType::ftPredefined, false);
+        AddFamilyNode(aModel, parent, parent, TZORFlowType::ftPredefined, false);
         aModel.AddEdge(parent, id, QStringLiteral("contains"), true, TZORDiagEdgeArrow::eaNone);
       }
       return;
     }
     if (const QRegularExpressionMatch m = junction.Match(s, lineNo); m.hasMatch()) {
-      AddChartNode(aModel, m.captured(1), QString(), TZORFlowType::ftStart);
+      AddFamilyNode(aModel, m.captured(1), QString(), TZORFlowType::ftStart);
       return;
     }
     if (const QRegularExpressionMatch m = connection.Match(s, lineNo); m.hasMatch()) {
-      AddChartNode(aModel, m.captured(1), QString(), TZORFlowType::ftProcess, false);
-      AddChartNode(aModel, m.captured(2), QString(), TZORFlowType::ftProcess, false);
+      AddFamilyNode(aModel, m.captured(1), QString(), TZORFlowType::ftProcess, false);
+      AddFamilyNode(aModel, m.captured(2), QString(), TZORFlowType::ftProcess, false);
       aModel.AddEdge(m.captured(1), m.captured(2), QString(), false,
                      s.contains(u'>') ? TZORDiagEdgeArrow::eaArrow : TZORDiagEdgeArrow::eaNone);
     }
@@ -300,7 +289,7 @@ void ParseTreemap(const QStringList& aLines, TKVNDiagramModel& aModel, std::int3
   TZORIndentTree tree;
   std::int32_t counter = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString& raw, std::int32_t lineNo) {
-    if (IsChartWord(s, "treemap") || IsChartWord(s, "treemap-beta")) return;
+    if (IsFamilyWord(s, "treemap") || IsFamilyWord(s, "treemap-beta")) return;
     const QRegularExpressionMatch m = entry.Match(s, lineNo);
     if (!m.hasMatch()) return;
     const std::int32_t indent = FamilyLineIndent(raw);
@@ -308,7 +297,7 @@ void ParseTreemap(const QStringList& aLines, TKVNDiagramModel& aModel, std::int3
     QString text = m.captured(1);
     if (const QString value = m.captured(2).trimmed(); !value.isEmpty()) text += kChartBreak + value;
     const QString id = ChartId("treemap_", ++counter);
-    AddChartNode(aModel, id, text, parent.isEmpty() ? TZORFlowType::ftPredefined : TZORFlowType::ftProcess);
+    AddFamilyNode(aModel, id, text, parent.isEmpty() ? TZORFlowType::ftPredefined : TZORFlowType::ftProcess);
     aModel.AddEdge(parent, id, QString(), false, TZORDiagEdgeArrow::eaNone);
     tree.Push(indent, id);
   });
@@ -337,14 +326,14 @@ void ParseQuadrantChart(const QStringList& aLines, TKVNDiagramModel& aModel, std
   static const TZORDiagRegex point(R"(^(.+?):\s*\[\s*([0-9]+(?:\.[0-9]+)?)\s*,\s*([0-9]+(?:\.[0-9]+)?)\s*\]$)");
   std::int32_t points = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (IsChartWord(s, "quadrantChart") || ChartTitle(aModel, s, lineNo)) return;
+    if (IsFamilyWord(s, "quadrantChart") || ChartTitle(aModel, s, lineNo)) return;
     if (const QRegularExpressionMatch m = quadrant.Match(s, lineNo); m.hasMatch()) {
-      AddChartNode(aModel, QStringLiteral("quadrant_") + m.captured(1), UnescapeLabel(m.captured(2)),
+      AddFamilyNode(aModel, QStringLiteral("quadrant_") + m.captured(1), UnescapeLabel(m.captured(2)),
                    TZORFlowType::ftPredefined);
       return;
     }
     if (const QRegularExpressionMatch m = axis.Match(s, lineNo); m.hasMatch()) {
-      AddChartNode(aModel, QStringLiteral("quadrant_") + m.captured(1).toLower(), UnescapeLabel(m.captured(2)),
+      AddFamilyNode(aModel, QStringLiteral("quadrant_") + m.captured(1).toLower(), UnescapeLabel(m.captured(2)),
                    TZORFlowType::ftData);
       return;
     }
@@ -360,9 +349,9 @@ void ParseQuadrantChart(const QStringList& aLines, TKVNDiagramModel& aModel, std
     }
     const char* q = y >= 0.5 ? (x >= 0.5 ? "quadrant_1" : "quadrant_2") : (x < 0.5 ? "quadrant_3" : "quadrant_4");
     const QString area = QString::fromLatin1(q);
-    AddChartNode(aModel, area, QString(), TZORFlowType::ftPredefined, false);
+    AddFamilyNode(aModel, area, QString(), TZORFlowType::ftPredefined, false);
     const QString id = ChartId("quadrant_point_", ++points);
-    AddChartNode(aModel, id,
+    AddFamilyNode(aModel, id,
                  UnescapeLabel(m.captured(1)) + kChartBreak + u'[' + m.captured(2) + QStringLiteral(", ") +
                      m.captured(3) + u']',
                  TZORFlowType::ftEllipse);
@@ -371,7 +360,7 @@ void ParseQuadrantChart(const QStringList& aLines, TKVNDiagramModel& aModel, std
   // Quadrants that only points made get a name; given names stay.
   for (int i = 1; i <= 4; ++i)
     if (const QString id = ChartId("quadrant_", i); aModel.NodeIndexOf(id) >= 0)
-      AddChartNode(aModel, id, QStringLiteral("Quadrant %1").arg(i), TZORFlowType::ftPredefined);
+      AddFamilyNode(aModel, id, QStringLiteral("Quadrant %1").arg(i), TZORFlowType::ftPredefined);
 }
 
 void ParseXYChart(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_t aFirstLine)
@@ -384,7 +373,7 @@ void ParseXYChart(const QStringList& aLines, TKVNDiagramModel& aModel, std::int3
   QString rootText = ChartRootText(aModel, "XY chart");
   std::int32_t counter = 0;
   const auto addRoot = [&] {
-    if (aModel.NodeIndexOf(root) < 0) AddChartNode(aModel, root, rootText, TZORFlowType::ftEllipse);
+    if (aModel.NodeIndexOf(root) < 0) AddFamilyNode(aModel, root, rootText, TZORFlowType::ftEllipse);
   };
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
     if (header.Contains(s, lineNo)) return;
@@ -395,7 +384,7 @@ void ParseXYChart(const QStringList& aLines, TKVNDiagramModel& aModel, std::int3
     if (const QRegularExpressionMatch m = axis.Match(s, lineNo); m.hasMatch()) {
       addRoot();
       const QString which = m.captured(1).toLower(), id = QStringLiteral("xy_") + which;
-      AddChartNode(aModel, id, which + kChartBreak + UnescapeLabel(m.captured(2)), TZORFlowType::ftData);
+      AddFamilyNode(aModel, id, which + kChartBreak + UnescapeLabel(m.captured(2)), TZORFlowType::ftData);
       aModel.AddEdge(root, id, QString(), false, TZORDiagEdgeArrow::eaNone);
       return;
     }
@@ -403,7 +392,7 @@ void ParseXYChart(const QStringList& aLines, TKVNDiagramModel& aModel, std::int3
       addRoot();
       const QString kind = m.captured(1).toLower(), id = ChartId("xy_series_", ++counter);
       const QString name = m.hasCaptured(2) ? m.captured(2) : kind;
-      AddChartNode(aModel, id, name + kChartBreak + u'[' + m.captured(3).trimmed() + u']', TZORFlowType::ftProcess);
+      AddFamilyNode(aModel, id, name + kChartBreak + u'[' + m.captured(3).trimmed() + u']', TZORFlowType::ftProcess);
       aModel.AddEdge(root, id, kind, false, TZORDiagEdgeArrow::eaArrow);
     }
   });
@@ -422,10 +411,10 @@ void ParseRadar(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_
   QString rootText = ChartRootText(aModel, "Radar chart");
   std::int32_t limits = 0;
   const auto addRoot = [&] {
-    if (aModel.NodeIndexOf(root) < 0) AddChartNode(aModel, root, rootText, TZORFlowType::ftEllipse);
+    if (aModel.NodeIndexOf(root) < 0) AddFamilyNode(aModel, root, rootText, TZORFlowType::ftEllipse);
   };
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (IsChartWord(s, "radar-beta")) return;
+    if (IsFamilyWord(s, "radar-beta")) return;
     if (ChartTitle(aModel, s, lineNo)) {
       rootText = aModel.Title();
       return;
@@ -436,7 +425,7 @@ void ParseRadar(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_
         const QRegularExpressionMatch a = axisItem.Match(item.trimmed(), lineNo);
         if (!a.hasMatch()) continue;
         const QString id = QStringLiteral("radar_axis_") + a.captured(1);
-        AddChartNode(aModel, id, a.hasCaptured(2) ? a.captured(2) : a.captured(1), TZORFlowType::ftData);
+        AddFamilyNode(aModel, id, a.hasCaptured(2) ? a.captured(2) : a.captured(1), TZORFlowType::ftData);
         aModel.AddEdge(root, id, QString(), false, TZORDiagEdgeArrow::eaNone);
       }
       return;
@@ -445,14 +434,14 @@ void ParseRadar(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_
       addRoot();
       const QString id = QStringLiteral("radar_curve_") + m.captured(1);
       const QString name = m.hasCaptured(2) ? m.captured(2) : m.captured(1);
-      AddChartNode(aModel, id, name + kChartBreak + u'{' + m.captured(3).trimmed() + u'}', TZORFlowType::ftPreparation);
+      AddFamilyNode(aModel, id, name + kChartBreak + u'{' + m.captured(3).trimmed() + u'}', TZORFlowType::ftPreparation);
       aModel.AddEdge(root, id, QStringLiteral("curve"), false, TZORDiagEdgeArrow::eaArrow);
       return;
     }
     if (const QRegularExpressionMatch m = limit.Match(s, lineNo); m.hasMatch()) {
       addRoot();
       const QString id = ChartId("radar_limit_", ++limits);
-      AddChartNode(aModel, id, m.captured(1).toLower() + QStringLiteral(": ") + m.captured(2).trimmed(),
+      AddFamilyNode(aModel, id, m.captured(1).toLower() + QStringLiteral(": ") + m.captured(2).trimmed(),
                    TZORFlowType::ftPredefined);
       aModel.AddEdge(root, id, QString(), true, TZORDiagEdgeArrow::eaNone);
     }
@@ -466,19 +455,19 @@ void ParseVenn(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_t
   static const TZORDiagRegex unite(R"re(^union\s+([\w.-]+(?:\s*,\s*[\w.-]+)+)(?:\["([^"]+)"\])?$)re", kChartCI);
   std::int32_t unions = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (IsChartWord(s, "venn-beta") || ChartTitle(aModel, s, lineNo)) return;
+    if (IsFamilyWord(s, "venn-beta") || ChartTitle(aModel, s, lineNo)) return;
     if (const QRegularExpressionMatch m = set.Match(s, lineNo); m.hasMatch()) {
-      AddChartNode(aModel, QStringLiteral("venn_set_") + m.captured(1),
+      AddFamilyNode(aModel, QStringLiteral("venn_set_") + m.captured(1),
                    m.hasCaptured(2) ? m.captured(2) : m.captured(1), TZORFlowType::ftEllipse);
       return;
     }
     if (const QRegularExpressionMatch m = unite.Match(s, lineNo); m.hasMatch()) {
       const QString id = ChartId("venn_union_", ++unions);
-      AddChartNode(aModel, id, m.hasCaptured(2) ? m.captured(2) : QStringLiteral("Union ") + m.captured(1),
+      AddFamilyNode(aModel, id, m.hasCaptured(2) ? m.captured(2) : QStringLiteral("Union ") + m.captured(1),
                    TZORFlowType::ftPreparation);
       for (const QString& item : m.captured(1).split(u',')) {
         const QString member = item.trimmed(), setId = QStringLiteral("venn_set_") + member;
-        AddChartNode(aModel, setId, member, TZORFlowType::ftEllipse);
+        AddFamilyNode(aModel, setId, member, TZORFlowType::ftEllipse);
         aModel.AddEdge(setId, id, QString(), false, TZORDiagEdgeArrow::eaNone);
       }
     }
@@ -495,7 +484,7 @@ void ParseIshikawa(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
   TZORIndentTree tree;
   std::int32_t counter = 0, mainCauses = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString& raw, std::int32_t lineNo) {
-    if (IsChartWord(s, "ishikawa-beta")) return;
+    if (IsFamilyWord(s, "ishikawa-beta")) return;
     if (title.Contains(s, lineNo)) {
       aModel.SetTitle(UnescapeLabel(s.mid(5)));
       return;
@@ -509,7 +498,7 @@ void ParseIshikawa(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
     QString parent = tree.ParentFor(indent);
     if (counter == 1) {
       // The effect, the head of the fish, whatever its indentation.
-      aModel.AddNode(id, text, TZORFlowType::ftDecision, true, 0, 0, false);
+      AddFamilyNode(aModel, id, text, TZORFlowType::ftDecision);
       return;
     }
     if (parent.isEmpty()) parent = effect;
@@ -534,7 +523,7 @@ void ParseTreeView(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
   TZORIndentTree tree;
   std::int32_t counter = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString& raw, std::int32_t lineNo) {
-    if (IsChartWord(s, "treeView-beta")) return;
+    if (IsFamilyWord(s, "treeView-beta")) return;
     if (title.Contains(s, lineNo)) {
       aModel.SetTitle(UnescapeLabel(s.mid(5)));
       return;
@@ -551,7 +540,7 @@ void ParseTreeView(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
     const bool folder = name.endsWith(u'/');
     while (name.endsWith(u'/')) name.chop(1);
     const QString id = ChartId("treeview_", ++counter);
-    AddChartNode(aModel, id, name, folder ? TZORFlowType::ftPredefined : TZORFlowType::ftDocument);
+    AddFamilyNode(aModel, id, name, folder ? TZORFlowType::ftPredefined : TZORFlowType::ftDocument);
     aModel.AddEdge(parent, id, QString(), false, TZORDiagEdgeArrow::eaNone);
     tree.Push(indent, id);
   });
@@ -573,16 +562,16 @@ void ParseMermaidGantt(const QStringList& aLines, TKVNDiagramModel& aModel, std:
   QHash<QString, QString> tasksByAlias;
   std::int32_t sections = 0, tasks = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (IsChartWord(s, "gantt") || ChartTitle(aModel, s, lineNo) || setting.Contains(s, lineNo)) return;
+    if (IsFamilyWord(s, "gantt") || ChartTitle(aModel, s, lineNo) || setting.Contains(s, lineNo)) return;
     if (const QRegularExpressionMatch m = section.Match(s, lineNo); m.hasMatch()) {
       currentSection = ChartId("gantt_section_", ++sections);
-      AddChartNode(aModel, currentSection, UnescapeLabel(m.captured(1)), TZORFlowType::ftPredefined);
+      AddFamilyNode(aModel, currentSection, UnescapeLabel(m.captured(1)), TZORFlowType::ftPredefined);
       return;
     }
     const QRegularExpressionMatch m = task.Match(s, lineNo);
     if (!m.hasMatch()) return;
     const QString spec = m.captured(2).trimmed(), id = ChartId("gantt_task_", ++tasks);
-    AddChartNode(aModel, id, UnescapeLabel(m.captured(1)) + kChartBreak + spec, TZORFlowType::ftProcess);
+    AddFamilyNode(aModel, id, UnescapeLabel(m.captured(1)) + kChartBreak + spec, TZORFlowType::ftProcess);
     for (const QString& item : spec.split(u',')) {
       const QString alias = item.trimmed();
       if (aliasItem.Contains(alias, lineNo) && !tag.Contains(alias, lineNo)) {

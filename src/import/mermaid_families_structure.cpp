@@ -37,6 +37,17 @@ QString TZORIndentTree::ParentFor(std::int32_t aIndent)
   return fOpen.empty() ? QString() : fOpen.back().second;
 }
 
+bool IsFamilyWord(const QString& aLine, const char* aWord)
+{
+  return aLine.compare(QLatin1String(aWord), Qt::CaseInsensitive) == 0;
+}
+
+void AddFamilyNode(TKVNDiagramModel& aModel, const QString& aID, const QString& aText, TZORFlowType aShape,
+                   bool aHasShape)
+{
+  aModel.AddNode(aID, aText, aShape, aHasShape, 0, 0, false);
+}
+
 bool FamilyTitleLine(const QString& aLine, std::int32_t aLineNo, QString& aTitle)
 {
   static const TZORDiagRegex title(R"(^title\s+(.+)$)", TZORDiagRegex::IgnoreCase);
@@ -69,14 +80,26 @@ bool StructTitleLine(TKVNDiagramModel& aModel, const QString& aLine, std::int32_
   return true;
 }
 
-void AddPlainNode(TKVNDiagramModel& aModel, const QString& aID, TZORFlowType aShape = TZORFlowType::ftProcess)
+// "direction LR" and the like: LR and RL read as left to right, TB, TD and
+// BT as top down. RL reads sideways in state diagrams too, as in
+// flowcharts and class diagrams: the layout has no mirrored direction, and
+// a sideways chart is what was asked for.
+bool StructDirectionLine(TKVNDiagramModel& aModel, const QString& aLine, std::int32_t aLineNo)
 {
-  aModel.AddNode(aID, QString(), aShape, false, 0, 0, false);
+  static const TZORDiagRegex across(R"(^direction\s+(LR|RL)\s*$)", kStructCI);
+  static const TZORDiagRegex down(R"(^direction\s+(TB|TD|BT)\s*$)", kStructCI);
+  if (across.Contains(aLine, aLineNo))
+    aModel.SetDirection(TZORFlowDirection::fdLeftRight);
+  else if (down.Contains(aLine, aLineNo))
+    aModel.SetDirection(TZORFlowDirection::fdTopDown);
+  else
+    return false;
+  return true;
 }
 
-void AddShapedNode(TKVNDiagramModel& aModel, const QString& aID, const QString& aText, TZORFlowType aShape)
+void AddPlainNode(TKVNDiagramModel& aModel, const QString& aID, TZORFlowType aShape = TZORFlowType::ftProcess)
 {
-  aModel.AddNode(aID, aText, aShape, true, 0, 0, false);
+  AddFamilyNode(aModel, aID, QString(), aShape, false);
 }
 
 // Splits "target : label" of a transition or relation: the label after the
@@ -117,25 +140,13 @@ void ParseStateDiagram(const QStringList& aLines, TKVNDiagramModel& aModel, std:
 {
   StructStart(aModel, TZORDiagramKind::dkFlowChart, TZORFlowDirection::fdTopDown);
   static const TZORDiagRegex header(R"(^stateDiagram(?:-v2)?\s*$)", kStructCI);
-  // RL reads as left to right, as in flowcharts and class diagrams: the
-  // layout has no mirrored direction, and a sideways chart is what was asked.
-  static const TZORDiagRegex across(R"(^direction\s+(LR|RL)\s*$)", kStructCI);
-  static const TZORDiagRegex down(R"(^direction\s+(TB|TD|BT)\s*$)", kStructCI);
   static const TZORDiagRegex declaration(R"re(^state\s+(?:"([^"]+)"\s+as\s+)?([\w.-]+)\s*(?:\{)?$)re", kStructCI);
   static const TZORDiagRegex description(R"(^([\w.-]+)\s*:\s*(.+)$)");
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (header.Contains(s, lineNo)) return;
-    if (across.Contains(s, lineNo)) {
-      aModel.SetDirection(TZORFlowDirection::fdLeftRight);
-      return;
-    }
-    if (down.Contains(s, lineNo)) {
-      aModel.SetDirection(TZORFlowDirection::fdTopDown);
-      return;
-    }
+    if (header.Contains(s, lineNo) || StructDirectionLine(aModel, s, lineNo)) return;
     if (const QRegularExpressionMatch m = declaration.Match(s, lineNo); m.hasMatch()) {
       const QString id = m.captured(2);
-      AddShapedNode(aModel, id, m.hasCaptured(1) ? m.captured(1) : id, TZORFlowType::ftProcess);
+      AddFamilyNode(aModel, id, m.hasCaptured(1) ? m.captured(1) : id, TZORFlowType::ftProcess);
       return;
     }
     QLatin1String arrow("-->");
@@ -154,13 +165,13 @@ void ParseStateDiagram(const QStringList& aLines, TKVNDiagramModel& aModel, std:
       QString from = left, to = right;
       if (left == QLatin1String("[*]")) {
         from = QStringLiteral("__start__");
-        AddShapedNode(aModel, from, QString(), TZORFlowType::ftStart);
+        AddFamilyNode(aModel, from, QString(), TZORFlowType::ftStart);
       } else {
         AddPlainNode(aModel, from);
       }
       if (right == QLatin1String("[*]")) {
         to = QStringLiteral("__end__");
-        AddShapedNode(aModel, to, QString(), TZORFlowType::ftEnd);
+        AddFamilyNode(aModel, to, QString(), TZORFlowType::ftEnd);
       } else {
         AddPlainNode(aModel, to);
       }
@@ -168,7 +179,7 @@ void ParseStateDiagram(const QStringList& aLines, TKVNDiagramModel& aModel, std:
       return;
     }
     if (const QRegularExpressionMatch m = description.Match(s, lineNo); m.hasMatch())
-      AddShapedNode(aModel, m.captured(1), UnescapeLabel(m.captured(2)), TZORFlowType::ftProcess);
+      AddFamilyNode(aModel, m.captured(1), UnescapeLabel(m.captured(2)), TZORFlowType::ftProcess);
   });
 }
 
@@ -178,19 +189,9 @@ void ParseClassDiagram(const QStringList& aLines, TKVNDiagramModel& aModel, std:
 {
   StructStart(aModel, TZORDiagramKind::dkFlowChart, TZORFlowDirection::fdLeftRight);
   static const TZORDiagRegex header(R"(^classDiagram\s*$)", kStructCI);
-  static const TZORDiagRegex down(R"(^direction\s+(TB|TD|BT)\s*$)", kStructCI);
-  static const TZORDiagRegex across(R"(^direction\s+(LR|RL)\s*$)", kStructCI);
   static const TZORDiagRegex declaration(R"(^(class|interface|enum|annotation)\s+([\w.-]+))", kStructCI);
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (s == QLatin1String("}") || header.Contains(s, lineNo)) return;
-    if (down.Contains(s, lineNo)) {
-      aModel.SetDirection(TZORFlowDirection::fdTopDown);
-      return;
-    }
-    if (across.Contains(s, lineNo)) {
-      aModel.SetDirection(TZORFlowDirection::fdLeftRight);
-      return;
-    }
+    if (s == QLatin1String("}") || header.Contains(s, lineNo) || StructDirectionLine(aModel, s, lineNo)) return;
     QString op;
     std::int32_t position = 0;
     if (FindClassRelation(s, op, position)) {
@@ -215,7 +216,7 @@ void ParseClassDiagram(const QStringList& aLines, TKVNDiagramModel& aModel, std:
       const TZORFlowType shape = keyword == QLatin1String("interface") ? TZORFlowType::ftEllipse
                                  : keyword == QLatin1String("enum")    ? TZORFlowType::ftData
                                                                        : TZORFlowType::ftProcess;
-      AddShapedNode(aModel, m.captured(2), m.captured(2), shape);
+      AddFamilyNode(aModel, m.captured(2), m.captured(2), shape);
     }
   });
 }
@@ -232,7 +233,7 @@ void ParseMindMap(const QStringList& aLines, TKVNDiagramModel& aModel, std::int3
   TZORIndentTree tree;
   std::int32_t counter = 0;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString& raw, std::int32_t lineNo) {
-    if (s.compare(QLatin1String("mindmap"), Qt::CaseInsensitive) == 0 || s.startsWith(QLatin1String("::"))) return;
+    if (IsFamilyWord(s, "mindmap") || s.startsWith(QLatin1String("::"))) return;
     if (StructTitleLine(aModel, s, lineNo)) return;
     const std::int32_t indent = FamilyLineIndent(raw);
     const QString parent = tree.ParentFor(indent);
@@ -247,7 +248,7 @@ void ParseMindMap(const QStringList& aLines, TKVNDiagramModel& aModel, std::int3
         label.truncate(c.capturedStart(0));
     }
     if (parent.isEmpty()) shape = TZORFlowType::ftEllipse;  // every root
-    AddShapedNode(aModel, id, UnescapeLabel(label), shape);
+    AddFamilyNode(aModel, id, UnescapeLabel(label), shape);
     if (!parent.isEmpty()) aModel.AddEdge(parent, id, QString(), false, TZORDiagEdgeArrow::eaNone);
     tree.Push(indent, id);
   });
@@ -261,12 +262,12 @@ void ParseErDiagram(const QStringList& aLines, TKVNDiagramModel& aModel, std::in
   static const TZORDiagRegex relationship(R"(^([\w.-]+)\s+(\S*(?:--|\.\.)\S*)\s+([\w.-]+)\s*(?::\s*(.*))?$)");
   static const TZORDiagRegex block(R"(^([\w.-]+)\s*\{$)");
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (s == QLatin1String("}") || s.compare(QLatin1String("erDiagram"), Qt::CaseInsensitive) == 0) return;
+    if (s == QLatin1String("}") || IsFamilyWord(s, "erDiagram")) return;
     if (StructTitleLine(aModel, s, lineNo)) return;
     if (const QRegularExpressionMatch m = relationship.Match(s, lineNo); m.hasMatch()) {
       const QString a = m.captured(1), b = m.captured(3), cardinality = m.captured(2);
-      AddShapedNode(aModel, a, a, TZORFlowType::ftDatabase);
-      AddShapedNode(aModel, b, b, TZORFlowType::ftDatabase);
+      AddFamilyNode(aModel, a, a, TZORFlowType::ftDatabase);
+      AddFamilyNode(aModel, b, b, TZORFlowType::ftDatabase);
       const QString text = UnescapeLabel(m.captured(4));
       TZORDiagEdge edge;
       edge.FromID = a;
@@ -278,7 +279,7 @@ void ParseErDiagram(const QStringList& aLines, TKVNDiagramModel& aModel, std::in
       return;
     }
     if (const QRegularExpressionMatch m = block.Match(s, lineNo); m.hasMatch())
-      AddShapedNode(aModel, m.captured(1), m.captured(1), TZORFlowType::ftDatabase);
+      AddFamilyNode(aModel, m.captured(1), m.captured(1), TZORFlowType::ftDatabase);
   });
 }
 
@@ -295,7 +296,7 @@ void ParseRequirementDiagram(const QStringList& aLines, TKVNDiagramModel& aModel
   QString blockId;
   TZORFlowType blockShape = TZORFlowType::ftProcess;
   ForEachFamilyLine(aLines, aFirstLine, [&](const QString& s, const QString&, std::int32_t lineNo) {
-    if (s.compare(QLatin1String("requirementDiagram"), Qt::CaseInsensitive) == 0) return;
+    if (IsFamilyWord(s, "requirementDiagram")) return;
     if (StructTitleLine(aModel, s, lineNo)) return;
     if (s == QLatin1String("}")) {
       blockId.clear();
@@ -307,7 +308,7 @@ void ParseRequirementDiagram(const QStringList& aLines, TKVNDiagramModel& aModel
       blockShape = kind == QLatin1String("element")            ? TZORFlowType::ftProcess
                    : kind == QLatin1String("designconstraint") ? TZORFlowType::ftDecision
                                                                : TZORFlowType::ftDocument;
-      AddShapedNode(aModel, blockId, blockId, blockShape);
+      AddFamilyNode(aModel, blockId, blockId, blockShape);
       return;
     }
     if (blockId.isEmpty()) {
@@ -320,7 +321,7 @@ void ParseRequirementDiagram(const QStringList& aLines, TKVNDiagramModel& aModel
                        TZORDiagEdgeArrow::eaArrow);
       }
     } else if (s.toLower().startsWith(QLatin1String("text:"))) {
-      AddShapedNode(aModel, blockId, UnescapeLabel(s.mid(5).trimmed()), blockShape);
+      AddFamilyNode(aModel, blockId, UnescapeLabel(s.mid(5).trimmed()), blockShape);
     }
   });
 }
@@ -355,7 +356,7 @@ void ParseGitGraph(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
     } else if (starts("merge ")) {
       const QString merged = UnescapeLabel(s.mid(6));
       const QString node = QStringLiteral("git_merge_%1").arg(++counter);
-      AddShapedNode(aModel, node, QStringLiteral("Merge ") + merged, TZORFlowType::ftPredefined);
+      AddFamilyNode(aModel, node, QStringLiteral("Merge ") + merged, TZORFlowType::ftPredefined);
       const QString other = heads.value(merged), before = last;
       advance(node);
       if (!other.isEmpty() && other != before)
@@ -365,7 +366,7 @@ void ParseGitGraph(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
       QString label = QStringLiteral("Commit %1").arg(counter);
       if (const QRegularExpressionMatch m = commitId.Match(s, lineNo); m.hasMatch())
         label = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
-      AddShapedNode(aModel, node, label, TZORFlowType::ftProcess);
+      AddFamilyNode(aModel, node, label, TZORFlowType::ftProcess);
       advance(node);
     }
   });
