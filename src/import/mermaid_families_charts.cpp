@@ -139,7 +139,8 @@ void ParsePieChart(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
       return;
     }
     if (const QRegularExpressionMatch m = slice.Match(s, lineNo); m.hasMatch()) {
-      if (aModel.NodeIndexOf(root) < 0) AddFamilyNode(aModel, root, ChartRootText(aModel, "Pie chart"), TZORFlowType::ftEllipse);
+      if (aModel.NodeIndexOf(root) < 0)
+        AddFamilyNode(aModel, root, ChartRootText(aModel, "Pie chart"), TZORFlowType::ftEllipse);
       const QString id = ChartId("pie_slice_", ++slices), value = m.captured(2);
       AddFamilyNode(aModel, id, m.captured(1) + kChartBreak + value, TZORFlowType::ftPreparation);
       aModel.AddEdge(root, id, value, false, TZORDiagEdgeArrow::eaNone);
@@ -255,11 +256,9 @@ void ParseArchitecture(const QStringList& aLines, TKVNDiagramModel& aModel, std:
       const QString id = m.captured(2), icon = m.captured(3).toLower(), parent = m.captured(5);
       const TZORFlowType shape =
           IsFamilyWord(m.captured(1), "group") ? TZORFlowType::ftPredefined
-          : icon.contains(QLatin1String("database")) || icon.contains(QLatin1String("disk"))
-              ? TZORFlowType::ftDatabase
-          : icon.contains(QLatin1String("internet")) || icon.contains(QLatin1String("cloud"))
-              ? TZORFlowType::ftEllipse
-              : TZORFlowType::ftProcess;
+          : icon.contains(QLatin1String("database")) || icon.contains(QLatin1String("disk"))  ? TZORFlowType::ftDatabase
+          : icon.contains(QLatin1String("internet")) || icon.contains(QLatin1String("cloud")) ? TZORFlowType::ftEllipse
+                                                                                              : TZORFlowType::ftProcess;
       AddFamilyNode(aModel, id, m.captured(4), shape);
       if (!parent.isEmpty()) {
         AddFamilyNode(aModel, parent, parent, TZORFlowType::ftPredefined, false);
@@ -329,12 +328,12 @@ void ParseQuadrantChart(const QStringList& aLines, TKVNDiagramModel& aModel, std
     if (IsFamilyWord(s, "quadrantChart") || ChartTitle(aModel, s, lineNo)) return;
     if (const QRegularExpressionMatch m = quadrant.Match(s, lineNo); m.hasMatch()) {
       AddFamilyNode(aModel, QStringLiteral("quadrant_") + m.captured(1), UnescapeLabel(m.captured(2)),
-                   TZORFlowType::ftPredefined);
+                    TZORFlowType::ftPredefined);
       return;
     }
     if (const QRegularExpressionMatch m = axis.Match(s, lineNo); m.hasMatch()) {
       AddFamilyNode(aModel, QStringLiteral("quadrant_") + m.captured(1).toLower(), UnescapeLabel(m.captured(2)),
-                   TZORFlowType::ftData);
+                    TZORFlowType::ftData);
       return;
     }
     const QRegularExpressionMatch m = point.Match(s, lineNo);
@@ -351,10 +350,10 @@ void ParseQuadrantChart(const QStringList& aLines, TKVNDiagramModel& aModel, std
     const QString area = QString::fromLatin1(q);
     AddFamilyNode(aModel, area, QString(), TZORFlowType::ftPredefined, false);
     const QString id = ChartId("quadrant_point_", ++points);
-    AddFamilyNode(aModel, id,
-                 UnescapeLabel(m.captured(1)) + kChartBreak + u'[' + m.captured(2) + QStringLiteral(", ") +
-                     m.captured(3) + u']',
-                 TZORFlowType::ftEllipse);
+    AddFamilyNode(
+        aModel, id,
+        UnescapeLabel(m.captured(1)) + kChartBreak + u'[' + m.captured(2) + QStringLiteral(", ") + m.captured(3) + u']',
+        TZORFlowType::ftEllipse);
     aModel.AddEdge(area, id, QString(), false, TZORDiagEdgeArrow::eaNone);
   });
   // Quadrants that only points made get a name; given names stay.
@@ -434,7 +433,8 @@ void ParseRadar(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_
       addRoot();
       const QString id = QStringLiteral("radar_curve_") + m.captured(1);
       const QString name = m.hasCaptured(2) ? m.captured(2) : m.captured(1);
-      AddFamilyNode(aModel, id, name + kChartBreak + u'{' + m.captured(3).trimmed() + u'}', TZORFlowType::ftPreparation);
+      AddFamilyNode(aModel, id, name + kChartBreak + u'{' + m.captured(3).trimmed() + u'}',
+                    TZORFlowType::ftPreparation);
       aModel.AddEdge(root, id, QStringLiteral("curve"), false, TZORDiagEdgeArrow::eaArrow);
       return;
     }
@@ -442,7 +442,7 @@ void ParseRadar(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_
       addRoot();
       const QString id = ChartId("radar_limit_", ++limits);
       AddFamilyNode(aModel, id, m.captured(1).toLower() + QStringLiteral(": ") + m.captured(2).trimmed(),
-                   TZORFlowType::ftPredefined);
+                    TZORFlowType::ftPredefined);
       aModel.AddEdge(root, id, QString(), true, TZORDiagEdgeArrow::eaNone);
     }
   });
@@ -458,13 +458,13 @@ void ParseVenn(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_t
     if (IsFamilyWord(s, "venn-beta") || ChartTitle(aModel, s, lineNo)) return;
     if (const QRegularExpressionMatch m = set.Match(s, lineNo); m.hasMatch()) {
       AddFamilyNode(aModel, QStringLiteral("venn_set_") + m.captured(1),
-                   m.hasCaptured(2) ? m.captured(2) : m.captured(1), TZORFlowType::ftEllipse);
+                    m.hasCaptured(2) ? m.captured(2) : m.captured(1), TZORFlowType::ftEllipse);
       return;
     }
     if (const QRegularExpressionMatch m = unite.Match(s, lineNo); m.hasMatch()) {
       const QString id = ChartId("venn_union_", ++unions);
       AddFamilyNode(aModel, id, m.hasCaptured(2) ? m.captured(2) : QStringLiteral("Union ") + m.captured(1),
-                   TZORFlowType::ftPreparation);
+                    TZORFlowType::ftPreparation);
       for (const QString& item : m.captured(1).split(u',')) {
         const QString member = item.trimmed(), setId = QStringLiteral("venn_set_") + member;
         AddFamilyNode(aModel, setId, member, TZORFlowType::ftEllipse);
@@ -551,8 +551,8 @@ void ParseTreeView(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
 void ParseMermaidGantt(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_t aFirstLine)
 {
   ChartStart(aModel);
-  static const TZORDiagRegex setting(
-      R"(^(dateFormat|axisFormat|tickInterval|excludes|includes|todayMarker|weekday)\b)", kChartCI);
+  static const TZORDiagRegex setting(R"(^(dateFormat|axisFormat|tickInterval|excludes|includes|todayMarker|weekday)\b)",
+                                     kChartCI);
   static const TZORDiagRegex section(R"(^section\s+(.+)$)", kChartCI);
   static const TZORDiagRegex task(R"(^(.+?)\s*:\s*(.+)$)");
   static const TZORDiagRegex aliasItem(R"(^[A-Za-z_][\w.-]*$)");

@@ -317,8 +317,7 @@ void ParseRequirementDiagram(const QStringList& aLines, TKVNDiagramModel& aModel
         AddPlainNode(aModel, m.captured(1));
         AddPlainNode(aModel, m.captured(3), TZORFlowType::ftDocument);
         aModel.AddEdge(m.captured(1), m.captured(3), word,
-                       word == QLatin1String("traces") || word == QLatin1String("refines"),
-                       TZORDiagEdgeArrow::eaArrow);
+                       word == QLatin1String("traces") || word == QLatin1String("refines"), TZORDiagEdgeArrow::eaArrow);
       }
     } else if (s.toLower().startsWith(QLatin1String("text:"))) {
       AddFamilyNode(aModel, blockId, UnescapeLabel(s.mid(5).trimmed()), blockShape);
@@ -359,8 +358,7 @@ void ParseGitGraph(const QStringList& aLines, TKVNDiagramModel& aModel, std::int
       AddFamilyNode(aModel, node, QStringLiteral("Merge ") + merged, TZORFlowType::ftPredefined);
       const QString other = heads.value(merged), before = last;
       advance(node);
-      if (!other.isEmpty() && other != before)
-        aModel.AddEdge(other, node, merged, false, TZORDiagEdgeArrow::eaArrow);
+      if (!other.isEmpty() && other != before) aModel.AddEdge(other, node, merged, false, TZORDiagEdgeArrow::eaArrow);
     } else if (starts("commit")) {
       const QString node = QStringLiteral("git_commit_%1").arg(++counter);
       QString label = QStringLiteral("Commit %1").arg(counter);
