@@ -21,7 +21,9 @@
 #include "editor/editor.h"
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
+#include "items/geometry/flow.h"
 #include "render/support/render_test_support.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -737,6 +739,34 @@ TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothi
     const auto it = std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.Text == e.word; });
     ASSERT_NE(it, words.end()) << e.word;
     EXPECT_TRUE(e.box.contains(it->Box)) << e.word;
+  }
+}
+
+// The other Mermaid-like families open the same way: a state diagram and a
+// pie chart are drawn box for box, with nothing to report.
+TEST_F(MainWindowTest, OpenDrawsStateDiagramsAndPieCharts)
+{
+  TTestWindow w;
+  w.show();
+  TKorvaneFMX& doc = w.Label();
+  const struct {
+    const char* file;
+    std::vector<QString> texts;
+  } cases[] = {
+      {"state.mmd", {"", "Still", "", "Moving", "Crash"}},
+      {"pie.mmd", {"Labels printed", "Shipping\r\n42.5", "Price tags\r\n30", "Barcodes\r\n17,5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    w.Answer = QMessageBox::Discard;
+    w.OpenFile = TestDataPath(QStringLiteral("diagrams/") + c.file);
+    QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    w.Messages.clear();
+    std::vector<QString> texts;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i)
+      if (auto* box = dynamic_cast<TKVNBaseFlow*>(doc.GetItem(i))) texts.push_back(box->Text());
+    EXPECT_EQ(texts, c.texts);
   }
 }
 

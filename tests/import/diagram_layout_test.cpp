@@ -356,7 +356,7 @@ TEST(DiagramLoad, TextsThatYieldNothingLeaveTheDocumentAlone)
       "title x\n  gantt\ntask : a1, 2024-01-01, 3d",  // Gantt, even as Mermaid-like
       "@startgantt\n[A] lasts 2 days\n@endgantt",
       "@startuml\nA -> B : hi\n@enduml",
-      "mindmap\n  Root\n    Child",
+      "stateDiagram-v2\n  note right of A : n",
   };
   for (const char* text : texts) {
     EXPECT_FALSE(LoadDiagramText(doc, text, TZORDiagramFormat::dgAuto)) << text;
