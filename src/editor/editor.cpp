@@ -4,9 +4,12 @@
 #include "component/korvane.h"
 #include "document/base_item.h"
 #include "document/back_surf.h"
+#include "document/base_lib_symbol.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
+#include "editor/sel_symbol.h"
 #include "editor/settings_dialog.h"
+#include "editor/surface_reactions.h"
 #include "editor/companions.h"
 #include "foundation/act.h"
 #include "foundation/msg.h"
@@ -517,75 +520,6 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
     b.fGeo.SetLabelSize(aValue.fInt1, aValue.fInt2);
     b.Relayout();
   };
-  const auto toolChanged = [&](bool aStep) {
-    using A = TZOREdAction;
-    using S = TZOREdState;
-    switch (TAct::CurAction) {
-      case A::eaNone:
-      case A::eaMove:
-      case A::eaMoveText:
-        break;
-      case A::eaSelection:
-        b.SetInserting(false);
-        if (!aStep) {
-          b.unsetCursor();
-          b.ResetSnapMarker();
-        }
-        break;
-      case A::eaText:
-        if (aStep) {
-          b.setCursor(Qt::CrossCursor);
-          StartInput(false);
-        } else if (TAct::State == S::edPickPoint) {
-          b.setCursor(Qt::CrossCursor);
-          b.Drw().aTxt.clear();
-          b.Drw().aPos = 0;
-          StartInput(true);
-        } else if (TAct::State == S::edEditing) {
-          b.unsetCursor();
-          b.SetInserting(false);
-          fBitText = false;
-          b.Drw().State = TZORDrawState::dsEdit;
-          b.BeginTextEditing();
-          RepaintSurface();
-        }
-        break;
-      case A::eaEdText:
-        if (!aStep && TAct::State == S::edEditing) {
-          b.unsetCursor();
-          b.SetInserting(false);
-          fBitText = false;
-        }
-        break;
-      case A::eaLink:
-      case A::eaPolyLink:
-        if (aStep) break;
-        b.setCursor(Qt::CrossCursor);
-        if (TAct::State == S::edPickFirst) b.ResetLinkPreview(true);
-        else b.ResetLinkPreview(false);
-        break;
-      case A::eaTrim:
-      case A::eaExtend:
-        if (TAct::State == S::edPickRef || TAct::State == S::edPickNextRef) b.unsetCursor();
-        else b.setCursor(Qt::PointingHandCursor);
-        break;
-      case A::eaJoin:
-        b.unsetCursor();
-        break;
-      case A::eaEquidist:
-        b.setCursor(Qt::ArrowCursor);
-        break;
-      case A::eaDim:
-      case A::eaDimAng:
-        b.setCursor(Qt::CrossCursor);
-        if (TAct::State == S::edPickFirst) StartInput(true);
-        break;
-      default:
-        b.setCursor(Qt::CrossCursor);
-        StartInput(true);
-        break;
-    }
-  };
   switch (aCode) {
     case TZONotice::noLabelSize:
       fBackColor = fBaseLab->BackSurf()->Color();
@@ -617,9 +551,11 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       }
       break;
     case TZONotice::noToolStep:
-      toolChanged(true);
+      ApplyToolReaction(true);
       break;
     case TZONotice::noSelection:
+      if (fRulers.ShowSize())
+        b.fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
       RepaintSurface();
       break;
     case TZONotice::noItemFound:
@@ -635,11 +571,11 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       b.Drw().aPos = 0;
       break;
     case TZONotice::noToolChanged:
-      toolChanged(false);
+      ApplyToolReaction(false);
       break;
     case TZONotice::noToolReset:
       RepaintSurface();
-      toolChanged(false);
+      ApplyToolReaction(false);
       break;
     case TZONotice::noTextEditStart:
     case TZONotice::noTextSelected:
@@ -652,9 +588,76 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
         RepaintSurface();
       }
       break;
+    case TZONotice::noSymbolTool:
+      if (OpenSymbolBrowser()) {
+        b.setCursor(Qt::CrossCursor);
+        StartInput(true);
+      }
+      break;
     default:
       break;
   }
+}
+
+void TKVNBaseEditor::ApplyToolReaction(bool aStep)
+{
+  using surface::TSurfaceCursor;
+  using surface::TInputChange;
+  const surface::TToolReaction r = surface::ToolReaction(TAct::CurAction, TAct::State, aStep);
+  TKVNBackEditor& b = *fBackEdit;
+  switch (r.Cursor) {
+    case TSurfaceCursor::scKeep: break;
+    case TSurfaceCursor::scDefault: b.unsetCursor(); break;
+    case TSurfaceCursor::scArrow: b.setCursor(Qt::ArrowCursor); break;
+    case TSurfaceCursor::scCross: b.setCursor(Qt::CrossCursor); break;
+    case TSurfaceCursor::scHandPoint: b.setCursor(Qt::PointingHandCursor); break;
+  }
+  if (r.ClearText) {
+    b.Drw().aTxt.clear();
+    b.Drw().aPos = 0;
+  }
+  switch (r.Input) {
+    case TInputChange::icKeep: break;
+    case TInputChange::icStop: b.SetInserting(false); break;
+    case TInputChange::icStartUnarmed: StartInput(false); break;
+    case TInputChange::icStartArmed: StartInput(true); break;
+  }
+  if (r.ResetSnapMarker) b.ResetSnapMarker();
+  if (r.StopBitText) fBitText = false;
+  if (r.LinkPreview != surface::TLinkPreviewReset::lrNone)
+    b.ResetLinkPreview(r.LinkPreview == surface::TLinkPreviewReset::lrFirstEnd);
+  if (r.BeginTextEdit) {
+    // A rich text shows its plain text, never its markup.
+    b.Drw().State = TZORDrawState::dsEdit;
+    b.BeginTextEditing();
+    RepaintSurface();
+  }
+}
+
+bool TKVNBaseEditor::OpenSymbolBrowser()
+{
+  if (!fBaseLab) return false;
+  std::unique_ptr<TKVNBaseLibSymbol> symbol;
+  QString lastCat = fLastCat;
+  bool ok = false;
+  if (fSymbolChooser) {
+    ok = fSymbolChooser(this, *fBaseLab, fBaseLab->LibraryFolder(), lastCat, symbol);
+  } else {
+    TfSelSymbol dialog(window());
+    dialog.Ini(fBaseLab, fBaseLab->LibraryFolder(), fLastCat);
+    ok = dialog.exec() == QDialog::Accepted;
+    lastCat = dialog.LastCat();
+    if (ok) symbol = dialog.Selection();
+  }
+  // OK with no symbol picked places nothing: the tool would otherwise wait
+  // for a point with no symbol to put there.
+  if (!ok || !symbol) {
+    fBaseLab->ResetAction();
+    return false;
+  }
+  fLastCat = lastCat;
+  fBaseLab->AddSymbol(std::move(symbol));
+  return true;
 }
 
 void TKVNBaseEditor::EditSettings()

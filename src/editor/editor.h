@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -34,6 +35,7 @@ class QPushButton;
 class QScrollBar;
 class TKorvaneFMX;
 class TKVNBaseItem;
+class TKVNBaseLibSymbol;
 class TKVNBackEditor;
 class TKVNInfoEd;
 class TResButton;
@@ -146,6 +148,19 @@ public:
   // Arms (or disarms) the typed input of a drawing tool.
   void StartInput(bool aArmed);
 
+  // ------------------------------------------------------------ symbol tool
+
+  // Asks for the symbol the symbol tool places: true with the chosen
+  // definition in aSymbol (the category last shown in aLastCat), false when
+  // cancelled. The default shows the symbol library browser on aFolder.
+  using TSymbolChooser = std::function<bool(QWidget* aParent, TKorvaneFMX& aDocument, const QString& aFolder,
+                                            QString& aLastCat, std::unique_ptr<TKVNBaseLibSymbol>& aSymbol)>;
+  void SetSymbolChooser(TSymbolChooser aChooser) { fSymbolChooser = std::move(aChooser); }
+  // The browser for the symbol tool: the chosen symbol becomes the one the
+  // tool places (true); a cancelled browser resets the tool (false).
+  bool OpenSymbolBrowser();
+  const QString& LastCat() const { return fLastCat; }
+
   // ------------------------------------------------------------ observer and owner
 
   TZOObserverKind Kind() override { return TZOObserverKind::okSurface; }
@@ -191,6 +206,7 @@ private:
   void AlignSelected(int aBound);
   void Detach();
   void RefreshGrips();
+  void ApplyToolReaction(bool aStep);
 
   TKorvaneFMX* fBaseLab = nullptr;
   TKVNBackEditor* fBackEdit = nullptr;
@@ -234,6 +250,8 @@ private:
   };
   std::array<TCellEntry, 9> fCells{};
   int fCellCount = 0;
+
+  TSymbolChooser fSymbolChooser;
 
 protected:
   bool fIni = true;
