@@ -76,6 +76,7 @@ void TfSelSymbol::Ini(TKorvaneFMX* aLabel, const QString& aFolder, const QString
   ZORViewLibrary->SetKorvane(aLabel);
 
   listCategories.clear();
+  tvCategory->clear();
   const QDir dir(aFolder);
   if (aFolder.isEmpty() || !dir.exists() || !dir.isReadable()) {
     fErrorBox(this, QStringLiteral("Incorrect path or search mask"));
