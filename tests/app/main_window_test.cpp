@@ -300,15 +300,11 @@ TEST_F(MainWindowTest, WinesRecordsComeFromTheDataFolder)
   EXPECT_DOUBLE_EQ(wines.AsFloat(2), 13.5);
 }
 
-TEST_F(MainWindowTest, CommandsNotBuiltAreDisabledAndSideAlignNeedsTheAlignLines)
+TEST_F(MainWindowTest, CommandsAreEnabledAndSideAlignNeedsTheAlignLines)
 {
   TTestWindow w;
-  for (const char* name : {"ButSymbol"}) {
-    QToolButton* b = w.Button(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    EXPECT_FALSE(b->isEnabled()) << name;
-  }
-  for (const char* name : {"ButBarcode", "ButBarcode2D", "ButPolytext", "ButPreview", "ButProp", "ButLayers", "ButImage"})
+  for (const char* name :
+       {"ButSymbol", "ButBarcode", "ButBarcode2D", "ButPolytext", "ButPreview", "ButProp", "ButLayers", "ButImage"})
     EXPECT_TRUE(w.Button(QString::fromLatin1(name))->isEnabled()) << name;
   for (const char* name : {"MenuDimStyles", "MenuSymbolDef"}) EXPECT_TRUE(w.Command(QString::fromLatin1(name))->isEnabled());
   TKVNBaseItem* a = w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
