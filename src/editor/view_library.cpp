@@ -204,8 +204,11 @@ void TKVNBaseViewLib::paintEvent(QPaintEvent*)
     if (!fit.Valid) continue;
     p.setRenderHint(QPainter::Antialiasing, true);
     canvas.Save();
-    canvas.Translate(static_cast<float>(x + fit.Left - sym->BTX() * perMicrometre * fit.Scale),
-                     static_cast<float>(y + fit.Top - sym->BTY() * perMicrometre * fit.Scale));
+    // The fit is over the bounds, so the bounds' corner (not the
+    // definition's origin offset, which stays 0 for a drawing that starts
+    // right of or below its origin) goes to the inset.
+    canvas.Translate(static_cast<float>(x + fit.Left - sym->BLeft() * perMicrometre * fit.Scale),
+                     static_cast<float>(y + fit.Top - sym->BTop() * perMicrometre * fit.Scale));
     canvas.Scale(static_cast<float>(fit.Scale), static_cast<float>(fit.Scale));
     d.aConf.Ini(0xFF000000, 0xFFFFFFFF, true, TZOLineType::iiSolid, 0.1f);
     TKVNSymbol::DrawSymbol(d, sym, static_cast<float>(fit.Scale));

@@ -240,12 +240,12 @@ TEST_F(SymbolBrowserDialog, ShowsTheShippedLibraryAndPicksASymbol)
   ASSERT_EQ(view->NumSymbols(), 6);
   EXPECT_EQ(dialog->LastCat(), QStringLiteral("Safety"));
 
-  // The first thumbnail is the yellow warning triangle: its middle is
+  // The first thumbnail is the yellow warning triangle: its lower left is
   // yellow, the cell's corner white, the frame grey.
   int x = 0, y = 0;
   symlib::CellOrigin(view->Params(), view->Layout(), 1, x, y);
   const QImage shot = view->grab().toImage();
-  const QColor middle = shot.pixelColor(x + 40, y + 60);
+  const QColor middle = shot.pixelColor(x + 29, y + 64);
   EXPECT_GT(middle.red(), 200);
   EXPECT_GT(middle.green(), 150);
   EXPECT_LT(middle.blue(), 80);
@@ -275,6 +275,19 @@ TEST_F(SymbolBrowserDialog, ShowsTheShippedLibraryAndPicksASymbol)
   EXPECT_EQ(view->NumSymbols(), 6);
   EXPECT_EQ(view->IdSelection(), 0);
   EXPECT_EQ(dialog->Selection(), nullptr);
+
+  // "This way up" starts 1 mm right of and 1.4 mm below its origin: fitted
+  // by its bounds, its base line lies inside the cell's lower inset and
+  // nothing of it spills into the gap under the cell.
+  const QImage packaging = view->grab().toImage();
+  packaging.save(QStringLiteral("/tmp/b3/browser_packaging.png"));
+  const auto darkIn = [&packaging, x](int y0, int y1) {
+    for (int yy = y0; yy < y1; ++yy)
+      if (packaging.pixelColor(x + 40, yy).lightness() < 100) return true;
+    return false;
+  };
+  EXPECT_TRUE(darkIn(y + 70, y + 79));
+  EXPECT_FALSE(darkIn(y + 81, y + 90));
 }
 
 TEST_F(SymbolBrowserDialog, CurrentDrawingComesFirstAndShowsTheDocumentsSymbols)
