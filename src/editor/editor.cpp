@@ -343,17 +343,47 @@ void TKVNBaseEditor::SetEnabledMouseFilter(bool aValue)
   fBackEdit->fMouseFilter.SetEnabled(aValue);
 }
 
-float TKVNBaseEditor::MoveX() const { return BaseToUnits(DisplayUnits(), fMoveX); }
-float TKVNBaseEditor::MoveY() const { return BaseToUnits(DisplayUnits(), fMoveY); }
+namespace {
 
-void TKVNBaseEditor::SetMoveX(float aValue)
+// The arrow step is kept in micrometres of paper, from 0.1 mm up to 1 m of
+// model (never below the 0.1 mm floor at large drawing scales).
+std::int64_t MaxMoveStored(std::int64_t aScale) { return std::max<std::int64_t>(100, 1000000 / aScale); }
+
+std::int32_t ClampMoveStored(std::int64_t aValue, std::int64_t aScale)
 {
-  fMoveX = static_cast<std::int32_t>(std::clamp<std::int64_t>(UnitsToBase(DisplayUnits(), aValue), 1, 1000000));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(aValue, 100, MaxMoveStored(aScale)));
 }
 
-void TKVNBaseEditor::SetMoveY(float aValue)
+}  // namespace
+
+float TKVNBaseEditor::MoveStep(std::int32_t& aStored) const
 {
-  fMoveY = static_cast<std::int32_t>(std::clamp<std::int64_t>(UnitsToBase(DisplayUnits(), aValue), 1, 1000000));
+  if (!fBaseLab) return 0;
+  const std::int64_t s = DrawScale();
+  aStored = ClampMoveStored(aStored, s);
+  return BaseToUnits(DisplayUnits(), aStored * s);
+}
+
+void TKVNBaseEditor::SetMoveStep(std::int32_t& aStored, float aValue)
+{
+  if (!fBaseLab) return;
+  const std::int64_t s = DrawScale();
+  aStored = ClampMoveStored(UnitsToBase(DisplayUnits(), aValue) / s, s);
+}
+
+float TKVNBaseEditor::MoveX() const { return MoveStep(fMoveX); }
+float TKVNBaseEditor::MoveY() const { return MoveStep(fMoveY); }
+void TKVNBaseEditor::SetMoveX(float aValue) { SetMoveStep(fMoveX, aValue); }
+void TKVNBaseEditor::SetMoveY(float aValue) { SetMoveStep(fMoveY, aValue); }
+
+float TKVNBaseEditor::MinMoveValue() const
+{
+  return fBaseLab ? BaseToUnits(DisplayUnits(), 100 * DrawScale()) : 0.0f;
+}
+
+float TKVNBaseEditor::MaxMoveValue() const
+{
+  return fBaseLab ? BaseToUnits(DisplayUnits(), MaxMoveStored(DrawScale()) * DrawScale()) : 0.0f;
 }
 
 // ---------------------------------------------------------------- operations
@@ -665,5 +695,13 @@ void TKVNBaseEditor::EditSettings()
   if (!fBaseLab) return;
   TfSettings form(this);
   form.Ini(*fBaseLab, *this);
-  if (form.exec() == QDialog::Accepted) form.Apply(*fBaseLab, *this);
+  if (fSettingsRunner ? !fSettingsRunner(form) : form.exec() != QDialog::Accepted) return;
+  // Painting is held while the settings are written back, and resumes
+  // however the writing ends.
+  BeginUpdate();
+  struct TResume {
+    TKVNBaseEditor& E;
+    ~TResume() { E.EndUpdate(); }
+  } resume{*this};
+  form.Apply(*fBaseLab, *this);
 }
