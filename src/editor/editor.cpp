@@ -615,6 +615,8 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
         b.SetInserting(false);
         fBitText = false;
         b.Drw().State = TZORDrawState::dsEdit;
+        if (aCode == TZONotice::noTextEditStart)
+          b.fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
         RepaintSurface();
       }
       break;

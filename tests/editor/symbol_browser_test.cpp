@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -397,4 +398,27 @@ TEST_F(SymbolTool, ConfirmingPlacesTheChosenSymbolAndCancellingResetsTheTool)
   QTest::mouseClick(b, Qt::LeftButton, {}, at);
   ASSERT_EQ(doc->ItemsCount(), 1);
   EXPECT_EQ(doc->GetItem(1)->ItemType(), TZORItemType::itSymbol);
+}
+
+TEST(SymbolBrowserView, ScrollsToTheLastRow)
+{
+  TKorvaneFMX doc;
+  TKVNViewLibrary view;
+  view.resize(200, 150);
+  view.show();
+  view.SetKorvane(&doc);
+  view.LoadSymbols(ShippedDataPath(QStringLiteral("Lybrary/Symbols.lyp")), QStringLiteral("*"));
+  ASSERT_EQ(view.NumSymbols(), 12);
+  // Two columns would need 550 pixels of height: the scroll bar's width
+  // leaves one column of twelve rows.
+  EXPECT_EQ(view.Layout().Cols, 1);
+  EXPECT_EQ(view.Layout().Rows, 12);
+  ASSERT_TRUE(view.ScrollBar()->isVisible());
+  view.ScrollBar()->setValue(view.ScrollBar()->maximum());
+  int x = 0, y = 0;
+  symlib::CellOrigin(view.Params(), view.Layout(), 1, x, y);
+  view.PressAt(x + 40, 50);
+  EXPECT_EQ(view.IdSelection(), 12);
+  ASSERT_NE(view.Selection(), nullptr);
+  EXPECT_EQ(view.Selection()->Name(), QStringLiteral("Temperature limit"));
 }
