@@ -18,7 +18,9 @@
 #include "document/dataset.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
+#include "editor/companions.h"
 #include "editor/editor.h"
+#include "editor/settings_dialog.h"
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
 #include "render/support/render_test_support.h"
@@ -303,6 +305,15 @@ TEST_F(MainWindowTest, WinesRecordsComeFromTheDataFolder)
 TEST_F(MainWindowTest, CommandsAreEnabledAndSideAlignNeedsTheAlignLines)
 {
   TTestWindow w;
+  // The surface's settings button opens the editor settings.
+  int settingsShown = 0;
+  w.Editor()->SetSettingsRunner([&settingsShown](TfSettings&) {
+    ++settingsShown;
+    return false;
+  });
+  ASSERT_TRUE(w.Editor()->SettingsButton()->isVisibleTo(&w));
+  QTest::mouseClick(w.Editor()->SettingsButton(), Qt::LeftButton);
+  EXPECT_EQ(settingsShown, 1);
   for (const char* name :
        {"ButSymbol", "ButBarcode", "ButBarcode2D", "ButPolytext", "ButPreview", "ButProp", "ButLayers", "ButImage"})
     EXPECT_TRUE(w.Button(QString::fromLatin1(name))->isEnabled()) << name;

@@ -245,14 +245,14 @@ TEST_F(SymbolBrowserDialog, ShowsTheShippedLibraryAndPicksASymbol)
   // yellow, the cell's corner white, the frame grey.
   int x = 0, y = 0;
   symlib::CellOrigin(view->Params(), view->Layout(), 1, x, y);
-  const QImage shot = view->grab().toImage();
-  const QColor middle = shot.pixelColor(x + 29, y + 64);
+  const QImage shot = dialog->grab().toImage();
+  const auto at = [view, dialog = dialog.get()](int px, int py) { return view->mapTo(dialog, QPoint(px, py)); };
+  const QColor middle = shot.pixelColor(at(x + 29, y + 64));
   EXPECT_GT(middle.red(), 200);
   EXPECT_GT(middle.green(), 150);
   EXPECT_LT(middle.blue(), 80);
-  EXPECT_EQ(shot.pixelColor(x + 3, y + 3), QColor(Qt::white));
-  EXPECT_EQ(shot.pixelColor(x, y + 40), QColor(0x80, 0x80, 0x80));
-  shot.save(QStringLiteral("/tmp/b3/browser_grab.png"));
+  EXPECT_EQ(shot.pixelColor(at(x + 3, y + 3)), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(at(x, y + 40)), QColor(0x80, 0x80, 0x80));
 
   // Hover names the symbol; a press selects it and frames it red.
   view->HoverAt(x + 40, y + 40);
