@@ -19,8 +19,8 @@
 namespace {
 
 // The file index (-1: the current drawing) and hint of a tree node.
-constexpr int kFileRole = Qt::UserRole;
-constexpr int kHintRole = Qt::UserRole + 1;
+constexpr int kCategoryFileRole = Qt::UserRole;
+constexpr int kCategoryHintRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -120,8 +120,8 @@ void TfSelSymbol::AddNodes(QTreeWidgetItem* aParent, const std::vector<symlib::T
   for (const symlib::TCategoryNode& n : aNodes) {
     auto* item = aParent ? new QTreeWidgetItem(aParent) : new QTreeWidgetItem(tvCategory);
     item->setText(0, n.Text);
-    item->setData(0, kFileRole, n.File);
-    item->setData(0, kHintRole, n.Hint);
+    item->setData(0, kCategoryFileRole, n.File);
+    item->setData(0, kCategoryHintRole, n.Hint);
     AddNodes(item, n.Children);
   }
 }
@@ -131,10 +131,10 @@ void TfSelSymbol::TreeChange()
   if (fReading) return;
   QTreeWidgetItem* node = tvCategory->currentItem();
   if (node == nullptr) return;
-  const QString hint = node->data(0, kHintRole).toString();
+  const QString hint = node->data(0, kCategoryHintRole).toString();
   if (hint == fIndex) return;
   fIndex = hint;
-  const int file = node->data(0, kFileRole).toInt();
+  const int file = node->data(0, kCategoryFileRole).toInt();
   if (file < 0) {
     ZORViewLibrary->LoadSymbols(TKVNMsg::GetDialogsValue(QStringLiteral("CurDrawing")), QStringLiteral("*"));
     return;

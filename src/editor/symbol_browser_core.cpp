@@ -10,14 +10,14 @@ namespace symlib {
 
 namespace {
 
-int CountColumns(int aWidth, const TGridParams& p, int aCount) noexcept
+int CountGridColumns(int aWidth, const TGridParams& p, int aCount) noexcept
 {
   const int step = p.SymbolWidth + p.Gap;
   if (step <= 0) return 0;
   return std::clamp((aWidth - p.Gap) / step, 0, aCount);
 }
 
-int CountRows(int aCount, int aCols) noexcept
+int CountGridRows(int aCount, int aCols) noexcept
 {
   // No column, no rows: the division below would have nothing to divide by.
   if (aCols <= 0) return 0;
@@ -31,11 +31,11 @@ void CountCells(const TGridParams& p, int aCount, int& aCols, int& aRows) noexce
   aCols = 0;
   aRows = 0;
   if (aCount <= 0) return;
-  aCols = CountColumns(p.Width, p, aCount);
-  aRows = CountRows(aCount, aCols);
+  aCols = CountGridColumns(p.Width, p, aCount);
+  aRows = CountGridRows(aCount, aCols);
   if (p.Height < p.Gap + (p.SymbolHeight + p.Gap) * aRows) {
-    aCols = CountColumns(p.Width - p.ScrollBarSize, p, aCount);
-    aRows = CountRows(aCount, aCols);
+    aCols = CountGridColumns(p.Width - p.ScrollBarSize, p, aCount);
+    aRows = CountGridRows(aCount, aCols);
   }
 }
 

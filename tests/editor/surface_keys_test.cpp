@@ -27,13 +27,13 @@ using surface::TSurfaceKey;
 
 namespace {
 
-constexpr TKeyMods kNoMods{};
-constexpr TKeyMods kShift{true, false, false};
-constexpr TKeyMods kCtrl{false, true, false};
-constexpr TKeyMods kCtrlShift{true, true, false};
+constexpr TKeyMods kKeyNoMods{};
+constexpr TKeyMods kKeyShift{true, false, false};
+constexpr TKeyMods kKeyCtrl{false, true, false};
+constexpr TKeyMods kKeyCtrlShift{true, true, false};
 
 // An editable document with one selected item under the selection tool.
-TKeyState SelectedState()
+TKeyState KeySelectedState()
 {
   TKeyState s;
   s.HasDocument = true;
@@ -46,16 +46,16 @@ TKeyState SelectedState()
   return s;
 }
 
-TKeyCommand Cmd(TKeyCommandKind aKind)
+TKeyCommand KeyCmd(TKeyCommandKind aKind)
 {
   TKeyCommand c;
   c.Kind = aKind;
   return c;
 }
 
-TKeyCommand GridStep(std::int64_t bx, std::int64_t by, std::int64_t gx, std::int64_t gy)
+TKeyCommand KeyGridStep(std::int64_t bx, std::int64_t by, std::int64_t gx, std::int64_t gy)
 {
-  TKeyCommand c = Cmd(TKeyCommandKind::kcGridStep);
+  TKeyCommand c = KeyCmd(TKeyCommandKind::kcGridStep);
   c.BX = bx;
   c.BY = by;
   c.GrX = gx;
@@ -63,25 +63,25 @@ TKeyCommand GridStep(std::int64_t bx, std::int64_t by, std::int64_t gx, std::int
   return c;
 }
 
-TKeyCommand Move(float dx, float dy)
+TKeyCommand KeyMove(float dx, float dy)
 {
-  TKeyCommand c = Cmd(TKeyCommandKind::kcMoveSelection);
+  TKeyCommand c = KeyCmd(TKeyCommandKind::kcMoveSelection);
   c.DX = dx;
   c.DY = dy;
   return c;
 }
 
-TKeyCommand Size(float v, TZORMoveOpt aSide)
+TKeyCommand KeySize(float v, TZORMoveOpt aSide)
 {
-  TKeyCommand c = Cmd(TKeyCommandKind::kcMoveSize);
+  TKeyCommand c = KeyCmd(TKeyCommandKind::kcMoveSize);
   c.Value = v;
   c.Side = aSide;
   return c;
 }
 
-TKeyCommand DeletePoint(std::int32_t aPos)
+TKeyCommand KeyDeletePoint(std::int32_t aPos)
 {
-  TKeyCommand c = Cmd(TKeyCommandKind::kcDeletePoint);
+  TKeyCommand c = KeyCmd(TKeyCommandKind::kcDeletePoint);
   c.Pos = aPos;
   return c;
 }
@@ -95,9 +95,9 @@ struct TKeyCase {
 };
 
 template <class F>
-TKeyState With(F aChange)
+TKeyState KeyStateWith(F aChange)
 {
-  TKeyState s = SelectedState();
+  TKeyState s = KeySelectedState();
   aChange(s);
   return s;
 }
@@ -108,73 +108,73 @@ TEST(SurfaceKeys, DecisionTable)
 {
   using K = TSurfaceKey;
   using C = TKeyCommandKind;
-  const TKeyState readOnly = With([](TKeyState& s) { s.Editable = false; });
-  const TKeyState armed = With([](TKeyState& s) { s.Inserting = true; });
-  const TKeyState typing = With([](TKeyState& s) { s.TextTyping = true; });
-  const TKeyState typingTwo = With([](TKeyState& s) { s.TextTyping = true; s.SelectionCount = 2; });
-  const TKeyState grid = With([](TKeyState& s) { s.SnapGrid = true; });
-  const TKeyState empty = With([](TKeyState& s) { s.SelectionCount = 0; });
-  const TKeyState noDoc = With([](TKeyState& s) { s.HasDocument = false; s.SelectionCount = 0; });
-  const TKeyState point2 = With([](TKeyState& s) { s.LinkPos1 = 2; });
-  const TKeyState polyDrag = With([](TKeyState& s) {
+  const TKeyState readOnly = KeyStateWith([](TKeyState& s) { s.Editable = false; });
+  const TKeyState armed = KeyStateWith([](TKeyState& s) { s.Inserting = true; });
+  const TKeyState typing = KeyStateWith([](TKeyState& s) { s.TextTyping = true; });
+  const TKeyState typingTwo = KeyStateWith([](TKeyState& s) { s.TextTyping = true; s.SelectionCount = 2; });
+  const TKeyState grid = KeyStateWith([](TKeyState& s) { s.SnapGrid = true; });
+  const TKeyState empty = KeyStateWith([](TKeyState& s) { s.SelectionCount = 0; });
+  const TKeyState noDoc = KeyStateWith([](TKeyState& s) { s.HasDocument = false; s.SelectionCount = 0; });
+  const TKeyState point2 = KeyStateWith([](TKeyState& s) { s.LinkPos1 = 2; });
+  const TKeyState polyDrag = KeyStateWith([](TKeyState& s) {
     s.Action = TZOREdAction::eaMove;
     s.MoveType = TZORMoveType::mtPolyPoint;
     s.LinkPos1 = 3;
   });
-  const TKeyState objectDrag = With([](TKeyState& s) {
+  const TKeyState objectDrag = KeyStateWith([](TKeyState& s) {
     s.Action = TZOREdAction::eaMove;
     s.MoveType = TZORMoveType::mtObjects;
     s.LinkPos1 = 3;
   });
-  const TKeyState rectangleTool = With([](TKeyState& s) { s.Action = TZOREdAction::eaRectangle; });
+  const TKeyState rectangleTool = KeyStateWith([](TKeyState& s) { s.Action = TZOREdAction::eaRectangle; });
 
   const std::vector<TKeyCase> cases = {
-      {"Tab on a read-only document", K::skTab, kNoMods, readOnly, Cmd(C::kcSelectNext)},
-      {"Shift+Tab on a read-only document", K::skTab, kShift, readOnly, Cmd(C::kcSelectPrior)},
-      {"Ctrl+Tab", K::skTab, kCtrl, SelectedState(), Cmd(C::kcSelectNext)},
-      {"Ctrl+Shift+Tab is not exactly Shift", K::skTab, kCtrlShift, SelectedState(), Cmd(C::kcSelectNext)},
-      {"Tab while typed input is armed", K::skTab, kNoMods, armed, Cmd(C::kcSelectNext)},
-      {"F8 on a read-only document", K::skF8, kNoMods, readOnly, {}},
-      {"Delete on a read-only document", K::skDelete, kNoMods, readOnly, {}},
-      {"F8", K::skF8, kNoMods, SelectedState(), Cmd(C::kcToggleOrto)},
-      {"F9 while armed", K::skF9, kNoMods, armed, Cmd(C::kcToggleGridSnap)},
-      {"Esc while armed", K::skEsc, kNoMods, armed, Cmd(C::kcTypedInput)},
-      {"Delete while armed", K::skDelete, kNoMods, armed, Cmd(C::kcTypedInput)},
-      {"Ctrl+V while armed", K::skV, kCtrl, armed, Cmd(C::kcTypedInput)},
-      {"a letter while typing", K::skOther, kNoMods, typing, Cmd(C::kcTextKey)},
-      {"Delete while typing", K::skDelete, kNoMods, typing, Cmd(C::kcTextKey)},
-      {"Shift+Left while typing", K::skLeft, kShift, typing, Cmd(C::kcTextKey)},
-      {"Ctrl+Left while typing one text", K::skLeft, kCtrl, typing, Cmd(C::kcTextKey)},
-      {"Ctrl+Left while typing, two selected", K::skLeft, kCtrl, typingTwo, Move(-1.5f, 0)},
-      {"Ctrl+V while typing", K::skV, kCtrl, typing, Cmd(C::kcPasteText)},
-      {"Ctrl+C while typing", K::skC, kCtrl, typing, Cmd(C::kcCopySelection)},
-      {"Ctrl+V", K::skV, kCtrl, empty, Cmd(C::kcPasteSelection)},
-      {"Ctrl+Shift+V", K::skV, kCtrlShift, SelectedState(), {}},
-      {"Ctrl+V without a document", K::skV, kCtrl, noDoc, {}},
-      {"Esc with nothing selected", K::skEsc, kNoMods, empty, Cmd(C::kcResetAction)},
-      {"Delete with nothing selected", K::skDelete, kNoMods, empty, {}},
-      {"Delete with the selection tool", K::skDelete, kNoMods, SelectedState(), Cmd(C::kcDeleteSelection)},
-      {"Delete with grip point 2", K::skDelete, kNoMods, point2, DeletePoint(2)},
-      {"Delete while a polyline point is dragged", K::skDelete, kNoMods, polyDrag, DeletePoint(3)},
-      {"Delete while objects are dragged", K::skDelete, kNoMods, objectDrag, {}},
-      {"Delete under a drawing tool", K::skDelete, kNoMods, rectangleTool, {}},
-      {"Ctrl+C", K::skC, kCtrl, SelectedState(), Cmd(C::kcCopySelection)},
-      {"Ctrl+C with nothing selected", K::skC, kCtrl, empty, {}},
-      {"Ctrl+X", K::skX, kCtrl, SelectedState(), {}},
-      {"Ctrl+Left on the grid", K::skLeft, kCtrl, grid, GridStep(1, 0, 5000, 0)},
-      {"Ctrl+Up on the grid", K::skUp, kCtrl, grid, GridStep(0, 1, 0, 4000)},
-      {"Ctrl+Right on the grid", K::skRight, kCtrl, grid, GridStep(-1, 0, 5000, 0)},
-      {"Ctrl+Down on the grid", K::skDown, kCtrl, grid, GridStep(0, -1, 0, 4000)},
-      {"Ctrl+Left", K::skLeft, kCtrl, SelectedState(), Move(-1.5f, 0)},
-      {"Ctrl+Up", K::skUp, kCtrl, SelectedState(), Move(0, -0.5f)},
-      {"Ctrl+Right", K::skRight, kCtrl, SelectedState(), Move(1.5f, 0)},
-      {"Ctrl+Down", K::skDown, kCtrl, SelectedState(), Move(0, 0.5f)},
-      {"Shift+Left", K::skLeft, kShift, grid, Size(1.5f, TZORMoveOpt::moLeft)},
-      {"Shift+Up", K::skUp, kShift, SelectedState(), Size(0.5f, TZORMoveOpt::moTop)},
-      {"Shift+Right", K::skRight, kShift, SelectedState(), Size(1.5f, TZORMoveOpt::moRight)},
-      {"Shift+Down", K::skDown, kShift, SelectedState(), Size(0.5f, TZORMoveOpt::moBottom)},
-      {"Left alone", K::skLeft, kNoMods, SelectedState(), {}},
-      {"Ctrl+Shift+Left", K::skLeft, kCtrlShift, SelectedState(), {}},
+      {"Tab on a read-only document", K::skTab, kKeyNoMods, readOnly, KeyCmd(C::kcSelectNext)},
+      {"Shift+Tab on a read-only document", K::skTab, kKeyShift, readOnly, KeyCmd(C::kcSelectPrior)},
+      {"Ctrl+Tab", K::skTab, kKeyCtrl, KeySelectedState(), KeyCmd(C::kcSelectNext)},
+      {"Ctrl+Shift+Tab is not exactly Shift", K::skTab, kKeyCtrlShift, KeySelectedState(), KeyCmd(C::kcSelectNext)},
+      {"Tab while typed input is armed", K::skTab, kKeyNoMods, armed, KeyCmd(C::kcSelectNext)},
+      {"F8 on a read-only document", K::skF8, kKeyNoMods, readOnly, {}},
+      {"Delete on a read-only document", K::skDelete, kKeyNoMods, readOnly, {}},
+      {"F8", K::skF8, kKeyNoMods, KeySelectedState(), KeyCmd(C::kcToggleOrto)},
+      {"F9 while armed", K::skF9, kKeyNoMods, armed, KeyCmd(C::kcToggleGridSnap)},
+      {"Esc while armed", K::skEsc, kKeyNoMods, armed, KeyCmd(C::kcTypedInput)},
+      {"Delete while armed", K::skDelete, kKeyNoMods, armed, KeyCmd(C::kcTypedInput)},
+      {"Ctrl+V while armed", K::skV, kKeyCtrl, armed, KeyCmd(C::kcTypedInput)},
+      {"a letter while typing", K::skOther, kKeyNoMods, typing, KeyCmd(C::kcTextKey)},
+      {"Delete while typing", K::skDelete, kKeyNoMods, typing, KeyCmd(C::kcTextKey)},
+      {"Shift+Left while typing", K::skLeft, kKeyShift, typing, KeyCmd(C::kcTextKey)},
+      {"Ctrl+Left while typing one text", K::skLeft, kKeyCtrl, typing, KeyCmd(C::kcTextKey)},
+      {"Ctrl+Left while typing, two selected", K::skLeft, kKeyCtrl, typingTwo, KeyMove(-1.5f, 0)},
+      {"Ctrl+V while typing", K::skV, kKeyCtrl, typing, KeyCmd(C::kcPasteText)},
+      {"Ctrl+C while typing", K::skC, kKeyCtrl, typing, KeyCmd(C::kcCopySelection)},
+      {"Ctrl+V", K::skV, kKeyCtrl, empty, KeyCmd(C::kcPasteSelection)},
+      {"Ctrl+Shift+V", K::skV, kKeyCtrlShift, KeySelectedState(), {}},
+      {"Ctrl+V without a document", K::skV, kKeyCtrl, noDoc, {}},
+      {"Esc with nothing selected", K::skEsc, kKeyNoMods, empty, KeyCmd(C::kcResetAction)},
+      {"Delete with nothing selected", K::skDelete, kKeyNoMods, empty, {}},
+      {"Delete with the selection tool", K::skDelete, kKeyNoMods, KeySelectedState(), KeyCmd(C::kcDeleteSelection)},
+      {"Delete with grip point 2", K::skDelete, kKeyNoMods, point2, KeyDeletePoint(2)},
+      {"Delete while a polyline point is dragged", K::skDelete, kKeyNoMods, polyDrag, KeyDeletePoint(3)},
+      {"Delete while objects are dragged", K::skDelete, kKeyNoMods, objectDrag, {}},
+      {"Delete under a drawing tool", K::skDelete, kKeyNoMods, rectangleTool, {}},
+      {"Ctrl+C", K::skC, kKeyCtrl, KeySelectedState(), KeyCmd(C::kcCopySelection)},
+      {"Ctrl+C with nothing selected", K::skC, kKeyCtrl, empty, {}},
+      {"Ctrl+X", K::skX, kKeyCtrl, KeySelectedState(), {}},
+      {"Ctrl+Left on the grid", K::skLeft, kKeyCtrl, grid, KeyGridStep(1, 0, 5000, 0)},
+      {"Ctrl+Up on the grid", K::skUp, kKeyCtrl, grid, KeyGridStep(0, 1, 0, 4000)},
+      {"Ctrl+Right on the grid", K::skRight, kKeyCtrl, grid, KeyGridStep(-1, 0, 5000, 0)},
+      {"Ctrl+Down on the grid", K::skDown, kKeyCtrl, grid, KeyGridStep(0, -1, 0, 4000)},
+      {"Ctrl+Left", K::skLeft, kKeyCtrl, KeySelectedState(), KeyMove(-1.5f, 0)},
+      {"Ctrl+Up", K::skUp, kKeyCtrl, KeySelectedState(), KeyMove(0, -0.5f)},
+      {"Ctrl+Right", K::skRight, kKeyCtrl, KeySelectedState(), KeyMove(1.5f, 0)},
+      {"Ctrl+Down", K::skDown, kKeyCtrl, KeySelectedState(), KeyMove(0, 0.5f)},
+      {"Shift+Left", K::skLeft, kKeyShift, grid, KeySize(1.5f, TZORMoveOpt::moLeft)},
+      {"Shift+Up", K::skUp, kKeyShift, KeySelectedState(), KeySize(0.5f, TZORMoveOpt::moTop)},
+      {"Shift+Right", K::skRight, kKeyShift, KeySelectedState(), KeySize(1.5f, TZORMoveOpt::moRight)},
+      {"Shift+Down", K::skDown, kKeyShift, KeySelectedState(), KeySize(0.5f, TZORMoveOpt::moBottom)},
+      {"Left alone", K::skLeft, kKeyNoMods, KeySelectedState(), {}},
+      {"Ctrl+Shift+Left", K::skLeft, kKeyCtrlShift, KeySelectedState(), {}},
   };
   for (const TKeyCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -25,7 +25,7 @@ using surface::TToolReaction;
 
 namespace {
 
-TToolReaction R(TSurfaceCursor aCursor, TInputChange aInput = TInputChange::icKeep)
+TToolReaction Reaction(TSurfaceCursor aCursor, TInputChange aInput = TInputChange::icKeep)
 {
   TToolReaction r;
   r.Cursor = aCursor;
@@ -33,7 +33,7 @@ TToolReaction R(TSurfaceCursor aCursor, TInputChange aInput = TInputChange::icKe
   return r;
 }
 
-TToolReaction Drawing() { return R(TSurfaceCursor::scCross, TInputChange::icStartArmed); }
+TToolReaction DrawingReaction() { return Reaction(TSurfaceCursor::scCross, TInputChange::icStartArmed); }
 
 struct TToolCase {
   std::string Name;
@@ -51,27 +51,27 @@ TEST(SurfaceReactions, ToolTable)
   using S = TZOREdState;
   using C = TSurfaceCursor;
   using I = TInputChange;
-  TToolReaction selectionChanged = R(C::scDefault, I::icStop);
+  TToolReaction selectionChanged = Reaction(C::scDefault, I::icStop);
   selectionChanged.ResetSnapMarker = true;
-  TToolReaction textPoint = Drawing();
+  TToolReaction textPoint = DrawingReaction();
   textPoint.ClearText = true;
-  TToolReaction textEditing = R(C::scDefault, I::icStop);
+  TToolReaction textEditing = Reaction(C::scDefault, I::icStop);
   textEditing.StopBitText = true;
   textEditing.BeginTextEdit = true;
-  TToolReaction edText = R(C::scDefault, I::icStop);
+  TToolReaction edText = Reaction(C::scDefault, I::icStop);
   edText.StopBitText = true;
-  TToolReaction linkFirst = R(C::scCross);
+  TToolReaction linkFirst = Reaction(C::scCross);
   linkFirst.LinkPreview = TLinkPreviewReset::lrFirstEnd;
-  TToolReaction linkNext = R(C::scCross);
+  TToolReaction linkNext = Reaction(C::scCross);
   linkNext.LinkPreview = TLinkPreviewReset::lrNextEnd;
 
   const std::vector<TToolCase> cases = {
       {"none", A::eaNone, S::edPickPoint, false, {}},
       {"move", A::eaMove, S::edPickPoint, false, {}},
       {"move text", A::eaMoveText, S::edPickPoint, true, {}},
-      {"selection step", A::eaSelection, S::edSelectDrag, true, R(C::scKeep, I::icStop)},
+      {"selection step", A::eaSelection, S::edSelectDrag, true, Reaction(C::scKeep, I::icStop)},
       {"selection changed", A::eaSelection, S::edPickPoint, false, selectionChanged},
-      {"text step", A::eaText, S::edEnd, true, R(C::scCross, I::icStartUnarmed)},
+      {"text step", A::eaText, S::edEnd, true, Reaction(C::scCross, I::icStartUnarmed)},
       {"text waits for its point", A::eaText, S::edPickPoint, false, textPoint},
       {"text being typed", A::eaText, S::edEditing, false, textEditing},
       {"text at its end", A::eaText, S::edEnd, false, {}},
@@ -82,24 +82,24 @@ TEST(SurfaceReactions, ToolTable)
       {"link step", A::eaLink, S::edPickSecond, true, {}},
       {"poly-link first end", A::eaPolyLink, S::edPickFirst, false, linkFirst},
       {"poly-link next end", A::eaPolyLink, S::edPickNext, false, linkNext},
-      {"trim reference", A::eaTrim, S::edPickRef, true, R(C::scDefault)},
-      {"trim next reference", A::eaTrim, S::edPickNextRef, false, R(C::scDefault)},
-      {"trim cuts", A::eaTrim, S::edTrim, true, R(C::scHandPoint)},
-      {"extend extends", A::eaExtend, S::edExtend, false, R(C::scHandPoint)},
+      {"trim reference", A::eaTrim, S::edPickRef, true, Reaction(C::scDefault)},
+      {"trim next reference", A::eaTrim, S::edPickNextRef, false, Reaction(C::scDefault)},
+      {"trim cuts", A::eaTrim, S::edTrim, true, Reaction(C::scHandPoint)},
+      {"extend extends", A::eaExtend, S::edExtend, false, Reaction(C::scHandPoint)},
       {"extend at its end", A::eaExtend, S::edEnd, false, {}},
-      {"join", A::eaJoin, S::edSecondRef, true, R(C::scDefault)},
-      {"equidistant reference", A::eaEquidist, S::edPickRef, false, R(C::scArrow)},
-      {"equidistant side", A::eaEquidist, S::edPickSide, true, R(C::scArrow)},
+      {"join", A::eaJoin, S::edSecondRef, true, Reaction(C::scDefault)},
+      {"equidistant reference", A::eaEquidist, S::edPickRef, false, Reaction(C::scArrow)},
+      {"equidistant side", A::eaEquidist, S::edPickSide, true, Reaction(C::scArrow)},
       {"equidistant distance", A::eaEquidist, S::edPick1Distance, true, {}},
-      {"dimension first point", A::eaDim, S::edPickFirst, false, Drawing()},
-      {"dimension second point", A::eaDim, S::edPickSecond, true, R(C::scCross)},
-      {"angle side", A::eaDimAng, S::edPickSide, false, R(C::scCross)},
+      {"dimension first point", A::eaDim, S::edPickFirst, false, DrawingReaction()},
+      {"dimension second point", A::eaDim, S::edPickSecond, true, Reaction(C::scCross)},
+      {"angle side", A::eaDimAng, S::edPickSide, false, Reaction(C::scCross)},
       {"angle first reference", A::eaDimAng, S::edFirstRef, false, {}},
-      {"rectangle", A::eaRectangle, S::edPickFirst, false, Drawing()},
-      {"rectangle step", A::eaRectangle, S::edPickSecond, true, Drawing()},
-      {"symbol", A::eaSymbol, S::edPickPoint, false, Drawing()},
-      {"radius dimension", A::eaDimRad1, S::edPickCircle, false, Drawing()},
-      {"package", A::eaPackage, S::edPickFirst, true, Drawing()},
+      {"rectangle", A::eaRectangle, S::edPickFirst, false, DrawingReaction()},
+      {"rectangle step", A::eaRectangle, S::edPickSecond, true, DrawingReaction()},
+      {"symbol", A::eaSymbol, S::edPickPoint, false, DrawingReaction()},
+      {"radius dimension", A::eaDimRad1, S::edPickCircle, false, DrawingReaction()},
+      {"package", A::eaPackage, S::edPickFirst, true, DrawingReaction()},
   };
   for (const TToolCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -35,7 +35,7 @@ using symlib::TGridParams;
 
 namespace {
 
-TGridParams Control(int w, int h)
+TGridParams BrowserControl(int w, int h)
 {
   TGridParams p;
   p.Width = w;
@@ -44,7 +44,7 @@ TGridParams Control(int w, int h)
   return p;
 }
 
-TGridLayout Laid(const TGridParams& p, int aCount)
+TGridLayout BrowserLaid(const TGridParams& p, int aCount)
 {
   int cols = 0, rows = 0;
   symlib::CountCells(p, aCount, cols, rows);
@@ -56,23 +56,23 @@ TGridLayout Laid(const TGridParams& p, int aCount)
 TEST(SymbolBrowserCore, GridLayout)
 {
   // 13 symbols in 554 x 511: six columns, three rows, centred 2 px in.
-  const TGridLayout l = Laid(Control(554, 511), 13);
+  const TGridLayout l = BrowserLaid(BrowserControl(554, 511), 13);
   EXPECT_EQ(l.Cols, 6);
   EXPECT_EQ(l.Rows, 3);
   EXPECT_EQ(l.MarginLeft, 2);
   EXPECT_EQ(l.MarginTop, 10);
   EXPECT_FALSE(l.ScrollBar);
   int x = 0, y = 0;
-  symlib::CellOrigin(Control(554, 511), l, 13, x, y);
+  symlib::CellOrigin(BrowserControl(554, 511), l, 13, x, y);
   EXPECT_EQ(x, 2);  // the last row holds one symbol
   EXPECT_EQ(y, 10 + 2 * 90);
 
   // Fewer symbols than fit in a row: one column each.
-  EXPECT_EQ(Laid(Control(554, 511), 2).Cols, 2);
+  EXPECT_EQ(BrowserLaid(BrowserControl(554, 511), 2).Cols, 2);
 
   // 40 symbols in 554 x 300: too high, so the columns are counted again
   // without the scroll bar's width (538 leaves 5 columns), 8 rows.
-  const TGridLayout tall = Laid(Control(554, 300), 40);
+  const TGridLayout tall = BrowserLaid(BrowserControl(554, 300), 40);
   EXPECT_EQ(tall.Cols, 5);
   EXPECT_EQ(tall.Rows, 8);
   EXPECT_TRUE(tall.ScrollBar);
@@ -82,20 +82,20 @@ TEST(SymbolBrowserCore, GridLayout)
 
   // Narrower than one cell: no column, no row, nothing laid out (and no
   // division by zero columns).
-  const TGridLayout narrow = Laid(Control(95, 511), 5);
+  const TGridLayout narrow = BrowserLaid(BrowserControl(95, 511), 5);
   EXPECT_EQ(narrow.Cols, 0);
   EXPECT_EQ(narrow.Rows, 0);
-  EXPECT_EQ(Laid(Control(554, 511), 0).Cols, 0);
-  TGridParams zeroCell = Control(554, 511);
+  EXPECT_EQ(BrowserLaid(BrowserControl(554, 511), 0).Cols, 0);
+  TGridParams zeroCell = BrowserControl(554, 511);
   zeroCell.SymbolWidth = 0;
   zeroCell.Gap = 0;
-  EXPECT_EQ(Laid(zeroCell, 5).Cols, 0);
+  EXPECT_EQ(BrowserLaid(zeroCell, 5).Cols, 0);
 }
 
 TEST(SymbolBrowserCore, HitTest)
 {
-  const TGridParams p = Control(554, 511);
-  const TGridLayout l = Laid(p, 13);
+  const TGridParams p = BrowserControl(554, 511);
+  const TGridLayout l = BrowserLaid(p, 13);
   struct TCase {
     const char* Name;
     double X, Y;
@@ -149,22 +149,22 @@ TEST(SymbolBrowserCore, ThumbnailFit)
 
 namespace {
 
-std::string Shape(const std::vector<TCategoryNode>& aNodes)
+std::string TreeShape(const std::vector<TCategoryNode>& aNodes)
 {
   std::string s;
   for (const TCategoryNode& n : aNodes) {
     if (!s.empty()) s += ' ';
     s += n.Text.toStdString() + '@' + std::to_string(n.File);
-    if (!n.Children.empty()) s += '(' + Shape(n.Children) + ')';
+    if (!n.Children.empty()) s += '(' + TreeShape(n.Children) + ')';
   }
   return s;
 }
 
-void CollectHints(const std::vector<TCategoryNode>& aNodes, QStringList& aHints)
+void CollectTreeHints(const std::vector<TCategoryNode>& aNodes, QStringList& aHints)
 {
   for (const TCategoryNode& n : aNodes) {
     aHints << n.Hint;
-    CollectHints(n.Children, aHints);
+    CollectTreeHints(n.Children, aHints);
   }
 }
 
@@ -174,7 +174,7 @@ TEST(SymbolBrowserCore, CategoryTree)
 {
   const QString cur = QStringLiteral("Current Drawing");
   EXPECT_TRUE(symlib::BuildCategoryTree(false, cur, {}).empty());
-  EXPECT_EQ(Shape(symlib::BuildCategoryTree(true, cur, {})), "Current Drawing@-1");
+  EXPECT_EQ(TreeShape(symlib::BuildCategoryTree(true, cur, {})), "Current Drawing@-1");
 
   std::vector<symlib::TLibraryFile> files = {
       {QStringLiteral("/lib/z.lyp"), QStringLiteral("A\r\nA/B\r\na/C\r\n")},
@@ -184,10 +184,10 @@ TEST(SymbolBrowserCore, CategoryTree)
   EXPECT_EQ(files.front().Path, QStringLiteral("/lib/B.lyp"));
   const auto tree = symlib::BuildCategoryTree(true, cur, files);
   // One A per file; below the top level nothing is shared.
-  EXPECT_EQ(Shape(tree), "Current Drawing@-1 A@0(B@0 C@0(D@0)) E@0 A@1(B@1 C@1)");
+  EXPECT_EQ(TreeShape(tree), "Current Drawing@-1 A@0(B@0 C@0(D@0)) E@0 A@1(B@1 C@1)");
   EXPECT_EQ(tree.front().Hint, QStringLiteral("-1"));
   QStringList hints;
-  CollectHints(tree, hints);
+  CollectTreeHints(tree, hints);
   hints.removeDuplicates();
   EXPECT_EQ(hints.size(), 9);
   EXPECT_EQ(symlib::CategoryPath({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")}),
@@ -198,7 +198,7 @@ TEST(SymbolBrowserCore, CategoryTree)
 
 namespace {
 
-QTreeWidgetItem* FindNode(QTreeWidget* aTree, const QString& aText)
+QTreeWidgetItem* FindCategoryNode(QTreeWidget* aTree, const QString& aText)
 {
   const auto found = aTree->findItems(aText, Qt::MatchExactly | Qt::MatchRecursive);
   return found.isEmpty() ? nullptr : found.front();
@@ -234,7 +234,7 @@ TEST_F(SymbolBrowserDialog, ShowsTheShippedLibraryAndPicksASymbol)
   // The library node alone holds no symbols of its own.
   tree->setCurrentItem(tree->topLevelItem(0));
   EXPECT_EQ(dialog->ZORViewLibrary->NumSymbols(), 0);
-  QTreeWidgetItem* safety = FindNode(tree, QStringLiteral("Safety"));
+  QTreeWidgetItem* safety = FindCategoryNode(tree, QStringLiteral("Safety"));
   ASSERT_NE(safety, nullptr);
   tree->setCurrentItem(safety);
   TKVNViewLibrary* view = dialog->ZORViewLibrary;
@@ -272,7 +272,7 @@ TEST_F(SymbolBrowserDialog, ShowsTheShippedLibraryAndPicksASymbol)
   tree->setCurrentItem(nullptr);
   tree->setCurrentItem(safety);
   EXPECT_EQ(view->IdSelection(), 2);
-  tree->setCurrentItem(FindNode(tree, QStringLiteral("Packaging")));
+  tree->setCurrentItem(FindCategoryNode(tree, QStringLiteral("Packaging")));
   EXPECT_EQ(view->NumSymbols(), 6);
   EXPECT_EQ(view->IdSelection(), 0);
   EXPECT_EQ(dialog->Selection(), nullptr);
