@@ -73,8 +73,10 @@ bench:
 	@$(BUILD)-bench/bench/korvane_bench
 	@if [ -x $(BUILD)-bench/bench/korvane_surface_bench ]; then $(BUILD)-bench/bench/korvane_surface_bench; fi
 
+# The designer finds the data it ships (its symbol library) in data/ unless
+# OSTRELLE_DATA names another folder.
 run: build
-	@$(BUILD)/src/ostrelle
+	@OSTRELLE_DATA="$${OSTRELLE_DATA:-$(CURDIR)/data}" $(BUILD)/src/ostrelle
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-san $(BUILD)-tsan

@@ -51,7 +51,6 @@ namespace {
 
 const QString kDocumentFilter = QStringLiteral("VORLET Documents (*.eti)");
 const QString kJsonFilter = QStringLiteral("JSON documents (*.json)");
-const QString kNotYet = QStringLiteral("Not available in this version");
 const QString kCaption = QStringLiteral("Korvane FMX 3.2 LABEL EDITOR");
 
 // The link opens this fixed address and nothing else: never a text the
@@ -309,9 +308,8 @@ void TFMainFMX::BuildCommands()
   AddTool(QStringLiteral("ButLevel"), QStringLiteral("Level"), A::eaLevel);
   AddTool(QStringLiteral("ButNutriscore"), QStringLiteral("Nutriscore"), A::eaNutriScore);
   AddTool(QStringLiteral("ButBarcode"), QStringLiteral("Barcode"), A::eaBarcode);
-  // The symbol tool needs the symbol library browser, which is not part of
-  // the program yet.
-  Disable(AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), A::eaSymbol), kNotYet);
+  // The symbol tool asks for its symbol in the symbol library browser.
+  AddTool(QStringLiteral("ButSymbol"), QStringLiteral("Symbol"), A::eaSymbol);
   // A new poly-text gets its elements in the poly-text editor (BuildItemEditing).
   AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText);
   AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), A::eaPackage);

@@ -40,6 +40,8 @@ bool TKVNBaseLabel::IsSelected(const TKVNBaseItem* aItem) const
 void TKVNBaseLabel::SetSelection(TKVNBaseItem* aValue, TZORItemState aState)
 {
   if (aValue == nullptr) return;
+  // The point a delete key removes belongs to the item it was picked on.
+  if (fSelection.size() != 1 || fSelection.front() != aValue) TAct::ResetPos();
   ClearSelection(false);
   aValue->fState = aState;
   fSelection.push_back(aValue);
@@ -51,6 +53,7 @@ void TKVNBaseLabel::SetSelection(TKVNBaseItem* aValue, TZORItemState aState)
 
 void TKVNBaseLabel::SelectOnly(TKVNBaseItem* aItem)
 {
+  if (fSelection.size() != 1 || fSelection.front() != aItem) TAct::ResetPos();
   ClearSelection(false);
   aItem->fState = TZORItemState::isSelected;
   fSelection.push_back(aItem);

@@ -7,6 +7,7 @@
 #include "document/base_label.h"
 #include "editor/companions.h"
 #include "editor/editor.h"
+#include "editor/surface_keys.h"
 #include "foundation/act.h"
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
@@ -734,13 +735,101 @@ void TKVNBackEditor::wheelEvent(QWheelEvent* aEvent)
     aEvent->ignore();
 }
 
+namespace {
+
+surface::TSurfaceKey SurfaceKeyOf(int aQtKey)
+{
+  using K = surface::TSurfaceKey;
+  switch (aQtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return K::skTab;
+    case Qt::Key_Escape: return K::skEsc;
+    case Qt::Key_F4: return K::skF4;
+    case Qt::Key_F8: return K::skF8;
+    case Qt::Key_F9: return K::skF9;
+    case Qt::Key_Backspace: return K::skBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return K::skEnter;
+    case Qt::Key_Delete: return K::skDelete;
+    case Qt::Key_Left: return K::skLeft;
+    case Qt::Key_Up: return K::skUp;
+    case Qt::Key_Right: return K::skRight;
+    case Qt::Key_Down: return K::skDown;
+    case Qt::Key_C: return K::skC;
+    case Qt::Key_V: return K::skV;
+    case Qt::Key_X: return K::skX;
+    default: return K::skOther;
+  }
+}
+
+}  // namespace
+
+surface::TKeyState TKVNBackEditor::KeyState() const
+{
+  surface::TKeyState s;
+  const TKVNBaseLabel* doc = Doc();
+  s.HasDocument = doc != nullptr;
+  s.Editable = doc != nullptr && doc->Editable();
+  s.Inserting = fInserting;
+  s.TextTyping = surface::TypingIntoText(TAct::CurAction, TAct::State);
+  s.SelectionCount = doc ? doc->SelectionCount() : 0;
+  s.Action = TAct::CurAction;
+  s.MoveType = TAct::MoveType;
+  s.LinkPos1 = TAct::LinkPos1;
+  s.SnapGrid = fEditor->Snap().Contains(TZORSnap::snGrid);
+  s.GridStepX = fEditor->Grid().GridStepX();
+  s.GridStepY = fEditor->Grid().GridStepY();
+  s.MoveX = fEditor->MoveX();
+  s.MoveY = fEditor->MoveY();
+  return s;
+}
+
 void TKVNBackEditor::keyPressEvent(QKeyEvent* aEvent)
 {
-  const QString text = aEvent->text();
-  const QChar ch = text.size() == 1 && text.at(0).isPrint() ? text.at(0) : QChar();
-  if (TextKey(aEvent)) return;
-  if (TypedKey(aEvent->key(), ch)) return;
-  QWidget::keyPressEvent(aEvent);
+  const Qt::KeyboardModifiers m = aEvent->modifiers();
+  surface::TKeyMods mods;
+  mods.Shift = m.testFlag(Qt::ShiftModifier);
+  mods.Ctrl = m.testFlag(Qt::ControlModifier);
+  mods.Alt = m.testFlag(Qt::AltModifier) || m.testFlag(Qt::MetaModifier);
+  const surface::TKeyCommand c = surface::DecideKey(SurfaceKeyOf(aEvent->key()), mods, KeyState());
+  if (!RunKeyCommand(c, aEvent)) QWidget::keyPressEvent(aEvent);
+}
+
+bool TKVNBackEditor::RunKeyCommand(const surface::TKeyCommand& c, QKeyEvent* aEvent)
+{
+  using C = surface::TKeyCommandKind;
+  TKVNBaseLabel* doc = Doc();
+  if (c.Kind == C::kcNone || !doc) return false;
+  const bool refLines = fEditor->ShowRefLines();
+  switch (c.Kind) {
+    case C::kcNone: return false;
+    case C::kcSelectPrior: doc->SelectPrior(); break;
+    case C::kcSelectNext: doc->SelectNext(); break;
+    case C::kcToggleOrto: fEditor->SetOrtoLines(!fEditor->OrtoLines()); break;
+    case C::kcToggleGridSnap: {
+      TZORSnapOptions snap = fEditor->Snap();
+      snap.Set(TZORSnap::snGrid, !snap.Contains(TZORSnap::snGrid));
+      fEditor->SetSnap(snap);
+      break;
+    }
+    case C::kcTypedInput: {
+      const QString text = aEvent->text();
+      const QChar ch = text.size() == 1 && text.at(0).isPrint() ? text.at(0) : QChar();
+      return TypedKey(aEvent->key(), ch);
+    }
+    case C::kcTextKey: return TextKey(aEvent);
+    case C::kcPasteText: PasteText(); break;
+    case C::kcPasteSelection: doc->PasteSelection(); break;
+    case C::kcResetAction: doc->ResetAction(); break;
+    case C::kcDeletePoint: doc->DeletePoint(c.Pos); break;
+    case C::kcDeleteSelection: doc->DeleteSelection(); break;
+    case C::kcCopySelection: doc->CopySelection(); break;
+    case C::kcGridStep: doc->MoveEditor(c.BX, c.BY, c.GrX, c.GrY, refLines, true); break;
+    case C::kcMoveSelection: doc->MoveSelection(c.DX, c.DY, refLines, true); break;
+    case C::kcMoveSize: doc->MoveSize(c.Value, c.Side, refLines, true); break;
+  }
+  update();
+  return true;
 }
 
 bool TKVNBackEditor::TypedKey(int aKey, QChar aChar)

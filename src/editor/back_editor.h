@@ -6,6 +6,7 @@
 // operations. Always created by its TKVNBaseEditor.
 
 #include "editor/surface_core.h"
+#include "editor/surface_keys.h"
 #include "editor/text_edit_core.h"
 #include "foundation/draw_base.h"
 #include "foundation/types.h"
@@ -141,6 +142,9 @@ private:
   void AcceptTypedPoint();
   void AcceptTypedValue();
   bool TypedKey(int aKey, QChar aChar);
+  // The keyboard commands: what the state makes of a key, then carried out.
+  surface::TKeyState KeyState() const;
+  bool RunKeyCommand(const surface::TKeyCommand& aCommand, QKeyEvent* aEvent);
   void OrthoPress(float x, float y, TShiftState aShift);
   void ConnectorPress(TShiftState aShift);
   void DragMove(float x, float y, TShiftState aShift);

@@ -22,6 +22,8 @@
 #include "render/draw.h"
 #include "render/text_renderers.h"
 
+#include "editor/surface_keys.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -34,11 +36,7 @@ namespace {
 
 // Typing goes to the edited text: while the text tool edits the text it
 // placed, or while a text is edited in place.
-bool TypingIntoText()
-{
-  return TAct::CurAction == TZOREdAction::eaEdText ||
-         (TAct::CurAction == TZOREdAction::eaText && TAct::State == TZOREdState::edEditing);
-}
+bool TypingIntoText() { return surface::TypingIntoText(TAct::CurAction, TAct::State); }
 
 bool IsTextKind(const TKVNBaseItem& aItem)
 {

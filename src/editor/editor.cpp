@@ -4,9 +4,12 @@
 #include "component/korvane.h"
 #include "document/base_item.h"
 #include "document/back_surf.h"
+#include "document/base_lib_symbol.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
+#include "editor/sel_symbol.h"
 #include "editor/settings_dialog.h"
+#include "editor/surface_reactions.h"
 #include "editor/companions.h"
 #include "foundation/act.h"
 #include "foundation/msg.h"
@@ -340,17 +343,47 @@ void TKVNBaseEditor::SetEnabledMouseFilter(bool aValue)
   fBackEdit->fMouseFilter.SetEnabled(aValue);
 }
 
-float TKVNBaseEditor::MoveX() const { return BaseToUnits(DisplayUnits(), fMoveX); }
-float TKVNBaseEditor::MoveY() const { return BaseToUnits(DisplayUnits(), fMoveY); }
+namespace {
 
-void TKVNBaseEditor::SetMoveX(float aValue)
+// The arrow step is kept in micrometres of paper, from 0.1 mm up to 1 m of
+// model (never below the 0.1 mm floor at large drawing scales).
+std::int64_t MaxMoveStored(std::int64_t aScale) { return std::max<std::int64_t>(100, 1000000 / aScale); }
+
+std::int32_t ClampMoveStored(std::int64_t aValue, std::int64_t aScale)
 {
-  fMoveX = static_cast<std::int32_t>(std::clamp<std::int64_t>(UnitsToBase(DisplayUnits(), aValue), 1, 1000000));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(aValue, 100, MaxMoveStored(aScale)));
 }
 
-void TKVNBaseEditor::SetMoveY(float aValue)
+}  // namespace
+
+float TKVNBaseEditor::MoveStep(std::int32_t& aStored) const
 {
-  fMoveY = static_cast<std::int32_t>(std::clamp<std::int64_t>(UnitsToBase(DisplayUnits(), aValue), 1, 1000000));
+  if (!fBaseLab) return 0;
+  const std::int64_t s = DrawScale();
+  aStored = ClampMoveStored(aStored, s);
+  return BaseToUnits(DisplayUnits(), aStored * s);
+}
+
+void TKVNBaseEditor::SetMoveStep(std::int32_t& aStored, float aValue)
+{
+  if (!fBaseLab) return;
+  const std::int64_t s = DrawScale();
+  aStored = ClampMoveStored(UnitsToBase(DisplayUnits(), aValue) / s, s);
+}
+
+float TKVNBaseEditor::MoveX() const { return MoveStep(fMoveX); }
+float TKVNBaseEditor::MoveY() const { return MoveStep(fMoveY); }
+void TKVNBaseEditor::SetMoveX(float aValue) { SetMoveStep(fMoveX, aValue); }
+void TKVNBaseEditor::SetMoveY(float aValue) { SetMoveStep(fMoveY, aValue); }
+
+float TKVNBaseEditor::MinMoveValue() const
+{
+  return fBaseLab ? BaseToUnits(DisplayUnits(), 100 * DrawScale()) : 0.0f;
+}
+
+float TKVNBaseEditor::MaxMoveValue() const
+{
+  return fBaseLab ? BaseToUnits(DisplayUnits(), MaxMoveStored(DrawScale()) * DrawScale()) : 0.0f;
 }
 
 // ---------------------------------------------------------------- operations
@@ -517,75 +550,6 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
     b.fGeo.SetLabelSize(aValue.fInt1, aValue.fInt2);
     b.Relayout();
   };
-  const auto toolChanged = [&](bool aStep) {
-    using A = TZOREdAction;
-    using S = TZOREdState;
-    switch (TAct::CurAction) {
-      case A::eaNone:
-      case A::eaMove:
-      case A::eaMoveText:
-        break;
-      case A::eaSelection:
-        b.SetInserting(false);
-        if (!aStep) {
-          b.unsetCursor();
-          b.ResetSnapMarker();
-        }
-        break;
-      case A::eaText:
-        if (aStep) {
-          b.setCursor(Qt::CrossCursor);
-          StartInput(false);
-        } else if (TAct::State == S::edPickPoint) {
-          b.setCursor(Qt::CrossCursor);
-          b.Drw().aTxt.clear();
-          b.Drw().aPos = 0;
-          StartInput(true);
-        } else if (TAct::State == S::edEditing) {
-          b.unsetCursor();
-          b.SetInserting(false);
-          fBitText = false;
-          b.Drw().State = TZORDrawState::dsEdit;
-          b.BeginTextEditing();
-          RepaintSurface();
-        }
-        break;
-      case A::eaEdText:
-        if (!aStep && TAct::State == S::edEditing) {
-          b.unsetCursor();
-          b.SetInserting(false);
-          fBitText = false;
-        }
-        break;
-      case A::eaLink:
-      case A::eaPolyLink:
-        if (aStep) break;
-        b.setCursor(Qt::CrossCursor);
-        if (TAct::State == S::edPickFirst) b.ResetLinkPreview(true);
-        else b.ResetLinkPreview(false);
-        break;
-      case A::eaTrim:
-      case A::eaExtend:
-        if (TAct::State == S::edPickRef || TAct::State == S::edPickNextRef) b.unsetCursor();
-        else b.setCursor(Qt::PointingHandCursor);
-        break;
-      case A::eaJoin:
-        b.unsetCursor();
-        break;
-      case A::eaEquidist:
-        b.setCursor(Qt::ArrowCursor);
-        break;
-      case A::eaDim:
-      case A::eaDimAng:
-        b.setCursor(Qt::CrossCursor);
-        if (TAct::State == S::edPickFirst) StartInput(true);
-        break;
-      default:
-        b.setCursor(Qt::CrossCursor);
-        StartInput(true);
-        break;
-    }
-  };
   switch (aCode) {
     case TZONotice::noLabelSize:
       fBackColor = fBaseLab->BackSurf()->Color();
@@ -617,9 +581,11 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       }
       break;
     case TZONotice::noToolStep:
-      toolChanged(true);
+      ApplyToolReaction(true);
       break;
     case TZONotice::noSelection:
+      if (fRulers.ShowSize())
+        b.fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
       RepaintSurface();
       break;
     case TZONotice::noItemFound:
@@ -635,11 +601,11 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       b.Drw().aPos = 0;
       break;
     case TZONotice::noToolChanged:
-      toolChanged(false);
+      ApplyToolReaction(false);
       break;
     case TZONotice::noToolReset:
       RepaintSurface();
-      toolChanged(false);
+      ApplyToolReaction(false);
       break;
     case TZONotice::noTextEditStart:
     case TZONotice::noTextSelected:
@@ -649,7 +615,15 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
         b.SetInserting(false);
         fBitText = false;
         b.Drw().State = TZORDrawState::dsEdit;
+        if (aCode == TZONotice::noTextEditStart)
+          b.fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
         RepaintSurface();
+      }
+      break;
+    case TZONotice::noSymbolTool:
+      if (OpenSymbolBrowser()) {
+        b.setCursor(Qt::CrossCursor);
+        StartInput(true);
       }
       break;
     default:
@@ -657,10 +631,79 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
   }
 }
 
+void TKVNBaseEditor::ApplyToolReaction(bool aStep)
+{
+  using surface::TSurfaceCursor;
+  using surface::TInputChange;
+  const surface::TToolReaction r = surface::ToolReaction(TAct::CurAction, TAct::State, aStep);
+  TKVNBackEditor& b = *fBackEdit;
+  switch (r.Cursor) {
+    case TSurfaceCursor::scKeep: break;
+    case TSurfaceCursor::scDefault: b.unsetCursor(); break;
+    case TSurfaceCursor::scArrow: b.setCursor(Qt::ArrowCursor); break;
+    case TSurfaceCursor::scCross: b.setCursor(Qt::CrossCursor); break;
+    case TSurfaceCursor::scHandPoint: b.setCursor(Qt::PointingHandCursor); break;
+  }
+  if (r.ClearText) {
+    b.Drw().aTxt.clear();
+    b.Drw().aPos = 0;
+  }
+  switch (r.Input) {
+    case TInputChange::icKeep: break;
+    case TInputChange::icStop: b.SetInserting(false); break;
+    case TInputChange::icStartUnarmed: StartInput(false); break;
+    case TInputChange::icStartArmed: StartInput(true); break;
+  }
+  if (r.ResetSnapMarker) b.ResetSnapMarker();
+  if (r.StopBitText) fBitText = false;
+  if (r.LinkPreview != surface::TLinkPreviewReset::lrNone)
+    b.ResetLinkPreview(r.LinkPreview == surface::TLinkPreviewReset::lrFirstEnd);
+  if (r.BeginTextEdit) {
+    // A rich text shows its plain text, never its markup.
+    b.Drw().State = TZORDrawState::dsEdit;
+    b.BeginTextEditing();
+    RepaintSurface();
+  }
+}
+
+bool TKVNBaseEditor::OpenSymbolBrowser()
+{
+  if (!fBaseLab) return false;
+  std::unique_ptr<TKVNBaseLibSymbol> symbol;
+  QString lastCat = fLastCat;
+  bool ok = false;
+  if (fSymbolChooser) {
+    ok = fSymbolChooser(this, *fBaseLab, fBaseLab->LibraryFolder(), lastCat, symbol);
+  } else {
+    TfSelSymbol dialog(window());
+    dialog.Ini(fBaseLab, fBaseLab->LibraryFolder(), fLastCat);
+    ok = dialog.exec() == QDialog::Accepted;
+    lastCat = dialog.LastCat();
+    if (ok) symbol = dialog.Selection();
+  }
+  // OK with no symbol picked places nothing: the tool would otherwise wait
+  // for a point with no symbol to put there.
+  if (!ok || !symbol) {
+    fBaseLab->ResetAction();
+    return false;
+  }
+  fLastCat = lastCat;
+  fBaseLab->AddSymbol(std::move(symbol));
+  return true;
+}
+
 void TKVNBaseEditor::EditSettings()
 {
   if (!fBaseLab) return;
   TfSettings form(this);
   form.Ini(*fBaseLab, *this);
-  if (form.exec() == QDialog::Accepted) form.Apply(*fBaseLab, *this);
+  if (fSettingsRunner ? !fSettingsRunner(form) : form.exec() != QDialog::Accepted) return;
+  // Painting is held while the settings are written back, and resumes
+  // however the writing ends.
+  BeginUpdate();
+  struct TResume {
+    TKVNBaseEditor& E;
+    ~TResume() { E.EndUpdate(); }
+  } resume{*this};
+  form.Apply(*fBaseLab, *this);
 }

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -34,6 +35,7 @@ class QPushButton;
 class QScrollBar;
 class TKorvaneFMX;
 class TKVNBaseItem;
+class TKVNBaseLibSymbol;
 class TKVNBackEditor;
 class TKVNInfoEd;
 class TResButton;
@@ -80,11 +82,16 @@ public:
   void SetEnabledMouseFilter(bool aValue);
   bool ShowRefLines() const { return fShowRefLines; }
   void SetShowRefLines(bool aValue) { fShowRefLines = aValue; }
-  // Arrow-key steps in the display unit (stored in micrometres).
+  // Arrow-key steps in the display unit of the model (stored in
+  // micrometres of paper, 0.1 mm up to 1 m of model); 0 and ignored without
+  // a document.
   float MoveX() const;
   float MoveY() const;
   void SetMoveX(float aValue);
   void SetMoveY(float aValue);
+  // The limits of the steps in the display unit; 0 without a document.
+  float MinMoveValue() const;
+  float MaxMoveValue() const;
 
   TKVNSelColors& SelectionColors() { return fSelColors; }
   TKVNRulers& Rulers() { return fRulers; }
@@ -119,6 +126,10 @@ public:
   void UnitsClick();
   // The editor settings dialog (the settings button); OK writes it back.
   void EditSettings();
+  // Shows the settings dialog and answers whether it closed with OK;
+  // replaceable for tests (the default runs it modally).
+  using TSettingsRunner = std::function<bool(class TfSettings& aForm)>;
+  void SetSettingsRunner(TSettingsRunner aRunner) { fSettingsRunner = std::move(aRunner); }
   // A turn of the mouse wheel over the canvas at canvas pixel aPos, with
   // eoMouseWheel in Options: the view scrolls, with Shift sideways, and with
   // Ctrl it zooms a step about the pointer (the point under the pointer
@@ -145,6 +156,19 @@ public:
   void ClearInput(bool aRepaint);
   // Arms (or disarms) the typed input of a drawing tool.
   void StartInput(bool aArmed);
+
+  // ------------------------------------------------------------ symbol tool
+
+  // Asks for the symbol the symbol tool places: true with the chosen
+  // definition in aSymbol (the category last shown in aLastCat), false when
+  // cancelled. The default shows the symbol library browser on aFolder.
+  using TSymbolChooser = std::function<bool(QWidget* aParent, TKorvaneFMX& aDocument, const QString& aFolder,
+                                            QString& aLastCat, std::unique_ptr<TKVNBaseLibSymbol>& aSymbol)>;
+  void SetSymbolChooser(TSymbolChooser aChooser) { fSymbolChooser = std::move(aChooser); }
+  // The browser for the symbol tool: the chosen symbol becomes the one the
+  // tool places (true); a cancelled browser resets the tool (false).
+  bool OpenSymbolBrowser();
+  const QString& LastCat() const { return fLastCat; }
 
   // ------------------------------------------------------------ observer and owner
 
@@ -191,6 +215,9 @@ private:
   void AlignSelected(int aBound);
   void Detach();
   void RefreshGrips();
+  void ApplyToolReaction(bool aStep);
+  float MoveStep(std::int32_t& aStored) const;
+  void SetMoveStep(std::int32_t& aStored, float aValue);
 
   TKorvaneFMX* fBaseLab = nullptr;
   TKVNBackEditor* fBackEdit = nullptr;
@@ -203,8 +230,8 @@ private:
   TAlphaColor fMarginColor = 0xFFC0C0C0;
   TZAKorvanePos fLabelPos = TZAKorvanePos::lbTopLeft;
   TKVNEditorGrid fGrid{this};
-  std::int32_t fMoveX = 1000;
-  std::int32_t fMoveY = 1000;
+  mutable std::int32_t fMoveX = 1000;
+  mutable std::int32_t fMoveY = 1000;
   TZORSnapOptions fSnap;
   bool fOrtoLines = false;
   TZORZoom fZoom = TZORZoom::zm100;
@@ -234,6 +261,9 @@ private:
   };
   std::array<TCellEntry, 9> fCells{};
   int fCellCount = 0;
+
+  TSymbolChooser fSymbolChooser;
+  TSettingsRunner fSettingsRunner;
 
 protected:
   bool fIni = true;

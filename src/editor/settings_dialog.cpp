@@ -44,7 +44,6 @@ constexpr std::array<TZORRulerView, 4> kRulers = {TZORRulerView::rvRight, TZORRu
 constexpr std::array<const char*, 4> kRulerTexts = {"RightRuler", "LeftRuler", "TopRuler", "BottomRuler"};
 
 // The keyboard move step's limits: 1 micrometre to 1 metre.
-constexpr std::int64_t kMinMove = 1, kMaxMove = 1000000;
 
 }  // namespace
 
@@ -211,8 +210,7 @@ void TfSettings::Ini(TKVNBaseLabel& aLabel, TKVNBaseEditor& aEditor)
   ckOrtoLines->setChecked(aEditor.OrtoLines());
   SEGap->setValue(aEditor.Gap());
   for (QDoubleSpinBox* s : {seGridX, seGridY}) s->setRange(g.MinInc(), g.MaxInc());
-  const TZORUnits units = aEditor.DisplayUnits();
-  for (QDoubleSpinBox* s : {seMoveX, seMoveY}) s->setRange(BaseToUnits(units, kMinMove), BaseToUnits(units, kMaxMove));
+  for (QDoubleSpinBox* s : {seMoveX, seMoveY}) s->setRange(aEditor.MinMoveValue(), aEditor.MaxMoveValue());
   seGridX->setValue(g.IncX());
   seGridY->setValue(g.IncY());
   seMoveX->setValue(aEditor.MoveX());
@@ -246,31 +244,33 @@ TZORGridDraw TfSettings::GridStyle() const
 
 void TfSettings::Apply(TKVNBaseLabel& aLabel, TKVNBaseEditor& aEditor) const
 {
-  TKVNEditorGrid& g = aEditor.Grid();
-  g.SetStyle(GridStyle());
-  g.StepColor = shpGridColor->Color();
-  g.UnitsColor = shpUnitColor->Color();
-  g.SetIncX(static_cast<float>(seGridX->value()));
-  g.SetIncY(static_cast<float>(seGridY->value()));
-  aEditor.SetMoveX(static_cast<float>(seMoveX->value()));
-  aEditor.SetMoveY(static_cast<float>(seMoveY->value()));
-  aEditor.SetGap(SEGap->value());
-  aEditor.SetOrtoLines(ckOrtoLines->isChecked());
+  // In this order: rulers, sizes, reference and align lines, ortho and
+  // pick tolerance, snapping, move steps, grid, then the document's part.
+  TKVNRulers& r = aEditor.Rulers();
+  TZORShowRulers visible;
+  for (std::size_t i = 0; i < kRulers.size(); ++i) visible.Set(kRulers[i], RulerBoxes[i]->isChecked());
+  r.SetVisible(visible);
+  r.SetShowSize(ckShowSizes->isChecked());
+  r.SetSizeColor(shSizeColor->Color());
   aEditor.SetShowRefLines(ckShowRefLines->isChecked());
   TKVNSelColors& c = aEditor.SelectionColors();
   c.RefLine = shRefLinesColor->Color();
   c.Align = shAlignLinesColor->Color();
+  r.SetShowAlign(ckShowAlignLines->isChecked());
   c.AlignText = shAlignTextColor->Color();
+  aEditor.SetOrtoLines(ckOrtoLines->isChecked());
+  aEditor.SetGap(SEGap->value());
   TZORSnapOptions snap;
   for (std::size_t i = 0; i < kSnaps.size(); ++i) snap.Set(kSnaps[i], SnapBoxes[i]->isChecked());
   aEditor.SetSnap(snap);
-  TKVNRulers& r = aEditor.Rulers();
-  r.SetSizeColor(shSizeColor->Color());
-  r.SetShowSize(ckShowSizes->isChecked());
-  r.SetShowAlign(ckShowAlignLines->isChecked());
-  TZORShowRulers visible;
-  for (std::size_t i = 0; i < kRulers.size(); ++i) visible.Set(kRulers[i], RulerBoxes[i]->isChecked());
-  r.SetVisible(visible);
+  aEditor.SetMoveX(static_cast<float>(seMoveX->value()));
+  aEditor.SetMoveY(static_cast<float>(seMoveY->value()));
+  TKVNEditorGrid& g = aEditor.Grid();
+  g.StepColor = shpGridColor->Color();
+  g.UnitsColor = shpUnitColor->Color();
+  g.SetIncX(static_cast<float>(seGridX->value()));
+  g.SetIncY(static_cast<float>(seGridY->value()));
+  g.SetStyle(GridStyle());
 
   TKVNSettings& s = *aLabel.Settings();
   aLabel.BeginUpdate(true);

@@ -18,7 +18,9 @@
 #include "document/dataset.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
+#include "editor/companions.h"
 #include "editor/editor.h"
+#include "editor/settings_dialog.h"
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
 #include "items/geometry/flow.h"
@@ -302,15 +304,20 @@ TEST_F(MainWindowTest, WinesRecordsComeFromTheDataFolder)
   EXPECT_DOUBLE_EQ(wines.AsFloat(2), 13.5);
 }
 
-TEST_F(MainWindowTest, CommandsNotBuiltAreDisabledAndSideAlignNeedsTheAlignLines)
+TEST_F(MainWindowTest, CommandsAreEnabledAndSideAlignNeedsTheAlignLines)
 {
   TTestWindow w;
-  for (const char* name : {"ButSymbol"}) {
-    QToolButton* b = w.Button(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    EXPECT_FALSE(b->isEnabled()) << name;
-  }
-  for (const char* name : {"ButBarcode", "ButBarcode2D", "ButPolytext", "ButPreview", "ButProp", "ButLayers", "ButImage"})
+  // The surface's settings button opens the editor settings.
+  int settingsShown = 0;
+  w.Editor()->SetSettingsRunner([&settingsShown](TfSettings&) {
+    ++settingsShown;
+    return false;
+  });
+  ASSERT_TRUE(w.Editor()->SettingsButton()->isVisibleTo(&w));
+  QTest::mouseClick(w.Editor()->SettingsButton(), Qt::LeftButton);
+  EXPECT_EQ(settingsShown, 1);
+  for (const char* name :
+       {"ButSymbol", "ButBarcode", "ButBarcode2D", "ButPolytext", "ButPreview", "ButProp", "ButLayers", "ButImage"})
     EXPECT_TRUE(w.Button(QString::fromLatin1(name))->isEnabled()) << name;
   for (const char* name : {"MenuDimStyles", "MenuSymbolDef"}) EXPECT_TRUE(w.Command(QString::fromLatin1(name))->isEnabled());
   TKVNBaseItem* a = w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);

@@ -9,7 +9,9 @@
 // - it draws a rectangle, quits, answers Cancel to the question about the
 //   unsaved rectangle, and the window stays;
 // - it draws a rectangle, sets a 2 x 5 sheet in the label settings, prints
-//   to PDF, and the rectangle is found in ten cells of a pdftoppm raster.
+//   to PDF, and the rectangle is found in ten cells of a pdftoppm raster;
+// - it picks a symbol of the shipped library in the symbol browser, places
+//   it, saves, and the saved document holds it.
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -20,8 +22,11 @@
 #include "component/labelling_dialog.h"
 #include "document/measure.h"
 #include "document/base_item.h"
+#include "document/base_lib_symbol.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
+#include "editor/sel_symbol.h"
+#include "editor/view_library.h"
 #include "render/support/render_test_support.h"
 #include "support/barcode_oracle.h"
 #include "support/external_tool.h"
@@ -38,6 +43,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
+#include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -405,4 +412,76 @@ until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
   TKVNBaseItem* item = doc.GetItem(1);
   ASSERT_EQ(item->ItemType(), TZORItemType::itText);
   EXPECT_TRUE(item->GetKindText(2).contains(QLatin1String("Word"))) << item->GetKindText(2).toStdString();
+}
+
+TEST(Program, PlacesASymbolFromTheShippedLibraryAndSavesIt)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  const QString program = BesideTestExecutable(QStringLiteral("ostrelle"));
+  ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
+
+  // The symbol tool opens the browser over the library the program ships;
+  // a click on the library's node, Right and Down open its "Safety"
+  // category, a click picks the first thumbnail, OK, and a click on the
+  // label places it. Where to click in the browser is worked out here from
+  // one of the same size.
+  const TClicks clicks = WorkOutClicks(30000, 30000, 2000, 2000, QStringLiteral("ButSymbol"));
+  const QString data = ShippedDataPath(QString());
+  QPoint node, thumb, ok;
+  {
+    TKorvaneFMX doc;
+    TfSelSymbol dialog;
+    dialog.Ini(&doc, data + QStringLiteral("/Lybrary"), QString());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(dialog.tvCategory->topLevelItemCount(), 1);
+    QTreeWidgetItem* top = dialog.tvCategory->topLevelItem(0);
+    node = dialog.tvCategory->viewport()->mapTo(&dialog, dialog.tvCategory->visualItemRect(top).center());
+    dialog.tvCategory->setCurrentItem(top->child(0));
+    TKVNViewLibrary* view = dialog.ZORViewLibrary;
+    int x = 0, y = 0;
+    symlib::CellOrigin(view->Params(), view->Layout(), 1, x, y);
+    thumb = view->mapTo(&dialog, QPoint(x + 40, y + 40));
+    ok = dialog.butOK->mapTo(&dialog, dialog.butOK->rect().center());
+  }
+  const QString out = TempPath(QStringLiteral("program/symbol.eti"));
+  QDir().mkpath(QFileInfo(out).absolutePath());
+  QFile::remove(out);
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+xdotool mousemove --window "$WID" $4 click 1
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Symbol library$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+sleep 0.3
+xdotool mousemove --window "$DLG" $6 click 1
+xdotool key Right Down
+sleep 0.3
+xdotool mousemove --window "$DLG" $7 click 1
+sleep 0.3
+xdotool mousemove --window "$DLG" $8 click 1
+until_true 10 eval '! xdotool search --onlyvisible --name "Symbol library\$" > /dev/null' || { echo "the browser stays open"; exit 4; }
+xdotool windowfocus --sync "$WID"
+xdotool mousemove --window "$WID" $5 click 1
+sleep 0.3
+xdotool key ctrl+s
+SAVE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
+xdotool windowfocus --sync "$SAVE"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+until_true 10 test -s "$3" || { echo "not saved"; exit 5; }
+)sh");
+  const auto [code, log] = RunOnDisplay(script, clicks.Window,
+                                        {data, out, Point(clicks.Tool), Point(clicks.First), Point(node),
+                                         Point(thumb), Point(ok)});
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  TKorvaneFMX doc;
+  doc.LoadFromFile(out);
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  TKVNBaseItem* item = doc.GetItem(1);
+  EXPECT_EQ(item->ItemType(), TZORItemType::itSymbol);
+  EXPECT_NEAR(static_cast<double>(item->GetPoint(1).bX), 30000, 1000);
+  EXPECT_NEAR(static_cast<double>(item->GetPoint(1).bY), 30000, 1000);
+  ASSERT_EQ(doc.SymbolCount(), 1);
+  EXPECT_EQ(doc.GetSymbol(1)->Name(), QStringLiteral("Warning"));
 }

@@ -4,6 +4,7 @@
 #include "component/korvane.h"
 #include "document/measure.h"
 #include "document/settings.h"
+#include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "editor/settings_dialog.h"
 
@@ -67,4 +68,79 @@ TEST(SettingsDialog, ShowsTheSurfaceAndWritesItBack)
   EXPECT_TRUE(surface.Snap().Contains(TZORSnap::snGrid));
   EXPECT_EQ(surface.Gap(), 30);
   EXPECT_FLOAT_EQ(doc.Settings()->TermSize(), 10.0f);
+}
+
+TEST(SettingsDialog, MoveStepsStayWithinTheirLimitsAtEveryDrawingScale)
+{
+  TKVNEditor surface;
+  // Without a document the steps read 0 and take nothing.
+  surface.SetMoveX(5);
+  EXPECT_EQ(surface.MoveX(), 0.0f);
+  EXPECT_EQ(surface.MinMoveValue(), 0.0f);
+  EXPECT_EQ(surface.MaxMoveValue(), 0.0f);
+
+  TKorvaneFMX doc;
+  surface.SetKorvane(&doc);
+  ASSERT_EQ(doc.Units(), TZORUnits::unMM);
+  struct TCase {
+    std::int64_t Scale;
+    float Set;
+    float Read;
+  };
+  // In millimetres: 0.1 mm of paper to 1 m of model (or 0.1 mm of paper).
+  for (const TCase& c : {TCase{1, 0.05f, 0.1f}, TCase{1, 2000, 1000}, TCase{1, 2.5f, 2.5f}, TCase{50, 5, 5},
+                         TCase{50, 1, 5}, TCase{50, 5000, 1000}, TCase{20000, 1, 2000}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.Scale << " set " << c.Set);
+    if (c.Scale != 1) doc.SetEditorMode(TZOREditorMode::emDrawing);
+    doc.Measure()->SetDrawScale(c.Scale);
+    surface.SetMoveX(c.Set);
+    EXPECT_FLOAT_EQ(surface.MoveX(), c.Read);
+  }
+  doc.Measure()->SetDrawScale(1);
+  EXPECT_FLOAT_EQ(surface.MinMoveValue(), 0.1f);
+  EXPECT_FLOAT_EQ(surface.MaxMoveValue(), 1000);
+  doc.Measure()->SetDrawScale(50);
+  EXPECT_FLOAT_EQ(surface.MinMoveValue(), 5);
+  EXPECT_FLOAT_EQ(surface.MaxMoveValue(), 1000);
+  // A step stored at scale 1 is clamped when the scale grows.
+  doc.Measure()->SetDrawScale(1);
+  surface.SetMoveY(900);
+  doc.Measure()->SetDrawScale(50);
+  EXPECT_FLOAT_EQ(surface.MoveY(), 1000);
+}
+
+TEST(SettingsDialog, EditSettingsChangesTheSurfaceOnOkOnly)
+{
+  TKVNEditor surface;
+  int shown = 0;
+  bool ok = false;
+  surface.SetSettingsRunner([&](TfSettings& aForm) {
+    ++shown;
+    aForm.RulerBoxes[0]->setChecked(false);  // right ruler
+    aForm.ckShowSizes->setChecked(true);
+    aForm.seMoveX->setValue(3);
+    aForm.SnapBoxes[0]->setChecked(true);
+    return ok;
+  });
+  surface.EditSettings();
+  EXPECT_EQ(shown, 0);  // no document, no dialog
+
+  TKorvaneFMX doc;
+  surface.SetKorvane(&doc);
+  surface.Rulers().SetVisible({TZORRulerView::rvLeft, TZORRulerView::rvRight});
+  surface.EditSettings();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(surface.Rulers().Visible().Contains(TZORRulerView::rvRight));
+  EXPECT_FALSE(surface.Rulers().ShowSize());
+  EXPECT_FLOAT_EQ(surface.MoveX(), 1);
+  EXPECT_FALSE(surface.Snap().Contains(TZORSnap::snGrid));
+
+  ok = true;
+  surface.EditSettings();
+  EXPECT_FALSE(surface.Rulers().Visible().Contains(TZORRulerView::rvRight));
+  EXPECT_TRUE(surface.Rulers().Visible().Contains(TZORRulerView::rvLeft));
+  EXPECT_TRUE(surface.Rulers().ShowSize());
+  EXPECT_FLOAT_EQ(surface.MoveX(), 3);
+  EXPECT_TRUE(surface.Snap().Contains(TZORSnap::snGrid));
+  EXPECT_TRUE(surface.BackEditor()->Ready());  // painting resumes
 }

@@ -24,3 +24,8 @@ QString TestDataPath(const QString& aRelative)
   }();
   return QDir(root).filePath(aRelative);
 }
+
+QString ShippedDataPath(const QString& aRelative)
+{
+  return QDir(BesideTestExecutable(QStringLiteral("shipped-data"))).filePath(aRelative);
+}

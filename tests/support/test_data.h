@@ -12,3 +12,7 @@ QString TestDataPath(const QString& aRelative);
 // A file beside the running test executable (the build links the program
 // there for the tests that start it).
 QString BesideTestExecutable(const QString& aName);
+
+// A file of the data folder the designer ships (the repository's data/),
+// through the `shipped-data` link the build puts beside the test executables.
+QString ShippedDataPath(const QString& aRelative);
