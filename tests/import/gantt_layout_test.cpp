@@ -99,6 +99,28 @@ TEST(GanttLayout, PublishedMermaidExample)
   ExpectGanttPaper(doc, 508, 37);
 }
 
+// The PlantUML gantt documentation's first example through the diagram
+// load: the bars stand where they stand whatever day it is.
+TEST(GanttLayout, PublishedSentenceExampleOnAnyDay)
+{
+  const QString text = QStringLiteral("@startgantt\n[Prototype design] requires 15 days\n"
+                                      "[Test prototype] requires 10 days\n"
+                                      "[Test prototype] starts at [Prototype design]'s end\n@endgantt\n");
+  for (const QDate today : {QDate(2024, 5, 20), QDate(1999, 12, 31), QDate(2030, 2, 28)}) {
+    TTestDocument doc;
+    ASSERT_TRUE(LoadGanttText(doc, text, [today] { return today; }));
+    const std::vector<TGanttBar> bars = GanttBars(doc);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].x, 4000);
+    EXPECT_EQ(bars[0].w, 150000);
+    EXPECT_EQ(bars[1].x, 154000);
+    EXPECT_EQ(bars[1].w, 100000);
+    EXPECT_EQ(bars[1].text, "Test prototype");
+    EXPECT_EQ(dynamic_cast<TKVNBasePara*>(doc.GetItem(3))->BackColor(), 0xFF87CEEBu);
+    ExpectGanttPaper(doc, 258, 27);
+  }
+}
+
 TEST(GanttLayout, MilestonesProgressColoursAndUndatedTasks)
 {
   TTestDocument doc;
