@@ -12,7 +12,7 @@ namespace {
 
 // (date(2024, 5, 20) - date(1899, 12, 30)).days == 45432
 const QDate kGanttToday(2024, 5, 20);
-constexpr TGanttDate kTodaySerial = 45432;
+constexpr TGanttDate kGanttTodaySerial = 45432;
 
 TGanttParser ParseGanttAt(const QString& aText, QDate aToday = kGanttToday)
 {
@@ -233,7 +233,7 @@ TEST(GanttMermaid, TodayMilestonesAndSkippedLines)
   EXPECT_TRUE(p.Title().isEmpty());
   ASSERT_EQ(p.Elements().size(), 7u);
   // The first task without a date starts today.
-  EXPECT_EQ(GanttTask(p, 0).StartDate(), kTodaySerial);
+  EXPECT_EQ(GanttTask(p, 0).StartDate(), kGanttTodaySerial);
   EXPECT_EQ(GanttTask(p, 0).Duration(), 3);
   EXPECT_EQ(GanttTask(p, 1).StartDate(), 45292);  // (date(2024, 1, 1) - date(1899, 12, 30)).days
   EXPECT_EQ(GanttTask(p, 1).EndDate(), 45297);    // five days later
@@ -315,10 +315,10 @@ TEST(GanttSentences, ProjectStartsTodayAndLaterSentencesKeepTheEnd)
                                       "Project starts soon\n"
                                       "@endgantt");
   ASSERT_EQ(p.Elements().size(), 2u);
-  EXPECT_EQ(GanttTask(p, 0).StartDate(), kTodaySerial + 2);
-  EXPECT_EQ(GanttTask(p, 0).EndDate(), kTodaySerial + 3);
+  EXPECT_EQ(GanttTask(p, 0).StartDate(), kGanttTodaySerial + 2);
+  EXPECT_EQ(GanttTask(p, 0).EndDate(), kGanttTodaySerial + 3);
   EXPECT_EQ(GanttTask(p, 1).Duration(), 4);
-  EXPECT_EQ(GanttTask(p, 1).EndDate(), kTodaySerial + 1);
+  EXPECT_EQ(GanttTask(p, 1).EndDate(), kGanttTodaySerial + 1);
 }
 
 // "[A] -> [B]" is also a sentence about [A] with nothing in it: the
@@ -355,7 +355,7 @@ TEST(GanttSentences, BadColoursAndNumbersAreReported)
   ASSERT_EQ(p.Elements().size(), 4u);
   EXPECT_EQ(GanttTask(p, 0).Color(), 0xFF87CEEBu);
   EXPECT_EQ(GanttTask(p, 0).Duration(), 0);
-  EXPECT_EQ(GanttTask(p, 1).StartDate(), kTodaySerial);
+  EXPECT_EQ(GanttTask(p, 1).StartDate(), kGanttTodaySerial);
   EXPECT_EQ(GanttTask(p, 1).Progress(), 0);
   EXPECT_EQ(GanttTask(p, 2).Duration(), 0);
   EXPECT_EQ(GanttTask(p, 3).Color(), 0xFFFF0000u);
@@ -373,7 +373,7 @@ TEST(GanttParse, NotationChoiceAndReuse)
   EXPECT_TRUE(p.Elements().empty());
   p.Parse("gantt\nA : a, 1d");
   ASSERT_EQ(p.Elements().size(), 1u);
-  EXPECT_EQ(GanttTask(p, 0).StartDate(), kTodaySerial);
+  EXPECT_EQ(GanttTask(p, 0).StartDate(), kGanttTodaySerial);
   // A new parse starts empty.
   p.Parse("Quvarelin:Gantt:T\r\n-> A a\r\n-> B b\r\n");
   EXPECT_EQ(p.Title(), "T");
