@@ -1,11 +1,14 @@
 #include "import/mermaid_parser.h"
 
+#include "import/c4_parser.h"
 #include "import/diagram_model.h"
 #include "import/diagram_regex.h"
+#include "import/mermaid_families.h"
 
 #include <QStringView>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -21,30 +24,69 @@ void Warn(TKVNDiagramModel& aModel, std::int32_t aLine, const char* aCode, const
 
 // ---------------------------------------------------------------- family headers
 
-// The families a header line selects. Their own readers are not part of this
-// build: a text of such a family is reported, not read as a flowchart.
-bool IsFamilyHeader(const QString& aLine, std::int32_t aLineNo)
+// The reader of the family a header line selects, in the order the headers
+// are tested; null for no header. Words compare with the whole line.
+TZORFamilyParser FamilyParserFor(const QString& aLine, std::int32_t aLineNo)
 {
-  static const char* const kEquals[] = {"classDiagram", "mindmap",        "erDiagram",     "requirementDiagram",
-                                        "timeline",     "journey",        "kanban",        "architecture-beta",
-                                        "quadrantChart", "radar-beta",    "venn-beta",     "ishikawa-beta",
-                                        "treeView-beta", "gantt"};
-  for (const char* word : kEquals)
-    if (aLine.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
-  static const TZORDiagRegex kPatterns[] = {
-      TZORDiagRegex(R"(^stateDiagram(?:-v2)?$)", kCI),
-      TZORDiagRegex(R"(^gitGraph(?:\s|$))", kCI),
-      TZORDiagRegex(R"(^C4(?:Context|Container|Component|Dynamic|Deployment))", kCI),
-      TZORDiagRegex(R"(^pie(?:\s|$))", kCI),
-      TZORDiagRegex(R"(^sankey(?:-beta)?$)", kCI),
-      TZORDiagRegex(R"(^packet(?:-beta)?$)", kCI),
-      TZORDiagRegex(R"(^treemap(?:-beta)?$)", kCI),
-      TZORDiagRegex(R"(^block(?:-beta)?$)", kCI),
-      TZORDiagRegex(R"(^xychart(?:-beta)?(?:\s+horizontal)?$)", kCI),
+  struct THeader {
+    const char* word;  // or null, then the pattern
+    const char* pattern;
+    TZORFamilyParser parser;
   };
-  for (const TZORDiagRegex& re : kPatterns)
-    if (re.Contains(aLine, aLineNo)) return true;
-  return false;
+  static const THeader kHeaders[] = {
+      {nullptr, R"(^stateDiagram(?:-v2)?$)", &ParseStateDiagram},
+      {"classDiagram", nullptr, &ParseClassDiagram},
+      {"mindmap", nullptr, &ParseMindMap},
+      {"erDiagram", nullptr, &ParseErDiagram},
+      {"requirementDiagram", nullptr, &ParseRequirementDiagram},
+      {nullptr, R"(^gitGraph(?:\s|$))", &ParseGitGraph},
+      {"timeline", nullptr, &ParseTimeline},
+      {"journey", nullptr, &ParseJourney},
+      {nullptr, R"(^C4(?:Context|Container|Component|Dynamic|Deployment))", &ParseC4Diagram},
+      {nullptr, R"(^pie(?:\s|$))", &ParsePieChart},
+      {nullptr, R"(^sankey(?:-beta)?$)", &ParseSankey},
+      {nullptr, R"(^packet(?:-beta)?$)", &ParsePacket},
+      {"kanban", nullptr, &ParseKanban},
+      {"architecture-beta", nullptr, &ParseArchitecture},
+      {nullptr, R"(^treemap(?:-beta)?$)", &ParseTreemap},
+      {nullptr, R"(^block(?:-beta)?$)", &ParseBlockDiagram},
+      {"quadrantChart", nullptr, &ParseQuadrantChart},
+      {nullptr, R"(^xychart(?:-beta)?(?:\s+horizontal)?$)", &ParseXYChart},
+      {"radar-beta", nullptr, &ParseRadar},
+      {"venn-beta", nullptr, &ParseVenn},
+      {"ishikawa-beta", nullptr, &ParseIshikawa},
+      {"treeView-beta", nullptr, &ParseTreeView},
+      {"gantt", nullptr, &ParseMermaidGantt},
+  };
+  constexpr std::size_t kCount = std::size(kHeaders);
+  static const std::vector<TZORDiagRegex> patterns = [] {
+    std::vector<TZORDiagRegex> list;
+    list.reserve(kCount);
+    for (const THeader& h : kHeaders) list.emplace_back(h.pattern != nullptr ? h.pattern : "^$", kCI);
+    return list;
+  }();
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const THeader& h = kHeaders[i];
+    if (h.word != nullptr ? aLine.compare(QLatin1String(h.word), Qt::CaseInsensitive) == 0
+                          : patterns[i].Contains(aLine, aLineNo))
+      return h.parser;
+  }
+  return nullptr;
+}
+
+// The "title:" key at the top level of a closed front matter, unescaped;
+// empty when there is none.
+QString FrontMatterTitle(const QStringList& aLines, std::int32_t aFrom, std::int32_t aTo)
+{
+  static const TZORDiagRegex key(R"(^title\s*:\s*(.*)$)");
+  QString title;
+  for (std::int32_t i = aFrom; i < aTo; ++i) {
+    const QString& line = aLines[i];
+    if (line.isEmpty() || line.front().isSpace()) continue;  // nested keys belong to other settings
+    if (const QRegularExpressionMatch m = key.Match(line.trimmed(), i + 1); m.hasMatch())
+      title = UnescapeLabel(m.captured(1));
+  }
+  return title;
 }
 
 // ---------------------------------------------------------------- flowchart statements
@@ -135,21 +177,6 @@ bool ParseEdgeOperator(TFlowLine& f, TEdgeOp& aOp)
   return true;
 }
 
-void ParseFlowLine(TKVNDiagramModel& aModel, QStringView aLine, std::int32_t aLineNo)
-{
-  TFlowLine f{aLine, aLineNo};
-  std::vector<QString> left = ParseNodeGroup(aModel, f);
-  while (!left.empty()) {
-    TEdgeOp op;
-    if (!ParseEdgeOperator(f, op)) return;
-    std::vector<QString> right = ParseNodeGroup(aModel, f);
-    if (right.empty()) return;
-    for (const QString& from : left)
-      for (const QString& to : right) aModel.AddEdge(from, to, op.label, op.dotted, op.arrow);
-    left = std::move(right);
-  }
-}
-
 // ---------------------------------------------------------------- sequence statements
 
 void ParseSequenceLine(TKVNDiagramModel& aModel, const QString& aLine, std::int32_t aLineNo)
@@ -229,6 +256,21 @@ bool TKVNMermaidParser::ParseNodeShape(const QString& aShapeText, TZORFlowType& 
   return false;
 }
 
+void TKVNMermaidParser::ParseFlowLine(TKVNDiagramModel& aModel, QStringView aLine, std::int32_t aLineNo)
+{
+  TFlowLine f{aLine, aLineNo};
+  std::vector<QString> left = ParseNodeGroup(aModel, f);
+  while (!left.empty()) {
+    TEdgeOp op;
+    if (!ParseEdgeOperator(f, op)) return;
+    std::vector<QString> right = ParseNodeGroup(aModel, f);
+    if (right.empty()) return;
+    for (const QString& from : left)
+      for (const QString& to : right) aModel.AddEdge(from, to, op.label, op.dotted, op.arrow);
+    left = std::move(right);
+  }
+}
+
 void TKVNMermaidParser::Parse(const QString& aText, TKVNDiagramModel& aModel)
 {
   aModel.SetKind(TZORDiagramKind::dkFlowChart);
@@ -241,18 +283,19 @@ void TKVNMermaidParser::Parse(const QString& aText, TKVNDiagramModel& aModel)
   if (first < count && lines[first].trimmed() == QLatin1String("---")) {
     std::int32_t close = first + 1;
     while (close < count && lines[close].trimmed() != QLatin1String("---")) ++close;
-    if (close < count)
+    if (close < count) {
       body = close + 1;
-    else
+      // Mermaid texts commonly carry their title here; a title statement in
+      // the body still wins.
+      if (const QString t = FrontMatterTitle(lines, first + 1, close); !t.isEmpty()) aModel.SetTitle(t);
+    } else
       Warn(aModel, first + 1, "MERMAID_UNCLOSED_FRONTMATTER", "Mermaid frontmatter has no closing --- delimiter.",
            lines[first]);
   }
 
   for (std::int32_t i = body; i < count; ++i) {
-    const QString header = lines[i].trimmed();
-    if (IsFamilyHeader(header, i + 1)) {
-      Warn(aModel, i + 1, "MERMAID_UNSUPPORTED_STATEMENT", "The statement is recognized but is not rendered.",
-           header);
+    if (const TZORFamilyParser family = FamilyParserFor(lines[i].trimmed(), i + 1)) {
+      family(lines.mid(body), aModel, body + 1);
       return;
     }
   }

@@ -7,6 +7,9 @@
 #include "foundation/enums.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <cstdint>
 
 class TKVNDiagramModel;
 
@@ -19,4 +22,7 @@ public:
   // A flowchart node's shape text (delimiters included): the shape and the
   // unescaped label between the delimiters; false for no shape.
   static bool ParseNodeShape(const QString& aShapeText, TZORFlowType& aShape, QString& aLabel);
+  // One flowchart statement: node groups joined by edge operators. Stops
+  // without a word where the grammar stops; what it read stays.
+  static void ParseFlowLine(TKVNDiagramModel& aModel, QStringView aLine, std::int32_t aLineNo);
 };

@@ -21,7 +21,9 @@
 #include "editor/editor.h"
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
+#include "items/geometry/flow.h"
 #include "render/support/render_test_support.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -740,9 +742,38 @@ TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothi
   }
 }
 
+// The other Mermaid-like families open the same way: a state diagram and a
+// pie chart are drawn box for box, with nothing to report.
+TEST_F(MainWindowTest, OpenDrawsStateDiagramsAndPieCharts)
+{
+  TTestWindow w;
+  w.show();
+  TKorvaneFMX& doc = w.Label();
+  const struct {
+    const char* file;
+    std::vector<QString> texts;
+  } cases[] = {
+      {"state.mmd", {"", "Still", "", "Moving", "Crash"}},
+      {"pie.mmd", {"Labels printed", "Shipping\r\n42.5", "Price tags\r\n30", "Barcodes\r\n17,5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    w.Answer = QMessageBox::Discard;
+    w.OpenFile = TestDataPath(QStringLiteral("diagrams/") + c.file);
+    QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    w.Messages.clear();
+    std::vector<QString> texts;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i)
+      if (auto* box = dynamic_cast<TKVNBaseFlow*>(doc.GetItem(i))) texts.push_back(box->Text());
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
 // A Gantt chart in a diagram file (Mermaid-like in .mmd, sentences in .puml)
 // opens as bars; a number the chart cannot read is named with its line, and
-// a chart without a task leaves the open document as it was.
+// a chart without a task leaves the open document as it was. An Ishikawa
+// file opens as a fishbone.
 TEST_F(MainWindowTest, OpenDrawsAGanttChartFromADiagramFile)
 {
   TTestWindow w;
@@ -775,6 +806,20 @@ TEST_F(MainWindowTest, OpenDrawsAGanttChartFromADiagramFile)
   EXPECT_EQ(doc.GetItem(2)->ItemType(), TZORItemType::itPara);
   EXPECT_EQ(doc.GetItem(3)->GetPoint(1).bX, 54000);
   EXPECT_TRUE(w.isWindowModified());
+  w.Messages.clear();
+
+  // An Ishikawa file opens as a fishbone: a box a node on either side of
+  // the spine.
+  w.OpenFile = TestDataPath(QStringLiteral("diagrams/ishikawa.mmd"));
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  int boxes = 0, spines = 0;
+  for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
+    boxes += doc.GetItem(i)->ItemType() == TZORItemType::itFlow ? 1 : 0;
+    spines += doc.GetItem(i)->ItemType() == TZORItemType::itArrowLine ? 1 : 0;
+  }
+  EXPECT_EQ(boxes, 10);
+  EXPECT_EQ(spines, 1);
 }
 
 // Undo and redo from the menu or the toolbar while a text is typed in place:

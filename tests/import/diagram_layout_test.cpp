@@ -356,7 +356,7 @@ TEST(DiagramLoad, TextsThatYieldNothingLeaveTheDocumentAlone)
       "title x\n  gantt\nno task",  // Gantt, even as Mermaid-like
       "@startgantt\n' no task\n@endgantt",
       "@startuml\nA -> B : hi\n@enduml",
-      "mindmap\n  Root\n    Child",
+      "stateDiagram-v2\n  note right of A : n",
   };
   for (const char* text : texts) {
     EXPECT_FALSE(LoadDiagramText(doc, text, TZORDiagramFormat::dgAuto)) << text;

@@ -8,6 +8,7 @@
 #include "import/diagram_layout.h"
 #include "items/text/paragraph.h"
 #include "items/text/text.h"
+#include "support/test_data.h"
 #include "support/test_document.h"
 
 #include <gtest/gtest.h>
@@ -227,4 +228,16 @@ TEST(GanttLoad, DiagramLoadDispatch)
       EXPECT_NE(dynamic_cast<TKVNBasePara*>(doc.GetItem(2)), nullptr) << c.text;
     }
   }
+
+  // The Gantt fixture of the diagram files: four bars, the last one after
+  // the one before it ("after a1 b2" is not read), 24 days long.
+  TTestDocument doc;
+  ASSERT_TRUE(LoadDiagramText(doc, ReadDiagramFile(TestDataPath(QStringLiteral("diagrams/gantt.mmd"))),
+                              TZORDiagramFormat::dgAuto));
+  const std::vector<TGanttBar> bars = GanttBars(doc);
+  ASSERT_EQ(bars.size(), 4u);
+  EXPECT_EQ(bars[3].text, "another task");
+  EXPECT_EQ(bars[3].x, 234000);
+  EXPECT_EQ(bars[3].w, 240000);
+  ExpectGanttPaper(doc, 508, 37);
 }

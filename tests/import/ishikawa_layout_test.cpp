@@ -6,9 +6,11 @@
 #include "import/ishikawa_layout.h"
 
 #include "document/measure.h"
+#include "import/diagram_layout.h"
 #include "import/diagram_model.h"
 #include "items/geometry/arrow_line.h"
 #include "items/text/text.h"
+#include "support/test_data.h"
 #include "support/test_document.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +232,30 @@ TEST(IshikawaLayout, CyclesOrderAndBadEdges)
   TTestDocument none;
   LayoutIshikawa(none, empty);
   EXPECT_EQ(none.ItemsCount(), 0);
+}
+
+// The Ishikawa fixture through the diagram load: the reader's model (sides
+// alternating by main cause, inherited below) laid out as a fishbone. maxDepth
+// 3, maxSib 2, four bones: boneSpacing 200000, spineY 20000 + 6 x 26000,
+// headX 10000 + 2 x 200000.
+TEST(IshikawaLayout, FixtureThroughTheDiagramLoad)
+{
+  const QString text = ReadDiagramFile(TestDataPath(QStringLiteral("diagrams/ishikawa.mmd")));
+  TTestDocument doc;
+  ASSERT_TRUE(LoadDiagramText(doc, text, TZORDiagramFormat::dgAuto));
+  EXPECT_EQ(dynamic_cast<TKVNBaseText*>(doc.GetItem(1))->Text(), "Smudged labels");
+  ExpectFishBoxes(doc, {{"ishikawa_1", 410000, 168000},
+                        {"ishikawa_2", 41000, 116000},   // Printer, above
+                        {"ishikawa_3", 16000, 90000},    // Dirty head
+                        {"ishikawa_4", 66000, 90000},    // Wrong speed
+                        {"ishikawa_5", 41000, 220000},   // Ribbon, below
+                        {"ishikawa_6", 41000, 246000},   // Too old
+                        {"ishikawa_7", 41000, 272000},   // Stored warm
+                        {"ishikawa_8", 241000, 116000},  // Paper
+                        {"ishikawa_9", 241000, 220000},  // Operator
+                        {"ishikawa_10", 241000, 246000}});
+  EXPECT_EQ(FishItems<TKVNBaseArrowLine>(doc).size(), 1u);
+  EXPECT_EQ(FishItems<TKVNBaseLink>(doc).size(), 9u);
+  EXPECT_EQ(doc.Units(), TZORUnits::unMM);
+  ExpectFishPaper(doc, 458, 298);
 }

@@ -140,10 +140,13 @@ TEST(MermaidStructure, CommentsTitlesBlocksAndFrontMatter)
                                     "MERMAID_UNRECOGNIZED_LINE@8"}));
   EXPECT_EQ(m->Diagnostics()[0].SourceText, "subgraph One");
 
-  // Closed front matter is skipped unread (its title too).
-  const auto closed = Parse("---\ntitle: X\n---\ngraph TD\nA --> B");
+  // Closed front matter is skipped, but for its top-level title, which a
+  // title statement of the body overrides.
+  const auto closed = Parse("---\nconfig:\n  title: nested\ntitle: \"X &amp; Y\"\n---\ngraph TD\nA --> B");
   EXPECT_TRUE(closed->Diagnostics().empty());
-  EXPECT_TRUE(closed->Title().isEmpty());
+  EXPECT_EQ(closed->Title(), "X & Y");
+  EXPECT_EQ(Parse("---\ntitle: X\n---\ngraph TD\ntitle Y\nA --> B")->Title(), "Y");
+  EXPECT_TRUE(Parse("---\nconfig:\n  title: nested\n---\ngraph TD\nA --> B")->Title().isEmpty());
   // Unclosed: reported at the opening line, then read as statements, so the
   // title line sets the title and the opening --- is an unsupported line.
   const auto open = Parse("\n---\ntitle: X\ngraph TD\nA --> B");
@@ -152,19 +155,14 @@ TEST(MermaidStructure, CommentsTitlesBlocksAndFrontMatter)
   EXPECT_EQ(open->Edges().size(), 1u);
 }
 
-// A header anywhere rules the whole text. The other families' readers are
-// not in this build: the header is reported and nothing is read as a
-// flowchart.
+// A header anywhere rules the whole text: the family's reader gets every
+// body line, those before the header too, and the flowchart reader none.
 TEST(MermaidStructure, FamilyHeaderRulesTheWholeText)
 {
   const auto m = Parse("A --> B\nC --> D\n\n%% x\nmindmap\n  Root");
-  EXPECT_TRUE(m->Edges().empty());
-  EXPECT_EQ(Codes(*m), QStringList({"MERMAID_UNSUPPORTED_STATEMENT@5", "DIAGRAM_EMPTY_RESULT@0"}));
-  for (const char* header : {"stateDiagram-v2", "classDiagram", "gitGraph", "gitGraph LR:", "C4Context", "pie title X",
-                             "sankey-beta", "xychart-beta horizontal", "GANTT"})
-    EXPECT_EQ(Parse(QStringLiteral("A --> B\n") + header)->Diagnostics().front().Code,
-              "MERMAID_UNSUPPORTED_STATEMENT")
-        << header;
+  EXPECT_EQ(m->Kind(), TZORDiagramKind::dkMindMap);
+  EXPECT_EQ(EdgeList(*m), QStringList({"mind_2>mind_3"}));
+  EXPECT_TRUE(m->Diagnostics().empty()) << Codes(*m).join(' ').toStdString();
   EXPECT_EQ(Parse("A --> B\npiece --> x")->Edges().size(), 2u);
 }
 

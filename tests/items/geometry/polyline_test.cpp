@@ -54,7 +54,9 @@ TEST_F(PolyLineTest, InsertPointOnTheFirstNearSegment)
     TTestPolyLine& poly = AddPoly(doc, {0, 0, 10000, 0, 10000, 10000});
     EXPECT_EQ(poly.InsertPoint(c.x, c.y, 500), c.inserted);
     ASSERT_EQ(poly.NumPoints(), c.inserted ? 4 : 3);
-    if (c.inserted) EXPECT_EQ(poly.GetPoint(c.at), (TZORPto{c.x, c.y}));
+    if (c.inserted) {
+      EXPECT_EQ(poly.GetPoint(c.at), (TZORPto{c.x, c.y}));
+    }
   }
 }
 

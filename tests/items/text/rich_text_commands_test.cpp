@@ -83,7 +83,7 @@ TEST(RichTextCommands, ToggleTwiceGivesBackThePlainText)
 // (not all blank) changes its bold flag.
 TEST(RichTextCommands, ToggleKeepsTextAndFlipsTheSelection)
 {
-  for (const QString fixture : {QStringLiteral("ab <B>cdef</B> gh <I>ij</I>"),
+  for (const QString& fixture : {QStringLiteral("ab <B>cdef</B> gh <I>ij</I>"),
                                 QStringLiteral("<B>abc</B>de<BR><B>fgh</B> <U>k</U>"),
                                 QStringLiteral("x<LT>y <b>zz</b>")}) {
     const QString plain = PlainTextOf(fixture);
