@@ -6,10 +6,18 @@
 // warning or error; and a model with something to draw lays out into a
 // document with at least one item and positive paper, while a text with
 // nothing to draw leaves the document's items as they were.
+//
+// With bit 3 of the first byte set, the text goes to the Gantt reader and
+// loader instead, whatever its notation (the diagram load reaches them only
+// for texts with a Gantt header, never for the line notation): a chart with
+// a task draws its title and one bar a task on positive paper, a text
+// without one leaves the document as it was, and every diagnostic names a
+// code and a line.
 
 #include "document/measure.h"
 #include "import/diagram_layout.h"
 #include "import/diagram_model.h"
+#include "import/gantt_layout.h"
 #include "support/test_document.h"
 
 #include <QByteArray>
@@ -27,6 +35,35 @@ void Stop(const char* aWhy)
   std::abort();
 }
 
+void FuzzGantt(const QString& aText)
+{
+  // A fixed day, so that a run can be repeated.
+  const TGanttClock clock = [] { return QDate(2024, 5, 20); };
+  TGanttParser chart(clock);
+  try {
+    chart.Parse(aText);
+  } catch (const EZORDiagramParseError&) {
+    return;
+  }
+  for (const auto& d : chart.Diagnostics())
+    if (d.Code.isEmpty() || d.Line < 1) Stop("Gantt diagnostic without code or line");
+  for (const auto& task : chart.Elements())
+    if (task->Progress() < 0 || task->Progress() > 100) Stop("Gantt progress out of range");
+
+  TTestDocument doc;
+  doc.BeginUpdate(true);
+  doc.AddBaseRectangle(0, 0, 1000, 1000);
+  doc.EndUpdate();
+  const bool loaded = LoadGanttText(doc, aText, clock);
+  if (loaded != !chart.Elements().empty()) Stop("the Gantt load and its parse disagree");
+  if (loaded) {
+    if (doc.ItemsCount() != static_cast<std::int32_t>(chart.Elements().size()) + 1) Stop("not one bar a task");
+    if (!(doc.Measure()->PaperWidth() > 0) || !(doc.Measure()->PaperHeight() > 0)) Stop("Gantt paper not positive");
+  } else if (doc.ItemsCount() != 1) {
+    Stop("a Gantt load without a task changed the document");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSize)
@@ -35,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   const auto format = static_cast<TZORDiagramFormat>(aData[0] % 3);
   const bool strict = (aData[0] & 0x4) != 0;
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(aData + 1), static_cast<qsizetype>(aSize - 1));
+  if ((aData[0] & 0x8) != 0) {
+    FuzzGantt(text);
+    return 0;
+  }
   std::unique_ptr<TKVNDiagramModel> model;
   try {
     model = ParseDiagram(text, format, strict);
@@ -58,7 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   try {
     loaded = LoadDiagramText(doc, text, format);
   } catch (const EZORDiagramParseError&) {
-    Stop("the load raised where the parse did not");
+    // A Gantt text goes to its own reader, which may give up on a text the
+    // diagram parsers could read; it, too, leaves the document alone.
+    if (!IsGanttDiagramText(text)) Stop("the load raised where the parse did not");
+    if (doc.ItemsCount() != 1) Stop("a load that raised changed the document");
+    return 0;
   }
   if (loaded) {
     if (doc.ItemsCount() < 1) Stop("a load answered true with no item");

@@ -15,6 +15,7 @@
 #include "editor/surface_core.h"
 #include "foundation/errors.h"
 #include "import/diagram_model.h"
+#include "import/gantt_parser.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -643,7 +644,9 @@ void TFMainFMX::OpenDocument()
       const QString text = ReadDiagramFile(file);
       QStringList notes;
       if (IsGanttDiagramText(text)) {
-        notes << QStringLiteral("Gantt charts cannot be read yet.");
+        TGanttParser chart;
+        chart.Parse(text);
+        for (const TZORDiagramDiagnostic& d : chart.Diagnostics()) notes << DiagnosticMessage(d);
       } else {
         const std::unique_ptr<TKVNDiagramModel> parsed = ParseDiagram(text, format);
         for (const TZORDiagramDiagnostic& d : parsed->Diagnostics()) notes << DiagnosticMessage(d);

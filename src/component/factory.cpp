@@ -1,6 +1,7 @@
 #include "component/factory.h"
 
 #include "import/diagram_layout.h"
+#include "import/gantt_layout.h"
 
 #include <mutex>
 
@@ -19,3 +20,5 @@ bool TKVNFactory::LoadMermaid(TKVNBaseLabel& aOwner, const QString& aMermaid)
 {
   return LoadDiagram(aOwner, aMermaid, TZORDiagramFormat::dgMermaid);
 }
+
+bool TKVNFactory::LoadGantt(TKVNBaseLabel& aOwner, const QString& aGantt) { return LoadGanttText(aOwner, aGantt); }

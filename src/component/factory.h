@@ -28,6 +28,9 @@ public:
   // LoadDiagramText). LoadMermaid is the same for the Mermaid-like notation.
   static bool LoadDiagram(TKVNBaseLabel& aOwner, const QString& aText, TZORDiagramFormat aFormat);
   static bool LoadMermaid(TKVNBaseLabel& aOwner, const QString& aMermaid);
+  // A Gantt text in any of its notations as a bar chart, replacing the
+  // document's content only when the text holds a task (see LoadGanttText).
+  static bool LoadGantt(TKVNBaseLabel& aOwner, const QString& aGantt);
 
   // The document's creator of the same name.
 #define KVN_FACTORY_NAME(Name)                                                      \

@@ -8,6 +8,8 @@
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
 #include "import/diagram_model.h"
+#include "import/gantt_layout.h"
+#include "import/ishikawa_layout.h"
 #include "items/geometry/base_link.h"
 #include "items/geometry/flow.h"
 
@@ -26,10 +28,44 @@ constexpr std::int64_t kMargin = 10000, kTitledTop = 20000;
 
 float MM(std::int64_t aMicrometres) { return static_cast<float>(aMicrometres) / 1000.0f; }
 
-// A text item at (x, y): its text, font height (micrometres), bold and
-// alignment where given.
-TKVNBaseItem* AddTextItem(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y, const QString& aText,
-                          std::int64_t aFontHeight, bool aBold, bool aCentred)
+TZORTermType TermOf(TZORDiagEdgeArrow a)
+{
+  switch (a) {
+    case TZORDiagEdgeArrow::eaArrow: return TZORTermType::ttFillArrow;
+    case TZORDiagEdgeArrow::eaNone: return TZORTermType::ttNone;
+    case TZORDiagEdgeArrow::eaCross: return TZORTermType::ttCross;
+    case TZORDiagEdgeArrow::eaCircle: return TZORTermType::ttFillCircle;
+    case TZORDiagEdgeArrow::eaRhombus: return TZORTermType::ttRhombus;
+    case TZORDiagEdgeArrow::eaFillRhombus: return TZORTermType::ttFillRhombus;
+  }
+  return TZORTermType::ttNone;
+}
+
+struct TPlaced {
+  std::int32_t level = -1;
+  std::int32_t rank = 0;
+  std::int64_t x = 0, y = 0;
+  std::int64_t cx() const { return x + kBoxW / 2; }
+  std::int64_t cy() const { return y + kBoxH / 2; }
+  std::int32_t font = 4000;
+};
+
+}  // namespace
+
+TKVNBaseItem* AddDiagramParagraph(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y, std::int64_t w,
+                                  std::int64_t h, const QString& aText, TZORVertAlign aVert, TZORHorzAlign aHorz)
+{
+  TKVNBaseItem* item = aLabel.AddBaseParagraph(x, y, w, h);
+  if (auto* align = ItemAs<IZORAlign>(item)) {
+    align->SetHorzAlign(aHorz);
+    align->SetVertAlign(aVert);
+  }
+  if (auto* text = ItemAs<IZORText>(item)) text->SetText(aText);
+  return item;
+}
+
+TKVNBaseItem* AddDiagramText(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y, const QString& aText,
+                             std::int64_t aFontHeight, bool aBold, bool aCentred)
 {
   TKVNBaseItem* item = aLabel.AddBaseText(x, y);
   if (auto* font = ItemAs<IZORFont>(item)) {
@@ -45,38 +81,13 @@ TKVNBaseItem* AddTextItem(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y,
   return item;
 }
 
-TKVNBaseItem* AddParagraphItem(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y, std::int64_t w,
-                               std::int64_t h, const QString& aText, TZORVertAlign aVert)
-{
-  TKVNBaseItem* item = aLabel.AddBaseParagraph(x, y, w, h);
-  if (auto* align = ItemAs<IZORAlign>(item)) {
-    align->SetHorzAlign(TZORHorzAlign::haCenter);
-    align->SetVertAlign(aVert);
-  }
-  if (auto* text = ItemAs<IZORText>(item)) text->SetText(aText);
-  return item;
-}
-
-TZORTermType TermOf(TZORDiagEdgeArrow a)
-{
-  switch (a) {
-    case TZORDiagEdgeArrow::eaArrow: return TZORTermType::ttFillArrow;
-    case TZORDiagEdgeArrow::eaNone: return TZORTermType::ttNone;
-    case TZORDiagEdgeArrow::eaCross: return TZORTermType::ttCross;
-    case TZORDiagEdgeArrow::eaCircle: return TZORTermType::ttFillCircle;
-    case TZORDiagEdgeArrow::eaRhombus: return TZORTermType::ttRhombus;
-    case TZORDiagEdgeArrow::eaFillRhombus: return TZORTermType::ttFillRhombus;
-  }
-  return TZORTermType::ttNone;
-}
-
 // Node IDs name the boxes. Item IDs are unique in a document whatever their
 // letter case, and the layout's other items keep their kind names (the
 // title "Text1", a link "Link9"): a node ID that differs from another only
 // by case, or that another item's name already holds, leaves its box with
 // its own kind name instead of failing half-way through the drawing. The
 // names in use are kept in one set, so naming stays linear in the items.
-void NameBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*, QString>>& aBoxes)
+void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*, QString>>& aBoxes)
 {
   QSet<const TKVNBaseItem*> boxes;
   for (const auto& [item, id] : aBoxes) boxes.insert(item);
@@ -117,17 +128,6 @@ void NameBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*,
   }
   aLabel.SetOptions(options);
 }
-
-struct TPlaced {
-  std::int32_t level = -1;
-  std::int32_t rank = 0;
-  std::int64_t x = 0, y = 0;
-  std::int64_t cx() const { return x + kBoxW / 2; }
-  std::int64_t cy() const { return y + kBoxH / 2; }
-  std::int32_t font = 4000;
-};
-
-}  // namespace
 
 std::int32_t FitFontHeight(const QString& aText, TZORFlowType aShape)
 {
@@ -237,7 +237,7 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
 
   std::int64_t top = kMargin;
   if (!aModel.Title().isEmpty()) {
-    AddTextItem(aLabel, kMargin, kMargin, aModel.Title(), 6000, true, false);
+    AddDiagramText(aLabel, kMargin, kMargin, aModel.Title(), 6000, true, false);
     top = kTitledTop;
   }
 
@@ -321,10 +321,10 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
     const long double d = std::sqrt(dx * dx + dy * dy);
     if (d > 0) height = std::min<std::int64_t>(height, num::Trunc(0.6L * d / (0.52L * edge.Text.size())));
     height = std::clamp<std::int64_t>(height, 2500, 4000);
-    AddTextItem(aLabel, labelX, labelY, edge.Text, height, false, true);
+    AddDiagramText(aLabel, labelX, labelY, edge.Text, height, false, true);
   }
 
-  NameBoxes(aLabel, boxes);
+  NameDiagramBoxes(aLabel, boxes);
   aLabel.Measure()->SetPaperSizeMM(MM(right + kMargin), MM(bottom + kMargin));
 }
 
@@ -337,7 +337,7 @@ constexpr TAlphaColor kNoteLine = 0xFFDAA520, kNoteBack = 0xFFFFFFE0;
 void AddParticipantBox(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y, const QString& aText)
 {
   aLabel.AddBaseRectangle(x - 17500, y, 35000, 12000);
-  TKVNBaseItem* para = AddParagraphItem(aLabel, x - 17500, y, 35000, 12000, aText, TZORVertAlign::vaCenter);
+  TKVNBaseItem* para = AddDiagramParagraph(aLabel, x - 17500, y, 35000, 12000, aText, TZORVertAlign::vaCenter);
   if (auto* font = ItemAs<IZORFont>(para)) {
     font->SetFontHeight(4.0f);
     font->SetBold(true);
@@ -366,7 +366,7 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
   };
   const std::int64_t bottom = 42500 + 15000 * static_cast<std::int64_t>(events.size());
 
-  if (!aModel.Title().isEmpty()) AddTextItem(aLabel, 10000, 4000, aModel.Title(), 5000, true, false);
+  if (!aModel.Title().isEmpty()) AddDiagramText(aLabel, 10000, 4000, aModel.Title(), 5000, true, false);
 
   layer->SetColor(kLifeline);
   for (const std::int64_t x : xs)
@@ -395,7 +395,7 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
         layer->SetBackColor(kNoteBack);
         layer->SetColor(kNoteLine);
         aLabel.AddBaseRectangle(left, y - 5000, 40000, 15000);
-        AddParagraphItem(aLabel, left, y - 5000, 40000, 15000, e.Text, TZORVertAlign::vaCenter);
+        AddDiagramParagraph(aLabel, left, y - 5000, 40000, 15000, e.Text, TZORVertAlign::vaCenter);
         layer->SetBackColor(kLavender);
         layer->SetColor(kBlack);
       }
@@ -403,7 +403,7 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
       const std::int64_t* x2 = xOf(e.ToActor);
       if (x1 != nullptr && x2 != nullptr && *x1 != *x2) {
         layer->SetColor(kBlack);
-        AddParagraphItem(aLabel, std::min(*x1, *x2), y - 5000, std::abs(*x2 - *x1), 5000, e.Text,
+        AddDiagramParagraph(aLabel, std::min(*x1, *x2), y - 5000, std::abs(*x2 - *x1), 5000, e.Text,
                          TZORVertAlign::vaBottom);
         TKVNBaseItem* arrow = aLabel.AddBaseArrowLine(*x1, y, *x2, y);
         if (auto* term = ItemAs<IZORSTerm>(arrow)) {
@@ -428,17 +428,13 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
 bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat)
 {
   if (aText.trimmed().isEmpty()) return false;
-  // Gantt charts have a reader of their own, which this build does not have:
-  // such a text is never read as another kind of diagram.
-  if (IsGanttDiagramText(aText)) return false;
+  // Gantt charts have a reader of their own: such a text is never read as
+  // another kind of diagram, whatever the notation asked for.
+  if (IsGanttDiagramText(aText)) return LoadGanttText(aLabel, aText);
   // Everything that can fail in reading happens before the document changes.
   std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(aText, aFormat, false);
   if (model->Kind() == TZORDiagramKind::dkSequence ? model->Participants().empty() : model->Nodes().empty())
     return false;
-  // Ishikawa diagrams have a layout of their own, which this build does not
-  // have: nothing is drawn rather than drawn wrong.
-  if (model->Kind() == TZORDiagramKind::dkIshikawa) return false;
-
   struct TBatch {
     TKVNBaseLabel& label;
     explicit TBatch(TKVNBaseLabel& aLabel) : label(aLabel) { label.BeginUpdate(true); }
@@ -448,6 +444,8 @@ bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFor
   aLabel.SetUnits(TZORUnits::unMM);
   if (model->Kind() == TZORDiagramKind::dkSequence)
     LayoutSequenceDiagram(aLabel, *model);
+  else if (model->Kind() == TZORDiagramKind::dkIshikawa)
+    LayoutIshikawa(aLabel, *model);
   else
     LayoutFlowDiagram(aLabel, *model);
   return aLabel.ItemsCount() > 0;

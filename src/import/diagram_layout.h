@@ -10,9 +10,25 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+class TKVNBaseItem;
 class TKVNBaseLabel;
 class TKVNDiagramModel;
+
+// A text item at (x, y) with its text and font height (micrometres), bold
+// and centred in both directions where asked.
+TKVNBaseItem* AddDiagramText(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y, const QString& aText,
+                             std::int64_t aFontHeight, bool aBold, bool aCentred);
+// A paragraph item of the box with its text and alignment.
+TKVNBaseItem* AddDiagramParagraph(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y, std::int64_t w,
+                                  std::int64_t h, const QString& aText, TZORVertAlign aVert,
+                                  TZORHorzAlign aHorz = TZORHorzAlign::haCenter);
+// Gives each box its node's ID as item ID. Item IDs are unique whatever
+// their letter case: a box whose ID another item already holds (or another
+// box, by case only) keeps its kind name, and the drawing is made whole.
+void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*, QString>>& aBoxes);
 
 // The largest font height (micrometres, 4000 down to 1750 in steps of 250)
 // at which the label, wrapped at blanks, fits the usable part of a 40 x 18 mm
@@ -29,8 +45,9 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
 
 // Parses the text leniently and, only when it yields something to draw,
 // clears the document (one update batch), sets millimetres and lays the
-// drawing out. A blank text, a Gantt text (no Gantt reader in this build)
-// and a text with nothing to draw answer false and leave the document,
+// drawing out (flowcharts and mind maps, sequences, Ishikawa diagrams); a
+// Gantt text goes to LoadGanttText whatever the notation asked for. A blank
+// text and a text with nothing to draw answer false and leave the document,
 // its undo history and its layers as they were; so does a text that cannot
 // be read at all, which raises EZORDiagramParseError. True when the
 // document then holds an item.

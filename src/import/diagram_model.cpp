@@ -224,7 +224,7 @@ QString DiagnosticMessage(const TZORDiagramDiagnostic& aDiagnostic)
   return QStringLiteral("%1%2: %3").arg(aDiagnostic.Code, line, aDiagnostic.MessageText);
 }
 
-std::unique_ptr<TKVNDiagramModel> ParseDiagram(const QString& aText, TZORDiagramFormat aFormat, bool aStrict)
+void CheckDiagramTextSize(const QString& aText)
 {
   if (aText.size() > kMaxDiagramText)
     throw EZORDiagramParseError(
@@ -232,6 +232,11 @@ std::unique_ptr<TKVNDiagramModel> ParseDiagram(const QString& aText, TZORDiagram
                        "nothing was loaded.")
             .arg(aText.size())
             .arg(kMaxDiagramText));
+}
+
+std::unique_ptr<TKVNDiagramModel> ParseDiagram(const QString& aText, TZORDiagramFormat aFormat, bool aStrict)
+{
+  CheckDiagramTextSize(aText);
   if (aFormat == TZORDiagramFormat::dgAuto) aFormat = DetectDiagramFormat(aText);
   auto model = std::make_unique<TKVNDiagramModel>();
   if (aFormat == TZORDiagramFormat::dgPlantUML) {

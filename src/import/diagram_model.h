@@ -153,6 +153,8 @@ QString ReadDiagramFile(const QString& aFileName);
 
 // The longest text a parse accepts, in UTF-16 units.
 inline constexpr qsizetype kMaxDiagramText = 8 * 1024 * 1024;
+// Raises EZORDiagramParseError for a text longer than that.
+void CheckDiagramTextSize(const QString& aText);
 
 // Parses a text into a new model; dgAuto picks the notation from the text.
 // A model with neither nodes nor participants gets the error

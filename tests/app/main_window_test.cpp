@@ -777,6 +777,58 @@ TEST_F(MainWindowTest, OpenDrawsStateDiagramsAndPieCharts)
   }
 }
 
+// A Gantt chart in a diagram file (Mermaid-like in .mmd, sentences in .puml)
+// opens as bars; a number the chart cannot read is named with its line, and
+// a chart without a task leaves the open document as it was. An Ishikawa
+// file opens as a fishbone.
+TEST_F(MainWindowTest, OpenDrawsAGanttChartFromADiagramFile)
+{
+  TTestWindow w;
+  w.show();
+  TKorvaneFMX& doc = w.Label();
+  const auto write = [](const QString& aName, const QByteArray& aText) {
+    const QString file = TempPath(aName);
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(aText);
+    return file;
+  };
+  doc.BeginUpdate(true);
+  doc.AddBaseRectangle(1000, 1000, 5000, 5000);
+  doc.EndUpdate();
+  w.Answer = QMessageBox::Discard;
+  w.OpenFile = write(QStringLiteral("none.puml"), "@startgantt\n' no task\n@endgantt\n");
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_TRUE(w.Messages[0].startsWith(QStringLiteral("No drawing was made"))) << w.Messages[0].toStdString();
+  w.Messages.clear();
+
+  w.OpenFile = write(QStringLiteral("plan.mmd"),
+                     "gantt\ntitle Plan\nDesign : d1, 2024-01-01, 5d\nBuild : b1, 2024-01-06, many days\n");
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("GANTT_BAD_NUMBER at line 4"))) << w.Messages[0].toStdString();
+  ASSERT_EQ(doc.ItemsCount(), 3);
+  EXPECT_EQ(doc.GetItem(2)->ItemType(), TZORItemType::itPara);
+  EXPECT_EQ(doc.GetItem(3)->GetPoint(1).bX, 54000);
+  EXPECT_TRUE(w.isWindowModified());
+  w.Messages.clear();
+
+  // An Ishikawa file opens as a fishbone: a box a node on either side of
+  // the spine.
+  w.OpenFile = TestDataPath(QStringLiteral("diagrams/ishikawa.mmd"));
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  int boxes = 0, spines = 0;
+  for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
+    boxes += doc.GetItem(i)->ItemType() == TZORItemType::itFlow ? 1 : 0;
+    spines += doc.GetItem(i)->ItemType() == TZORItemType::itArrowLine ? 1 : 0;
+  }
+  EXPECT_EQ(boxes, 10);
+  EXPECT_EQ(spines, 1);
+}
+
 // Undo and redo from the menu or the toolbar while a text is typed in place:
 // the typing ends first and is the step undone, never written back over the
 // item the history has changed.

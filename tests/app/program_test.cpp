@@ -11,7 +11,9 @@
 // - it draws a rectangle, sets a 2 x 5 sheet in the label settings, prints
 //   to PDF, and the rectangle is found in ten cells of a pdftoppm raster;
 // - it picks a symbol of the shipped library in the symbol browser, places
-//   it, saves, and the saved document holds it.
+//   it, saves, and the saved document holds it;
+// - it opens a Mermaid-like Gantt chart through Open file and saves the
+//   bars it drew.
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -484,4 +486,52 @@ until_true 10 test -s "$3" || { echo "not saved"; exit 5; }
   EXPECT_NEAR(static_cast<double>(item->GetPoint(1).bY), 30000, 1000);
   ASSERT_EQ(doc.SymbolCount(), 1);
   EXPECT_EQ(doc.GetSymbol(1)->Name(), QStringLiteral("Warning"));
+TEST(Program, OpensAGanttChartFromAMermaidFile)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  const TClicks clicks = WorkOutClicks(0, 0, 0, 0, QStringLiteral("ButOpen"));
+  const QString chart = TempPath(QStringLiteral("program-gantt/plan.mmd"));
+  QDir().mkpath(QFileInfo(chart).absolutePath());
+  QFile f(chart);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("gantt\n    title Plan\n    Design : a1, 2024-01-01, 5d\n    Code : after a1, 8d\n    Test : 3d\n");
+  f.close();
+  const QString out = TempPath(QStringLiteral("program-gantt/plan.eti"));
+  QFile::remove(out);
+
+  // Open file, the chart's name typed into the dialog; then saved.
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+xdotool mousemove --window "$WID" $5 click 1
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open file$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$4"
+xdotool key Return
+until_true 10 eval '! xdotool search --onlyvisible --name "^Open file\$" > /dev/null' || { echo "the open dialog stays open"; exit 5; }
+xdotool windowfocus --sync "$WID"
+xdotool key ctrl+s
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
+)sh");
+  const auto [code, log] = RunOnDisplay(
+      script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-gantt-data")), out, chart, Point(clicks.Tool)});
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  // The title and a bar a task, 10 mm a day from the first task's day.
+  TKorvaneFMX doc;
+  doc.LoadFromFile(out);
+  ASSERT_EQ(doc.ItemsCount(), 4);
+  EXPECT_EQ(doc.GetItem(1)->ItemType(), TZORItemType::itText);
+  const std::int64_t xs[] = {4000, 54000, 134000}, ws[] = {50000, 80000, 30000};
+  for (int i = 0; i < 3; ++i) {
+    TKVNBaseItem* bar = doc.GetItem(i + 2);
+    ASSERT_EQ(bar->ItemType(), TZORItemType::itPara);
+    EXPECT_EQ(bar->GetPoint(1).bX, xs[i]) << i;
+    EXPECT_EQ(bar->GetPoint(2).bX - bar->GetPoint(1).bX, ws[i]) << i;
+    EXPECT_EQ(bar->GetPoint(1).bY, 12000 + 5000 * i) << i;
+  }
 }

@@ -241,6 +241,24 @@ TEST(Factory, DiagramHookDrawsMermaidLikeTexts)
   EXPECT_GT(doc.ItemsCount(), 3);
 }
 
+// Gantt charts through the factory: the line notation, which only the Gantt
+// loader reads, and a Mermaid-like chart through the diagram hook whatever
+// notation is asked for. Bars are the renderer's paragraphs.
+TEST(Factory, GanttChartsBecomeBars)
+{
+  TKorvaneFMX doc;
+  const QString lines = QStringLiteral("Quvarelin:Gantt:Plan\n-> A Build x [StartDate:01-02-2024] [EndDate:04-02-2024]");
+  ASSERT_TRUE(TKVNFactory::LoadGantt(doc, lines));
+  ASSERT_EQ(doc.ItemsCount(), 2);
+  EXPECT_EQ(doc.GetItem(2)->ItemType(), TZORItemType::itPara);
+  EXPECT_EQ(doc.GetItem(2)->GetPoint(2).bX - doc.GetItem(2)->GetPoint(1).bX, 30000);
+  EXPECT_FALSE(TKVNFactory::LoadGantt(doc, QStringLiteral("Quvarelin:Gantt:Empty")));
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  ASSERT_TRUE(doc.LoadFromDiagramText(QStringLiteral("gantt\nA : a, 2024-01-01, 2d\nB : 3d"),
+                                      TZORDiagramFormat::dgPlantUML));
+  EXPECT_EQ(doc.ItemsCount(), 3);
+}
+
 TEST(Factory, CodesTakeTheirTextTypeAndLayerColour)
 {
   TStyledDoc s;

@@ -353,8 +353,8 @@ TEST(DiagramLoad, TextsThatYieldNothingLeaveTheDocumentAlone)
       "%% nothing",
       "graph TD\nsubgraph x",
       "sequenceDiagram\nloop",
-      "title x\n  gantt\ntask : a1, 2024-01-01, 3d",  // Gantt, even as Mermaid-like
-      "@startgantt\n[A] lasts 2 days\n@endgantt",
+      "title x\n  gantt\nno task",  // Gantt, even as Mermaid-like
+      "@startgantt\n' no task\n@endgantt",
       "@startuml\nA -> B : hi\n@enduml",
       "stateDiagram-v2\n  note right of A : n",
   };

@@ -1,0 +1,243 @@
+// The Gantt bar chart: bars on the day grid, the title, the paper, and the
+// load that replaces a document's content only when the text holds a task.
+
+#include "import/gantt_layout.h"
+
+#include "document/layer.h"
+#include "document/measure.h"
+#include "import/diagram_layout.h"
+#include "items/text/paragraph.h"
+#include "items/text/text.h"
+#include "support/test_data.h"
+#include "support/test_document.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TGanttClock kGanttLayoutClock = [] { return QDate(2024, 5, 20); };
+
+struct TGanttBar {
+  QString text;
+  std::int64_t x, y, w, h;
+};
+
+std::vector<TGanttBar> GanttBars(const TTestDocument& aDoc)
+{
+  std::vector<TGanttBar> bars;
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
+    if (auto* para = dynamic_cast<TKVNBasePara*>(aDoc.GetItem(i))) {
+      const TZORPto a = para->GetPoint(1), b = para->GetPoint(2);
+      bars.push_back({para->Text(), a.bX, a.bY, b.bX - a.bX, b.bY - a.bY});
+    }
+  return bars;
+}
+
+void ExpectGanttPaper(const TTestDocument& aDoc, float aWidth, float aHeight)
+{
+  EXPECT_FLOAT_EQ(aDoc.Measure()->PaperWidth(), aWidth);
+  EXPECT_FLOAT_EQ(aDoc.Measure()->PaperHeight(), aHeight);
+}
+
+}  // namespace
+
+TEST(GanttLayout, BarsOnTheDayGrid)
+{
+  TTestDocument doc;
+  // The second task starts three days after the first and lasts two.
+  ASSERT_TRUE(LoadGanttText(doc, "gantt\nA : a, 2024-01-01, 1d\nB : b, 2024-01-04, 2d", kGanttLayoutClock));
+  ASSERT_EQ(doc.ItemsCount(), 3);
+  auto* title = dynamic_cast<TKVNBaseText*>(doc.GetItem(1));
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->Text().isEmpty());
+  EXPECT_EQ(title->GetPoint(1).bX, 4000);
+  EXPECT_EQ(title->GetPoint(1).bY, 4000);
+  EXPECT_EQ(title->BaseFontHeight(), 8000);
+  EXPECT_EQ(title->FontName(), "Verdana");
+  const std::vector<TGanttBar> bars = GanttBars(doc);
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(bars[0].x, 4000);
+  EXPECT_EQ(bars[0].y, 12000);
+  EXPECT_EQ(bars[0].w, 10000);
+  EXPECT_EQ(bars[0].h, 5000);
+  EXPECT_EQ(bars[1].x, 34000);
+  EXPECT_EQ(bars[1].y, 17000);
+  EXPECT_EQ(bars[1].w, 20000);
+  ExpectGanttPaper(doc, 120, 27);  // the minimum width; 12000 + 2 x 5000 + 5000 high
+  EXPECT_EQ(doc.Units(), TZORUnits::unMM);
+
+  auto* bar = dynamic_cast<TKVNBasePara*>(doc.GetItem(2));
+  EXPECT_EQ(bar->HorzAlign(), TZORHorzAlign::haLeft);
+  EXPECT_EQ(bar->VertAlign(), TZORVertAlign::vaCenter);
+  EXPECT_EQ(bar->BaseFontHeight(), 4000);
+  EXPECT_EQ(bar->FontName(), "Verdana");
+  EXPECT_EQ(bar->FontColor(), 0xFF000000u);
+  EXPECT_EQ(bar->Color(), 0xFF000000u);
+  EXPECT_EQ(bar->BasePenWidth(), 100);
+  EXPECT_EQ(doc.ActiveLayer()->FontHeight(), 4.0f);
+}
+
+// The Mermaid documentation's first example: the lone "24d" is read as
+// 24 days (not one), which also sets the width of the page.
+TEST(GanttLayout, PublishedMermaidExample)
+{
+  TTestDocument doc;
+  ASSERT_TRUE(LoadGanttText(doc,
+                            "gantt\n    title A Gantt Diagram\n    dateFormat YYYY-MM-DD\n    section Section\n"
+                            "        A task          :a1, 2014-01-01, 30d\n        Another task    :after a1, 20d\n"
+                            "    section Another\n        Task in Another :2014-01-12, 12d\n"
+                            "        another task    :24d\n",
+                            kGanttLayoutClock));
+  EXPECT_EQ(dynamic_cast<TKVNBaseText*>(doc.GetItem(1))->Text(), "A Gantt Diagram");
+  const std::vector<TGanttBar> bars = GanttBars(doc);
+  ASSERT_EQ(bars.size(), 4u);
+  const std::int64_t xs[] = {4000, 304000, 114000, 234000}, ws[] = {300000, 200000, 120000, 240000};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(bars[i].x, xs[i]) << i;
+    EXPECT_EQ(bars[i].w, ws[i]) << i;
+    EXPECT_EQ(bars[i].y, 12000 + 5000 * static_cast<std::int64_t>(i));
+  }
+  ExpectGanttPaper(doc, 508, 37);
+}
+
+// The PlantUML gantt documentation's first example through the diagram
+// load: the bars stand where they stand whatever day it is.
+TEST(GanttLayout, PublishedSentenceExampleOnAnyDay)
+{
+  const QString text = QStringLiteral("@startgantt\n[Prototype design] requires 15 days\n"
+                                      "[Test prototype] requires 10 days\n"
+                                      "[Test prototype] starts at [Prototype design]'s end\n@endgantt\n");
+  for (const QDate today : {QDate(2024, 5, 20), QDate(1999, 12, 31), QDate(2030, 2, 28)}) {
+    TTestDocument doc;
+    ASSERT_TRUE(LoadGanttText(doc, text, [today] { return today; }));
+    const std::vector<TGanttBar> bars = GanttBars(doc);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].x, 4000);
+    EXPECT_EQ(bars[0].w, 150000);
+    EXPECT_EQ(bars[1].x, 154000);
+    EXPECT_EQ(bars[1].w, 100000);
+    EXPECT_EQ(bars[1].text, "Test prototype");
+    EXPECT_EQ(dynamic_cast<TKVNBasePara*>(doc.GetItem(3))->BackColor(), 0xFF87CEEBu);
+    ExpectGanttPaper(doc, 258, 27);
+  }
+}
+
+TEST(GanttLayout, MilestonesProgressColoursAndUndatedTasks)
+{
+  TTestDocument doc;
+  doc.ActiveLayer()->SetBackColor(0xFF102030);
+  ASSERT_TRUE(LoadGanttText(doc,
+                            "@startgantt\nProject starts 2024-03-01\n[Build] lasts 3 days\n[Build] is 40% complete\n"
+                            "[Done] happens at [Build]'s end\n[Other] lasts 200 days and is 0% complete\n@endgantt",
+                            kGanttLayoutClock));
+  std::vector<TGanttBar> bars = GanttBars(doc);
+  ASSERT_EQ(bars.size(), 3u);
+  EXPECT_EQ(bars[0].text, "Build (40%)");
+  EXPECT_EQ(bars[1].text, "Done");
+  EXPECT_EQ(bars[1].x, 34000);  // at its day
+  EXPECT_EQ(bars[1].w, 4000);   // 4 mm whatever its length
+  EXPECT_EQ(bars[2].text, "Other");
+  EXPECT_EQ(bars[2].w, 2000000);
+  ExpectGanttPaper(doc, 2008, 32);  // 10000 x 200 + 4000 + 4000
+  EXPECT_EQ(dynamic_cast<TKVNBasePara*>(doc.GetItem(2))->BackColor(), 0xFF87CEEBu);
+
+  // Tasks of the line notation: no colour keeps the layer's back colour; a
+  // task without a start date stands at the chart's origin, not 45,000
+  // days to the right of day 0.
+  TTestDocument lines;
+  lines.ActiveLayer()->SetBackColor(0xFF102030);
+  ASSERT_TRUE(LoadGanttText(lines,
+                            "-> A a x [StartDate:05-02-2024] [EndDate:07-02-2024] #FF00FF00\n"
+                            "-> B b x [EndDate:11-02-2024]\n"
+                            "-> C c x [StartDate:01-02-2024] [Duration:3]\n"));
+  bars = GanttBars(lines);
+  ASSERT_EQ(bars.size(), 3u);
+  EXPECT_EQ(bars[0].x, 44000);
+  EXPECT_EQ(bars[0].w, 20000);
+  EXPECT_EQ(bars[1].x, 4000);
+  EXPECT_EQ(bars[1].w, 10000);  // no duration counts as one day
+  EXPECT_EQ(bars[2].x, 4000);
+  EXPECT_EQ(bars[2].w, 30000);
+  EXPECT_EQ(dynamic_cast<TKVNBasePara*>(lines.GetItem(2))->BackColor(), 0xFF00FF00u);
+  EXPECT_EQ(dynamic_cast<TKVNBasePara*>(lines.GetItem(3))->BackColor(), 0xFF102030u);
+  ExpectGanttPaper(lines, 120, 32);
+}
+
+// A text without a task leaves everything as it was: items, layers and
+// their settings, units, paper and the undo history.
+TEST(GanttLoad, NoTaskLeavesTheDocumentAlone)
+{
+  TTestDocument doc;
+  doc.BeginUpdate(true);
+  doc.AddBaseRectangle(0, 0, 1000, 1000);
+  doc.EndUpdate();
+  doc.AddLayer()->SetName("Second");
+  doc.SetUnits(TZORUnits::unCM);
+  const QString font = doc.ActiveLayer()->FontName();
+  const float paperW = doc.Measure()->PaperWidth();
+  ASSERT_FALSE(doc.IsUndoEmpty());
+  const char* const texts[] = {
+      "",
+      "gantt",
+      "gantt\ntitle Only a title\nsection S",
+      "@STARTGANTT\n[A] lasts 2 days\n@ENDGANTT",  // the sentence notation is written in lower case
+      "@startgantt\n' nothing\n@endgantt",
+      "Quvarelin:Gantt:Plan\n--> orphan",
+  };
+  for (const char* text : texts) {
+    EXPECT_FALSE(LoadGanttText(doc, text, kGanttLayoutClock)) << text;
+    if (IsGanttDiagramText(text)) {
+      EXPECT_FALSE(LoadDiagramText(doc, text, TZORDiagramFormat::dgMermaid)) << text;
+    }
+    EXPECT_EQ(doc.ItemsCount(), 1) << text;
+    EXPECT_EQ(doc.LayersCount(), 2) << text;
+    EXPECT_EQ(doc.ActiveLayer()->FontName(), font) << text;
+    EXPECT_EQ(doc.Units(), TZORUnits::unCM) << text;
+    EXPECT_FALSE(doc.IsUndoEmpty()) << text;
+    EXPECT_FLOAT_EQ(doc.Measure()->PaperWidth(), paperW) << text;
+  }
+  EXPECT_THROW(LoadGanttText(doc, QStringLiteral("gantt\n") + QString(kMaxDiagramText, u'x')),
+               EZORDiagramParseError);
+  EXPECT_EQ(doc.ItemsCount(), 1);
+
+  // A chart replaces everything: one layer, millimetres, no history.
+  ASSERT_TRUE(LoadGanttText(doc, "gantt\nA : a, 2024-01-01, 1d"));
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  EXPECT_EQ(doc.LayersCount(), 1);
+  EXPECT_EQ(doc.Units(), TZORUnits::unMM);
+}
+
+// The diagram load sends every Gantt text to the Gantt loader, whatever the
+// notation it was asked for.
+TEST(GanttLoad, DiagramLoadDispatch)
+{
+  const struct {
+    const char* text;
+    TZORDiagramFormat format;
+    bool loaded;
+  } cases[] = {
+      {"title x\n  gantt\nTask : a1, 2024-01-01, 3d", TZORDiagramFormat::dgMermaid, true},
+      {"@startgantt\n[A] lasts 2 days\n@endgantt", TZORDiagramFormat::dgMermaid, true},
+      {"@startgantt\n[A] lasts 2 days\n@endgantt", TZORDiagramFormat::dgPlantUML, true},
+      {"A --> B\n  gantt", TZORDiagramFormat::dgMermaid, false},
+  };
+  for (const auto& c : cases) {
+    TTestDocument doc;
+    EXPECT_EQ(LoadDiagramText(doc, c.text, c.format), c.loaded) << c.text;
+    if (c.loaded) {
+      EXPECT_NE(dynamic_cast<TKVNBasePara*>(doc.GetItem(2)), nullptr) << c.text;
+    }
+  }
+
+  // The Gantt fixture of the diagram files: four bars, the last one after
+  // the one before it ("after a1 b2" is not read), 24 days long.
+  TTestDocument doc;
+  ASSERT_TRUE(LoadDiagramText(doc, ReadDiagramFile(TestDataPath(QStringLiteral("diagrams/gantt.mmd"))),
+                              TZORDiagramFormat::dgAuto));
+  const std::vector<TGanttBar> bars = GanttBars(doc);
+  ASSERT_EQ(bars.size(), 4u);
+  EXPECT_EQ(bars[3].text, "another task");
+  EXPECT_EQ(bars[3].x, 234000);
+  EXPECT_EQ(bars[3].w, 240000);
+  ExpectGanttPaper(doc, 508, 37);
+}
