@@ -486,6 +486,8 @@ until_true 10 test -s "$3" || { echo "not saved"; exit 5; }
   EXPECT_NEAR(static_cast<double>(item->GetPoint(1).bY), 30000, 1000);
   ASSERT_EQ(doc.SymbolCount(), 1);
   EXPECT_EQ(doc.GetSymbol(1)->Name(), QStringLiteral("Warning"));
+}
+
 TEST(Program, OpensAGanttChartFromAMermaidFile)
 {
   REQUIRE_DISPLAY_TOOLS();
