@@ -10,6 +10,7 @@
 #include "support/item_test_helpers.h"
 
 #include <QRegularExpression>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstring>
