@@ -10,6 +10,7 @@
 
 #include "foundation/act.h"
 #include "foundation/errors.h"
+#include "items/geometry/arrow_line.h"
 #include "support/test_data.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,10 @@ using nlohmann::json;
 namespace {
 
 class ModifyToolsTest : public DocumentTest {};
+
+// The document's own creation operations (the test document's placers of
+// the same names make stand-ins).
+TKVNBaseLabel& Creators(TKVNBaseLabel& aDoc) { return aDoc; }
 
 TZORItemType ModifyKindOf(const std::string& aName)
 {
@@ -225,4 +230,132 @@ TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
     d.StopIntersections();
     TAct::Reset();
   }
+}
+
+TEST_F(ModifyToolsTest, ASplitArrowLineKeepsItsEndsTextAndFont)
+{
+  auto* arrow = dynamic_cast<TKVNBaseArrowLine*>(Creators(doc).AddBaseArrowLine(1000, 5000, 40000, 5000));
+  arrow->SetFromType(TZORTermType::ttArrow);
+  arrow->SetToType(TZORTermType::ttFillCircle);
+  arrow->SetBaseSizeTo(1500);
+  arrow->SetText(QStringLiteral("axis"));
+  arrow->SetFontName(QStringLiteral("DejaVu Sans"));
+  arrow->SetBold(true);
+  arrow->SetColor(0xFF336699);
+  TKVNBaseItem* polygon = Creators(doc).AddBasePolygon({10000, 0, 30000, 0, 20000, 20000});
+  doc.AddToSelection(polygon, false);
+  TAct::SetActionState(eaTrim, edTrim);
+  ASSERT_TRUE(doc.ApplyModifyTool(arrow, 20000, 5000));
+  ASSERT_EQ(doc.ItemsCount(), 3);
+  auto* piece = dynamic_cast<TKVNBaseArrowLine*>(doc.GetItem(3));
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->GetFromType(), TZORTermType::ttArrow);
+  EXPECT_EQ(piece->GetToType(), TZORTermType::ttFillCircle);
+  EXPECT_EQ(piece->BaseSizeTo(), 1500);
+  EXPECT_EQ(piece->GetText(), QStringLiteral("axis"));
+  EXPECT_EQ(piece->GetFontName(), QStringLiteral("DejaVu Sans"));
+  EXPECT_TRUE(piece->GetBold());
+  EXPECT_EQ(piece->Color(), 0xFF336699u);
+  EXPECT_EQ(piece->GetPoint(2).bX, 40000);
+  doc.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, AnArcTouchedOnlyAtAnEndGoesWhole)
+{
+  // Kept as the tool has always done it: a reference through an end of the
+  // arc is a crossing there, and the piece from the start to it is empty.
+  TKVNBaseItem* arc = Creators(doc).AddBaseArc(10000, 30000, 30000, 10000, 50000, 30000);
+  TKVNBaseItem* line = Creators(doc).AddBaseLine(10000, 0, 10000, 60000);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = ItemsImage(doc);
+  doc.AddToSelection(line, false);
+  TAct::SetActionState(eaTrim, edTrim);
+  ASSERT_TRUE(doc.ApplyModifyTool(arc, 30000, 10000));
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  EXPECT_EQ(doc.GetItem(1), line);
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), before);
+  doc.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, CoordinatesPast32BitsTrimAndExtendExactly)
+{
+  // A drawing at a large scale: micrometres times the scale pass 2^32.
+  constexpr std::int64_t k = 4'000'000'000'000;
+  TKVNBaseItem* target = Creators(doc).AddBaseLine(k, 2 * k, 3 * k, 2 * k);
+  TKVNBaseItem* ref = Creators(doc).AddBaseLine(2 * k, k, 2 * k + 2, 3 * k);
+  doc.AddToSelection(ref, false);
+  TAct::SetActionState(eaTrim, edTrim);
+  ASSERT_TRUE(doc.ApplyModifyTool(target, 3 * k - 5, 2 * k));
+  EXPECT_EQ(target->GetPoint(1).bX, k);
+  EXPECT_EQ(target->GetPoint(2).bX, 2 * k + 1);
+  EXPECT_EQ(target->GetPoint(2).bY, 2 * k);
+
+  TKVNBaseItem* wall = Creators(doc).AddBaseLine(5 * k, k, 5 * k, 3 * k);
+  doc.ClearSelection(false);
+  doc.AddToSelection(wall, false);
+  TAct::SetActionState(eaExtend, edExtend);
+  ASSERT_TRUE(doc.ApplyModifyTool(target, 2 * k, 2 * k));
+  EXPECT_EQ(target->GetPoint(2).bX, 5 * k);
+  doc.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, AFailingStepStillClosesTheBatch)
+{
+  class TNoLines : public TTestDocument {
+  public:
+    bool fRefuse = false;
+    TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override
+    {
+      if (fRefuse && aType == itLine) throw EZORError(QStringLiteral("no room"));
+      return TTestDocument::CreateItemOfType(aType, aMake);
+    }
+  } d;
+  TKVNBaseItem* target = Creators(d).AddBaseLine(1000, 5000, 19000, 5000);
+  TKVNBaseItem* r1 = Creators(d).AddBaseLine(6000, 0, 6000, 9000);
+  TKVNBaseItem* r2 = Creators(d).AddBaseLine(12000, 0, 12000, 9000);
+  d.AddToSelection(r1, false);
+  d.AddToSelection(r2, false);
+  d.fRefuse = true;
+  TAct::SetActionState(eaTrim, edTrim);
+  // The split needs a new line: the error reaches the caller, the batch is
+  // closed and the next click is an undo step of its own.
+  EXPECT_THROW(d.ApplyModifyTool(target, 9000, 5000), EZORError);
+  EXPECT_FALSE(d.States().Contains(TKorvaneState::lsUpdating));
+  d.fRefuse = false;
+  d.Clear({TZORClear::cleUndoRedo}, false);
+  ASSERT_TRUE(d.ApplyModifyTool(target, 2000, 5000));
+  d.Undo();
+  EXPECT_TRUE(d.IsUndoEmpty());
+  d.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, TheMouseStepsPickReferencesThenTrimAndJoin)
+{
+  constexpr std::int64_t gap = 300;
+  TKVNBaseItem* target = Creators(doc).AddBaseLine(1000, 5000, 19000, 5000);
+  TKVNBaseItem* ref = Creators(doc).AddBaseLine(10000, 0, 10000, 9000);
+  doc.SetAction(eaTrim);
+  doc.PickEditor(10000, 2000, gap, {}, false);  // the reference
+  EXPECT_EQ(doc.SelectionCount(), 1);
+  EXPECT_EQ(TAct::State, edPickNextRef);
+  doc.RightButton(15000, 15000, gap, {});  // no more references
+  EXPECT_EQ(TAct::State, edTrim);
+  doc.PickEditor(16000, 5000, gap, {}, false);
+  EXPECT_EQ(target->GetPoint(2).bX, 10000);
+  EXPECT_EQ(TAct::CurAction, eaTrim) << "the same references cut on";
+  doc.RightButton(15000, 15000, gap, {});
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+
+  // Join: the first line picked on the part to keep, then the second.
+  TKVNBaseItem* other = Creators(doc).AddBaseLine(15000, 1000, 15000, 3000);
+  doc.SetAction(eaJoin);
+  doc.PickEditor(2000, 5000, gap, {}, false);
+  doc.PickEditor(15000, 2500, gap, {}, false);
+  EXPECT_EQ(target->GetPoint(2).bX, 15000);
+  EXPECT_EQ(other->GetPoint(2).bY, 5000);
+  EXPECT_EQ(other->GetPoint(1).bY, 1000) << "the second line keeps the end on its pick's side";
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+  (void)ref;
+  doc.StopIntersections();
 }
