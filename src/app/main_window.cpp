@@ -316,11 +316,19 @@ void TFMainFMX::BuildCommands()
   AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText);
   AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), A::eaPackage);
   AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage);
-  // The tools that change items already drawn.
-  AddTool(QStringLiteral("ButTrim"), QStringLiteral("Trim"), A::eaTrim);
-  AddTool(QStringLiteral("ButExtend"), QStringLiteral("Extend"), A::eaExtend);
-  AddTool(QStringLiteral("ButJoin"), QStringLiteral("Join"), A::eaJoin);
-  AddTool(QStringLiteral("ButEquidist"), QStringLiteral("Equidistant copy"), A::eaEquidist);
+  // The tools that change items already drawn. Their references are the
+  // selection: each starts with none, so that neither the item just drawn
+  // nor another tool's references is taken for one.
+  const auto modifyTool = [this](const char* aName, const char* aCaption, TZOREdAction aAction) {
+    AddCommand(QString::fromLatin1(aName), QString::fromLatin1(aCaption), [this, aAction] {
+      if (fLabel->Action() != aAction) fLabel->ClearSelection(true);
+      fLabel->SetAction(aAction);
+    });
+  };
+  modifyTool("ButTrim", "Trim", A::eaTrim);
+  modifyTool("ButExtend", "Extend", A::eaExtend);
+  modifyTool("ButJoin", "Join", A::eaJoin);
+  modifyTool("ButEquidist", "Equidistant copy", A::eaEquidist);
 
   // The 2D codes, in the pop-up of their button and in the Insert menu.
   fPopupBarcode2D = new QMenu(QStringLiteral("Barcode 2D"), this);

@@ -421,10 +421,10 @@ TEST(Program, TrimsOneLineAtAnotherWithTheMouseAndSaves)
   QDir().mkpath(QFileInfo(out).absolutePath());
   QFile::remove(out);
 
-  // The vertical line first: a new line is selected, and a click on a
-  // selected item in the trim tool's reference step would drop it. The trim
-  // tool: a click on the vertical line picks it as the reference, the right
-  // button ends the references, and a click on the right half of the
+  // The vertical line last, so that it is still selected when the trim tool
+  // starts: the tool starts with no reference, and a click on the vertical
+  // line picks it as one (a click on a reference would drop it again). The
+  // right button ends the references, and a click on the right half of the
   // horizontal line cuts that half away.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 click() { xdotool mousemove --window "$WID" $1 $2 click ${3:-1}; sleep 0.3; }
@@ -448,8 +448,8 @@ wait $PID
 )sh");
   const auto [code, log] =
       RunOnDisplay(script, horizontal.Window,
-                   {EmptyDataFolder(QStringLiteral("program-trim")), out, Point(horizontal.Tool), Point(vertical.First),
-                    Point(vertical.Second), Point(horizontal.First), Point(horizontal.Second), Point(trim.Tool),
+                   {EmptyDataFolder(QStringLiteral("program-trim")), out, Point(horizontal.Tool), Point(horizontal.First),
+                    Point(horizontal.Second), Point(vertical.First), Point(vertical.Second), Point(trim.Tool),
                     Point(trim.First), Point(trim.Second)});
   EXPECT_EQ(code, 0) << log.toStdString();
 
@@ -459,8 +459,8 @@ wait $PID
   TKorvaneFMX doc;
   doc.LoadFromFile(out);
   ASSERT_EQ(doc.ItemsCount(), 2);
-  TKVNBaseItem* v = doc.GetItem(1);
-  TKVNBaseItem* h = doc.GetItem(2);
+  TKVNBaseItem* h = doc.GetItem(1);
+  TKVNBaseItem* v = doc.GetItem(2);
   ASSERT_EQ(h->ItemType(), TZORItemType::itLine);
   ASSERT_EQ(v->ItemType(), TZORItemType::itLine);
   EXPECT_NEAR(static_cast<double>(h->GetPoint(1).bX), 20000, 1000);
