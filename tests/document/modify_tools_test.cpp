@@ -37,6 +37,7 @@ TZORItemType ModifyKindOf(const std::string& aName)
 {
   if (aName == "line") return itLine;
   if (aName == "arrowline") return itArrowLine;
+  if (aName == "dim") return itDim;
   if (aName == "polyline") return itPolyLine;
   if (aName == "polygon") return itPolygon;
   if (aName == "rectangle") return itRectangle;
@@ -65,6 +66,14 @@ TKVNBaseItem* MakeModifyItem(TKVNBaseLabel& aDoc, const json& aItem)
     case itArrowLine: {
       const auto p = ModifyInts(aItem["pts"]);
       return kind == itLine ? aDoc.AddBaseLine(p[0], p[1], p[2], p[3]) : aDoc.AddBaseArrowLine(p[0], p[1], p[2], p[3]);
+    }
+    case itDim: {
+      // The test document makes no dimension of its own: the model class,
+      // with its measured points and the side point as its third.
+      const auto p = ModifyInts(aItem["pts"]), side = ModifyInts(aItem["side"]);
+      auto* dim = TKVNBaseItem::Create<TTestDimension>(aDoc, false);
+      dim->SetBasePoints({p[0], p[1], p[2], p[3], side[0], side[1]});
+      return dim;
     }
     case itPolyLine: return aDoc.AddBasePolyLine(ModifyInts(aItem["pts"]));
     case itPolygon: return aDoc.AddBasePolygon(ModifyInts(aItem["pts"]));
@@ -107,6 +116,7 @@ void ExpectModifyItem(TKVNBaseItem& aItem, const json& aWant)
   switch (kind) {
     case itLine:
     case itArrowLine:
+    case itDim:
     case itRectangle:
     case itPolyLine: {
       const auto p = ModifyInts(aWant["pts"]);

@@ -187,6 +187,12 @@ case("trim line at one line, pick before", "trim", [tgt, ref], [1], (2000, 5000)
 case("trim line at one line, pick after", "trim", [tgt, ref], [1], (8000, 5000),
      [line(1000, 5000, *c), ref])
 
+# A dimension is trimmed as its measured segment, points 1 to 2.
+dim = dict(line(1000, 5000, 9000, 5000, "dim"), side=[5000, 2000])
+ref = line(4000, 1000, 4000, 9000)
+case("trim dimension at one line", "trim", [dim, ref], [1], (2000, 5000),
+     [dict(line(4000, 5000, 9000, 5000, "dim"), side=[5000, 2000]), ref])
+
 # Two references, pick between the crossings: the line splits.
 tgt = line(1000, 5000, 19000, 5100)
 r1 = line(6000, 1000, 7000, 9000)
