@@ -307,6 +307,21 @@ pieces = [arc_expect(xs[j], xs[(j + 1) % 4], C, R) for j in range(4) if j != gap
 case("trim circle between two lines leaves three arcs", "trim", [circle(*C, R), r1, r2], [1, 2], pick,
      [r1, r2] + pieces)
 
+# Two lines that miss the circle by less than max(r div 20, 1 mm): the feet
+# of the perpendiculars from the centre, put on the circle, are the touch
+# points; the quarter holding the pick goes. Picked far away (beyond 1.5
+# radii), on the side opposite the corner where the lines cross, the corner
+# decides all the same: the piece facing away from it remains.
+C, R = (50000, 50000), 20000
+r1 = line(20000, 29500, 80000, 29500)
+r2 = line(70300, 20000, 70300, 80000)
+feet = [(50000, 29500), (70300, 50000)]
+on = [pt((C[0] + (f[0] - C[0]) * R / math.dist(C, f), C[1] + (f[1] - C[1]) * R / math.dist(C, f))) for f in feet]
+case("trim circle between two lines that nearly touch it", "trim", [circle(*C, R), r1, r2], [1, 2], (64000, 36000),
+     [r1, r2, arc_expect(on[1], on[0], C, R)])
+case("trim circle picked far beyond the corner of two lines", "trim", [circle(*C, R), r1, r2], [1, 2],
+     (10000, 90000), [r1, r2, arc_expect(on[1], on[0], C, R)])
+
 # An arc crossed once and twice by lines, and once by a circle.
 arc = arc3((10000, 30000), (30000, 10000), (50000, 30000))  # upper half of the circle of centre (30000, 30000)
 C, R = (30000, 30000), 20000
