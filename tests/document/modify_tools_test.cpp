@@ -31,7 +31,7 @@ class ModifyToolsTest : public DocumentTest {};
 
 // The document's own creation operations (the test document's placers of
 // the same names make stand-ins).
-TKVNBaseLabel& Creators(TKVNBaseLabel& aDoc) { return aDoc; }
+TKVNBaseLabel& ModifyCreators(TKVNBaseLabel& aDoc) { return aDoc; }
 
 TZORItemType ModifyKindOf(const std::string& aName)
 {
@@ -95,7 +95,7 @@ TKVNBaseItem* MakeModifyItem(TKVNBaseLabel& aDoc, const json& aItem)
   }
 }
 
-::testing::AssertionResult Near(std::int64_t aGot, std::int64_t aWant, std::int64_t aTol, const char* aWhat)
+::testing::AssertionResult ModifyNear(std::int64_t aGot, std::int64_t aWant, std::int64_t aTol, const char* aWhat)
 {
   if (std::llabs(aGot - aWant) <= aTol) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << aWhat << " is " << aGot << ", expected " << aWant << " (within " << aTol
@@ -123,8 +123,8 @@ void ExpectModifyItem(TKVNBaseItem& aItem, const json& aWant)
       if (kind == itPolyLine) ASSERT_EQ(static_cast<std::size_t>(aItem.NumPoints()) * 2, p.size());
       for (std::size_t k = 0; k + 1 < p.size(); k += 2) {
         const TZORPto got = aItem.GetPoint(static_cast<std::int32_t>(k / 2 + 1));
-        EXPECT_TRUE(Near(got.bX, p[k], 1, "x")) << "point " << k / 2 + 1;
-        EXPECT_TRUE(Near(got.bY, p[k + 1], 1, "y")) << "point " << k / 2 + 1;
+        EXPECT_TRUE(ModifyNear(got.bX, p[k], 1, "x")) << "point " << k / 2 + 1;
+        EXPECT_TRUE(ModifyNear(got.bY, p[k + 1], 1, "y")) << "point " << k / 2 + 1;
       }
       break;
     }
@@ -143,10 +143,10 @@ void ExpectModifyItem(TKVNBaseItem& aItem, const json& aWant)
     case itCircle:
     case itEllipse:
     case itSector: {
-      EXPECT_TRUE(Near(p1.bX + (p2.bX - p1.bX) / 2, v("cx"), 1, "centre x"));
-      EXPECT_TRUE(Near(p1.bY + (p2.bY - p1.bY) / 2, v("cy"), 1, "centre y"));
-      EXPECT_TRUE(Near((p2.bX - p1.bX) / 2, kind == itEllipse ? v("rx") : v("r"), 1, "radius"));
-      if (kind == itEllipse) EXPECT_TRUE(Near((p2.bY - p1.bY) / 2, v("ry"), 1, "radius y"));
+      EXPECT_TRUE(ModifyNear(p1.bX + (p2.bX - p1.bX) / 2, v("cx"), 1, "centre x"));
+      EXPECT_TRUE(ModifyNear(p1.bY + (p2.bY - p1.bY) / 2, v("cy"), 1, "centre y"));
+      EXPECT_TRUE(ModifyNear((p2.bX - p1.bX) / 2, kind == itEllipse ? v("rx") : v("r"), 1, "radius"));
+      if (kind == itEllipse) EXPECT_TRUE(ModifyNear((p2.bY - p1.bY) / 2, v("ry"), 1, "radius y"));
       if (kind == itSector) {
         const auto& sector = dynamic_cast<const TKVNBaseSector&>(aItem);
         EXPECT_FLOAT_EQ(sector.StartAngle(), aWant["start"].get<float>());
@@ -157,13 +157,13 @@ void ExpectModifyItem(TKVNBaseItem& aItem, const json& aWant)
     case itArc: {
       const auto& arc = dynamic_cast<const TKVNBaseArc&>(aItem);
       const auto s = ModifyInts(aWant["start"]), e = ModifyInts(aWant["end"]);
-      EXPECT_TRUE(Near(arc.GetPto(1).bX, s[0], 2, "start x"));
-      EXPECT_TRUE(Near(arc.GetPto(1).bY, s[1], 2, "start y"));
-      EXPECT_TRUE(Near(arc.GetPto(3).bX, e[0], 2, "end x"));
-      EXPECT_TRUE(Near(arc.GetPto(3).bY, e[1], 2, "end y"));
-      EXPECT_TRUE(Near(arc.BaseCenterX(), v("cx"), 5, "centre x"));
-      EXPECT_TRUE(Near(arc.BaseCenterY(), v("cy"), 5, "centre y"));
-      EXPECT_TRUE(Near(arc.BaseRadio(), v("r"), 5, "radius"));
+      EXPECT_TRUE(ModifyNear(arc.GetPto(1).bX, s[0], 2, "start x"));
+      EXPECT_TRUE(ModifyNear(arc.GetPto(1).bY, s[1], 2, "start y"));
+      EXPECT_TRUE(ModifyNear(arc.GetPto(3).bX, e[0], 2, "end x"));
+      EXPECT_TRUE(ModifyNear(arc.GetPto(3).bY, e[1], 2, "end y"));
+      EXPECT_TRUE(ModifyNear(arc.BaseCenterX(), v("cx"), 5, "centre x"));
+      EXPECT_TRUE(ModifyNear(arc.BaseCenterY(), v("cy"), 5, "centre y"));
+      EXPECT_TRUE(ModifyNear(arc.BaseRadio(), v("r"), 5, "radius"));
       break;
     }
     default: break;
@@ -244,7 +244,7 @@ TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
 
 TEST_F(ModifyToolsTest, ASplitArrowLineKeepsItsEndsTextAndFont)
 {
-  auto* arrow = dynamic_cast<TKVNBaseArrowLine*>(Creators(doc).AddBaseArrowLine(1000, 5000, 40000, 5000));
+  auto* arrow = dynamic_cast<TKVNBaseArrowLine*>(ModifyCreators(doc).AddBaseArrowLine(1000, 5000, 40000, 5000));
   arrow->SetFromType(TZORTermType::ttArrow);
   arrow->SetToType(TZORTermType::ttFillCircle);
   arrow->SetBaseSizeTo(1500);
@@ -252,7 +252,7 @@ TEST_F(ModifyToolsTest, ASplitArrowLineKeepsItsEndsTextAndFont)
   arrow->SetFontName(QStringLiteral("DejaVu Sans"));
   arrow->SetBold(true);
   arrow->SetColor(0xFF336699);
-  TKVNBaseItem* polygon = Creators(doc).AddBasePolygon({10000, 0, 30000, 0, 20000, 20000});
+  TKVNBaseItem* polygon = ModifyCreators(doc).AddBasePolygon({10000, 0, 30000, 0, 20000, 20000});
   doc.AddToSelection(polygon, false);
   TAct::SetActionState(eaTrim, edTrim);
   ASSERT_TRUE(doc.ApplyModifyTool(arrow, 20000, 5000));
@@ -274,8 +274,8 @@ TEST_F(ModifyToolsTest, AnArcTouchedOnlyAtAnEndGoesWhole)
 {
   // Kept as the tool has always done it: a reference through an end of the
   // arc is a crossing there, and the piece from the start to it is empty.
-  TKVNBaseItem* arc = Creators(doc).AddBaseArc(10000, 30000, 30000, 10000, 50000, 30000);
-  TKVNBaseItem* line = Creators(doc).AddBaseLine(10000, 0, 10000, 60000);
+  TKVNBaseItem* arc = ModifyCreators(doc).AddBaseArc(10000, 30000, 30000, 10000, 50000, 30000);
+  TKVNBaseItem* line = ModifyCreators(doc).AddBaseLine(10000, 0, 10000, 60000);
   doc.Clear({TZORClear::cleUndoRedo}, false);
   const QByteArray before = ItemsImage(doc);
   doc.AddToSelection(line, false);
@@ -292,8 +292,8 @@ TEST_F(ModifyToolsTest, CoordinatesPast32BitsTrimAndExtendExactly)
 {
   // A drawing at a large scale: micrometres times the scale pass 2^32.
   constexpr std::int64_t k = 4'000'000'000'000;
-  TKVNBaseItem* target = Creators(doc).AddBaseLine(k, 2 * k, 3 * k, 2 * k);
-  TKVNBaseItem* ref = Creators(doc).AddBaseLine(2 * k, k, 2 * k + 2, 3 * k);
+  TKVNBaseItem* target = ModifyCreators(doc).AddBaseLine(k, 2 * k, 3 * k, 2 * k);
+  TKVNBaseItem* ref = ModifyCreators(doc).AddBaseLine(2 * k, k, 2 * k + 2, 3 * k);
   doc.AddToSelection(ref, false);
   TAct::SetActionState(eaTrim, edTrim);
   ASSERT_TRUE(doc.ApplyModifyTool(target, 3 * k - 5, 2 * k));
@@ -301,7 +301,7 @@ TEST_F(ModifyToolsTest, CoordinatesPast32BitsTrimAndExtendExactly)
   EXPECT_EQ(target->GetPoint(2).bX, 2 * k + 1);
   EXPECT_EQ(target->GetPoint(2).bY, 2 * k);
 
-  TKVNBaseItem* wall = Creators(doc).AddBaseLine(5 * k, k, 5 * k, 3 * k);
+  TKVNBaseItem* wall = ModifyCreators(doc).AddBaseLine(5 * k, k, 5 * k, 3 * k);
   doc.ClearSelection(false);
   doc.AddToSelection(wall, false);
   TAct::SetActionState(eaExtend, edExtend);
@@ -321,9 +321,9 @@ TEST_F(ModifyToolsTest, AFailingStepStillClosesTheBatch)
       return TTestDocument::CreateItemOfType(aType, aMake);
     }
   } d;
-  TKVNBaseItem* target = Creators(d).AddBaseLine(1000, 5000, 19000, 5000);
-  TKVNBaseItem* r1 = Creators(d).AddBaseLine(6000, 0, 6000, 9000);
-  TKVNBaseItem* r2 = Creators(d).AddBaseLine(12000, 0, 12000, 9000);
+  TKVNBaseItem* target = ModifyCreators(d).AddBaseLine(1000, 5000, 19000, 5000);
+  TKVNBaseItem* r1 = ModifyCreators(d).AddBaseLine(6000, 0, 6000, 9000);
+  TKVNBaseItem* r2 = ModifyCreators(d).AddBaseLine(12000, 0, 12000, 9000);
   d.AddToSelection(r1, false);
   d.AddToSelection(r2, false);
   d.fRefuse = true;
@@ -343,8 +343,8 @@ TEST_F(ModifyToolsTest, AFailingStepStillClosesTheBatch)
 TEST_F(ModifyToolsTest, TheMouseStepsPickReferencesThenTrimAndJoin)
 {
   constexpr std::int64_t gap = 300;
-  TKVNBaseItem* target = Creators(doc).AddBaseLine(1000, 5000, 19000, 5000);
-  TKVNBaseItem* ref = Creators(doc).AddBaseLine(10000, 0, 10000, 9000);
+  TKVNBaseItem* target = ModifyCreators(doc).AddBaseLine(1000, 5000, 19000, 5000);
+  TKVNBaseItem* ref = ModifyCreators(doc).AddBaseLine(10000, 0, 10000, 9000);
   doc.SetAction(eaTrim);
   doc.PickEditor(10000, 2000, gap, {}, false);  // the reference
   EXPECT_EQ(doc.SelectionCount(), 1);
@@ -358,7 +358,7 @@ TEST_F(ModifyToolsTest, TheMouseStepsPickReferencesThenTrimAndJoin)
   EXPECT_EQ(TAct::CurAction, eaSelection);
 
   // Join: the first line picked on the part to keep, then the second.
-  TKVNBaseItem* other = Creators(doc).AddBaseLine(15000, 1000, 15000, 3000);
+  TKVNBaseItem* other = ModifyCreators(doc).AddBaseLine(15000, 1000, 15000, 3000);
   doc.SetAction(eaJoin);
   doc.PickEditor(2000, 5000, gap, {}, false);
   doc.PickEditor(15000, 2500, gap, {}, false);

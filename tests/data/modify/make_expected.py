@@ -397,9 +397,11 @@ case("extend polyline end to an arrow line", "extend", [tgt, ref], [1], (5500, 5
      [chain("polyline", [(10000, 30000), (10000, 10000), tuple(c)]), ref])
 case("extend line to an arrow line does nothing", "extend", [line(5000, 5000, 5000, 3000), ref], [1], (5000, 3200),
      [line(5000, 5000, 5000, 3000), ref], changed=False)
-# A new end at X or Y not above 0 is refused.
+# A new end at X or Y not above 0 is refused when the reference is a
+# polyline or polygon: kept as the tool has always done it, although the
+# crossing exists (a line reference takes the same end to X below 0 above).
 edge = chain("polyline", [(-5000, -1000), (-5000, 20000)])
-case("extend polyline end to X below 0 does nothing", "extend",
+case("extend line to a polyline at X below 0 does nothing", "extend",
      [line(1000, 8000, 9000, 8000), edge], [1], (1500, 8000), [line(1000, 8000, 9000, 8000), edge], changed=False)
 
 # An arc lengthened at its end to a line it meets twice: the nearer crossing wins.
