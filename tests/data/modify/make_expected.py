@@ -187,6 +187,15 @@ case("trim line at one line, pick before", "trim", [tgt, ref], [1], (2000, 5000)
 case("trim line at one line, pick after", "trim", [tgt, ref], [1], (8000, 5000),
      [line(1000, 5000, *c), ref])
 
+# A reference through point 2 crosses there (ends count): picked inside,
+# point 1 moves onto point 2 and the line shrinks to a point, as the tool
+# has always done.
+tgt = line(1000, 5000, 9000, 5000)
+ref = line(9000, 0, 9000, 10000)
+c = seg_cross(P(tgt, 1), P(tgt, 2), P(ref, 1), P(ref, 2))
+case("trim line at a reference through its end shrinks it to a point", "trim", [tgt, ref], [1], (5000, 5000),
+     [line(*c, *c), ref])
+
 # A dimension is trimmed as its measured segment, points 1 to 2.
 dim = dict(line(1000, 5000, 9000, 5000, "dim"), side=[5000, 2000])
 ref = line(4000, 1000, 4000, 9000)
