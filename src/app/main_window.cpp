@@ -253,9 +253,9 @@ void TFMainFMX::Disable(QAction* aCommand, const QString& aWhy)
   aCommand->setToolTip(aCommand->text() + QStringLiteral(" (") + aWhy + QStringLiteral(")"));
 }
 
-QToolButton* TFMainFMX::AddToolButton(QAction* aCommand)
+QToolButton* TFMainFMX::AddToolButton(QAction* aCommand, const QString& aBar)
 {
-  QToolBar* bar = findChild<QToolBar*>(QStringLiteral("TopBar"));
+  QToolBar* bar = findChild<QToolBar*>(aBar);
   QToolButton* b = AddButton(bar, aCommand->objectName(), aCommand->text());
   b->setDefaultAction(aCommand);
   bar->addWidget(b);
@@ -315,6 +315,19 @@ void TFMainFMX::BuildCommands()
   AddTool(QStringLiteral("ButPolytext"), QStringLiteral("Polytext"), A::eaPolyText);
   AddTool(QStringLiteral("ButBoxSizes"), QStringLiteral("Box sizes"), A::eaPackage);
   AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage);
+  // The tools that change items already drawn. Their references are the
+  // selection: each starts with none, so that neither the item just drawn
+  // nor another tool's references is taken for one.
+  const auto modifyTool = [this](const char* aName, const char* aCaption, TZOREdAction aAction) {
+    AddCommand(QString::fromLatin1(aName), QString::fromLatin1(aCaption), [this, aAction] {
+      if (fLabel->Action() != aAction) fLabel->ClearSelection(true);
+      fLabel->SetAction(aAction);
+    });
+  };
+  modifyTool("ButTrim", "Trim", A::eaTrim);
+  modifyTool("ButExtend", "Extend", A::eaExtend);
+  modifyTool("ButJoin", "Join", A::eaJoin);
+  modifyTool("ButEquidist", "Equidistant copy", A::eaEquidist);
 
   // The 2D codes, in the pop-up of their button and in the Insert menu.
   fPopupBarcode2D = new QMenu(QStringLiteral("Barcode 2D"), this);
@@ -435,6 +448,16 @@ void TFMainFMX::BuildToolbar()
   bar->addSeparator();
   buttons({"ButUndo", "ButRedo"});
 
+  // The modify tools on a row of their own: the first row is full.
+  addToolBarBreak(Qt::TopToolBarArea);
+  auto* modifyBar = new QToolBar(this);
+  modifyBar->setObjectName(QStringLiteral("ModifyBar"));
+  modifyBar->setMovable(false);
+  modifyBar->setFloatable(false);
+  addToolBar(Qt::TopToolBarArea, modifyBar);
+  for (const char* name : {"ButTrim", "ButExtend", "ButJoin", "ButEquidist"})
+    AddToolButton(Command(QString::fromLatin1(name)), modifyBar->objectName());
+
   // The font of the first layer, not shown.
   fFontCombo = new QComboBox(bar);
   fFontCombo->setObjectName(QStringLiteral("FontCombo"));
@@ -478,6 +501,8 @@ void TFMainFMX::BuildMenus()
     if (act->objectName().startsWith(QStringLiteral("MenuFlow"))) flows->addAction(act);
     if (act->objectName().startsWith(QStringLiteral("MenuLink"))) links->addAction(act);
   }
+  QMenu* modify = bar->addMenu(QStringLiteral("&Modify"));
+  add(modify, {"ButTrim", "ButExtend", "ButJoin", "ButEquidist"});
   QMenu* arrange = bar->addMenu(QStringLiteral("&Arrange"));
   arrange->addMenu(fPopupAlign);
   add(arrange, {"ButBringToFront", "ButSendToBack", "", "ButSameWidth", "ButSameHeight", "ButSepVert", "ButHorzSep",

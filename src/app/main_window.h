@@ -116,7 +116,7 @@ private:
   QAction* AddTool(const QString& aName, const QString& aCaption, TZOREdAction aAction);
   void Disable(QAction* aCommand, const QString& aWhy);
   // The toolbar button of a command.
-  QToolButton* AddToolButton(QAction* aCommand);
+  QToolButton* AddToolButton(QAction* aCommand, const QString& aBar = QStringLiteral("TopBar"));
   // Whether unsaved work may go: asks Save / Discard / Cancel when there is
   // some; Save writes the document first and a failed or cancelled save
   // keeps it.

@@ -49,6 +49,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <functional>
 
 using J = TJSONUtils;
@@ -446,6 +447,60 @@ TEST_F(MainWindowTest, TheCodesPopUpHoldsTheInsertMenusCommands)
   EXPECT_EQ(w.Label().Action(), TZOREdAction::eaQRCode);
 }
 
+// The modify tools from their toolbar row, with the mouse on the surface:
+// each starts with no reference (the line just selected is not one), the
+// right button ends the references of extend, and join and the copy end
+// their tool.
+TEST_F(MainWindowTest, TheModifyToolsWorkWithTheMouse)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  TKVNBaseItem* h = doc.AddBaseLine(10000, 30000, 50000, 30000);
+  TKVNBaseItem* v = doc.AddBaseLine(80000, 10000, 80000, 50000);
+  TKVNBaseItem* a = doc.AddBaseLine(10000, 70000, 40000, 70000);
+  TKVNBaseItem* b = doc.AddBaseLine(60000, 60000, 60000, 90000);
+  doc.SetSelection(h, TZORItemState::isSelected);
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const auto rightClick = [&](std::int64_t x, std::int64_t y) {
+    QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(canvas->BaseToScreenX(x), canvas->BaseToScreenY(y)));
+  };
+  const auto near = [](std::int64_t aGot, std::int64_t aWant) { return std::llabs(aGot - aWant) <= 300; };
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButExtend")), Qt::LeftButton);
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaExtend);
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  ClickAt(*w.Editor(), 80000, 20000);
+  EXPECT_EQ(doc.SelectionCount(), 1);
+  rightClick(80000, 20000);
+  ClickAt(*w.Editor(), 45000, 30000);
+  EXPECT_EQ(h->GetPoint(2).bX, v->GetPoint(1).bX) << "extended to the reference";
+  rightClick(100000, 80000);
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButEquidist")), Qt::LeftButton);
+  ClickAt(*w.Editor(), 20000, 30000);
+  ClickAt(*w.Editor(), 20000, 60000);
+  ClickAt(*w.Editor(), 30000, 60000);
+  const int before = doc.ItemsCount();
+  ClickAt(*w.Editor(), 20000, 45000);
+  ASSERT_EQ(doc.ItemsCount(), before + 1);
+  TKVNBaseItem* copy = doc.GetItem(doc.ItemsCount());
+  EXPECT_TRUE(near(copy->GetPoint(1).bY, 40000)) << copy->GetPoint(1).bY;
+  EXPECT_EQ(copy->GetPoint(1).bY, copy->GetPoint(2).bY);
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButJoin")), Qt::LeftButton);
+  ClickAt(*w.Editor(), 20000, 70000);
+  ClickAt(*w.Editor(), 60000, 80000);
+  EXPECT_EQ(a->GetPoint(2).bX, b->GetPoint(2).bX);
+  EXPECT_EQ(b->GetPoint(2).bY, a->GetPoint(1).bY);
+  EXPECT_EQ(b->GetPoint(1).bY, 90000) << "the second line keeps the end on its pick's side";
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
 // At the default size the toolbar cannot show every button: each command of
 // the toolbar and of the arrange bar is in the menu bar too, and every
 // shortcut belongs to one action only (two would make Qt drop the key as
@@ -460,8 +515,8 @@ TEST_F(MainWindowTest, EveryCommandIsInTheMenuBarWithItsStandardShortcut)
   const QList<QAction*> inMenus = MenuActions(*w.menuBar());
   QStringList titles;
   for (QAction* a : w.menuBar()->actions()) titles << a->text().remove(QLatin1Char('&'));
-  EXPECT_EQ(titles, QStringList({"File", "Edit", "Insert", "Arrange", "View"}));
-  for (const char* bar : {"TopBar", "RightBar"}) {
+  EXPECT_EQ(titles, QStringList({"File", "Edit", "Insert", "Modify", "Arrange", "View"}));
+  for (const char* bar : {"TopBar", "ModifyBar", "RightBar"}) {
     for (QToolButton* b : w.findChild<QWidget*>(QString::fromLatin1(bar))->findChildren<QToolButton*>()) {
       QAction* act = b->defaultAction();
       if (!act) continue;  // the toolbar's own overflow button

@@ -13,7 +13,9 @@
 // - it picks a symbol of the shipped library in the symbol browser, places
 //   it, saves, and the saved document holds it;
 // - it opens a Mermaid-like Gantt chart through Open file and saves the
-//   bars it drew.
+//   bars it drew;
+// - it draws two crossing lines, trims one at the other with the mouse,
+//   saves, and the saved line ends on the other.
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -536,4 +538,68 @@ until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
     EXPECT_EQ(bar->GetPoint(2).bX - bar->GetPoint(1).bX, ws[i]) << i;
     EXPECT_EQ(bar->GetPoint(1).bY, 12000 + 5000 * i) << i;
   }
+}
+
+TEST(Program, TrimsOneLineAtAnotherWithTheMouseAndSaves)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  const QString program = BesideTestExecutable(QStringLiteral("ostrelle"));
+  ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
+
+  // Two crossing lines: (20, 30)-(80, 30) mm and (50, 10)-(50, 50) mm.
+  const TClicks horizontal = WorkOutClicks(20000, 30000, 80000, 30000, QStringLiteral("ButLine"));
+  const TClicks vertical = WorkOutClicks(50000, 10000, 50000, 50000, QStringLiteral("ButLine"));
+  const TClicks trim = WorkOutClicks(50000, 20000, 70000, 30000, QStringLiteral("ButTrim"));
+  const QString out = TempPath(QStringLiteral("program/trimmed.eti"));
+  QDir().mkpath(QFileInfo(out).absolutePath());
+  QFile::remove(out);
+
+  // The vertical line last, so that it is still selected when the trim tool
+  // starts: the tool starts with no reference, and a click on the vertical
+  // line picks it as one (a click on a reference would drop it again). The
+  // right button ends the references, and a click on the right half of the
+  // horizontal line cuts that half away.
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+click() { xdotool mousemove --window "$WID" $1 $2 click ${3:-1}; sleep 0.3; }
+click $4; click $5; click $6
+click $4; click $7; click $8
+click $9; click ${10}; click ${10} 3; click ${11}
+xdotool key ctrl+s
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+until_true 10 test -s "$3" || { echo "nothing saved"; exit 5; }
+until_true 10 eval '! xdotool search --onlyvisible --name "^Save\$" > /dev/null' || { echo "the save dialog stays open"; exit 6; }
+xdotool windowfocus --sync "$WID"
+xdotool key ctrl+q
+until_true 10 eval '! kill -0 $PID 2>/dev/null' || true
+trap - EXIT
+if kill -0 $PID 2>/dev/null; then echo "still running"; kill $PID; exit 3; fi
+wait $PID
+)sh");
+  const auto [code, log] =
+      RunOnDisplay(script, horizontal.Window,
+                   {EmptyDataFolder(QStringLiteral("program-trim")), out, Point(horizontal.Tool), Point(horizontal.First),
+                    Point(horizontal.Second), Point(vertical.First), Point(vertical.Second), Point(trim.Tool),
+                    Point(trim.First), Point(trim.Second)});
+  EXPECT_EQ(code, 0) << log.toStdString();
+
+  // The saved file: the vertical line as drawn, the horizontal one ending
+  // where it crossed the vertical one.
+  ASSERT_TRUE(QFileInfo::exists(out)) << log.toStdString();
+  TKorvaneFMX doc;
+  doc.LoadFromFile(out);
+  ASSERT_EQ(doc.ItemsCount(), 2);
+  TKVNBaseItem* h = doc.GetItem(1);
+  TKVNBaseItem* v = doc.GetItem(2);
+  ASSERT_EQ(h->ItemType(), TZORItemType::itLine);
+  ASSERT_EQ(v->ItemType(), TZORItemType::itLine);
+  EXPECT_NEAR(static_cast<double>(h->GetPoint(1).bX), 20000, 1000);
+  EXPECT_EQ(h->GetPoint(2).bX, v->GetPoint(1).bX) << "the cut end lies on the reference";
+  EXPECT_NEAR(static_cast<double>(h->GetPoint(2).bX), 50000, 1000);
+  EXPECT_EQ(h->GetPoint(2).bY, h->GetPoint(1).bY);
+  EXPECT_NEAR(static_cast<double>(v->GetPoint(1).bY), 10000, 1000);
+  EXPECT_NEAR(static_cast<double>(v->GetPoint(2).bY), 50000, 1000);
 }

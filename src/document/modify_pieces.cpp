@@ -1,0 +1,188 @@
+// The steps the modify tools share: moving points with their undo record,
+// making pieces and copies that take the look of the item they come from,
+// and the small geometry of positions and angles.
+
+#include "document/base_item.h"
+#include "document/base_label.h"
+#include "document/modify_tools.h"
+#include "document/undo.h"
+#include "foundation/draw2d.h"
+#include "foundation/interfaces.h"
+#include "foundation/numeric.h"
+#include "items/geometry/arrow_line.h"
+#include "items/geometry/sector.h"
+
+#include <cmath>
+
+using enum TZORItemType;
+
+namespace modify {
+
+namespace {
+
+// The item lays out again after its points moved.
+void PiecesRelayout(TKVNBaseItem& aItem)
+{
+  aItem.Recalc(1);
+  aItem.CalcBounds();
+  aItem.ZOLab().ItemChanged(aItem.IsVisible() ? 3 : 4, &aItem);
+}
+
+}  // namespace
+
+void MovePoints(TKVNBaseItem& aItem, std::initializer_list<TPointMove> aMoves)
+{
+  bool changes = false;
+  for (const TPointMove& m : aMoves) {
+    const TZORPto p = aItem.GetPoint(m.Index);
+    if (p.bX != m.To.bX || p.bY != m.To.bY) changes = true;
+  }
+  if (!changes) return;
+  // The whole list: undo puts back every point, whichever of them moved.
+  TKVNElePosCmd::AddCommand(aItem, 0);
+  for (const TPointMove& m : aMoves) aItem.SetBase(m.Index, m.To.bX, m.To.bY);
+  PiecesRelayout(aItem);
+}
+
+void MovePointAndCut(TKVNBaseItem& aItem, std::int32_t aIndex, const TZORPto& aTo)
+{
+  TKVNElePosCmd::AddCommand(aItem, 0);
+  aItem.SetBase(aIndex, aTo.bX, aTo.bY);
+  aItem.SetVariablePointCount(aIndex);
+  PiecesRelayout(aItem);
+}
+
+void CopyProps(TKVNBaseItem& aSource, TKVNBaseItem& aTarget, unsigned aProps)
+{
+  if (aProps & cpLayer) aTarget.SetLayer(aSource.Layer());
+  if (aProps & cpStroke) {
+    aTarget.SetColor(aSource.Color());
+    aTarget.SetPenWidth(aSource.GetPenWidth());
+  }
+  if (aProps & cpLineType) {
+    auto* from = dynamic_cast<IZORStyle*>(&aSource);
+    auto* to = dynamic_cast<IZORStyle*>(&aTarget);
+    if (from != nullptr && to != nullptr) to->SetLineType(from->GetLineType());
+  }
+  if (aProps & cpTerms) {
+    auto* from = dynamic_cast<IZORSTerm*>(&aSource);
+    auto* to = dynamic_cast<IZORSTerm*>(&aTarget);
+    if (from != nullptr && to != nullptr) {
+      to->SetFromType(from->GetFromType());
+      to->SetToType(from->GetToType());
+      to->SetFromColor(from->GetFromColor());
+      to->SetToColor(from->GetToColor());
+      to->SetBaseSizeFrom(from->BaseSizeFrom());
+      to->SetBaseSizeTo(from->BaseSizeTo());
+    }
+  }
+  if (aProps & cpBack) {
+    auto* from = dynamic_cast<IZORBack*>(&aSource);
+    auto* to = dynamic_cast<IZORBack*>(&aTarget);
+    if (from != nullptr && to != nullptr) {
+      to->SetBackColor(from->GetBackColor());
+      to->SetFilled(from->GetFilled());
+    }
+  }
+  if (aProps & cpRadio) {
+    auto* from = dynamic_cast<IZORRadio*>(&aSource);
+    auto* to = dynamic_cast<IZORRadio*>(&aTarget);
+    if (from != nullptr && to != nullptr) to->SetBaseRadio(from->GetBaseRadio());
+  }
+  if (aProps & cpArrowText) {
+    auto* from = dynamic_cast<TKVNBaseArrowLine*>(&aSource);
+    auto* to = dynamic_cast<TKVNBaseArrowLine*>(&aTarget);
+    if (from != nullptr && to != nullptr) {
+      to->SetFontColor(from->GetFontColor());
+      to->SetFontName(from->GetFontName());
+      to->SetFontHeight(from->GetFontHeight());
+      to->SetBold(from->GetBold());
+      to->SetItalic(from->GetItalic());
+      to->SetUnderline(from->GetUnderline());
+      to->SetText(from->GetText());
+      to->SetTextPos(from->TextPos());
+      to->SetTextMeasure(from->TextMeasure());
+    }
+  }
+  if (aProps & cpSector) {
+    auto* from = dynamic_cast<TKVNBaseSector*>(&aSource);
+    auto* to = dynamic_cast<TKVNBaseSector*>(&aTarget);
+    if (from != nullptr && to != nullptr) {
+      to->SetAngle(from->GetAngle());
+      to->SetSweepAngle(from->SweepAngle());
+      to->SetStartAngle(from->StartAngle());
+    }
+  }
+}
+
+TKVNBaseItem* SplitPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZORPto& aFrom, const TZORPto& aTo)
+{
+  if (aSource.ItemType() == itArrowLine) {
+    TKVNBaseItem* piece = aLabel.AddBaseArrowLine(aFrom.bX, aFrom.bY, aTo.bX, aTo.bY);
+    CopyProps(aSource, *piece, cpLayer | cpStroke | cpLineType | cpTerms | cpArrowText);
+    return piece;
+  }
+  TKVNBaseItem* piece = aLabel.AddBaseLine(aFrom.bX, aFrom.bY, aTo.bX, aTo.bY);
+  CopyProps(aSource, *piece, cpLayer | cpStroke | (aSource.ItemType() == itLine ? cpLineType : 0u));
+  return piece;
+}
+
+TKVNBaseItem* ArcPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZORPto& aStart, const TZORPto& aMiddle,
+                       const TZORPto& aEnd, unsigned aProps)
+{
+  // Exact in 128 bits: a piece whose rounded points fall on one line has no
+  // circle, and the arc maker would refuse it.
+  const __int128 cross = static_cast<__int128>(aMiddle.bX - aStart.bX) * (aEnd.bY - aStart.bY) -
+                         static_cast<__int128>(aMiddle.bY - aStart.bY) * (aEnd.bX - aStart.bX);
+  if (cross == 0) return nullptr;
+  TKVNBaseItem* piece = aLabel.AddBaseArc(aStart.bX, aStart.bY, aMiddle.bX, aMiddle.bY, aEnd.bX, aEnd.bY);
+  CopyProps(aSource, *piece, aProps);
+  return piece;
+}
+
+double AngleAbout(std::int64_t cx, std::int64_t cy, std::int64_t x, std::int64_t y)
+{
+  return TDraw2D::NormalizeAngle(std::atan2(static_cast<double>(y - cy), static_cast<double>(x - cx)));
+}
+
+TZORPto CirclePoint(std::int64_t cx, std::int64_t cy, double r, double aAngle)
+{
+  return {cx + num::Round(static_cast<long double>(std::cos(aAngle)) * r),
+          cy + num::Round(static_cast<long double>(std::sin(aAngle)) * r)};
+}
+
+long double SquaredLength(const TZORPto& A, const TZORPto& B)
+{
+  const long double dx = static_cast<long double>(B.bX - A.bX);
+  const long double dy = static_cast<long double>(B.bY - A.bY);
+  return dx * dx + dy * dy;
+}
+
+long double DotAlong(const TZORPto& A, const TZORPto& B, std::int64_t x, std::int64_t y)
+{
+  return static_cast<long double>(x - A.bX) * static_cast<long double>(B.bX - A.bX) +
+         static_cast<long double>(y - A.bY) * static_cast<long double>(B.bY - A.bY);
+}
+
+double PositionAlong(const TZORPto& A, const TZORPto& B, long double aSquaredLength, std::int64_t x, std::int64_t y)
+{
+  return static_cast<double>(DotAlong(A, B, x, y) / aSquaredLength);
+}
+
+void BoxCentre(const TKVNBaseItem& aItem, std::int64_t& cx, std::int64_t& cy, std::int64_t& rx, std::int64_t& ry)
+{
+  const TZORPto p1 = aItem.GetPoint(1);
+  const TZORPto p2 = aItem.GetPoint(2);
+  cx = p1.bX + (p2.bX - p1.bX) / 2;
+  cy = p1.bY + (p2.bY - p1.bY) / 2;
+  rx = (p2.bX - p1.bX) / 2;
+  ry = (p2.bY - p1.bY) / 2;
+}
+
+bool IsLineLike(const TKVNBaseItem& aItem)
+{
+  const TZORItemType t = aItem.ItemType();
+  return t == itLine || t == itArrowLine || t == itDim;
+}
+
+}  // namespace modify

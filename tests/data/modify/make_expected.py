@@ -1,0 +1,508 @@
+#!/usr/bin/python3
+"""Writes expected.json: the cases of the modify tools (trim, extend, join,
+equidistant copy) with the geometry each click must leave behind.
+
+Crossings of straight pieces and parallel offsets come from GEOS through
+Shapely (Debian python3-shapely); crossings with circles, ellipses and arcs
+are solved exactly with 60-digit decimals. Which end moves and which pieces
+remain follows the tools' rules, written here once more by hand. Points are
+micrometres, rounded halves to even (Python's round). Run once; the output
+is committed:
+
+    /usr/bin/python3 tests/data/modify/make_expected.py
+"""
+import json
+import math
+import os
+from decimal import Decimal, getcontext
+
+from shapely.geometry import LineString, Polygon
+
+getcontext().prec = 60
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def rnd(v):
+    return int(round(float(v)))
+
+
+def pt(p):
+    return [rnd(p[0]), rnd(p[1])]
+
+
+# ------------------------------------------------------------------ oracle crossings
+
+def seg_cross(a, b, c, d):
+    """Crossing of two segments (GEOS), or None."""
+    g = LineString([a, b]).intersection(LineString([c, d]))
+    if g.is_empty or g.geom_type != "Point":
+        return None
+    return pt((g.x, g.y))
+
+
+def chain_crosses(a, b, pts, closed):
+    """Crossings of segment a-b with a point chain (GEOS)."""
+    ring = pts + [pts[0]] if closed else pts
+    out = []
+    for k in range(len(ring) - 1):
+        c = seg_cross(ring[k], ring[k + 1], a, b)
+        if c is not None:
+            out.append(c)
+    return out
+
+
+def line_circle(a, b, c, r):
+    """Exact crossings of the infinite line a-b with a circle."""
+    ax, ay, bx, by = (Decimal(v) for v in (a[0], a[1], b[0], b[1]))
+    cx, cy, R = Decimal(c[0]), Decimal(c[1]), Decimal(r)
+    dx, dy = bx - ax, by - ay
+    fx, fy = ax - cx, ay - cy
+    A = dx * dx + dy * dy
+    B = 2 * (fx * dx + fy * dy)
+    C = fx * fx + fy * fy - R * R
+    disc = B * B - 4 * A * C
+    if disc < 0:
+        return []
+    s = disc.sqrt()
+    ts = [(-B + s) / (2 * A), (-B - s) / (2 * A)]
+    return [pt((ax + t * dx, ay + t * dy)) for t in ts]
+
+
+def line_ellipse(a, b, c, rx, ry):
+    ax, ay, bx, by = (Decimal(v) for v in (a[0], a[1], b[0], b[1]))
+    cx, cy, RX, RY = Decimal(c[0]), Decimal(c[1]), Decimal(rx), Decimal(ry)
+    dx, dy = bx - ax, by - ay
+    fx, fy = ax - cx, ay - cy
+    A = dx * dx / (RX * RX) + dy * dy / (RY * RY)
+    B = 2 * (fx * dx / (RX * RX) + fy * dy / (RY * RY))
+    C = fx * fx / (RX * RX) + fy * fy / (RY * RY) - 1
+    disc = B * B - 4 * A * C
+    if disc < 0:
+        return []
+    s = disc.sqrt()
+    return [pt((ax + t * dx, ay + t * dy)) for t in ((-B + s) / (2 * A), (-B - s) / (2 * A))]
+
+
+def circle_circle(c1, r1, c2, r2):
+    x1, y1, x2, y2 = (Decimal(v) for v in (c1[0], c1[1], c2[0], c2[1]))
+    R1, R2 = Decimal(r1), Decimal(r2)
+    d = ((x2 - x1) ** 2 + (y2 - y1) ** 2).sqrt()
+    a = (R1 * R1 - R2 * R2 + d * d) / (2 * d)
+    h = (R1 * R1 - a * a).sqrt()
+    mx, my = x1 + a * (x2 - x1) / d, y1 + a * (y2 - y1) / d
+    return [pt((mx + h * (y2 - y1) / d, my - h * (x2 - x1) / d)),
+            pt((mx - h * (y2 - y1) / d, my + h * (x2 - x1) / d))]
+
+
+def circle_through(p1, p2, p3):
+    """Exact centre and radius of the circle through three points."""
+    (ax, ay), (bx, by), (cx, cy) = [(Decimal(p[0]), Decimal(p[1])) for p in (p1, p2, p3)]
+    d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
+    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
+    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
+    r = ((ax - ux) ** 2 + (ay - uy) ** 2).sqrt()
+    return (float(ux), float(uy)), float(r)
+
+
+def angle(c, p):
+    return math.atan2(p[1] - c[1], p[0] - c[0]) % (2 * math.pi)
+
+
+def t_along(a, b, p):
+    L = (b[0] - a[0]) ** 2 + (b[1] - a[1]) ** 2
+    return ((p[0] - a[0]) * (b[0] - a[0]) + (p[1] - a[1]) * (b[1] - a[1])) / L
+
+
+def circle_pt(c, r, ang):
+    return pt((c[0] + r * math.cos(ang), c[1] + r * math.sin(ang)))
+
+
+# ------------------------------------------------------------------ item descriptions
+
+def line(x1, y1, x2, y2, kind="line"):
+    return {"kind": kind, "pts": [x1, y1, x2, y2]}
+
+
+def chain(kind, pts):
+    return {"kind": kind, "pts": [v for p in pts for v in p]}
+
+
+def rect(x, y, w, h):
+    return {"kind": "rectangle", "pts": [x, y, x + w, y + h]}
+
+
+def circle(cx, cy, r):
+    return {"kind": "circle", "cx": cx, "cy": cy, "r": r}
+
+
+def ellipse(cx, cy, rx, ry):
+    return {"kind": "ellipse", "cx": cx, "cy": cy, "rx": rx, "ry": ry}
+
+
+def arc3(p1, p2, p3):
+    return {"kind": "arc", "p1": list(p1), "p2": list(p2), "p3": list(p3)}
+
+
+def arc_expect(start, end, c, r):
+    """An arc as checked: its ends, centre and radius."""
+    return {"kind": "arc", "start": pt(start), "end": pt(end), "cx": rnd(c[0]), "cy": rnd(c[1]), "r": rnd(r)}
+
+
+def sector(cx, cy, r, start, sweep):
+    return {"kind": "sector", "cx": cx, "cy": cy, "r": r, "start": start, "sweep": sweep}
+
+
+def P(item, k):
+    p = item["pts"]
+    return (p[2 * k - 2], p[2 * k - 1])
+
+
+CASES = []
+
+
+def as_expected(item):
+    """An arc of the input, unchanged, as the checks see it."""
+    if item["kind"] != "arc" or "p1" not in item:
+        return item
+    c, r = circle_through(item["p1"], item["p2"], item["p3"])
+    return arc_expect(item["p1"], item["p3"], c, r)
+
+
+def case(name, tool, items, refs, pick, expect, **extra):
+    expect = [as_expected(e) for e in expect]
+    c = {"name": name, "tool": tool, "items": items, "refs": refs, "pick": list(pick), "expect": expect}
+    c.update(extra)
+    CASES.append(c)
+
+
+# ------------------------------------------------------------------ trim
+
+# One reference line: the half holding the pick goes (one reference: taken
+# one at a time, the end on the pick's side of the crossing moves).
+tgt = line(1000, 5000, 9000, 5000)
+ref = line(3000, 1000, 7000, 9000)
+c = seg_cross(P(tgt, 1), P(tgt, 2), P(ref, 1), P(ref, 2))
+case("trim line at one line, pick before", "trim", [tgt, ref], [1], (2000, 5000),
+     [line(*c, 9000, 5000), ref])
+case("trim line at one line, pick after", "trim", [tgt, ref], [1], (8000, 5000),
+     [line(1000, 5000, *c), ref])
+
+# A reference through point 2 crosses there (ends count): picked inside,
+# point 1 moves onto point 2 and the line shrinks to a point, as the tool
+# has always done.
+tgt = line(1000, 5000, 9000, 5000)
+ref = line(9000, 0, 9000, 10000)
+c = seg_cross(P(tgt, 1), P(tgt, 2), P(ref, 1), P(ref, 2))
+case("trim line at a reference through its end shrinks it to a point", "trim", [tgt, ref], [1], (5000, 5000),
+     [line(*c, *c), ref])
+
+# A dimension is trimmed as its measured segment, points 1 to 2.
+dim = dict(line(1000, 5000, 9000, 5000, "dim"), side=[5000, 2000])
+ref = line(4000, 1000, 4000, 9000)
+case("trim dimension at one line", "trim", [dim, ref], [1], (2000, 5000),
+     [dict(line(4000, 5000, 9000, 5000, "dim"), side=[5000, 2000]), ref])
+
+# Two references, pick between the crossings: the line splits.
+tgt = line(1000, 5000, 19000, 5100)
+r1 = line(6000, 1000, 7000, 9000)
+r2 = line(15000, 1000, 12000, 9000)
+c1 = seg_cross(P(tgt, 1), P(tgt, 2), P(r1, 1), P(r1, 2))
+c2 = seg_cross(P(tgt, 1), P(tgt, 2), P(r2, 1), P(r2, 2))
+case("trim line between two lines splits it", "trim", [tgt, r1, r2], [1, 2], (10000, 5050),
+     [line(1000, 5000, *c1), r1, r2, line(*c2, 19000, 5100)])
+
+# Every reference kind at once: the crossings along the line, sorted; the
+# pick between the third and the fourth.
+tgt = line(2000, 20000, 98000, 21000)
+refs = [rect(8000, 10000, 10000, 20000), circle(35000, 20000, 6000), ellipse(55000, 21000, 4000, 8000),
+        chain("polygon", [(70000, 10000), (76000, 30000), (80000, 12000)]),
+        chain("polyline", [(86000, 5000), (88000, 35000), (92000, 5000)])]
+A, B = P(tgt, 1), P(tgt, 2)
+xs = []
+r = refs[0]["pts"]
+xs += chain_crosses(A, B, [(r[0], r[1]), (r[2], r[1]), (r[2], r[3]), (r[0], r[3])], True)
+xs += line_circle(A, B, (35000, 20000), 6000)
+xs += line_ellipse(A, B, (55000, 21000), 4000, 8000)
+xs += chain_crosses(A, B, [P(refs[3], k) for k in (1, 2, 3)], True)
+xs += chain_crosses(A, B, [P(refs[4], k) for k in (1, 2, 3)], False)
+xs.sort(key=lambda p: t_along(A, B, p))
+assert len(xs) == 10
+pick = (44000, 20440)  # between the circle's second crossing and the ellipse's first
+k = max(i for i, p in enumerate(xs) if t_along(A, B, p) <= t_along(A, B, pick))
+case("trim line at a rectangle, circle, ellipse, polygon and polyline", "trim", [tgt] + refs, [1, 2, 3, 4, 5], pick,
+     [line(*A, *xs[k])] + refs + [line(*xs[k + 1], *B)])
+
+# An arc reference among several: only the crossing on the arc counts.
+tgt = line(1000, 10000, 41000, 10000)
+arc = arc3((11000, 0), (21000, 10000), (11000, 20000))  # right half of the circle of centre (11000, 10000)
+r2 = line(30000, 0, 30000, 20000)
+ca = line_circle(P(tgt, 1), P(tgt, 2), (11000, 10000), 10000)
+ca = [p for p in ca if p[0] > 11000]  # the one on the arc
+case("trim line at an arc and a line", "trim", [tgt, arc, r2], [1, 2], (25000, 10000),
+     [line(1000, 10000, *ca[0]), arc, r2, line(30000, 10000, 41000, 10000)])
+
+# A single rectangle reference: up to two crossings inside the segment.
+tgt = line(1000, 5000, 30000, 7000)
+box = rect(8000, 0, 12000, 12000)
+xs = chain_crosses(P(tgt, 1), P(tgt, 2), [(8000, 0), (20000, 0), (20000, 12000), (8000, 12000)], True)
+xs.sort(key=lambda p: t_along(P(tgt, 1), P(tgt, 2), p))
+case("trim line inside a rectangle splits it", "trim", [tgt, box], [1], (14000, 6000),
+     [line(1000, 5000, *xs[0]), box, line(*xs[1], 30000, 7000)])
+case("trim line past a rectangle moves its end", "trim", [tgt, box], [1], (25000, 6600),
+     [line(1000, 5000, *xs[1]), box])
+
+# A single circle or ellipse reference.
+tgt = line(1000, 9000, 40000, 11000)
+circ = circle(20000, 10000, 5000)
+xs = sorted(line_circle(P(tgt, 1), P(tgt, 2), (20000, 10000), 5000), key=lambda p: t_along(P(tgt, 1), P(tgt, 2), p))
+case("trim line before a circle", "trim", [tgt, circ], [1], (5000, 9200),
+     [line(*xs[0], 40000, 11000), circ])
+ell = ellipse(20000, 10000, 8000, 3000)
+xs = sorted(line_ellipse(P(tgt, 1), P(tgt, 2), (20000, 10000), 8000, 3000),
+            key=lambda p: t_along(P(tgt, 1), P(tgt, 2), p))
+case("trim line inside an ellipse", "trim", [tgt, ell], [1], (20000, 10000),
+     [line(1000, 9000, *xs[0]), ell, line(*xs[1], 40000, 11000)])
+
+# A single arc reference: the end nearer the pick moves to the crossing.
+tgt = line(1000, 10000, 41000, 10000)
+arc = arc3((11000, 0), (21000, 10000), (11000, 20000))
+case("trim line at one arc", "trim", [tgt, arc], [1], (30000, 10000),
+     [line(1000, 10000, *ca[0]), arc])
+
+# An arrow line split by a polygon: the piece is an arrow line.
+tgt = line(1000, 5000, 40000, 5000, "arrowline")
+poly = chain("polygon", [(10000, 0), (30000, 0), (20000, 20000)])
+xs = sorted(chain_crosses(P(tgt, 1), P(tgt, 2), [P(poly, k) for k in (1, 2, 3)], True), key=lambda p: p[0])
+case("trim arrow line inside a polygon", "trim", [tgt, poly], [1], (20000, 5000),
+     [line(1000, 5000, *xs[0], "arrowline"), poly, line(*xs[1], 40000, 5000, "arrowline")])
+
+# Polyline end segments: one reference at a time, or split by two.
+tgt = chain("polyline", [(1000, 1000), (20000, 1000), (20000, 20000), (40000, 20000)])
+r1 = line(25000, 10000, 27000, 30000)
+r2 = line(35000, 10000, 33000, 30000)
+x1 = seg_cross((20000, 20000), (40000, 20000), P(r1, 1), P(r1, 2))
+x2 = seg_cross((20000, 20000), (40000, 20000), P(r2, 1), P(r2, 2))
+case("trim polyline end at one line", "trim", [tgt, r1], [1], (38000, 20000),
+     [chain("polyline", [(1000, 1000), (20000, 1000), (20000, 20000), tuple(x1)]), r1])
+case("trim polyline end between two lines splits it", "trim", [tgt, r1, r2], [1, 2], (30000, 20000),
+     [chain("polyline", [(1000, 1000), (20000, 1000), (20000, 20000), tuple(x1)]), r1, r2,
+      chain("polyline", [tuple(x2), (40000, 20000)])])
+case("trim polyline at an inner segment does nothing", "trim", [tgt, r1, r2], [1, 2], (20000, 10000),
+     [tgt, r1, r2], changed=False)
+
+# A rectangle with one line reference: taken as its corner-to-corner segment.
+box = rect(10000, 10000, 20000, 10000)
+ref = line(20000, 0, 20000, 30000)
+c = seg_cross((10000, 10000), (30000, 20000), P(ref, 1), P(ref, 2))
+case("trim rectangle at a line moves a corner", "trim", [box, ref], [1], (28000, 19000),
+     [{"kind": "rectangle", "pts": [10000, 10000, *c]}, ref])
+
+# A circle crossed by two lines in four points: three arcs remain.
+C, R = (50000, 50000), 20000
+r1 = line(20000, 45000, 80000, 45000)
+r2 = line(45000, 20000, 47000, 80000)
+xs = line_circle(P(r1, 1), P(r1, 2), C, R) + line_circle(P(r2, 1), P(r2, 2), C, R)
+xs.sort(key=lambda p: angle(C, p))
+pick = (50000 + 14000, 50000 + 14000)  # in the gap between the lower right crossings
+pa = angle(C, pick)
+
+
+def within(a, s, e):
+    return s <= a <= e if s <= e else (a >= s or a <= e)
+
+
+gap = next(i for i in range(4) if within(pa, angle(C, xs[i]), angle(C, xs[(i + 1) % 4])))
+pieces = [arc_expect(xs[j], xs[(j + 1) % 4], C, R) for j in range(4) if j != gap]
+case("trim circle between two lines leaves three arcs", "trim", [circle(*C, R), r1, r2], [1, 2], pick,
+     [r1, r2] + pieces)
+
+# Two lines that miss the circle by less than max(r div 20, 1 mm): the feet
+# of the perpendiculars from the centre, put on the circle, are the touch
+# points; the quarter holding the pick goes. Picked far away (beyond 1.5
+# radii), on the side opposite the corner where the lines cross, the corner
+# decides all the same: the piece facing away from it remains.
+C, R = (50000, 50000), 20000
+r1 = line(20000, 29500, 80000, 29500)
+r2 = line(70300, 20000, 70300, 80000)
+feet = [(50000, 29500), (70300, 50000)]
+on = [pt((C[0] + (f[0] - C[0]) * R / math.dist(C, f), C[1] + (f[1] - C[1]) * R / math.dist(C, f))) for f in feet]
+case("trim circle between two lines that nearly touch it", "trim", [circle(*C, R), r1, r2], [1, 2], (64000, 36000),
+     [r1, r2, arc_expect(on[1], on[0], C, R)])
+case("trim circle picked far beyond the corner of two lines", "trim", [circle(*C, R), r1, r2], [1, 2],
+     (10000, 90000), [r1, r2, arc_expect(on[1], on[0], C, R)])
+
+# An arc crossed once and twice by lines, and once by a circle.
+arc = arc3((10000, 30000), (30000, 10000), (50000, 30000))  # upper half of the circle of centre (30000, 30000)
+C, R = (30000, 30000), 20000
+r1 = line(20000, 0, 20000, 40000)
+r2 = line(40000, 0, 40000, 40000)
+x1 = [p for p in line_circle(P(r1, 1), P(r1, 2), C, R) if p[1] < 30000][0]
+x2 = [p for p in line_circle(P(r2, 1), P(r2, 2), C, R) if p[1] < 30000][0]
+case("trim arc past one line", "trim", [arc, r1], [1], (12000, 22000),
+     [r1, arc_expect(x1, (50000, 30000), C, R)])
+case("trim arc between two lines leaves two arcs", "trim", [arc, r1, r2], [1, 2], (30000, 10000),
+     [r1, r2, arc_expect((10000, 30000), x1, C, R), arc_expect(x2, (50000, 30000), C, R)])
+circ = circle(50000, 10000, 12000)
+xc = sorted(circle_circle(C, R, (50000, 10000), 12000), key=lambda p: angle(C, p))
+assert all(math.pi < angle(C, p) < 2 * math.pi for p in xc)
+case("trim arc inside a circle leaves two arcs", "trim", [arc, circ], [1], (44000, 15000),
+     [circ, arc_expect((10000, 30000), xc[0], C, R), arc_expect(xc[1], (50000, 30000), C, R)])
+
+# ------------------------------------------------------------------ extend
+
+def ray_hit(moving, fixed, boundary):
+    """The nearest point ahead of the moving end on the boundary (GEOS):
+    the segment is extended far along its direction."""
+    dx, dy = moving[0] - fixed[0], moving[1] - fixed[1]
+    n = math.hypot(dx, dy)
+    far = (moving[0] + dx / n * 1e6, moving[1] + dy / n * 1e6)
+    g = LineString([moving, far]).intersection(boundary)
+    pts = [(p.x, p.y) for p in getattr(g, "geoms", [g])] if not g.is_empty else []
+    return pt(min(pts, key=lambda p: math.hypot(p[0] - moving[0], p[1] - moving[1])))
+
+
+tgt = line(1000, 5000, 9000, 5000)
+ref = line(15000, 0, 17000, 10000)
+c = pt(LineString([(1000, 5000), (1e6, 5000)]).intersection(LineString([(15000, 0), (17000, 10000)])).coords[0])
+case("extend line to a line at its end", "extend", [tgt, ref], [1], (8000, 5000), [line(1000, 5000, *c), ref])
+ref0b = line(200, 0, -1800, 10000)
+c0b = pt(LineString([(1000, 5000), (-1e6, 5000)]).intersection(LineString([(200, 0), (-1800, 10000)])).coords[0])
+case("extend line to a line at its start swaps the ends", "extend", [tgt, ref0b], [1], (1500, 5000),
+     [line(9000, 5000, *c0b), ref0b])
+case("extend line to a line it crosses does nothing", "extend", [tgt, line(5000, 0, 5000, 10000)], [1],
+     (8000, 5000), [tgt, line(5000, 0, 5000, 10000)], changed=False)
+
+bounds = {
+    "polyline": chain("polyline", [(20000, 0), (25000, 10000), (20000, 20000)]),
+    "polygon": chain("polygon", [(20000, 0), (30000, 10000), (22000, 20000)]),
+    "rectangle": rect(20000, 0, 10000, 20000),
+    "circle": circle(28000, 8000, 5000),
+    "ellipse": ellipse(28000, 10000, 6000, 4000),
+    "arc": arc3((30000, 0), (20000, 10000), (30000, 20000)),
+}
+shapes = {
+    "polyline": LineString([(20000, 0), (25000, 10000), (20000, 20000)]),
+    "polygon": Polygon([(20000, 0), (30000, 10000), (22000, 20000)]).exterior,
+    "rectangle": Polygon([(20000, 0), (30000, 0), (30000, 20000), (20000, 20000)]).exterior,
+}
+for kind, bound in bounds.items():
+    moving, fixed = (9000, 8000), (1000, 8000)
+    if kind in shapes:
+        c = ray_hit(moving, fixed, shapes[kind])
+    elif kind == "circle":
+        c = min(line_circle(fixed, moving, (28000, 8000), 5000), key=lambda p: p[0])
+    elif kind == "ellipse":
+        c = min(line_ellipse(fixed, moving, (28000, 10000), 6000, 4000), key=lambda p: p[0])
+    else:
+        cc, rr = circle_through((30000, 0), (20000, 10000), (30000, 20000))
+        c = min(line_circle(fixed, moving, (round(cc[0]), round(cc[1])), round(rr)), key=lambda p: p[0])
+    case(f"extend line to a {kind}", "extend", [line(1000, 8000, 9000, 8000), bound], [1], (8500, 8000),
+         [line(1000, 8000, *c), bound])
+
+tgt = chain("polyline", [(10000, 30000), (10000, 10000), (5000, 5000)])
+ref = line(0, 1000, 20000, 2000, "arrowline")
+c = ray_hit((5000, 5000), (10000, 10000), LineString([(0, 1000), (20000, 2000)]))
+case("extend polyline end to an arrow line", "extend", [tgt, ref], [1], (5500, 5500),
+     [chain("polyline", [(10000, 30000), (10000, 10000), tuple(c)]), ref])
+case("extend line to an arrow line does nothing", "extend", [line(5000, 5000, 5000, 3000), ref], [1], (5000, 3200),
+     [line(5000, 5000, 5000, 3000), ref], changed=False)
+# A new end at X or Y not above 0 is refused when the reference is a
+# polyline or polygon: kept as the tool has always done it, although the
+# crossing exists (a line reference takes the same end to X below 0 above).
+edge = chain("polyline", [(-5000, -1000), (-5000, 20000)])
+case("extend line to a polyline at X below 0 does nothing", "extend",
+     [line(1000, 8000, 9000, 8000), edge], [1], (1500, 8000), [line(1000, 8000, 9000, 8000), edge], changed=False)
+
+# An arc lengthened at its end to a line it meets twice: the nearer crossing wins.
+arc = arc3((10000, 30000), (30000, 10000), (44142, 15858))  # centre (30000, 30000), radius 20000
+cc, rr = circle_through((10000, 30000), (30000, 10000), (44142, 15858))
+C, R = (round(cc[0]), round(cc[1])), round(rr)
+ref = line(48000, 0, 48000, 60000)
+xs = sorted(line_circle(P(ref, 1), P(ref, 2), C, R), key=lambda p: p[1])
+case("extend arc end to a line", "extend", [arc, ref], [1], (45000, 18000),
+     [ref, arc_expect((10000, 30000), xs[0], C, R)])
+circ = circle(60000, 30000, 20000)
+xc = [p for p in circle_circle(C, R, (60000, 30000), 20000) if p[1] < 30000]
+case("extend arc end to a circle", "extend", [arc, circ], [1], (45000, 18000),
+     [circ, arc_expect((10000, 30000), xc[0], C, R)])
+
+# ------------------------------------------------------------------ join
+
+a = line(1000, 1000, 9000, 1500)
+b = line(15000, 3000, 14000, 20000)
+# The crossing of the two infinite lines, from GEOS on long stand-ins.
+la = LineString([(1000 - 8000 * 50, 1000 - 500 * 50), (1000 + 8000 * 50, 1000 + 500 * 50)])
+lb = LineString([(15000 + 1000 * 50, 3000 - 17000 * 50), (15000 - 1000 * 50, 3000 + 17000 * 50)])
+c = pt(la.intersection(lb).coords[0])
+case("join two lines at their corner", "join", [a, b], [0], (14200, 15000),
+     [line(1000, 1000, *c), line(14000, 20000, *c)], firstPick=[2000, 1060])
+case("join parallel lines does nothing", "join", [a, line(1000, 3000, 9000, 3500)], [0], (5000, 3250),
+     [a, line(1000, 3000, 9000, 3500)], firstPick=[2000, 1060], changed=False)
+
+# ------------------------------------------------------------------ equidistant copy
+
+def offset_chain(pts, d, pick, closed):
+    """The copy of a point chain on the pick's side (GEOS, mitred joins)."""
+    near = 0
+    for k in range(1, len(pts)):
+        if math.dist(pts[k], pick) < math.dist(pts[near], pick):
+            near = k
+    a, b = (pts[0], pts[1]) if near == 0 else (pts[near - 1], pts[near])
+    cross = (b[0] - a[0]) * (pick[1] - a[1]) - (b[1] - a[1]) * (pick[0] - a[0])
+    # A positive cross product: the pick lies on GEOS's left of a-b.
+    side = "left" if cross > 0 else "right"
+    if closed:
+        poly = Polygon(pts)
+        # The left of a counter-clockwise ring is its inside.
+        signed = -1 if (side == "left") == poly.exterior.is_ccw else 1
+        g = poly.buffer(signed * d, join_style=2, mitre_limit=1000)
+        return [pt(p) for p in list(g.exterior.coords)[:-1]]
+    g = LineString(pts).parallel_offset(d, side, join_style=2, mitre_limit=1000)
+    out = [pt(p) for p in g.coords]
+    if math.dist(out[-1], pts[0]) < math.dist(out[0], pts[0]):
+        out.reverse()
+    return out
+
+
+D = 2000
+src = line(1000, 1000, 11000, 6000)
+seg = LineString([(1000, 1000), (11000, 6000)]).parallel_offset(D, "left")
+case("copy line on the pick's side", "equidist", [src], [0], (3000, 6000),
+     [src, line(*pt(seg.coords[0]), *pt(seg.coords[-1]))], distance=D)
+src = chain("polyline", [(10000, 10000), (30000, 12000), (35000, 30000), (60000, 28000)])
+pts = [P(src, k) for k in range(1, 5)]
+case("copy polyline with mitred corners", "equidist", [src], [0], (20000, 20000),
+     [src, chain("polyline", [tuple(p) for p in offset_chain(pts, D, (20000, 20000), False)])], distance=D)
+src = chain("polygon", [(10000, 10000), (40000, 12000), (30000, 40000)])
+pts = [P(src, k) for k in range(1, 4)]
+case("copy polygon outward", "equidist", [src], [0], (45000, 12000),
+     [src, chain("polygon", [tuple(p) for p in offset_chain(pts, D, (45000, 12000), True)])], distance=D,
+     unordered=True)
+arc = arc3((10000, 30000), (30000, 10000), (50000, 30000))
+case("copy arc outward", "equidist", [arc], [0], (30000, 5000),
+     [arc, arc_expect((8000, 30000), (52000, 30000), (30000, 30000), 22000)], distance=D)
+case("copy arc towards its centre past it keeps a radius of 1", "equidist", [arc], [0], (30000, 28000),
+     [arc, arc_expect((29999, 30000), (30001, 30000), (30000, 30000), 1)], distance=25000)
+box = dict(rect(10000, 10000, 20000, 10000), filled=True)
+case("copy filled rectangle with the pick inside shrinks it", "equidist", [box], [0], (20000, 15000),
+     [box, rect(12000, 12000, 16000, 6000)], distance=D)
+box = rect(10000, 10000, 20000, 10000)
+case("copy unfilled rectangle with the pick inside grows it", "equidist", [box], [0], (20000, 15000),
+     [box, rect(8000, 8000, 24000, 14000)], distance=D)
+case("copy circle outward", "equidist", [circle(30000, 30000, 10000)], [0], (30000, 5000),
+     [circle(30000, 30000, 10000), circle(30000, 30000, 12000)], distance=D)
+case("copy ellipse clicked outside grows both radii", "equidist", [ellipse(30000, 30000, 10000, 5000)], [0],
+     (30000, 40000), [ellipse(30000, 30000, 10000, 5000), ellipse(30000, 30000, 12000, 7000)], distance=D)
+case("copy sector inward", "equidist", [sector(30000, 30000, 10000, 30, 120)], [0], (31000, 31000),
+     [sector(30000, 30000, 10000, 30, 120), sector(30000, 30000, 8000, 30, 120)], distance=D)
+case("copy circle inward past its centre makes nothing", "equidist", [circle(30000, 30000, 1000)], [0],
+     (30000, 30000), [circle(30000, 30000, 1000)], distance=D, changed=False)
+case("copy with a distance of 0 makes nothing", "equidist", [line(1000, 1000, 9000, 1000)], [0], (5000, 3000),
+     [line(1000, 1000, 9000, 1000)], distance=0, changed=False)
+case("copy of a line without length makes nothing", "equidist", [line(5000, 5000, 5000, 5000)], [0],
+     (5000, 8000), [line(5000, 5000, 5000, 5000)], distance=D, changed=False)
+
+with open(os.path.join(HERE, "expected.json"), "w") as f:
+    json.dump({"cases": CASES}, f, indent=1)
+    f.write("\n")
+print(len(CASES), "cases")

@@ -1,0 +1,371 @@
+// The modify tools (trim, extend, join, equidistant copy) against
+// geometry from GEOS and exact arithmetic (tests/data/modify, written by
+// make_expected.py there): every case leaves the expected items behind, is
+// one undo step back to the same binary image, and redo gives the edited
+// image again. Then what the table cannot show: the look of split pieces,
+// the arc that a touching end removes, coordinates past 32 bits, and a
+// failing step that still closes its batch.
+
+#include "document/document_test_fixture.h"
+
+#include "foundation/act.h"
+#include "foundation/errors.h"
+#include "items/geometry/arrow_line.h"
+#include "support/test_data.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+
+#include <cstdlib>
+#include <string>
+
+using enum TZORItemType;
+using enum TZOREdAction;
+using enum TZOREdState;
+using nlohmann::json;
+
+namespace {
+
+class ModifyToolsTest : public DocumentTest {};
+
+// The document's own creation operations (the test document's placers of
+// the same names make stand-ins).
+TKVNBaseLabel& ModifyCreators(TKVNBaseLabel& aDoc) { return aDoc; }
+
+TZORItemType ModifyKindOf(const std::string& aName)
+{
+  if (aName == "line") return itLine;
+  if (aName == "arrowline") return itArrowLine;
+  if (aName == "dim") return itDim;
+  if (aName == "polyline") return itPolyLine;
+  if (aName == "polygon") return itPolygon;
+  if (aName == "rectangle") return itRectangle;
+  if (aName == "circle") return itCircle;
+  if (aName == "ellipse") return itEllipse;
+  if (aName == "arc") return itArc;
+  if (aName == "sector") return itSector;
+  ADD_FAILURE() << "unknown kind " << aName;
+  return itLine;
+}
+
+std::vector<std::int64_t> ModifyInts(const json& aArray)
+{
+  std::vector<std::int64_t> v;
+  for (const json& e : aArray) v.push_back(e.get<std::int64_t>());
+  return v;
+}
+
+// Makes one item of the fixture through the document's creation operations.
+TKVNBaseItem* MakeModifyItem(TKVNBaseLabel& aDoc, const json& aItem)
+{
+  const TZORItemType kind = ModifyKindOf(aItem["kind"]);
+  const auto v = [&](const char* aKey) { return aItem[aKey].get<std::int64_t>(); };
+  switch (kind) {
+    case itLine:
+    case itArrowLine: {
+      const auto p = ModifyInts(aItem["pts"]);
+      return kind == itLine ? aDoc.AddBaseLine(p[0], p[1], p[2], p[3]) : aDoc.AddBaseArrowLine(p[0], p[1], p[2], p[3]);
+    }
+    case itDim: {
+      // The test document makes no dimension of its own: the model class,
+      // with its measured points and the side point as its third.
+      const auto p = ModifyInts(aItem["pts"]), side = ModifyInts(aItem["side"]);
+      auto* dim = TKVNBaseItem::Create<TTestDimension>(aDoc, false);
+      dim->SetBasePoints({p[0], p[1], p[2], p[3], side[0], side[1]});
+      return dim;
+    }
+    case itPolyLine: return aDoc.AddBasePolyLine(ModifyInts(aItem["pts"]));
+    case itPolygon: return aDoc.AddBasePolygon(ModifyInts(aItem["pts"]));
+    case itRectangle: {
+      const auto p = ModifyInts(aItem["pts"]);
+      TKVNBaseItem* box = aDoc.AddBaseRectangle(p[0], p[1], p[2] - p[0], p[3] - p[1]);
+      dynamic_cast<IZORBack&>(*box).SetFilled(aItem.value("filled", false));
+      return box;
+    }
+    case itCircle: return aDoc.AddBaseCircle(v("cx"), v("cy"), v("r"));
+    case itEllipse: return aDoc.AddBaseEllipse(v("cx"), v("cy"), v("rx"), v("ry"));
+    case itSector:
+      return aDoc.AddBaseSector(v("cx"), v("cy"), v("r"), aItem["start"].get<float>(), aItem["sweep"].get<float>());
+    case itArc: {
+      const auto a = ModifyInts(aItem["p1"]), b = ModifyInts(aItem["p2"]), c = ModifyInts(aItem["p3"]);
+      return aDoc.AddBaseArc(a[0], a[1], b[0], b[1], c[0], c[1]);
+    }
+    default: return nullptr;
+  }
+}
+
+::testing::AssertionResult ModifyNear(std::int64_t aGot, std::int64_t aWant, std::int64_t aTol, const char* aWhat)
+{
+  if (std::llabs(aGot - aWant) <= aTol) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << aWhat << " is " << aGot << ", expected " << aWant << " (within " << aTol
+                                       << ")";
+}
+
+// The item matches its expected geometry: points to the micrometre (GEOS
+// and our kernel may round a crossing's half differently), arcs by their ends
+// to 2 micrometres and their centre and radius to 5: a piece is made from
+// three rounded points, and the circle through them moves by a few
+// micrometres on a short piece.
+void ExpectModifyItem(TKVNBaseItem& aItem, const json& aWant)
+{
+  const TZORItemType kind = ModifyKindOf(aWant["kind"]);
+  ASSERT_EQ(aItem.ItemType(), kind);
+  const auto v = [&](const char* aKey) { return aWant[aKey].get<std::int64_t>(); };
+  const TZORPto p1 = aItem.GetPoint(1), p2 = aItem.GetPoint(2);
+  switch (kind) {
+    case itLine:
+    case itArrowLine:
+    case itDim:
+    case itRectangle:
+    case itPolyLine: {
+      const auto p = ModifyInts(aWant["pts"]);
+      if (kind == itPolyLine) ASSERT_EQ(static_cast<std::size_t>(aItem.NumPoints()) * 2, p.size());
+      for (std::size_t k = 0; k + 1 < p.size(); k += 2) {
+        const TZORPto got = aItem.GetPoint(static_cast<std::int32_t>(k / 2 + 1));
+        EXPECT_TRUE(ModifyNear(got.bX, p[k], 1, "x")) << "point " << k / 2 + 1;
+        EXPECT_TRUE(ModifyNear(got.bY, p[k + 1], 1, "y")) << "point " << k / 2 + 1;
+      }
+      break;
+    }
+    case itPolygon: {
+      // A closed copy may start at another corner.
+      const auto p = ModifyInts(aWant["pts"]);
+      ASSERT_EQ(static_cast<std::size_t>(aItem.NumPoints()) * 2, p.size());
+      for (std::size_t k = 0; k + 1 < p.size(); k += 2) {
+        bool found = false;
+        for (const TZORPto& q : aItem.Points())
+          found = found || (std::llabs(q.bX - p[k]) <= 1 && std::llabs(q.bY - p[k + 1]) <= 1);
+        EXPECT_TRUE(found) << "corner (" << p[k] << ", " << p[k + 1] << ")";
+      }
+      break;
+    }
+    case itCircle:
+    case itEllipse:
+    case itSector: {
+      EXPECT_TRUE(ModifyNear(p1.bX + (p2.bX - p1.bX) / 2, v("cx"), 1, "centre x"));
+      EXPECT_TRUE(ModifyNear(p1.bY + (p2.bY - p1.bY) / 2, v("cy"), 1, "centre y"));
+      EXPECT_TRUE(ModifyNear((p2.bX - p1.bX) / 2, kind == itEllipse ? v("rx") : v("r"), 1, "radius"));
+      if (kind == itEllipse) EXPECT_TRUE(ModifyNear((p2.bY - p1.bY) / 2, v("ry"), 1, "radius y"));
+      if (kind == itSector) {
+        const auto& sector = dynamic_cast<const TKVNBaseSector&>(aItem);
+        EXPECT_FLOAT_EQ(sector.StartAngle(), aWant["start"].get<float>());
+        EXPECT_FLOAT_EQ(sector.SweepAngle(), aWant["sweep"].get<float>());
+      }
+      break;
+    }
+    case itArc: {
+      const auto& arc = dynamic_cast<const TKVNBaseArc&>(aItem);
+      const auto s = ModifyInts(aWant["start"]), e = ModifyInts(aWant["end"]);
+      EXPECT_TRUE(ModifyNear(arc.GetPto(1).bX, s[0], 2, "start x"));
+      EXPECT_TRUE(ModifyNear(arc.GetPto(1).bY, s[1], 2, "start y"));
+      EXPECT_TRUE(ModifyNear(arc.GetPto(3).bX, e[0], 2, "end x"));
+      EXPECT_TRUE(ModifyNear(arc.GetPto(3).bY, e[1], 2, "end y"));
+      EXPECT_TRUE(ModifyNear(arc.BaseCenterX(), v("cx"), 5, "centre x"));
+      EXPECT_TRUE(ModifyNear(arc.BaseCenterY(), v("cy"), 5, "centre y"));
+      EXPECT_TRUE(ModifyNear(arc.BaseRadio(), v("r"), 5, "radius"));
+      break;
+    }
+    default: break;
+  }
+}
+
+// The tool in the step where a click applies it; join and the copy get
+// their picked points.
+void EnterModifyStep(const json& aCase)
+{
+  const std::string tool = aCase["tool"];
+  TAct::Points.clear();
+  if (tool == "trim") TAct::SetActionState(eaTrim, edTrim);
+  if (tool == "extend") TAct::SetActionState(eaExtend, edExtend);
+  if (tool == "join") {
+    TAct::SetActionState(eaJoin, edSecondRef);
+    const auto p = ModifyInts(aCase["firstPick"]);
+    TAct::Points.push_back(TZORBPoint(p[0], p[1], true));
+  }
+  if (tool == "equidist") {
+    TAct::SetActionState(eaEquidist, edPickSide);
+    TAct::Points.push_back(TZORBPoint(0, 0, true));
+    TAct::Points.push_back(TZORBPoint(aCase["distance"].get<std::int64_t>(), 0, true));
+  }
+}
+
+}  // namespace
+
+TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
+{
+  QFile file(TestDataPath(QStringLiteral("modify/expected.json")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const json cases = json::parse(file.readAll().toStdString())["cases"];
+  ASSERT_GT(cases.size(), 40u);
+  for (const json& c : cases) {
+    SCOPED_TRACE(c["name"].get<std::string>());
+    TTestDocument d;
+    std::vector<TKVNBaseItem*> items;
+    for (const json& item : c["items"]) items.push_back(MakeModifyItem(d, item));
+    d.Clear({TZORClear::cleUndoRedo}, false);
+    for (const json& r : c["refs"]) d.AddToSelection(items[r.get<std::size_t>()], false);
+    EnterModifyStep(c);
+    const std::string tool = c["tool"];
+    const bool changes = c.value("changed", true);
+    const QByteArray before = ItemsImage(d);
+    TKVNBaseItem* clicked = items[tool == "join" ? 1 : 0];
+    const bool applied = d.ApplyModifyTool(clicked, c["pick"][0].get<std::int64_t>(), c["pick"][1].get<std::int64_t>());
+    if (tool != "equidist") EXPECT_EQ(applied, changes);
+    EXPECT_FALSE(d.States().Contains(TKorvaneState::lsUpdating));
+    if (tool == "equidist") {
+      // The copy ends the tool, with nothing selected.
+      EXPECT_EQ(TAct::CurAction, eaSelection);
+      EXPECT_EQ(d.SelectionCount(), 0);
+    }
+
+    const json& want = c["expect"];
+    ASSERT_EQ(d.ItemsCount(), static_cast<std::int32_t>(want.size()));
+    for (std::size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE("item " + std::to_string(k));
+      ExpectModifyItem(*d.GetItem(static_cast<std::int32_t>(k) + 1), want[k]);
+    }
+    if (!changes) {
+      EXPECT_EQ(ItemsImage(d), before);
+      EXPECT_TRUE(d.IsUndoEmpty());
+    } else {
+      const QByteArray after = ItemsImage(d);
+      ASSERT_NE(after, before);
+      d.Undo();
+      EXPECT_EQ(ItemsImage(d), before);
+      EXPECT_TRUE(d.IsUndoEmpty()) << "one click, one undo step";
+      d.Redo();
+      EXPECT_EQ(ItemsImage(d), after);
+    }
+    d.StopIntersections();
+    TAct::Reset();
+  }
+}
+
+TEST_F(ModifyToolsTest, ASplitArrowLineKeepsItsEndsTextAndFont)
+{
+  auto* arrow = dynamic_cast<TKVNBaseArrowLine*>(ModifyCreators(doc).AddBaseArrowLine(1000, 5000, 40000, 5000));
+  arrow->SetFromType(TZORTermType::ttArrow);
+  arrow->SetToType(TZORTermType::ttFillCircle);
+  arrow->SetBaseSizeTo(1500);
+  arrow->SetText(QStringLiteral("axis"));
+  arrow->SetFontName(QStringLiteral("DejaVu Sans"));
+  arrow->SetBold(true);
+  arrow->SetColor(0xFF336699);
+  TKVNBaseItem* polygon = ModifyCreators(doc).AddBasePolygon({10000, 0, 30000, 0, 20000, 20000});
+  doc.AddToSelection(polygon, false);
+  TAct::SetActionState(eaTrim, edTrim);
+  ASSERT_TRUE(doc.ApplyModifyTool(arrow, 20000, 5000));
+  ASSERT_EQ(doc.ItemsCount(), 3);
+  auto* piece = dynamic_cast<TKVNBaseArrowLine*>(doc.GetItem(3));
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->GetFromType(), TZORTermType::ttArrow);
+  EXPECT_EQ(piece->GetToType(), TZORTermType::ttFillCircle);
+  EXPECT_EQ(piece->BaseSizeTo(), 1500);
+  EXPECT_EQ(piece->GetText(), QStringLiteral("axis"));
+  EXPECT_EQ(piece->GetFontName(), QStringLiteral("DejaVu Sans"));
+  EXPECT_TRUE(piece->GetBold());
+  EXPECT_EQ(piece->Color(), 0xFF336699u);
+  EXPECT_EQ(piece->GetPoint(2).bX, 40000);
+  doc.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, AnArcTouchedOnlyAtAnEndGoesWhole)
+{
+  // Kept as the tool has always done it: a reference through an end of the
+  // arc is a crossing there, and the piece from the start to it is empty.
+  TKVNBaseItem* arc = ModifyCreators(doc).AddBaseArc(10000, 30000, 30000, 10000, 50000, 30000);
+  TKVNBaseItem* line = ModifyCreators(doc).AddBaseLine(10000, 0, 10000, 60000);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = ItemsImage(doc);
+  doc.AddToSelection(line, false);
+  TAct::SetActionState(eaTrim, edTrim);
+  ASSERT_TRUE(doc.ApplyModifyTool(arc, 30000, 10000));
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  EXPECT_EQ(doc.GetItem(1), line);
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), before);
+  doc.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, CoordinatesPast32BitsTrimAndExtendExactly)
+{
+  // A drawing at a large scale: micrometres times the scale pass 2^32.
+  constexpr std::int64_t k = 4'000'000'000'000;
+  TKVNBaseItem* target = ModifyCreators(doc).AddBaseLine(k, 2 * k, 3 * k, 2 * k);
+  TKVNBaseItem* ref = ModifyCreators(doc).AddBaseLine(2 * k, k, 2 * k + 2, 3 * k);
+  doc.AddToSelection(ref, false);
+  TAct::SetActionState(eaTrim, edTrim);
+  ASSERT_TRUE(doc.ApplyModifyTool(target, 3 * k - 5, 2 * k));
+  EXPECT_EQ(target->GetPoint(1).bX, k);
+  EXPECT_EQ(target->GetPoint(2).bX, 2 * k + 1);
+  EXPECT_EQ(target->GetPoint(2).bY, 2 * k);
+
+  TKVNBaseItem* wall = ModifyCreators(doc).AddBaseLine(5 * k, k, 5 * k, 3 * k);
+  doc.ClearSelection(false);
+  doc.AddToSelection(wall, false);
+  TAct::SetActionState(eaExtend, edExtend);
+  ASSERT_TRUE(doc.ApplyModifyTool(target, 2 * k, 2 * k));
+  EXPECT_EQ(target->GetPoint(2).bX, 5 * k);
+  doc.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, AFailingStepStillClosesTheBatch)
+{
+  class TNoLines : public TTestDocument {
+  public:
+    bool fRefuse = false;
+    TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override
+    {
+      if (fRefuse && aType == itLine) throw EZORError(QStringLiteral("no room"));
+      return TTestDocument::CreateItemOfType(aType, aMake);
+    }
+  } d;
+  TKVNBaseItem* target = ModifyCreators(d).AddBaseLine(1000, 5000, 19000, 5000);
+  TKVNBaseItem* r1 = ModifyCreators(d).AddBaseLine(6000, 0, 6000, 9000);
+  TKVNBaseItem* r2 = ModifyCreators(d).AddBaseLine(12000, 0, 12000, 9000);
+  d.AddToSelection(r1, false);
+  d.AddToSelection(r2, false);
+  d.fRefuse = true;
+  TAct::SetActionState(eaTrim, edTrim);
+  // The split needs a new line: the error reaches the caller, the batch is
+  // closed and the next click is an undo step of its own.
+  EXPECT_THROW(d.ApplyModifyTool(target, 9000, 5000), EZORError);
+  EXPECT_FALSE(d.States().Contains(TKorvaneState::lsUpdating));
+  d.fRefuse = false;
+  d.Clear({TZORClear::cleUndoRedo}, false);
+  ASSERT_TRUE(d.ApplyModifyTool(target, 2000, 5000));
+  d.Undo();
+  EXPECT_TRUE(d.IsUndoEmpty());
+  d.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, TheMouseStepsPickReferencesThenTrimAndJoin)
+{
+  constexpr std::int64_t gap = 300;
+  TKVNBaseItem* target = ModifyCreators(doc).AddBaseLine(1000, 5000, 19000, 5000);
+  TKVNBaseItem* ref = ModifyCreators(doc).AddBaseLine(10000, 0, 10000, 9000);
+  doc.SetAction(eaTrim);
+  doc.PickEditor(10000, 2000, gap, {}, false);  // the reference
+  EXPECT_EQ(doc.SelectionCount(), 1);
+  EXPECT_EQ(TAct::State, edPickNextRef);
+  doc.RightButton(15000, 15000, gap, {});  // no more references
+  EXPECT_EQ(TAct::State, edTrim);
+  doc.PickEditor(16000, 5000, gap, {}, false);
+  EXPECT_EQ(target->GetPoint(2).bX, 10000);
+  EXPECT_EQ(TAct::CurAction, eaTrim) << "the same references cut on";
+  doc.RightButton(15000, 15000, gap, {});
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+
+  // Join: the first line picked on the part to keep, then the second.
+  TKVNBaseItem* other = ModifyCreators(doc).AddBaseLine(15000, 1000, 15000, 3000);
+  doc.SetAction(eaJoin);
+  doc.PickEditor(2000, 5000, gap, {}, false);
+  doc.PickEditor(15000, 2500, gap, {}, false);
+  EXPECT_EQ(target->GetPoint(2).bX, 15000);
+  EXPECT_EQ(other->GetPoint(2).bY, 5000);
+  EXPECT_EQ(other->GetPoint(1).bY, 1000) << "the second line keeps the end on its pick's side";
+  EXPECT_EQ(TAct::CurAction, eaSelection);
+  (void)ref;
+  doc.StopIntersections();
+}
