@@ -42,7 +42,7 @@ void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord)
   aItem.ZOLab().ItemChanged(1, &aItem);
 }
 
-void TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aChange)
+bool TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aChange)
 {
   std::unique_ptr<TKVNRecordCmd> cmd(new TKVNRecordCmd(aItem));
   try {
@@ -57,7 +57,9 @@ void TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aCh
     TZORBinaryWriter bW(&after);
     aItem.Write(bW);
   }
-  if (after != cmd->fStream && Recording(aItem.ZOLab())) Push(std::move(cmd));
+  if (after == cmd->fStream) return false;
+  if (Recording(aItem.ZOLab())) Push(std::move(cmd));
+  return true;
 }
 
 void TKVNRecordCmd::Execute()
