@@ -709,3 +709,57 @@ TEST_F(SpecificPropTest, APictureFileIsCopiedAndAFailedCopyChangesNothing)
   EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
   EXPECT_EQ(inspector.Count(4), 1);
 }
+
+// What the inspector shows is what it sends back: committing the value a
+// kind's own row shows answers that same value and leaves the item as it
+// was, for every field the row builders write.
+TEST_F(SpecificPropTest, CommittingTheShownValueOfEveryRowChangesNothing)
+{
+  TZORInpectorTypes all;
+  for (int t = 0; t <= Ord(I::iyPackage); ++t) all.Include(static_cast<I>(t));
+  const std::vector<std::pair<const char*, TSpecMake>> kinds = {
+      {"barcode", SpecBarcode}, {"pdf417", SpecPdf417},     {"datamatrix", SpecDataMatrix}, {"qr", SpecQr},
+      {"image", SpecImage},     {"connector", SpecConnector}, {"polyline", SpecPolyLine},   {"table", SpecTable},
+      {"poly", SpecPolyCode},   {"rank", SpecRank},         {"level", SpecLevel},           {"nutri", SpecNutri},
+      {"arrow", SpecArrow},     {"symbol", SpecSymbol},     {"sector", SpecSector},         {"dimension", SpecDim},
+      {"package", SpecPackage}};
+  for (const auto& [kind, make] : kinds) {
+    TTestDocument d;
+    TKVNBaseItem* item = make(d);
+    SpecLayOut(d, *item, [] {});
+    SelectOnly(d, {item});
+    TJSONValue rows = TJSONValue::array();
+    item->JsonInspector(TZORInpectorBaseTypes{}, all, rows);
+    int fields = 0;
+    for (const TJSONValue& row : rows) {
+      if (TJSONUtils::GetInt(row, "Kind") != 2) continue;
+      const int type = TJSONUtils::GetInt(row, "Type");
+      for (int f = 1; f <= TJSONUtils::GetInt(row, "N"); ++f) {
+        const auto prop = static_cast<TZORInsProp>(TJSONUtils::GetInt(row, "Prop" + std::to_string(f)));
+        // Fields that open an editor of their own send nothing back here.
+        if (prop == ipTable || prop == ipPolyText || prop == ipRank) continue;
+        const int pos = TJSONUtils::GetInt(row, "P" + std::to_string(f));
+        const TJSONValue& shown = row.at("Value" + std::to_string(f));
+        const char* member = shown.is_string()            ? "txt"
+                             : shown.is_boolean()         ? "bol"
+                             : prop == ipColor            ? "i64"
+                             : shown.is_number_float()    ? "ext"
+                                                          : "int";
+        SCOPED_TRACE(std::string(kind) + " row " + std::to_string(type) + " field " + std::to_string(pos) +
+                     " kind " + std::to_string(Ord(prop)));
+        const QByteArray before = SpecRecord(*item);
+        const auto r = d.UpdateProp(prop, 2, type, pos, SpecVal(member, shown));
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->contains(member)) << "no entry answers the field";
+        if (shown.is_number_float())
+          EXPECT_FLOAT_EQ(static_cast<float>(r->at(member).get<double>()), static_cast<float>(shown.get<double>()));
+        else
+          EXPECT_EQ(r->at(member), shown);
+        EXPECT_TRUE(SpecRecord(*item) == before) << SpecDiff(SpecRecord(*item), before);
+        EXPECT_TRUE(d.IsUndoEmpty());
+        ++fields;
+      }
+    }
+    EXPECT_GT(fields, 0) << kind;
+  }
+}
