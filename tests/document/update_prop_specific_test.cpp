@@ -10,6 +10,7 @@
 #include "foundation/codepage.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "items/barcode/code_item_test_util.h"
 #include "items/geometry/level.h"
 #include "items/text/base_symbol.h"
 #include "items/text/poly_text.h"
@@ -762,4 +763,31 @@ TEST_F(SpecificPropTest, CommittingTheShownValueOfEveryRowChangesNothing)
     }
     EXPECT_GT(fields, 0) << kind;
   }
+}
+
+// What the inspector's edits make of a code is what a scanner reads: the
+// symbology, check digit, value and module width of a linear code, and the text of a QR
+// code, each sent as the inspector sends it.
+TEST_F(SpecificPropTest, CodesEditedThroughTheirRowsScanAsEdited)
+{
+  REQUIRE_RSVG();
+  TKVNBaseItem* bar = SpecBarcode(doc);
+  SelectOnly(doc, {bar});
+  Edit(doc, ipList, I::iyBarcode, 1, SpecVal("int", Ord(TZORBarType::btEAN13)));
+  Edit(doc, ipBool, I::iyBarcode, 2, SpecVal("bol", true));  // the check digit is computed
+  Edit(doc, ipCode, I::iyBarcode, 1, SpecVal("txt", "590123412345"));
+  const auto width = Edit(doc, ipFloat, I::iyBarcode, 5, SpecVal("ext", 0.4));
+  EXPECT_FLOAT_EQ(TJSONUtils::GetFloat(*width, "ext"), 0.4f);
+  ASSERT_TRUE(dynamic_cast<BC*>(bar)->IsValid()) << dynamic_cast<BC*>(bar)->CodeProblem().toStdString();
+  const auto ean = codetest::ReadSvg({bar}, "EAN13", 100, 60);
+  ASSERT_TRUE(ean[0]);
+  EXPECT_EQ(ean[0]->text, "5901234123457");
+
+  TKVNBaseItem* qr = SpecQr(doc);
+  SelectOnly(doc, {qr});
+  Edit(doc, ipMemo, I::iyBarcode, 12, SpecVal("txt", "https://example.org/label?id=42"));
+  Edit(doc, ipFloat, I::iyBarcode, 16, SpecVal("ext", 0.5));
+  const auto read = codetest::ReadSvg({qr}, "QRCode", 100, 100);
+  ASSERT_TRUE(read[0]);
+  EXPECT_EQ(read[0]->text, "https://example.org/label?id=42");
 }
