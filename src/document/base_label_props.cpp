@@ -16,7 +16,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace {
