@@ -290,7 +290,9 @@ void TKVNBaseRank::ApplyKindProp(TKVNPropEdit& aEdit)
       if (pos == 4) aEdit.WholeField(*this, &T::SetMaximum, &T::Maximum, 0, UINT16_MAX);
       if (pos == 5) aEdit.WholeField(*this, &T::SetPosition, &T::Position, 0, UINT16_MAX);
       break;
-    case P::ipAlpha: aEdit.AlphaField([this] { return EmptyColor(); }, [this](TAlphaColor c) { SetEmptyColor(c); }); break;
+    case P::ipAlpha:
+      aEdit.AlphaField([this] { return EmptyColor(); }, [this](TAlphaColor c) { SetEmptyColor(c); });
+      break;
     case P::ipList:
       if (pos == 6) aEdit.ListField(TZORRankType::rtRhombus, *this, &T::SetRankType, &T::RankType);
       if (pos == 7) {

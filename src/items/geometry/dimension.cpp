@@ -569,7 +569,8 @@ void TKVNBaseDim::ApplyKindProp(TKVNPropEdit& aEdit)
     // A place beyond the document's styles is no choice: the dimension keeps
     // its style rather than losing it.
     const std::int64_t idx = aEdit.ReqInt();
-    TKVNDimStyle* style = idx >= 0 && idx < INT32_MAX ? ZOLab().GetDimStyle(static_cast<std::int32_t>(idx + 1)) : nullptr;
+    TKVNDimStyle* style =
+        idx >= 0 && idx < INT32_MAX ? ZOLab().GetDimStyle(static_cast<std::int32_t>(idx + 1)) : nullptr;
     if (style == nullptr) {
       aEdit.Int(ZOLab().DimIdx(Style()));
       return;

@@ -470,7 +470,9 @@ void TKVNBaseLevel::ApplyKindProp(TKVNPropEdit& aEdit)
     case P::ipBool:
       if (pos == 1) aEdit.FlagField(*this, &T::SetFilled, &T::Filled);
       break;
-    case P::ipAlpha: aEdit.AlphaField([this] { return ValueColor(); }, [this](TAlphaColor c) { SetValueColor(c); }); break;
+    case P::ipAlpha:
+      aEdit.AlphaField([this] { return ValueColor(); }, [this](TAlphaColor c) { SetValueColor(c); });
+      break;
     case P::ipList:
       if (pos == 6) aEdit.ListField(TZORLevelType::ltRadialVert, *this, &T::SetLevelType, &T::LevelType);
       break;
