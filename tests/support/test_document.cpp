@@ -4,6 +4,7 @@
 
 #include "items/geometry/level.h"
 
+#include "document/crossings.h"
 #include "document/grip_sources.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -213,6 +214,23 @@ bool standin::NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std
     default: return false;
   }
 }
+
+bool standin::CrossShape(const TKVNBaseItem& aItem, TCrossShape& aShape)
+{
+  switch (aItem.ItemType()) {
+    case itLine:
+    case itArrowLine: return crossshape::Segment(aItem, aShape);
+    case itDim: return crossshape::Between(aItem.GetPoint(5), aItem.GetPoint(6), aShape);
+    case itPolyLine:
+    case itPolygon: return crossshape::Chain(aItem, aItem.ItemType() == itPolygon, aShape);
+    case itRectangle: return crossshape::Box(aItem, aShape);
+    case itCircle:
+    case itEllipse: return crossshape::Round(aItem, aItem.ItemType() == itEllipse, aShape);
+    default: return false;  // an arc stand-in has no arc to cross
+  }
+}
+
+bool standin::VariablePoints(TZORItemType aType) { return aType == itPolyLine || aType == itPolygon || aType == itBezier; }
 
 TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : TTestKind<TKVNBaseItem>(aOwner, aType, aPreview)
@@ -597,11 +615,6 @@ TKVNBaseItem* TTestDocument::AddBaseDataMatrix(std::int64_t x1, std::int64_t y1,
 TKVNBaseItem* TTestDocument::AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode)
 {
   return PlaceCode<TTestQRCode>(*this, x1, y1, aCode);
-}
-TKVNBaseItem* TTestDocument::AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool,
-                                          const QString&)
-{
-  return AddFake(itImage);
 }
 TKVNBaseItem* TTestDocument::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                                          TZORFlowType aType)

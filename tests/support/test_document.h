@@ -42,7 +42,7 @@
 #include <vector>
 
 // A stand-in of a kind answers the questions each kind's own class answers
-// (grips, key points, spacing extents, point order) as the kind it stands
+// (grips, key points, spacing extents, point order, crossing shape) as the kind it stands
 // for, from its type alone; the shapes are those the kinds share. Arc and
 // text stand-ins give their grip points through IZORArcGrips and IZORTextGrips.
 namespace standin {
@@ -55,6 +55,8 @@ void GetAxisRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& a
 std::int32_t AxisFlags(const TKVNBaseItem& aItem);
 bool NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex,
                     TZORPto& aA, TZORPto& aB);
+bool CrossShape(const TKVNBaseItem& aItem, TCrossShape& aShape);
+bool VariablePoints(TZORItemType aType);
 }  // namespace standin
 
 // The operations every concrete kind and its renderer fill in, left empty
@@ -88,6 +90,8 @@ public:
   {
     return standin::NearestSegment(*this, aPickX, aPickY, aIndex, aA, aB);
   }
+  bool CrossShape(TCrossShape& aShape) const override { return standin::CrossShape(*this, aShape); }
+  bool VariablePoints() const override { return standin::VariablePoints(this->ItemType()); }
 };
 
 // An item of any kind with no geometry of its own. It counts its layout
@@ -259,7 +263,6 @@ public:
   TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&);
   TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&);
   TKVNBaseItem* AddBaseQRCode(std::int64_t, std::int64_t, const QString&);
-  TKVNBaseItem* AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool, const QString&) override;
   TKVNBaseItem* AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType);
   TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType);
   TKVNBaseItem* AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,

@@ -1,6 +1,7 @@
 #include "items/geometry/arrow_line.h"
 
 #include "document/base_label.h"
+#include "document/crossings.h"
 #include "document/data.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -362,6 +363,11 @@ void TKVNBaseArrowLine::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpecto
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBaseArrowLine::CrossShape(TCrossShape& aShape) const
+{
+  return crossshape::Segment(*this, aShape);
+}
 
 void TKVNBaseArrowLine::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {
