@@ -1,8 +1,8 @@
 #pragma once
 // A document for model tests: every abstract operation filled in without any
-// user interface. The creation operations make the model classes of the kinds
-// that exist (with nothing to draw) and TFakeItem items of the others; file,
-// paste, print and export operations only count calls.
+// user interface. Its maker hook gives the document's creators the model
+// classes of the kinds that exist (with nothing to draw) and TFakeItem items
+// of the others; file, paste, print and export operations only count calls.
 // TRecordingObserver is a view that keeps every notification it hears.
 
 #include "document/base_item.h"
@@ -226,39 +226,18 @@ public:
   // A box item with corners (x1, y1) and (x2, y2).
   TFakeBox* AddBox(TZORItemType aType, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   TTestPoint* AddTestPoint(std::int64_t x, std::int64_t y);
-  // Gives a box item made by the factory the corners (x1, y1) and
-  // (x1 + aWidth, y1 + aHeight).
-  TKVNBaseItem* AddTestBox(TKVNBaseItem* aItem, std::int64_t x1, std::int64_t y1, std::int64_t aWidth,
-                           std::int64_t aHeight);
 
-  // Placers under the creators' names: a test's own call makes a drawless
-  // stand-in at the given place, without the layer's style. They hide the
-  // document's creators, which the document's tools still call and which
-  // make their items through CreateItemOfType.
+  // Placers under the creators' names, for the tests of these kinds whose
+  // items were made as drawless stand-ins at the given place, without the
+  // layer's style or the creator's layout. They hide the document's
+  // creators, which the document's tools still call; every other creator
+  // is the document's own, making its item through CreateItemOfType.
   TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePoint(std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>&);
-  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>&);
   TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float);
   TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
                            std::int64_t);
-  TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>&);
-  TKVNBaseItem* AddBaseCircle(std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseCircle3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t);
-  TKVNBaseItem* AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float);
-  TKVNBaseItem* AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float);
-  TKVNBaseItem* AddBaseSector3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                float, float);
-  TKVNBaseItem* AddBaseLevel(std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType);
   TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&);
   TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&);
@@ -267,19 +246,6 @@ public:
   TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType);
   TKVNBaseItem* AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
                                 const std::vector<std::int64_t>&);
-  TKVNBaseItem* AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePolyText(std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseSymbol(std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t);
-  TKVNBaseItem* AddBaseDimAngle(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float);
-  TKVNBaseItem* AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float);
-  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float);
-  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float);
 
   // The factory of documents read from files: the kinds bound after
   // loading (CreateBoundTestItem), then the other test kinds
