@@ -96,6 +96,12 @@ TKorvaneFMX::TKorvaneFMX()
       fOnExportProgress(std::make_shared<std::function<void(const QString&, int)>>()),
       fOnExportDone(std::make_shared<std::function<void(const QString&, const QString&)>>())
 {
+  // An image made without a file name asks the user for one; a composed map
+  // needs the map dialog, which this component does not have yet.
+  SetImageChooser([this](bool aFromMap) {
+    if (aFromMap) throw ENotSupportedException(QStringLiteral("Maps are not available yet."));
+    return AskImageFile();
+  });
 }
 
 TKorvaneFMX::~TKorvaneFMX() { WaitForExports(); }

@@ -164,12 +164,6 @@ public:
   // dimension whose style changed is laid out again and the views repaint,
   // whatever the dialog answered.
   void EditDimStyles();
-  // An image of the named picture file; with no name the user picks one
-  // (nil, nothing made, when the user cancels). A composed map needs the
-  // map dialog, which this component does not have yet:
-  // ENotSupportedException.
-  TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                             bool aFromMap, const QString& aFileName) override;
   // The user types a new symbol definition (a fresh GUID filled in) in the
   // JSON dialog; a definition the symbol class refuses is shown and not
   // added, one whose GUID the document holds is not added twice. Answers
@@ -192,7 +186,8 @@ public:
 protected:
   // Shows a dialog modally; tests answer it instead.
   virtual int RunModal(QDialog& aDialog);
-  // The picture file the user picks for an image; empty when cancelled.
+  // The picture file the user picks for an image made without a file name
+  // (the document's image chooser); empty when cancelled.
   virtual QString AskImageFile();
   // The JSON dialog on aText; false when the user cancels.
   virtual bool EditJson(QString& aText);

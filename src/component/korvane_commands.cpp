@@ -1,5 +1,5 @@
-// The component's commands: image and symbol-definition insertion, and the
-// document's dialogs.
+// The component's commands: symbol-definition insertion, the image file
+// dialog, and the document's dialogs.
 
 #include "component/korvane.h"
 
@@ -16,18 +16,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-
-TKVNBaseItem* TKorvaneFMX::AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                        bool aFromMap, const QString& aFileName)
-{
-  if (aFromMap) throw ENotSupportedException(QStringLiteral("Maps are not available yet."));
-  QString file = aFileName;
-  if (file.isEmpty()) {
-    file = AskImageFile();
-    if (file.isEmpty()) return nullptr;
-  }
-  return TKVNSharedFMX::AddBaseImage(x1, y1, Width, Height, false, file);
-}
 
 QString TKorvaneFMX::SymbolDefTemplate()
 {

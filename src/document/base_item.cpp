@@ -341,12 +341,6 @@ void TKVNBaseItem::InsertPointAt(std::int32_t aIndex, const TZORPto& aPoint)
   fPoints.insert(fPoints.begin() + static_cast<std::ptrdiff_t>(at), aPoint);
 }
 
-bool TKVNBaseItem::VariablePoints() const
-{
-  using enum TZORItemType;
-  return fItemType == itPolyLine || fItemType == itPolygon || fItemType == itBezier;
-}
-
 // ---------------------------------------------------------------- change reports
 
 void TKVNBaseItem::NotifyChange()

@@ -31,8 +31,10 @@ class TKVNLayer;
 class TKVNBaseDraw;
 class TKVNGripWriter;
 class TKVNPropEdit;
+class TKVNRefBinding;
 class TZORBinaryReader;
 class TZORBinaryWriter;
+struct TCrossShape;
 
 using TJSONValue = nlohmann::ordered_json;
 
@@ -285,6 +287,13 @@ public:
   {
     return false;
   }
+  // The item's shape for the crossing snap (crossings.h), filled into a
+  // shape whose common fields were reset, sealed or boxed; false for a kind
+  // that takes part in no crossing, as in the base.
+  virtual bool CrossShape(TCrossShape& aShape) const { return false; }
+  // Binds what the item refers to by id or name (end items, a symbol
+  // definition, a dimension style) after a read; the base refers to nothing.
+  virtual void BindReferences(TKVNRefBinding& aBinding) {}
 
   // ------------------------------------------------------------ wrappers
 
@@ -384,8 +393,9 @@ protected:
   std::int64_t LabelHeight() const;
   std::int64_t DrawScale() const;
   TZORUnits Units() const;
-  // The kind's point array is resized by its records (polyline, polygon, Bezier).
-  bool VariablePoints() const;
+  // The kind's point array is resized by its records (polyline, polygon,
+  // Bezier); not in the base.
+  virtual bool VariablePoints() const { return false; }
   // The name of a new item: its kind's name and its internal id with at
   // least three digits ("Line007").
   static constexpr std::size_t kKindNameChars = 32;

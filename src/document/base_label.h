@@ -835,8 +835,9 @@ public:
   // give no angle dimension (nil, nothing made).
   //
   // The creators are plain members: a document class decides what they
-  // make only through CreateItemOfType. The image creator alone is virtual:
-  // the picture or map it shows is chosen in a dialog of the component.
+  // make only through CreateItemOfType. The picture or map of an image made
+  // without a file name is chosen by the image chooser a user interface
+  // sets (SetImageChooser).
 
   TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1);
   TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
@@ -873,10 +874,15 @@ public:
   TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode);
   // An image of the picture file, copied into the document's image folder
   // by the item; a missing file raises EInOutError before anything is made.
-  // Choosing a map (aFromMap) or a file (empty name) needs dialogs this
-  // document does not have: ENotSupportedException.
-  virtual TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                     bool aFromMap, const QString& aFileName);
+  // A map (aFromMap) or an empty name asks the image chooser for the file
+  // (an empty answer: nil, nothing made); without a chooser,
+  // ENotSupportedException.
+  TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
+                             bool aFromMap, const QString& aFileName);
+  // Answers the picture file of a new image, the map's when aFromMap; empty
+  // when the user cancelled. It may raise to refuse.
+  using TImageChooser = std::function<QString(bool aFromMap)>;
+  void SetImageChooser(TImageChooser aChooser) { fImageChooser = std::move(aChooser); }
   TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                             TZORFlowType aType);
   // Between the items of two internal ids, at their connection points.
@@ -1170,6 +1176,7 @@ private:
   QString fLngFileName;
   TZORSInfo fInfo;
   TZORInfoMsgEvent fOnInfoMsg;
+  TImageChooser fImageChooser;
   TZORGetFontListEvent fOnGetFontListEvent;
   bool fConEditors = false;
   QString fImageFolder;

@@ -459,9 +459,14 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseQRCode(std::int64_t x1, std::int64_t y1, con
 TKVNBaseItem* TKVNBaseLabel::AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                                           bool aFromMap, const QString& aFileName)
 {
-  if (aFromMap || aFileName.isEmpty())
-    throw ENotSupportedException(QStringLiteral("choosing a picture or a map needs the component's dialogs"));
-  return Image(*this, x1, y1, Width, Height, aFileName);
+  QString file = aFileName;
+  if (aFromMap || file.isEmpty()) {
+    if (!fImageChooser)
+      throw ENotSupportedException(QStringLiteral("choosing a picture or a map needs the component's dialogs"));
+    file = fImageChooser(aFromMap);
+    if (file.isEmpty()) return nullptr;
+  }
+  return Image(*this, x1, y1, Width, Height, file);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width,

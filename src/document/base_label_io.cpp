@@ -15,10 +15,10 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/print_info.h"
+#include "document/reference_binding.h"
 #include "document/settings.h"
 #include "foundation/binary_stream.h"
 #include "foundation/ordinals.h"
-#include "items/geometry/base_link.h"
 #include "items/text/base_symbol.h"
 
 #include <algorithm>
@@ -147,68 +147,35 @@ void TKVNBaseLabel::AbortLoad()
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
 }
 
+bool TKVNRefBinding::WasPasted(std::int32_t aInID) const
+{
+  return std::any_of(fPastedIDs.begin(), fPastedIDs.end(), [aInID](const auto& p) { return p.second == aInID; });
+}
+
+std::int32_t TKVNRefBinding::PastedCopy(std::int32_t aCopied) const
+{
+  for (const auto& [copied, pasted] : fPastedIDs)
+    if (copied == aCopied) return pasted;
+  return 0;
+}
+
+void TKVNRefBinding::Drop(TKVNBaseItem& aItem, const QString& aWarning)
+{
+  fDropped.push_back(&aItem);
+  if (!aWarning.isEmpty()) fWarnings << aWarning;
+}
+
+void TKVNRefBinding::BindDimStyle(TKVNBaseItem& aItem, IZORDimStyled& aDim)
+{
+  TKVNDimStyle* style = fDoc.DimStyleByID(aDim.DimStyleID());
+  aDim.SetDimStyle(style != nullptr ? style : fDoc.GetDimStyle(1));
+  aItem.CalcBounds();
+}
+
 QStringList TKVNBaseLabel::ResolveReferences()
 {
-  using enum TZORItemType;
-  // Only a paste reads items as pasted copies.
-  const bool pasting = !fPastedIDs.empty();
-  // The pasted copy of a copied id; 0 when that item was not pasted.
-  const auto pastedCopy = [this](std::int32_t aCopied) {
-    for (const auto& [copied, pasted] : fPastedIDs)
-      if (copied == aCopied) return pasted;
-    return 0;
-  };
-  const auto wasPasted = [this](std::int32_t aID) {
-    return std::any_of(fPastedIDs.begin(), fPastedIDs.end(), [aID](const auto& p) { return p.second == aID; });
-  };
-  std::vector<TKVNBaseItem*> dropped;
-  QStringList warnings;
-  const auto bind = [&](TKVNBaseItem* item) {
-    switch (item->ItemType()) {
-      case itLink:
-        if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) {
-          const bool read = !pasting || wasPasted(link->InID());
-          if (pasting && read) {
-            // A pasted connector joins the pasted copies of its ends, and
-            // goes when one of them was not copied with it.
-            const std::int32_t from = pastedCopy(link->FromID()), to = pastedCopy(link->ToID());
-            if (from == 0 || to == 0) {
-              dropped.push_back(link);
-              break;
-            }
-            link->SetFromID(from);
-            link->SetToID(to);
-          }
-          // Setting the ids again looks the end items up by internal id.
-          link->SetFromID(link->FromID());
-          link->SetToID(link->ToID());
-          link->CalcBounds();
-          if (read && !link->Bound()) {
-            // A damaged or hand-made file: a connector that joins nothing
-            // would have no route to draw, hit or save.
-            dropped.push_back(link);
-            warnings << QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
-                            .arg(link->ID())
-                            .arg(link->FromItem() == nullptr ? link->FromID() : link->ToID());
-          }
-        }
-        break;
-      case itSymbol:
-        if (auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item); symbol != nullptr && FindSymbolByGuid(symbol->Guid()))
-          symbol->SetSymbol(fCurrentLibSym);
-        break;
-      case itDim:
-        if (auto* dim = dynamic_cast<IZORDimStyled*>(item)) {
-          // A dimension always needs a style: the one of the stored ID, or the
-          // first when that one is gone.
-          TKVNDimStyle* style = DimStyleByID(dim->DimStyleID());
-          dim->SetDimStyle(style != nullptr ? style : GetDimStyle(1));
-          item->CalcBounds();
-        }
-        break;
-      default: break;
-    }
-  };
+  TKVNRefBinding binding(*this, fPastedIDs);
+  const auto bind = [&binding](TKVNBaseItem* item) { item->BindReferences(binding); };
   // A load binds the items it noted, while every noted place still holds
   // its item; a paste, or a list changed meanwhile, looks at every item.
   const bool noted = std::exchange(fNotingRefs, false) &&
@@ -220,9 +187,9 @@ QStringList TKVNBaseLabel::ResolveReferences()
   else if (fAdded.Kinds & kReferringKinds)
     for (const auto& owned : fItems) bind(owned.get());
   fLoadedRefs.clear();
-  for (TKVNBaseItem* link : dropped) FreeItem(link);
+  for (TKVNBaseItem* link : binding.Dropped()) FreeItem(link);
   fPastedIDs.clear();
-  return warnings;
+  return binding.Warnings();
 }
 
 // ---------------------------------------------------------------- symbols and clipboard

@@ -3,11 +3,8 @@
 
 #include "document/base_item.h"
 #include "document/crossings.h"
-#include "items/geometry/arc.h"
 
 #include <algorithm>
-
-using enum TZORItemType;
 
 TCrossShape CrossShapeOf(const TKVNBaseItem& aItem)
 {
@@ -27,68 +24,63 @@ bool CrossShapeOf(const TKVNBaseItem& aItem, TCrossShape& s)
   s.CX = s.CY = s.RX = s.RY = 0;
   s.Start = s.End = 0;
   s.ClockWise = false;
-  const TZORPto p1 = aItem.GetPoint(1);
-  const TZORPto p2 = aItem.GetPoint(2);
-  const auto centre = [&] {
-    s.CX = p1.bX + (p2.bX - p1.bX) / 2;
-    s.CY = p1.bY + (p2.bY - p1.bY) / 2;
-  };
-  // Lines and rectangles, the commonest kinds, are boxed straight from
-  // their two corners.
-  const auto cornerBox = [&] {
-    s.SetBox(std::min(p1.bX, p2.bX), std::min(p1.bY, p2.bY), std::max(p1.bX, p2.bX), std::max(p1.bY, p2.bY));
-    return true;
-  };
-  switch (aItem.ItemType()) {
-    case itLine:
-    case itArrowLine:
-      s.Kind = TCrossKind::ckSegments;
-      s.Points.assign(2, p1);
-      s.Points[1] = p2;
-      return cornerBox();
-    case itDim:
-      s.Kind = TCrossKind::ckSegments;
-      s.Points = TZORPointList{aItem.GetPoint(5), aItem.GetPoint(6)};
-      break;
-    case itPolyLine:
-    case itPolygon:
-      s.Kind = TCrossKind::ckSegments;
-      s.Points = aItem.Points();
-      s.Closed = aItem.ItemType() == itPolygon;
-      break;
-    case itRectangle:
-      s.Kind = TCrossKind::ckSegments;
-      s.Points.assign(4, p1);
-      s.Points[1] = {p2.bX, p1.bY};
-      s.Points[2] = p2;
-      s.Points[3] = {p1.bX, p2.bY};
-      s.Closed = true;
-      return cornerBox();
-    case itCircle:
-      s.Kind = TCrossKind::ckCircle;
-      centre();
-      s.RX = s.RY = (p2.bX - p1.bX) / 2;
-      break;
-    case itEllipse:
-      s.Kind = TCrossKind::ckEllipse;
-      centre();
-      s.RX = (p2.bX - p1.bX) / 2;
-      s.RY = (p2.bY - p1.bY) / 2;
-      break;
-    case itArc:
-      if (const auto* arc = dynamic_cast<const TKVNBaseArc*>(&aItem)) {
-        s.Kind = TCrossKind::ckArc;
-        s.CX = arc->BaseCenterX();
-        s.CY = arc->BaseCenterY();
-        s.RX = s.RY = arc->BaseRadio();
-        s.Start = arc->StartAngle();
-        s.End = arc->EndAngle();
-        s.ClockWise = arc->ClockWise();
-      }
-      break;
-    default: break;
-  }
-  if (s.Kind == TCrossKind::ckNone) return false;
+  return aItem.CrossShape(s) && s.Kind != TCrossKind::ckNone;
+}
+
+// Lines and rectangles, the commonest kinds, are boxed straight from their
+// two corners.
+static bool CrossCornerBox(const TZORPto& p1, const TZORPto& p2, TCrossShape& s)
+{
+  s.SetBox(std::min(p1.bX, p2.bX), std::min(p1.bY, p2.bY), std::max(p1.bX, p2.bX), std::max(p1.bY, p2.bY));
+  return true;
+}
+
+bool crossshape::Segment(const TKVNBaseItem& aItem, TCrossShape& s)
+{
+  const TZORPto p1 = aItem.GetPoint(1), p2 = aItem.GetPoint(2);
+  s.Kind = TCrossKind::ckSegments;
+  s.Points.assign(2, p1);
+  s.Points[1] = p2;
+  return CrossCornerBox(p1, p2, s);
+}
+
+bool crossshape::Between(const TZORPto& A, const TZORPto& B, TCrossShape& s)
+{
+  s.Kind = TCrossKind::ckSegments;
+  s.Points = TZORPointList{A, B};
+  s.Seal();
+  return true;
+}
+
+bool crossshape::Chain(const TKVNBaseItem& aItem, bool aClosed, TCrossShape& s)
+{
+  s.Kind = TCrossKind::ckSegments;
+  s.Points = aItem.Points();
+  s.Closed = aClosed;
+  s.Seal();
+  return true;
+}
+
+bool crossshape::Box(const TKVNBaseItem& aItem, TCrossShape& s)
+{
+  const TZORPto p1 = aItem.GetPoint(1), p2 = aItem.GetPoint(2);
+  s.Kind = TCrossKind::ckSegments;
+  s.Points.assign(4, p1);
+  s.Points[1] = {p2.bX, p1.bY};
+  s.Points[2] = p2;
+  s.Points[3] = {p1.bX, p2.bY};
+  s.Closed = true;
+  return CrossCornerBox(p1, p2, s);
+}
+
+bool crossshape::Round(const TKVNBaseItem& aItem, bool aEllipse, TCrossShape& s)
+{
+  const TZORPto p1 = aItem.GetPoint(1), p2 = aItem.GetPoint(2);
+  s.Kind = aEllipse ? TCrossKind::ckEllipse : TCrossKind::ckCircle;
+  s.CX = p1.bX + (p2.bX - p1.bX) / 2;
+  s.CY = p1.bY + (p2.bY - p1.bY) / 2;
+  s.RX = (p2.bX - p1.bX) / 2;
+  s.RY = aEllipse ? (p2.bY - p1.bY) / 2 : s.RX;
   s.Seal();
   return true;
 }

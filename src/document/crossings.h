@@ -63,11 +63,30 @@ struct TCrossShape {
   }
 };
 
-// The shape of an item, ckNone for kinds that take part in no crossing.
+// The shape of an item (its kind's CrossShape), ckNone for kinds that take
+// part in no crossing.
 TCrossShape CrossShapeOf(const TKVNBaseItem& aItem);
 // The same into aShape, whatever it held; false (and aShape left undefined)
 // for a kind that takes part in no crossing.
 bool CrossShapeOf(const TKVNBaseItem& aItem, TCrossShape& aShape);
+
+// The shapes several kinds share, for their overrides of
+// TKVNBaseItem::CrossShape: each fills a shape whose common fields were
+// reset, seals or boxes it, and answers true.
+namespace crossshape {
+// The segment from point 1 to point 2 (a line, an arrow line), boxed
+// straight from its ends.
+bool Segment(const TKVNBaseItem& aItem, TCrossShape& aShape);
+// The segment from A to B (a dimension's line).
+bool Between(const TZORPto& A, const TZORPto& B, TCrossShape& aShape);
+// The chain of the item's points (a polyline; closed, a polygon).
+bool Chain(const TKVNBaseItem& aItem, bool aClosed, TCrossShape& aShape);
+// The four sides of the box of points 1 and 2 (a rectangle).
+bool Box(const TKVNBaseItem& aItem, TCrossShape& aShape);
+// The circle (radius from the width) or the ellipse in the box of points 1
+// and 2.
+bool Round(const TKVNBaseItem& aItem, bool aEllipse, TCrossShape& aShape);
+}  // namespace crossshape
 
 // Appends the crossing points of A and B to aOut, naming A's internal id
 // first. Answers the number appended.

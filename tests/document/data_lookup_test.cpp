@@ -13,6 +13,7 @@
 #include "document/mapping.h"
 #include "document/measure.h"
 #include "document/value_list.h"
+#include "items/geometry/image.h"
 #include "foundation/errors.h"
 #include "foundation/msg.h"
 
@@ -230,18 +231,42 @@ TEST_F(DataLookup, BackgroundMargins)
 
 namespace {
 
-// Records the image items the document asks for.
+// Notes the image items the document makes.
 class TMapDocument : public TTestDocument {
 public:
-  TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height, bool aFromMap,
-                             const QString& aFileName) override
+  TMapDocument()
   {
-    fImages.push_back({x1, y1, Width, Height, aFromMap ? 1 : 0});
-    fImageFile = aFileName;
-    return TTestDocument::AddBaseImage(x1, y1, Width, Height, aFromMap, aFileName);
+    SetImageChooser([this](bool aFromMap) {
+      fMapAsked = fMapAsked || aFromMap;
+      return QString();
+    });
   }
-  std::vector<std::vector<std::int64_t>> fImages;
-  QString fImageFile;
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override
+  {
+    TKVNBaseItem* made = TTestDocument::CreateItemOfType(aType, aMake);
+    if (aType == TZORItemType::itImage) fMade.push_back(made);
+    return made;
+  }
+  // Each image's place (x, y, width, height), then 1 when a map was asked for.
+  std::vector<std::vector<std::int64_t>> Images() const
+  {
+    std::vector<std::vector<std::int64_t>> places;
+    for (const TKVNBaseItem* image : fMade) {
+      const TZORPto a = image->GetPoint(1), b = image->GetPoint(2);
+      places.push_back({a.bX, a.bY, b.bX - a.bX, b.bY - a.bY, fMapAsked ? 1 : 0});
+    }
+    return places;
+  }
+  // The picture file the last image shows, in the image folder.
+  QString ImageFile() const
+  {
+    const auto* image = dynamic_cast<const TKVNBaseImage*>(fMade.back());
+    return image != nullptr ? ImageFilePath(image->FileName()) : QString();
+  }
+
+private:
+  std::vector<TKVNBaseItem*> fMade;
+  bool fMapAsked = false;
 };
 
 class GMLMap : public ::testing::Test {
@@ -303,7 +328,7 @@ TEST_F(GMLMap, ThePictureBecomesTheMapLayersBackground)
   EXPECT_TRUE(parcels->Options().Contains(TZOLayerOp::lopVisible));
   EXPECT_EQ(doc.ActiveLayer(), parcels);
   EXPECT_EQ(doc.GetLayer(doc.IdxLayerBack()), map);
-  EXPECT_TRUE(doc.fImages.empty());
+  EXPECT_TRUE(doc.Images().empty());
 
   doc.Mapping()->SetLoading(true);
   doc.ApplyGMLMap();  // nothing pending: nothing happens
@@ -316,9 +341,9 @@ TEST_F(GMLMap, ThePictureBecomesAnImageItemOnTheMapLayer)
   const std::int32_t items = doc.ItemsCount();
   doc.ApplyGMLMap();
   ExpectRequestEnded();
-  ASSERT_EQ(doc.fImages.size(), 1u);
-  EXPECT_EQ(doc.fImages[0], (std::vector<std::int64_t>{0, 0, 800, 600, 0}));
-  EXPECT_EQ(doc.fImageFile, doc.Mapping()->FileName());
+  ASSERT_EQ(doc.Images().size(), 1u);
+  EXPECT_EQ(doc.Images()[0], (std::vector<std::int64_t>{0, 0, 800, 600, 0}));
+  EXPECT_EQ(doc.ImageFile(), doc.Mapping()->FileName());
   ASSERT_EQ(doc.ItemsCount(), items + 1);
   EXPECT_EQ(doc.GetItem(doc.ItemsCount())->Layer(), map);
   EXPECT_FALSE(map->Options().Contains(TZOLayerOp::lopMap));

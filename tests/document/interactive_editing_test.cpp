@@ -13,6 +13,9 @@
 #include "foundation/errors.h"
 #include "support/test_document.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +121,7 @@ TKVNBaseItem* Replay(TKVNBaseLabel& d, const TCallWords& c)
   if (n == "PDF417") return d.AddBasePDF417(c.I(0), c.I(1), QByteArray::fromStdString(c.Words.at(2)));
   if (n == "DataMatrix") return d.AddBaseDataMatrix(c.I(0), c.I(1), QByteArray::fromStdString(c.Words.at(2)));
   if (n == "QRCode") return d.AddBaseQRCode(c.I(0), c.I(1), QString::fromStdString(c.Words.at(2)));
+  if (n == "Image") return d.AddBaseImage(c.I(0), c.I(1), c.I(2), c.I(3), c.Words.at(4) == "map", QString());
   if (n == "Flow")
     return d.AddBaseFlow(c.I(0), c.I(1), c.I(2), c.I(3), static_cast<TZORFlowType>(c.I(4)));
   const auto ends = [&] {
@@ -183,13 +187,19 @@ public:
     return made;
   }
 
-  // A cancelled dialog makes no image.
-  TKVNBaseItem* AddBaseImage(I64 x, I64 y, I64 w, I64 h, bool aMap, const QString& f) override
+  // The image tool's picture or map is one small file of a folder shared
+  // by every edit document; a cancelled dialog makes no image.
+  TEditDocument()
   {
-    fCalls.push_back({itImage, nullptr,
-                      "Image " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(w) + ' ' +
-                          std::to_string(h) + (aMap ? " map" : " file")});
-    return fCancelImage ? nullptr : TTestDocument::AddBaseImage(x, y, w, h, aMap, f);
+    static const QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("picture.png"));
+    if (QFile file(picture); !file.exists() && file.open(QIODevice::WriteOnly)) file.write("png");
+    SetImageFolder(folder.path());
+    SetImageChooser([this, picture](bool aMap) {
+      if (!fCancelImage) return picture;
+      fCalls.push_back({itImage, nullptr, std::string("Image cancelled") + (aMap ? " map" : " file")});
+      return QString();
+    });
   }
 };
 

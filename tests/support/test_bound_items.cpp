@@ -2,6 +2,7 @@
 
 #include "document/base_label.h"
 #include "document/dim_style.h"
+#include "document/reference_binding.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 
@@ -10,6 +11,8 @@ void TTestDim::SetDimStyle(TKVNDimStyle* aValue)
   fStyle = aValue;
   if (aValue != nullptr) fStyleID = aValue->ID();
 }
+
+void TTestDim::BindReferences(TKVNRefBinding& aBinding) { aBinding.BindDimStyle(*this, *this); }
 
 TJSONValue TTestDim::WriteJson()
 {

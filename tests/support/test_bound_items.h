@@ -27,6 +27,7 @@ public:
   TKVNDimStyle* GetDimStyle() override { return fStyle; }
   // Takes the style and its ID.
   void SetDimStyle(TKVNDimStyle* aValue) override;
+  void BindReferences(TKVNRefBinding& aBinding) override;
 
   TJSONValue WriteJson() override;
   void ReadJson(std::int32_t aVersion, const TJSONValue& aJson) override;

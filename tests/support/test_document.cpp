@@ -4,6 +4,7 @@
 
 #include "items/geometry/level.h"
 
+#include "document/crossings.h"
 #include "document/grip_sources.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -214,6 +215,23 @@ bool standin::NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std
   }
 }
 
+bool standin::CrossShape(const TKVNBaseItem& aItem, TCrossShape& aShape)
+{
+  switch (aItem.ItemType()) {
+    case itLine:
+    case itArrowLine: return crossshape::Segment(aItem, aShape);
+    case itDim: return crossshape::Between(aItem.GetPoint(5), aItem.GetPoint(6), aShape);
+    case itPolyLine:
+    case itPolygon: return crossshape::Chain(aItem, aItem.ItemType() == itPolygon, aShape);
+    case itRectangle: return crossshape::Box(aItem, aShape);
+    case itCircle:
+    case itEllipse: return crossshape::Round(aItem, aItem.ItemType() == itEllipse, aShape);
+    default: return false;  // an arc stand-in has no arc to cross
+  }
+}
+
+bool standin::VariablePoints(TZORItemType aType) { return aType == itPolyLine || aType == itPolygon || aType == itBezier; }
+
 TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : TTestKind<TKVNBaseItem>(aOwner, aType, aPreview)
 {
@@ -397,14 +415,6 @@ TTestPoint* TTestDocument::AddTestPoint(std::int64_t x, std::int64_t y)
   return point;
 }
 
-TKVNBaseItem* TTestDocument::AddTestBox(TKVNBaseItem* aItem, std::int64_t x1, std::int64_t y1, std::int64_t aWidth,
-                                         std::int64_t aHeight)
-{
-  aItem->SetBase(1, x1, y1);
-  aItem->SetBase(2, x1 + aWidth, y1 + aHeight);
-  aItem->PointsChanged();
-  return aItem;
-}
 
 TFakeItem* TTestDocument::AddFake(TZORItemType aType)
 {
@@ -439,31 +449,6 @@ TKVNBaseItem* TTestDocument::AddBaseRichText(std::int64_t x1, std::int64_t y1, s
 {
   return AddTextBox<TTestRichText>(*this, x1, y1, Width, Height);
 }
-TKVNBaseItem* TTestDocument::AddBasePoint(std::int64_t, std::int64_t) { return AddFake(itPoint); }
-TKVNBaseItem* TTestDocument::AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
-{
-  auto* line = TKVNBaseItem::Create<TTestLine>(*this, false);
-  line->SetBase(1, x1, y1);
-  line->SetBase(2, x2, y2);
-  line->CalcBounds();
-  return line;
-}
-TKVNBaseItem* TTestDocument::AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t)
-{
-  return AddFake(itArrowLine);
-}
-TKVNBaseItem* TTestDocument::AddBasePolyLine(const std::vector<std::int64_t>& aPoints)
-{
-  auto* item = TKVNBaseItem::Create<TTestPolyLine>(*this, false);
-  item->SetBasePoints(aPoints);
-  return item;
-}
-TKVNBaseItem* TTestDocument::AddBaseBezier(const std::vector<std::int64_t>& aPoints)
-{
-  auto* item = TKVNBaseItem::Create<TTestBezier>(*this, false);
-  item->SetBasePoints(aPoints);
-  return item;
-}
 TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
                                         float aEnd)
 {
@@ -478,88 +463,6 @@ TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t x1, std::int64_t y1, std::i
                                         std::int64_t x3, std::int64_t y3)
 {
   return TKVNBaseItem::Create<TTestArc>(*this, x1, y1, x2, y2, x3, y3, false);
-}
-TKVNBaseItem* TTestDocument::AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width,
-                                              std::int64_t Height)
-{
-  auto* box = TKVNBaseItem::Create<TTestRectangle>(*this, false);
-  box->SetBase(1, x1, y1);
-  box->SetBase(2, x1 + Width, y1 + Height);
-  box->CalcBounds();
-  return box;
-}
-TKVNBaseItem* TTestDocument::AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width,
-                                            std::int64_t Height)
-{
-  auto* die = TKVNBaseItem::Create<TTestPackage>(*this, false);
-  die->SetBase(1, x1, y1);
-  die->SetBase(2, x1 + Width, y1 + Height);
-  die->CalcBounds();
-  return die;
-}
-TKVNBaseItem* TTestDocument::AddBasePolygon(const std::vector<std::int64_t>& aPoints)
-{
-  auto* item = TKVNBaseItem::Create<TTestPolygon>(*this, false);
-  item->SetBasePoints(aPoints);
-  return item;
-}
-TKVNBaseItem* TTestDocument::AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio)
-{
-  auto* circle = TKVNBaseItem::Create<TTestCircle>(*this, false);
-  circle->SetBase(1, x1 - Radio, y1 - Radio);
-  circle->SetBase(2, x1 + Radio, y1 + Radio);
-  circle->CalcBounds();
-  return circle;
-}
-TKVNBaseItem* TTestDocument::AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
-{
-  std::int64_t cx = 0, cy = 0, r = 0;
-  TDraw2D::CircleTwoPoints(x1, y1, x2, y2, cx, cy, r);
-  return AddBaseCircle(cx, cy, r);
-}
-TKVNBaseItem* TTestDocument::AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                             std::int64_t x3, std::int64_t y3)
-{
-  std::int64_t cx = 0, cy = 0, r = 0;
-  if (!TDraw2D::CircleThreePoints(x1, y1, x2, y2, x3, y3, cx, cy, r))
-    throw EZORError(QStringLiteral("A circle needs three points that do not lie on one line."));
-  return AddBaseCircle(cx, cy, r);
-}
-TKVNBaseItem* TTestDocument::AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
-                                            float aSweep)
-{
-  auto* sector = TKVNBaseItem::Create<TTestSector>(*this, false);
-  sector->SetBase(1, x1 - Radio, y1 - Radio);
-  sector->SetBase(2, x1 + Radio, y1 + Radio);
-  sector->CalcBounds();
-  sector->SetStartAngle(aStart);
-  sector->SetSweepAngle(aSweep);
-  return sector;
-}
-TKVNBaseItem* TTestDocument::AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                              float aStart, float aSweep)
-{
-  std::int64_t cx = 0, cy = 0, r = 0;
-  TDraw2D::CircleTwoPoints(x1, y1, x2, y2, cx, cy, r);
-  return AddBaseSector(cx, cy, r, aStart, aSweep);
-}
-TKVNBaseItem* TTestDocument::AddBaseSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                              std::int64_t x3, std::int64_t y3, float aStart, float aSweep)
-{
-  std::int64_t cx = 0, cy = 0, r = 0;
-  if (!TDraw2D::CircleThreePoints(x1, y1, x2, y2, x3, y3, cx, cy, r))
-    throw EZORError(QStringLiteral("A circle needs three points that do not lie on one line."));
-  return AddBaseSector(cx, cy, r, aStart, aSweep);
-}
-TKVNBaseItem* TTestDocument::AddBaseLevel(std::int64_t, std::int64_t, std::int64_t) { return AddFake(itLevel); }
-TKVNBaseItem* TTestDocument::AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX,
-                                            std::int64_t RadioY)
-{
-  auto* ellipse = TKVNBaseItem::Create<TTestEllipse>(*this, false);
-  ellipse->SetBase(1, x1 - RadioX, y1 - RadioY);
-  ellipse->SetBase(2, x1 + RadioX, y1 + RadioY);
-  ellipse->CalcBounds();
-  return ellipse;
 }
 namespace {
 
@@ -598,11 +501,6 @@ TKVNBaseItem* TTestDocument::AddBaseQRCode(std::int64_t x1, std::int64_t y1, con
 {
   return PlaceCode<TTestQRCode>(*this, x1, y1, aCode);
 }
-TKVNBaseItem* TTestDocument::AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool,
-                                          const QString&)
-{
-  return AddFake(itImage);
-}
 TKVNBaseItem* TTestDocument::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                                          TZORFlowType aType)
 {
@@ -633,59 +531,6 @@ TKVNBaseItem* TTestDocument::AddBasePolyLink(std::int32_t Id1, std::int32_t Id2,
   link->CalcLinkPoints(true);
   link->Recalc(2);
   return link;
-}
-TKVNBaseItem* TTestDocument::AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return AddTestBox(CreateItemOfType(itTable), x1, y1, Width, Height);
-}
-TKVNBaseItem* TTestDocument::AddBasePolyText(std::int64_t x1, std::int64_t y1)
-{
-  TKVNBaseItem* item = CreateItemOfType(itPolyText);
-  item->SetBase(1, x1, y1);
-  item->PointsChanged();
-  return item;
-}
-TKVNBaseItem* TTestDocument::AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return AddTestBox(CreateItemOfType(itRank), x1, y1, Width, Height);
-}
-TKVNBaseItem* TTestDocument::AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height)
-{
-  return AddTestBox(CreateItemOfType(itNutriScore), x1, y1, Width, Height);
-}
-TKVNBaseItem* TTestDocument::AddBaseSymbol(std::int64_t x1, std::int64_t y1)
-{
-  auto* symbol = TKVNBaseItem::Create<TTestSymbolItem>(*this);
-  symbol->SetBase(1, x1, y1);
-  symbol->SetSymbol(CurrentLibSym());
-  symbol->CalcBounds();
-  return symbol;
-}
-TKVNBaseItem* TTestDocument::AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                        std::int64_t)
-{
-  return AddFake(itDim);
-}
-TKVNBaseItem* TTestDocument::AddBaseDimAngle(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                             std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t)
-{
-  return AddFake(itDim);
-}
-TKVNBaseItem* TTestDocument::AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float)
-{
-  return AddFake(itDim);
-}
-TKVNBaseItem* TTestDocument::AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float)
-{
-  return AddFake(itDim);
-}
-TKVNBaseItem* TTestDocument::AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float)
-{
-  return AddFake(itDim);
-}
-TKVNBaseItem* TTestDocument::AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float)
-{
-  return AddFake(itDim);
 }
 
 std::vector<std::uint8_t> TRecordingObserver::Codes() const

@@ -1,8 +1,8 @@
 #pragma once
 // A document for model tests: every abstract operation filled in without any
-// user interface. The creation operations make the model classes of the kinds
-// that exist (with nothing to draw) and TFakeItem items of the others; file,
-// paste, print and export operations only count calls.
+// user interface. Its maker hook gives the document's creators the model
+// classes of the kinds that exist (with nothing to draw) and TFakeItem items
+// of the others; file, paste, print and export operations only count calls.
 // TRecordingObserver is a view that keeps every notification it hears.
 
 #include "document/base_item.h"
@@ -42,7 +42,7 @@
 #include <vector>
 
 // A stand-in of a kind answers the questions each kind's own class answers
-// (grips, key points, spacing extents, point order) as the kind it stands
+// (grips, key points, spacing extents, point order, crossing shape) as the kind it stands
 // for, from its type alone; the shapes are those the kinds share. Arc and
 // text stand-ins give their grip points through IZORArcGrips and IZORTextGrips.
 namespace standin {
@@ -55,6 +55,8 @@ void GetAxisRange(const TKVNBaseItem& aItem, std::int32_t aAxis, std::int64_t& a
 std::int32_t AxisFlags(const TKVNBaseItem& aItem);
 bool NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex,
                     TZORPto& aA, TZORPto& aB);
+bool CrossShape(const TKVNBaseItem& aItem, TCrossShape& aShape);
+bool VariablePoints(TZORItemType aType);
 }  // namespace standin
 
 // The operations every concrete kind and its renderer fill in, left empty
@@ -88,6 +90,8 @@ public:
   {
     return standin::NearestSegment(*this, aPickX, aPickY, aIndex, aA, aB);
   }
+  bool CrossShape(TCrossShape& aShape) const override { return standin::CrossShape(*this, aShape); }
+  bool VariablePoints() const override { return standin::VariablePoints(this->ItemType()); }
 };
 
 // An item of any kind with no geometry of its own. It counts its layout
@@ -222,61 +226,26 @@ public:
   // A box item with corners (x1, y1) and (x2, y2).
   TFakeBox* AddBox(TZORItemType aType, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   TTestPoint* AddTestPoint(std::int64_t x, std::int64_t y);
-  // Gives a box item made by the factory the corners (x1, y1) and
-  // (x1 + aWidth, y1 + aHeight).
-  TKVNBaseItem* AddTestBox(TKVNBaseItem* aItem, std::int64_t x1, std::int64_t y1, std::int64_t aWidth,
-                           std::int64_t aHeight);
 
-  // Placers under the creators' names: a test's own call makes a drawless
-  // stand-in at the given place, without the layer's style. They hide the
-  // document's creators, which the document's tools still call and which
-  // make their items through CreateItemOfType.
+  // Placers under the creators' names, for the tests of these kinds whose
+  // items were made as drawless stand-ins at the given place, without the
+  // layer's style or the creator's layout. They hide the document's
+  // creators, which the document's tools still call; every other creator
+  // is the document's own, making its item through CreateItemOfType.
   TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePoint(std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseArrowLine(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>&);
-  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>&);
   TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float);
   TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
                            std::int64_t);
-  TKVNBaseItem* AddBaseRectangle(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePackage(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>&);
-  TKVNBaseItem* AddBaseCircle(std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseCircle3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t);
-  TKVNBaseItem* AddBaseSector(std::int64_t, std::int64_t, std::int64_t, float, float);
-  TKVNBaseItem* AddBaseSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, float, float);
-  TKVNBaseItem* AddBaseSector3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                float, float);
-  TKVNBaseItem* AddBaseLevel(std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseEllipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
   TKVNBaseItem* AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType);
   TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&);
   TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&);
   TKVNBaseItem* AddBaseQRCode(std::int64_t, std::int64_t, const QString&);
-  TKVNBaseItem* AddBaseImage(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool, const QString&) override;
   TKVNBaseItem* AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType);
   TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType);
   TKVNBaseItem* AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
                                 const std::vector<std::int64_t>&);
-  TKVNBaseItem* AddBaseTable(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBasePolyText(std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseRank(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseNutriScore(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseSymbol(std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseDim(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t);
-  TKVNBaseItem* AddBaseDimAngle(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseDimRadial1(std::int64_t, std::int64_t, std::int64_t, float);
-  TKVNBaseItem* AddBaseDimRadial2(std::int64_t, std::int64_t, std::int64_t, float);
-  TKVNBaseItem* AddBaseDimDiameter1(std::int64_t, std::int64_t, std::int64_t, float);
-  TKVNBaseItem* AddBaseDimDiameter2(std::int64_t, std::int64_t, std::int64_t, float);
 
   // The factory of documents read from files: the kinds bound after
   // loading (CreateBoundTestItem), then the other test kinds

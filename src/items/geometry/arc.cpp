@@ -1,6 +1,7 @@
 #include "items/geometry/arc.h"
 
 #include "document/base_label.h"
+#include "document/crossings.h"
 #include "document/grip_writer.h"
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
@@ -546,6 +547,19 @@ void TKVNBaseArc::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG Ex
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBaseArc::CrossShape(TCrossShape& aShape) const
+{
+  aShape.Kind = TCrossKind::ckArc;
+  aShape.CX = BaseCenterX();
+  aShape.CY = BaseCenterY();
+  aShape.RX = aShape.RY = BaseRadio();
+  aShape.Start = StartAngle();
+  aShape.End = EndAngle();
+  aShape.ClockWise = ClockWise();
+  aShape.Seal();
+  return true;
+}
 
 void TKVNBaseArc::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

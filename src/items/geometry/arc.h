@@ -107,6 +107,7 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  bool CrossShape(TCrossShape& aShape) const override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
 
 protected:

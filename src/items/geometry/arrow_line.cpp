@@ -1,6 +1,7 @@
 #include "items/geometry/arrow_line.h"
 
 #include "document/base_label.h"
+#include "document/crossings.h"
 #include "document/prop_edit.h"
 #include "document/data.h"
 #include "document/grip_writer.h"
@@ -363,6 +364,11 @@ void TKVNBaseArrowLine::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpecto
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBaseArrowLine::CrossShape(TCrossShape& aShape) const
+{
+  return crossshape::Segment(*this, aShape);
+}
 
 void TKVNBaseArrowLine::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

@@ -4,6 +4,7 @@
 
 #include "items/geometry/base_link.h"
 
+#include "document/reference_binding.h"
 #include "document/base_label.h"
 #include "document/prop_edit.h"
 #include "document/grip_writer.h"
@@ -485,6 +486,30 @@ void TKVNBaseLink::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseLink::BindReferences(TKVNRefBinding& aBinding)
+{
+  const bool read = !aBinding.Pasting() || aBinding.WasPasted(InID());
+  if (aBinding.Pasting() && read) {
+    // A pasted connector joins the pasted copies of its ends, and goes when
+    // one of them was not copied with it.
+    const std::int32_t from = aBinding.PastedCopy(FromID()), to = aBinding.PastedCopy(ToID());
+    if (from == 0 || to == 0) return aBinding.Drop(*this);
+    SetFromID(from);
+    SetToID(to);
+  }
+  // Setting the ids again looks the end items up by internal id.
+  SetFromID(FromID());
+  SetToID(ToID());
+  CalcBounds();
+  if (read && !Bound()) {
+    // A damaged or hand-made file: a connector that joins nothing would
+    // have no route to draw, hit or save.
+    aBinding.Drop(*this, QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
+                             .arg(ID())
+                             .arg(FromItem() == nullptr ? FromID() : ToID()));
+  }
+}
 
 void TKVNBaseLink::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

@@ -179,6 +179,7 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  void BindReferences(TKVNRefBinding& aBinding) override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   std::int32_t NumKeyPoints() const override;

@@ -37,6 +37,7 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  bool VariablePoints() const override { return true; }
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   std::int32_t NumKeyPoints() const override;
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;

@@ -1,6 +1,7 @@
 #include "items/geometry/circle.h"
 
 #include "document/base_label.h"
+#include "document/crossings.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "document/measure.h"
@@ -198,6 +199,11 @@ void TKVNBaseCircle::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBaseCircle::CrossShape(TCrossShape& aShape) const
+{
+  return crossshape::Round(*this, false, aShape);
+}
 
 void TKVNBaseCircle::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

@@ -1,11 +1,13 @@
 #include "items/geometry/dimension.h"
 
 #include "document/base_label.h"
+#include "document/crossings.h"
 #include "document/prop_edit.h"
 #include "document/dim_style.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "document/measure.h"
+#include "document/reference_binding.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
 #include "foundation/format.h"
@@ -524,6 +526,14 @@ void TKVNBaseDim::Move(float ax, float ay, TZORMoveOpt moveOP)
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBaseDim::CrossShape(TCrossShape& aShape) const
+{
+  // The dimension line, points 5 and 6.
+  return crossshape::Between(GetPoint(5), GetPoint(6), aShape);
+}
+
+void TKVNBaseDim::BindReferences(TKVNRefBinding& aBinding) { aBinding.BindDimStyle(*this, *this); }
 
 void TKVNBaseDim::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

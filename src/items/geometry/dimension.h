@@ -95,6 +95,8 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  bool CrossShape(TCrossShape& aShape) const override;
+  void BindReferences(TKVNRefBinding& aBinding) override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   bool KeepsDirection() const override { return true; }

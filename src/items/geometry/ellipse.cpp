@@ -1,6 +1,7 @@
 #include "items/geometry/ellipse.h"
 
 #include "document/base_label.h"
+#include "document/crossings.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "document/measure.h"
@@ -187,6 +188,11 @@ void TKVNBaseEllipse::ApplyKindProp(TKVNPropEdit& aEdit)
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBaseEllipse::CrossShape(TCrossShape& aShape) const
+{
+  return crossshape::Round(*this, true, aShape);
+}
 
 void TKVNBaseEllipse::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

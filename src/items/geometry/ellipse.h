@@ -54,6 +54,7 @@ public:
   // ------------------------------------------------------------ kind behaviour
 
   void ApplyKindProp(TKVNPropEdit& aEdit) override;
+  bool CrossShape(TCrossShape& aShape) const override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   std::int32_t NumKeyPoints() const override;

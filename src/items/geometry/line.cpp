@@ -1,5 +1,6 @@
 #include "items/geometry/line.h"
 
+#include "document/crossings.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "foundation/binary_stream.h"
@@ -73,6 +74,11 @@ void TKVNBaseLine::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorType
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBaseLine::CrossShape(TCrossShape& aShape) const
+{
+  return crossshape::Segment(*this, aShape);
+}
 
 void TKVNBaseLine::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

@@ -32,6 +32,7 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  bool CrossShape(TCrossShape& aShape) const override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   bool KeepsDirection() const override { return true; }

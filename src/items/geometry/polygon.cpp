@@ -1,5 +1,6 @@
 #include "items/geometry/polygon.h"
 
+#include "document/crossings.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "foundation/act.h"
@@ -91,6 +92,11 @@ void TKVNBasePolygon::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSV
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBasePolygon::CrossShape(TCrossShape& aShape) const
+{
+  return crossshape::Chain(*this, true, aShape);
+}
 
 void TKVNBasePolygon::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

@@ -1,6 +1,7 @@
 #include "items/geometry/polyline.h"
 
 #include "document/base_label.h"
+#include "document/crossings.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "foundation/act.h"
@@ -127,6 +128,11 @@ void TKVNBasePolyLine::WriteSVG(QStringList& svg, QStringList& defs, TZORExportS
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBasePolyLine::CrossShape(TCrossShape& aShape) const
+{
+  return crossshape::Chain(*this, false, aShape);
+}
 
 void TKVNBasePolyLine::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

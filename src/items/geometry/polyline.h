@@ -44,6 +44,8 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  bool CrossShape(TCrossShape& aShape) const override;
+  bool VariablePoints() const override { return true; }
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   std::int32_t NumKeyPoints() const override;

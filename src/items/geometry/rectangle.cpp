@@ -1,6 +1,7 @@
 #include "items/geometry/rectangle.h"
 
 #include "document/base_label.h"
+#include "document/crossings.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "document/measure.h"
@@ -167,6 +168,11 @@ void TKVNBaseRectangle::WriteSVG(QStringList& svg, QStringList& defs, TZORExport
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+bool TKVNBaseRectangle::CrossShape(TCrossShape& aShape) const
+{
+  return crossshape::Box(*this, aShape);
+}
 
 void TKVNBaseRectangle::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

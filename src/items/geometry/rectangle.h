@@ -48,6 +48,7 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  bool CrossShape(TCrossShape& aShape) const override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;

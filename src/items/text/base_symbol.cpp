@@ -5,6 +5,7 @@
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "document/layer.h"
+#include "document/reference_binding.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
 #include "foundation/draw_base.h"
@@ -555,6 +556,13 @@ void TKVNBaseSymbol::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG
 }
 
 // ---------------------------------------------------------------- kind behaviour
+
+void TKVNBaseSymbol::BindReferences(TKVNRefBinding& aBinding)
+{
+  // The definition of the stored Guid, when the document holds one.
+  TKVNBaseLabel& doc = aBinding.Doc();
+  if (doc.FindSymbolByGuid(Guid())) SetSymbol(doc.CurrentLibSym());
+}
 
 void TKVNBaseSymbol::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

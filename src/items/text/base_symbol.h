@@ -92,6 +92,7 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  void BindReferences(TKVNRefBinding& aBinding) override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   std::int32_t NumKeyPoints() const override;
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;

@@ -1,0 +1,48 @@
+#pragma once
+// What the document offers an item while it binds the references of the
+// items it read (TKVNBaseItem::BindReferences): whether the read was a
+// paste, the pasted copies of the copied items, and the items to drop once
+// every item is bound.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class IZORDimStyled;
+class TKVNBaseItem;
+class TKVNBaseLabel;
+
+class TKVNRefBinding {
+public:
+  // aPastedIDs: the copied id and the id of the pasted copy of every item a
+  // paste read; empty for a load.
+  TKVNRefBinding(TKVNBaseLabel& aDoc, const std::vector<std::pair<std::int32_t, std::int32_t>>& aPastedIDs)
+      : fDoc(aDoc), fPastedIDs(aPastedIDs)
+  {
+  }
+
+  TKVNBaseLabel& Doc() const { return fDoc; }
+  // Only a paste reads items as pasted copies.
+  bool Pasting() const { return !fPastedIDs.empty(); }
+  // The item of this internal id is a pasted copy.
+  bool WasPasted(std::int32_t aInID) const;
+  // The pasted copy of a copied id; 0 when that item was not pasted.
+  std::int32_t PastedCopy(std::int32_t aCopied) const;
+  // The item goes after the binding; a non-empty warning is reported.
+  void Drop(TKVNBaseItem& aItem, const QString& aWarning = QString());
+  // A dimension always needs a style: the one of its stored ID, or the
+  // document's first when that one is gone; then its bounds follow.
+  void BindDimStyle(TKVNBaseItem& aItem, IZORDimStyled& aDim);
+
+  const std::vector<TKVNBaseItem*>& Dropped() const { return fDropped; }
+  const QStringList& Warnings() const { return fWarnings; }
+
+private:
+  TKVNBaseLabel& fDoc;
+  const std::vector<std::pair<std::int32_t, std::int32_t>>& fPastedIDs;
+  std::vector<TKVNBaseItem*> fDropped;
+  QStringList fWarnings;
+};
