@@ -2,11 +2,11 @@
 
 #include "document/base_label.h"
 #include "document/crossings.h"
-#include "document/prop_edit.h"
 #include "document/data.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "document/measure.h"
+#include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
 #include "foundation/draw2d.h"
