@@ -132,13 +132,24 @@ TKVNBaseItem* SpecQr(TTestDocument& d)
 {
   return d.AddBaseQRCode(1000, 1000, QStringLiteral("QR"));
 }
+// An item of a kind with no creator of the shape these rows need, made by
+// the document's maker and given its two corners.
+TKVNBaseItem* SpecBoxOfType(TTestDocument& d, TZORItemType aType, std::int64_t x1, std::int64_t y1,
+                            std::int64_t aWidth, std::int64_t aHeight)
+{
+  TKVNBaseItem* item = d.CreateItemOfType(aType);
+  item->SetBase(1, x1, y1);
+  item->SetBase(2, x1 + aWidth, y1 + aHeight);
+  item->PointsChanged();
+  return item;
+}
 TKVNBaseItem* SpecText(TTestDocument& d)
 {
   return d.AddBaseText(1000, 1000);
 }
 TKVNBaseItem* SpecImage(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itImage), 0, 0, 8000, 8000);
+  return SpecBoxOfType(d, TZORItemType::itImage, 0, 0, 8000, 8000);
 }
 TKVNBaseItem* SpecConnector(TTestDocument& d)
 {
@@ -171,7 +182,7 @@ TKVNBaseItem* SpecRank(TTestDocument& d)
 }
 TKVNBaseItem* SpecLevel(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itLevel), 1000, 1000, 20000, 20000);
+  return SpecBoxOfType(d, TZORItemType::itLevel, 1000, 1000, 20000, 20000);
 }
 TKVNBaseItem* SpecNutri(TTestDocument& d)
 {
@@ -179,7 +190,7 @@ TKVNBaseItem* SpecNutri(TTestDocument& d)
 }
 TKVNBaseItem* SpecArrow(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itArrowLine), 0, 0, 20000, 0);
+  return SpecBoxOfType(d, TZORItemType::itArrowLine, 0, 0, 20000, 0);
 }
 TKVNBaseItem* SpecSymbol(TTestDocument& d)
 {
