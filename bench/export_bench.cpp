@@ -20,6 +20,7 @@
 #include "component/korvane.h"
 #include "component/page_export.h"
 #include "bench_app.h"
+#include "merge_sheet.h"
 #include "component/support/label_sheet.h"
 #include "document/base_item.h"
 #include "foundation/interfaces.h"
@@ -82,9 +83,8 @@ double RunProcess(const QString& aProgram, const QStringList& aArgs)
 
 // The peer's job on the sheet, into aPdf (and with aPng, pdftoppm's 300-dpi
 // PNG pages of it), seconds; negative when the peer is missing or failed.
-// The peer's document is the merge benchmark's (see print_bench.cpp): the
-// name and the EAN-13, merged from the same records.
-QByteArray PeerDocument(const QString& aCsv);
+// The peer's document is the merge benchmark's (merge_sheet.h): the name
+// and the EAN-13, merged from the same records.
 double RunPeerJob(const TExportSheet& aSheet, bool aPng)
 {
   const QString peer = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
@@ -92,7 +92,7 @@ double RunPeerJob(const TExportSheet& aSheet, bool aPng)
   const QString project = aSheet.File(QStringLiteral("peer.glabels"));
   if (!QFile::exists(project)) {
     QFile f(project);
-    if (!f.open(QIODevice::WriteOnly) || f.write(PeerDocument(aSheet.File(QStringLiteral("records.csv")))) < 0)
+    if (!f.open(QIODevice::WriteOnly) || f.write(mergesheet::GlabelsDocument(aSheet.File(QStringLiteral("records.csv")))) < 0)
       return -1;
   }
   const QString pdf = aSheet.File(QStringLiteral("peer.pdf"));
@@ -103,40 +103,6 @@ double RunPeerJob(const TExportSheet& aSheet, bool aPng)
                                                                 QStringLiteral("-png"), pdf,
                                                                 aSheet.File(QStringLiteral("peerpage"))});
   return raster < 0 ? -1 : print + raster;
-}
-
-QByteArray PeerDocument(const QString& aCsv)
-{
-  using namespace labelsheet;
-  const QString xml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
-  <Template brand="Ostrelle" part="bench-3x8" size="A4" description="3 x 8 labels 63.5 x 33.9 mm">
-    <Meta category="label"/>
-    <Label-rectangle id="0" width="%1mm" height="%2mm" round="0mm" x_waste="0mm" y_waste="0mm">
-      <Markup-margin size="0mm"/>
-      <Layout nx="%3" ny="%4" x0="%5mm" y0="%6mm" dx="%7mm" dy="%2mm"/>
-    </Label-rectangle>
-  </Template>
-  <Objects id="0" rotate="False">
-    <Object-text x="4mm" y="4mm" w="40mm" h="6mm" justify="Left" valign="Top" auto_shrink="False" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0">
-      <Span font_family="DejaVu Sans" font_size="10" font_weight="Regular" font_italic="False" color="0x000000ff" line_spacing="1"><Field name="name"/></Span>
-    </Object-text>
-    <Object-barcode x="%8mm" y="%9mm" w="35mm" h="15mm" backend="gnu-barcode" style="EAN-13" text="True" checksum="True" color="0x000000ff" field="ean" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0"/>
-  </Objects>
-  <Merge type="Text/Semicolon/Line1Keys" src="%10"/>
-</Glabels-document>
-)")
-                          .arg(kLabelW)
-                          .arg(kLabelH)
-                          .arg(kColumns)
-                          .arg(kRows)
-                          .arg(kLeft)
-                          .arg(kTop)
-                          .arg(kLabelW + kGapCol)
-                          .arg(kEanX)
-                          .arg(kEanY)
-                          .arg(aCsv.toHtmlEscaped());
-  return xml.toUtf8();
 }
 
 // The stream objects of a PDF that hold embedded font programs, bytes.
