@@ -180,7 +180,7 @@ void BM_ExportPdfPages(benchmark::State& state)
   state.counters["pages_per_s"] = benchmark::Counter(n * kPages, benchmark::Counter::kIsRate);
   ReportPeer(state, ours / n, peer < 0 ? -1 : peer / n, "PDF export");
 }
-BENCHMARK(BM_ExportPdfPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportPdfPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ExportPngPages(benchmark::State& state)
 {
@@ -236,6 +236,6 @@ void BM_ExportPngPages(benchmark::State& state)
               "cores kept busy %.2f\n", kPages, one / n, cores, pool / n, one / pool, cpu / pool);
   ReportPeer(state, pool / n, peer < 0 ? -1 : peer / n, "PNG export");
 }
-BENCHMARK(BM_ExportPngPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportPngPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
