@@ -5,7 +5,8 @@
 // (below 1: faster). The work is equal: zint's encode also expands its
 // pattern into the module bits of its symbol, so ours is timed with the same
 // expansion (a bit per module, factor-wide elements two modules, 1.5-module
-// elements two).
+// elements two), looked up per pattern character in a table made once from
+// the engine's FillBarData.
 
 #include "items/barcode/barcode1d.h"
 
@@ -15,6 +16,8 @@
 #include <zint.h>
 #endif
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -119,23 +122,50 @@ const std::vector<TMix>& Mixes()
   return mixes;
 }
 
+// What one pattern character stands for in modules: how many, and whether
+// they are dark. Built once from the engine's own FillBarData, so that the
+// expansion below is a table look-up per character, as zint's own expansion
+// of its pattern is.
+struct TModuleRun {
+  std::uint8_t Modules = 0;
+  bool Dark = false;
+};
+const std::array<TModuleRun, 256>& ModuleRuns()
+{
+  static const std::array<TModuleRun, 256> runs = [] {
+    std::array<TModuleRun, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      TZORDrawWidth width = TZORDrawWidth::dw1;
+      TZORDrawBar kind = TZORDrawBar::dbW;
+      TBarcode::FillBarData(static_cast<char>(c), width, kind);
+      t[static_cast<std::size_t>(c)].Modules =
+          width == TZORDrawWidth::dw2 || width == TZORDrawWidth::dw1F || width == TZORDrawWidth::dw32 ? 2
+          : width == TZORDrawWidth::dw3                                                        ? 3
+          : width == TZORDrawWidth::dw4                                                        ? 4
+                                                                                               : 1;
+      t[static_cast<std::size_t>(c)].Dark =
+          kind == TZORDrawBar::dbB || kind == TZORDrawBar::dbB2 || kind == TZORDrawBar::dbEB;
+    }
+    return t;
+  }();
+  return runs;
+}
+
 // A bar pattern as a row of module bits, most significant bit first, as
 // zint keeps a row of its symbol; answers the number of modules.
 std::size_t ExpandModules(const QByteArray& aPattern, std::uint8_t* aRow, std::size_t aRowBytes)
 {
+  const std::array<TModuleRun, 256>& runs = ModuleRuns();
   std::memset(aRow, 0, aRowBytes);
+  const std::size_t limit = aRowBytes * 8;
   std::size_t x = 0;
   for (const char c : aPattern) {
-    TZORDrawWidth width{};
-    TZORDrawBar kind{};
-    TBarcode::FillBarData(c, width, kind);
-    const int modules = width == TZORDrawWidth::dw2 || width == TZORDrawWidth::dw1F || width == TZORDrawWidth::dw32 ? 2
-                        : width == TZORDrawWidth::dw3                                                        ? 3
-                        : width == TZORDrawWidth::dw4                                                        ? 4
-                                                                                                             : 1;
-    const bool dark = kind == TZORDrawBar::dbB || kind == TZORDrawBar::dbB2 || kind == TZORDrawBar::dbEB;
-    for (int k = 0; k < modules && x < aRowBytes * 8; ++k, ++x)
-      if (dark) aRow[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+    const TModuleRun run = runs[static_cast<unsigned char>(c)];
+    const std::size_t end = std::min(limit, x + run.Modules);
+    if (run.Dark)
+      for (; x < end; ++x) aRow[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+    else
+      x = end;
   }
   return x;
 }

@@ -16,8 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -139,8 +142,33 @@ void BM_LoadFile(benchmark::State& state, TZORExt aFormat)
   state.SetItemsProcessed(state.iterations() * Items(state));
 }
 
+// Peak memory of a load as a whole process (korvane_load_job): its peak
+// resident size over the file's size. The job holds the file's bytes while
+// it parses them, so 1 is the floor.
+void BM_LoadPeakMemory(benchmark::State& state, TZORExt aFormat)
+{
+  const QString path = SavedFile(aFormat, Items(state));
+  const qint64 size = QFileInfo(path).size();
+  long peakKb = 0;
+  for (auto _ : state) {
+    QProcess job;
+    job.start(QStringLiteral(KORVANE_LOAD_JOB), {path});
+    if (!job.waitForFinished(600000) || job.exitStatus() != QProcess::NormalExit || job.exitCode() != 0) {
+      state.SkipWithError("the load job failed");
+      return;
+    }
+    for (const QByteArray& line : job.readAllStandardOutput().split('\n'))
+      if (line.startsWith("peak_kb ")) peakKb = std::max(peakKb, line.mid(8).toLong());
+  }
+  state.counters["file_mb"] = static_cast<double>(size) / 1e6;
+  state.counters["peak_mb"] = static_cast<double>(peakKb) * 1024 / 1e6;
+  state.counters["peak_over_file"] = static_cast<double>(peakKb) * 1024 / static_cast<double>(size);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_LoadPeakMemory, binary, TZORExt::lfBin)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadPeakMemory, json, TZORExt::lfJSON)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveFile, binary, TZORExt::lfBin)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveFile, json, TZORExt::lfJSON)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, binary, TZORExt::lfBin)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -18,10 +18,27 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// PNG pictures are written at zlib level 1 (of 0 to 9; the encoder's
+// default is 6), chosen for speed: a label page is mostly runs of white,
+// which level 1 packs nearly as well, and the pixels are the same at every
+// level. Qt's PNG writer takes the level on a scale of 0 to 100 (level =
+// value * 9 / 91, rounded down, 0 storing without compression): 20 is
+// level 1.
+constexpr int kPngCompression = 20;
 
 bool IsDocument(TZORExport aType) { return aType == TZORExport::exPDF || aType == TZORExport::exXPS; }
 
@@ -106,24 +123,32 @@ void Paint(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNExportFrame& aFrame,
   PaintPage(aDoc, aPainter, info.CurrentPage(), first, last, target);
 }
 
-QImage Picture(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const TKVNExportFrame& aFrame,
-               const std::function<void(int)>& aProgress)
+// Draws the picture into aImage, which is made anew unless it already has
+// the size and format needed (a worker's pages reuse one: a fresh
+// page-sized picture costs a page fault for every 4 KB of it).
+void Picture(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const TKVNExportFrame& aFrame,
+             const std::function<void(int)>& aProgress, QImage& aImage)
 {
   CheckPictureSize(aOptions.Type, aFrame.Pixels);
   const bool transparent =
       aOptions.Transparent && (aOptions.Type == TZORExport::exPNG || aOptions.Type == TZORExport::exGIF);
-  QImage image(aFrame.Pixels, QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull())
+  // An opaque picture is drawn straight onto an opaque format: the encoders
+  // then take it as it is, with no converted copy of a page-sized picture.
+  const QImage::Format format = transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  if (aImage.size() != aFrame.Pixels || aImage.format() != format) {
+    aImage = QImage();
+    aImage = QImage(aFrame.Pixels, format);
+  }
+  if (aImage.isNull())
     throw EZORError(QStringLiteral("There is not enough memory for a picture of %1 x %2 pixels.")
                         .arg(aFrame.Pixels.width())
                         .arg(aFrame.Pixels.height()));
-  image.setDotsPerMeterX(num::Round32(aFrame.Dpi / 0.0254));
-  image.setDotsPerMeterY(num::Round32(aFrame.Dpi / 0.0254));
-  image.fill(transparent ? Qt::transparent : Qt::white);
-  QPainter painter(&image);
+  aImage.setDotsPerMeterX(num::Round32(aFrame.Dpi / 0.0254));
+  aImage.setDotsPerMeterY(num::Round32(aFrame.Dpi / 0.0254));
+  aImage.fill(transparent ? Qt::transparent : Qt::white);
+  QPainter painter(&aImage);
   Paint(aDoc, painter, aFrame, ClampExportScale(aOptions.Scale), aProgress);
   painter.end();
-  return image;
 }
 
 QByteArray Encode(const QImage& aImage, const TKVNExportOptions& aOptions)
@@ -136,6 +161,7 @@ QByteArray Encode(const QImage& aImage, const TKVNExportOptions& aOptions)
   const char* format = aOptions.Type == TZORExport::exJPEG ? "jpeg" : Extension(aOptions.Type);
   QImageWriter writer(&buffer, format);
   if (aOptions.Type == TZORExport::exJPEG && aOptions.Quality > 0) writer.setQuality(aOptions.Quality);
+  if (aOptions.Type == TZORExport::exPNG) writer.setCompression(kPngCompression);
   const bool keepsAlpha = aOptions.Type == TZORExport::exPNG && aOptions.Transparent;
   if (!writer.write(keepsAlpha ? aImage : aImage.convertToFormat(QImage::Format_RGB32)))
     SavingFailed(aOptions.Type, writer.errorString());
@@ -230,18 +256,21 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
   return doc;
 }
 
-void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& aProgress)
+namespace {
+
+// The bytes of the export of aDoc (see ExportPage), progress up to 90.
+QByteArray ExportBytes(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& progress,
+                       QImage* aCanvas = nullptr)
 {
-  CheckExportOptions(aOptions);
-  const auto progress = [&](int aPercent) {
-    if (aProgress) aProgress(aPercent);
-  };
   progress(20);
   const TKVNExportFrame frame = ExportFrame(aDoc, aOptions);
   const float scale = ClampExportScale(aOptions.Scale);
   if (aOptions.Type == TZORExport::exPDF) {
-    WriteFileSafely(aOptions.FileName, [&](QIODevice& aFile) {
-      QPdfWriter writer(&aFile);
+    QByteArray bytes;
+    {
+      QBuffer file(&bytes);
+      file.open(QIODevice::WriteOnly);
+      QPdfWriter writer(&file);
       writer.setResolution(frame.Dpi);
       writer.setCreator(QStringLiteral("Ostrelle"));
       const QSizeF mm = frame.SizeMM;
@@ -255,8 +284,10 @@ void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std:
       painter.fillRect(QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), Qt::white);
       Paint(aDoc, painter, frame, scale, progress);
       if (!painter.end()) throw EInOutError(QStringLiteral("Cannot complete the PDF document."));
-    });
-  } else if (aOptions.Type == TZORExport::exXPS) {
+    }
+    return TagPdfFontSubsets(bytes);
+  }
+  if (aOptions.Type == TZORExport::exXPS) {
     TKVNXpsWriter writer(frame.SizeMM, frame.Dpi);
     {
       QPainter painter;
@@ -265,11 +296,210 @@ void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std:
       Paint(aDoc, painter, frame, scale, progress);
       painter.end();
     }
-    WriteFileSafely(aOptions.FileName, writer.Package());
-  } else {
-    const QImage image = Picture(aDoc, aOptions, frame, progress);
-    progress(90);
-    WriteFileSafely(aOptions.FileName, Encode(image, aOptions));
+    return writer.Package();
   }
+  QImage own;
+  QImage& image = aCanvas != nullptr ? *aCanvas : own;
+  Picture(aDoc, aOptions, frame, progress, image);
+  progress(90);
+  return Encode(image, aOptions);
+}
+
+}  // namespace
+
+void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& aProgress)
+{
+  CheckExportOptions(aOptions);
+  const auto progress = [&](int aPercent) {
+    if (aProgress) aProgress(aPercent);
+  };
+  WriteFileSafely(aOptions.FileName, ExportBytes(aDoc, aOptions, progress));
+  progress(100);
+}
+
+QByteArray TagPdfFontSubsets(const QByteArray& aPdf)
+{
+  // The subset's tag per font name, from the descriptors; a name seen with
+  // two tags is left alone.
+  static const QRegularExpression descriptor(QStringLiteral(R"(/FontName /([A-Z]{6})\+([!-~]+?)\s)"));
+  std::map<QByteArray, QByteArray> tags;
+  std::set<QByteArray> ambiguous;
+  const QString latin = QString::fromLatin1(aPdf);
+  for (auto it = descriptor.globalMatch(latin); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QByteArray name = m.captured(2).toLatin1(), tag = m.captured(1).toLatin1();
+    const auto [at, added] = tags.emplace(name, tag);
+    if (!added && at->second != tag) ambiguous.insert(name);
+  }
+  for (const QByteArray& name : ambiguous) tags.erase(name);
+  const qsizetype xref = aPdf.lastIndexOf("\nxref\n");
+  const qsizetype startxref = aPdf.lastIndexOf("\nstartxref\n");
+  if (tags.empty() || xref < 0 || startxref < xref) return aPdf;
+
+  // The body with the tags put in, and where each insertion went (offsets
+  // of the original).
+  QByteArray out;
+  out.reserve(aPdf.size() + 64);
+  std::vector<std::pair<qsizetype, qsizetype>> inserted;  // original offset, bytes inserted before it (running)
+  qsizetype done = 0, extra = 0;
+  static const QByteArray key = "/BaseFont /";
+  for (qsizetype at = aPdf.indexOf(key); at >= 0 && at < xref; at = aPdf.indexOf(key, at + 1)) {
+    const qsizetype nameAt = at + key.size();
+    qsizetype end = nameAt;
+    while (end < aPdf.size() && aPdf[end] > ' ' && aPdf[end] != '/' && aPdf[end] != '>' && aPdf[end] != '[') ++end;
+    const auto tag = tags.find(aPdf.mid(nameAt, end - nameAt));
+    if (tag == tags.end()) continue;
+    out.append(aPdf.constData() + done, nameAt - done);
+    out.append(tag->second).append('+');
+    extra += tag->second.size() + 1;
+    inserted.emplace_back(nameAt, extra);
+    done = nameAt;
+  }
+  if (inserted.empty()) return aPdf;
+  out.append(aPdf.constData() + done, xref - done);
+  const auto moved = [&](qsizetype aOffset) {
+    qsizetype shift = 0;
+    for (const auto& [where, total] : inserted)
+      if (where <= aOffset) shift = total;
+    return aOffset + shift;
+  };
+
+  // The cross-reference table: one section of fixed 20-byte entries, the
+  // offsets of objects in use moved by what was inserted before them.
+  static const QRegularExpression entry(QStringLiteral(R"((\d{10}) (\d{5}) n)"));
+  QString table = latin.mid(xref, startxref - xref);
+  QString rebuilt;
+  qsizetype last = 0;
+  for (auto it = entry.globalMatch(table); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    rebuilt += table.mid(last, m.capturedStart(1) - last);
+    rebuilt += QStringLiteral("%1").arg(moved(m.captured(1).toLongLong()), 10, 10, QLatin1Char('0'));
+    last = m.capturedEnd(1);
+  }
+  rebuilt += table.mid(last);
+  out.append(rebuilt.toLatin1());
+  // startxref and the number after it.
+  const qsizetype numberAt = startxref + static_cast<qsizetype>(qstrlen("\nstartxref\n"));
+  qsizetype numberEnd = numberAt;
+  while (numberEnd < aPdf.size() && aPdf[numberEnd] >= '0' && aPdf[numberEnd] <= '9') ++numberEnd;
+  bool ok = false;
+  const qsizetype oldStart = aPdf.mid(numberAt, numberEnd - numberAt).toLongLong(&ok);
+  if (!ok) return aPdf;
+  out.append(aPdf.constData() + startxref, numberAt - startxref);
+  out.append(QByteArray::number(oldStart + extra));
+  out.append(aPdf.constData() + numberEnd, aPdf.size() - numberEnd);
+  return out;
+}
+
+std::int32_t ExportWorkers(std::int32_t aPages, std::int32_t aWorkers)
+{
+  const std::int32_t wanted = aWorkers > 0 ? aWorkers : std::max(1, QThread::idealThreadCount());
+  return std::clamp(wanted, 1, std::max(1, aPages));
+}
+
+void ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions, std::int32_t aFirstPage,
+                 std::int32_t aLastPage, const std::function<QString(std::int32_t)>& aFileFor, std::int32_t aWorkers,
+                 const std::function<void(int)>& aProgress)
+{
+  const auto progress = [&](int aPercent) {
+    if (aProgress) aProgress(aPercent);
+  };
+  TKVNExportOptions options = aOptions;
+  options.Fit = false;  // a page range is pages
+  options.CheckData = false;
+  if (aLastPage < aFirstPage) {
+    progress(100);
+    return;
+  }
+  const std::int32_t pages = aLastPage - aFirstPage + 1;
+  std::vector<QString> files(static_cast<std::size_t>(pages));
+  for (std::int32_t i = 0; i < pages; ++i) {
+    files[static_cast<std::size_t>(i)] = aFileFor(aFirstPage + i);
+    options.FileName = files[static_cast<std::size_t>(i)];
+    CheckExportOptions(options);
+  }
+  const std::int32_t workers = ExportWorkers(pages, aWorkers);
+  // Pages are handed out in order; a worker waits when it would run more
+  // than two pages per worker ahead of the writer, so memory stays bounded.
+  const std::int32_t window = 2 * workers;
+
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::optional<QByteArray>> ready(static_cast<std::size_t>(pages));
+  std::int32_t next = 0;     // next page index to hand out
+  std::int32_t written = 0;  // pages written, in order
+  bool stop = false;
+  QString failure;
+  const auto fail = [&](const QString& aWhy) {
+    std::lock_guard guard(lock);
+    if (failure.isEmpty()) failure = aWhy;
+    stop = true;
+    changed.notify_all();
+  };
+
+  const auto work = [&] {
+    try {
+      TKVNExportOptions own = options;
+      std::unique_ptr<TKorvaneFMX> doc;
+      QImage canvas;
+      for (;;) {
+        std::int32_t index = 0;
+        {
+          std::unique_lock guard(lock);
+          changed.wait(guard, [&] { return stop || next >= pages || next < written + window; });
+          if (stop || next >= pages) return;
+          index = next++;
+        }
+        const std::int32_t page = aFirstPage + index;
+        own.FileName = files[static_cast<std::size_t>(index)];
+        own.Page = page;
+        // The private copy of this worker, made once and moved from page to
+        // page (going to a page depends on nothing but the page).
+        if (!doc) doc = RestoreExportSnapshot(aSnapshot, own);
+        doc->GoToPage(page, true, false);
+        QByteArray bytes = ExportBytes(*doc, own, [](int) {}, &canvas);
+        std::lock_guard guard(lock);
+        ready[static_cast<std::size_t>(index)] = std::move(bytes);
+        changed.notify_all();
+      }
+    } catch (const EZORError& e) {
+      fail(e.Message());
+    } catch (const std::exception& e) {
+      fail(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+      fail(QStringLiteral("The export failed."));
+    }
+  };
+
+  progress(0);
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(workers));
+  for (std::int32_t i = 0; i < workers; ++i) threads.emplace_back(work);
+  // The calling thread writes the files in page order as they are ready.
+  try {
+    while (written < pages) {
+      QByteArray bytes;
+      {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return stop || ready[static_cast<std::size_t>(written)].has_value(); });
+        if (stop) break;
+        bytes = std::move(*ready[static_cast<std::size_t>(written)]);
+        ready[static_cast<std::size_t>(written)].reset();
+      }
+      WriteFileSafely(files[static_cast<std::size_t>(written)], bytes);
+      {
+        std::lock_guard guard(lock);
+        ++written;
+        changed.notify_all();
+      }
+      if (written < pages) progress(static_cast<int>(static_cast<std::int64_t>(written) * 100 / pages));
+    }
+  } catch (const EZORError& e) {
+    fail(e.Message());
+  } catch (const std::exception& e) {
+    fail(QString::fromLocal8Bit(e.what()));
+  }
+  for (std::thread& t : threads) t.join();
+  if (!failure.isEmpty()) throw EZORError(failure);
   progress(100);
 }

@@ -92,3 +92,26 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
 // calling thread, reporting progress from 0 to 100. Raises EZORError (or a
 // subclass) on any failure; the target file is then untouched.
 void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& aProgress = {});
+
+// Exports the pages aFirstPage to aLastPage of the snapshot's run (as
+// ExportPage does one page, always in page mode), page p into the file
+// aFileFor(p), on a pool of aWorkers threads (0: one per core the process
+// may use; never more than pages). Every worker draws on a private document
+// of its own, restored from the snapshot once and moved from page to page;
+// the calling thread writes the files in page order as their bytes come in,
+// reporting progress from 0 to 100 as pages are written. The first failure
+// stops the run and is raised here as EZORError: the pages before it are
+// written, the failing page's file and those after it are left untouched.
+void ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions, std::int32_t aFirstPage,
+                 std::int32_t aLastPage, const std::function<QString(std::int32_t)>& aFileFor,
+                 std::int32_t aWorkers = 0, const std::function<void(int)>& aProgress = {});
+// The number of workers ExportPages uses for aPages pages when asked for
+// aWorkers.
+std::int32_t ExportWorkers(std::int32_t aPages, std::int32_t aWorkers);
+
+// Qt's PDF writer embeds each font as a subset and tags the subset's name in
+// its descriptor (/FontName /QNAAAA+Face) but not in the font dictionaries
+// (/BaseFont /Face), so readers report a whole font. Answers the PDF with
+// the tag put into /BaseFont as well and the cross-reference table moved to
+// match; a PDF of another shape comes back unchanged.
+QByteArray TagPdfFontSubsets(const QByteArray& aPdf);

@@ -389,6 +389,11 @@ bool TKVNBaseLabel::LoadFromDiagramText(const QString& aText, TZORDiagramFormat 
 
 // ---------------------------------------------------------------- intersection worker
 
+namespace {
+constexpr std::size_t kCrossFetchAhead = 16;
+constexpr std::size_t kCrossFetchBytes = 512;
+}  // namespace
+
 void TKVNBaseLabel::CheckIntersetions()
 {
   if (!fThread) {
@@ -406,7 +411,13 @@ void TKVNBaseLabel::CheckIntersetions()
     shapes.reserve(fItems.size());
     std::size_t used = 0;
     for (std::size_t i = 0; i < fItems.size(); ++i) {
-      TKVNBaseItem::FetchAhead(fItems, i);
+      // After a load of many items, this pass starts where none of them is
+      // in the cache any more: the whole of an item well ahead is fetched
+      // (the visibility test and the shape read fields all over it).
+      if (i + kCrossFetchAhead < fItems.size()) {
+        const char* ahead = reinterpret_cast<const char*>(fItems[i + kCrossFetchAhead].get());
+        for (std::size_t line = 0; line < kCrossFetchBytes; line += 64) __builtin_prefetch(ahead + line);
+      }
       const auto& item = fItems[i];
       if (!item->IsVisible()) continue;
       // Filled in place, over a shape of an earlier snapshot where there is

@@ -21,6 +21,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/file_io.h"
+#include "foundation/json_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
 #include "foundation/text.h"
@@ -347,7 +348,35 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
   try {
     QStringList warnings;
     if (aFormat == TZORExt::lfJSON) {
-      warnings = ReadJsonDocument(TJSONUtils::Parse(aBytes));
+      // The items stream in while the text is read, one item's tree at a
+      // time rather than the whole document's: the header is read when the
+      // first item is complete, from the members before "Items", where our
+      // writer puts them all. A document shaped otherwise (members after
+      // the items, a repeated "Items") is read again as a whole tree.
+      bool started = false;
+      TJSONValue root =
+          ParseJsonStreamingArray(aBytes, "Items", [&](const TJSONValue& aRoot, TJSONValue& aElement) {
+            if (!started) {
+              BeginLoad(false);
+              started = true;
+              warnings = ReadJson(aRoot);
+              CheckReadContent();
+            }
+            const std::int32_t code = TJSONUtils::GetInt(aElement, "Type");
+            TKVNBaseItem* item = CreateForRecord(code);
+            if (item == nullptr) throw EZORReadError(UnknownType(code));
+            item->ReadJson(fReadedVer, aElement);
+            return true;
+          });
+      if (!started) {
+        warnings = ReadJsonDocument(std::move(root));
+      } else {
+        if (fAdded.Dies) AddItemWarnings(*this, warnings);
+        warnings << EndLoad(true);
+        const auto items = root.find("Items");
+        if (!items->is_array() || !items->empty() || std::next(items) != root.end())
+          warnings = ReadJsonDocument(TJSONUtils::Parse(aBytes));
+      }
     } else {
       TZORBinaryReader reader(aBytes, aSourceName);
       warnings = ReadBinaryDocument(reader);

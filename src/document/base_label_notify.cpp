@@ -6,6 +6,7 @@
 #include "foundation/act.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 constexpr TZOObserverKind kSurface = TZOObserverKind::okSurface;
@@ -177,7 +178,13 @@ void TKVNBaseLabel::UpdateEditing(bool aFillSel)
 void TKVNBaseLabel::RecalcQueued()
 {
   // A recalculation may queue further items; they are taken in the same pass.
-  for (std::size_t i = 0; i < fCalcs.size(); ++i) fCalcs[i]->Recalc(2);
+  // An item stands in the queue as often as it was changed, and is
+  // recalculated once, at its first place (a lookup per change would make
+  // a batch of n new items cost n² / 2).
+  if (fCalcs.empty()) return;
+  std::unordered_set<const TKVNBaseItem*> done;
+  for (std::size_t i = 0; i < fCalcs.size(); ++i)
+    if (done.insert(fCalcs[i]).second) fCalcs[i]->Recalc(2);
   fCalcs.clear();
 }
 
@@ -212,7 +219,7 @@ void TKVNBaseLabel::ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem)
         aItem->Recalc(2);
         NotifyObservers(TZONotice::noRepaint);
       } else {
-        if (std::find(fCalcs.begin(), fCalcs.end(), aItem) == fCalcs.end()) fCalcs.push_back(aItem);
+        if (fCalcs.empty() || fCalcs.back() != aItem) fCalcs.push_back(aItem);
         fStates.Include(lsCalc);
       }
       break;

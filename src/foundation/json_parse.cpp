@@ -19,11 +19,13 @@
 // call stack.
 
 #include "foundation/json_utils.h"
+#include "foundation/json_stream.h"
 
 #include "foundation/errors.h"
 #include "foundation/msg.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -39,8 +41,18 @@ class TReader {
 public:
   TReader(const char* aBegin, const char* aEnd) : fP(aBegin), fEnd(aEnd) {}
 
+  // The elements of the root's array member aKey go to aElement as they
+  // are read (see json_stream.h).
+  void Stream(std::string_view aKey,
+              std::function<bool(const TJSONValue& aRoot, TJSONValue& aElement)> aElement)
+  {
+    fStreamKey = aKey;
+    fElement = std::move(aElement);
+  }
+
   bool Read(TJSONValue& aRoot)
   {
+    fRoot = &aRoot;
     if (fEnd - fP >= 3 && fP[0] == '\xEF' && fP[1] == '\xBB' && fP[2] == '\xBF') fP += 3;
     if (!Value(aRoot)) return false;
     while (!fOpen.empty()) {
@@ -48,8 +60,21 @@ public:
       if (fP == fEnd) return false;
       TOpen& open = fOpen.back();
       const bool array = open.Value->is_array();
+      if (array && open.Value == fStreamed && fElement) {
+        // Back at the streamed array: its last element is complete.
+        TArray& elements = open.Value->get_ref<TArray&>();
+        if (!elements.empty() && fHanded < elements.size()) {
+          if (fElement(*fRoot, elements.back())) {
+            elements.pop_back();
+          } else {
+            fElement = nullptr;
+          }
+          fHanded = elements.size();
+        }
+      }
       if (*fP == (array ? ']' : '}')) {
         ++fP;
+        if (open.Value == fStreamed) fStreamed = nullptr;  // later members may move it
         fOpen.pop_back();
         continue;
       }
@@ -64,8 +89,14 @@ public:
         SkipBlanks();
         next = Member(open);
       }
+      const bool streamed = fStreamNext;
+      fStreamNext = false;
       // May open a container in turn: open is not used after this.
       if (next == nullptr || !Value(*next)) return false;
+      if (streamed && next->is_array()) {
+        fStreamed = next;
+        fHanded = 0;
+      }
     }
     SkipBlanks();
     return fP == fEnd;
@@ -150,6 +181,7 @@ private:
         for (std::size_t i = 0; i < members.size(); ++i) aOpen.Index.emplace(members[i].first, i);
       aOpen.Index.emplace(name, members.size());
     }
+    if (fElement && fOpen.size() == 1 && name == fStreamKey) fStreamNext = true;
     members.emplace_back(std::move(name), nullptr);
     return &members.back().second;
   }
@@ -376,6 +408,14 @@ private:
   const char* fP;
   const char* fEnd;
   std::vector<TOpen> fOpen;
+  // Streaming: the key, the receiver, the root, the array once opened and
+  // how many of its elements stand there already handed over.
+  std::string_view fStreamKey;
+  std::function<bool(const TJSONValue&, TJSONValue&)> fElement;
+  TJSONValue* fRoot = nullptr;
+  TJSONValue* fStreamed = nullptr;
+  std::size_t fHanded = 0;
+  bool fStreamNext = false;
 };
 
 }  // namespace
@@ -394,5 +434,15 @@ TJSONValue TJSONUtils::Parse(const QByteArray& aUtf8)
   TJSONValue result;
   if (!TryParse(std::string_view(aUtf8.constData(), static_cast<std::size_t>(aUtf8.size())), result))
     throw EZORReadError(TKVNMsg::GetErrorValue(QStringLiteral("NoJson")));
+  return result;
+}
+
+TJSONValue ParseJsonStreamingArray(const QByteArray& aUtf8, std::string_view aKey,
+                                   const std::function<bool(const TJSONValue& aRoot, TJSONValue& aElement)>& aElement)
+{
+  TJSONValue result;
+  TReader reader(aUtf8.constData(), aUtf8.constData() + aUtf8.size());
+  reader.Stream(aKey, aElement);
+  if (!reader.Read(result)) throw EZORReadError(TKVNMsg::GetErrorValue(QStringLiteral("NoJson")));
   return result;
 }

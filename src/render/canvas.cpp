@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -393,8 +394,13 @@ void TKVNCanvas::DrawSimpleText(QStringView aText, float x, float y, const TKVNF
   fPainter.setOpacity(1);
   fPainter.translate(x, y);
   if (aFont.ScaleX != 1 && aFont.ScaleX > 0) fPainter.scale(aFont.ScaleX, 1);
+  // A PDF keeps filled text as text (searchable, its font embedded once as
+  // a subset): the thin stroke that thickens it on a raster would make the
+  // PDF engine draw every glyph as a path. Outlined text stays a path.
+  const QPaintEngine* engine = fPainter.paintEngine();
+  const bool keepsText = engine != nullptr && engine->type() == QPaintEngine::Pdf;
   const bool outlined = aPaint.Style == TKVNPaintStyle::psStroke ||
-                        (aPaint.Effect == TKVNPathEffect::peStrokeAndFill && aPaint.StrokeWidth > 0);
+                        (aPaint.Effect == TKVNPathEffect::peStrokeAndFill && aPaint.StrokeWidth > 0 && !keepsText);
   if (!outlined) {
     fPainter.scale(k, k);
     fPainter.setFont(font);

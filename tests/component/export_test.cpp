@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <random>
 #include <system_error>
 
@@ -163,9 +164,25 @@ TEST(Export, PdfPageHasThePaperSizeAndTheRecordsOfItsPage)
   const auto info = PdfInfo(o.FileName);
   ASSERT_TRUE(info.has_value());
   EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral(R"(Pages:\s+1\b)"))));
-  // Page 2 holds records 25 to 48, each in its cell: their codes read back
-  // from a 300-dpi raster. (Screen-drawn text is outlined, so the raster is
-  // the reference, not pdftotext.)
+  // Text stays text: pdftotext finds the name and the code of every record
+  // of the page (25 to 48) inside its own cell, and the fonts are embedded.
+  const std::vector<TPdfWord> words = PdfWords(o.FileName);
+  for (int record = 25; record <= 48; ++record) {
+    const int k = record - 25;
+    const QRectF cell = labelsheet::CellMM(k / 3 + 1, k % 3 + 1);
+    const QRectF cellPt(cell.topLeft() * kPt, cell.size() * kPt);
+    for (const QString& text : {labelsheet::Name(record), labelsheet::Code(record)}) {
+      const bool found = std::any_of(words.begin(), words.end(), [&](const TPdfWord& w) {
+        return w.Text == text && cellPt.contains(w.Box.center());
+      });
+      EXPECT_TRUE(found) << text.toStdString() << " not found as text in its cell";
+    }
+  }
+  const auto fonts = reftool::Run(QStringLiteral("pdffonts"), {o.FileName});
+  ASSERT_TRUE(fonts.has_value());
+  EXPECT_TRUE(fonts->contains("DejaVuSans")) << fonts->constData();
+  EXPECT_FALSE(fonts->contains(" no  ")) << "a font is not embedded or not a subset:\n" << fonts->constData();
+  // The codes read back from a 300-dpi raster.
   const auto image = RasterisePdf(o.FileName, 300);
   ASSERT_TRUE(image.has_value());
   const double px = 300 / 25.4;
@@ -513,6 +530,104 @@ TEST(ExportWorker, RunsWhileTheDocumentIsEditedAndPainted)
   EXPECT_EQ(done, files.size());
   EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
   for (const QString& file : files) EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
+}
+
+// A page range on a pool of workers: the pictures are the same whether one
+// worker draws them all or several share them (each on its own copy), the
+// files appear in page order as progress rises from 0 to 100, and the first
+// failure stops the run with the pages before it written. Run under
+// ThreadSanitizer by `make test-tsan`.
+TEST(ExportWorker, PoolWritesThePagesOfOneWorkerInPageOrder)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);  // 50 records: pages 1 to 3
+  const TKVNExportSnapshot snapshot = TakeExportSnapshot(doc);
+  TKVNExportOptions o;
+  o.Type = TZORExport::exPNG;
+  const auto fileOf = [](int aWorkers, int aPage) {
+    return TempPath(QStringLiteral("pool%1-page%2.png").arg(aWorkers).arg(aPage));
+  };
+  std::map<int, std::vector<QImage>> pictures;
+  for (const int workers : {1, 3}) {
+    for (int page = 1; page <= 3; ++page) QFile::remove(fileOf(workers, page));
+    std::vector<int> progress;
+    ExportPages(snapshot, o, 1, 3, [&](std::int32_t aPage) { return fileOf(workers, aPage); }, workers,
+                [&](int aPercent) {
+                  progress.push_back(aPercent);
+                  // Written so far: a prefix of the pages, as many as the
+                  // progress says.
+                  const int written = (aPercent * 3 + 99) / 100;
+                  for (int page = 1; page <= 3; ++page)
+                    EXPECT_EQ(QFile::exists(fileOf(workers, page)), page <= written)
+                        << workers << " workers, page " << page << " at " << aPercent << "%";
+                });
+    EXPECT_EQ(progress, (std::vector<int>{0, 33, 66, 100})) << workers;
+    for (int page = 1; page <= 3; ++page) {
+      const QImage image(fileOf(workers, page));
+      ASSERT_EQ(image.size(), QSize(794, 1123)) << workers << " workers, page " << page;
+      pictures[workers].push_back(image.convertToFormat(QImage::Format_RGB32));
+    }
+  }
+  for (int page = 0; page < 3; ++page)
+    EXPECT_TRUE(pictures[1][page] == pictures[3][page]) << "page " << page + 1 << " differs";
+  // Each page shows its own records: page 3 holds records 49 and 50 only,
+  // so its lower rows are blank paper, which pages 1 and 2 fill.
+  const double px = 96 / 25.4;
+  const QRectF lastRow = labelsheet::CellMM(labelsheet::kRows, 1);
+  const QRect lower(static_cast<int>(lastRow.left() * px), static_cast<int>(lastRow.top() * px),
+                    static_cast<int>(lastRow.width() * px), static_cast<int>(lastRow.height() * px));
+  EXPECT_GT(InkCount(pictures[1][1], lower), 0);
+  EXPECT_EQ(InkCount(pictures[1][2], lower), 0);
+
+  // Page 2's file cannot be written: page 1 is, page 3 is not, and the
+  // failure reaches the caller.
+  const QString missing = TempPath(QStringLiteral("no-such-folder/page2.png"));
+  for (int page = 1; page <= 3; ++page) QFile::remove(fileOf(4, page));
+  EXPECT_THROW(ExportPages(snapshot, o, 1, 3,
+                           [&](std::int32_t aPage) { return aPage == 2 ? missing : fileOf(4, aPage); }, 3),
+               EZORError);
+  EXPECT_TRUE(QFile::exists(fileOf(4, 1)));
+  EXPECT_FALSE(QFile::exists(fileOf(4, 3)));
+}
+
+// Qt tags a font subset in its descriptor only; the export puts the tag in
+// the font dictionaries too, so pdffonts reports the subset, and moves the
+// cross-reference table so that every entry still points at its object.
+TEST(Export, PdfFontSubsetsAreTaggedAndTheCrossReferencesHold)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  TKVNExportOptions o = Options(TZORExport::exPDF, QStringLiteral("tagged.pdf"));
+  ExportPage(doc, o);
+  QFile file(o.FileName);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray pdf = file.readAll();
+  const QRegularExpression base(QStringLiteral(R"(/BaseFont /([A-Z]{6})\+)"));
+  EXPECT_TRUE(base.match(QString::fromLatin1(pdf)).hasMatch());
+  // Every object in use starts where the table says.
+  const qsizetype xref = pdf.lastIndexOf("\nxref\n");
+  ASSERT_GT(xref, 0);
+  const QRegularExpression entry(QStringLiteral(R"((\d{10}) \d{5} n)"));
+  int object = 0, checked = 0;
+  const QString table = QString::fromLatin1(pdf.mid(xref));
+  for (auto it = entry.globalMatch(table); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    ++object;  // entry 0 is the free head, not matched
+    const qsizetype at = m.captured(1).toLongLong();
+    EXPECT_TRUE(pdf.mid(at).startsWith(QStringLiteral("%1 0 obj").arg(object).toLatin1())) << "object " << object;
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+  const qsizetype start = pdf.mid(pdf.lastIndexOf("startxref\n") + 10).split('\n').first().trimmed().toLongLong();
+  EXPECT_EQ(start, xref + 1);
+  // Anything else comes back as it was.
+  for (const QByteArray& other : {QByteArray(), QByteArray("not a pdf"), QByteArray("/FontName /ABCDEF+Face ")})
+    EXPECT_EQ(TagPdfFontSubsets(other), other);
+  if (reftool::Available(QStringLiteral("pdffonts"))) {
+    const auto fonts = reftool::Run(QStringLiteral("pdffonts"), {o.FileName});
+    ASSERT_TRUE(fonts.has_value());
+    EXPECT_TRUE(fonts->contains("+DejaVuSans")) << fonts->constData();
+  }
 }
 
 // ---------------------------------------------------------------- outputs that cannot be written

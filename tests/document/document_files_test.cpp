@@ -298,6 +298,49 @@ TEST_F(DocumentFilesTest, JsonDocumentKeysInOrderAndPrintInformationIsNotRead)
   EXPECT_EQ(read.ReadedVersion(), 3099);
 }
 
+// JSON items are read while the text streams in, the header from the
+// members before "Items". A document of another shape reads as the whole
+// tree reads: members after the items still count, a repeated "Items" keeps
+// the last one, and text that turns out not to be JSON after some items
+// were made leaves the open document as it was.
+TEST_F(DocumentFilesTest, JsonItemsStreamInAndOtherShapesReadAsAWholeTree)
+{
+  FillSampleDocument(doc, TZOREditorMode::emDrawing);
+  const TJSONValue j = doc.GetJson();
+  ASSERT_GE(j["Items"].size(), 2u);
+  TTestDocument plain;
+  plain.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("plain.json"));
+  const QByteArray expected = Json(plain);
+  EXPECT_EQ(plain.ItemsCount(), static_cast<std::int32_t>(j["Items"].size()));
+
+  // Units and Angle after the items.
+  TJSONValue late = TJSONValue::object();
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "Units" && it.key() != "Angle") late[it.key()] = it.value();
+  late["Units"] = j["Units"];
+  late["Angle"] = j["Angle"];
+  TTestDocument fromLate;
+  fromLate.LoadDocument(QByteArray::fromStdString(late.dump()), TZORExt::lfJSON, QStringLiteral("late.json"));
+  EXPECT_EQ(Json(fromLate), expected);
+
+  // "Items" twice: the last one counts, as with the tree.
+  std::string twice = j.dump();
+  ASSERT_EQ(twice.back(), '}');
+  twice.pop_back();
+  twice += R"(,"Items":[)" + j["Items"][0].dump() + "]}";
+  TTestDocument fromTwice;
+  fromTwice.LoadDocument(QByteArray::fromStdString(twice), TZORExt::lfJSON, QStringLiteral("twice.json"));
+  EXPECT_EQ(fromTwice.ItemsCount(), 1);
+
+  // Not JSON after the first items: an error, the document untouched.
+  std::string broken = j.dump();
+  broken.resize(broken.size() - 3);
+  const QByteArray before = Json(plain);
+  EXPECT_THROW(plain.LoadDocument(QByteArray::fromStdString(broken), TZORExt::lfJSON, QStringLiteral("cut.json")),
+               EZORReadError);
+  EXPECT_EQ(Json(plain), before);
+}
+
 TEST_F(DocumentFilesTest, SymbolDefinitionsThatDoNotParseAreKeptAndReported)
 {
   FillSampleDocument(doc, TZOREditorMode::emLabelling);
