@@ -777,6 +777,39 @@ TEST_F(MainWindowTest, OpenDrawsStateDiagramsAndPieCharts)
   }
 }
 
+// PlantUML-like texts open under each of the notation's file name endings:
+// a class diagram becomes its boxes and a sequence its participants, with
+// nothing to report.
+TEST_F(MainWindowTest, OpenDrawsPlantUmlFilesUnderEveryEnding)
+{
+  TTestWindow w;
+  w.show();
+  TKorvaneFMX& doc = w.Label();
+  const QString classText = ReadDiagramFile(TestDataPath(QStringLiteral("diagrams/class.puml")));
+  for (const char* ending : {".puml", ".plantuml", ".pu", ".iuml", ".wsd"}) {
+    SCOPED_TRACE(ending);
+    const QString file = TempPath(QStringLiteral("classes") + QLatin1String(ending));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(classText.toUtf8());
+    f.close();
+    w.Answer = QMessageBox::Discard;
+    w.OpenFile = file;
+    QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    w.Messages.clear();
+    std::vector<QString> texts;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i)
+      if (auto* box = dynamic_cast<TKVNBaseFlow*>(doc.GetItem(i))) texts.push_back(box->Text());
+    EXPECT_EQ(texts, (std::vector<QString>{"Item", "Text item", "Printable", "Sheet"}));
+  }
+  w.Answer = QMessageBox::Discard;
+  w.OpenFile = TestDataPath(QStringLiteral("diagrams/sequence.puml"));
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(doc.ItemsCount(), 4);
+}
+
 // Undo and redo from the menu or the toolbar while a text is typed in place:
 // the typing ends first and is the step undone, never written back over the
 // item the history has changed.
