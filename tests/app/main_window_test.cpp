@@ -24,6 +24,7 @@
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
 #include "items/geometry/flow.h"
+#include "import/diagram_model.h"
 #include "render/support/render_test_support.h"
 #include "support/test_data.h"
 

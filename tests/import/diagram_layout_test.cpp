@@ -355,7 +355,7 @@ TEST(DiagramLoad, TextsThatYieldNothingLeaveTheDocumentAlone)
       "sequenceDiagram\nloop",
       "title x\n  gantt\ntask : a1, 2024-01-01, 3d",  // Gantt, even as Mermaid-like
       "@startgantt\n[A] lasts 2 days\n@endgantt",
-      "@startuml\nA -> B : hi\n@enduml",
+      "@startuml\nA -> B\n@enduml",  // no message: nothing to draw
       "stateDiagram-v2\n  note right of A : n",
   };
   for (const char* text : texts) {
