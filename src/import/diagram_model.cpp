@@ -4,6 +4,7 @@
 #include "foundation/file_io.h"
 #include "import/diagram_regex.h"
 #include "import/mermaid_parser.h"
+#include "import/plantuml_parser.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -240,9 +241,7 @@ std::unique_ptr<TKVNDiagramModel> ParseDiagram(const QString& aText, TZORDiagram
   if (aFormat == TZORDiagramFormat::dgAuto) aFormat = DetectDiagramFormat(aText);
   auto model = std::make_unique<TKVNDiagramModel>();
   if (aFormat == TZORDiagramFormat::dgPlantUML) {
-    // This build reads the Mermaid-like notation only.
-    model->AddDiagnostic(TZORDiagramDiagnosticSeverity::dsError, 0, QStringLiteral("PLANTUML_NOT_SUPPORTED"),
-                         QStringLiteral("PlantUML-like diagrams cannot be read yet."), QString());
+    TKVNPlantUMLParser::Parse(aText, *model);
   } else {
     TKVNMermaidParser::Parse(aText, *model);
   }

@@ -23,6 +23,7 @@
 #include "editor/settings_dialog.h"
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
+#include "import/diagram_model.h"
 #include "items/geometry/flow.h"
 #include "render/support/render_test_support.h"
 #include "support/test_data.h"
@@ -916,4 +917,37 @@ TEST_F(MainWindowTest, UndoFromTheMenuEndsATextTypedInPlaceFirst)
   EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), QStringLiteral("ab"));
   w.RedoEdit();
   EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), typed);
+}
+
+// PlantUML-like texts open under each of the notation's file name endings:
+// a class diagram becomes its boxes and a sequence its participants, with
+// nothing to report.
+TEST_F(MainWindowTest, OpenDrawsPlantUmlFilesUnderEveryEnding)
+{
+  TTestWindow w;
+  w.show();
+  TKorvaneFMX& doc = w.Label();
+  const QString classText = ReadDiagramFile(TestDataPath(QStringLiteral("diagrams/class.puml")));
+  for (const char* ending : {".puml", ".plantuml", ".pu", ".iuml", ".wsd"}) {
+    SCOPED_TRACE(ending);
+    const QString file = TempPath(QStringLiteral("classes") + QLatin1String(ending));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(classText.toUtf8());
+    f.close();
+    w.Answer = QMessageBox::Discard;
+    w.OpenFile = file;
+    QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    w.Messages.clear();
+    std::vector<QString> texts;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i)
+      if (auto* box = dynamic_cast<TKVNBaseFlow*>(doc.GetItem(i))) texts.push_back(box->Text());
+    EXPECT_EQ(texts, (std::vector<QString>{"Item", "Text item", "Printable", "Sheet"}));
+  }
+  w.Answer = QMessageBox::Discard;
+  w.OpenFile = TestDataPath(QStringLiteral("diagrams/sequence.puml"));
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(doc.ItemsCount(), 4);
 }

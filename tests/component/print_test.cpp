@@ -18,11 +18,16 @@
 #include "render/support/render_test_support.h"
 #include "support/external_tool.h"
 #include "component/support/label_sheet.h"
+#include "import/diagram_model.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using enum TZORItemType;
 
@@ -291,4 +296,30 @@ TEST(Print, ALabelWhoseCodeCannotBeEncodedIsReportedOnceAndTheRunGoesOn)
   doc.Data()->SetLinkData(false);
   doc.PrintToPdf(pdf);
   EXPECT_TRUE(doc.PrintProblems().isEmpty());
+}
+
+// PlantUML-like files opened by name and printed: the words of their labels
+// come out of the PDF where a reader finds them.
+TEST(Print, DiagramFilesOfThePlantUmlNotationPrintTheirLabels)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  const struct {
+    const char* file;
+    std::vector<const char*> words;
+  } cases[] = {
+      {"diagrams/sequence.puml", {"Web", "Shop", "Clerk", "Welcome", "Cancel"}},
+      {"diagrams/class.puml", {"Text", "item", "Printable", "Sheet", "prints"}},
+  };
+  for (const auto& c : cases) {
+    TKorvaneFMX doc;
+    ASSERT_TRUE(doc.LoadFromDiagram(TestDataPath(QString::fromLatin1(c.file)), TZORDiagramFormat::dgAuto)) << c.file;
+    const QString pdf = TempPath(QFileInfo(QString::fromLatin1(c.file)).baseName() + QStringLiteral("_puml.pdf"));
+    doc.PrintToPdf(pdf);
+    const std::vector<TPageWord> words = WordsOfPages(pdf, 1);
+    for (const char* word : c.words) {
+      const bool found =
+          std::any_of(words.begin(), words.end(), [&](const TPageWord& w) { return w.Text == QLatin1String(word); });
+      EXPECT_TRUE(found) << c.file << ": " << word;
+    }
+  }
 }

@@ -355,7 +355,7 @@ TEST(DiagramLoad, TextsThatYieldNothingLeaveTheDocumentAlone)
       "sequenceDiagram\nloop",
       "title x\n  gantt\nno task",  // Gantt, even as Mermaid-like
       "@startgantt\n' no task\n@endgantt",
-      "@startuml\nA -> B : hi\n@enduml",
+      "@startuml\nA -> B\n@enduml",  // no message: nothing to draw
       "stateDiagram-v2\n  note right of A : n",
   };
   for (const char* text : texts) {

@@ -162,7 +162,7 @@ TEST(ParseDiagram, DiagnosticCodes)
       {"graph TD\nsubgraph One\nA --> B\nend", "MERMAID_UNSUPPORTED_STATEMENT", 2},
       {"\n---\ntitle: X\ngraph TD\nA --> B", "MERMAID_UNCLOSED_FRONTMATTER", 2},
       {"%% only a comment", "DIAGRAM_EMPTY_RESULT", 0},
-      {"@startuml\nA -> B : hi\n@enduml", "PLANTUML_NOT_SUPPORTED", 0},
+      {"@startuml\nA -> B\n@enduml", "PLANTUML_KIND_FALLBACK", 0},
   };
   for (const auto& c : cases) {
     const auto model = ParseDiagram(c.text, TZORDiagramFormat::dgAuto);
