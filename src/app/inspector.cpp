@@ -181,22 +181,23 @@ void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
     case TZONotice::noOpenRowEditor: {
       if (!fOptions.Contains(TZOInspectorOption::ioEditTextOnCreate) || !aValue.fBool) break;
       const int prop = static_cast<int>(aValue.fInt1 & 0xFF);
-      for (std::size_t r = 0; r < fJsonA->size(); ++r) {
-        const TJSONValue& row = (*fJsonA)[r];
-        for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
-          if (J::GetInt(row, Key("Prop", i)) == prop && J::GetInt64(row, Key("P", i)) == aValue.fInt2) {
-            // The field must be on screen to be typed into.
-            if (static_cast<int>(r) < fTopIndex || RowTop(static_cast<int>(r)) < 0) SetTopIndex(static_cast<int>(r));
-            const P prop = PropOf(row, i);
-            if (prop == P::ipText || prop == P::ipCode || prop == P::ipFloat || prop == P::ipInt ||
-                prop == P::ipAlpha)
-              BeginEdit(static_cast<int>(r), i);
-            else
-              OpenFieldEditor(static_cast<int>(r), i);
-            return;
-          }
-        }
+      const std::int64_t pos = aValue.fInt2;
+      int r = 0, f = 0;
+      if (!RowEditorField(prop, pos, r, f)) break;
+      const P kind = PropOf((*fJsonA)[static_cast<std::size_t>(r)], f);
+      if (kind == P::ipText || kind == P::ipCode || kind == P::ipFloat || kind == P::ipInt || kind == P::ipAlpha) {
+        BeginEdit(r, f);
+        break;
       }
+      // A dialog opens once the document has finished the click or the
+      // creation that asked for it.
+      QMetaObject::invokeMethod(
+          this,
+          [this, prop, pos] {
+            int row = 0, field = 0;
+            if (fBaseLab && fBaseLab->Editable() && RowEditorField(prop, pos, row, field)) OpenFieldEditor(row, field);
+          },
+          Qt::QueuedConnection);
       break;
     }
     case TZONotice::noPointDragged:
@@ -207,6 +208,22 @@ void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
       break;
     default: break;
   }
+}
+
+bool TKVNBaseInspector::RowEditorField(int aProp, std::int64_t aPos, int& aRow, int& aField)
+{
+  for (std::size_t r = 0; r < fJsonA->size(); ++r) {
+    const TJSONValue& row = (*fJsonA)[r];
+    for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
+      if (J::GetInt(row, Key("Prop", i)) != aProp || J::GetInt64(row, Key("P", i)) != aPos) continue;
+      // The field must be on screen to be typed into.
+      if (static_cast<int>(r) < fTopIndex || RowTop(static_cast<int>(r)) < 0) SetTopIndex(static_cast<int>(r));
+      aRow = static_cast<int>(r);
+      aField = i;
+      return true;
+    }
+  }
+  return false;
 }
 
 void TKVNBaseInspector::FillRows(bool aReset)
@@ -389,7 +406,7 @@ bool TKVNBaseInspector::FieldAt(const QPoint& aPos, int& aRow, int& aField, bool
     const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(r)];
     const double h = J::GetInt(row, "H");
     if (posy + h > height()) break;
-    if (aPos.y() >= posy && aPos.y() <= posy + h) {
+    if (aPos.y() >= posy && aPos.y() < posy + h) {
       for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
         if (!FieldHit(r, i, posy, aPos, aHover)) continue;
         aRow = r;
@@ -857,7 +874,7 @@ void TKVNBaseInspector::mousePressEvent(QMouseEvent* aEvent)
     const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(r)];
     const double h = J::GetInt(row, "H");
     if (posy + h > height()) break;
-    if (pos.y() >= posy && pos.y() <= posy + h) {
+    if (pos.y() >= posy && pos.y() < posy + h) {
       const int n = J::GetInt(row, "N");
       for (int i = 1; i <= n; ++i)
         if (FieldHit(r, i, posy, pos, false) && ClickField(r, i, pos)) return;
@@ -892,7 +909,7 @@ void TKVNBaseInspector::mouseMoveEvent(QMouseEvent* aEvent)
     const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(r)];
     const double h = J::GetInt(row, "H");
     if (posy + h > height()) break;
-    if (pos.y() >= posy && pos.y() <= posy + h) {
+    if (pos.y() >= posy && pos.y() < posy + h) {
       for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
         if (FieldHit(r, i, posy, pos, true) && HoverField(r, i, pos)) {
           setCursor(Qt::PointingHandCursor);
