@@ -1,12 +1,14 @@
 // Property edits from the inspector: one field of one row applied to every
 // selected item in one batch (one undo group), answered with the value the
-// items now hold. Only the base row group (Kind 1) is handled here: the
-// fields every kind shares through the item base and the feature interfaces;
-// a field only some kinds have is applied by the item itself (ApplyKindProp).
+// items now hold. The base row group (Kind 1) holds the fields every kind
+// shares through the item base and the feature interfaces; the specific row
+// group (Kind 2) holds each kind's own settings. A field only some kinds have
+// is applied by the item itself (ApplyKindProp).
 
 #include "document/base_label.h"
 
 #include "document/base_item.h"
+#include "document/item_record_cmd.h"
 #include "document/prop_edit.h"
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
@@ -14,12 +16,40 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <optional>
+#include <vector>
 
 namespace {
 
 using P = TZORInsProp;
 using B = TZORInsTypeBase;
+using I = TZORInsType;
+
+// X or Y of point aIndex (1-based), read back.
+void EditPoint(TKVNPropEdit& aEdit, TKVNBaseItem& aItem, int aIndex, bool aY)
+{
+  if (aIndex < 1 || aIndex > aItem.NumPoints()) return;
+  if (aY)
+    aEdit.NumberField(
+        aItem, [aIndex](TKVNBaseItem& i, float v) { i.SetPointY(aIndex, v); },
+        [aIndex](TKVNBaseItem& i) { return i.GetPointY(aIndex); });
+  else
+    aEdit.NumberField(
+        aItem, [aIndex](TKVNBaseItem& i, float v) { i.SetPointX(aIndex, v); },
+        [aIndex](TKVNBaseItem& i) { return i.GetPointX(aIndex); });
+}
+
+// An angle chosen from the quarter-turn list.
+void EditAngle(TKVNPropEdit& aEdit, TKVNBaseItem& aItem)
+{
+  if (auto* angle = dynamic_cast<IZORAngle*>(&aItem))
+    aEdit.ListField(TZORAngle::ag270, *angle, &IZORAngle::SetAngle, &IZORAngle::GetAngle);
+}
+
+// The shown text of arrow lines and levels.
+void EditShownText(TKVNPropEdit& aEdit, TKVNBaseItem& aItem)
+{
+  if (auto* t = dynamic_cast<IZORSText*>(&aItem)) aEdit.TextField(*t, &IZORSText::SetText, &IZORSText::GetText);
+}
 
 // One "Link" entry: another field of the rows whose value changed with the edit.
 TJSONValue Link(int aType, int aPos, float aValue)
@@ -51,31 +81,15 @@ private:
   void Bol(bool aValue) { fEdit.Bol(aValue); }
   void AddLink(TJSONValue aLink) { fEdit.AddLink(std::move(aLink)); }
   bool Is(P aProp) const { return fProp == aProp; }
-  template <typename E>
-  static std::optional<E> Choice(std::int64_t aValue, E aLast)
-  {
-    return TKVNPropEdit::Choice(aValue, aLast);
-  }
   // A field only some kinds have: the item applies it, if it has it.
   void Kind(TKVNBaseItem& aItem) { aItem.ApplyKindProp(fEdit); }
 
-  // An alpha byte put into a colour, the colour read and written through
-  // the same pair of accessors.
   template <class Get, class Set>
   void Alpha(Get aGet, Set aSet)
   {
-    const std::uint32_t a = static_cast<std::uint32_t>(fReq.Int()) & 0xFFu;
-    aSet((aGet() & 0x00FFFFFFu) | (a << 24));
-    Int(a);
+    fEdit.AlphaField(aGet, aSet);
   }
-  // An angle chosen from the quarter-turn list.
-  void Angle(TKVNBaseItem& aItem)
-  {
-    auto* angle = dynamic_cast<IZORAngle*>(&aItem);
-    if (!angle) return;
-    if (const auto v = Choice(fReq.Int(), TZORAngle::ag270)) angle->SetAngle(*v);
-    Int(Ord(angle->GetAngle()));
-  }
+  void Angle(TKVNBaseItem& aItem) { EditAngle(fEdit, aItem); }
 
   // The two number fields of a row (positions 1 and 2) of an interface the
   // item may have; the value is read back.
@@ -165,11 +179,9 @@ void TBaseEdit::Apply(TKVNBaseItem& aItem)
     case B::iyAlignHorzVert:
       if (auto* a = dynamic_cast<IZORAlign*>(&aItem)) {
         if (fPos == 1) {
-          if (const auto v = Choice(fReq.Int(), TZORHorzAlign::haJustify)) a->SetHorzAlign(*v);
-          Int(Ord(a->GetHorzAlign()));
+          fEdit.ListField(TZORHorzAlign::haJustify, *a, &IZORAlign::SetHorzAlign, &IZORAlign::GetHorzAlign);
         } else if (fPos == 2) {
-          if (const auto v = Choice(fReq.Int(), TZORVertAlign::vaBottom)) a->SetVertAlign(*v);
-          Int(Ord(a->GetVertAlign()));
+          fEdit.ListField(TZORVertAlign::vaBottom, *a, &IZORAlign::SetVertAlign, &IZORAlign::GetVertAlign);
         }
       }
       break;
@@ -253,14 +265,7 @@ void TBaseEdit::Back(TKVNBaseItem& aItem)
 
 void TBaseEdit::Point(TKVNBaseItem& aItem, int aIndex, bool aY)
 {
-  if (aIndex < 1 || aIndex > aItem.NumPoints()) return;
-  if (aY) {
-    aItem.SetPointY(aIndex, fReq.Ext());
-    Ext(aItem.GetPointY(aIndex));
-  } else {
-    aItem.SetPointX(aIndex, fReq.Ext());
-    Ext(aItem.GetPointX(aIndex));
-  }
+  EditPoint(fEdit, aItem, aIndex, aY);
 }
 
 void TBaseEdit::Border(TKVNBaseItem& aItem)
@@ -281,8 +286,7 @@ void TBaseEdit::Border(TKVNBaseItem& aItem)
     I64Echo();
   } else if (Is(P::ipList) && fPos == 1) {
     if (auto* s = dynamic_cast<IZORStyle*>(&aItem)) {
-      if (const auto v = Choice(fReq.Int(), TZOLineType::ii411)) s->SetLineType(*v);
-      Int(Ord(s->GetLineType()));
+      fEdit.ListField(TZOLineType::ii411, *s, &IZORStyle::SetLineType, &IZORStyle::GetLineType);
     }
   }
 }
@@ -290,10 +294,7 @@ void TBaseEdit::Border(TKVNBaseItem& aItem)
 void TBaseEdit::AngleRow(TKVNBaseItem& aItem)
 {
   if (Is(P::ipText) && fPos == 1) {
-    if (auto* t = dynamic_cast<IZORSText*>(&aItem)) {
-      t->SetText(fReq.Txt());
-      Txt(t->GetText());
-    }
+    EditShownText(fEdit, aItem);
   } else if (Is(P::ipList) && fPos == 1) {
     Angle(aItem);
   } else if (Is(P::ipList) && fPos == 6) {
@@ -336,6 +337,31 @@ void TBaseEdit::Radio(TKVNBaseItem& aItem)
   }
 }
 
+// A field of the specific rows on one item: the fields an interface or
+// every item carries are applied here, the rest by the item's kind.
+void ApplySpecificProp(TKVNPropEdit& aEdit, TKVNBaseItem& aItem)
+{
+  const int pos = aEdit.Pos();
+  if ((aEdit.IsRow(I::iyBarcode) || aEdit.IsRow(I::iyPolyText)) && aEdit.Is(P::ipList, 8)) {
+    EditAngle(aEdit, aItem);
+  } else if ((aEdit.IsRow(I::iyRank) || aEdit.IsRow(I::iyLevel)) && aEdit.Is(P::ipFloat) && (pos == 1 || pos == 2)) {
+    EditPoint(aEdit, aItem, 1, pos == 2);
+  } else if ((aEdit.IsRow(I::iyLevel) || aEdit.IsRow(I::iyArrowLine)) && aEdit.Is(P::ipText, 1)) {
+    EditShownText(aEdit, aItem);
+  } else if (aEdit.IsRow(I::iyLink) && (pos == 3 || pos == 4)) {
+    // The terminators of open items (arcs, arrow lines, polylines, curves).
+    auto* t = dynamic_cast<IZORSTerm*>(&aItem);
+    if (!t) return;
+    if (aEdit.Is(P::ipColor))
+      aEdit.ColourField(*t, pos == 3 ? &IZORSTerm::SetFromColor : &IZORSTerm::SetToColor);
+    else if (aEdit.Is(P::ipList))
+      aEdit.ListField(TZORTermType::ttCross, *t, pos == 3 ? &IZORSTerm::SetFromType : &IZORSTerm::SetToType,
+                      pos == 3 ? &IZORSTerm::GetFromType : &IZORSTerm::GetToType);
+  } else {
+    aItem.ApplyKindProp(aEdit);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::int32_t aKind, std::int32_t aType,
@@ -355,6 +381,14 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
     if (aKind == 1 && type <= Ord(B::iyBackBarcode)) {
       TBaseEdit edit(*this, aProp, static_cast<B>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) edit.Apply(*item);
+    } else if (aKind == 2 && type <= Ord(I::iyPackage)) {
+      TKVNPropEdit edit(*this, aProp, static_cast<I>(type), aPos, aValue, *result);
+      for (TKVNBaseItem* item : items) {
+        // Most of a kind's own settings have no undo command of their own:
+        // the item's record from before the edit is the undo step. A
+        // changed item is laid out again when the batch closes.
+        if (TKVNRecordCmd::Change(*item, [&] { ApplySpecificProp(edit, *item); })) ItemChanged(3, item);
+      }
     }
   } catch (...) {
     EndUpdate();

@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/item_services.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 
@@ -35,6 +36,11 @@ void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord)
   if (code != static_cast<std::int32_t>(aItem.ItemType()))
     throw EZORError(QStringLiteral("the record of type %1 does not fit the item").arg(code));
   aItem.ReadData(kStreamVersion, bR, TZORReadType::rdNormal);
+  // A dimension's record names its style by ID, which a read leaves for the
+  // document to resolve (as a load does): without it the item put back
+  // would keep drawing in the style the undone edit gave it.
+  if (auto* dim = dynamic_cast<IZORDimStyled*>(&aItem))
+    if (TKVNDimStyle* style = aItem.ZOLab().DimStyleByID(dim->DimStyleID())) dim->SetDimStyle(style);
   // Laid out at once: an undo runs outside any batch, and the item's bounds
   // and measures are not part of its record.
   aItem.Recalc(2);
@@ -42,7 +48,7 @@ void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord)
   aItem.ZOLab().ItemChanged(1, &aItem);
 }
 
-void TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aChange)
+bool TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aChange)
 {
   std::unique_ptr<TKVNRecordCmd> cmd(new TKVNRecordCmd(aItem));
   try {
@@ -57,7 +63,9 @@ void TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aCh
     TZORBinaryWriter bW(&after);
     aItem.Write(bW);
   }
-  if (after != cmd->fStream && Recording(aItem.ZOLab())) Push(std::move(cmd));
+  if (after == cmd->fStream) return false;
+  if (Recording(aItem.ZOLab())) Push(std::move(cmd));
+  return true;
 }
 
 void TKVNRecordCmd::Execute()

@@ -32,8 +32,9 @@ class TKVNRecordCmd : public TKVNCmd {
 public:
   // Runs aChange on aItem and records the item as it was before as one undo
   // command; nothing is recorded when the record stayed the same. When aChange raises, the item reads its old record back, nothing
-  // is recorded and the error goes on to the caller.
-  static void Change(TKVNBaseItem& aItem, const std::function<void()>& aChange);
+  // is recorded and the error goes on to the caller. True when the record
+  // changed.
+  static bool Change(TKVNBaseItem& aItem, const std::function<void()>& aChange);
   void Execute() override;
   const QByteArray& Stream() const { return fStream; }
 

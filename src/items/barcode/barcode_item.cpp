@@ -1,6 +1,7 @@
 #include "items/barcode/barcode_item.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/codepage.h"
@@ -399,6 +400,49 @@ void TKVNBaseBarcode::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, con
   if (aProps.Contains(TZORInsType::iyBarcode) && TJSONUtils::NotPropExists(jA, 2, Ord(TZORInsType::iyBarcode)))
     TJSONUtils::AddPropBarcode(jA, fCode, SymFillName(), fFontName, fCodeType, GetBarWidth(), GetBarHeight(),
                                FontHeight(), fFactor, fShowNumber, fCheckSum, fAngle, fHorzAlign);
+}
+
+void TKVNBaseBarcode::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  using P = TZORInsProp;
+  if (!aEdit.IsRow(TZORInsType::iyBarcode)) return;
+  using T = TKVNBaseBarcode;
+  switch (aEdit.Prop()) {
+    case P::ipFloat:
+      if (aEdit.Pos() == 1) aEdit.NumberField(*this, &T::SetFontHeight, &T::FontHeight);
+      if (aEdit.Pos() == 5) aEdit.NumberField(*this, &T::SetBarWidth, &T::GetBarWidth);
+      if (aEdit.Pos() == 6) aEdit.NumberField(*this, &T::SetBarHeight, &T::GetBarHeight);
+      if (aEdit.Pos() == 9) aEdit.NumberField(*this, &T::SetBarWidthFactor, &T::GetBarWidthFactor);
+      break;
+    case P::ipColor:
+      if (aEdit.Pos() == 1) aEdit.ColourField(*this, &T::SetColor);
+      if (aEdit.Pos() == 2) aEdit.ColourField(*this, &T::SetBackColor);
+      break;
+    case P::ipBool:
+      if (aEdit.Pos() == 1) aEdit.FlagField(*this, &T::SetShowNumber, &T::ShowNumber);
+      if (aEdit.Pos() == 2) aEdit.FlagField(*this, &T::SetChecksum, &T::Checksum);
+      if (aEdit.Pos() == 3) aEdit.FlagField(*this, &T::SetFilled, &T::Filled);
+      break;
+    case P::ipCode:
+      // The code as the single-byte text the encoders read.
+      SetBarCode(cp1252::Encode(aEdit.ReqTxt()));
+      aEdit.Txt(cp1252::Decode(BarCode()));
+      break;
+    case P::ipList:
+      if (aEdit.Pos() == 1) aEdit.ListField(TZORBarType::btPOSTNET, *this, &T::SetCodeType, &T::CodeType);
+      if (aEdit.Pos() == 2) {
+        // A chosen field drops the format.
+        SetData(FillType(), aEdit.ReqTxt(), QString());
+        aEdit.Txt(FillName());
+      }
+      if (aEdit.Pos() == 3) {
+        SetFontName(aEdit.ReqTxt());
+        aEdit.Txt(aEdit.ReqTxt());
+      }
+      break;
+    case P::ipAlignHorz: aEdit.ListField(TZORHorzAlign::haJustify, *this, &T::SetHorzAlign, &T::GetHorzAlign); break;
+    default: break;
+  }
 }
 
 // ---------------------------------------------------------------- SVG

@@ -114,6 +114,8 @@ public:
   void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                      TJSONValue& jA) override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The barcode rows: symbology, code, binding, bars, digits and box.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
 
 protected:
   // Fills fAscent, fDescent, fPosUnderline, fLineSize and fRatio for the digit

@@ -1,6 +1,7 @@
 #include "items/barcode/code2d_item.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
@@ -110,6 +111,15 @@ void TKVNBase2DCode::SetVertAlign(TZORVertAlign aValue)
 }
 
 // ---------------------------------------------------------------- inspector
+
+void TKVNBase2DCode::ApplyModuleProp(TKVNPropEdit& aEdit, int aWidthPos)
+{
+  if (!aEdit.IsRow(TZORInsType::iyBarcode) || !aEdit.Is(TZORInsProp::ipFloat)) return;
+  using T = TKVNBase2DCode;
+  if (aEdit.Pos() == aWidthPos) aEdit.NumberField(*this, &T::SetBarWidth, &T::GetBarWidth);
+  if (aEdit.Pos() == aWidthPos + 1) aEdit.NumberField(*this, &T::SetBarHeight, &T::GetBarHeight);
+  if (aEdit.Pos() == aWidthPos + 2) aEdit.NumberField(*this, &T::SetRatio, &T::Ratio);
+}
 
 void TKVNBase2DCode::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps)
 {

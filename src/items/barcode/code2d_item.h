@@ -77,6 +77,9 @@ protected:
 
   // The kind's own code row of the inspector.
   virtual void AddCodeRows(TJSONValue& jA) = 0;
+  // The module fields of the code row: width, height and ratio at positions
+  // aWidthPos to aWidthPos + 2.
+  void ApplyModuleProp(TKVNPropEdit& aEdit, int aWidthPos);
   // The symbol's rects in the code's frame (millimetres); the default writes
   // one rect per dark module.
   virtual void WriteModules(QStringList& svg, const TCodeFrame& aFrame, const QString& aFill,

@@ -389,10 +389,11 @@ void TKVNBaseCode::SetKindText(std::uint16_t aIndex, const QString& aValue)
   if (aIndex == 5) SetCode(aValue);
 }
 
-void TKVNBaseCode::ApplyCodeProp(TKVNPropEdit& aEdit, int aPos, bool aSingleByte)
+void TKVNBaseCode::ApplyCodeProp(TKVNPropEdit& aEdit, int aMemoPos, int aCodePos, bool aSingleByte)
 {
-  // Whatever kind of field the inspector sends.
-  if (aEdit.Type() != TZORInsTypeBase::iyMemo || aEdit.Pos() != aPos) return;
+  // The memo row takes whatever kind of field the inspector sends.
+  const bool memo = aEdit.IsRow(TZORInsTypeBase::iyMemo) && aEdit.Pos() == aMemoPos;
+  if (!memo && !aEdit.Is(TZORInsType::iyBarcode, TZORInsProp::ipMemo, aCodePos)) return;
   const QString text = aEdit.ReqTxt();
   SetCode(aSingleByte ? cp1252::Decode(cp1252::Encode(text)) : text);
   aEdit.Txt(Code());

@@ -119,10 +119,12 @@ public:
 protected:
   TKVNBaseCode(TKVNBaseLabel& aOwner, TZORItemType aType, TKVNLayer* aLayer, bool aPreview);
 
-  // The code field at inspector position aPos of the data row: stored as
-  // single-byte text when aSingleByte (as the PDF417 and DataMatrix encoders
-  // read their codes), and answered as the item now holds it.
-  void ApplyCodeProp(TKVNPropEdit& aEdit, int aPos, bool aSingleByte);
+  // The code field of the inspector: the memo row's field at position
+  // aMemoPos (any field kind) or the code row's memo field at aCodePos.
+  // Stored as single-byte text when aSingleByte (as the PDF417 and
+  // DataMatrix encoders read their codes), and answered as the item now
+  // holds it.
+  void ApplyCodeProp(TKVNPropEdit& aEdit, int aMemoPos, int aCodePos, bool aSingleByte);
   // The layout after the code text changed. The base asks the document for a
   // recalculation.
   virtual void CodeChanged() { NotifyRecalc(); }

@@ -103,4 +103,8 @@ void TKVNBaseDataMatrix::AddCodeRows(TJSONValue& jA)
   TJSONUtils::AddPropDataMatrix(jA, fCode, GetBarWidth(), GetBarHeight(), fFactor);
 }
 
-void TKVNBaseDataMatrix::ApplyKindProp(TKVNPropEdit& aEdit) { ApplyCodeProp(aEdit, 4, true); }
+void TKVNBaseDataMatrix::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  ApplyCodeProp(aEdit, 4, 11, true);
+  ApplyModuleProp(aEdit, 13);
+}

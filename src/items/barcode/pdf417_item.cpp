@@ -6,6 +6,7 @@
 #include "foundation/ordinals.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -200,4 +201,14 @@ void TKVNBasePDF417::WriteModules(QStringList& svg, const TCodeFrame& aFrame, co
   bars(0, stop, width, top, rows * h);
 }
 
-void TKVNBasePDF417::ApplyKindProp(TKVNPropEdit& aEdit) { ApplyCodeProp(aEdit, 3, true); }
+void TKVNBasePDF417::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  ApplyCodeProp(aEdit, 3, 10, true);
+  ApplyModuleProp(aEdit, 10);
+  using T = TKVNBasePDF417;
+  using P = TZORInsProp;
+  constexpr TZORInsType code = TZORInsType::iyBarcode;
+  if (aEdit.Is(code, P::ipBool, 4)) aEdit.FlagField(*this, &T::SetTruncated, &T::Truncated);
+  if (aEdit.Is(code, P::ipInt, 4)) aEdit.WholeField(*this, &T::SetRowCount, &T::RowCount, INT16_MIN, INT16_MAX);
+  if (aEdit.Is(code, P::ipInt, 5)) aEdit.WholeField(*this, &T::SetColCount, &T::ColCount, INT16_MIN, INT16_MAX);
+}

@@ -120,4 +120,8 @@ void TKVNBaseQRCode::AddCodeRows(TJSONValue& jA)
   TJSONUtils::AddPropQRCode(jA, fCode, GetBarWidth(), GetBarHeight(), fFactor);
 }
 
-void TKVNBaseQRCode::ApplyKindProp(TKVNPropEdit& aEdit) { ApplyCodeProp(aEdit, 5, false); }
+void TKVNBaseQRCode::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  ApplyCodeProp(aEdit, 5, 12, false);
+  ApplyModuleProp(aEdit, 16);
+}

@@ -1,6 +1,7 @@
 #include "items/geometry/arrow_line.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/data.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -392,4 +393,14 @@ std::int32_t TKVNBaseArrowLine::AxisFlags() const
 bool TKVNBaseArrowLine::NearestSegment(std::int64_t, std::int64_t, std::int32_t& aIndex, TZORPto& aA, TZORPto& aB) const
 {
   return kindgeo::OnlySegment(*this, aIndex, aA, aB);
+}
+
+void TKVNBaseArrowLine::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  using P = TZORInsProp;
+  using T = TKVNBaseArrowLine;
+  if (aEdit.Is(TZORInsType::iyArrowLine, P::ipBool, 1))
+    aEdit.FlagField(*this, &T::SetTextMeasure, &T::TextMeasure);
+  else if (aEdit.Is(TZORInsType::iyArrowLine, P::ipList, 1))
+    aEdit.ListField(TZORTextPos::tpVert, *this, &T::SetTextPos, &T::TextPos);
 }

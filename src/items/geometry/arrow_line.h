@@ -78,6 +78,8 @@ public:
   void Recalc(std::uint8_t aMode) override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The arrow-line rows: where the label sits and whether it measures.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
 
   QString GetKindText(std::uint16_t aIndex) override { return aIndex == 4 ? fText : QString(); }
   void SetKindText(std::uint16_t aIndex, const QString& aValue) override

@@ -5,6 +5,7 @@
 #include "items/geometry/base_link.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/grip_writer.h"
 #include "document/settings.h"
 #include "document/undo.h"
@@ -515,4 +516,17 @@ std::int32_t TKVNBaseLink::NumKeyPoints() const
 void TKVNBaseLink::GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const
 {
   // A connector follows its end items and offers no key point.
+}
+
+void TKVNBaseLink::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  using P = TZORInsProp;
+  using T = TKVNBaseLink;
+  if (!aEdit.IsRow(TZORInsType::iyLink) || (aEdit.Pos() != 1 && aEdit.Pos() != 2)) return;
+  const bool from = aEdit.Pos() == 1;
+  if (aEdit.Is(P::ipColor))
+    aEdit.ColourField(*this, from ? &T::SetFromColor : &T::SetToColor);
+  else if (aEdit.Is(P::ipList))
+    aEdit.ListField(TZORTermType::ttCross, *this, from ? &T::SetFromType : &T::SetToType,
+                    from ? &T::FromType : &T::ToType);
 }

@@ -171,6 +171,8 @@ public:
   // The middle of the two ends (the centre of the bounds while unbound).
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The connector rows: terminator types and colours at both ends.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
   // The route points of the elbow, step and rounded kinds, the arc through
   // the ends and the apex, then the bounds.
   void Recalc(std::uint8_t aMode) override;

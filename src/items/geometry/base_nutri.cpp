@@ -13,6 +13,7 @@
 #include "items/geometry/item_helpers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -364,14 +365,42 @@ void TKVNBaseNutri::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG 
 
 void TKVNBaseNutri::ApplyKindProp(TKVNPropEdit& aEdit)
 {
-  if (aEdit.Is(TZORInsTypeBase::iyAngle, TZORInsProp::ipList, 6)) {
+  using P = TZORInsProp;
+  using T = TKVNBaseNutri;
+  if (aEdit.Is(TZORInsTypeBase::iyAngle, P::ipList, 6)) {
     if (const auto v = TKVNPropEdit::Choice(aEdit.ReqInt(), TZORNutriType::ntStyle2); v && *v != NutriType()) {
       SetNutriType(*v);
       aEdit.Label().ItemChanged(1, this);
     }
     aEdit.Int(Ord(NutriType()));
-  } else if (aEdit.Is(TZORInsTypeBase::iyData, TZORInsProp::ipList, 2)) {
+  } else if (aEdit.Is(TZORInsTypeBase::iyData, P::ipList, 2) || aEdit.Is(TZORInsType::iyNutriScore, P::ipList, 1)) {
+    // Any index other than those of B to E chooses A.
     SetValChar(static_cast<int>(std::clamp<std::int64_t>(aEdit.ReqInt(), INT32_MIN, INT32_MAX)));
     aEdit.Int(ValChar());
+  }
+  if (!aEdit.IsRow(TZORInsType::iyNutriScore)) return;
+  const int pos = aEdit.Pos();
+  switch (aEdit.Prop()) {
+    case P::ipText:
+      if (pos == 1) aEdit.TextField(*this, &T::SetTitle, &T::Title);
+      break;
+    case P::ipFloat:
+      if (pos == 1) aEdit.NumberField(*this, &T::SetMargin, &T::Margin);
+      if (pos == 2) aEdit.NumberField(*this, &T::SetGap, &T::Gap);
+      if (pos == 3) aEdit.NumberField(*this, &T::SetGapValue, &T::GapValue);
+      if (pos == 4) aEdit.NumberField(*this, &T::SetInnerRadio, &T::InnerRadio);
+      break;
+    case P::ipColor:
+      if (pos == 1) aEdit.ColourField(*this, &T::SetValueColor);
+      if (pos == 2) aEdit.ColourField(*this, &T::SetTitleColor);
+      if (pos == 3) aEdit.ColourField(*this, &T::SetCharColor);
+      if (pos >= 5 && pos <= 9)
+        aEdit.ColourField(*this, [pos](T& n, TAlphaColor c) { n.SetGradeColor(pos - 5, c); });
+      break;
+    case P::ipBool:
+      if (pos == 1) aEdit.FlagField(*this, &T::SetShowTitle, &T::ShowTitle);
+      if (pos == 2) aEdit.FlagField(*this, &T::SetBlackWhite, &T::BlackWhite);
+      break;
+    default: break;
   }
 }

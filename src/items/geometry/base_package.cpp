@@ -442,9 +442,35 @@ void TKVNBasePackage::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZOR
 
 void TKVNBasePackage::ApplyKindProp(TKVNPropEdit& aEdit)
 {
-  if (!aEdit.Is(TZORInsTypeBase::iyData, TZORInsProp::ipMemo, 14)) return;
-  SetData(aEdit.ReqTxt());
-  aEdit.Txt(Data());
+  using P = TZORInsProp;
+  using T = TKVNBasePackage;
+  if (aEdit.Is(TZORInsTypeBase::iyData, P::ipMemo, 14))
+    aEdit.TextField(*this, [](T& p, const QString& v) { p.SetData(v); }, &T::Data);
+  if (!aEdit.IsRow(TZORInsType::iyPackage)) return;
+  const int pos = aEdit.Pos();
+  switch (aEdit.Prop()) {
+    case P::ipText:
+      if (pos == 1) aEdit.TextField(*this, &T::SetNameWidth, &T::NameWidth);
+      if (pos == 2) aEdit.TextField(*this, &T::SetNameLength, &T::NameLength);
+      if (pos == 3) aEdit.TextField(*this, &T::SetNameHeight, &T::NameHeight);
+      if (pos == 4) aEdit.TextField(*this, &T::SetFormat, &T::Format);
+      break;
+    case P::ipFloat:
+      if (pos == 1) aEdit.NumberField(*this, &T::SetSizeWidth, &T::SizeWidth);
+      if (pos == 2) aEdit.NumberField(*this, &T::SetSizeLength, &T::SizeLength);
+      if (pos == 3) aEdit.NumberField(*this, &T::SetSizeHeight, &T::SizeHeight);
+      if (pos == 4) aEdit.NumberField(*this, &T::SetFontHeightSize, &T::FontHeightSize);
+      if (pos == 5) aEdit.NumberField(*this, &T::SetFontHeightBox, &T::FontHeightBox);
+      break;
+    case P::ipColor:
+      if (pos == 1) aEdit.ColourField(*this, &T::SetFontColor);
+      if (pos == 2) aEdit.ColourField(*this, &T::SetBoxColor);
+      break;
+    case P::ipList:
+      if (pos == 1) aEdit.ListField(TZORPackageStyle::poPartDrillDim, *this, &T::SetStyle, &T::Style);
+      break;
+    default: break;
+  }
 }
 
 // ---------------------------------------------------------------- kind behaviour

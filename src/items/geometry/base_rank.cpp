@@ -12,6 +12,7 @@
 #include "items/geometry/item_helpers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TKVNBaseRank::TKVNBaseRank(TKVNBaseLabel& aOwner, bool aPreview)
     : TKVNBoundBox(aOwner, TZORItemType::itRank, aPreview)
@@ -275,7 +276,32 @@ void TKVNBaseRank::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG E
 
 void TKVNBaseRank::ApplyKindProp(TKVNPropEdit& aEdit)
 {
-  if (!aEdit.Is(TZORInsTypeBase::iyBorder, TZORInsProp::ipFloat, 10)) return;
-  SetGap(aEdit.ReqExt());
-  aEdit.Ext(Gap());
+  using P = TZORInsProp;
+  using T = TKVNBaseRank;
+  if (aEdit.Is(TZORInsTypeBase::iyBorder, P::ipFloat, 10)) aEdit.NumberField(*this, &T::SetGap, &T::Gap);
+  if (!aEdit.IsRow(TZORInsType::iyRank)) return;
+  const int pos = aEdit.Pos();
+  switch (aEdit.Prop()) {
+    case P::ipColor: aEdit.ColourField(*this, &T::SetEmptyColor); break;
+    case P::ipBool:
+      if (pos == 3) aEdit.FlagField(*this, &T::SetDrawEmpty, &T::DrawEmpty);
+      break;
+    case P::ipInt:
+      if (pos == 4) aEdit.WholeField(*this, &T::SetMaximum, &T::Maximum, 0, UINT16_MAX);
+      if (pos == 5) aEdit.WholeField(*this, &T::SetPosition, &T::Position, 0, UINT16_MAX);
+      break;
+    case P::ipAlpha:
+      aEdit.AlphaField([this] { return EmptyColor(); }, [this](TAlphaColor c) { SetEmptyColor(c); });
+      break;
+    case P::ipList:
+      if (pos == 6) aEdit.ListField(TZORRankType::rtRhombus, *this, &T::SetRankType, &T::RankType);
+      if (pos == 7) {
+        // A chosen field drops the format.
+        SetData(FillType(), aEdit.ReqTxt(), QString());
+        aEdit.Txt(FillName());
+      }
+      if (pos == 8) aEdit.ListField(TZORRankPos::rpVertRight, *this, &T::SetRankPos, &T::RankPos);
+      break;
+    default: break;
+  }
 }

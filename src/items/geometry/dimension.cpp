@@ -1,6 +1,7 @@
 #include "items/geometry/dimension.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/dim_style.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -553,4 +555,27 @@ void TKVNBaseDim::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int6
 std::int32_t TKVNBaseDim::AxisFlags() const
 {
   return kindgeo::SegmentAxisFlags(*this);
+}
+
+void TKVNBaseDim::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  using P = TZORInsProp;
+  using T = TKVNBaseDim;
+  if (aEdit.Is(TZORInsType::iyDim, P::ipText, 2)) {
+    aEdit.TextField(*this, &T::SetText, &T::Text);
+  } else if (aEdit.Is(TZORInsType::iyDim, P::ipBool, 1)) {
+    aEdit.FlagField(*this, &T::SetTextMeasure, &T::TextMeasure);
+  } else if (aEdit.Is(TZORInsType::iyDimStyle, P::ipList, 1)) {
+    // A place beyond the document's styles is no choice: the dimension keeps
+    // its style rather than losing it.
+    const std::int64_t idx = aEdit.ReqInt();
+    TKVNDimStyle* style =
+        idx >= 0 && idx < INT32_MAX ? ZOLab().GetDimStyle(static_cast<std::int32_t>(idx + 1)) : nullptr;
+    if (style == nullptr) {
+      aEdit.Int(ZOLab().DimIdx(Style()));
+      return;
+    }
+    SetDimStyle(style);
+    aEdit.Int(idx);
+  }
 }

@@ -78,6 +78,8 @@ public:
   // P7 for an angle, else the middle of P5-P6.
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The dimension rows: text, measuring, and the style chosen by its 0-based place.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
   void Move(float ax, float ay, TZORMoveOpt moveOP) override;
 
   // The measured value the shown text formats: the length in the document

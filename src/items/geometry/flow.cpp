@@ -314,7 +314,7 @@ void TKVNBaseFlow::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
 // The text field of the memo row, whatever kind of field the inspector sends.
 void TKVNBaseFlow::ApplyKindProp(TKVNPropEdit& aEdit)
 {
-  if (aEdit.Type() != TZORInsTypeBase::iyMemo || aEdit.Pos() != 2) return;
+  if (!aEdit.IsRow(TZORInsTypeBase::iyMemo) || aEdit.Pos() != 2) return;
   SetText(aEdit.ReqTxt());
   aEdit.Txt(Text());
 }

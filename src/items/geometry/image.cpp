@@ -1,6 +1,7 @@
 #include "items/geometry/image.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/grip_writer.h"
 #include "document/image_files.h"
 #include "document/data.h"
@@ -464,4 +465,35 @@ void TKVNBaseImage::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::in
 std::int32_t TKVNBaseImage::AxisFlags() const
 {
   return 3;
+}
+
+void TKVNBaseImage::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (!aEdit.IsRow(TZORInsType::iyImage)) return;
+  using P = TZORInsProp;
+  using T = TKVNBaseImage;
+  const int pos = aEdit.Pos();
+  switch (aEdit.Prop()) {
+    // The frame's radius and padding answer what was asked, not the value
+    // the height allows.
+    case P::ipFloat:
+      if (pos == 6) aEdit.NumberField(*this, &T::SetRadio, &T::Radio, true);
+      if (pos == 7) aEdit.NumberField(*this, &T::SetPadding, &T::Padding, true);
+      break;
+    case P::ipBool:
+      if (pos == 1) aEdit.FlagField(*this, &T::SetAspectRatio, &T::AspectRatio);
+      if (pos == 2) aEdit.FlagField(*this, &T::SetEmbeded, &T::Embeded);
+      break;
+    case P::ipImage: aEdit.TextField(*this, &T::SetFileName, &T::FileName); break;
+    case P::ipList:
+      if (pos == 3) {
+        // A chosen field drops the format.
+        SetData(FillType(), aEdit.ReqTxt(), QString());
+        aEdit.Txt(FillName());
+      }
+      if (pos == 4) aEdit.ListField(TZORImgFilter::ifBlackWhite, *this, &T::SetFilter, &T::Filter);
+      if (pos == 5) aEdit.ListField(TZORFrame::pfCropCircle, *this, &T::SetFrame, &T::Frame);
+      break;
+    default: break;
+  }
 }

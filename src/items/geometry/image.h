@@ -91,6 +91,8 @@ public:
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The image rows: file, binding, filter, frame and flags.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
 
   std::int32_t GetKindEnum(std::uint16_t aIndex) override;
   void SetKindEnum(std::uint16_t aIndex, std::int32_t aValue) override;

@@ -1,6 +1,7 @@
 #include "items/geometry/level.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/data.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -451,4 +452,30 @@ void TKVNBaseLevel::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::in
 std::int32_t TKVNBaseLevel::AxisFlags() const
 {
   return 3;
+}
+
+void TKVNBaseLevel::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (!aEdit.IsRow(TZORInsType::iyLevel)) return;
+  using P = TZORInsProp;
+  using T = TKVNBaseLevel;
+  const int pos = aEdit.Pos();
+  switch (aEdit.Prop()) {
+    case P::ipFloat:
+      if (pos == 3) aEdit.NumberField(*this, &T::SetAngleGap, &T::AngleGap);
+      if (pos == 4) aEdit.NumberField(*this, &T::SetMaximum, &T::Maximum);
+      if (pos == 5) aEdit.NumberField(*this, &T::SetValue, &T::Value);
+      break;
+    case P::ipColor: aEdit.ColourField(*this, &T::SetValueColor); break;
+    case P::ipBool:
+      if (pos == 1) aEdit.FlagField(*this, &T::SetFilled, &T::Filled);
+      break;
+    case P::ipAlpha:
+      aEdit.AlphaField([this] { return ValueColor(); }, [this](TAlphaColor c) { SetValueColor(c); });
+      break;
+    case P::ipList:
+      if (pos == 6) aEdit.ListField(TZORLevelType::ltRadialVert, *this, &T::SetLevelType, &T::LevelType);
+      break;
+    default: break;
+  }
 }

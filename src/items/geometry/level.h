@@ -93,6 +93,8 @@ public:
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
   TZORBase CenterPoint() override { return {fBaseX, fBaseY}; }
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The level rows: value, maximum, angle gap, colour and kind.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
 
   TAlphaColor GetKindColor(std::uint16_t aIndex) override { return aIndex == 5 ? fValueColor : 0; }
   void SetKindColor(std::uint16_t aIndex, TAlphaColor aValue) override

@@ -1,6 +1,7 @@
 #include "items/geometry/sector.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "document/measure.h"
@@ -302,4 +303,14 @@ void TKVNBaseSector::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::i
 std::int32_t TKVNBaseSector::AxisFlags() const
 {
   return 3;
+}
+
+void TKVNBaseSector::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  using P = TZORInsProp;
+  using T = TKVNBaseSector;
+  if (aEdit.Is(TZORInsType::iySector, P::ipFloat, 1))
+    aEdit.NumberField(*this, &T::SetStartAngle, &T::StartAngle);
+  else if (aEdit.Is(TZORInsType::iySector, P::ipFloat, 2))
+    aEdit.NumberField(*this, &T::SetSweepAngle, &T::SweepAngle);
 }

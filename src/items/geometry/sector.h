@@ -72,6 +72,8 @@ public:
   void WriteData(TZORBinaryWriter& bW) override;
   TZORBase CenterPoint() override { return {fBaseX, fBaseY}; }
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The sector row: start and sweep angles in degrees.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
 
   // ------------------------------------------------------------ kind behaviour
 

@@ -1,6 +1,7 @@
 #include "items/table/table.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/data.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -457,4 +458,52 @@ void TKVNBaseTable::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::in
 std::int32_t TKVNBaseTable::AxisFlags() const
 {
   return 3;
+}
+
+void TKVNBaseTable::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (!aEdit.IsRow(TZORInsType::iyTable)) return;
+  using P = TZORInsProp;
+  using T = TKVNBaseTable;
+  using Ti = TKVNBaseTitle;
+  TKVNBaseTitle& title = *fTitle;
+  const int pos = aEdit.Pos();
+  switch (aEdit.Prop()) {
+    case P::ipText:
+      if (pos == 1) aEdit.TextField(title, &Ti::SetText, &Ti::Text);
+      break;
+    case P::ipFloat:
+      if (pos == 1) aEdit.NumberField(title, &Ti::SetHeight, &Ti::Height);
+      if (pos == 2) aEdit.NumberField(title, &Ti::SetFontHeight, &Ti::FontHeight);
+      if (pos == 3) aEdit.NumberField(*this, &T::SetGridWidth, &T::GridWidth);
+      if (pos == 10) aEdit.NumberField(*this, &T::SetPaddingX, &T::GetPaddingX);
+      if (pos == 11) aEdit.NumberField(*this, &T::SetPaddingY, &T::GetPaddingY);
+      break;
+    case P::ipColor:
+      if (pos == 1) aEdit.ColourField(*this, &T::SetGridColor);
+      if (pos == 2) aEdit.ColourField(title, &Ti::SetBackColor);
+      if (pos == 3) aEdit.ColourField(title, &Ti::SetFontColor);
+      break;
+    case P::ipBool:
+      if (pos == 1) aEdit.FlagField(title, &Ti::SetVisible, &Ti::Visible);
+      if (pos == 2) aEdit.FlagField(title, &Ti::SetBold, &Ti::Bold);
+      if (pos == 3) aEdit.FlagField(title, &Ti::SetItalic, &Ti::Italic);
+      if (pos == 4) aEdit.FlagField(title, &Ti::SetUnderline, &Ti::Underline);
+      if (pos == 5) aEdit.FlagField(title, &Ti::SetFillBackground, &Ti::FillBackground);
+      if (pos == 6) aEdit.FlagField(*this, &T::SetFixedSize, &T::FixedSize);
+      break;
+    case P::ipAlpha:
+      if (pos == 1)
+        aEdit.AlphaField([&title] { return title.BackColor(); }, [&title](TAlphaColor c) { title.SetBackColor(c); });
+      break;
+    case P::ipList:
+      if (pos == 1) {
+        SetDetail(aEdit.ReqTxt());
+        aEdit.Txt(aEdit.ReqTxt());
+      }
+      if (pos == 2) aEdit.TextField(title, &Ti::SetFontName, &Ti::FontName);
+      if (pos == 5) aEdit.ListField(TKVNGrid::gtBoth, *this, &T::SetGridType, &T::GridType);
+      break;
+    default: break;
+  }
 }

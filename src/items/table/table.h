@@ -122,6 +122,8 @@ public:
   void CalcBounds() override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The table rows: data source, grid, paddings and the title.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
   void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                      TJSONValue& jA) override;
   // Nothing: a table has no SVG fragment.

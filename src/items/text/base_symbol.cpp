@@ -1,6 +1,7 @@
 #include "items/text/base_symbol.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
 #include "document/layer.h"
@@ -579,4 +580,14 @@ void TKVNBaseSymbol::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::i
 std::int32_t TKVNBaseSymbol::AxisFlags() const
 {
   return 3;
+}
+
+void TKVNBaseSymbol::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  using P = TZORInsProp;
+  using T = TKVNBaseSymbol;
+  if (aEdit.Is(TZORInsType::iySymbol, P::ipFloat, 1))
+    aEdit.NumberField(*this, &T::SetAngleDeg, &T::GetAngleDeg);
+  else if (aEdit.Is(TZORInsType::iySymbol, P::ipFloat, 2))
+    aEdit.NumberField(*this, &T::SetScale, &T::Scale);
 }

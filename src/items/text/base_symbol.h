@@ -83,6 +83,8 @@ public:
   void CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt) override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The symbol row: angle and scale.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
 
   // The id of a definition's SVG group: "sym-" and the 32 hexadecimal
   // digits of its GUID (its other characters dropped).

@@ -552,7 +552,7 @@ void TKVNBasePara::WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG E
 // The text field of the memo row, whatever kind of field the inspector sends.
 void TKVNBasePara::ApplyKindProp(TKVNPropEdit& aEdit)
 {
-  if (aEdit.Type() != TZORInsTypeBase::iyMemo || aEdit.Pos() != 1) return;
+  if (!aEdit.IsRow(TZORInsTypeBase::iyMemo) || aEdit.Pos() != 1) return;
   SetText(aEdit.ReqTxt());
   aEdit.Txt(GetText());
 }

@@ -1,6 +1,7 @@
 #include "items/text/poly_text.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/data.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -1078,4 +1079,29 @@ void TKVNBasePoly::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int
 std::int32_t TKVNBasePoly::AxisFlags() const
 {
   return 3;
+}
+
+void TKVNBasePoly::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  if (!aEdit.IsRow(TZORInsType::iyPolyText)) return;
+  using P = TZORInsProp;
+  using T = TKVNBasePoly;
+  const int pos = aEdit.Pos();
+  switch (aEdit.Prop()) {
+    case P::ipFloat:
+      if (pos == 5) aEdit.NumberField(*this, &T::SetBarWidth, &T::GetBarWidth);
+      if (pos == 6) aEdit.NumberField(*this, &T::SetBarHeight, &T::GetBarHeight);
+      if (pos == 9) aEdit.NumberField(*this, &T::SetBarWidthFactor, &T::GetBarWidthFactor);
+      break;
+    case P::ipBool:
+      if (pos == 1) aEdit.FlagField(*this, &T::SetShowNumber, &T::ShowNumber);
+      if (pos == 2) aEdit.FlagField(*this, &T::SetChecksum, &T::Checksum);
+      break;
+    case P::ipList:
+      if (pos == 1) aEdit.TextField(*this, [](T& p, const QString& v) { p.SetData(v); }, &T::SymData);
+      if (pos == 2) aEdit.ListField(TZORBarType::btPOSTNET, *this, &T::SetCodeType, &T::CodeType);
+      if (pos == 10) aEdit.ListField(TZORPolyType::poDataMatrix, *this, &T::SetPolyType, &T::PolyType);
+      break;
+    default: break;
+  }
 }

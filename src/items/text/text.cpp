@@ -1,6 +1,7 @@
 #include "items/text/text.h"
 
 #include "document/base_label.h"
+#include "document/prop_edit.h"
 #include "document/data.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
@@ -618,4 +619,13 @@ void TKVNBaseText::GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int
 std::int32_t TKVNBaseText::AxisFlags() const
 {
   return 3;
+}
+
+void TKVNBaseText::ApplyKindProp(TKVNPropEdit& aEdit)
+{
+  using P = TZORInsProp;
+  if (aEdit.Is(TZORInsType::iyText, P::ipBool, 1))
+    aEdit.FlagField(*this, &TKVNItemFont::SetBold, &TKVNItemFont::GetBold);
+  else if (aEdit.Is(TZORInsType::iyText, P::ipBool, 2))
+    aEdit.FlagField(*this, &TKVNItemFont::SetItalic, &TKVNItemFont::GetItalic);
 }

@@ -195,6 +195,8 @@ public:
   void Recalc(std::uint8_t aMode) override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
+  // The text row: bold and italic.
+  void ApplyKindProp(TKVNPropEdit& aEdit) override;
 
   // Undo of the text (index 2).
   QString GetKindText(std::uint16_t aIndex) override;

@@ -1,0 +1,63 @@
+// One commit of a kind's own inspector field, with undo kept: the document
+// applies it to the selection in one batch and keeps each changed item's
+// record from before the edit as the undo step. A keystroke in a barcode's
+// code, and a flag of a picture embedding 10 KB, 1 MB and 10 MB (the record,
+// and so the undo step, carries the picture). The goal is under 16 ms a
+// commit at 1 MB. The time column is one commit; the undo stack is emptied
+// between commits, outside the timing.
+
+#include "document/base_item.h"
+#include "items/barcode/barcode_item.h"
+#include "items/geometry/image.h"
+#include "support/test_document.h"
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+TJSONValue PropEditValue(const char* aMember, TJSONValue aValue)
+{
+  TJSONValue v = TJSONValue::object();
+  v[aMember] = std::move(aValue);
+  return v;
+}
+
+void BarcodeCodeKeystroke(benchmark::State& state)
+{
+  TTestDocument doc;
+  TKVNBaseItem* bar = doc.AddBaseBarcode(1000, 1000, QByteArray("590123412345"), TZORBarType::btCODE128B);
+  doc.AddToSelection(bar, false);
+  const TJSONValue texts[2] = {PropEditValue("txt", "5901234123456"), PropEditValue("txt", "590123412345")};
+  int k = 0;
+  for (auto _ : state) {
+    auto r = doc.UpdateProp(TZORInsProp::ipCode, 2, static_cast<int>(TZORInsType::iyBarcode), 1, texts[k ^= 1]);
+    benchmark::DoNotOptimize(r);
+    state.PauseTiming();
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BarcodeCodeKeystroke)->Unit(benchmark::kMillisecond);
+
+void EmbeddedPictureFlag(benchmark::State& state)
+{
+  TTestDocument doc;
+  auto* image = dynamic_cast<TKVNBaseImage*>(doc.CreateItemOfType(TZORItemType::itImage));
+  doc.AddTestBox(image, 0, 0, 40000, 30000);
+  image->LoadStream(QByteArray(static_cast<qsizetype>(state.range(0)), 'x'));
+  doc.AddToSelection(image, false);
+  const TJSONValue flags[2] = {PropEditValue("bol", false), PropEditValue("bol", true)};
+  int k = 0;
+  for (auto _ : state) {
+    auto r = doc.UpdateProp(TZORInsProp::ipBool, 2, static_cast<int>(TZORInsType::iyImage), 1, flags[k ^= 1]);
+    benchmark::DoNotOptimize(r);
+    state.PauseTiming();
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(EmbeddedPictureFlag)->Arg(10 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
