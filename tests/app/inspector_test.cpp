@@ -313,6 +313,26 @@ TEST_F(InspectorTest, ACodeFieldTakesWhatItsSymbologyCarries)
   QGuiApplication::clipboard()->setText(QStringLiteral("45 6x7"));
   QTest::keyClick(&inspector, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("1234567"));
+  auto* bars = dynamic_cast<IZORBarcode*>(code);
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(bars->GetBarCode(), "1234567");
+
+  // Another symbology, chosen in its list, changes what the field takes.
+  int lr = -1, lf = 0;
+  for (int r = 0; r < inspector.NumRows() && lr < 0; ++r)
+    for (int f = 1; f <= J::GetInt(inspector.Rows()[static_cast<std::size_t>(r)], "N"); ++f)
+      if (J::GetInt(inspector.Rows()[static_cast<std::size_t>(r)], "List" + std::to_string(f)) ==
+          static_cast<int>(TZOListProp::lpBarcode)) {
+        lr = r;
+        lf = f;
+      }
+  ASSERT_GE(lr, 0);
+  Click(lr, lf);
+  ASSERT_TRUE(inspector.DropDown()->isVisible());
+  emit inspector.DropDown()->activated(static_cast<int>(TZORBarType::btCODE39));
+  EXPECT_EQ(bars->GetCodeType(), TZORBarType::btCODE39);
+  Type(r, f, QStringLiteral("ab*1"));
+  EXPECT_EQ(bars->GetBarCode(), "ab1");
 }
 
 TEST_F(InspectorTest, ADocumentThatTakesNoEditLeavesTheRowsAsTheItemsAre)

@@ -6,6 +6,9 @@
 // - it chooses the barcode tool, clicks on the label, prints to PDF through
 //   the File menu and its dialog, and the code is decoded by zxing-cpp from
 //   a pdftoppm raster of that PDF;
+// - it makes a barcode, chooses Code 128 B in the inspector's symbology
+//   list and types a new value into its code field, prints to PDF, and
+//   zxing-cpp reads the new code from a raster of that PDF;
 // - it draws a rectangle, quits, answers Cancel to the question about the
 //   unsaved rectangle, and the window stays;
 // - it draws a rectangle, sets a 2 x 5 sheet in the label settings, prints
@@ -14,12 +17,14 @@
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
 
+#include "app/inspector.h"
 #include "app/main_window.h"
 
 #include "component/korvane.h"
 #include "component/labelling_dialog.h"
 #include "document/measure.h"
 #include "document/base_item.h"
+#include "foundation/json_utils.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "render/support/render_test_support.h"
@@ -211,6 +216,93 @@ until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
   const auto read = DecodeRegion(*page, page->rect(), "Code39");
   ASSERT_TRUE(read) << "no Code 39 read at 300 dpi";
   EXPECT_EQ(read->text, "123456");
+}
+
+namespace {
+
+// The inspector's symbology list and code field of a selected barcode, in
+// window coordinates.
+struct TBarcodeRowClicks {
+  QPoint Symbology, Code;
+};
+
+TBarcodeRowClicks WorkOutBarcodeRowClicks()
+{
+  TFMainFMX w;
+  w.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  doc.SetSelection(doc.AddBaseBarcode(20000, 20000, "123456", TZORBarType::btCODE39), TZORItemState::isSelected);
+  TKVNInspector& ins = *w.Inspector();
+  TBarcodeRowClicks c;
+  for (int r = 0; r < ins.NumRows(); ++r) {
+    const TJSONValue& row = ins.Rows()[static_cast<std::size_t>(r)];
+    for (int f = 1; f <= TJSONUtils::GetInt(row, "N"); ++f) {
+      const int prop = TJSONUtils::GetInt(row, "Prop" + std::to_string(f));
+      const QPoint at = ins.mapTo(&w, ins.ValueRect(r, f).center().toPoint());
+      if (prop == static_cast<int>(TZORInsProp::ipCode)) c.Code = at;
+      if (prop == static_cast<int>(TZORInsProp::ipList) &&
+          TJSONUtils::GetInt(row, "List" + std::to_string(f)) == static_cast<int>(TZOListProp::lpBarcode))
+        c.Symbology = at;
+    }
+  }
+  EXPECT_FALSE(c.Code.isNull());
+  EXPECT_FALSE(c.Symbology.isNull());
+  return c;
+}
+
+}  // namespace
+
+TEST(Program, TheInspectorChangesABarcodesSymbologyAndCode)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
+  REQUIRE_DECODER();
+
+  const TClicks clicks = WorkOutClicks(20000, 20000, 0, 0, QStringLiteral("ButBarcode"));
+  const TBarcodeRowClicks rows = WorkOutBarcodeRowClicks();
+  const QString pdf = TempPath(QStringLiteral("program/inspected-barcode.pdf"));
+  QDir().mkpath(QFileInfo(pdf).absolutePath());
+  QFile::remove(pdf);
+  // The barcode tool and one click on the label. In the inspector: the
+  // symbology list, ten entries down from CODE39 to CODE128B; the code
+  // field, a double click on its editor to select the text, the new code
+  // typed with a character Code 128 B cannot carry ("é"), Enter. Then File,
+  // "Print to PDF", as when a barcode is printed.
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+xdotool mousemove --window "$WID" $4 click 1
+xdotool mousemove --window "$WID" $5 click 1
+sleep 0.6
+xdotool mousemove --window "$WID" $7 click 1
+sleep 0.6
+xdotool key Down Down Down Down Down Down Down Down Down Down Return
+sleep 0.6
+xdotool mousemove --window "$WID" $8 click 1
+sleep 0.6
+xdotool click --repeat 2 --delay 80 1
+xdotool type --delay 30 "Ab-é12"
+xdotool key Return
+sleep 0.6
+xdotool mousemove --window "$WID" $6 click 1
+xdotool key Down Down Down Down Return
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
+)sh");
+  const auto [code, log] =
+      RunOnDisplay(script, clicks.Window,
+                   {EmptyDataFolder(QStringLiteral("program-inspector")), pdf, Point(clicks.Tool), Point(clicks.First),
+                    Point(clicks.FileMenu), Point(rows.Symbology), Point(rows.Code)});
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  const auto page = RasterisePdf(pdf, 300);
+  ASSERT_TRUE(page);
+  const auto read = DecodeRegion(*page, page->rect(), "Code128");
+  ASSERT_TRUE(read) << "no Code 128 read at 300 dpi";
+  EXPECT_EQ(read->text, "Ab-12");
 }
 
 TEST(Program, QuittingWithUnsavedWorkCanBeCancelled)
