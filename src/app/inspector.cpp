@@ -1,8 +1,7 @@
 #include "app/inspector.h"
 
+#include "app/item_dialogs.h"
 #include "app/memo_dialog.h"
-#include "app/poly_text_dialog.h"
-#include "app/table_dialog.h"
 #include "component/color_picker.h"
 #include "component/dialog_helpers.h"
 
@@ -253,10 +252,10 @@ void TKVNBaseInspector::UpdateRows(bool aReset)
   fNumRows = static_cast<int>(fJsonA->size());
   // A rebuild that left fewer rows takes away the field being edited.
   if (fEditRow >= fNumRows) {
-    EndEditing();
     if (fComboList->isVisible()) fComboList->hidePopup();
     fComboList->hide();
   }
+  if (fTyping.Open() && fTyping.State().fApos >= fNumRows) EndEditing();
   fVisibleRows = 0;
   int sum = 0;
   for (const TJSONValue& row : *fJsonA) {
@@ -399,23 +398,31 @@ bool TKVNBaseInspector::FieldHit(int aRow, int aField, double aRowTop, const QPo
                              fOptions.Contains(TZOInspectorOption::ioSelMapImage));
 }
 
-bool TKVNBaseInspector::FieldAt(const QPoint& aPos, int& aRow, int& aField, bool aHover) const
+int TKVNBaseInspector::RowAt(int aY, double& aRowTop) const
 {
   double posy = 0;
   for (int r = fTopIndex; r < fNumRows; ++r) {
-    const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(r)];
-    const double h = J::GetInt(row, "H");
+    const double h = J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "H");
     if (posy + h > height()) break;
-    if (aPos.y() >= posy && aPos.y() < posy + h) {
-      for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
-        if (!FieldHit(r, i, posy, aPos, aHover)) continue;
-        aRow = r;
-        aField = i;
-        return true;
-      }
-      return false;
+    if (aY >= posy && aY < posy + h) {
+      aRowTop = posy;
+      return r;
     }
     posy += h;
+  }
+  return -1;
+}
+
+bool TKVNBaseInspector::FieldAt(const QPoint& aPos, int& aRow, int& aField, bool aHover) const
+{
+  double top = 0;
+  const int r = RowAt(aPos.y(), top);
+  if (r < 0) return false;
+  for (int i = 1; i <= J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "N"); ++i) {
+    if (!FieldHit(r, i, top, aPos, aHover)) continue;
+    aRow = r;
+    aField = i;
+    return true;
   }
   return false;
 }
@@ -557,21 +564,13 @@ void TKVNBaseInspector::OpenFieldEditor(int aRow, int aField)
       Commit(aRow, aField, "txt", dialog.Text().toStdString());
       break;
     }
-    case P::ipTable: {
-      // The dialog writes the table itself, as one undo step.
-      TfEdTable dialog(window());
-      dialog.Ini(*fBaseLab);
-      dialog.exec();
+    case P::ipTable:
+    case P::ipPolyText:
+      // The dialog of the selected table or poly-text writes the item itself,
+      // as one undo step.
+      itemdlg::EditSelectedItem(*fBaseLab, window());
       FillRows(false);
       break;
-    }
-    case P::ipPolyText: {
-      TfEdPoly dialog(window());
-      dialog.Ini(*fBaseLab);
-      dialog.exec();
-      FillRows(false);
-      break;
-    }
     default: break;
   }
 }
@@ -869,19 +868,12 @@ void TKVNBaseInspector::mousePressEvent(QMouseEvent* aEvent)
   setFocus();
   if (aEvent->button() != Qt::LeftButton) return;
   const QPoint pos = aEvent->position().toPoint();
-  double posy = 0;
-  for (int r = fTopIndex; r < fNumRows; ++r) {
-    const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(r)];
-    const double h = J::GetInt(row, "H");
-    if (posy + h > height()) break;
-    if (pos.y() >= posy && pos.y() < posy + h) {
-      const int n = J::GetInt(row, "N");
-      for (int i = 1; i <= n; ++i)
-        if (FieldHit(r, i, posy, pos, false) && ClickField(r, i, pos)) return;
-      return;
-    }
-    posy += h;
-  }
+  double top = 0;
+  const int r = RowAt(pos.y(), top);
+  if (r < 0) return;
+  // A field whose own test fails passes the click to the next one.
+  for (int i = 1; i <= J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "N"); ++i)
+    if (FieldHit(r, i, top, pos, false) && ClickField(r, i, pos)) return;
 }
 
 bool TKVNBaseInspector::HoverField(int aRow, int aField, const QPoint& aPos) const
@@ -904,21 +896,13 @@ bool TKVNBaseInspector::HoverField(int aRow, int aField, const QPoint& aPos) con
 void TKVNBaseInspector::mouseMoveEvent(QMouseEvent* aEvent)
 {
   const QPoint pos = aEvent->position().toPoint();
-  double posy = 0;
-  for (int r = fTopIndex; r < fNumRows && fBaseLab; ++r) {
-    const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(r)];
-    const double h = J::GetInt(row, "H");
-    if (posy + h > height()) break;
-    if (pos.y() >= posy && pos.y() < posy + h) {
-      for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
-        if (FieldHit(r, i, posy, pos, true) && HoverField(r, i, pos)) {
-          setCursor(Qt::PointingHandCursor);
-          return;
-        }
-      }
-      break;
+  double top = 0;
+  const int r = fBaseLab ? RowAt(pos.y(), top) : -1;
+  for (int i = 1; r >= 0 && i <= J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "N"); ++i) {
+    if (FieldHit(r, i, top, pos, true) && HoverField(r, i, pos)) {
+      setCursor(Qt::PointingHandCursor);
+      return;
     }
-    posy += h;
   }
   setCursor(Qt::ArrowCursor);
 }
@@ -1077,7 +1061,10 @@ void TKVNBaseInspector::PaintEditor(QPainter& aPainter)
   const bool selected = fTyping.Selected();
   aPainter.save();
   aPainter.setClipRect(box);
-  aPainter.fillRect(box, Argb(selected ? fSelColor : fEditColor));
+  // The selection colour may be see-through: the cell's own text must not
+  // show under it.
+  aPainter.fillRect(box, Argb(fEditColor));
+  if (selected) aPainter.fillRect(box, Argb(fSelColor));
   QFont f(QStringLiteral("Verdana"));
   f.setPointSize(9);
   aPainter.setFont(f);

@@ -214,6 +214,8 @@ private:
   // Whether the mouse over the field shows the hand: false passes on.
   bool HoverField(int aRow, int aField, const QPoint& aPos) const;
   double RowTop(int aRow) const;
+  // The row shown at height aY and its top; -1 when none.
+  int RowAt(int aY, double& aRowTop) const;
   // The first field, from the first row, of editor kind aProp and position
   // aPos, scrolled into view; false when none.
   bool RowEditorField(int aProp, std::int64_t aPos, int& aRow, int& aField);

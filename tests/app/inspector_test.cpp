@@ -74,6 +74,26 @@ protected:
     }
     return {-1, 0};
   }
+  // The first field whose member aMember (numbered by the field) is aValue:
+  // FieldWith("Prop", ipTable); row -1 when none.
+  std::pair<int, int> FieldWith(const char* aMember, int aValue) const
+  {
+    for (int r = 0; r < inspector.NumRows(); ++r) {
+      const TJSONValue& row = inspector.Rows()[static_cast<std::size_t>(r)];
+      for (int f = 1; f <= J::GetInt(row, "N"); ++f)
+        if (J::Has(row, aMember + std::to_string(f)) && J::GetInt(row, aMember + std::to_string(f)) == aValue)
+          return {r, f};
+    }
+    return {-1, 0};
+  }
+  // A rectangle, selected, in the inspector on screen.
+  TKVNBaseItem* ShownRectangle()
+  {
+    TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
+    doc.SetSelection(rect, TZORItemState::isSelected);
+    inspector.show();
+    return rect;
+  }
   // Clicks a field's value cell (its centre, or aAt).
   void Click(int aRow, int aField, QPoint aAt = {})
   {
@@ -126,6 +146,21 @@ void OnNextDialog(F aAct)
   timer->start();
 }
 
+// Whether a click on the "..." button of a field opens a dialog D (which is
+// then closed).
+template <class D>
+bool OpensFromButton(TKVNInspector& aInspector, int aRow, int aField)
+{
+  bool opened = false;
+  OnNextDialog<D>([&](D* d) {
+    opened = true;
+    d->reject();
+  });
+  QTest::mouseClick(&aInspector, Qt::LeftButton, {},
+                    QPoint(aInspector.width() - 12, static_cast<int>(aInspector.ValueRect(aRow, aField).center().y())));
+  return opened;
+}
+
 }  // namespace
 
 TEST_F(InspectorTest, RowsAreTheGroupsEverySelectedItemShows)
@@ -175,9 +210,7 @@ TEST_F(InspectorTest, CommitChangesTheItemAndShowsTheStoredValueAndItsLinks)
 
 TEST_F(InspectorTest, TypedDigitsEditTheItemAtOnceAndEnterOrEscOnlyClose)
 {
-  TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
-  doc.SetSelection(rect, TZORItemState::isSelected);
-  inspector.show();
+  TKVNBaseItem* rect = ShownRectangle();
   const int row = RowOf(B::iyWidthHeight);
   Click(row, 2);
   ASSERT_TRUE(inspector.Editing());
@@ -221,9 +254,7 @@ TEST_F(InspectorTest, TypedDigitsEditTheItemAtOnceAndEnterOrEscOnlyClose)
 
 TEST_F(InspectorTest, SpinArrowsStepAndRepeatWhileHeld)
 {
-  TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
-  doc.SetSelection(rect, TZORItemState::isSelected);
-  inspector.show();
+  TKVNBaseItem* rect = ShownRectangle();
   const int row = RowOf(B::iyWidthHeight);
   Click(row, 1);
   ASSERT_TRUE(inspector.Editing());
@@ -257,9 +288,7 @@ TEST_F(InspectorTest, SpinArrowsStepAndRepeatWhileHeld)
 
 TEST_F(InspectorTest, TextFieldsTakeTheirCharactersPasteAndCharacterCodes)
 {
-  TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
-  doc.SetSelection(rect, TZORItemState::isSelected);
-  inspector.show();
+  TKVNBaseItem* rect = ShownRectangle();
   const int id = RowOf(B::iyID);
   ASSERT_GE(id, 0);
   Type(id, 1, QStringLiteral("Box!7"));  // "!" is not an identifier character
@@ -318,14 +347,7 @@ TEST_F(InspectorTest, ACodeFieldTakesWhatItsSymbologyCarries)
   EXPECT_EQ(bars->GetBarCode(), "1234567");
 
   // Another symbology, chosen in its list, changes what the field takes.
-  int lr = -1, lf = 0;
-  for (int r = 0; r < inspector.NumRows() && lr < 0; ++r)
-    for (int f = 1; f <= J::GetInt(inspector.Rows()[static_cast<std::size_t>(r)], "N"); ++f)
-      if (J::GetInt(inspector.Rows()[static_cast<std::size_t>(r)], "List" + std::to_string(f)) ==
-          static_cast<int>(TZOListProp::lpBarcode)) {
-        lr = r;
-        lf = f;
-      }
+  const auto [lr, lf] = FieldWith("List", static_cast<int>(TZOListProp::lpBarcode));
   ASSERT_GE(lr, 0);
   Click(lr, lf);
   ASSERT_TRUE(inspector.DropDown()->isVisible());
@@ -435,9 +457,7 @@ TEST_F(InspectorTest, ItemSpecificRowsOpenTheirEditors)
 
 TEST_F(InspectorTest, RefusedValuesSayWhy)
 {
-  TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
-  doc.SetSelection(rect, TZORItemState::isSelected);
-  inspector.show();
+  TKVNBaseItem* rect = ShownRectangle();
   QSignalSpy said(&inspector, &TKVNBaseInspector::EditFailed);
   const int row = RowOf(B::iyWidthHeight);
 
@@ -543,34 +563,13 @@ TEST_F(InspectorTest, DialogFieldsOpenTheirDialogs)
   doc.SetSelection(table, TZORItemState::isSelected);
   const auto [tr, tf] = FieldNamed(QStringLiteral("Table"));
   ASSERT_GE(tr, 0);
-  bool opened = false;
-  OnNextDialog<TfEdTable>([&](TfEdTable* d) {
-    opened = true;
-    d->reject();
-  });
-  QTest::mouseClick(&inspector, Qt::LeftButton, {},
-                    QPoint(inspector.width() - 12, static_cast<int>(inspector.ValueRect(tr, tf).center().y())));
-  EXPECT_TRUE(opened);
+  EXPECT_TRUE(OpensFromButton<TfEdTable>(inspector, tr, tf));
 
   TKVNBaseItem* poly = doc.AddBasePolyText(1000, 1000);
   doc.SetSelection(poly, TZORItemState::isSelected);
-  int pr = -1, pf = 0;
-  for (int r = 0; r < inspector.NumRows() && pr < 0; ++r)
-    for (int f = 1; f <= J::GetInt(inspector.Rows()[static_cast<std::size_t>(r)], "N"); ++f)
-      if (J::GetInt(inspector.Rows()[static_cast<std::size_t>(r)], "Prop" + std::to_string(f)) ==
-          static_cast<int>(TZORInsProp::ipPolyText)) {
-        pr = r;
-        pf = f;
-      }
+  const auto [pr, pf] = FieldWith("Prop", static_cast<int>(TZORInsProp::ipPolyText));
   ASSERT_GE(pr, 0);
-  opened = false;
-  OnNextDialog<TfEdPoly>([&](TfEdPoly* d) {
-    opened = true;
-    d->reject();
-  });
-  QTest::mouseClick(&inspector, Qt::LeftButton, {},
-                    QPoint(inspector.width() - 12, static_cast<int>(inspector.ValueRect(pr, pf).center().y())));
-  EXPECT_TRUE(opened);
+  EXPECT_TRUE(OpensFromButton<TfEdPoly>(inspector, pr, pf));
 }
 
 TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)

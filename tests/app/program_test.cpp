@@ -44,6 +44,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 struct TClicks {
@@ -120,6 +123,39 @@ until_true 30 has_size || { echo "the window is $(xdotool getwindowgeometry "$WI
 xdotool windowfocus --sync "$WID"
 )sh";
 
+// A PDF file name in the test's temporary folder, no file there yet.
+QString FreshPdf(const QString& aName)
+{
+  const QString pdf = TempPath(QStringLiteral("program/") + aName);
+  QDir().mkpath(QFileInfo(pdf).absolutePath());
+  QFile::remove(pdf);
+  return pdf;
+}
+
+// The end of a script that prints, once it opened the File menu: down to
+// "Print to PDF" (Clear, Open file, Save, then past the separator), its
+// dialog, the file name ($3), and a wait for the file.
+const char* const kPrintToPdf = R"sh(
+xdotool key Down Down Down Down Return
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
+)sh";
+
+// The code of format aFormat zxing-cpp reads in a 300 dpi raster of the
+// PDF's first page.
+std::optional<std::string> ReadPrintedCode(const QString& aPdf, const std::string& aFormat)
+{
+  const auto page = RasterisePdf(aPdf, 300);
+  if (!page) return std::nullopt;
+  const auto read = DecodeRegion(*page, page->rect(), aFormat);
+  if (!read) return std::nullopt;
+  return read->text;
+}
+
 QString EmptyDataFolder(const QString& aName)
 {
   const QString data = QFileInfo(TempPath(aName + QStringLiteral("/x"))).absolutePath();
@@ -187,35 +223,20 @@ TEST(Program, PrintsABarcodeToPdfThatDecodes)
   REQUIRE_DECODER();
 
   const TClicks clicks = WorkOutClicks(20000, 20000, 0, 0, QStringLiteral("ButBarcode"));
-  const QString pdf = TempPath(QStringLiteral("program/barcode.pdf"));
-  QDir().mkpath(QFileInfo(pdf).absolutePath());
-  QFile::remove(pdf);
-  // The barcode tool and one click on the label; then File, down to "Print
-  // to PDF" (Clear, Open file, Save, then past the separator), its dialog,
-  // the file name, and a wait for the file.
+  const QString pdf = FreshPdf(QStringLiteral("barcode.pdf"));
+  // The barcode tool and one click on the label; then print to PDF.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
 xdotool mousemove --window "$WID" $6 click 1
-xdotool key Down Down Down Down Return
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
-)sh");
+)sh") + QString::fromLatin1(kPrintToPdf);
   const auto [code, log] = RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-barcode")), pdf,
                                                  Point(clicks.Tool), Point(clicks.First), Point(clicks.FileMenu)});
   ASSERT_EQ(code, 0) << log.toStdString();
 
   // The default barcode (Code 39 of "123456") read back from a raster of
   // the PDF at its own resolution.
-  const auto page = RasterisePdf(pdf, 300);
-  ASSERT_TRUE(page);
-  const auto read = DecodeRegion(*page, page->rect(), "Code39");
-  ASSERT_TRUE(read) << "no Code 39 read at 300 dpi";
-  EXPECT_EQ(read->text, "123456");
+  EXPECT_EQ(ReadPrintedCode(pdf, "Code39"), std::optional<std::string>("123456"));
 }
 
 namespace {
@@ -261,9 +282,7 @@ TEST(Program, TheInspectorChangesABarcodesSymbologyAndCode)
 
   const TClicks clicks = WorkOutClicks(20000, 20000, 0, 0, QStringLiteral("ButBarcode"));
   const TBarcodeRowClicks rows = WorkOutBarcodeRowClicks();
-  const QString pdf = TempPath(QStringLiteral("program/inspected-barcode.pdf"));
-  QDir().mkpath(QFileInfo(pdf).absolutePath());
-  QFile::remove(pdf);
+  const QString pdf = FreshPdf(QStringLiteral("inspected-barcode.pdf"));
   // The barcode tool and one click on the label. In the inspector: the
   // symbology list, ten entries down from CODE39 to CODE128B; the code
   // field, a double click on its editor to select the text, the new code
@@ -284,25 +303,14 @@ xdotool type --delay 30 "Ab-é12"
 xdotool key Return
 sleep 0.6
 xdotool mousemove --window "$WID" $6 click 1
-xdotool key Down Down Down Down Return
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
-)sh");
+)sh") + QString::fromLatin1(kPrintToPdf);
   const auto [code, log] =
       RunOnDisplay(script, clicks.Window,
                    {EmptyDataFolder(QStringLiteral("program-inspector")), pdf, Point(clicks.Tool), Point(clicks.First),
                     Point(clicks.FileMenu), Point(rows.Symbology), Point(rows.Code)});
   ASSERT_EQ(code, 0) << log.toStdString();
 
-  const auto page = RasterisePdf(pdf, 300);
-  ASSERT_TRUE(page);
-  const auto read = DecodeRegion(*page, page->rect(), "Code128");
-  ASSERT_TRUE(read) << "no Code 128 read at 300 dpi";
-  EXPECT_EQ(read->text, "Ab-12");
+  EXPECT_EQ(ReadPrintedCode(pdf, "Code128"), std::optional<std::string>("Ab-12"));
 }
 
 TEST(Program, QuittingWithUnsavedWorkCanBeCancelled)
@@ -382,9 +390,7 @@ TEST(Program, LabelSettingsMakeATwoByFiveSheetThatPrintsTenCells)
   // A rectangle 5 to 30 mm across and 5 to 15 mm down in the label.
   const TClicks clicks = WorkOutClicks(5000, 5000, 30000, 15000);
   const TSheetClicks sheet = WorkOutSheetClicks();
-  const QString pdf = TempPath(QStringLiteral("program/sheet.pdf"));
-  QDir().mkpath(QFileInfo(pdf).absolutePath());
-  QFile::remove(pdf);
+  const QString pdf = FreshPdf(QStringLiteral("sheet.pdf"));
   // Draw the rectangle; Edit > Label settings (past Undo; Redo is
   // disabled); continuous paper off; label
   // 36 x 25 mm on an A4 sheet of 2 rows and 5 columns; 10 labels to print;
@@ -415,14 +421,7 @@ until_true 10 eval '! xdotool search --onlyvisible --name "Label properties\$" >
 sleep 1
 xdotool windowfocus --sync "$WID"
 xdotool mousemove --window "$WID" $7 click 1
-xdotool key Down Down Down Down Return
-PDLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
-xdotool windowfocus --sync "$PDLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
-)sh");
+)sh") + QString::fromLatin1(kPrintToPdf);
   const auto [code, log] = RunOnDisplay(
       script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-sheet")), pdf, Point(clicks.Tool), Point(clicks.First),
                Point(clicks.Second), Point(clicks.FileMenu), Point(sheet.Continuous), Point(sheet.Width),
