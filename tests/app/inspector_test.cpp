@@ -18,6 +18,7 @@
 #include "document/base_item.h"
 #include "document/layer.h"
 #include "foundation/interfaces.h"
+#include "items/geometry/image.h"
 #include "items/text/paragraph.h"
 #include "support/test_data.h"
 #include "editor/editor.h"
@@ -610,6 +611,17 @@ TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
   Click(r, f, QPoint(inspector.width() - 12, y));
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(shown, folder);
+
+  // A file chosen there is brought into the image folder and shown.
+  OnNextDialog<QFileDialog>([](QFileDialog* d) {
+    d->selectFile(TestDataPath(QStringLiteral("images/two.jpg")));
+    static_cast<QDialog*>(d)->done(QDialog::Accepted);
+  });
+  Click(r, f, QPoint(inspector.width() - 12, y));
+  EXPECT_EQ(dynamic_cast<TKVNBaseImage*>(image)->FileName(), QStringLiteral("two.jpg"));
+  EXPECT_EQ(J::GetString(inspector.Rows()[static_cast<std::size_t>(r)], "Value" + std::to_string(f)),
+            QStringLiteral("two.jpg"));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/two.jpg")));
 }
 
 TEST_F(InspectorTest, ListsOfferTheirSourceAndSendAChoice)
