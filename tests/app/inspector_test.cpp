@@ -130,7 +130,7 @@ private:
 // Acts on the next modal dialog of type D as soon as it shows; the
 // questions and messages shown before it are cancelled.
 template <class D, class F>
-void OnNextDialog(F aAct)
+QTimer* OnNextDialog(F aAct)
 {
   auto* timer = new QTimer;
   timer->setInterval(10);
@@ -145,6 +145,7 @@ void OnNextDialog(F aAct)
     }
   });
   timer->start();
+  return timer;
 }
 
 // Whether a click on the "..." button of a field opens a dialog D (which is
@@ -573,6 +574,35 @@ TEST_F(InspectorTest, DialogFieldsOpenTheirDialogs)
   EXPECT_TRUE(OpensFromButton<TfEdPoly>(inspector, pr, pf));
 }
 
+TEST_F(InspectorTest, TheDocumentOpensAFieldsEditorWhenTheOptionSaysSo)
+{
+  inspector.resize(240, 2000);
+  TKVNBaseItem* item = doc.AddBaseParagraph(1000, 1000, 30000, 20000);
+  doc.SetSelection(item, TZORItemState::isSelected);
+  inspector.show();
+  // A double click on a paragraph asks for its text's editor.
+  bool opened = false;
+  OnNextDialog<TfMem>([&](TfMem* d) {
+    opened = true;
+    d->reject();
+  });
+  ASSERT_TRUE(doc.DoDblClick());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000));
+
+  TZOInspectorOptions options = inspector.Options();
+  options.Exclude(TZOInspectorOption::ioEditTextOnCreate);
+  inspector.SetOptions(options);
+  opened = false;
+  QTimer* watch = OnNextDialog<TfMem>([&](TfMem* d) {
+    opened = true;
+    d->reject();
+  });
+  ASSERT_TRUE(doc.DoDblClick());
+  QTest::qWait(100);
+  EXPECT_FALSE(opened);
+  if (!opened) delete watch;
+}
+
 TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
 {
   const QString folder = QFileInfo(TempPath(QStringLiteral("inspector-images/x"))).absolutePath();
@@ -614,7 +644,8 @@ TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
 
   // A file chosen there is brought into the image folder and shown.
   OnNextDialog<QFileDialog>([](QFileDialog* d) {
-    d->selectFile(TestDataPath(QStringLiteral("images/two.jpg")));
+    d->setDirectory(QFileInfo(TestDataPath(QStringLiteral("images/two.jpg"))).absolutePath());
+    d->selectFile(QStringLiteral("two.jpg"));
     static_cast<QDialog*>(d)->done(QDialog::Accepted);
   });
   Click(r, f, QPoint(inspector.width() - 12, y));
