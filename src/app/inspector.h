@@ -181,6 +181,9 @@ protected:
   void keyPressEvent(QKeyEvent* aEvent) override;
   void keyReleaseEvent(QKeyEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  // The picture file the user picks in the file dialog (the document's
+  // picture folder first); empty when cancelled. Tests answer it instead.
+  virtual QString AskImageFile();
 
 private:
   void PaintRows(QPainter& aPainter);
@@ -229,8 +232,6 @@ private:
   void ApplyTyping(TTypingCommit aCommit);
   void StartSpin(bool aUp);
   void SpinTimer();
-  // The picture file the user picks; empty when cancelled.
-  QString AskImageFile();
 
   TKVNBaseLabel* fBaseLab = nullptr;
   TZORInpectorBaseTypes fInsTypesBase;

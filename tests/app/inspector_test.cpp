@@ -642,17 +642,53 @@ TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(shown, folder);
 
-  // A file chosen there is brought into the image folder and shown.
-  OnNextDialog<QFileDialog>([](QFileDialog* d) {
-    d->setDirectory(QFileInfo(TestDataPath(QStringLiteral("images/two.jpg"))).absolutePath());
-    d->selectFile(QStringLiteral("two.jpg"));
-    static_cast<QDialog*>(d)->done(QDialog::Accepted);
-  });
-  Click(r, f, QPoint(inspector.width() - 12, y));
+}
+
+namespace {
+
+// An inspector whose file dialog answers a file given beforehand.
+class TPickingInspector : public TKVNInspector {
+public:
+  QString Picked;
+
+protected:
+  QString AskImageFile() override { return Picked; }
+};
+
+}  // namespace
+
+TEST(InspectorPicture, AChosenPictureIsBroughtIntoTheImageFolder)
+{
+  TKorvaneFMX doc;
+  TPickingInspector inspector;
+  inspector.resize(240, 2000);
+  inspector.SetKorvane(&doc);
+  const QString folder = QFileInfo(TempPath(QStringLiteral("inspector-picked/x"))).absolutePath();
+  QDir().mkpath(folder);
+  doc.SetImageFolder(folder);
+  TKVNBaseItem* image =
+      doc.AddBaseImage(1000, 1000, 20000, 20000, false, TestDataPath(QStringLiteral("images/two.png")));
+  ASSERT_NE(image, nullptr);
+  doc.SetSelection(image, TZORItemState::isSelected);
+  inspector.show();
+  int r = -1, f = 0;
+  for (int i = 0; i < inspector.NumRows() && r < 0; ++i)
+    if (J::GetInt(inspector.Rows()[static_cast<std::size_t>(i)], "Prop1") == static_cast<int>(TZORInsProp::ipImage)) {
+      r = i;
+      f = 1;
+    }
+  ASSERT_GE(r, 0);
+  const QPoint button(inspector.width() - 12, static_cast<int>(inspector.ValueRect(r, f).center().y()));
+  inspector.Picked = TestDataPath(QStringLiteral("images/two.jpg"));
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, button);
   EXPECT_EQ(dynamic_cast<TKVNBaseImage*>(image)->FileName(), QStringLiteral("two.jpg"));
-  EXPECT_EQ(J::GetString(inspector.Rows()[static_cast<std::size_t>(r)], "Value" + std::to_string(f)),
-            QStringLiteral("two.jpg"));
+  EXPECT_EQ(J::GetString(inspector.Rows()[static_cast<std::size_t>(r)], "Value1"), QStringLiteral("two.jpg"));
   EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/two.jpg")));
+  // A cancelled dialog changes nothing.
+  inspector.Picked.clear();
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, button);
+  EXPECT_EQ(dynamic_cast<TKVNBaseImage*>(image)->FileName(), QStringLiteral("two.jpg"));
+  inspector.SetKorvane(nullptr);
 }
 
 TEST_F(InspectorTest, ListsOfferTheirSourceAndSendAChoice)
