@@ -1,5 +1,10 @@
 #include "app/inspector.h"
 
+#include "app/item_dialogs.h"
+#include "app/memo_dialog.h"
+#include "component/color_picker.h"
+#include "component/dialog_helpers.h"
+
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/dim_style.h"
@@ -9,24 +14,30 @@
 #include "foundation/errors.h"
 #include "foundation/format.h"
 #include "foundation/json_utils.h"
+#include "foundation/interfaces.h"
 #include "foundation/placement.h"
+#include "items/text/rich_text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QColorDialog>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QFontDatabase>
-#include <QLineEdit>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -46,26 +57,6 @@ P PropOf(const TJSONValue& aRow, int aField)
   const int p = J::GetInt(aRow, Key("Prop", aField));
   return p >= 0 && p <= Ord(P::ipRank) ? static_cast<P>(p) : P::ipRank;
 }
-
-// The number a typed field holds: either decimal separator is taken (the
-// key pad gives the locale's, documents are written with '.').
-bool ParseNumber(QString aText, double& aValue)
-{
-  aText = aText.trimmed();
-  aText.replace(QLatin1Char(','), QLatin1Char('.'));
-  // A unit after the number ("12.50 mm") is allowed.
-  const qsizetype blank = aText.indexOf(QLatin1Char(' '));
-  if (blank > 0) aText.truncate(blank);
-  bool ok = false;
-  const double v = aText.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return false;
-  aValue = v;
-  return true;
-}
-
-// The document applies the edits of the base rows (Kind 1) only; the
-// item-specific rows are shown until their edits are part of the program.
-bool RowTakesEdits(const TJSONValue& aRow) { return J::GetInt(aRow, "Kind") == 1; }
 
 // Captions are drawn in this pixel size unless one is too long for its line.
 constexpr int kCaptionPixels = 11;
@@ -108,24 +99,19 @@ TKVNBaseInspector::TKVNBaseInspector(QWidget* aParent)
 
   fComboList = new QComboBox(this);
   fComboList->setVisible(false);
-  connect(fComboList, &QComboBox::activated, this, [this](int aIndex) {
-    fComboList->hide();
-    const int row = fEditRow;
-    const int field = fEditField;
-    fEditRow = -1;
-    if (row < 0 || aIndex < 0) return;
-    if (fComboList->property("byText").toBool())
-      Commit(row, field, "txt", fComboList->itemText(aIndex).toStdString());
-    else
-      Commit(row, field, "int", aIndex);
-  });
+  connect(fComboList, &QComboBox::activated, this, &TKVNBaseInspector::ListChosen);
+
+  setMouseTracking(true);
+  fTimer = new QTimer(this);
+  fTimer->setInterval(100);
+  connect(fTimer, &QTimer::timeout, this, &TKVNBaseInspector::SpinTimer);
 
   fScrollBar = new QScrollBar(Qt::Vertical, this);
   fScrollBar->setVisible(false);
   fScrollBarsize = fScrollBar->sizeHint().width();
   connect(fScrollBar, &QScrollBar::valueChanged, this, [this](int aValue) {
     fTopIndex = aValue;
-    CloseEditor();
+    EndEditing();
     update();
   });
 }
@@ -144,7 +130,7 @@ TKVNInspector::TKVNInspector(QWidget* aParent) : TKVNBaseInspector(aParent)
 void TKVNBaseInspector::SetKorvane(TKVNBaseLabel* aValue)
 {
   if (aValue == fBaseLab) return;
-  CloseEditor();
+  EndEditing();
   if (fBaseLab) fBaseLab->Detach(this);
   fBaseLab = aValue;
   if (fBaseLab) fBaseLab->Attach(this);
@@ -153,7 +139,7 @@ void TKVNBaseInspector::SetKorvane(TKVNBaseLabel* aValue)
 
 void TKVNBaseInspector::DocumentDestroyed()
 {
-  CloseEditor();
+  EndEditing();
   fBaseLab = nullptr;
   *fJsonA = TJSONValue::array();
   UpdateRows(true);
@@ -194,17 +180,23 @@ void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
     case TZONotice::noOpenRowEditor: {
       if (!fOptions.Contains(TZOInspectorOption::ioEditTextOnCreate) || !aValue.fBool) break;
       const int prop = static_cast<int>(aValue.fInt1 & 0xFF);
-      for (std::size_t r = 0; r < fJsonA->size(); ++r) {
-        const TJSONValue& row = (*fJsonA)[r];
-        for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
-          if (J::GetInt(row, Key("Prop", i)) == prop && J::GetInt64(row, Key("P", i)) == aValue.fInt2) {
-            // The field must be on screen to be typed into.
-            if (static_cast<int>(r) < fTopIndex || RowTop(static_cast<int>(r)) < 0) SetTopIndex(static_cast<int>(r));
-            EditField(static_cast<int>(r), i);
-            return;
-          }
-        }
+      const std::int64_t pos = aValue.fInt2;
+      int r = 0, f = 0;
+      if (!RowEditorField(prop, pos, r, f)) break;
+      const P kind = PropOf((*fJsonA)[static_cast<std::size_t>(r)], f);
+      if (kind == P::ipText || kind == P::ipCode || kind == P::ipFloat || kind == P::ipInt || kind == P::ipAlpha) {
+        BeginEdit(r, f);
+        break;
       }
+      // A dialog opens once the document has finished the click or the
+      // creation that asked for it.
+      QMetaObject::invokeMethod(
+          this,
+          [this, prop, pos] {
+            int row = 0, field = 0;
+            if (fBaseLab && fBaseLab->Editable() && RowEditorField(prop, pos, row, field)) OpenFieldEditor(row, field);
+          },
+          Qt::QueuedConnection);
       break;
     }
     case TZONotice::noPointDragged:
@@ -215,6 +207,22 @@ void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
       break;
     default: break;
   }
+}
+
+bool TKVNBaseInspector::RowEditorField(int aProp, std::int64_t aPos, int& aRow, int& aField)
+{
+  for (std::size_t r = 0; r < fJsonA->size(); ++r) {
+    const TJSONValue& row = (*fJsonA)[r];
+    for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
+      if (J::GetInt(row, Key("Prop", i)) != aProp || J::GetInt64(row, Key("P", i)) != aPos) continue;
+      // The field must be on screen to be typed into.
+      if (static_cast<int>(r) < fTopIndex || RowTop(static_cast<int>(r)) < 0) SetTopIndex(static_cast<int>(r));
+      aRow = static_cast<int>(r);
+      aField = i;
+      return true;
+    }
+  }
+  return false;
 }
 
 void TKVNBaseInspector::FillRows(bool aReset)
@@ -238,16 +246,16 @@ void TKVNBaseInspector::FillRows(bool aReset)
 void TKVNBaseInspector::UpdateRows(bool aReset)
 {
   if (aReset) {
-    CloseEditor();
+    EndEditing();
     fTopIndex = 0;
   }
   fNumRows = static_cast<int>(fJsonA->size());
   // A rebuild that left fewer rows takes away the field being edited.
   if (fEditRow >= fNumRows) {
-    CloseEditor();
     if (fComboList->isVisible()) fComboList->hidePopup();
     fComboList->hide();
   }
+  if (fTyping.Open() && fTyping.State().fApos >= fNumRows) EndEditing();
   fVisibleRows = 0;
   int sum = 0;
   for (const TJSONValue& row : *fJsonA) {
@@ -374,39 +382,59 @@ QFont TKVNBaseInspector::CaptionFont(int aRow, int aField) const
   return CaptionFontFor(J::GetString(row, Key("Name", aField)), CaptionRect(aRow, aField).width());
 }
 
-bool TKVNBaseInspector::FieldEditable(int aRow, int aField) const
+bool TKVNBaseInspector::FieldHit(int aRow, int aField, double aRowTop, const QPoint& aPos, bool aHover) const
 {
-  if (aRow < 0 || aRow >= fNumRows) return false;
   const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
-  return aField >= 1 && aField <= J::GetInt(row, "N") && RowTakesEdits(row);
+  const P prop = PropOf(row, aField);
+  // Alignment buttons take a click where they are drawn.
+  if (prop == P::ipAlignHorz || prop == P::ipAlignHorzVert) {
+    for (const QRectF& b : AlignButtons(row, aField, aRowTop))
+      if (b.contains(aPos)) return true;
+    return false;
+  }
+  const double top = J::GetInt(row, Key("TV", aField)) + aRowTop;
+  if (aPos.y() < top || aPos.y() > top + InspectorValueHeight(prop, fDPIX)) return false;
+  return InspectorPosInValue(aPos.x(), J::GetInt(row, Key("C", aField)), prop, aHover, fSize24,
+                             fOptions.Contains(TZOInspectorOption::ioSelMapImage));
 }
 
-bool TKVNBaseInspector::FieldAt(const QPoint& aPos, int& aRow, int& aField) const
+int TKVNBaseInspector::RowAt(int aY, double& aRowTop) const
 {
   double posy = 0;
   for (int r = fTopIndex; r < fNumRows; ++r) {
-    const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(r)];
-    const double h = J::GetInt(row, "H");
+    const double h = J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "H");
     if (posy + h > height()) break;
-    if (aPos.y() >= posy && aPos.y() < posy + h) {
-      for (int i = 1; i <= J::GetInt(row, "N"); ++i) {
-        const P prop = PropOf(row, i);
-        QRectF cell = ValueRect(r, i);
-        // The alignment groups and the dialog buttons reach beyond the cell.
-        if (prop == P::ipAlignHorz || prop == P::ipAlignHorzVert) {
-          for (const QRectF& b : AlignButtons(row, i, posy)) cell = cell.united(b);
-        }
-        if (cell.contains(aPos)) {
-          aRow = r;
-          aField = i;
-          return true;
-        }
-      }
-      return false;
+    if (aY >= posy && aY < posy + h) {
+      aRowTop = posy;
+      return r;
     }
     posy += h;
   }
+  return -1;
+}
+
+bool TKVNBaseInspector::FieldAt(const QPoint& aPos, int& aRow, int& aField, bool aHover) const
+{
+  double top = 0;
+  const int r = RowAt(aPos.y(), top);
+  if (r < 0) return false;
+  for (int i = 1; i <= J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "N"); ++i) {
+    if (!FieldHit(r, i, top, aPos, aHover)) continue;
+    aRow = r;
+    aField = i;
+    return true;
+  }
   return false;
+}
+
+std::vector<QRectF> TKVNBaseInspector::AlignButtonRects(int aRow, int aField) const
+{
+  const double top = RowTop(aRow);
+  if (top < 0) return {};
+  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
+  const P prop = PropOf(row, aField);
+  if (prop != P::ipAlignHorz && prop != P::ipAlignHorzVert) return {};
+  return AlignButtons(row, aField, top);
 }
 
 bool TKVNBaseInspector::FindField(int aKind, int aPos, int aType, int& aRow, int& aField) const
@@ -435,178 +463,54 @@ void TKVNBaseInspector::ApplyLinks(const TJSONValue& aResult)
   }
 }
 
-bool TKVNBaseInspector::Commit(int aRow, int aField, const char* aMember, const TJSONValue& aValue)
+// ------------------------------------------------------------ commits
+
+std::optional<TJSONValue> TKVNBaseInspector::Send(int aRow, int aField, int aPos, const char* aMember,
+                                                  const TJSONValue& aValue, const std::string& aValueKey, bool aLinks)
 {
-  if (!fBaseLab || aRow < 0 || aRow >= fNumRows) return false;
+  if (!fBaseLab || aRow < 0 || aRow >= fNumRows) return std::nullopt;
   const TJSONValue row = (*fJsonA)[static_cast<std::size_t>(aRow)];
   const P prop = PropOf(row, aField);
   const int kind = J::GetInt(row, "Kind");
   const int type = J::GetInt(row, "Type");
-  const int pos = J::GetInt(row, Key("P", aField));
-  const std::string valueKey = Key("Value", aField);
   (*fJsonV)[aMember] = aValue;
 
   std::unique_ptr<TJSONValue> result;
   fCommitting = true;
   try {
-    result = fBaseLab->UpdateProp(prop, kind, type, pos, *fJsonV);
+    result = fBaseLab->UpdateProp(prop, kind, type, aPos, *fJsonV);
   } catch (const EZORError& e) {
     fCommitting = false;
     FillRows(false);
     emit EditFailed(e.Message());
-    return false;
+    return std::nullopt;
   }
   fCommitting = false;
-  if (!Answered(result.get(), row, aField, aMember)) return false;
+  if (!Answered(result.get(), row, aField, aMember) || !result->contains(aMember)) {
+    update();
+    return std::nullopt;
+  }
   // The document rebuilt the rows while it applied the edit (noItemsEdited); the
   // row is taken again by its index.
   if (aRow < fNumRows) {
     TJSONValue& now = (*fJsonA)[static_cast<std::size_t>(aRow)];
-    if (J::GetInt(now, "Kind") == kind && J::GetInt(now, "Type") == type && result->contains(aMember))
-      now[valueKey] = (*result)[aMember];
+    if (J::GetInt(now, "Kind") == kind && J::GetInt(now, "Type") == type) now[aValueKey] = (*result)[aMember];
   }
-  ApplyLinks(*result);
+  if (aLinks) ApplyLinks(*result);
   update();
-  return true;
+  return (*result)[aMember];
 }
 
-// ------------------------------------------------------------ editing
-
-QLineEdit* TKVNBaseInspector::LineEditor() const { return fLineEdit && !fLineEdit->isHidden() ? fLineEdit : nullptr; }
-
-void TKVNBaseInspector::CloseEditor()
+bool TKVNBaseInspector::Commit(int aRow, int aField, const char* aMember, const TJSONValue& aValue)
 {
-  if (fLineEdit) {
-    fLineEdit->blockSignals(true);
-    fLineEdit->hide();
-    fLineEdit->blockSignals(false);
-  }
-  fEditRow = -1;
+  if (!fBaseLab || aRow < 0 || aRow >= fNumRows) return false;
+  const int pos = J::GetInt((*fJsonA)[static_cast<std::size_t>(aRow)], Key("P", aField));
+  return Send(aRow, aField, pos, aMember, aValue, Key("Value", aField), true).has_value();
 }
 
-void TKVNBaseInspector::EditField(int aRow, int aField, const QPoint& aClick)
+bool TKVNBaseInspector::CommitAlign(int aRow, int aField, bool aVertical, int aIndex)
 {
-  if (!fBaseLab || !fBaseLab->Editable() || aRow < 0 || aRow >= fNumRows) return;
-  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
-  if (aField < 1 || aField > J::GetInt(row, "N")) return;
-  CloseEditor();
-  if (!RowTakesEdits(row)) {
-    Refused(row, aField, tr("shown only; it cannot be changed here."));
-    return;
-  }
-  switch (PropOf(row, aField)) {
-    case P::ipText:
-    case P::ipCode:
-    case P::ipFloat:
-    case P::ipInt:
-    case P::ipAlpha: OpenLineEditor(aRow, aField); break;
-    case P::ipBool: Commit(aRow, aField, "bol", !J::GetBool(row, Key("Value", aField))); break;
-    case P::ipList: OpenList(aRow, aField); break;
-    case P::ipColor: {
-      const TAlphaColor old = static_cast<TAlphaColor>(J::GetInt64(row, Key("Value", aField)));
-      const QColor c = QColorDialog::getColor(Argb(old), this, QString(), QColorDialog::ShowAlphaChannel);
-      if (!c.isValid()) break;
-      const TAlphaColor argb = c.rgba();
-      (*fJsonA)[static_cast<std::size_t>(aRow)][Key("Value", aField)] = static_cast<std::int64_t>(argb);
-      Commit(aRow, aField, "i64", static_cast<std::int64_t>(argb));
-      break;
-    }
-    case P::ipAlignHorz:
-    case P::ipAlignHorzVert: {
-      const double top = RowTop(aRow);
-      const auto buttons = AlignButtons(row, aField, top);
-      for (std::size_t k = 0; k < buttons.size(); ++k) {
-        if (!buttons[k].contains(aClick)) continue;
-        const bool vertical = k >= 3;
-        const int kind = J::GetInt(row, "Kind");
-        const int type = J::GetInt(row, "Type");
-        (*fJsonV)["int"] = static_cast<int>(k % 3);
-        // The rows are rebuilt while the document applies the edit.
-        const TJSONValue asked = row;
-        std::unique_ptr<TJSONValue> result;
-        try {
-          result = fBaseLab->UpdateProp(PropOf(asked, aField), kind, type, vertical ? 2 : 1, *fJsonV);
-          Answered(result.get(), asked, aField, "int");
-        } catch (const EZORError& e) {
-          FillRows(false);
-          emit EditFailed(e.Message());
-        }
-        update();
-        break;
-      }
-      break;
-    }
-    default: break;  // the dialogs of these fields are not part of the program yet
-  }
-}
-
-void TKVNBaseInspector::OpenLineEditor(int aRow, int aField)
-{
-  if (!fLineEdit) {
-    fLineEdit = new QLineEdit(this);
-    fLineEdit->setFrame(false);
-    fLineEdit->hide();
-    connect(fLineEdit, &QLineEdit::editingFinished, this, &TKVNBaseInspector::CommitLineEditor);
-  }
-  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
-  const P prop = PropOf(row, aField);
-  QString text;
-  if (prop == P::ipFloat || prop == P::ipAlpha)
-    text = FormatNumber(row, "FE", aField);
-  else if (prop == P::ipInt)
-    text = QString::number(J::GetInt64(row, Key("Value", aField)));
-  else
-    text = J::GetString(row, Key("Value", aField));
-  fEditRow = aRow;
-  fEditField = aField;
-  QPalette pal = fLineEdit->palette();
-  pal.setColor(QPalette::Base, Argb(fEditColor));
-  pal.setColor(QPalette::Highlight, Argb(fSelColor));
-  pal.setColor(QPalette::HighlightedText, Argb(fSelTextColor));
-  fLineEdit->setPalette(pal);
-  fLineEdit->setGeometry(ValueRect(aRow, aField).toAlignedRect());
-  fLineEdit->setText(text);
-  fLineEdit->selectAll();
-  fLineEdit->show();
-  fLineEdit->setFocus();
-}
-
-void TKVNBaseInspector::CommitLineEditor()
-{
-  if (!fLineEdit || fLineEdit->isHidden() || fEditRow < 0 || fEditRow >= fNumRows) return;
-  const int row = fEditRow;
-  const int field = fEditField;
-  const QString text = fLineEdit->text();
-  CloseEditor();
-  const TJSONValue r = (*fJsonA)[static_cast<std::size_t>(row)];
-  const P prop = PropOf(r, field);
-  if (prop == P::ipFloat || prop == P::ipInt || prop == P::ipAlpha) {
-    double v = 0;
-    if (!ParseNumber(text, v)) {
-      QApplication::beep();
-      Refused(r, field, tr("\"%1\" is not a number.").arg(text.trimmed()));
-      setFocus();
-      return;
-    }
-    if (prop == P::ipFloat) {
-      // The row's limits hold for typed values as for the spin arrows.
-      const double asked = v;
-      if (J::Has(r, Key("M", field))) v = std::max(v, J::GetFloat(r, Key("M", field)));
-      if (J::Has(r, Key("X", field))) v = std::min(v, J::GetFloat(r, Key("X", field)));
-      if (Commit(row, field, "ext", v) && v != asked) {
-        const QString used = FormatNumber(r, "FE", field, v);
-        Refused(r, field,
-                (v > asked ? tr("%1 is below the smallest value; %2 is used.")
-                           : tr("%1 is above the largest value; %2 is used."))
-                    .arg(text.trimmed(), used));
-      }
-    } else {
-      Commit(row, field, "int", static_cast<std::int64_t>(std::llround(std::clamp(v, -2147483648.0, 2147483647.0))));
-    }
-  } else {
-    Commit(row, field, "txt", text.toStdString());
-  }
-  setFocus();
+  return Send(aRow, aField, aVertical ? 2 : 1, "int", aIndex, aVertical ? "Value2" : "Value1", false).has_value();
 }
 
 bool TKVNBaseInspector::Answered(const TJSONValue* aResult, const TJSONValue& aRow, int aField, const char* aMember)
@@ -627,7 +531,176 @@ void TKVNBaseInspector::Refused(const TJSONValue& aRow, int aField, const QStrin
   emit EditFailed(name.isEmpty() ? aWhy.left(1).toUpper() + aWhy.mid(1) : name + QStringLiteral(": ") + aWhy);
 }
 
-QStringList TKVNBaseInspector::ListEntries(int aList, bool& aByText) const
+// ------------------------------------------------------------ field editors
+
+void TKVNBaseInspector::OpenFieldEditor(int aRow, int aField)
+{
+  if (!fBaseLab || aRow < 0 || aRow >= fNumRows) return;
+  const TJSONValue row = (*fJsonA)[static_cast<std::size_t>(aRow)];
+  if (aField < 1 || aField > J::GetInt(row, "N")) return;
+  const std::string vk = Key("Value", aField);
+  switch (PropOf(row, aField)) {
+    case P::ipColor: {
+      TfSelColor dialog(window());
+      dialog.Ini(QString(), static_cast<TAlphaColor>(J::GetInt64(row, vk)));
+      if (dialog.exec() != QDialog::Accepted) return;
+      const auto argb = static_cast<std::int64_t>(dialog.SelColor());
+      if (aRow < fNumRows) (*fJsonA)[static_cast<std::size_t>(aRow)][vk] = argb;
+      Commit(aRow, aField, "i64", argb);
+      break;
+    }
+    case P::ipBool: Commit(aRow, aField, "bol", !J::GetBool(row, vk)); break;
+    case P::ipImage: {
+      if (fImgMap) return;  // the map dialog is not part of the program yet
+      const QString file = AskImageFile();
+      if (!file.isEmpty()) Commit(aRow, aField, "txt", file.toStdString());
+      break;
+    }
+    case P::ipList: BeginEdit(aRow, aField); break;
+    case P::ipMemo: {
+      TfMem dialog(window());
+      dialog.Ini(J::GetString(row, vk), dynamic_cast<TKVNBaseRichText*>(fBaseLab->Select()) != nullptr);
+      if (dialog.exec() != QDialog::Accepted || !dialog.Changed()) return;
+      Commit(aRow, aField, "txt", dialog.Text().toStdString());
+      break;
+    }
+    case P::ipTable:
+    case P::ipPolyText:
+      // The dialog of the selected table or poly-text writes the item itself,
+      // as one undo step.
+      itemdlg::EditSelectedItem(*fBaseLab, window());
+      FillRows(false);
+      break;
+    default: break;
+  }
+}
+
+QString TKVNBaseInspector::AskImageFile()
+{
+  QFileDialog dialog(window(), tr("Picture"), fBaseLab->OpenImgFolder(), dlg::ImageFileFilter());
+  dialog.setObjectName(QStringLiteral("ImageFileDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void TKVNBaseInspector::BeginEdit(int aRow, int aField)
+{
+  if (!fBaseLab || aRow < 0 || aRow >= fNumRows) return;
+  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
+  if (aField < 1 || aField > J::GetInt(row, "N")) return;
+  const P prop = PropOf(row, aField);
+  if (prop == P::ipList) {
+    EndEditing();
+    OpenList(aRow, aField);
+    return;
+  }
+  const double top = RowTop(aRow);
+  if (top < 0) return;
+  const std::string vk = Key("Value", aField);
+  const auto limit = [&](const char* aKey, double aNone) {
+    return J::Has(row, Key(aKey, aField)) ? J::GetFloat(row, Key(aKey, aField)) : aNone;
+  };
+  constexpr double kNoLimit = std::numeric_limits<double>::max();
+  switch (prop) {
+    case P::ipText: fTyping.BeginText(J::GetString(row, vk), IsInspectorTextChar, nullptr); break;
+    case P::ipCode: {
+      // A code takes what its symbology can encode, typed, pasted or by code.
+      TKVNInspectorTyping::TCharFilter accept = IsInspectorTextChar;
+      if (auto* code = dynamic_cast<IZORBarcode*>(fBaseLab->Select())) {
+        const TZORBarType type = code->GetCodeType();
+        accept = [type](char32_t c) { return IsInspectorCodeChar(type, c); };
+      }
+      fTyping.BeginText(J::GetString(row, vk), accept, accept);
+      break;
+    }
+    case P::ipFloat:
+      fTyping.BeginNumber(TZORInputType::intFloat, J::GetFloat(row, vk), J::GetString(row, Key("FE", aField)),
+                          J::GetFloat(row, Key("I", aField)), limit("M", -kNoLimit), limit("X", kNoLimit));
+      break;
+    case P::ipInt:
+    case P::ipAlpha:
+      fTyping.BeginNumber(TZORInputType::intInt, static_cast<double>(J::GetInt64(row, vk)),
+                          prop == P::ipAlpha ? J::GetString(row, Key("FE", aField)) : QString(), 1,
+                          limit("M", -kNoLimit), limit("X", kNoLimit));
+      break;
+    default: return;
+  }
+  TDataEdit& e = fTyping.State();
+  const int c = J::GetInt(row, Key("C", aField));
+  e.fX = static_cast<std::int32_t>(std::lround(InspectorValueLeft(c, prop, fSize24)));
+  e.fY = J::GetInt(row, Key("TV", aField)) + static_cast<std::int32_t>(top);
+  e.fW = static_cast<std::int32_t>(std::lround(InspectorValueWidth(c, prop, fSize24)));
+  e.fH = static_cast<std::int32_t>(std::lround(InspectorValueHeight(prop, fDPIX)));
+  e.fApos = aRow;
+  e.fAnum = aField;
+  setFocus();
+  update();
+}
+
+QRect TKVNBaseInspector::EditorRect() const
+{
+  if (!fTyping.Open()) return {};
+  const TDataEdit& e = fTyping.State();
+  return QRect(e.fX, e.fY, e.fW, e.fH);
+}
+
+void TKVNBaseInspector::EndEditing()
+{
+  if (fTimer) fTimer->stop();
+  if (!fTyping.Open()) return;
+  fTyping.Close();
+  update();
+}
+
+bool TKVNBaseInspector::Spinning() const { return fTimer && fTimer->isActive(); }
+
+void TKVNBaseInspector::ApplyTyping(TTypingCommit aCommit)
+{
+  const int row = fTyping.State().fApos;
+  const int field = fTyping.State().fAnum;
+  switch (aCommit) {
+    case TTypingCommit::tcNone: break;
+    case TTypingCommit::tcText: Commit(row, field, "txt", fTyping.Text().toStdString()); break;
+    case TTypingCommit::tcTyped:
+    case TTypingCommit::tcNumber: {
+      if (row < 0 || row >= fNumRows) break;
+      const int pos = J::GetInt((*fJsonA)[static_cast<std::size_t>(row)], Key("P", field));
+      const std::string vk = Key("Value", field);
+      std::optional<TJSONValue> stored;
+      if (fTyping.Type() == TZORInputType::intFloat)
+        stored = Send(row, field, pos, "ext", fTyping.Number(), vk, true);
+      else
+        stored = Send(row, field, pos, "int", static_cast<std::int64_t>(std::llround(fTyping.Number())), vk, true);
+      if (stored && stored->is_number()) fTyping.NumberStored(stored->get<double>(), aCommit == TTypingCommit::tcTyped);
+      break;
+    }
+  }
+  update();
+}
+
+void TKVNBaseInspector::StartSpin(bool aUp)
+{
+  fTimer->stop();
+  fTypeTimer = aUp ? TTimerType::ttNumUp : TTimerType::ttNumDown;
+  fTimer->setInterval(100);
+  fTimer->start();
+}
+
+void TKVNBaseInspector::SpinTimer()
+{
+  if (!fTyping.IsNumber()) {
+    fTimer->stop();
+    return;
+  }
+  ApplyTyping(fTypeTimer == TTimerType::ttNumUp ? fTyping.StepUp() : fTyping.StepDown());
+}
+
+// ------------------------------------------------------------ drop-down lists
+
+QStringList TKVNBaseInspector::ListEntries(int aList, const QString& aValue, bool& aByText) const
 {
   using L = TZOListProp;
   QStringList list;
@@ -644,12 +717,12 @@ QStringList TKVNBaseInspector::ListEntries(int aList, bool& aByText) const
       else
         list = QFontDatabase::families();
       break;
-    case L::lpField: aByText = true; fBaseLab->GetDataFields(list, QString(), true, false, false, false); break;
-    case L::lpFieldImg: aByText = true; fBaseLab->GetImgFields(list, QString(), false); break;
-    case L::lpFieldInt: aByText = true; fBaseLab->GetIntFields(list, QString(), false, true); break;
-    case L::lpFieldNum: aByText = true; fBaseLab->GetNumFields(list, QString(), false, true); break;
-    case L::lpFieldTxt: aByText = true; fBaseLab->GetTxtFields(list, QString(), false); break;
-    case L::lpMasterDetail: aByText = true; fBaseLab->GetMasterDetailFields(list, QString(), false, false); break;
+    case L::lpField: aByText = true; fBaseLab->GetDataFields(list, aValue, true, false, false, false); break;
+    case L::lpFieldImg: aByText = true; fBaseLab->GetImgFields(list, aValue, true); break;
+    case L::lpFieldInt: aByText = true; fBaseLab->GetIntFields(list, aValue, true, true); break;
+    case L::lpFieldNum: aByText = true; fBaseLab->GetNumFields(list, aValue, true, true); break;
+    case L::lpFieldTxt: aByText = true; fBaseLab->GetTxtFields(list, aValue, true); break;
+    case L::lpMasterDetail: aByText = true; fBaseLab->GetDataDetails(list, aValue, true); break;
     case L::lpDetail: aByText = true; fBaseLab->GetDetails(list, false); break;
     default: FillListProp(kind, list); break;
   }
@@ -660,44 +733,256 @@ void TKVNBaseInspector::OpenList(int aRow, int aField)
 {
   const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
   bool byText = false;
-  const int listKind = J::GetInt(row, Key("List", aField));
-  QStringList entries = ListEntries(listKind, byText);
-  if (listKind == Ord(TZOListProp::lpTerm) && entries.isEmpty()) {
-    for (int t = 0; t <= Ord(TZORTermType::ttCross); ++t) entries << QString::number(t);
-  }
+  const QString current = J::GetString(row, Key("Value", aField));
+  const QStringList entries = ListEntries(J::GetInt(row, Key("List", aField)), current, byText);
+  fComboList->hide();
   if (entries.isEmpty()) return;
   fEditRow = aRow;
   fEditField = aField;
+  const QSignalBlocker block(fComboList);
   fComboList->clear();
   fComboList->addItems(entries);
   fComboList->setProperty("byText", byText);
-  const QString current = J::GetString(row, Key("Value", aField));
-  fComboList->setCurrentIndex(byText ? std::max<qsizetype>(0, entries.indexOf(current))
+  fComboList->setCurrentIndex(byText ? static_cast<int>(entries.indexOf(current))
                                      : J::GetInt(row, Key("Value", aField)));
   fComboList->setGeometry(ValueRect(aRow, aField).toAlignedRect());
   fComboList->show();
+  fComboList->setFocus();
   fComboList->showPopup();
+}
+
+void TKVNBaseInspector::ListChosen(int aIndex)
+{
+  fComboList->hide();
+  const int row = fEditRow;
+  const int field = fEditField;
+  fEditRow = -1;
+  if (row < 0 || row >= fNumRows || aIndex < 0) return;
+  const TJSONValue& r = (*fJsonA)[static_cast<std::size_t>(row)];
+  const std::string vk = Key("Value", field);
+  // The entry already shown is sent again only to give it to every
+  // selected item.
+  const bool several = fBaseLab && fBaseLab->SelectionCount() > 1;
+  if (fComboList->property("byText").toBool()) {
+    const QString text = fComboList->itemText(aIndex);
+    if (several || text != J::GetString(r, vk)) Commit(row, field, "txt", text.toStdString());
+  } else if (several || aIndex != J::GetInt(r, vk)) {
+    Commit(row, field, "int", aIndex);
+  }
+  setFocus();
 }
 
 // ------------------------------------------------------------ events
 
+bool TKVNBaseInspector::event(QEvent* aEvent)
+{
+  // While a field is typed into, its keys are the editor's, not the
+  // window's shortcuts (Backspace, arrows, Ctrl+V).
+  if (aEvent->type() == QEvent::ShortcutOverride && fTyping.Open()) {
+    auto* key = static_cast<QKeyEvent*>(aEvent);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool paste = key->key() == Qt::Key_V && mods == Qt::ControlModifier;
+    if (paste || (mods == Qt::NoModifier && (!key->text().isEmpty() || key->key() == Qt::Key_Left ||
+                                             key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+                                             key->key() == Qt::Key_Down))) {
+      aEvent->accept();
+      return true;
+    }
+  }
+  return QWidget::event(aEvent);
+}
+
 void TKVNBaseInspector::resizeEvent(QResizeEvent* aEvent)
 {
   QWidget::resizeEvent(aEvent);
-  CloseEditor();
+  EndEditing();
   UpdateRows(false);
+}
+
+bool TKVNBaseInspector::ClickField(int aRow, int aField, const QPoint& aPos)
+{
+  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
+  const P prop = PropOf(row, aField);
+  switch (prop) {
+    case P::ipColor:
+    case P::ipBool:
+    case P::ipList:
+    case P::ipMemo:
+    case P::ipTable:
+    case P::ipPolyText:
+      EndEditing();
+      OpenFieldEditor(aRow, aField);
+      return true;
+    case P::ipImage: {
+      const bool map = fOptions.Contains(TZOInspectorOption::ioSelMapImage);
+      const int button = Px(22) + Px(2);
+      const int f = width() - button - (map ? button : 0);
+      if (aPos.x() <= f) return false;
+      fImgMap = map && aPos.x() <= f + button;
+      EndEditing();
+      OpenFieldEditor(aRow, aField);
+      return true;
+    }
+    case P::ipAlignHorz:
+    case P::ipAlignHorzVert: {
+      const auto buttons = AlignButtonRects(aRow, aField);
+      for (std::size_t k = 0; k < buttons.size(); ++k) {
+        if (!buttons[k].contains(aPos)) continue;
+        EndEditing();
+        const bool vertical = k >= 3;
+        const int index = static_cast<int>(k % 3);
+        if (index != J::GetInt(row, vertical ? "Value2" : "Value1")) CommitAlign(aRow, aField, vertical, index);
+        return true;
+      }
+      return false;
+    }
+    case P::ipText:
+    case P::ipFloat:
+    case P::ipInt:
+    case P::ipAlpha:
+    case P::ipCode: {
+      const QRect box = EditorRect();
+      if (fTyping.Open() && aPos.x() >= box.left() && aPos.x() <= box.left() + box.width() &&
+          aPos.y() >= box.top() && aPos.y() <= box.top() + box.height()) {
+        // The right end of a number editor holds the spin arrows.
+        if (fTyping.IsNumber() && aPos.x() >= box.left() + box.width() - 12) {
+          const bool up = aPos.y() < box.top() + box.height() / 2;
+          ApplyTyping(up ? fTyping.StepUp() : fTyping.StepDown());
+          StartSpin(up);
+        }
+        return true;
+      }
+      EndEditing();
+      BeginEdit(aRow, aField);
+      return true;
+    }
+    default: return false;
+  }
 }
 
 void TKVNBaseInspector::mousePressEvent(QMouseEvent* aEvent)
 {
+  fTimer->stop();
+  if (!fBaseLab || fNumRows == 0 || !fBaseLab->Editable()) return;
+  if (fComboList->isVisible()) fComboList->hide();
   setFocus();
   if (aEvent->button() != Qt::LeftButton) return;
-  int row = 0, field = 0;
-  if (!FieldAt(aEvent->position().toPoint(), row, field)) {
-    CommitLineEditor();
+  const QPoint pos = aEvent->position().toPoint();
+  double top = 0;
+  const int r = RowAt(pos.y(), top);
+  if (r < 0) return;
+  // A field whose own test fails passes the click to the next one.
+  for (int i = 1; i <= J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "N"); ++i)
+    if (FieldHit(r, i, top, pos, false) && ClickField(r, i, pos)) return;
+}
+
+bool TKVNBaseInspector::HoverField(int aRow, int aField, const QPoint& aPos) const
+{
+  const TJSONValue& row = (*fJsonA)[static_cast<std::size_t>(aRow)];
+  switch (PropOf(row, aField)) {
+    case P::ipColor:
+    case P::ipBool:
+    case P::ipMemo:
+    case P::ipTable:
+    case P::ipPolyText:
+    case P::ipAlignHorz:
+    case P::ipAlignHorzVert: return true;
+    // Only the file button: the map button is disabled.
+    case P::ipImage: return aPos.x() > width() - Px(22) - Px(2);
+    default: return false;
+  }
+}
+
+void TKVNBaseInspector::mouseMoveEvent(QMouseEvent* aEvent)
+{
+  const QPoint pos = aEvent->position().toPoint();
+  double top = 0;
+  const int r = fBaseLab ? RowAt(pos.y(), top) : -1;
+  for (int i = 1; r >= 0 && i <= J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "N"); ++i) {
+    if (FieldHit(r, i, top, pos, true) && HoverField(r, i, pos)) {
+      setCursor(Qt::PointingHandCursor);
+      return;
+    }
+  }
+  setCursor(Qt::ArrowCursor);
+}
+
+void TKVNBaseInspector::mouseReleaseEvent(QMouseEvent* aEvent)
+{
+  fTimer->stop();
+  QWidget::mouseReleaseEvent(aEvent);
+}
+
+void TKVNBaseInspector::mouseDoubleClickEvent(QMouseEvent* aEvent)
+{
+  const QPoint pos = aEvent->position().toPoint();
+  const QRect box = EditorRect();
+  // A double click in an open editor selects its text; on the spin arrows
+  // it is a second step.
+  if (fTyping.Open() && box.contains(pos) &&
+      !(fTyping.IsNumber() && pos.x() >= box.left() + box.width() - 12)) {
+    fTyping.SelectAll();
+    update();
     return;
   }
-  EditField(row, field, aEvent->position().toPoint());
+  mousePressEvent(aEvent);
+}
+
+void TKVNBaseInspector::keyPressEvent(QKeyEvent* aEvent)
+{
+  if (!fTyping.Open()) {
+    QWidget::keyPressEvent(aEvent);
+    return;
+  }
+  const int key = aEvent->key();
+  const Qt::KeyboardModifiers mods = aEvent->modifiers();
+  const bool alt = (mods & Qt::AltModifier) || key == Qt::Key_Alt;
+  TTypingCommit commit = TTypingCommit::tcNone;
+  switch (key) {
+    case Qt::Key_Backspace: commit = fTyping.Backspace(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      // The value is committed already: both only close the editor.
+      EndEditing();
+      return;
+    case Qt::Key_Left: fTyping.Left(); break;
+    case Qt::Key_Right: fTyping.Right(); break;
+    case Qt::Key_Up: commit = fTyping.StepUp(); break;
+    case Qt::Key_Down: commit = fTyping.StepDown(); break;
+    default:
+      if (alt) break;
+      if ((mods & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+        for (const char32_t c : aEvent->text().toUcs4()) {
+          const TTypingCommit r = fTyping.TypeChar(c);
+          if (r != TTypingCommit::tcNone) ApplyTyping(r);
+        }
+      }
+      break;
+  }
+  if (!fTyping.IsNumber()) {
+    if (key == Qt::Key_V && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+      if (const QClipboard* clip = QGuiApplication::clipboard(); clip && !clip->text().isEmpty())
+        commit = fTyping.Paste(clip->text());
+    } else if (alt) {
+      // Character codes: Alt held, the digits on the numeric keypad.
+      if (!fTyping.AltCodeRunning()) fTyping.AltHeld();
+      if ((mods & Qt::KeypadModifier) && key >= Qt::Key_0 && key <= Qt::Key_9) fTyping.AltDigit(key - Qt::Key_0);
+    }
+  }
+  ApplyTyping(commit);
+  aEvent->accept();
+}
+
+void TKVNBaseInspector::keyReleaseEvent(QKeyEvent* aEvent)
+{
+  if (fTyping.Open() && fTyping.AltCodeRunning() &&
+      (aEvent->key() == Qt::Key_Alt || !(aEvent->modifiers() & Qt::AltModifier))) {
+    ApplyTyping(fTyping.AltReleased());
+    aEvent->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(aEvent);
 }
 
 void TKVNBaseInspector::wheelEvent(QWheelEvent* aEvent)
@@ -705,7 +990,7 @@ void TKVNBaseInspector::wheelEvent(QWheelEvent* aEvent)
   if (!ScrollBarShown()) return;
   const int steps = aEvent->angleDelta().y() / 120;
   if (steps != 0) {
-    CloseEditor();
+    EndEditing();
     SetTopIndex(fTopIndex - steps);
   }
   aEvent->accept();
@@ -767,6 +1052,44 @@ void TKVNBaseInspector::PaintRows(QPainter& aPainter)
     aPainter.drawLine(QPointF(2, y), QPointF(width() - 2, y));
     posy += h;
   }
+  if (fTyping.Open()) PaintEditor(aPainter);
+}
+
+void TKVNBaseInspector::PaintEditor(QPainter& aPainter)
+{
+  const QRect box = EditorRect();
+  const bool selected = fTyping.Selected();
+  aPainter.save();
+  aPainter.setClipRect(box);
+  // The selection colour may be see-through: the cell's own text must not
+  // show under it.
+  aPainter.fillRect(box, Argb(fEditColor));
+  if (selected) aPainter.fillRect(box, Argb(fSelColor));
+  QFont f(QStringLiteral("Verdana"));
+  f.setPointSize(9);
+  aPainter.setFont(f);
+  aPainter.setPen(Argb(selected ? fSelTextColor : fValueColor));
+  const QRectF inner = QRectF(box).adjusted(2, 2, -2, -2);
+  aPainter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fTyping.Text());
+  // The caret, after the characters before it.
+  const double x = box.left() + 3 + QFontMetricsF(f).horizontalAdvance(fTyping.Text().left(fTyping.Caret()));
+  aPainter.setPen(QPen(QColor(0xFF, 0, 0), 1));
+  aPainter.drawLine(QPointF(x + 0.5, box.top() + 2), QPointF(x + 0.5, box.bottom() - 1));
+  if (fTyping.IsNumber()) {
+    // The spin arrows at the right end.
+    const int h = box.height();
+    const int w = box.width();
+    const QPointF o = box.topLeft();
+    const QPolygonF up({o + QPointF(w - Px(h / 4), 2), o + QPointF(w - 2, h / 2 - 2), o + QPointF(w - Px(h / 2), h / 2 - 2)});
+    const QPolygonF down(
+        {o + QPointF(w - Px(h / 4), h - 2), o + QPointF(w - 2, h / 2 + 2), o + QPointF(w - Px(h / 2), h / 2 + 2)});
+    aPainter.setRenderHint(QPainter::Antialiasing, true);
+    aPainter.setPen(Qt::NoPen);
+    aPainter.setBrush(Argb(fArrowColor));
+    aPainter.drawPolygon(up);
+    aPainter.drawPolygon(down);
+  }
+  aPainter.restore();
 }
 
 void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, int aField, double aRowTop)
@@ -776,9 +1099,7 @@ void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, i
   QRectF cell(InspectorValueLeft(c, prop, fSize24), J::GetInt(aRow, Key("TV", aField)) + aRowTop,
               InspectorValueWidth(c, prop, fSize24), InspectorValueHeight(prop, fDPIX));
   const std::string vk = Key("Value", aField);
-  // Values of rows the document cannot commit are greyed.
-  const bool editable = RowTakesEdits(aRow);
-  const QColor valueColor = editable ? Argb(fValueColor) : palette().color(QPalette::Disabled, QPalette::Text);
+  const QColor valueColor = Argb(fValueColor);
   auto text = [&](const QString& aText, Qt::Alignment aAlign) {
     aPainter.setPen(valueColor);
     aPainter.drawText(cell, aAlign | Qt::AlignVCenter | Qt::TextSingleLine, aText);
@@ -799,7 +1120,7 @@ void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, i
       aPainter.setPen(QPen(Argb(fCheckBorder), 1));
       aPainter.drawRect(cell);
       if (J::GetBool(aRow, vk)) {
-        aPainter.setPen(QPen(editable ? Argb(fCheckLine) : valueColor, 2));
+        aPainter.setPen(QPen(Argb(fCheckLine), 2));
         const QPointF mid(cell.left() + 6, cell.bottom() - 2);
         aPainter.drawLine(QPointF(cell.left() + 2, cell.top() + 10), mid);
         aPainter.drawLine(mid, QPointF(cell.right() - 6, cell.top() + 2));
@@ -811,21 +1132,22 @@ void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, i
       const double narrow = (Px(22) + Px(2)) * (fOptions.Contains(TZOInspectorOption::ioSelMapImage) ? 2 : 1);
       cell.setWidth(std::max(0.0, cell.width() - narrow));
       text(J::GetString(aRow, vk), Qt::AlignLeft);
+      // The map dialog is not part of the program yet.
       if (fOptions.Contains(TZOInspectorOption::ioSelMapImage))
         DrawTextButton(aPainter, QStringLiteral("M"), false,
                        QRectF(width() - 2 * Px(22) - 4 * Px(2), buttonTop, Px(22), Px(20)));
-      DrawTextButton(aPainter, QStringLiteral("..."), false, dots);
+      DrawTextButton(aPainter, QStringLiteral("..."), true, dots);
       break;
     }
     case P::ipMemo:
       aPainter.fillRect(cell, Argb(fBackColor));
       text(J::GetString(aRow, vk), Qt::AlignLeft);
-      DrawTextButton(aPainter, QStringLiteral("..."), false, dots);
+      DrawTextButton(aPainter, QStringLiteral("..."), true, dots);
       break;
     case P::ipTable:
     case P::ipPolyText:
       aPainter.fillRect(cell, Argb(fBackColor));
-      DrawTextButton(aPainter, QStringLiteral("..."), false, dots);
+      DrawTextButton(aPainter, QStringLiteral("..."), true, dots);
       break;
     case P::ipAlignHorz:
     case P::ipAlignHorzVert: {
@@ -835,7 +1157,7 @@ void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, i
       for (std::size_t k = 0; k < buttons.size(); ++k) {
         const bool horizontal = k < 3;
         DrawAlignButton(aPainter, static_cast<int>(k % 3), static_cast<int>(k % 3) == (horizontal ? h : v),
-                        horizontal, editable, buttons[k]);
+                        horizontal, buttons[k]);
       }
       break;
     }
@@ -930,22 +1252,20 @@ void TKVNBaseInspector::DrawTextButton(QPainter& aPainter, const QString& aCapti
   aPainter.setPen(QPen(Argb(kLineColor), 1));
   aPainter.setBrush(Argb(fButColor));
   aPainter.drawRect(aRect);
-  // A button whose dialog is not part of the program is drawn greyed.
+  // A button whose dialog is not part of the program yet is drawn greyed.
   aPainter.setPen(aEnabled ? Argb(fCapButColor) : palette().color(QPalette::Disabled, QPalette::ButtonText));
   aPainter.drawText(aRect, Qt::AlignCenter, aCaption);
   aPainter.restore();
 }
 
 void TKVNBaseInspector::DrawAlignButton(QPainter& aPainter, int aIndex, bool aSelected, bool aHorizontal,
-                                        bool aEnabled, const QRectF& aRect)
+                                        const QRectF& aRect)
 {
   aPainter.save();
   aPainter.setPen(QPen(Argb(kLineColor), 1));
   aPainter.setBrush(aSelected ? Argb(fSelButColor | 0xFF000000u) : Argb(fButColor));
   aPainter.drawRect(aRect);
-  const QColor glyph = aEnabled ? Argb(aSelected ? fCapButPresColor : fCapButColor)
-                               : palette().color(QPalette::Disabled, QPalette::ButtonText);
-  aPainter.setPen(QPen(glyph, 1));
+  aPainter.setPen(QPen(Argb(aSelected ? fCapButPresColor : fCapButColor), 1));
   struct TL { int x1, y1, x2, y2; };
   static const TL kHorz[3][3] = {{{4, 4, 18, 4}, {4, 10, 12, 10}, {4, 16, 18, 16}},
                                  {{4, 4, 18, 4}, {8, 10, 14, 10}, {4, 16, 18, 16}},

@@ -10,19 +10,25 @@
 // unit shrinks to make room for the scroll bar); Qt scales for high-density
 // screens. The control is 240 pixels wide.
 //
-// Editing here: typed fields (texts, codes, numbers) in a line editor over
-// the value cell, committed with Enter or when it loses the focus; check
-// boxes toggle; lists open a drop-down; colours a colour dialog; alignment
-// buttons commit at once. The dialogs of images, multi-line texts, tables
-// and poly-texts are not part of the program yet: their buttons are drawn
-// disabled. The document takes edits of the base rows only (Kind 1): the
-// item-specific rows (Kind 2) are shown read-only, greyed, and open no
-// editor. Every edit the document refuses, or a value it cannot take as
-// typed, is told through EditFailed with the reason.
+// Editing here: a click on a field opens its editor. Text, code and number
+// fields are typed into in place (inspector_typing.h holds the rules: the
+// characters each kind takes, a code field's symbology, Backspace, the
+// arrows, paste, Alt and keypad character codes, the spin arrows with their
+// auto-repeat); every accepted key, step or paste is sent to the document at
+// once, and Enter or Esc only close the editor. Check boxes toggle; lists
+// open a drop-down filled from their source; colours, picture files,
+// multi-line texts, tables and poly-texts open their dialogs; alignment
+// buttons commit at once (a click counts where the button is drawn). The map
+// button of picture fields is drawn disabled: the map dialog is not part of
+// the program yet. The base rows (Kind 1) and the item-specific rows (Kind
+// 2) go through the same commit; every edit the document refuses is told
+// through EditFailed with the reason.
 
 #include "foundation/enums.h"
 #include "foundation/interfaces.h"
 #include "foundation/types.h"
+
+#include "app/inspector_typing.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -31,11 +37,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QComboBox;
-class QLineEdit;
 class QPainter;
 class QScrollBar;
+class QTimer;
 class TKVNBaseLabel;
 
 using TJSONValue = nlohmann::ordered_json;
@@ -120,6 +129,9 @@ public:
   // or the field is gone); the rows are then refreshed from the document.
   bool Commit(int aRow, int aField, const char* aMember, const TJSONValue& aValue);
 
+  // Sends an alignment button's choice: aVertical the second group.
+  bool CommitAlign(int aRow, int aField, bool aVertical, int aIndex);
+
   // The value cell of a field in widget coordinates; empty when the row is
   // not shown.
   QRectF ValueRect(int aRow, int aField) const;
@@ -130,30 +142,53 @@ public:
   // smaller.
   QRectF CaptionRect(int aRow, int aField) const;
   QFont CaptionFont(int aRow, int aField) const;
-  // The field takes edits: false for the rows the document cannot commit.
-  bool FieldEditable(int aRow, int aField) const;
-  // The field whose value cell holds the point.
-  bool FieldAt(const QPoint& aPos, int& aRow, int& aField) const;
-  // Opens the editor of a field as a click on its value would.
-  void EditField(int aRow, int aField, const QPoint& aClick = QPoint(-1, -1));
-  // The line editor of typed fields, while open.
-  QLineEdit* LineEditor() const;
-  // Ends typing without committing.
-  void CloseEditor();
+  // The alignment buttons of a field as drawn (and clicked), horizontal
+  // first; none when the row is not shown.
+  std::vector<QRectF> AlignButtonRects(int aRow, int aField) const;
+  // The field a click at aPos would act on first; with aHover the typed and
+  // drop-down fields are not hit.
+  bool FieldAt(const QPoint& aPos, int& aRow, int& aField, bool aHover = false) const;
+
+  // Opens the editor of a dialog, toggle or list field (the picture field's
+  // file dialog, or nothing when its map button was clicked last).
+  void OpenFieldEditor(int aRow, int aField);
+  // Opens the drop-down of a list field, or the in-place editor of a text,
+  // code or number field.
+  void BeginEdit(int aRow, int aField);
+  // The in-place editor: its rules and state, its box while open.
+  const TKVNInspectorTyping& Typing() const { return fTyping; }
+  bool Editing() const { return fTyping.Open(); }
+  QRect EditorRect() const;
+  // Closes the in-place editor (its value is already committed).
+  void EndEditing();
+  // The drop-down of list fields.
+  QComboBox* DropDown() const { return fComboList; }
+  // The spin arrows repeat while the mouse button is held on them.
+  bool Spinning() const;
 
 signals:
   // An edit the document refused with an error (a name already in use).
   void EditFailed(const QString& aMessage);
 
 protected:
+  bool event(QEvent* aEvent) override;
   void paintEvent(QPaintEvent* aEvent) override;
   void resizeEvent(QResizeEvent* aEvent) override;
   void mousePressEvent(QMouseEvent* aEvent) override;
+  void mouseMoveEvent(QMouseEvent* aEvent) override;
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  void keyReleaseEvent(QKeyEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  // The picture file the user picks in the file dialog (the document's
+  // picture folder first); empty when cancelled. Tests answer it instead.
+  virtual QString AskImageFile();
 
 private:
   void PaintRows(QPainter& aPainter);
   void PaintValue(QPainter& aPainter, const TJSONValue& aRow, int aField, double aRowTop);
+  void PaintEditor(QPainter& aPainter);
   // The caption cell of a field widened into the free space of its line,
   // for a row whose top is aRowTop.
   QRectF CaptionCell(const TJSONValue& aRow, int aField, double aRowTop) const;
@@ -163,20 +198,40 @@ private:
   // Checks the document's answer to an edit of the field: false, with the
   // rows refreshed, when it took nothing; either way a refusal is told.
   bool Answered(const TJSONValue* aResult, const TJSONValue& aRow, int aField, const char* aMember);
+  // The commit every editor shares: sends aValue as aMember for position
+  // aPos of the row's group and type, writes the answer into aValueKey of
+  // the row fetched again, applies the linked values when aLinks. The answer
+  // is what the items now hold; nothing when the document took no edit.
+  std::optional<TJSONValue> Send(int aRow, int aField, int aPos, const char* aMember, const TJSONValue& aValue,
+                                 const std::string& aValueKey, bool aLinks);
   void PaintTerminator(QPainter& aPainter, const QRectF& aCell, int aType);
   void DrawTextButton(QPainter& aPainter, const QString& aCaption, bool aEnabled, const QRectF& aRect);
-  void DrawAlignButton(QPainter& aPainter, int aIndex, bool aSelected, bool aHorizontal, bool aEnabled,
-                       const QRectF& aRect);
+  void DrawAlignButton(QPainter& aPainter, int aIndex, bool aSelected, bool aHorizontal, const QRectF& aRect);
   // The alignment buttons of a field: their rectangles, horizontal first.
   std::vector<QRectF> AlignButtons(const TJSONValue& aRow, int aField, double aRowTop) const;
+  // Whether a point lies in a field's clickable part (rows walked from the
+  // top index); aHover leaves out typed and drop-down fields.
+  bool FieldHit(int aRow, int aField, double aRowTop, const QPoint& aPos, bool aHover) const;
+  // What a click does on the field: false when it passes to the next field.
+  bool ClickField(int aRow, int aField, const QPoint& aPos);
+  // Whether the mouse over the field shows the hand: false passes on.
+  bool HoverField(int aRow, int aField, const QPoint& aPos) const;
   double RowTop(int aRow) const;
+  // The row shown at height aY and its top; -1 when none.
+  int RowAt(int aY, double& aRowTop) const;
+  // The first field, from the first row, of editor kind aProp and position
+  // aPos, scrolled into view; false when none.
+  bool RowEditorField(int aProp, std::int64_t aPos, int& aRow, int& aField);
   void UpdateScrollBar();
   void ResetValueObject();
   int Px(int aValue) const;
-  void OpenLineEditor(int aRow, int aField);
-  void CommitLineEditor();
   void OpenList(int aRow, int aField);
-  QStringList ListEntries(int aList, bool& aByText) const;
+  void ListChosen(int aIndex);
+  QStringList ListEntries(int aList, const QString& aValue, bool& aByText) const;
+  // Sends what an editor event asked for and shows the answer.
+  void ApplyTyping(TTypingCommit aCommit);
+  void StartSpin(bool aUp);
+  void SpinTimer();
 
   TKVNBaseLabel* fBaseLab = nullptr;
   TZORInpectorBaseTypes fInsTypesBase;
@@ -197,7 +252,10 @@ private:
   TZOInspectorOptions fOptions;
   QScrollBar* fScrollBar = nullptr;
   QComboBox* fComboList = nullptr;
-  QLineEdit* fLineEdit = nullptr;
+  QTimer* fTimer = nullptr;
+  TTimerType fTypeTimer = TTimerType::ttNumUp;
+  TKVNInspectorTyping fTyping;
+  bool fImgMap = false;
   std::unique_ptr<TJSONValue> fJsonA;  // the rows
   std::unique_ptr<TJSONValue> fJsonV;  // the value object of every commit
   int fTopIndex = 0;
@@ -208,7 +266,7 @@ private:
   int fScrollBarsize = 0;
   double fSize24 = 10;
   int fDPIX = 96;
-  // The field the line editor or the drop-down edits.
+  // The field the drop-down edits.
   int fEditRow = -1;
   int fEditField = 0;
   bool fCommitting = false;

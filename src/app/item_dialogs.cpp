@@ -48,7 +48,7 @@ bool TCreationWatch::eventFilter(QObject* aWatched, QEvent* aEvent)
   if (aWatched != fSurface) return false;
   if (aEvent->type() == QEvent::MouseButtonPress) {
     const TZOREdAction tool = fLabel.Action();
-    fItemsBefore = tool == TZOREdAction::eaPolyText || tool == TZOREdAction::eaTable ? fLabel.ItemsCount() : -1;
+    fItemsBefore = tool == TZOREdAction::eaTable ? fLabel.ItemsCount() : -1;
   } else if (aEvent->type() == QEvent::MouseButtonRelease && fItemsBefore >= 0) {
     const int before = fItemsBefore;
     fItemsBefore = -1;
@@ -57,9 +57,8 @@ bool TCreationWatch::eventFilter(QObject* aWatched, QEvent* aEvent)
     QPointer<QWidget> surface(fSurface);
     QTimer::singleShot(0, this, [this, before, surface] {
       if (surface == nullptr || fLabel.ItemsCount() <= before) return;
-      TKVNBaseItem* item = fLabel.Select();
-      if (dynamic_cast<TKVNBasePoly*>(item) != nullptr || dynamic_cast<TKVNBaseTable*>(item) != nullptr)
-        EditSelectedItem(fLabel, surface->window());
+      // A new poly-text asks the inspector for its editor itself.
+      if (dynamic_cast<TKVNBaseTable*>(fLabel.Select()) != nullptr) EditSelectedItem(fLabel, surface->window());
     });
   }
   return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Opening the item editor dialogs from the designer: for the selected item
-// (the Edit menu's "Edit Item…") and right after the poly-text or table tool
-// created one. Until the inspector's field editors open them, these are the
-// ways in.
+// (the Edit menu's "Edit Item…") and right after the table tool created one.
+// The inspector's field editors open them too, and open the editors a new
+// paragraph or poly-text asks for.
 
 #include <QObject>
 
@@ -20,8 +20,8 @@ bool HasEditor(const TKVNBaseItem* aItem);
 // when it has none. True when the item changed.
 bool EditSelectedItem(TKVNBaseLabel& aLabel, QWidget* aParent);
 
-// Watches the design surface: when a click with the poly-text or table tool
-// creates an item, that item's editor opens.
+// Watches the design surface: when a click with the table tool creates a
+// table, its editor opens.
 class TCreationWatch : public QObject {
 public:
   TCreationWatch(TKVNBaseLabel& aLabel, QWidget* aSurface);

@@ -60,4 +60,10 @@ bool PickColor(QWidget* aParent, TAlphaColor& aColor)
   return true;
 }
 
+QString ImageFileFilter()
+{
+  return QStringLiteral(
+      "Images (*.png *.jpg *.jpeg *.bmp *.gif);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp);;GIF (*.gif)");
+}
+
 }  // namespace dlg

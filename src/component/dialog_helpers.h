@@ -26,5 +26,7 @@ QStringList FontFamilies(TKVNBaseLabel& aDoc, void* aSender);
 bool EditJson(QWidget* aParent, QString& aJson);
 // The colour picker on aColor; false when the user cancels.
 bool PickColor(QWidget* aParent, TAlphaColor& aColor);
+// The file-type choices of a dialog picking a picture file.
+QString ImageFileFilter();
 
 }  // namespace dlg

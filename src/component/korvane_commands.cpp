@@ -100,9 +100,7 @@ bool TKorvaneFMX::EditJson(QString& aText) { return dlg::EditJson(nullptr, aText
 
 QString TKorvaneFMX::AskImageFile()
 {
-  return QFileDialog::getOpenFileName(
-      nullptr, QString(), OpenImgFolder(),
-      QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp);;GIF (*.gif)"));
+  return QFileDialog::getOpenFileName(nullptr, QString(), OpenImgFolder(), dlg::ImageFileFilter());
 }
 
 void TKorvaneFMX::ShowMessage(const QString& aText) { QMessageBox::information(nullptr, QString(), aText); }

@@ -1,25 +1,42 @@
 // The property inspector on the offscreen platform: rows narrowed to what
 // every selected item shows, scroll metrics, the observer reactions, the
-// commit protocol (including a document that takes no edit), read-only
-// rows and the reasons given for refused values, captions that fit, what
-// the painting puts in the cells (probed in a grab of the widget), and in
-// the designer's window rows that follow undo, redo and the display unit.
+// commit protocol (including a document that takes no edit), typing in
+// place with the keys, paste, character codes and the spin arrows, the
+// field editors (dialogs, toggles, drop-downs, alignment buttons) and the
+// hand cursor, the reasons given for refused values, captions that fit,
+// what the painting puts in the cells (probed in a grab of the widget), and
+// in the designer's window rows that follow undo, redo and the display unit.
 
 #include "app/inspector.h"
 #include "app/main_window.h"
 
 #include "component/korvane.h"
+#include "app/memo_dialog.h"
+#include "app/poly_text_dialog.h"
+#include "app/table_dialog.h"
+#include "component/color_picker.h"
 #include "document/base_item.h"
+#include "document/layer.h"
+#include "foundation/interfaces.h"
+#include "items/geometry/image.h"
+#include "items/text/paragraph.h"
+#include "support/test_data.h"
 #include "editor/editor.h"
 #include "foundation/json_utils.h"
 #include "render/support/render_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontMetricsF>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTest>
 
@@ -58,18 +75,93 @@ protected:
     }
     return {-1, 0};
   }
-  // Types text into a field's line editor and presses Enter.
+  // The first field whose member aMember (numbered by the field) is aValue:
+  // FieldWith("Prop", ipTable); row -1 when none.
+  std::pair<int, int> FieldWith(const char* aMember, int aValue) const
+  {
+    for (int r = 0; r < inspector.NumRows(); ++r) {
+      const TJSONValue& row = inspector.Rows()[static_cast<std::size_t>(r)];
+      for (int f = 1; f <= J::GetInt(row, "N"); ++f)
+        if (J::Has(row, aMember + std::to_string(f)) && J::GetInt(row, aMember + std::to_string(f)) == aValue)
+          return {r, f};
+    }
+    return {-1, 0};
+  }
+  // A rectangle, selected, in the inspector on screen.
+  TKVNBaseItem* ShownRectangle()
+  {
+    TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
+    doc.SetSelection(rect, TZORItemState::isSelected);
+    inspector.show();
+    return rect;
+  }
+  // Clicks a field's value cell (its centre, or aAt).
+  void Click(int aRow, int aField, QPoint aAt = {})
+  {
+    if (aAt.isNull()) aAt = inspector.ValueRect(aRow, aField).center().toPoint();
+    QTest::mouseClick(&inspector, Qt::LeftButton, {}, aAt);
+  }
+  // Opens a field's editor, selects its whole text and types aText.
   void Type(int aRow, int aField, const QString& aText)
   {
-    QTest::mouseClick(&inspector, Qt::LeftButton, {}, inspector.ValueRect(aRow, aField).center().toPoint());
-    ASSERT_NE(inspector.LineEditor(), nullptr);
-    inspector.LineEditor()->setText(aText);
-    QTest::keyClick(inspector.LineEditor(), Qt::Key_Return);
+    Click(aRow, aField);
+    ASSERT_TRUE(inspector.Editing());
+    QTest::mouseDClick(&inspector, Qt::LeftButton, {}, inspector.EditorRect().center());
+    ASSERT_TRUE(inspector.Typing().Selected());
+    QTest::keyClicks(&inspector, aText);
   }
-
   TKorvaneFMX doc;
   TKVNInspector inspector;
 };
+
+// Counts the edits the document tells its views about.
+class TEditCounter : public IZOObserver {
+public:
+  explicit TEditCounter(TKVNBaseLabel& aDoc) : fDoc(aDoc) { fDoc.Attach(this); }
+  ~TEditCounter() override { fDoc.Detach(this); }
+  TZOObserverKind Kind() override { return TZOObserverKind::okPreview; }
+  void Update(TZONotice aCode, const TZOChangeValue&) override { fEdits += aCode == TZONotice::noItemsEdited; }
+  int fEdits = 0;
+
+private:
+  TKVNBaseLabel& fDoc;
+};
+
+// Acts on the next modal dialog of type D as soon as it shows; the
+// questions and messages shown before it are cancelled.
+template <class D, class F>
+QTimer* OnNextDialog(F aAct)
+{
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, aAct] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* d = dynamic_cast<D*>(modal)) {
+      timer->stop();
+      timer->deleteLater();
+      aAct(d);
+    } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+      other->reject();
+    }
+  });
+  timer->start();
+  return timer;
+}
+
+// Whether a click on the "..." button of a field opens a dialog D (which is
+// then closed).
+template <class D>
+bool OpensFromButton(TKVNInspector& aInspector, int aRow, int aField)
+{
+  bool opened = false;
+  OnNextDialog<D>([&](D* d) {
+    opened = true;
+    d->reject();
+  });
+  QTest::mouseClick(&aInspector, Qt::LeftButton, {},
+                    QPoint(aInspector.width() - 12, static_cast<int>(aInspector.ValueRect(aRow, aField).center().y())));
+  return opened;
+}
 
 }  // namespace
 
@@ -118,29 +210,153 @@ TEST_F(InspectorTest, CommitChangesTheItemAndShowsTheStoredValueAndItsLinks)
   EXPECT_FLOAT_EQ(Value(r, f), 36.5f);
 }
 
-TEST_F(InspectorTest, TypingIntoANumberFieldCommitsOnEnter)
+TEST_F(InspectorTest, TypedDigitsEditTheItemAtOnceAndEnterOrEscOnlyClose)
 {
-  TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
-  doc.SetSelection(rect, TZORItemState::isSelected);
-  inspector.show();
+  TKVNBaseItem* rect = ShownRectangle();
   const int row = RowOf(B::iyWidthHeight);
-  const QRectF cell = inspector.ValueRect(row, 2);
-  ASSERT_FALSE(cell.isEmpty());
-  QTest::mouseClick(&inspector, Qt::LeftButton, {}, cell.center().toPoint());
-  QLineEdit* edit = inspector.LineEditor();
-  ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->text(), QStringLiteral("10.00"));
-  edit->setText(QStringLiteral("12,25"));  // either separator is taken
-  QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(rect->GetPoint(2).bY, 13250);
-  EXPECT_EQ(inspector.LineEditor(), nullptr);
+  Click(row, 2);
+  ASSERT_TRUE(inspector.Editing());
+  EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("10.00"));
+  EXPECT_EQ(inspector.EditorRect(), inspector.ValueRect(row, 2).toRect());
 
-  // Text that is no number changes nothing.
-  QTest::mouseClick(&inspector, Qt::LeftButton, {}, cell.center().toPoint());
-  ASSERT_NE(inspector.LineEditor(), nullptr);
-  inspector.LineEditor()->setText(QStringLiteral("abc"));
-  QTest::keyClick(inspector.LineEditor(), Qt::Key_Return);
-  EXPECT_EQ(rect->GetPoint(2).bY, 13250);
+  // Each digit is an edit of its own: the height follows the typing.
+  QTest::mouseDClick(&inspector, Qt::LeftButton, {}, inspector.EditorRect().center());
+  QTest::keyClick(&inspector, Qt::Key_1);
+  EXPECT_EQ(rect->GetPoint(2).bY, 2000);
+  QTest::keyClick(&inspector, Qt::Key_2);
+  EXPECT_EQ(rect->GetPoint(2).bY, 13000);
+  QTest::keyClick(&inspector, Qt::Key_Comma);  // to the decimals
+  QTest::keyClick(&inspector, Qt::Key_5);
+  EXPECT_EQ(rect->GetPoint(2).bY, 13500);
+  EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("12.50"));
+  // Up and Down step by the row's increment, Backspace deletes.
+  const double inc = J::GetFloat(inspector.Rows()[static_cast<std::size_t>(row)], "I2");
+  QTest::keyClick(&inspector, Qt::Key_Up);
+  EXPECT_NEAR(Value(row, 2), 12.5 + inc, 1e-4);
+  QTest::keyClick(&inspector, Qt::Key_Down);
+  QTest::keyClick(&inspector, Qt::Key_Down);
+  EXPECT_NEAR(Value(row, 2), 12.5 - inc, 1e-4);
+  QTest::keyClick(&inspector, Qt::Key_Return);
+  EXPECT_FALSE(inspector.Editing());
+  EXPECT_NEAR(rect->GetPoint(2).bY - 1000, (12.5 - inc) * 1000, 1);
+
+  // Keys reach no field while the editor is closed; Esc closes like Enter.
+  QTest::keyClick(&inspector, Qt::Key_9);
+  EXPECT_NEAR(Value(row, 2), 12.5 - inc, 1e-4);
+  Type(row, 1, QStringLiteral("3"));
+  EXPECT_EQ(rect->GetPoint(2).bX, 4000);
+  QTest::keyClick(&inspector, Qt::Key_Escape);
+  EXPECT_FALSE(inspector.Editing());
+  EXPECT_EQ(rect->GetPoint(2).bX, 4000);
+
+  // Every keystroke is one undo step.
+  doc.Undo();
+  EXPECT_EQ(rect->GetPoint(2).bX, 21000);
+}
+
+TEST_F(InspectorTest, SpinArrowsStepAndRepeatWhileHeld)
+{
+  TKVNBaseItem* rect = ShownRectangle();
+  const int row = RowOf(B::iyWidthHeight);
+  Click(row, 1);
+  ASSERT_TRUE(inspector.Editing());
+  const QRect box = inspector.EditorRect();
+  const double inc = J::GetFloat(inspector.Rows()[static_cast<std::size_t>(row)], "I1");
+  ASSERT_GT(inc, 0);
+  const QPoint up(box.right() - 3, box.top() + 3);
+  const QPoint down(box.right() - 3, box.bottom() - 3);
+
+  // A click elsewhere in the open editor keeps it as it is.
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, box.center());
+  EXPECT_TRUE(inspector.Editing());
+  EXPECT_NEAR(Value(row, 1), 20.0, 1e-4);
+
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, down);
+  EXPECT_NEAR(Value(row, 1), 20.0 - inc, 1e-4);
+  EXPECT_FALSE(inspector.Spinning());  // released
+
+  // Held on the up arrow, the value keeps rising until the button is up.
+  QTest::mousePress(&inspector, Qt::LeftButton, {}, up);
+  EXPECT_TRUE(inspector.Spinning());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Value(row, 1) >= 20.0 + 2 * inc - 1e-4; }, 5000));
+  QTest::mouseRelease(&inspector, Qt::LeftButton, {}, up);
+  EXPECT_FALSE(inspector.Spinning());
+  const double held = Value(row, 1);
+  QTest::qWait(250);
+  EXPECT_DOUBLE_EQ(Value(row, 1), held);
+  EXPECT_NEAR(static_cast<double>(rect->GetPoint(2).bX - 1000), held * 1000, 1);
+  EXPECT_EQ(inspector.Typing().Text(), QString::number(held, 'f', 2));
+}
+
+TEST_F(InspectorTest, TextFieldsTakeTheirCharactersPasteAndCharacterCodes)
+{
+  TKVNBaseItem* rect = ShownRectangle();
+  const int id = RowOf(B::iyID);
+  ASSERT_GE(id, 0);
+  Type(id, 1, QStringLiteral("Box!7"));  // "!" is not an identifier character
+  EXPECT_EQ(rect->ID(), QStringLiteral("Box7"));
+  // Typing over a selection leaves the caret one past the end: the first
+  // Left puts it at the end.
+  QTest::keyClick(&inspector, Qt::Key_Left);
+  QTest::keyClick(&inspector, Qt::Key_Left);
+  QTest::keyClick(&inspector, Qt::Key_Backspace);
+  EXPECT_EQ(rect->ID(), QStringLiteral("Bo7"));
+
+  // Ctrl+V inserts at the caret; half a surrogate pair never gets through.
+  QString clip = QStringLiteral("(x)");
+  clip.append(QChar(0xDC00));
+  QGuiApplication::clipboard()->setText(clip);
+  QTest::keyClick(&inspector, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(rect->ID(), QStringLiteral("Bo(x)7"));
+
+  // Alt held with 6 and 5 on the keypad: an "A"; then typing is ignored.
+  const auto key = [&](QEvent::Type aType, int aKey, Qt::KeyboardModifiers aMods, const QString& aText = {}) {
+    QKeyEvent e(aType, aKey, aMods, aText);
+    QApplication::sendEvent(&inspector, &e);
+  };
+  key(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  for (const int k : {Qt::Key_6, Qt::Key_5}) {
+    key(QEvent::KeyPress, k, Qt::AltModifier | Qt::KeypadModifier);
+    key(QEvent::KeyRelease, k, Qt::AltModifier | Qt::KeypadModifier);
+  }
+  key(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_EQ(rect->ID(), QStringLiteral("Bo(x)A7"));
+  QTest::keyClicks(&inspector, QStringLiteral("zz"));
+  EXPECT_EQ(rect->ID(), QStringLiteral("Bo(x)A7"));
+
+  // A number editor takes no paste.
+  const int wh = RowOf(B::iyWidthHeight);
+  Click(wh, 1);
+  QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+  QTest::keyClick(&inspector, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(rect->GetPoint(2).bX, 21000);
+}
+
+TEST_F(InspectorTest, ACodeFieldTakesWhatItsSymbologyCarries)
+{
+  TKVNBaseItem* code = doc.AddBaseBarcode(5000, 5000, "4006381333931", TZORBarType::btEAN13);
+  doc.SetSelection(code, TZORItemState::isSelected);
+  inspector.show();
+  const auto [r, f] = FieldNamed(QStringLiteral("Code"));
+  ASSERT_GE(r, 0);
+  Type(r, f, QStringLiteral("12a-3"));
+  EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("123"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("45 6x7"));
+  QTest::keyClick(&inspector, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("1234567"));
+  auto* bars = dynamic_cast<IZORBarcode*>(code);
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(bars->GetBarCode(), "1234567");
+
+  // Another symbology, chosen in its list, changes what the field takes.
+  const auto [lr, lf] = FieldWith("List", static_cast<int>(TZOListProp::lpBarcode));
+  ASSERT_GE(lr, 0);
+  Click(lr, lf);
+  ASSERT_TRUE(inspector.DropDown()->isVisible());
+  emit inspector.DropDown()->activated(static_cast<int>(TZORBarType::btCODE39));
+  EXPECT_EQ(bars->GetCodeType(), TZORBarType::btCODE39);
+  Type(r, f, QStringLiteral("ab*1"));
+  EXPECT_EQ(bars->GetBarCode(), "ab1");
 }
 
 TEST_F(InspectorTest, ADocumentThatTakesNoEditLeavesTheRowsAsTheItemsAre)
@@ -214,74 +430,298 @@ TEST_F(InspectorTest, PaintingShowsColoursChecksAndNumbers)
   EXPECT_EQ(QColor(shot.pixel(120, rowsH - 2)), QColor(0x80, 0x80, 0x80));
 }
 
-TEST_F(InspectorTest, ItemSpecificRowsAreReadOnlyGreyedAndSaySo)
+TEST_F(InspectorTest, ItemSpecificRowsOpenTheirEditors)
 {
   TKVNBaseItem* code = doc.AddBaseBarcode(5000, 5000, "4006381333931", TZORBarType::btEAN13);
   doc.SetSelection(code, TZORItemState::isSelected);
   inspector.show();
-  QSignalSpy said(&inspector, &TKVNBaseInspector::EditFailed);
-  const QString before = doc.GetJsonString(true);
   const QImage shot = inspector.grab().toImage();
   for (const char* name : {"Code", "Bar Width", "Bar Height"}) {
     SCOPED_TRACE(name);
     const auto [r, f] = FieldNamed(QString::fromLatin1(name));
     ASSERT_GE(r, 0);
-    EXPECT_FALSE(inspector.FieldEditable(r, f));
+    EXPECT_EQ(J::GetInt(inspector.Rows()[static_cast<std::size_t>(r)], "Kind"), 2);
+    Click(r, f);
+    EXPECT_TRUE(inspector.Editing());
+    // The value is drawn in the value colour (blue).
     const QRect cell = inspector.ValueRect(r, f).toAlignedRect();
-    QTest::mouseClick(&inspector, Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(inspector.LineEditor(), nullptr);  // no editor takes typing it would drop
-    ASSERT_FALSE(said.isEmpty());
-    EXPECT_TRUE(said.takeLast().at(0).toString().startsWith(QString::fromLatin1(name) + ": "));
-    // The value is drawn, in grey rather than the value colour (blue).
-    int ink = 0, blue = 0;
+    int blue = 0;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
       for (int x = cell.left(); x <= cell.right(); ++x) {
         const QColor c = shot.pixelColor(x, y);
-        ink += c.lightness() < 200;
         blue += c.blue() > c.red() + 60;
       }
-    EXPECT_GT(ink, 5);
-    EXPECT_EQ(blue, 0);
+    EXPECT_GT(blue, 5);
   }
-  EXPECT_EQ(doc.GetJsonString(true), before);
-  // The base rows of the same item take edits as before.
-  const auto [id, idField] = FieldNamed(QStringLiteral("Identifier"));
-  ASSERT_GE(id, 0);
-  EXPECT_TRUE(inspector.FieldEditable(id, idField));
+  QTest::keyClick(&inspector, Qt::Key_Return);
+  EXPECT_FALSE(inspector.Editing());
 }
 
 TEST_F(InspectorTest, RefusedValuesSayWhy)
 {
-  TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
-  doc.SetSelection(rect, TZORItemState::isSelected);
-  inspector.show();
+  TKVNBaseItem* rect = ShownRectangle();
   QSignalSpy said(&inspector, &TKVNBaseInspector::EditFailed);
   const int row = RowOf(B::iyWidthHeight);
-  const QString width = J::GetString(inspector.Rows()[static_cast<std::size_t>(row)], "Name1");
-
-  Type(row, 1, QStringLiteral("abc"));
-  ASSERT_EQ(said.size(), 1);
-  EXPECT_EQ(said.takeFirst().at(0).toString(), width + QStringLiteral(": \"abc\" is not a number."));
-  EXPECT_EQ(rect->GetPoint(2).bX, 21000);
-
-  // A value beyond the row's limits is taken at the limit, and said so.
-  const TJSONValue& r = inspector.Rows()[static_cast<std::size_t>(row)];
-  ASSERT_TRUE(J::Has(r, "X1"));
-  const double largest = J::GetFloat(r, "X1");
-  Type(row, 1, QString::number(largest * 10));
-  ASSERT_EQ(said.size(), 1);
-  EXPECT_TRUE(said.takeFirst().at(0).toString().contains(QStringLiteral("above the largest value")));
-  EXPECT_NEAR(Value(row, 1), largest, 1e-3);
 
   // A document that stopped taking edits while the editor was open.
-  QTest::mouseClick(&inspector, Qt::LeftButton, {}, inspector.ValueRect(row, 2).center().toPoint());
-  ASSERT_NE(inspector.LineEditor(), nullptr);
+  Click(row, 2);
+  ASSERT_TRUE(inspector.Editing());
   doc.SetEditable(false);
-  inspector.LineEditor()->setText(QStringLiteral("12"));
-  QTest::keyClick(inspector.LineEditor(), Qt::Key_Return);
+  QTest::keyClick(&inspector, Qt::Key_5);
   ASSERT_EQ(said.size(), 1);
   EXPECT_TRUE(said.takeFirst().at(0).toString().contains(QStringLiteral("cannot be edited")));
   EXPECT_EQ(rect->GetPoint(2).bY, 11000);
+  // Clicks open nothing on a document that takes no edit.
+  QTest::keyClick(&inspector, Qt::Key_Return);
+  Click(row, 1);
+  EXPECT_FALSE(inspector.Editing());
+}
+
+TEST_F(InspectorTest, ChecksColoursAndAlignmentButtonsCommitAtOnce)
+{
+  TKVNBaseItem* para = doc.AddBaseParagraph(1000, 1000, 30000, 20000);
+  doc.SetSelection(para, TZORItemState::isSelected);
+  inspector.show();
+  auto* align = dynamic_cast<IZORAlign*>(para);
+  ASSERT_NE(align, nullptr);
+  const int row = RowOf(B::iyAlignHorzVert);
+  ASSERT_GE(row, 0);
+  const auto buttons = inspector.AlignButtonRects(row, 1);
+  ASSERT_EQ(buttons.size(), 6u);
+  // A click counts where the button is drawn: its left and right columns.
+  const int h = static_cast<int>(align->GetHorzAlign());
+  const int k = (h + 1) % 3;
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, buttons[static_cast<std::size_t>(k)].topLeft().toPoint() + QPoint(1, 1));
+  EXPECT_EQ(static_cast<int>(align->GetHorzAlign()), k);
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, buttons[5].bottomRight().toPoint() - QPoint(1, 1));
+  EXPECT_EQ(align->GetVertAlign(), TZORVertAlign::vaBottom);
+  EXPECT_EQ(J::GetInt(inspector.Rows()[static_cast<std::size_t>(row)], "Value2"), 2);
+  // The hand shows over the buttons, the arrow beside them.
+  QTest::mouseMove(&inspector, buttons[0].center().toPoint());
+  EXPECT_EQ(inspector.cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(&inspector, QPoint(static_cast<int>(buttons[0].left()) - 3, static_cast<int>(buttons[0].center().y())));
+  EXPECT_EQ(inspector.cursor().shape(), Qt::ArrowCursor);
+
+  // The button already chosen sends nothing but closes an open editor.
+  QSignalSpy said(&inspector, &TKVNBaseInspector::EditFailed);
+  const int id = RowOf(B::iyID);
+  Click(id, 1);
+  ASSERT_TRUE(inspector.Editing());
+  TEditCounter edits(doc);
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, buttons[5].center().toPoint());
+  EXPECT_FALSE(inspector.Editing());
+  EXPECT_EQ(edits.fEdits, 0);
+
+  // The fill check box toggles; the colour cell opens the colour picker.
+  TKVNBaseItem* rect = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
+  doc.SetSelection(rect, TZORItemState::isSelected);
+  auto* back = dynamic_cast<IZORBack*>(rect);
+  const int br = RowOf(B::iyBack);
+  const bool filled = back->GetFilled();
+  QTest::mouseMove(&inspector, inspector.ValueRect(br, 3).center().toPoint());
+  EXPECT_EQ(inspector.cursor().shape(), Qt::PointingHandCursor);
+  Click(br, 3);
+  EXPECT_NE(back->GetFilled(), filled);
+  OnNextDialog<TfSelColor>([](TfSelColor* d) {
+    d->Red()->setValue(0x20);
+    d->Green()->setValue(0xC0);
+    d->Blue()->setValue(0x40);
+    d->accept();
+  });
+  Click(br, 1);
+  EXPECT_EQ(back->GetBackColor() & 0xFFFFFF, 0x20C040u);
+  // Cancelled, it changes nothing.
+  OnNextDialog<TfSelColor>([](TfSelColor* d) {
+    d->Red()->setValue(0xFF);
+    d->reject();
+  });
+  Click(br, 1);
+  EXPECT_EQ(back->GetBackColor() & 0xFFFFFF, 0x20C040u);
+  EXPECT_TRUE(said.isEmpty());
+}
+
+TEST_F(InspectorTest, DialogFieldsOpenTheirDialogs)
+{
+  // The multi-line text of a paragraph: OK with a changed text commits it.
+  inspector.resize(240, 2000);  // every row shown: the buttons are not under the scroll bar
+  TKVNBaseItem* item = doc.AddBaseParagraph(1000, 1000, 30000, 20000);
+  auto* para = dynamic_cast<TKVNBasePara*>(item);
+  doc.SetSelection(item, TZORItemState::isSelected);
+  inspector.show();
+  const int memo = RowOf(B::iyMemo);
+  ASSERT_GE(memo, 0);
+  const QRectF dots(inspector.width() - 24, inspector.ValueRect(memo, 1).top(), 22, 20);
+  Click(memo, 1, inspector.ValueRect(memo, 1).topLeft().toPoint() + QPoint(20, 5));  // the text part
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  OnNextDialog<TfMem>([](TfMem* d) {
+    d->MemText()->setPlainText(QStringLiteral("Two\nlines"));
+    d->accept();
+  });
+  Click(memo, 1, dots.center().toPoint());
+  EXPECT_EQ(para->Text(), QStringLiteral("Two\nlines"));
+
+  // The table and poly-text dialogs, on their item-specific rows.
+  TKVNBaseItem* table = doc.AddBaseTable(1000, 1000, 40000, 20000);
+  doc.SetSelection(table, TZORItemState::isSelected);
+  const auto [tr, tf] = FieldNamed(QStringLiteral("Table"));
+  ASSERT_GE(tr, 0);
+  EXPECT_TRUE(OpensFromButton<TfEdTable>(inspector, tr, tf));
+
+  TKVNBaseItem* poly = doc.AddBasePolyText(1000, 1000);
+  doc.SetSelection(poly, TZORItemState::isSelected);
+  const auto [pr, pf] = FieldWith("Prop", static_cast<int>(TZORInsProp::ipPolyText));
+  ASSERT_GE(pr, 0);
+  EXPECT_TRUE(OpensFromButton<TfEdPoly>(inspector, pr, pf));
+}
+
+TEST_F(InspectorTest, TheDocumentOpensAFieldsEditorWhenTheOptionSaysSo)
+{
+  inspector.resize(240, 2000);
+  TKVNBaseItem* item = doc.AddBaseParagraph(1000, 1000, 30000, 20000);
+  doc.SetSelection(item, TZORItemState::isSelected);
+  inspector.show();
+  // A double click on a paragraph asks for its text's editor.
+  bool opened = false;
+  OnNextDialog<TfMem>([&](TfMem* d) {
+    opened = true;
+    d->reject();
+  });
+  ASSERT_TRUE(doc.DoDblClick());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000));
+
+  TZOInspectorOptions options = inspector.Options();
+  options.Exclude(TZOInspectorOption::ioEditTextOnCreate);
+  inspector.SetOptions(options);
+  opened = false;
+  QTimer* watch = OnNextDialog<TfMem>([&](TfMem* d) {
+    opened = true;
+    d->reject();
+  });
+  ASSERT_TRUE(doc.DoDblClick());
+  QTest::qWait(100);
+  EXPECT_FALSE(opened);
+  if (!opened) delete watch;
+}
+
+TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
+{
+  const QString folder = QFileInfo(TempPath(QStringLiteral("inspector-images/x"))).absolutePath();
+  QDir().mkpath(folder);
+  doc.SetImageFolder(folder);
+  doc.SetOpenImgFolder(folder);
+  TKVNBaseItem* image =
+      doc.AddBaseImage(1000, 1000, 20000, 20000, false, TestDataPath(QStringLiteral("images/two.png")));
+  ASSERT_NE(image, nullptr);
+  inspector.resize(240, 2000);
+  doc.SetSelection(image, TZORItemState::isSelected);
+  TZOInspectorOptions options = inspector.Options();
+  options.Include(TZOInspectorOption::ioSelMapImage);
+  inspector.SetOptions(options);
+  inspector.show();
+  const auto [r, f] = FieldNamed(QStringLiteral("Image"));
+  ASSERT_GE(r, 0);
+  const int y = static_cast<int>(inspector.ValueRect(r, f).center().y());
+  QString shown;
+  int dialogs = 0;
+  const auto watch = [&] {
+    OnNextDialog<QFileDialog>([&](QFileDialog* d) {
+      ++dialogs;
+      shown = d->directory().absolutePath();
+      d->reject();
+    });
+  };
+  watch();
+  Click(r, f, QPoint(30, y));  // the file name
+  Click(r, f, QPoint(inspector.width() - 24 - 12, y));  // the map button, disabled
+  EXPECT_EQ(dialogs, 0);
+  QTest::mouseMove(&inspector, QPoint(inspector.width() - 24 - 12, y));
+  EXPECT_EQ(inspector.cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(&inspector, QPoint(inspector.width() - 12, y));
+  EXPECT_EQ(inspector.cursor().shape(), Qt::PointingHandCursor);
+  Click(r, f, QPoint(inspector.width() - 12, y));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(shown, folder);
+
+}
+
+namespace {
+
+// An inspector whose file dialog answers a file given beforehand.
+class TPickingInspector : public TKVNInspector {
+public:
+  QString Picked;
+
+protected:
+  QString AskImageFile() override { return Picked; }
+};
+
+}  // namespace
+
+TEST(InspectorPicture, AChosenPictureIsBroughtIntoTheImageFolder)
+{
+  TKorvaneFMX doc;
+  TPickingInspector inspector;
+  inspector.resize(240, 2000);
+  inspector.SetKorvane(&doc);
+  const QString folder = QFileInfo(TempPath(QStringLiteral("inspector-picked/x"))).absolutePath();
+  QDir().mkpath(folder);
+  doc.SetImageFolder(folder);
+  TKVNBaseItem* image =
+      doc.AddBaseImage(1000, 1000, 20000, 20000, false, TestDataPath(QStringLiteral("images/two.png")));
+  ASSERT_NE(image, nullptr);
+  doc.SetSelection(image, TZORItemState::isSelected);
+  inspector.show();
+  int r = -1, f = 0;
+  for (int i = 0; i < inspector.NumRows() && r < 0; ++i)
+    if (J::GetInt(inspector.Rows()[static_cast<std::size_t>(i)], "Prop1") == static_cast<int>(TZORInsProp::ipImage)) {
+      r = i;
+      f = 1;
+    }
+  ASSERT_GE(r, 0);
+  const QPoint button(inspector.width() - 12, static_cast<int>(inspector.ValueRect(r, f).center().y()));
+  inspector.Picked = TestDataPath(QStringLiteral("images/two.jpg"));
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, button);
+  EXPECT_EQ(dynamic_cast<TKVNBaseImage*>(image)->FileName(), QStringLiteral("two.jpg"));
+  EXPECT_EQ(J::GetString(inspector.Rows()[static_cast<std::size_t>(r)], "Value1"), QStringLiteral("two.jpg"));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/two.jpg")));
+  // A cancelled dialog changes nothing.
+  inspector.Picked.clear();
+  QTest::mouseClick(&inspector, Qt::LeftButton, {}, button);
+  EXPECT_EQ(dynamic_cast<TKVNBaseImage*>(image)->FileName(), QStringLiteral("two.jpg"));
+  inspector.SetKorvane(nullptr);
+}
+
+TEST_F(InspectorTest, ListsOfferTheirSourceAndSendAChoice)
+{
+  TKVNBaseItem* a = doc.AddBaseRectangle(1000, 1000, 20000, 10000);
+  TKVNBaseItem* b = doc.AddBaseRectangle(5000, 5000, 20000, 10000);
+  doc.AddLayer();
+  doc.SetSelection(a, TZORItemState::isSelected);
+  inspector.show();
+  const int layer = RowOf(B::iyLayer);
+  ASSERT_GE(layer, 0);
+  Click(layer, 1);
+  QComboBox* list = inspector.DropDown();
+  ASSERT_TRUE(list->isVisible());
+  QStringList names;
+  doc.GetLayersNames(names);
+  ASSERT_EQ(list->count(), names.size());
+  ASSERT_GE(list->count(), 2);
+  // The entry already shown sends nothing while one item is selected.
+  {
+    TEditCounter edits(doc);
+    emit list->activated(list->currentIndex());
+    EXPECT_EQ(edits.fEdits, 0);
+  }
+  Click(layer, 1);
+  emit list->activated(1);
+  EXPECT_EQ(a->Layer(), doc.GetLayer(2));
+  // With two selected, the same entry again gives both that layer.
+  doc.AddToSelection(b, true);
+  ASSERT_EQ(doc.SelectionCount(), 2);
+  Click(RowOf(B::iyLayer), 1);
+  emit list->activated(1);
+  EXPECT_EQ(b->Layer(), doc.GetLayer(2));
 }
 
 TEST_F(InspectorTest, CaptionsFitTheirLinesAtTheDefaultSize)
@@ -390,12 +830,11 @@ TEST_F(InspectorInWindowTest, RowsFollowUndoRedoAndTheDisplayUnit)
   EXPECT_NEAR(FieldValue(ins, B::iyWidthHeight, 2), 30.0 / 25.4, 1e-4);
 
   // A refused value says why in the status bar.
-  QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(wh, 1).center().toPoint());
-  ASSERT_NE(ins.LineEditor(), nullptr);
-  ins.LineEditor()->setText(QStringLiteral("wide"));
-  QTest::keyClick(ins.LineEditor(), Qt::Key_Return);
-  EXPECT_TRUE(w.statusBar()->currentMessage().contains(QStringLiteral("\"wide\" is not a number")))
+  doc.SetEditable(false);
+  ins.Commit(wh, 1, "ext", 60.0);
+  EXPECT_TRUE(w.statusBar()->currentMessage().contains(QStringLiteral("cannot be edited")))
       << w.statusBar()->currentMessage().toStdString();
+  doc.SetEditable(true);
 
   // Undone back to before the rectangle was drawn, the rows are gone too.
   while (!doc.IsUndoEmpty()) w.UndoEdit();

@@ -168,25 +168,27 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   const int row = J::PosProp(ins.Rows(), 1, static_cast<int>(TZORInsTypeBase::iyWidthHeight));
   ASSERT_GE(row, 0);
   QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, 1).center().toPoint());
-  ASSERT_NE(ins.LineEditor(), nullptr);
-  ins.LineEditor()->setText(QStringLiteral("55"));
-  QTest::keyClick(ins.LineEditor(), Qt::Key_Return);
+  ASSERT_TRUE(ins.Editing());
+  QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
+  QTest::keyClicks(&ins, QStringLiteral("55"));  // two edits: 5, then 55
+  QTest::keyClick(&ins, Qt::Key_Return);
   const std::int64_t left = item->GetPoint(1).bX;
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
 
   // Undo and redo with the keyboard.
   const std::int64_t drawnRight = [&] {
     w.UndoEdit();
+    w.UndoEdit();
     return item->GetPoint(2).bX;
   }();
   EXPECT_NEAR(static_cast<double>(drawnRight), 60000, 500);
-  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
   ASSERT_EQ(doc.ItemsCount(), 1);
-  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(item->GetPoint(2).bX, drawnRight);
-  QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
 
   // Saved as JSON: the file holds the rectangle at its new width.

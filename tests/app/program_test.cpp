@@ -6,6 +6,9 @@
 // - it chooses the barcode tool, clicks on the label, prints to PDF through
 //   the File menu and its dialog, and the code is decoded by zxing-cpp from
 //   a pdftoppm raster of that PDF;
+// - it makes a barcode, chooses Code 128 B in the inspector's symbology
+//   list and types a new value into its code field, prints to PDF, and
+//   zxing-cpp reads the new code from a raster of that PDF;
 // - it draws a rectangle, quits, answers Cancel to the question about the
 //   unsaved rectangle, and the window stays;
 // - it draws a rectangle, sets a 2 x 5 sheet in the label settings, prints
@@ -20,6 +23,7 @@
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
 
+#include "app/inspector.h"
 #include "app/main_window.h"
 
 #include "component/korvane.h"
@@ -27,6 +31,7 @@
 #include "document/measure.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
+#include "foundation/json_utils.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "editor/sel_symbol.h"
@@ -39,16 +44,19 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
-#include <QPushButton>
-#include <QTreeWidget>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -126,6 +134,39 @@ until_true 30 has_size || { echo "the window is $(xdotool getwindowgeometry "$WI
 xdotool windowfocus --sync "$WID"
 )sh";
 
+// A PDF file name in the test's temporary folder, no file there yet.
+QString FreshPdf(const QString& aName)
+{
+  const QString pdf = TempPath(QStringLiteral("program/") + aName);
+  QDir().mkpath(QFileInfo(pdf).absolutePath());
+  QFile::remove(pdf);
+  return pdf;
+}
+
+// The end of a script that prints, once it opened the File menu: down to
+// "Print to PDF" (Clear, Open file, Save, then past the separator), its
+// dialog, the file name ($3), and a wait for the file.
+const char* const kPrintToPdf = R"sh(
+xdotool key Down Down Down Down Return
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
+)sh";
+
+// The code of format aFormat zxing-cpp reads in a 300 dpi raster of the
+// PDF's first page.
+std::optional<std::string> ReadPrintedCode(const QString& aPdf, const std::string& aFormat)
+{
+  const auto page = RasterisePdf(aPdf, 300);
+  if (!page) return std::nullopt;
+  const auto read = DecodeRegion(*page, page->rect(), aFormat);
+  if (!read) return std::nullopt;
+  return read->text;
+}
+
 QString EmptyDataFolder(const QString& aName)
 {
   const QString data = QFileInfo(TempPath(aName + QStringLiteral("/x"))).absolutePath();
@@ -193,35 +234,94 @@ TEST(Program, PrintsABarcodeToPdfThatDecodes)
   REQUIRE_DECODER();
 
   const TClicks clicks = WorkOutClicks(20000, 20000, 0, 0, QStringLiteral("ButBarcode"));
-  const QString pdf = TempPath(QStringLiteral("program/barcode.pdf"));
-  QDir().mkpath(QFileInfo(pdf).absolutePath());
-  QFile::remove(pdf);
-  // The barcode tool and one click on the label; then File, down to "Print
-  // to PDF" (Clear, Open file, Save, then past the separator), its dialog,
-  // the file name, and a wait for the file.
+  const QString pdf = FreshPdf(QStringLiteral("barcode.pdf"));
+  // The barcode tool and one click on the label; then print to PDF.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
 xdotool mousemove --window "$WID" $6 click 1
-xdotool key Down Down Down Down Return
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
-)sh");
+)sh") + QString::fromLatin1(kPrintToPdf);
   const auto [code, log] = RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-barcode")), pdf,
                                                  Point(clicks.Tool), Point(clicks.First), Point(clicks.FileMenu)});
   ASSERT_EQ(code, 0) << log.toStdString();
 
   // The default barcode (Code 39 of "123456") read back from a raster of
   // the PDF at its own resolution.
-  const auto page = RasterisePdf(pdf, 300);
-  ASSERT_TRUE(page);
-  const auto read = DecodeRegion(*page, page->rect(), "Code39");
-  ASSERT_TRUE(read) << "no Code 39 read at 300 dpi";
-  EXPECT_EQ(read->text, "123456");
+  EXPECT_EQ(ReadPrintedCode(pdf, "Code39"), std::optional<std::string>("123456"));
+}
+
+namespace {
+
+// The inspector's symbology list and code field of a selected barcode, in
+// window coordinates.
+struct TBarcodeRowClicks {
+  QPoint Symbology, Code;
+};
+
+TBarcodeRowClicks WorkOutBarcodeRowClicks()
+{
+  TFMainFMX w;
+  w.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  doc.SetSelection(doc.AddBaseBarcode(20000, 20000, "123456", TZORBarType::btCODE39), TZORItemState::isSelected);
+  TKVNInspector& ins = *w.Inspector();
+  TBarcodeRowClicks c;
+  for (int r = 0; r < ins.NumRows(); ++r) {
+    const TJSONValue& row = ins.Rows()[static_cast<std::size_t>(r)];
+    for (int f = 1; f <= TJSONUtils::GetInt(row, "N"); ++f) {
+      const int prop = TJSONUtils::GetInt(row, "Prop" + std::to_string(f));
+      const QPoint at = ins.mapTo(&w, ins.ValueRect(r, f).center().toPoint());
+      if (prop == static_cast<int>(TZORInsProp::ipCode)) c.Code = at;
+      if (prop == static_cast<int>(TZORInsProp::ipList) &&
+          TJSONUtils::GetInt(row, "List" + std::to_string(f)) == static_cast<int>(TZOListProp::lpBarcode))
+        c.Symbology = at;
+    }
+  }
+  EXPECT_FALSE(c.Code.isNull());
+  EXPECT_FALSE(c.Symbology.isNull());
+  return c;
+}
+
+}  // namespace
+
+TEST(Program, TheInspectorChangesABarcodesSymbologyAndCode)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
+  REQUIRE_DECODER();
+
+  const TClicks clicks = WorkOutClicks(20000, 20000, 0, 0, QStringLiteral("ButBarcode"));
+  const TBarcodeRowClicks rows = WorkOutBarcodeRowClicks();
+  const QString pdf = FreshPdf(QStringLiteral("inspected-barcode.pdf"));
+  // The barcode tool and one click on the label. In the inspector: the
+  // symbology list, ten entries down from CODE39 to CODE128B; the code
+  // field, a double click on its editor to select the text, the new code
+  // typed with a character Code 128 B cannot carry ("é"), Enter. Then File,
+  // "Print to PDF", as when a barcode is printed.
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+xdotool mousemove --window "$WID" $4 click 1
+xdotool mousemove --window "$WID" $5 click 1
+sleep 0.6
+xdotool mousemove --window "$WID" $7 click 1
+sleep 0.6
+xdotool key Down Down Down Down Down Down Down Down Down Down Return
+sleep 0.6
+xdotool mousemove --window "$WID" $8 click 1
+sleep 0.6
+xdotool click --repeat 2 --delay 80 1
+xdotool type --delay 30 "Ab-é12"
+xdotool key Return
+sleep 0.6
+xdotool mousemove --window "$WID" $6 click 1
+)sh") + QString::fromLatin1(kPrintToPdf);
+  const auto [code, log] =
+      RunOnDisplay(script, clicks.Window,
+                   {EmptyDataFolder(QStringLiteral("program-inspector")), pdf, Point(clicks.Tool), Point(clicks.First),
+                    Point(clicks.FileMenu), Point(rows.Symbology), Point(rows.Code)});
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  EXPECT_EQ(ReadPrintedCode(pdf, "Code128"), std::optional<std::string>("Ab-12"));
 }
 
 TEST(Program, QuittingWithUnsavedWorkCanBeCancelled)
@@ -301,9 +401,7 @@ TEST(Program, LabelSettingsMakeATwoByFiveSheetThatPrintsTenCells)
   // A rectangle 5 to 30 mm across and 5 to 15 mm down in the label.
   const TClicks clicks = WorkOutClicks(5000, 5000, 30000, 15000);
   const TSheetClicks sheet = WorkOutSheetClicks();
-  const QString pdf = TempPath(QStringLiteral("program/sheet.pdf"));
-  QDir().mkpath(QFileInfo(pdf).absolutePath());
-  QFile::remove(pdf);
+  const QString pdf = FreshPdf(QStringLiteral("sheet.pdf"));
   // Draw the rectangle; Edit > Label settings (past Undo; Redo is
   // disabled); continuous paper off; label
   // 36 x 25 mm on an A4 sheet of 2 rows and 5 columns; 10 labels to print;
@@ -334,14 +432,7 @@ until_true 10 eval '! xdotool search --onlyvisible --name "Label properties\$" >
 sleep 1
 xdotool windowfocus --sync "$WID"
 xdotool mousemove --window "$WID" $7 click 1
-xdotool key Down Down Down Down Return
-PDLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
-xdotool windowfocus --sync "$PDLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
-)sh");
+)sh") + QString::fromLatin1(kPrintToPdf);
   const auto [code, log] = RunOnDisplay(
       script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-sheet")), pdf, Point(clicks.Tool), Point(clicks.First),
                Point(clicks.Second), Point(clicks.FileMenu), Point(sheet.Continuous), Point(sheet.Width),
