@@ -77,7 +77,7 @@ bench:
 # wines and its symbol library) in data/ unless OSTRELLE_DATA names another
 # folder. It runs in that folder: a sample names its CSV file relative to it.
 run: build
-	@DATA="$${OSTRELLE_DATA:-$(CURDIR)/data}"; cd "$$DATA" && OSTRELLE_DATA="$$DATA" $(abspath $(BUILD))/src/ostrelle
+	@DATA="$$(realpath "$${OSTRELLE_DATA:-$(CURDIR)/data}")"; cd "$$DATA" && OSTRELLE_DATA="$$DATA" $(abspath $(BUILD))/src/ostrelle
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-san $(BUILD)-tsan

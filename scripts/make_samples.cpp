@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -201,9 +202,21 @@ TKVNBaseItem* Ean13(TKorvaneFMX& aDoc, float x, float y, const QByteArray& aCode
   return b;
 }
 
+TKVNDataset* gWines = nullptr;
+
+std::unique_ptr<TKorvaneFMX> NewDocument(const QString& aData);
+
+// Saves the document as the designer would save it after opening it: texts
+// are laid out when a document is read, while a new one lays them out only
+// when it is next drawn. Saved, read back and saved again, the shipped file
+// is the one a load and save gives.
 void Save(TKorvaneFMX& aDoc, const QString& aFile)
 {
   aDoc.SaveToFile(aFile, TZORExt::lfBin);
+  const QString data = QFileInfo(aFile).absolutePath() + QStringLiteral("/..");
+  auto again = NewDocument(QDir::cleanPath(data));
+  again->LoadFromFile(aFile);
+  again->SaveToFile(aFile, TZORExt::lfBin);
   std::printf("%s\n", qPrintable(aFile));
 }
 
@@ -214,6 +227,7 @@ std::unique_ptr<TKorvaneFMX> NewDocument(const QString& aData)
   doc->SetImageFolder(aData + QStringLiteral("/Images"));
   doc->SetLibraryFolder(aData + QStringLiteral("/Lybrary"));
   doc->SetOptions({TKorvaneOption::loUndoRedo});
+  if (gWines) appdata::LinkWines(*doc, *gWines);
   return doc;
 }
 
@@ -226,12 +240,11 @@ void JsonSource(TKorvaneFMX& aDoc, const char* aJson, const QString& aSource)
   d.SetDataSel(aSource);
 }
 
-void Wines(const QString& aData, TKVNDataset& aWines)
+void Wines(const QString& aData)
 {
   auto doc = NewDocument(aData);
   TKorvaneFMX& d = *doc;
   Sheet(d, 100, 70, QStringLiteral("Wines"));
-  appdata::LinkWines(d, aWines);
   d.Data()->SetLinkData(true);
   d.Data()->SetDataSel(QStringLiteral("Wines"));
   Frame(d, 2, 2, 96, 66, 0xFF5D101D, 0.6f);
@@ -343,11 +356,13 @@ void CsvProducts(const QString& aData)
     if (entry->DataType() == TZORDataType::dtyCsv) data.SetDataSel(entry->Caption());
   data.SetFieldRepeat(QStringLiteral("repe"));
   Frame(d, 2, 2, 96, 56, 0xFF000000, 0.5f);
+  // Columns of a CSV source are bound as the field lists offer them, as
+  // members of the current record, like JSON members.
   Text(d, 5, 5, QStringLiteral("SHIP TO"), 3.2f, true);
-  Bound(Text(d, 5, 11, QStringLiteral("Customer"), 5, true), TZORFillType::ftCsv, QStringLiteral("customer"));
-  Bound(Text(d, 5, 19, QStringLiteral("City"), 4.5f), TZORFillType::ftCsv, QStringLiteral("city"));
-  Bound(Text(d, 5, 27, QStringLiteral("Contents"), 3.5f), TZORFillType::ftCsv, QStringLiteral("name"));
-  Bound(d.AddBarcode(5, 36, "SH-1001", TZORBarType::btCODE128B), TZORFillType::ftCsv, QStringLiteral("ref"));
+  Bound(Text(d, 5, 11, QStringLiteral("Customer"), 5, true), TZORFillType::ftJson, QStringLiteral("customer"));
+  Bound(Text(d, 5, 19, QStringLiteral("City"), 4.5f), TZORFillType::ftJson, QStringLiteral("city"));
+  Bound(Text(d, 5, 27, QStringLiteral("Contents"), 3.5f), TZORFillType::ftJson, QStringLiteral("name"));
+  Bound(d.AddBarcode(5, 36, "SH-1001", TZORBarType::btCODE128B), TZORFillType::ftJson, QStringLiteral("ref"));
   Save(d, aData + QStringLiteral("/Files/csvproducts.eti"));
 }
 
@@ -459,7 +474,9 @@ int main(int argc, char** argv)
     QString problem;
     const std::unique_ptr<TKVNDataset> wines = appdata::CreateWines(data + QStringLiteral("/wines.csv"), problem);
     if (!problem.isEmpty()) throw EZORError(problem);
-    Wines(data, *wines);
+    // Every document is made, as in the designer, with the "Wines" source.
+    gWines = wines.get();
+    Wines(data);
     Food(data);
     Construct(data);
     CsvProducts(data);
