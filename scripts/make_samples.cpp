@@ -196,10 +196,19 @@ TKVNBaseItem* Filled(TKorvaneFMX& aDoc, float x, float y, float w, float h, TAlp
   return r;
 }
 
+// A linear barcode with its number in 3 mm Arial under 12 mm bars.
+TKVNBaseItem* Barcode(TKorvaneFMX& aDoc, float x, float y, const QByteArray& aCode, TZORBarType aType)
+{
+  auto* b = dynamic_cast<TKVNBaseBarcode*>(aDoc.AddBarcode(x, y, aCode, aType));
+  b->SetFontName(QStringLiteral("Arial"));
+  b->SetFontHeight(3);
+  b->SetBarHeight(12);
+  return b;
+}
+
 TKVNBaseItem* Ean13(TKorvaneFMX& aDoc, float x, float y, const QByteArray& aCode)
 {
-  TKVNBaseItem* b = aDoc.AddBarcode(x, y, aCode, TZORBarType::btEAN13);
-  return b;
+  return Barcode(aDoc, x, y, aCode, TZORBarType::btEAN13);
 }
 
 TKVNDataset* gWines = nullptr;
@@ -362,7 +371,7 @@ void CsvProducts(const QString& aData)
   Bound(Text(d, 5, 11, QStringLiteral("Customer"), 5, true), TZORFillType::ftJson, QStringLiteral("customer"));
   Bound(Text(d, 5, 19, QStringLiteral("City"), 4.5f), TZORFillType::ftJson, QStringLiteral("city"));
   Bound(Text(d, 5, 27, QStringLiteral("Contents"), 3.5f), TZORFillType::ftJson, QStringLiteral("name"));
-  Bound(d.AddBarcode(5, 36, "SH-1001", TZORBarType::btCODE128B), TZORFillType::ftJson, QStringLiteral("ref"));
+  Bound(Barcode(d, 5, 36, "SH-1001", TZORBarType::btCODE128B), TZORFillType::ftJson, QStringLiteral("ref"));
   Save(d, aData + QStringLiteral("/Files/csvproducts.eti"));
 }
 
@@ -439,7 +448,7 @@ void Computers(const QString& aData)
   Bound(spec, TZORFillType::ftJson, QStringLiteral("SPEC"));
   Text(d, 5, 36, QStringLiteral("S/N"), 3.5f);
   Bound(Text(d, 15, 36, QStringLiteral("Serial"), 3.5f, true), TZORFillType::ftJson, QStringLiteral("SERIAL"));
-  Bound(d.AddBarcode(5, 42, "BR14-000731", TZORBarType::btCODE128B), TZORFillType::ftJson, QStringLiteral("SERIAL"));
+  Bound(Barcode(d, 5, 42, "BR14-000731", TZORBarType::btCODE128B), TZORFillType::ftJson, QStringLiteral("SERIAL"));
   Save(d, aData + QStringLiteral("/Files/computers.eti"));
 }
 
