@@ -302,9 +302,9 @@ void Food(const QString& aData)
   auto doc = NewDocument(aData);
   TKorvaneFMX& d = *doc;
   Sheet(d, 100, 80, QStringLiteral("Food"));
+  const QString first = WithEanCheck(QStringLiteral("842000456001"));
   const QByteArray json = QString::fromUtf8(kFood)
-                              .arg(WithEanCheck(QStringLiteral("842000456001")),
-                                   WithEanCheck(QStringLiteral("842000456002")),
+                              .arg(first, WithEanCheck(QStringLiteral("842000456002")),
                                    WithEanCheck(QStringLiteral("842000456003")))
                               .toUtf8();
   JsonSource(d, json.constData(), QStringLiteral("food"));
@@ -316,8 +316,9 @@ void Food(const QString& aData)
   Bound(Text(d, 62, 17, QStringLiteral("2027-03-31"), 3.5f, true), TZORFillType::ftJson,
         QStringLiteral("BEST_BEFORE"));
   DetailTable(d, 4, 24, 56, 44, QStringLiteral("nutrients"),
-              {{QStringLiteral("Per 100 g"), QStringLiteral("NUTRIENT")}, {QString(), QStringLiteral("PER100")}});
-  Bound(Ean13(d, 64, 48, json.mid(json.indexOf("EAN13") + 8, 13)), TZORFillType::ftJson, QStringLiteral("EAN13"));
+              {{QStringLiteral("Nutrient"), QStringLiteral("NUTRIENT")},
+               {QStringLiteral("Per 100 g"), QStringLiteral("PER100")}});
+  Bound(Ean13(d, 64, 48, first.toLatin1()), TZORFillType::ftJson, QStringLiteral("EAN13"));
   Save(d, aData + QStringLiteral("/Files/food.eti"));
 }
 
@@ -398,12 +399,11 @@ void Invoice(const QString& aData)
   Bound(Text(d, 165, 40, QStringLiteral("INV"), 4, true), TZORFillType::ftJson, QStringLiteral("NUMBER"));
   Text(d, 140, 47, QStringLiteral("Date"), 4);
   Bound(Text(d, 165, 47, QStringLiteral("Date"), 4, true), TZORFillType::ftJson, QStringLiteral("DATE"));
-  TKVNTable& t = DetailTable(d, 15, 70, 180, 150, QStringLiteral("lines"),
-                             {{QStringLiteral("Item"), QStringLiteral("ITEM")},
-                              {QStringLiteral("Qty"), QStringLiteral("QTY")},
-                              {QStringLiteral("Price"), QStringLiteral("PRICE")},
-                              {QStringLiteral("Amount"), QStringLiteral("AMOUNT")}});
-  (void)t;
+  DetailTable(d, 15, 70, 180, 150, QStringLiteral("lines"),
+              {{QStringLiteral("Item"), QStringLiteral("ITEM")},
+               {QStringLiteral("Qty"), QStringLiteral("QTY")},
+               {QStringLiteral("Price"), QStringLiteral("PRICE")},
+               {QStringLiteral("Amount"), QStringLiteral("AMOUNT")}});
   Text(d, 130, 230, QStringLiteral("Total"), 5, true);
   Bound(Text(d, 160, 230, QStringLiteral("0.00"), 5, true), TZORFillType::ftJson, QStringLiteral("TOTAL"));
   Text(d, 15, 270, QStringLiteral("Payment within 30 days. Thank you for your order."), 3.5f);
