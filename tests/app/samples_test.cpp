@@ -1,9 +1,9 @@
 // The sample documents the designer ships, opened as the designer opens
 // them (the "Wines" data linked, the data folder as the working folder):
 // - each prints to PDF with one page per label of its data, every bound
-//   text of a record is on that record's page (pdftotext -bbox) and every
+//   text of a record is on that record's page (pdftotext -bbox), every
 //   barcode decodes (zxing-cpp, from a pdftoppm raster) to the record's
-//   value;
+//   value and a bound picture is the record's;
 // - loading, saving and loading again gives the same bytes, in both forms.
 
 #include "app/app_data.h"
@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -28,7 +30,11 @@ namespace {
 struct TSamplePage {
   QStringList Words;  // texts on the page, each one word of pdftotext
   QString Code;       // the barcode's value
+  QRgb Picture = 0;   // a colour of the record's picture, when it has one
 };
+
+// Where the wine label puts the picture of its IMAGE field, millimetres.
+const QRectF kSampleWinePicture(5, 6, 28, 40);
 
 struct TSampleCase {
   const char* File;
@@ -41,10 +47,10 @@ const std::vector<TSampleCase>& SampleCases()
   static const std::vector<TSampleCase> kCases = {
       {"wines.eti",
        "EAN13",
-       {{{"Brumes", "Garnacha", "Priorat", "13.5"}, "8410001234014"},
-        {{"Alta", "Xarel-lo", "Penedes", "12"}, "8410001234021"},
-        {{"Rosat", "Trepat", "terraces", "12.5"}, "8410001234038"},
-        {{"Serra", "Tempranillo", "slopes", "14"}, "8410001234045"}}},
+       {{{"Brumes", "Garnacha", "Priorat", "13.5"}, "8410001234014", qRgb(0x5D, 0x10, 0x1D)},
+        {{"Alta", "Xarel-lo", "Penedes", "12"}, "8410001234021", qRgb(0xD8, 0xC8, 0x5A)},
+        {{"Rosat", "Trepat", "terraces", "12.5"}, "8410001234038", qRgb(0xE0, 0x7A, 0x8A)},
+        {{"Serra", "Tempranillo", "slopes", "14"}, "8410001234045", qRgb(0x40, 0x08, 0x18)}}},
       {"food.eti",
        "EAN13",
        {{{"biscuits", "250", "2027-03-31", "Energy", "1980", "Protein", "Salt"}, "8420004560010"},
@@ -146,9 +152,30 @@ TEST_F(SamplesTest, EverySamplePrintsItsRecordsWithTextsAndBarcodes)
       for (const QString& w : c.Pages[p].Words)
         EXPECT_TRUE(words.contains(w)) << "page " << page << " lacks " << w.toStdString() << ": "
                                        << words.join(QLatin1Char(' ')).toStdString();
-      if (c.Pages[p].Code.isEmpty()) continue;
       const std::optional<QImage> raster = RasterisePdf(pdf, 300, page);
       ASSERT_TRUE(raster);
+      if (c.Pages[p].Picture != 0) {
+        // The record's own picture fills its place: its colour covers a good
+        // part of it, another record's colour (only at blended edges) little.
+        const double px = 300 / 25.4;
+        const QRect place(QPointF(kSampleWinePicture.topLeft() * px).toPoint(),
+                          QPointF(kSampleWinePicture.bottomRight() * px).toPoint());
+        std::map<QRgb, int> near;
+        for (const TSamplePage& other : c.Pages) near[other.Picture] = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+          for (int x = place.left(); x <= place.right(); ++x)
+            for (auto& [colour, n] : near) {
+              const QRgb v = raster->pixel(x, y);
+              if (std::abs(qRed(v) - qRed(colour)) + std::abs(qGreen(v) - qGreen(colour)) +
+                      std::abs(qBlue(v) - qBlue(colour)) < 30)
+                ++n;
+            }
+        const int own = near[c.Pages[p].Picture];
+        EXPECT_GT(own, place.width() * place.height() / 20) << "page " << page;
+        for (const auto& [colour, n] : near)
+          if (colour != c.Pages[p].Picture) EXPECT_LT(n * 10, own) << "page " << page << " shows another picture";
+      }
+      if (c.Pages[p].Code.isEmpty()) continue;
       const auto decoded = DecodeRegion(*raster, raster->rect(), c.Symbology);
       ASSERT_TRUE(decoded) << "page " << page << ": no " << c.Symbology;
       EXPECT_EQ(decoded->text, c.Pages[p].Code.toStdString()) << "page " << page;
