@@ -73,10 +73,11 @@ bench:
 	@$(BUILD)-bench/bench/korvane_bench
 	@if [ -x $(BUILD)-bench/bench/korvane_surface_bench ]; then $(BUILD)-bench/bench/korvane_surface_bench; fi
 
-# The designer finds the data it ships (its symbol library) in data/ unless
-# OSTRELLE_DATA names another folder.
+# The designer finds the data it ships (sample documents, pictures, the
+# wines and its symbol library) in data/ unless OSTRELLE_DATA names another
+# folder. It runs in that folder: a sample names its CSV file relative to it.
 run: build
-	@OSTRELLE_DATA="$${OSTRELLE_DATA:-$(CURDIR)/data}" $(BUILD)/src/ostrelle
+	@DATA="$$(realpath "$${OSTRELLE_DATA:-$(CURDIR)/data}")"; cd "$$DATA" && OSTRELLE_DATA="$$DATA" $(abspath $(BUILD))/src/ostrelle
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-san $(BUILD)-tsan

@@ -16,15 +16,16 @@ const std::vector<TSample>& Samples()
 {
   static const std::vector<TSample> kSamples = {
       {QStringLiteral("wines.eti"),
-       QStringLiteral("Label linked to a TClientDataset ((Data Source = Wines)) of the DataModule, we select it from the "
-                      "Data tab of the properties editor. We can link image type fields.")},
+       QStringLiteral("Label linked to the designer's own dataset (Data Source = Wines), which we select from the "
+                      "Data tab of the properties editor. We can link image type fields: each wine shows its "
+                      "bottle.")},
       {QStringLiteral("food.eti"),
        QStringLiteral("Label linked to a Json (Data Source = food) that is saved in the file itself (check Save Json), "
                       "we insert a table type element that is linked to some detail data linked to the main data, in "
                       "the case of the Json they are an array within the main array.")},
       {QStringLiteral("construct.eti"),
-       QStringLiteral("Product label with insertion of a predefined symbol to show air quality and a certification "
-                      "logo.")},
+       QStringLiteral("Product label with insertion of a predefined symbol from the symbol library and a "
+                      "certification logo.")},
       {QStringLiteral("csvproducts.eti"),
        QStringLiteral("Shipping labels with data extracted from a csv, with a \"repe\" field that indicates the number "
                       "of labels to print for each one. See the Data tab in label properties.")},

@@ -15,6 +15,8 @@
 //   to PDF, and the rectangle is found in ten cells of a pdftoppm raster;
 // - it picks a symbol of the shipped library in the symbol browser, places
 //   it, saves, and the saved document holds it;
+// - with the shipped data folder it chooses each sample in the list, and the
+//   surface and the description on the screen are those of that sample;
 // - it opens a Mermaid-like Gantt chart through Open file and saves the
 //   bars it drew;
 // - it draws two crossing lines, trims one at the other with the mouse,
@@ -23,6 +25,7 @@
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
 
+#include "app/app_data.h"
 #include "app/inspector.h"
 #include "app/main_window.h"
 
@@ -49,7 +52,11 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -521,7 +528,11 @@ TEST(Program, PlacesASymbolFromTheShippedLibraryAndSavesIt)
   // label places it. Where to click in the browser is worked out here from
   // one of the same size.
   const TClicks clicks = WorkOutClicks(30000, 30000, 2000, 2000, QStringLiteral("ButSymbol"));
-  const QString data = ShippedDataPath(QString());
+  // The shipped library alone: no sample document is open at the start.
+  const QString data = EmptyDataFolder(QStringLiteral("program-symbol"));
+  ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Lybrary")));
+  ASSERT_TRUE(QFile::copy(ShippedDataPath(QStringLiteral("Lybrary/Symbols.lyp")),
+                          data + QStringLiteral("/Lybrary/Symbols.lyp")));
   QPoint node, thumb, ok;
   {
     TKorvaneFMX doc;
@@ -693,4 +704,108 @@ wait $PID
   EXPECT_EQ(h->GetPoint(2).bY, h->GetPoint(1).bY);
   EXPECT_NEAR(static_cast<double>(v->GetPoint(1).bY), 10000, 1000);
   EXPECT_NEAR(static_cast<double>(v->GetPoint(2).bY), 50000, 1000);
+}
+
+namespace {
+
+// The squared difference of two pictures of the same size, as grey.
+double ProgramPictureDistance(const QImage& a, const QImage& b)
+{
+  if (a.size() != b.size()) return 1e300;
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const double d = qGray(a.pixel(x, y)) - qGray(b.pixel(x, y));
+      sum += d * d;
+    }
+  return sum;
+}
+
+// The index of the picture of aChoices nearest to aPicture.
+std::size_t ProgramNearestPicture(const QImage& aPicture, const std::vector<QImage>& aChoices)
+{
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < aChoices.size(); ++i)
+    if (ProgramPictureDistance(aPicture, aChoices[i]) < ProgramPictureDistance(aPicture, aChoices[best])) best = i;
+  return best;
+}
+
+}  // namespace
+
+TEST(Program, ShowsEachSampleWithItsDescription)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("import")), "imagemagick's import is missing");
+  const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
+  const std::size_t count = appdata::Samples().size();
+
+  // The same window here, on the offscreen platform with the same data: the
+  // surface and the description of each sample, and where its row is.
+  const QString oldCurrent = QDir::currentPath();
+  const QByteArray oldData = qgetenv("OSTRELLE_DATA");
+  qputenv("OSTRELLE_DATA", data.toLocal8Bit());
+  QDir::setCurrent(data);
+  std::vector<QImage> surfaces, descriptions;
+  QStringList rows;
+  QRect surfaceRect, descriptionRect;
+  QSize window;
+  {
+    TFMainFMX w;
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    window = w.size();
+    surfaceRect = QRect(w.Editor()->mapTo(&w, QPoint(0, 0)), w.Editor()->size());
+    descriptionRect = QRect(w.Description()->mapTo(&w, QPoint(0, 0)), w.Description()->size());
+    for (std::size_t i = 0; i < count; ++i) {
+      QListWidgetItem* row = w.Samples()->item(static_cast<int>(i));
+      rows << Point(w.Samples()->viewport()->mapTo(&w, w.Samples()->visualItemRect(row).center()));
+      w.Samples()->setCurrentRow(static_cast<int>(i));
+      QApplication::processEvents();
+      EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[i].Description);
+      EXPECT_GT(w.Label().ItemsCount(), 0) << appdata::Samples()[i].File.toStdString();
+      const QImage shot = w.grab().toImage();
+      surfaces.push_back(shot.copy(surfaceRect));
+      descriptions.push_back(shot.copy(descriptionRect));
+    }
+  }
+  QDir::setCurrent(oldCurrent);
+  if (oldData.isNull()) qunsetenv("OSTRELLE_DATA");
+  else qputenv("OSTRELLE_DATA", oldData);
+
+  // The program in the data folder: a picture of the window once it is
+  // settled, then each row clicked and the window pictured again once it
+  // has changed and settled.
+  const QString shots = QFileInfo(TempPath(QStringLiteral("program-samples/x"))).absolutePath();
+  QDir(shots).removeRecursively();
+  QDir().mkpath(shots);
+  const QString script = QStringLiteral(R"sh(cd "$2"
+)sh") + QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+shot() { import -window "$WID" "png:$1"; }
+settled() { shot "$1"; shot "$1.again"; cmp -s "$1" "$1.again"; }
+changed_and_settled() { settled "$1" && ! cmp -s "$1" "$2"; }
+SHOTS="$3"
+until_true 20 settled "$SHOTS/0.png" || { echo "the first screen does not settle"; exit 4; }
+shift 3
+i=1
+while [ $# -gt 0 ]; do
+  if [ $i -gt 1 ]; then
+    xdotool mousemove --window "$WID" $1 click 1
+    until_true 20 changed_and_settled "$SHOTS/$((i - 1)).png" "$SHOTS/$((i - 2)).png" || { echo "sample $i not shown"; exit 5; }
+  fi
+  shift
+  i=$((i + 1))
+done
+)sh");
+  QStringList args{data, shots};
+  args << rows;
+  const auto [code, log] = RunOnDisplay(script, window, args);
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  for (std::size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(appdata::Samples()[i].File.toStdString());
+    const QImage shot(shots + QStringLiteral("/%1.png").arg(i));
+    ASSERT_EQ(shot.size(), window);
+    EXPECT_EQ(ProgramNearestPicture(shot.copy(surfaceRect), surfaces), i);
+    EXPECT_EQ(ProgramNearestPicture(shot.copy(descriptionRect), descriptions), i);
+  }
 }

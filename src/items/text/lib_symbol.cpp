@@ -373,6 +373,10 @@ bool TKVNLibSymbol::ParseJson(const TJSONValue& aJson, QString& aMsg)
   SetName(TJSONUtils::GetString(aJson, "Name"));
   if (!TJSONUtils::Has(aJson, "Category")) return missing("Category property not defined");
   fCategory = TJSONUtils::GetString(aJson, "Category");
+  // The note is written with the definition and read back with it, so that a
+  // document saved as JSON and opened again keeps it; a definition without
+  // one keeps the note it had.
+  if (TJSONUtils::Has(aJson, "Note")) fNote = TJSONUtils::GetString(aJson, "Note");
   if (!TJSONUtils::Has(aJson, "ID")) return missing("ID property not defined");
   fGuid = TJSONUtils::GetString(aJson, "ID");
   if (!TJSONUtils::Has(aJson, "Units")) return missing("Units property not defined");

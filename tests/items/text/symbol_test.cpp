@@ -197,7 +197,7 @@ TEST(SymbolDefinition, JsonRoundTripRestoresEveryElement)
   TKVNLibSymbol s;
   s.SetUnits(TZORUnits::unMM);
   s.SetName(QStringLiteral("All"));
-  s.SetNote(QStringLiteral("kept out of JSON"));
+  s.SetNote(QStringLiteral("Read back with the definition"));
   s.SetInsertX(1.23456f);
   BuildEveryKind(s);
   TKVNLibSymbol back;
@@ -206,8 +206,7 @@ TEST(SymbolDefinition, JsonRoundTripRestoresEveryElement)
   ASSERT_TRUE(back.ParseJson(TJSONUtils::Parse(s.JsonDef().toUtf8()), msg)) << msg.toStdString();
   EXPECT_EQ(back.ItemsCount(), s.ItemsCount());
   EXPECT_EQ(back.BInsertX(), 1235);
-  EXPECT_EQ(back.Note(), QString());
-  s.SetNote(QString());
+  EXPECT_EQ(back.Note(), s.Note());
   s.SetInsertX(1.235f);
   EXPECT_EQ(Record(back).toHex(), Record(s).toHex());
 }
