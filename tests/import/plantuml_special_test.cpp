@@ -4,6 +4,7 @@
 // end lines, preprocessor lines, directives and titles.
 
 #include "import/diagram_model.h"
+#include "import/diagram_regex.h"
 #include "import/plantuml_special.h"
 #include "support/test_data.h"
 
@@ -488,6 +489,20 @@ TEST(PlantUmlSpecial, NothingReadableGivesAnEmptyModel)
     EXPECT_TRUE(m.Edges().empty());
     EXPECT_TRUE(m.Diagnostics().empty());
   }
+}
+
+// The checked replacement the ditaa and file readers clean their texts with.
+TEST(PlantUmlSpecial, CheckedReplaceCoversEveryMatch)
+{
+  const TZORDiagRegex runs("[-+]+");
+  EXPECT_EQ(runs.Replace(QStringLiteral("+--a-b+"), QStringLiteral(" ")), QStringLiteral(" a b "));
+  EXPECT_EQ(runs.Replace(QStringLiteral("none"), QStringLiteral(" ")), QStringLiteral("none"));
+  // An empty match moves on and leaves every character in place.
+  EXPECT_EQ(TZORDiagRegex("x*").Replace(QStringLiteral("ab"), QStringLiteral(".")), QStringLiteral(".a.b."));
+  EXPECT_EQ(TZORDiagRegex("x*").Replace(QString(), QStringLiteral(".")), QStringLiteral("."));
+  // The engine giving up is a read failure, never a text left as it was.
+  const TZORDiagRegex runaway("(a|a)*c");
+  EXPECT_THROW(runaway.Replace(QString(40, u'a') + QStringLiteral("bc"), QString(), 3), EZORDiagramParseError);
 }
 
 }  // namespace
