@@ -147,9 +147,16 @@ bool FindClassRelation(const QString& aText, QString& aOperator, std::int32_t& a
 {
   static const char* const kOperators[] = {"<|--", "--|>", "<|..", "..|>", "*--", "--*", "o--",
                                            "--o",  "<--",  "-->",  "<..",  "..>", "--",  ".."};
+  // A name character touching the o of an aggregation is part of the name:
+  // "Zoo-->B" links Zoo to B, it is not "Zo" aggregating ">B".
+  const auto isNameChar = [&aText](qsizetype aAt) {
+    return aAt >= 0 && aAt < aText.size() && (aText[aAt].isLetterOrNumber() || aText[aAt] == u'_');
+  };
   for (const char* op : kOperators) {
-    const qsizetype at = aText.indexOf(QLatin1String(op));
-    if (at >= 0) {
+    const QLatin1String opText(op);
+    for (qsizetype at = aText.indexOf(opText); at >= 0; at = aText.indexOf(opText, at + 1)) {
+      if (opText == QLatin1String("o--") && isNameChar(at - 1)) continue;
+      if (opText == QLatin1String("--o") && isNameChar(at + 3)) continue;
       aOperator = QString::fromLatin1(op);
       aPosition = static_cast<std::int32_t>(at + 1);
       return true;
