@@ -35,6 +35,16 @@ QString SpecialId(const char* aPrefix, std::int32_t aCounter)
   return QLatin1String(aPrefix) + QString::number(aCounter);
 }
 
+// Trimming takes white space and control characters off both ends.
+QString SpecialTrim(const QString& aText)
+{
+  const auto trimmed = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+  qsizetype b = 0, e = aText.size();
+  while (b < e && trimmed(aText[b])) ++b;
+  while (e > b && trimmed(aText[e - 1])) --e;
+  return aText.mid(b, e - b);
+}
+
 // aText without any of aChars at either end.
 QString SpecialStripEnds(const QString& aText, QStringView aChars)
 {
@@ -94,14 +104,15 @@ namespace plantuml {
 void ParseTiming(const QStringList& aLines, TKVNDiagramModel& aModel)
 {
   static const TZORDiagRegex declaration(
-      R"re(^(robust|concise|clock|binary|analog|digital)\s+(?:"([^"]+)"|([\w.-]+))(?:\s+as\s+([\w.-]+))?)re", kSpecialCi);
+      R"re(^(robust|concise|clock|binary|analog|digital)\s+(?:"([^"]+)"|([\w.-]+))(?:\s+as\s+([\w.-]+))?)re",
+      kSpecialCi);
   static const TZORDiagRegex change(R"(^([\w.-]+)\s+is\s+(.+)$)", kSpecialCi);
   SpecialStart(aModel, TZORDiagramKind::dkFlowChart, TZORFlowDirection::fdLeftRight);
   QHash<QString, QString> names, lastNode;
   QString mark;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QString s = line.trimmed();
+    const QString s = SpecialTrim(line);
     if (s.isEmpty()) continue;
     if (s.startsWith(u'@')) {
       mark = s.mid(1);
@@ -135,7 +146,7 @@ void ParseNetwork(const QStringList& aLines, TKVNDiagramModel& aModel)
   QString current;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QString s = line.trimmed();
+    const QString s = SpecialTrim(line);
     const QString lower = s.toLower();
     if (s.isEmpty() || s == u"{" || lower == u"nwdiag" || lower == u"nwdiag {") continue;
     if (const QRegularExpressionMatch m = network.Match(s); m.hasMatch()) {
@@ -152,7 +163,7 @@ void ParseNetwork(const QStringList& aLines, TKVNDiagramModel& aModel)
       continue;
     if (const QRegularExpressionMatch m = host.Match(s); m.hasMatch()) {
       const QString name = m.captured(1);
-      QString attributes = m.captured(2).trimmed();
+      QString attributes = SpecialTrim(m.captured(2));
       attributes.replace(u',', kSpecialBreak);
       AddFamilyNode(aModel, name, SpecialTwoLines(name, attributes), TZORFlowType::ftProcess);
       aModel.AddEdge(current, name, QString(), false, TZORDiagEdgeArrow::eaNone);
@@ -167,7 +178,7 @@ void ParseChronology(const QStringList& aLines, TKVNDiagramModel& aModel)
   TSpecialChain chain;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QRegularExpressionMatch m = event.Match(line.trimmed());
+    const QRegularExpressionMatch m = event.Match(SpecialTrim(line));
     if (!m.hasMatch()) continue;
     const QString id = SpecialId("chronology_", ++counter);
     AddFamilyNode(aModel, id, UnescapeLabel(m.captured(2)) + kSpecialBreak + UnescapeLabel(m.captured(1)),
@@ -186,7 +197,7 @@ void ParseData(const QString& aText, const QStringList& aLines, TKVNDiagramModel
   const std::vector<std::int32_t> indents = SpecialOriginalIndents(aText, aLines);
   std::int32_t counter = 0;
   for (qsizetype i = 0; i < aLines.size(); ++i) {
-    QString text = SpecialStripEnds(aLines[i].trimmed(), u",");
+    QString text = SpecialStripEnds(SpecialTrim(aLines[i]), u",");
     if (text.isEmpty() || text == u"{" || text == u"}" || text == u"[" || text == u"]") continue;
     const std::int32_t indent = indents[static_cast<std::size_t>(i)];
     // YAML list marks
@@ -195,10 +206,10 @@ void ParseData(const QString& aText, const QStringList& aLines, TKVNDiagramModel
     text = text.mid(dash);
     QString key = text, value;
     if (const QRegularExpressionMatch m = pair.Match(text); m.hasMatch()) {
-      key = m.captured(1).trimmed();
-      value = m.captured(2).trimmed();
+      key = SpecialTrim(m.captured(1));
+      value = SpecialTrim(m.captured(2));
     }
-    value = SpecialStripEnds(value.trimmed(), u",");
+    value = SpecialStripEnds(SpecialTrim(value), u",");
     const bool container = value.isEmpty() || value == u"{" || value == u"[";
     value = SpecialStripEnds(value, u"\"'{}[]");
     const QString parent = open.ParentFor(indent);
@@ -217,10 +228,10 @@ void ParseSalt(const QStringList& aLines, TKVNDiagramModel& aModel)
   TSpecialChain chain;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QString s = line.trimmed();
+    const QString s = SpecialTrim(line);
     if (s.isEmpty() || s == u"{" || s == u"}" || blockOpen.Contains(s)) continue;
     for (const QString& piece : s.split(u'|')) {
-      const QString cell = SpecialStripEnds(piece.trimmed(), u"[]\"'{}#+^!");
+      const QString cell = SpecialStripEnds(SpecialTrim(piece), u"[]\"'{}#+^!");
       if (cell.isEmpty() || cell == u".") continue;
       const QString id = SpecialId("salt_", ++counter);
       AddFamilyNode(aModel, id, cell, TZORFlowType::ftManualInput);
@@ -236,10 +247,11 @@ void ParseGrammar(const QStringList& aLines, TKVNDiagramModel& aModel)
   TSpecialChain chain;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QString s = line.trimmed();
+    const QString s = SpecialTrim(line);
     if (s.isEmpty()) continue;
     QString text = s;
-    if (const QRegularExpressionMatch m = rule.Match(s); m.hasMatch()) text = m.captured(1) + kSpecialBreak + m.captured(2);
+    if (const QRegularExpressionMatch m = rule.Match(s); m.hasMatch())
+      text = m.captured(1) + kSpecialBreak + m.captured(2);
     const QString id = SpecialId("grammar_", ++counter);
     AddFamilyNode(aModel, id, text, TZORFlowType::ftPredefined);
     chain.Append(aModel, id, false, TZORDiagEdgeArrow::eaArrow);
@@ -254,7 +266,7 @@ void ParseFiles(const QStringList& aLines, TKVNDiagramModel& aModel)
   AddFamilyNode(aModel, root, QStringLiteral("/"), TZORFlowType::ftPredefined);
   QSet<QString> known{root};
   for (const QString& line : aLines) {
-    QString s = line.trimmed();
+    QString s = SpecialTrim(line);
     if (!s.startsWith(u'/')) continue;
     s = tag.Replace(s, QString());
     const QStringList pieces = s.split(u'/', Qt::SkipEmptyParts);
@@ -292,7 +304,7 @@ void ParseDitaa(const QString&, const QStringList& aLines, TKVNDiagramModel& aMo
   for (const QString& line : aLines) {
     if (!line.contains(u'|')) continue;
     for (const QString& piece : line.split(u'|')) {
-      const QString cell = piece.trimmed();
+      const QString cell = SpecialTrim(piece);
       if (!hasWord.Contains(cell)) continue;
       const QString lower = cell.toLower();
       TZORFlowType shape = TZORFlowType::ftProcess;
@@ -308,8 +320,8 @@ void ParseDitaa(const QString&, const QStringList& aLines, TKVNDiagramModel& aMo
         shape = TZORFlowType::ftEllipse;
       else if (lower.contains(u"{s}"))
         shape = TZORFlowType::ftDatabase;
-      const QString text =
-          arrows.Replace(colourCode.Replace(shapeTag.Replace(cell, QString()), QString()), QStringLiteral(" ")).trimmed();
+      const QString bare = colourCode.Replace(shapeTag.Replace(cell, QString()), QString());
+      const QString text = SpecialTrim(arrows.Replace(bare, QStringLiteral(" ")));
       if (text.isEmpty() || seen.contains(text)) continue;
       seen.insert(text);
       const QString id = SpecialId("ditaa_", ++counter);
@@ -328,7 +340,7 @@ void ParseChen(const QStringList& aLines, TKVNDiagramModel& aModel)
   SpecialStart(aModel, TZORDiagramKind::dkFlowChart, TZORFlowDirection::fdLeftRight);
   QString owner;
   for (const QString& line : aLines) {
-    const QString s = line.trimmed();
+    const QString s = SpecialTrim(line);
     if (s.isEmpty() || s.startsWith(u'\'')) continue;
     if (s == u"}") {
       owner.clear();
@@ -379,7 +391,7 @@ void ParseGantt(const QString&, const QStringList& aLines, TKVNDiagramModel& aMo
     return id;
   };
   for (const QString& line : aLines) {
-    const QString s = line.trimmed();
+    const QString s = SpecialTrim(line);
     if (s.isEmpty() || s.startsWith(u'\'')) continue;
     if (const QRegularExpressionMatch m = section.Match(s); m.hasMatch()) {
       currentSection = SpecialId("puml_gantt_section_", ++sections);
@@ -390,7 +402,7 @@ void ParseGantt(const QString&, const QStringList& aLines, TKVNDiagramModel& aMo
       const QString task = m.captured(1), other = m.captured(2);
       QString taskId = tasks.value(task);
       if (taskId.isEmpty())
-        taskId = addTask(task, task + kSpecialBreak + s.mid(s.indexOf(u']') + 1).trimmed());
+        taskId = addTask(task, task + kSpecialBreak + SpecialTrim(s.mid(s.indexOf(u']') + 1)));
       QString otherId = tasks.value(other);
       if (otherId.isEmpty()) otherId = addTask(other, other);
       const QString label = m.captured(3).isEmpty() ? QStringLiteral("dependency") : m.captured(3);

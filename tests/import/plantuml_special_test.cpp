@@ -120,7 +120,8 @@ TEST(PlantUmlSpecial, EveryFixtureReadsToItsModel)
        plantuml::ParseData,
        SpKind::dkMindMap,
        SpDir::fdLeftRight,
-       {"data_root=Data", "data_1=label/Shelf tag", "data_2=size", "data_3=width/60", "data_4=height/40", "data_5=fields",
+       {"data_root=Data", "data_1=label/Shelf tag", "data_2=size", "data_3=width/60", "data_4=height/40",
+        "data_5=fields",
         R"(data_6="price")", R"(data_7="barcode")", "data_8=copies/2"},
        {"data_root>data_1", "data_root>data_2", "data_2>data_3", "data_2>data_4", "data_root>data_5", "data_5>data_6",
         "data_5>data_7", "data_root>data_8"}},
@@ -332,7 +333,8 @@ TEST(PlantUmlSpecial, DataNestingFollowsTheOriginalIndentation)
   const TSpecialCase cases[] = {
       {"a comment and a title between lines keep the walk in step",
        plantuml::ParseData,
-       "@startjson\n{\n  \"a\": {\n' note\n    \"b\": 1,\n    title nested\n    \"c\": 'two'\n  },\n  \"d\": [1, 2]\n}\n",
+       "@startjson\n{\n  \"a\": {\n' note\n    \"b\": 1,\n    title nested\n    \"c\": 'two'\n  },\n"
+       "  \"d\": [1, 2]\n}\n",
        {"data_root=Data", "data_1=a", "data_2=b/1", "data_3=c/two", "data_4=d/1, 2"},
        {"data_root>data_1", "data_1>data_2", "data_1>data_3", "data_root>data_4"}},
       {"tabs count two, blanks one; equals splits as a colon does",
@@ -352,9 +354,9 @@ TEST(PlantUmlSpecial, DataNestingFollowsTheOriginalIndentation)
 TEST(PlantUmlSpecial, SaltGrammarAndChronologyChains)
 {
   const TSpecialCase cases[] = {
-      {"salt cells between bars, block marks and dots skipped",
+      {"salt cells between bars, trimmed of control characters too; block marks and dots skipped",
        SpecialLinesOnly<plantuml::ParseSalt>,
-       "{+\n| One | . | [Two] |\n{#\n^Three^ | 'four' | !#+\n}",
+       "{+\n| \x01One\x02 | . | [Two] |\n{#\n^Three^ | 'four' | !#+\n}",
        {"salt_1=One", "salt_2=Two", "salt_3=Three", "salt_4=four"},
        {"salt_1>salt_2", "salt_2>salt_3", "salt_3>salt_4"}},
       {"grammar rules with ::=, := and =, and a bare line",
@@ -467,7 +469,8 @@ TEST(PlantUmlSpecial, GanttTasksAndDependencies)
       {"one project node; sections in order; other lines skipped",
        plantuml::ParseGantt,
        "project ENDS 2026-01-01\nProject starts 2025-01-01\n-- \"S\" --\nprintscale daily\n[T] happens at [S]'s end",
-       {"puml_gantt_project=Project/ends 2026-01-01", "puml_gantt_section_1=S", "puml_gantt_task_1=T/happens at [S]'s end"},
+       {"puml_gantt_project=Project/ends 2026-01-01", "puml_gantt_section_1=S",
+        "puml_gantt_task_1=T/happens at [S]'s end"},
        {"puml_gantt_section_1>puml_gantt_task_1"}},
   };
   for (const auto& c : cases) SpecialCheck(c);
