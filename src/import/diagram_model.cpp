@@ -103,19 +103,19 @@ bool TKVNDiagramModel::HasDiagnostics(TZORDiagramDiagnosticSeverity aMinimumSeve
 
 namespace {
 bool IsTrimmed(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+}  // namespace
 
-QString TrimAll(const QString& aText)
+QString TrimDiagramText(const QString& aText)
 {
   qsizetype b = 0, e = aText.size();
   while (b < e && IsTrimmed(aText[b])) ++b;
   while (e > b && IsTrimmed(aText[e - 1])) --e;
   return aText.mid(b, e - b);
 }
-}  // namespace
 
 QString UnescapeLabel(const QString& aText)
 {
-  QString s = TrimAll(aText);
+  QString s = TrimDiagramText(aText);
   if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"') s = s.mid(1, s.size() - 2);
   const QString crlf = QStringLiteral("\r\n");
   s.replace(QLatin1String("<br/>"), crlf, Qt::CaseInsensitive);
@@ -123,7 +123,7 @@ QString UnescapeLabel(const QString& aText)
   s.replace(QLatin1String("\\n"), crlf, Qt::CaseSensitive);
   s.replace(QLatin1String("&quot;"), QStringLiteral("\""), Qt::CaseInsensitive);
   s.replace(QLatin1String("&amp;"), QStringLiteral("&"), Qt::CaseInsensitive);
-  return TrimAll(s);
+  return TrimDiagramText(s);
 }
 
 QStringList SplitDiagramLines(const QString& aText)

@@ -126,6 +126,8 @@ private:
 
 // ---------------------------------------------------------------- shared text routines
 
+// aText without white space and control characters at either end.
+QString TrimDiagramText(const QString& aText);
 // Labels, names and quoted IDs: trimmed, one pair of enclosing double quotes
 // dropped, <br/>, <br> and \n made CR LF line breaks, &quot; and &amp;
 // decoded once each, trimmed again.

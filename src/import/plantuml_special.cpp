@@ -35,16 +35,6 @@ QString SpecialId(const char* aPrefix, std::int32_t aCounter)
   return QLatin1String(aPrefix) + QString::number(aCounter);
 }
 
-// Trimming takes white space and control characters off both ends.
-QString SpecialTrim(const QString& aText)
-{
-  const auto trimmed = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
-  qsizetype b = 0, e = aText.size();
-  while (b < e && trimmed(aText[b])) ++b;
-  while (e > b && trimmed(aText[e - 1])) --e;
-  return aText.mid(b, e - b);
-}
-
 // aText without any of aChars at either end.
 QString SpecialStripEnds(const QString& aText, QStringView aChars)
 {
@@ -112,7 +102,7 @@ void ParseTiming(const QStringList& aLines, TKVNDiagramModel& aModel)
   QString mark;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QString s = SpecialTrim(line);
+    const QString s = TrimDiagramText(line);
     if (s.isEmpty()) continue;
     if (s.startsWith(u'@')) {
       mark = s.mid(1);
@@ -146,7 +136,7 @@ void ParseNetwork(const QStringList& aLines, TKVNDiagramModel& aModel)
   QString current;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QString s = SpecialTrim(line);
+    const QString s = TrimDiagramText(line);
     const QString lower = s.toLower();
     if (s.isEmpty() || s == u"{" || lower == u"nwdiag" || lower == u"nwdiag {") continue;
     if (const QRegularExpressionMatch m = network.Match(s); m.hasMatch()) {
@@ -163,7 +153,7 @@ void ParseNetwork(const QStringList& aLines, TKVNDiagramModel& aModel)
       continue;
     if (const QRegularExpressionMatch m = host.Match(s); m.hasMatch()) {
       const QString name = m.captured(1);
-      QString attributes = SpecialTrim(m.captured(2));
+      QString attributes = TrimDiagramText(m.captured(2));
       attributes.replace(u',', kSpecialBreak);
       AddFamilyNode(aModel, name, SpecialTwoLines(name, attributes), TZORFlowType::ftProcess);
       aModel.AddEdge(current, name, QString(), false, TZORDiagEdgeArrow::eaNone);
@@ -178,7 +168,7 @@ void ParseChronology(const QStringList& aLines, TKVNDiagramModel& aModel)
   TSpecialChain chain;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QRegularExpressionMatch m = event.Match(SpecialTrim(line));
+    const QRegularExpressionMatch m = event.Match(TrimDiagramText(line));
     if (!m.hasMatch()) continue;
     const QString id = SpecialId("chronology_", ++counter);
     AddFamilyNode(aModel, id, UnescapeLabel(m.captured(2)) + kSpecialBreak + UnescapeLabel(m.captured(1)),
@@ -197,7 +187,7 @@ void ParseData(const QString& aText, const QStringList& aLines, TKVNDiagramModel
   const std::vector<std::int32_t> indents = SpecialOriginalIndents(aText, aLines);
   std::int32_t counter = 0;
   for (qsizetype i = 0; i < aLines.size(); ++i) {
-    QString text = SpecialStripEnds(SpecialTrim(aLines[i]), u",");
+    QString text = SpecialStripEnds(TrimDiagramText(aLines[i]), u",");
     if (text.isEmpty() || text == u"{" || text == u"}" || text == u"[" || text == u"]") continue;
     const std::int32_t indent = indents[static_cast<std::size_t>(i)];
     // YAML list marks
@@ -206,10 +196,10 @@ void ParseData(const QString& aText, const QStringList& aLines, TKVNDiagramModel
     text = text.mid(dash);
     QString key = text, value;
     if (const QRegularExpressionMatch m = pair.Match(text); m.hasMatch()) {
-      key = SpecialTrim(m.captured(1));
-      value = SpecialTrim(m.captured(2));
+      key = TrimDiagramText(m.captured(1));
+      value = TrimDiagramText(m.captured(2));
     }
-    value = SpecialStripEnds(SpecialTrim(value), u",");
+    value = SpecialStripEnds(TrimDiagramText(value), u",");
     const bool container = value.isEmpty() || value == u"{" || value == u"[";
     value = SpecialStripEnds(value, u"\"'{}[]");
     const QString parent = open.ParentFor(indent);
@@ -228,10 +218,10 @@ void ParseSalt(const QStringList& aLines, TKVNDiagramModel& aModel)
   TSpecialChain chain;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QString s = SpecialTrim(line);
+    const QString s = TrimDiagramText(line);
     if (s.isEmpty() || s == u"{" || s == u"}" || blockOpen.Contains(s)) continue;
     for (const QString& piece : s.split(u'|')) {
-      const QString cell = SpecialStripEnds(SpecialTrim(piece), u"[]\"'{}#+^!");
+      const QString cell = SpecialStripEnds(TrimDiagramText(piece), u"[]\"'{}#+^!");
       if (cell.isEmpty() || cell == u".") continue;
       const QString id = SpecialId("salt_", ++counter);
       AddFamilyNode(aModel, id, cell, TZORFlowType::ftManualInput);
@@ -247,7 +237,7 @@ void ParseGrammar(const QStringList& aLines, TKVNDiagramModel& aModel)
   TSpecialChain chain;
   std::int32_t counter = 0;
   for (const QString& line : aLines) {
-    const QString s = SpecialTrim(line);
+    const QString s = TrimDiagramText(line);
     if (s.isEmpty()) continue;
     QString text = s;
     if (const QRegularExpressionMatch m = rule.Match(s); m.hasMatch())
@@ -266,7 +256,7 @@ void ParseFiles(const QStringList& aLines, TKVNDiagramModel& aModel)
   AddFamilyNode(aModel, root, QStringLiteral("/"), TZORFlowType::ftPredefined);
   QSet<QString> known{root};
   for (const QString& line : aLines) {
-    QString s = SpecialTrim(line);
+    QString s = TrimDiagramText(line);
     if (!s.startsWith(u'/')) continue;
     s = tag.Replace(s, QString());
     const QStringList pieces = s.split(u'/', Qt::SkipEmptyParts);
@@ -304,7 +294,7 @@ void ParseDitaa(const QString&, const QStringList& aLines, TKVNDiagramModel& aMo
   for (const QString& line : aLines) {
     if (!line.contains(u'|')) continue;
     for (const QString& piece : line.split(u'|')) {
-      const QString cell = SpecialTrim(piece);
+      const QString cell = TrimDiagramText(piece);
       if (!hasWord.Contains(cell)) continue;
       const QString lower = cell.toLower();
       TZORFlowType shape = TZORFlowType::ftProcess;
@@ -321,7 +311,7 @@ void ParseDitaa(const QString&, const QStringList& aLines, TKVNDiagramModel& aMo
       else if (lower.contains(u"{s}"))
         shape = TZORFlowType::ftDatabase;
       const QString bare = colourCode.Replace(shapeTag.Replace(cell, QString()), QString());
-      const QString text = SpecialTrim(arrows.Replace(bare, QStringLiteral(" ")));
+      const QString text = TrimDiagramText(arrows.Replace(bare, QStringLiteral(" ")));
       if (text.isEmpty() || seen.contains(text)) continue;
       seen.insert(text);
       const QString id = SpecialId("ditaa_", ++counter);
@@ -340,7 +330,7 @@ void ParseChen(const QStringList& aLines, TKVNDiagramModel& aModel)
   SpecialStart(aModel, TZORDiagramKind::dkFlowChart, TZORFlowDirection::fdLeftRight);
   QString owner;
   for (const QString& line : aLines) {
-    const QString s = SpecialTrim(line);
+    const QString s = TrimDiagramText(line);
     if (s.isEmpty() || s.startsWith(u'\'')) continue;
     if (s == u"}") {
       owner.clear();
@@ -391,7 +381,7 @@ void ParseGantt(const QString&, const QStringList& aLines, TKVNDiagramModel& aMo
     return id;
   };
   for (const QString& line : aLines) {
-    const QString s = SpecialTrim(line);
+    const QString s = TrimDiagramText(line);
     if (s.isEmpty() || s.startsWith(u'\'')) continue;
     if (const QRegularExpressionMatch m = section.Match(s); m.hasMatch()) {
       currentSection = SpecialId("puml_gantt_section_", ++sections);
@@ -402,7 +392,7 @@ void ParseGantt(const QString&, const QStringList& aLines, TKVNDiagramModel& aMo
       const QString task = m.captured(1), other = m.captured(2);
       QString taskId = tasks.value(task);
       if (taskId.isEmpty())
-        taskId = addTask(task, task + kSpecialBreak + SpecialTrim(s.mid(s.indexOf(u']') + 1)));
+        taskId = addTask(task, task + kSpecialBreak + TrimDiagramText(s.mid(s.indexOf(u']') + 1)));
       QString otherId = tasks.value(other);
       if (otherId.isEmpty()) otherId = addTask(other, other);
       const QString label = m.captured(3).isEmpty() ? QStringLiteral("dependency") : m.captured(3);
