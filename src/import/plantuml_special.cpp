@@ -194,6 +194,9 @@ void ParseData(const QString& aText, const QStringList& aLines, TKVNDiagramModel
     qsizetype dash = 0;
     while (dash < text.size() && (text[dash] == u'-' || text[dash] == u' ')) ++dash;
     text = text.mid(dash);
+    // A line of marks alone (a YAML document line "---", a bare "-") names
+    // nothing: it would only draw an empty box.
+    if (text.isEmpty()) continue;
     QString key = text, value;
     if (const QRegularExpressionMatch m = pair.Match(text); m.hasMatch()) {
       key = TrimDiagramText(m.captured(1));

@@ -342,9 +342,9 @@ TEST(PlantUmlSpecial, DataNestingFollowsTheOriginalIndentation)
        "root:\n\tleft = 1\n  right = 2\n   deeper: 3",
        {"data_root=Data", "data_1=root", "data_2=left/1", "data_3=right/2", "data_4=deeper/3"},
        {"data_root>data_1", "data_1>data_2", "data_1>data_3", "data_1>data_4"}},
-      {"a YAML list item shows key and value without the dash",
+      {"a YAML list item shows key and value without the dash; lines of marks alone draw nothing",
        plantuml::ParseData,
-       "items:\n  - name: tag\n  - - nested: x",
+       "---\nitems:\n  - name: tag\n  - - nested: x\n  -",
        {"data_root=Data", "data_1=items", "data_2=name/tag", "data_3=nested/x"},
        {"data_root>data_1", "data_1>data_2", "data_1>data_3"}},
   };
