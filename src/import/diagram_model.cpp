@@ -104,19 +104,19 @@ bool TKVNDiagramModel::HasDiagnostics(TZORDiagramDiagnosticSeverity aMinimumSeve
 
 namespace {
 bool IsTrimmed(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+}  // namespace
 
-QString TrimAll(const QString& aText)
+QString TrimDiagramText(const QString& aText)
 {
   qsizetype b = 0, e = aText.size();
   while (b < e && IsTrimmed(aText[b])) ++b;
   while (e > b && IsTrimmed(aText[e - 1])) --e;
   return aText.mid(b, e - b);
 }
-}  // namespace
 
 QString UnescapeLabel(const QString& aText)
 {
-  QString s = TrimAll(aText);
+  QString s = TrimDiagramText(aText);
   if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"') s = s.mid(1, s.size() - 2);
   const QString crlf = QStringLiteral("\r\n");
   s.replace(QLatin1String("<br/>"), crlf, Qt::CaseInsensitive);
@@ -124,7 +124,7 @@ QString UnescapeLabel(const QString& aText)
   s.replace(QLatin1String("\\n"), crlf, Qt::CaseSensitive);
   s.replace(QLatin1String("&quot;"), QStringLiteral("\""), Qt::CaseInsensitive);
   s.replace(QLatin1String("&amp;"), QStringLiteral("&"), Qt::CaseInsensitive);
-  return TrimAll(s);
+  return TrimDiagramText(s);
 }
 
 QStringList SplitDiagramLines(const QString& aText)
@@ -148,9 +148,16 @@ bool FindClassRelation(const QString& aText, QString& aOperator, std::int32_t& a
 {
   static const char* const kOperators[] = {"<|--", "--|>", "<|..", "..|>", "*--", "--*", "o--",
                                            "--o",  "<--",  "-->",  "<..",  "..>", "--",  ".."};
+  // A name character touching the o of an aggregation is part of the name:
+  // "Zoo-->B" links Zoo to B, it is not "Zo" aggregating ">B".
+  const auto isNameChar = [&aText](qsizetype aAt) {
+    return aAt >= 0 && aAt < aText.size() && (aText[aAt].isLetterOrNumber() || aText[aAt] == u'_');
+  };
   for (const char* op : kOperators) {
-    const qsizetype at = aText.indexOf(QLatin1String(op));
-    if (at >= 0) {
+    const QLatin1String opText(op);
+    for (qsizetype at = aText.indexOf(opText); at >= 0; at = aText.indexOf(opText, at + 1)) {
+      if (opText == QLatin1String("o--") && isNameChar(at - 1)) continue;
+      if (opText == QLatin1String("--o") && isNameChar(at + 3)) continue;
       aOperator = QString::fromLatin1(op);
       aPosition = static_cast<std::int32_t>(at + 1);
       return true;

@@ -126,6 +126,8 @@ private:
 
 // ---------------------------------------------------------------- shared text routines
 
+// aText without white space and control characters at either end.
+QString TrimDiagramText(const QString& aText);
 // Labels, names and quoted IDs: trimmed, one pair of enclosing double quotes
 // dropped, <br/>, <br> and \n made CR LF line breaks, &quot; and &amp;
 // decoded once each, trimmed again.
@@ -134,7 +136,9 @@ QString UnescapeLabel(const QString& aText);
 // so element n - 1 is the line an editor numbers n.
 QStringList SplitDiagramLines(const QString& aText);
 // The first operator of the class-relation table (in table order, not text
-// order) that occurs in the text, with its 1-based position.
+// order) that occurs in the text, with its 1-based position. The o of "o--"
+// and "--o" touching a letter, digit or "_" belongs to a name, not to the
+// operator.
 bool FindClassRelation(const QString& aText, QString& aOperator, std::int32_t& aPosition);
 // PlantUML-like when an @start line of that notation occurs, else Mermaid-like.
 TZORDiagramFormat DetectDiagramFormat(const QString& aText);

@@ -20,13 +20,40 @@ TZORDiagRegex::TZORDiagRegex(const char* aPattern, int aOptions)
     throw EZORDiagramParseError(QStringLiteral("Internal pattern error: %1").arg(fRegex.errorString()));
 }
 
+namespace {
+void DiagRegexTooComplex(std::int32_t aLine)
+{
+  const QString where = aLine > 0 ? QStringLiteral(" at line %1").arg(aLine) : QString();
+  throw EZORDiagramParseError(
+      QStringLiteral("DIAGRAM_TOO_COMPLEX%1: The text is too complex to read; nothing was loaded.").arg(where));
+}
+}  // namespace
+
 QRegularExpressionMatch TZORDiagRegex::Match(QStringView aText, std::int32_t aLine) const
 {
   QRegularExpressionMatch m = fRegex.match(aText);
-  if (!m.isValid()) {
-    const QString where = aLine > 0 ? QStringLiteral(" at line %1").arg(aLine) : QString();
-    throw EZORDiagramParseError(
-        QStringLiteral("DIAGRAM_TOO_COMPLEX%1: The text is too complex to read; nothing was loaded.").arg(where));
-  }
+  if (!m.isValid()) DiagRegexTooComplex(aLine);
   return m;
+}
+
+QString TZORDiagRegex::Replace(const QString& aText, const QString& aAfter, std::int32_t aLine) const
+{
+  QString result;
+  qsizetype from = 0;
+  while (from <= aText.size()) {
+    const QRegularExpressionMatch m = fRegex.match(aText, from);
+    if (!m.isValid()) DiagRegexTooComplex(aLine);
+    if (!m.hasMatch()) break;
+    result += QStringView(aText).mid(from, m.capturedStart() - from);
+    result += aAfter;
+    // An empty match moves on by one character so the scan always ends.
+    if (m.capturedLength() == 0) {
+      if (m.capturedEnd() < aText.size()) result += aText[m.capturedEnd()];
+      from = m.capturedEnd() + 1;
+    } else {
+      from = m.capturedEnd();
+    }
+  }
+  if (from < aText.size()) result += QStringView(aText).mid(from);
+  return result;
 }

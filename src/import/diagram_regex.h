@@ -19,6 +19,9 @@ public:
   // aLine (1-based, 0 for the whole text) only names the place in the error.
   QRegularExpressionMatch Match(QStringView aText, std::int32_t aLine = 0) const;
   bool Contains(QStringView aText, std::int32_t aLine = 0) const { return Match(aText, aLine).hasMatch(); }
+  // aText with every match replaced by aAfter (taken literally), each match
+  // checked as above.
+  QString Replace(const QString& aText, const QString& aAfter, std::int32_t aLine = 0) const;
 
 private:
   QRegularExpression fRegex;

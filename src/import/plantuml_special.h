@@ -4,8 +4,10 @@
 // grammars, file trees, ditaa pictures, Chen entity-relationship diagrams and
 // Gantt charts. Each reads the parser's kept lines (trimmed, comments and
 // display directives dropped) into aModel and sets its kind and direction;
-// none raises for malformed text. The data family alone also needs the
-// original text, since it reads the original indentation.
+// none raises for malformed text (only the pattern engine giving up raises,
+// see diagram_regex.h). The data family alone reads the original text, for
+// the indentation each kept line had there; ditaa and Gantt take it too but
+// read only the kept lines.
 
 #include <QString>
 #include <QStringList>

@@ -93,8 +93,9 @@ TEST(DiagramText, ClassRelationIsFoundInTableOrder)
     const char* text;
     const char* op;
     int pos;
-  } cases[] = {{"A --> B", "-->", 3}, {"A .. B", "..", 3}, {"Zoo-->B", "o--", 3}, {"A <|-- B", "<|--", 3},
-               {"A ..> B --* C", "--*", 9}};
+  } cases[] = {{"A --> B", "-->", 3},   {"A .. B", "..", 3},       {"Zoo-->B", "-->", 4},
+               {"Zoo o-- B", "o--", 5}, {"A--order", "--", 2},     {"A --o B", "--o", 3},
+               {"A <|-- B", "<|--", 3}, {"A ..> B --* C", "--*", 9}};
   for (const auto& c : cases) {
     QString op;
     std::int32_t pos = -1;

@@ -332,8 +332,8 @@ TEST(MermaidFamilies, ClassRelationDecorations)
     EXPECT_EQ(e.Arrow, c.to) << c.op;
     EXPECT_EQ(e.Dotted, c.dotted) << c.op;
   }
-  // The first operator of the table that occurs wins, wherever it stands.
-  EXPECT_EQ(FamilyEdges(*FamilyParse("classDiagram\nZoo-->B")), QStringList({"Zo>>B"}));
+  // A name ending in o keeps it: the o is no aggregation mark.
+  EXPECT_EQ(FamilyEdges(*FamilyParse("classDiagram\nZoo-->B")), QStringList({"Zoo>B"}));
 
   const auto d = FamilyParse("classDiagram\ninterface Shape\nenum Color\nclass Box {\n  +int side\n}\nANNOTATION Mark");
   EXPECT_EQ(d->Direction(), FamDir::fdLeftRight);
