@@ -138,7 +138,10 @@ TKVNBaseItem* SpecText(TTestDocument& d)
 }
 TKVNBaseItem* SpecImage(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itImage), 0, 0, 8000, 8000);
+  // Without a picture file: the creator would ask for one.
+  TKVNBaseItem* image = d.CreateItemOfType(TZORItemType::itImage);
+  image->AssignPoints({{0, 0}, {8000, 8000}});
+  return image;
 }
 TKVNBaseItem* SpecConnector(TTestDocument& d)
 {
@@ -171,7 +174,7 @@ TKVNBaseItem* SpecRank(TTestDocument& d)
 }
 TKVNBaseItem* SpecLevel(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itLevel), 1000, 1000, 20000, 20000);
+  return d.AddBaseLevel(11000, 11000, 10000);
 }
 TKVNBaseItem* SpecNutri(TTestDocument& d)
 {
@@ -179,7 +182,7 @@ TKVNBaseItem* SpecNutri(TTestDocument& d)
 }
 TKVNBaseItem* SpecArrow(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itArrowLine), 0, 0, 20000, 0);
+  return d.AddBaseArrowLine(0, 0, 20000, 0);
 }
 TKVNBaseItem* SpecSymbol(TTestDocument& d)
 {
