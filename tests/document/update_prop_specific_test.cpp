@@ -116,21 +116,23 @@ struct TSpecCase {
 
 // ---------------------------------------------------------------- the kinds
 
+// The codes and the connector are made as the tools make them: laid out
+// when the batch closes, so that no edit lays them out for the first time.
 TKVNBaseItem* SpecBarcode(TTestDocument& d)
 {
-  return d.AddBaseBarcode(1000, 1000, QByteArray("12345"), TZORBarType::btCODE128B);
+  return d.Created([&] { return d.AddBaseBarcode(1000, 1000, QByteArray("12345"), TZORBarType::btCODE128B); });
 }
 TKVNBaseItem* SpecPdf417(TTestDocument& d)
 {
-  return d.AddBasePDF417(1000, 1000, QByteArray("PDF"));
+  return d.Created([&] { return d.AddBasePDF417(1000, 1000, QByteArray("PDF")); });
 }
 TKVNBaseItem* SpecDataMatrix(TTestDocument& d)
 {
-  return d.AddBaseDataMatrix(1000, 1000, QByteArray("DM"));
+  return d.Created([&] { return d.AddBaseDataMatrix(1000, 1000, QByteArray("DM")); });
 }
 TKVNBaseItem* SpecQr(TTestDocument& d)
 {
-  return d.AddBaseQRCode(1000, 1000, QStringLiteral("QR"));
+  return d.Created([&] { return d.AddBaseQRCode(1000, 1000, QStringLiteral("QR")); });
 }
 TKVNBaseItem* SpecText(TTestDocument& d)
 {
@@ -147,7 +149,7 @@ TKVNBaseItem* SpecConnector(TTestDocument& d)
 {
   TKVNBaseItem* a = d.AddBaseRectangle(0, 0, 10000, 10000);
   TKVNBaseItem* b = d.AddBaseRectangle(30000, 0, 10000, 10000);
-  return d.AddBaseLink(a->InID(), b->InID(), 1, 1, TZOLinkType::ltDirLine);
+  return d.Created([&] { return d.AddBaseLink(a->InID(), b->InID(), 1, 1, TZOLinkType::ltDirLine); });
 }
 TKVNBaseItem* SpecPolyLine(TTestDocument& d)
 {
@@ -659,7 +661,8 @@ TEST_F(SpecificPropTest, EveryFieldChangesTheItemAsItsSetterAndIsOneUndoStep)
 TEST_F(SpecificPropTest, OneEditOverSeveralItemsIsOneUndoGroupAndTouchesOnlyItsKind)
 {
   TKVNBaseItem* a = SpecBarcode(doc);
-  TKVNBaseItem* b = doc.AddBaseBarcode(1000, 30000, QByteArray("ABC"), TZORBarType::btCODE39);
+  TKVNBaseItem* b =
+      doc.Created([&] { return doc.AddBaseBarcode(1000, 30000, QByteArray("ABC"), TZORBarType::btCODE39); });
   TKVNBaseItem* qr = SpecQr(doc);
   SelectOnly(doc, {a, b, qr});
   AttachAll();
