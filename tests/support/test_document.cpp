@@ -11,9 +11,6 @@
 #include "document/layer.h"
 
 #include "foundation/binary_stream.h"
-#include "foundation/codepage.h"
-#include "foundation/draw2d.h"
-#include "foundation/errors.h"
 #include "foundation/interfaces.h"
 
 #include <QIODevice>

@@ -239,7 +239,13 @@ public:
   auto Created(Create aCreate)
   {
     BeginUpdate(true);
-    auto* item = aCreate();
+    decltype(aCreate()) item = nullptr;
+    try {
+      item = aCreate();
+    } catch (...) {
+      EndUpdate();  // a refused creation still closes the batch
+      throw;
+    }
     EndUpdate();
     return item;
   }
