@@ -45,7 +45,7 @@ void EmbeddedPictureFlag(benchmark::State& state)
 {
   TTestDocument doc;
   auto* image = dynamic_cast<TKVNBaseImage*>(doc.CreateItemOfType(TZORItemType::itImage));
-  doc.AddTestBox(image, 0, 0, 40000, 30000);
+  image->AssignPoints({{0, 0}, {40000, 30000}});
   image->LoadStream(QByteArray(static_cast<qsizetype>(state.range(0)), 'x'));
   doc.AddToSelection(image, false);
   const TJSONValue flags[2] = {PropEditValue("bol", false), PropEditValue("bol", true)};

@@ -35,7 +35,8 @@ protected:
 
   TTestLink* Link(TKVNBaseItem* aFrom, TKVNBaseItem* aTo, TZOLinkType aType, std::int16_t i, std::int16_t j)
   {
-    return dynamic_cast<TTestLink*>(doc.AddBaseLink(aFrom->InID(), aTo->InID(), i, j, aType));
+    return dynamic_cast<TTestLink*>(
+        doc.Created([&] { return doc.AddBaseLink(aFrom->InID(), aTo->InID(), i, j, aType); }));
   }
 
   std::vector<TTestLink*> Links(TTestDocument& aDoc)

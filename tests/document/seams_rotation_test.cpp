@@ -22,6 +22,9 @@ protected:
     DocumentTest::SetUp();
     doc.Measure()->SetPaperSizeMM(100, 150);
     doc.Measure()->SetLabelSizeMM(80, 50);
+    // Made in one batch, as the tools make items: each is laid out (the
+    // arc's bounds, the connector's route) when the batch closes.
+    doc.BeginUpdate(true);
     items = {
         doc.AddBaseLine(5000, 7000, 60000, 21000),
         doc.AddBaseRectangle(10000, 4000, 30000, 12000),
@@ -37,6 +40,7 @@ protected:
     auto* to = doc.AddBaseFlow(55000, 35000, 15000, 10000, TZORFlowType::ftProcess);
     link = doc.AddBaseLink(from->InID(), to->InID(), 11, 3, TZOLinkType::ltStepLineTwoPto);
     link->Recalc(2);
+    doc.EndUpdate();
     items.insert(items.end(), {from, to, link});
     doc.Clear({TZORClear::cleUndoRedo}, false);
     doc.StopIntersections();

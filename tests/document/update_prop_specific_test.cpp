@@ -116,32 +116,23 @@ struct TSpecCase {
 
 // ---------------------------------------------------------------- the kinds
 
+// The codes and the connector are made as the tools make them: laid out
+// when the batch closes, so that no edit lays them out for the first time.
 TKVNBaseItem* SpecBarcode(TTestDocument& d)
 {
-  return d.AddBaseBarcode(1000, 1000, QByteArray("12345"), TZORBarType::btCODE128B);
+  return d.Created([&] { return d.AddBaseBarcode(1000, 1000, QByteArray("12345"), TZORBarType::btCODE128B); });
 }
 TKVNBaseItem* SpecPdf417(TTestDocument& d)
 {
-  return d.AddBasePDF417(1000, 1000, QByteArray("PDF"));
+  return d.Created([&] { return d.AddBasePDF417(1000, 1000, QByteArray("PDF")); });
 }
 TKVNBaseItem* SpecDataMatrix(TTestDocument& d)
 {
-  return d.AddBaseDataMatrix(1000, 1000, QByteArray("DM"));
+  return d.Created([&] { return d.AddBaseDataMatrix(1000, 1000, QByteArray("DM")); });
 }
 TKVNBaseItem* SpecQr(TTestDocument& d)
 {
-  return d.AddBaseQRCode(1000, 1000, QStringLiteral("QR"));
-}
-// An item of a kind with no creator of the shape these rows need, made by
-// the document's maker and given its two corners.
-TKVNBaseItem* SpecBoxOfType(TTestDocument& d, TZORItemType aType, std::int64_t x1, std::int64_t y1,
-                            std::int64_t aWidth, std::int64_t aHeight)
-{
-  TKVNBaseItem* item = d.CreateItemOfType(aType);
-  item->SetBase(1, x1, y1);
-  item->SetBase(2, x1 + aWidth, y1 + aHeight);
-  item->PointsChanged();
-  return item;
+  return d.Created([&] { return d.AddBaseQRCode(1000, 1000, QStringLiteral("QR")); });
 }
 TKVNBaseItem* SpecText(TTestDocument& d)
 {
@@ -149,13 +140,16 @@ TKVNBaseItem* SpecText(TTestDocument& d)
 }
 TKVNBaseItem* SpecImage(TTestDocument& d)
 {
-  return SpecBoxOfType(d, TZORItemType::itImage, 0, 0, 8000, 8000);
+  // Without a picture file: the creator would ask for one.
+  TKVNBaseItem* image = d.CreateItemOfType(TZORItemType::itImage);
+  image->AssignPoints({{0, 0}, {8000, 8000}});
+  return image;
 }
 TKVNBaseItem* SpecConnector(TTestDocument& d)
 {
   TKVNBaseItem* a = d.AddBaseRectangle(0, 0, 10000, 10000);
   TKVNBaseItem* b = d.AddBaseRectangle(30000, 0, 10000, 10000);
-  return d.AddBaseLink(a->InID(), b->InID(), 1, 1, TZOLinkType::ltDirLine);
+  return d.Created([&] { return d.AddBaseLink(a->InID(), b->InID(), 1, 1, TZOLinkType::ltDirLine); });
 }
 TKVNBaseItem* SpecPolyLine(TTestDocument& d)
 {
@@ -182,7 +176,7 @@ TKVNBaseItem* SpecRank(TTestDocument& d)
 }
 TKVNBaseItem* SpecLevel(TTestDocument& d)
 {
-  return SpecBoxOfType(d, TZORItemType::itLevel, 1000, 1000, 20000, 20000);
+  return d.AddBaseLevel(11000, 11000, 10000);
 }
 TKVNBaseItem* SpecNutri(TTestDocument& d)
 {
@@ -190,7 +184,7 @@ TKVNBaseItem* SpecNutri(TTestDocument& d)
 }
 TKVNBaseItem* SpecArrow(TTestDocument& d)
 {
-  return SpecBoxOfType(d, TZORItemType::itArrowLine, 0, 0, 20000, 0);
+  return d.AddBaseArrowLine(0, 0, 20000, 0);
 }
 TKVNBaseItem* SpecSymbol(TTestDocument& d)
 {
@@ -667,7 +661,8 @@ TEST_F(SpecificPropTest, EveryFieldChangesTheItemAsItsSetterAndIsOneUndoStep)
 TEST_F(SpecificPropTest, OneEditOverSeveralItemsIsOneUndoGroupAndTouchesOnlyItsKind)
 {
   TKVNBaseItem* a = SpecBarcode(doc);
-  TKVNBaseItem* b = doc.AddBaseBarcode(1000, 30000, QByteArray("ABC"), TZORBarType::btCODE39);
+  TKVNBaseItem* b =
+      doc.Created([&] { return doc.AddBaseBarcode(1000, 30000, QByteArray("ABC"), TZORBarType::btCODE39); });
   TKVNBaseItem* qr = SpecQr(doc);
   SelectOnly(doc, {a, b, qr});
   AttachAll();

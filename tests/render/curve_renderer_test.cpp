@@ -459,7 +459,11 @@ TEST(CurveRenderers, ItemsWithoutEnoughPointsDrawNothing)
   for (const TTarget target : {TTarget::Screen, TTarget::Printer}) {
     TLabel label;
     label.doc.AddBasePolyLine({mm(10), mm(10)});
-    label.doc.AddBasePolygon({mm(20), mm(10)});
+    // The polygon's creator refuses fewer than three points: this one is
+    // made as a record of one point would make it.
+    TKVNBaseItem* polygon = label.doc.CreateItemOfType(TZORItemType::itPolygon);
+    polygon->SetVariablePointCount(1);
+    polygon->SetBase(1, mm(20), mm(10));
     label.doc.AddBaseBezier({mm(30), mm(10)});
     for (std::int32_t i = 1; i <= 3; ++i) {
       label.doc.GetItem(i)->SetPenWidth(1);

@@ -8,11 +8,10 @@
 #include "document/grip_sources.h"
 #include "document/grip_writer.h"
 #include "document/kind_geometry.h"
+#include "document/layer.h"
 
 #include "foundation/binary_stream.h"
-#include "foundation/codepage.h"
-#include "foundation/draw2d.h"
-#include "foundation/errors.h"
+#include "foundation/interfaces.h"
 
 #include <QIODevice>
 
@@ -415,122 +414,26 @@ TTestPoint* TTestDocument::AddTestPoint(std::int64_t x, std::int64_t y)
   return point;
 }
 
+void TTestDocument::StyleLayerLike(TZORItemType aType)
+{
+  TTestDocument scratch;
+  TKVNBaseItem* model = scratch.CreateItemOfType(aType);
+  TKVNLayer* layer = ActiveLayer();
+  layer->SetColor(model->GetColor());
+  layer->SetPenWidth(model->GetPenWidth());
+  if (auto* back = dynamic_cast<IZORBack*>(model)) layer->SetBackColor(back->GetBackColor());
+  if (auto* font = dynamic_cast<IZORFont*>(model)) {
+    layer->SetFontName(font->GetFontName());
+    layer->SetFontHeight(font->GetFontHeight());
+    layer->SetFontColor(font->GetFontColor());
+    layer->SetBold(font->GetBold());
+    layer->SetItalic(font->GetItalic());
+  }
+}
 
 TFakeItem* TTestDocument::AddFake(TZORItemType aType)
 {
   return TKVNBaseItem::Create<TFakeItem>(*this, aType);
-}
-
-TKVNBaseItem* TTestDocument::AddBaseText(std::int64_t x1, std::int64_t y1)
-{
-  auto* text = TKVNBaseItem::Create<TTestText>(*this, false);
-  text->SetBase(1, x1, y1);
-  text->CalcBounds();
-  return text;
-}
-// A paragraph or rich text box with its corner and size.
-template <class Kind>
-static TKVNBaseItem* AddTextBox(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, std::int64_t Width,
-                                std::int64_t Height)
-{
-  auto* box = TKVNBaseItem::Create<Kind>(aDoc, false);
-  box->SetBase(1, x1, y1);
-  box->SetBase(2, x1 + Width, y1 + Height);
-  box->CalcBounds();
-  return box;
-}
-TKVNBaseItem* TTestDocument::AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width,
-                                              std::int64_t Height)
-{
-  return AddTextBox<TTestPara>(*this, x1, y1, Width, Height);
-}
-TKVNBaseItem* TTestDocument::AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width,
-                                             std::int64_t Height)
-{
-  return AddTextBox<TTestRichText>(*this, x1, y1, Width, Height);
-}
-TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart,
-                                        float aEnd)
-{
-  const float toRadians = 3.14159265358979f / 180.0f;
-  auto* arc = TKVNBaseItem::Create<TTestArc>(*this, x1, y1, Radio, aStart * toRadians, aEnd * toRadians, false);
-  arc->SetBase(1, x1 - Radio, y1 - Radio);
-  arc->SetBase(2, x1 + Radio, y1 + Radio);
-  arc->CalcBounds();
-  return arc;
-}
-TKVNBaseItem* TTestDocument::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                                        std::int64_t x3, std::int64_t y3)
-{
-  return TKVNBaseItem::Create<TTestArc>(*this, x1, y1, x2, y2, x3, y3, false);
-}
-namespace {
-
-// A code item placed at (x1, y1) with its code, laid out as created.
-template <class T>
-T* PlaceCode(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, const QString& aCode)
-{
-  auto* item = TKVNBaseItem::Create<T>(aDoc, false);
-  item->SetBase(1, x1, y1);
-  item->SetCode(aCode);
-  item->Recalc(2);
-  return item;
-}
-
-}  // namespace
-
-TKVNBaseItem* TTestDocument::AddBaseBarcode(std::int64_t x1, std::int64_t y1, const QByteArray& aCode,
-                                            TZORBarType aType)
-{
-  auto* item = TKVNBaseItem::Create<TTestBarcode>(*this, false);
-  item->SetBase(1, x1, y1);
-  item->SetCodeType(aType);
-  item->SetBarCode(aCode);
-  item->Recalc(2);
-  return item;
-}
-TKVNBaseItem* TTestDocument::AddBasePDF417(std::int64_t x1, std::int64_t y1, const QByteArray& aCode)
-{
-  return PlaceCode<TTestPDF417>(*this, x1, y1, cp1252::Decode(aCode));
-}
-TKVNBaseItem* TTestDocument::AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode)
-{
-  return PlaceCode<TTestDataMatrix>(*this, x1, y1, cp1252::Decode(aCode));
-}
-TKVNBaseItem* TTestDocument::AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode)
-{
-  return PlaceCode<TTestQRCode>(*this, x1, y1, aCode);
-}
-TKVNBaseItem* TTestDocument::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
-                                         TZORFlowType aType)
-{
-  auto* flow = TKVNBaseItem::Create<TTestFlow>(*this, false);
-  flow->SetBase(1, x1, y1);
-  flow->SetBase(2, x1 + Width, y1 + Height);
-  flow->SetFlowType(aType);
-  flow->CalcBounds();
-  return flow;
-}
-TKVNBaseItem* TTestDocument::AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                         TZOLinkType aType)
-{
-  return AddBasePolyLink(Id1, Id2, Idx1, Idx2, aType, {});
-}
-TKVNBaseItem* TTestDocument::AddBasePolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
-                                             TZOLinkType aType, const std::vector<std::int64_t>& aPoints)
-{
-  if (aPoints.size() % 2 != 0) return nullptr;
-  auto* link = TKVNBaseItem::Create<TTestLink>(*this, static_cast<std::int32_t>(aPoints.size() / 2), false);
-  link->SetLinkType(aType);
-  for (std::size_t k = 0; k < aPoints.size(); k += 2)
-    link->SetBasePoint(static_cast<std::int32_t>(k / 2 + 1), aPoints[k], aPoints[k + 1], false);
-  link->SetFromID(Id1);
-  link->SetToID(Id2);
-  link->SetFromIndex(Idx1);
-  link->SetToIndex(Idx2);
-  link->CalcLinkPoints(true);
-  link->Recalc(2);
-  return link;
 }
 
 std::vector<std::uint8_t> TRecordingObserver::Codes() const

@@ -227,25 +227,28 @@ public:
   TFakeBox* AddBox(TZORItemType aType, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   TTestPoint* AddTestPoint(std::int64_t x, std::int64_t y);
 
-  // Placers under the creators' names, for the tests of these kinds whose
-  // items were made as drawless stand-ins at the given place, without the
-  // layer's style or the creator's layout. They hide the document's
-  // creators, which the document's tools still call; every other creator
-  // is the document's own, making its item through CreateItemOfType.
-  TKVNBaseItem* AddBaseText(std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseParagraph(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseRichText(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
-  TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, float, float);
-  TKVNBaseItem* AddBaseArc(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t);
-  TKVNBaseItem* AddBaseBarcode(std::int64_t, std::int64_t, const QByteArray&, TZORBarType);
-  TKVNBaseItem* AddBasePDF417(std::int64_t, std::int64_t, const QByteArray&);
-  TKVNBaseItem* AddBaseDataMatrix(std::int64_t, std::int64_t, const QByteArray&);
-  TKVNBaseItem* AddBaseQRCode(std::int64_t, std::int64_t, const QString&);
-  TKVNBaseItem* AddBaseFlow(std::int64_t, std::int64_t, std::int64_t, std::int64_t, TZORFlowType);
-  TKVNBaseItem* AddBaseLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType);
-  TKVNBaseItem* AddBasePolyLink(std::int32_t, std::int32_t, std::int16_t, std::int16_t, TZOLinkType,
-                                const std::vector<std::int64_t>&);
+  // The document's creators copy the active layer's style onto every new
+  // item. This gives the active layer the style a new item of the kind has
+  // of its own (colour, pen, back colour, font), for tests that hold a
+  // created item to its kind's defaults.
+  void StyleLayerLike(TZORItemType aType);
+  // Runs aCreate, a call of the document's creators, inside one update
+  // batch, as the document's tools do: the new item is laid out (a code's
+  // symbol, a connector's route) when the batch closes.
+  template <class Create>
+  auto Created(Create aCreate)
+  {
+    BeginUpdate(true);
+    decltype(aCreate()) item = nullptr;
+    try {
+      item = aCreate();
+    } catch (...) {
+      EndUpdate();  // a refused creation still closes the batch
+      throw;
+    }
+    EndUpdate();
+    return item;
+  }
 
   // The factory of documents read from files: the kinds bound after
   // loading (CreateBoundTestItem), then the other test kinds

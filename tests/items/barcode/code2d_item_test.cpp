@@ -28,12 +28,14 @@ using CodeItemTest = DocumentTest;
 template <class T>
 T& Add(TTestDocument& aDoc, TZORItemType aType, const QString& aCode, std::int64_t x = 10000, std::int64_t y = 10000)
 {
-  TKVNBaseItem* item = nullptr;
-  switch (aType) {
-    case itPDF417: item = aDoc.AddBasePDF417(x, y, aCode.toLatin1()); break;
-    case itDataMatrix: item = aDoc.AddBaseDataMatrix(x, y, aCode.toLatin1()); break;
-    default: item = aDoc.AddBaseQRCode(x, y, aCode); break;
-  }
+  // Made as the tools make it: laid out when the batch closes.
+  TKVNBaseItem* item = aDoc.Created([&] {
+    switch (aType) {
+      case itPDF417: return aDoc.AddBasePDF417(x, y, aCode.toLatin1());
+      case itDataMatrix: return aDoc.AddBaseDataMatrix(x, y, aCode.toLatin1());
+      default: return aDoc.AddBaseQRCode(x, y, aCode);
+    }
+  });
   return dynamic_cast<T&>(*item);
 }
 

@@ -40,6 +40,13 @@ protected:
   {
     return dynamic_cast<TTestFlow&>(*doc.AddBaseFlow(x, y, w, h, aType));
   }
+  // A connector made as the tools make it: routed when the batch closes.
+  TTestLink& Connector(TKVNBaseItem& aFrom, TKVNBaseItem& aTo, std::int16_t aFromIndex, std::int16_t aToIndex,
+                       TZOLinkType aType)
+  {
+    return dynamic_cast<TTestLink&>(
+        *doc.Created([&] { return doc.AddBaseLink(aFrom.InID(), aTo.InID(), aFromIndex, aToIndex, aType); }));
+  }
 
   // The whole drawing on the label as one SVG document in millimetres.
   QByteArray Document(float aWidthMM, float aHeightMM)
@@ -248,7 +255,7 @@ TEST_F(FlowSvgTest, ConnectorsRenderAlongTheirRoutesWithTerminators)
   };
   std::vector<TTestLink*> links;
   for (const Route& r : routes) {
-    auto& l = dynamic_cast<TTestLink&>(*doc.AddBaseLink(a.InID(), b.InID(), r.from, r.to, r.type));
+    auto& l = Connector(a, b, r.from, r.to, r.type);
     l.SetColor(r.colour);
     l.SetPenWidth(0.6f);
     links.push_back(&l);
@@ -284,9 +291,9 @@ TEST_F(FlowSvgTest, ConnectorSvgIsMillimetresWhateverTheUnit)
   doc.SetEditorMode(TZOREditorMode::emDrawing);
   doc.Measure()->SetDrawScale(10);
   EXPECT_TRUE(SvgOf(poly).startsWith(QStringLiteral("<polyline points=\"4,2 5,2 5,6 7,6\"")));
-  auto& line = dynamic_cast<TTestLink&>(*doc.AddBaseLink(a.InID(), b.InID(), 7, 15, ltDirLine));
+  auto& line = Connector(a, b, 7, 15, ltDirLine);
   EXPECT_TRUE(SvgOf(line).startsWith(QStringLiteral("<line x1=\"4\" y1=\"2\" x2=\"7\" y2=\"6\"")));
-  auto& curve = dynamic_cast<TTestLink&>(*doc.AddBaseLink(a.InID(), b.InID(), 7, 15, ltCurve));
+  auto& curve = Connector(a, b, 7, 15, ltCurve);
   EXPECT_TRUE(SvgOf(curve).startsWith(QStringLiteral("<path d=\"M 4,2 C5.50,2 5.50,6 7,6\"")))
       << SvgOf(curve).toStdString();
 }
@@ -295,11 +302,11 @@ TEST_F(FlowSvgTest, ArcsAndRoundedRoutesRenderThroughTheirPoints)
 {
   TTestFlow& a = Flow(ftProcess, 10000, 10000, 30000, 20000);
   TTestFlow& b = Flow(ftProcess, 70000, 50000, 30000, 20000);
-  auto& arc = dynamic_cast<TTestLink&>(*doc.AddBaseLink(a.InID(), b.InID(), 7, 15, ltArc));
+  auto& arc = Connector(a, b, 7, 15, ltArc);
   arc.SetColor(0xFF0000FF);
   arc.SetPenWidth(0.6f);
   arc.SetToType(TZORTermType::ttFillArrow);
-  auto& round = dynamic_cast<TTestLink&>(*doc.AddBaseLink(a.InID(), b.InID(), 11, 3, ltRoundCorner));
+  auto& round = Connector(a, b, 11, 3, ltRoundCorner);
   round.SetColor(0xFFFF00FF);
   round.SetPenWidth(0.6f);
   const QByteArray svg = Document(110, 80);

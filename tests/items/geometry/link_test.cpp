@@ -52,14 +52,16 @@ protected:
 
   TTestLink& Link(TZOLinkType aType, std::int16_t aFrom, std::int16_t aTo)
   {
-    return dynamic_cast<TTestLink&>(*doc.AddBaseLink(a->InID(), b->InID(), aFrom, aTo, aType));
+    return dynamic_cast<TTestLink&>(
+        *doc.Created([&] { return doc.AddBaseLink(a->InID(), b->InID(), aFrom, aTo, aType); }));
   }
   // A connector between two points; their single anchor answers any index.
   TTestLink& Between(XY aFrom, XY aTo, TZOLinkType aType, std::int16_t aFromIndex, std::int16_t aToIndex)
   {
     TTestPoint* p = doc.AddTestPoint(aFrom.x, aFrom.y);
     TTestPoint* q = doc.AddTestPoint(aTo.x, aTo.y);
-    return dynamic_cast<TTestLink&>(*doc.AddBaseLink(p->InID(), q->InID(), aFromIndex, aToIndex, aType));
+    return dynamic_cast<TTestLink&>(
+        *doc.Created([&] { return doc.AddBaseLink(p->InID(), q->InID(), aFromIndex, aToIndex, aType); }));
   }
 
   TKVNBaseItem* a = nullptr;

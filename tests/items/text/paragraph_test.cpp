@@ -43,6 +43,8 @@ class ParagraphTest : public DocumentTest {
 protected:
   TTestPara& AddPara(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const QString& aText)
   {
+    // The paragraph's own style, not the layer's.
+    doc.StyleLayerLike(TZORItemType::itPara);
     auto& para = dynamic_cast<TTestPara&>(*doc.AddBaseParagraph(x, y, w, h));
     para.SetText(aText);
     para.Recalc(2);

@@ -31,6 +31,8 @@ protected:
   // wide (bold 1.2 mm), a line 2 mm high.
   TTestRichText& AddRich(std::int64_t w, std::int64_t h, const QString& aMarkup)
   {
+    // The rich text's own style, not the layer's.
+    doc.StyleLayerLike(TZORItemType::itRichText);
     auto& rich = dynamic_cast<TTestRichText&>(*doc.AddBaseRichText(0, 0, w, h));
     rich.SetFontHeight(2);
     rich.SetText(aMarkup);

@@ -36,6 +36,8 @@ TEST_F(TextSvgTest, EveryKindIsWellFormedAndRendersInPlace)
 {
   // Hostile names and texts in every place a text reaches the SVG.
   const QString nasty = QStringLiteral("A&B <\"x\"> ]]> \x01");
+  // Each kind with its own style, not the layer's.
+  doc.StyleLayerLike(TZORItemType::itText);
   auto* text = dynamic_cast<TTestText*>(doc.AddBaseText(2000, 2000));
   text->SetID(QStringLiteral("t \"1\" <&>"));
   text->SetText(nasty);
@@ -44,6 +46,7 @@ TEST_F(TextSvgTest, EveryKindIsWellFormedAndRendersInPlace)
   text->SetFilled(true);
   text->SetBackColor(0xFFFF0000);  // red box behind the text
 
+  doc.StyleLayerLike(TZORItemType::itPara);
   auto* para = dynamic_cast<TTestPara*>(doc.AddBaseParagraph(2000, 12000, 26000, 20000));
   para->SetText(nasty + QStringLiteral(" second line of words"));
   para->SetFontName(nasty);
@@ -51,6 +54,7 @@ TEST_F(TextSvgTest, EveryKindIsWellFormedAndRendersInPlace)
   para->SetBackColor(0xFF00FF00);  // green box
   para->SetAngle(ag90);
 
+  doc.StyleLayerLike(TZORItemType::itRichText);
   auto* rich = dynamic_cast<TTestRichText*>(doc.AddBaseRichText(32000, 2000, 26000, 30000));
   rich->SetFontHeight(4);
   rich->SetFilled(false);

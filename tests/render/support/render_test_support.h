@@ -25,30 +25,13 @@
 class TKVNBaseItem;
 class TKVNCanvas;
 
-// A test document whose placers (points, lines, polylines, Bezier curves,
-// arcs, rectangles, polygons, circles, ellipses, the text kinds) and maker
-// hook (the document's creators, every kind read from a record) make
-// renderers; kinds without a renderer stay test kinds.
+// A test document whose maker hook makes renderers for the document's
+// creators and for every kind read from a record; kinds without a renderer
+// stay test kinds.
 class TRenderDocument : public TTestDocument {
 public:
   TRenderDocument();
 
-  TKVNBaseItem* AddBasePoint(std::int64_t x1, std::int64_t y1);
-  TKVNBaseItem* AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
-  TKVNBaseItem* AddBaseRectangle(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  TKVNBaseItem* AddBaseText(std::int64_t x1, std::int64_t y1);
-  TKVNBaseItem* AddBaseParagraph(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  TKVNBaseItem* AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  TKVNBaseItem* AddBasePolyLine(const std::vector<std::int64_t>& aPoints);
-  TKVNBaseItem* AddBaseBezier(const std::vector<std::int64_t>& aPoints);
-  TKVNBaseItem* AddBasePolygon(const std::vector<std::int64_t>& aPoints);
-  // Centre, radius and the start and end angles in degrees, anticlockwise.
-  TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio, float aStart, float aEnd);
-  // From (x1, y1) through (x2, y2) to (x3, y3).
-  TKVNBaseItem* AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
-                           std::int64_t y3);
-  TKVNBaseItem* AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio);
-  TKVNBaseItem* AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX, std::int64_t RadioY);
   TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override;
 
   // Label of aWidth x aHeight millimetres on paper of the same size.
