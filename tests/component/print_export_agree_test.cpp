@@ -116,8 +116,7 @@ std::pair<int, int> InkSpan(const QImage& aImage, int aY, int aFrom, int aTo)
 
 // Print and both exports put their ink on the same pixels. Anti-aliased
 // edges may fall either side of the threshold: up to 6 % of the inked
-// pixels may differ (measured: about 2 %; before the bars of exported PDFs
-// kept their width on paper, and with the text laid out, 30 %).
+// pixels may differ (53 % while exported PDFs rounded bars to 1/300 inch).
 TEST(PrintExportAgree, PrintPdfExportAndPngExportInkTheSamePixels)
 {
   REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
@@ -139,8 +138,7 @@ TEST(PrintExportAgree, PrintPdfExportAndPngExportInkTheSamePixels)
 }
 
 // Sizes on paper. The text: pdftotext's box of a word spans the font's
-// ascent to its descent (for DejaVu Sans 1.164 em, as Qt's metrics give
-// it), which is the height the document asks for. The frame and the code: edges
+// ascent to its descent, which is the height the document asks for. The frame and the code: edges
 // in 600-dpi rasters at the micrometres asked for, 95 modules of the width
 // asked for, read by zxing-cpp, in print and export alike.
 TEST(PrintExportAgree, TextFrameAndBarsHaveTheirSizesOnPaper)
