@@ -6,8 +6,10 @@
 
 #include "component/korvane.h"
 #include "component/page_export.h"
+#include "component/support/label_sheet.h"
 #include "document/base_item.h"
 #include "document/measure.h"
+#include "document/print_info.h"
 #include "foundation/interfaces.h"
 #include "render/support/render_test_support.h"
 
@@ -135,6 +137,34 @@ TEST(PrintExportAgree, PrintPdfExportAndPngExportInkTheSamePixels)
   // on its own pixel phase: a pixel of ink counts when the other has ink
   // within one pixel.
   EXPECT_LT(InkDisagreement(*printed96, png, 1), 0.02);
+}
+
+// The merge sheet: each cell's bound name, code text, EAN-13 and QR code
+// drawn from the record of that cell, by print and by export alike.
+TEST(PrintExportAgree, MergeSheetPrintsAsItExports)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
+  TKorvaneFMX doc;
+  const QString csv = TempPath(QStringLiteral("agree-records.csv"));
+  ASSERT_TRUE(labelsheet::WriteRecords(csv, 24));
+  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
+  labelsheet::AddLabelItems(doc, false);
+  doc.CheckPrintData();
+  doc.GoToPage(1, true, false);
+  TKVNExportOptions o;
+  o.Type = TZORExport::exPDF;
+  o.FileName = TempPath(QStringLiteral("agree-sheet-export.pdf"));
+  ExportPage(doc, o);
+  const QString printed = TempPath(QStringLiteral("agree-sheet-print.pdf"));
+  doc.PrintToPdf(printed);
+  const auto a = RasterisePdf(printed, 100), b = RasterisePdf(o.FileName, 100);
+  ASSERT_TRUE(a && b);
+  EXPECT_GT(InkCount(*a, a->rect()), 10000);
+  // Printed cells start on whole 1/1200 inch and the page carries many thin
+  // edges: a pixel of ink counts when the other has ink within one pixel
+  // (54 % of the ink differed while the sheet's items printed unmeasured
+  // fonts and exported bars were rounded to 1/300 inch).
+  EXPECT_LT(InkDisagreement(*a, *b, 1), 0.02);
 }
 
 // Sizes on paper. The text: pdftotext's box of a word spans the font's
