@@ -12,6 +12,8 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -161,9 +163,26 @@ TDeviceGrid::TDeviceGrid(const QTransform& aToDevice, bool aTurned)
   fToCanvas = aToDevice.inverted();
 }
 
+namespace {
+
+// Whether the painter draws into a document file rather than onto dots: a
+// PDF writer (a printer's PDF engine feeds a device with dots of its own) or
+// a writer of the program's own (the XPS pages).
+bool DrawsIntoDocumentFile(const QPainter& aPainter)
+{
+  const QPaintEngine* engine = aPainter.paintEngine();
+  const QPaintDevice* device = aPainter.device();
+  if (engine == nullptr || device == nullptr) return false;
+  if (engine->type() == QPaintEngine::Pdf) return device->devType() != QInternal::Printer;
+  return engine->type() == QPaintEngine::User;
+}
+
+}  // namespace
+
 TDeviceGrid::TDeviceGrid(const TKVNCanvas& aCanvas, bool aTurned)
     : TDeviceGrid(aCanvas.Painter().deviceTransform(), aTurned)
 {
+  if (DrawsIntoDocumentFile(aCanvas.Painter())) fActive = false;
 }
 
 float TDeviceGrid::Snap(float aLength, double aPerUnit, bool aAtLeastOne)

@@ -50,14 +50,18 @@ void DrawDataMark(TKVNDraw& aDraw, float x, float y);
 // ---------------------------------------------------------------- device pixel grid
 
 // The pixel grid of a code's target. When the painter maps the canvas onto
-// its device by shifts, scales and quarter turns (every printer, PDF page,
-// picture and the design surface at any zoom), bars and modules become whole
-// device pixels, at least one, with their edges on pixel boundaries: a
-// scanner reads a code whose modules alternate between 1 and 2 pixels
-// badly, and a label printer can only burn whole dots. A module is the
-// nearest whole number of pixels, so a symbol drawn on a coarse grid is a
-// little wider or narrower than its box; it keeps its place by its
-// alignment. Under any other transform lengths and points pass unchanged.
+// its device by shifts, scales and quarter turns (every printer, picture and
+// the design surface at any zoom), bars and modules become whole device
+// pixels, at least one, with their edges on pixel boundaries: a scanner
+// reads a code whose modules alternate between 1 and 2 pixels badly, and a
+// label printer can only burn whole dots. A module is the nearest whole
+// number of pixels, so a symbol drawn on a coarse grid is a little wider or
+// narrower than its box; it keeps its place by its alignment. A document
+// file (a PDF or XPS page that is not on its way to a printer) has no dots:
+// its resolution is only a unit, and rounding to it would make a code up to
+// half a unit per module wider or narrower on paper than asked (0.30 mm
+// modules become 0.34 mm at 300 dpi), so lengths and points pass unchanged
+// there, as they do under any other transform.
 class TDeviceGrid {
 public:
   // aToDevice maps canvas units to device pixels. With aTurned the code's own

@@ -110,6 +110,9 @@ TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake)
 {
   using enum TZORItemType;
   TLabelItems items;
+  // One batch, as an edit of the user's: the items are laid out (their
+  // fonts measured) when it closes, and print as the preview shows them.
+  aDoc.BeginUpdate(false);
   aDoc.AddBaseRectangle(1000, 1000, 61500, 31900)->SetPenWidth(0.5f);
   if (aFake) {
     items.Field = TKVNBaseItem::Create<TPrintedField>(aDoc, QStringLiteral("name"), 4000, 4000);
@@ -129,6 +132,7 @@ TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake)
   }
   Bind(aDoc.AddBaseBarcode(Um(kEanX), Um(kEanY), Ean(1).toLatin1(), TZORBarType::btEAN13), QStringLiteral("ean"));
   Bind(aDoc.AddBaseQRCode(Um(kQrX), Um(kQrY), Code(1)), QStringLiteral("code"));
+  aDoc.EndUpdate();
   return items;
 }
 
