@@ -186,6 +186,9 @@ TKVNBaseItem* Connect(TKVNBaseLabel& aOwner, TKVNBaseLink& aLink, std::int32_t I
   aLink.SetFromIndex(Idx1);
   aLink.SetToIndex(Idx2);
   aLink.CalcLinkPoints(true);
+  // Straight, curved and routed connectors have no bend points to work out,
+  // but their bounds still come from the connected items.
+  aLink.Recalc(2);
   return Finish(aOwner, &aLink, kColor | kWidth);
 }
 
@@ -207,6 +210,9 @@ TKVNBaseItem* Code(TKVNBaseLabel& aOwner, TZORItemType aType, std::int64_t x1, s
   Place(item, {{x1, y1}});
   ApplyStyle(aOwner, *item, kColor);
   code->SetCode(aCode);
+  // A code equal to the kind's default text changes nothing, so the box
+  // made at the origin would stay: lay it out at its place.
+  item->PointsChanged();
   aOwner.SortItemsZLayer();
   return item;
 }
@@ -325,8 +331,9 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::i
   TKVNBaseItem* item = Make(*this, itArc);
   auto* arc = dynamic_cast<TKVNBaseArc*>(item);
   if (arc == nullptr) Unsupported(itArc);
-  arc->SetStartAngle(aStart);
-  arc->SetEndAngle(aEnd);
+  // The angles come in degrees; the arc keeps radians.
+  arc->SetStartAngle(aStart * std::numbers::pi / 180.0);
+  arc->SetEndAngle(aEnd * std::numbers::pi / 180.0);
   Place(item, {{x1 - Radio, y1 - Radio}, {x1 + Radio, y1 + Radio}});
   return Finish(*this, item, kColor | kWidth);
 }
