@@ -7,8 +7,10 @@
 #include "document/document_test_fixture.h"
 
 #include "document/measure.h"
+#include "items/geometry/arc.h"
 #include "support/test_bound_items.h"
 
+#include <cmath>
 #include <vector>
 
 using enum TZORMeasureType;
@@ -32,7 +34,7 @@ protected:
         doc.AddBasePolygon({20000, 20000, 30000, 40000, 50000, 25000}),
         doc.AddBaseCircle(40000, 25000, 6000),
         doc.AddBaseEllipse(50000, 30000, 9000, 4000),
-        doc.AddBaseArc(20000, 30000, 8000, 30.0f, 200.0f),
+        doc.AddBaseArc(26928, 34000, 16619, 37250, 12482, 27264),
         doc.AddBaseText(12000, 33000),
         doc.AddBaseBezier({2000, 2000, 10000, 30000, 30000, 30000, 40000, 2000}),
     };
@@ -58,6 +60,21 @@ protected:
     return out;
   }
 
+  // The items' records, with the arc's angles to the nanoradian: a quarter
+  // turn adds or takes a right angle in floating point, so a turn and its
+  // inverse may leave the last bit of an angle changed, which no one sees.
+  QByteArray TurnImage()
+  {
+    auto* arc = dynamic_cast<TKVNBaseArc*>(items[6]);
+    const double start = arc->StartAngle(), end = arc->EndAngle();
+    arc->SetStartAngle(std::round(start * 1e9) / 1e9);
+    arc->SetEndAngle(std::round(end * 1e9) / 1e9);
+    QByteArray out = ItemsImage(doc);
+    arc->SetStartAngle(start);
+    arc->SetEndAngle(end);
+    return out;
+  }
+
   std::vector<TKVNBaseItem*> items;
   TKVNBaseItem* link = nullptr;
 };
@@ -73,7 +90,7 @@ TEST_F(SeamsRotationTest, EveryItemTurnsWithTheLabelAndThePaperTurnsToo)
     before.push_back(Points(*item));
     bounds.push_back(item->BoundsRect());
   }
-  const QByteArray image = ItemsImage(doc);
+  const QByteArray image = TurnImage();
 
   doc.RotateLeft();
   EXPECT_EQ(doc.Measure()->GetSize(mtLabelWidth, false), H);
@@ -112,10 +129,10 @@ TEST_F(SeamsRotationTest, EveryItemTurnsWithTheLabelAndThePaperTurnsToo)
 
   // A right turn takes it back; so do three more left turns after a left one.
   doc.RotateRight();
-  EXPECT_EQ(ItemsImage(doc), image);
+  EXPECT_EQ(TurnImage(), image);
   EXPECT_EQ(doc.Measure()->GetSize(mtPaperWidth, false), 100000);
   for (int k = 0; k < 4; ++k) doc.RotateLeft();
   EXPECT_EQ(doc.Angle(), TZORAngle::ag0);
-  EXPECT_EQ(ItemsImage(doc), image);
+  EXPECT_EQ(TurnImage(), image);
 }
 

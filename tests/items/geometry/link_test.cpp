@@ -321,7 +321,8 @@ TEST_F(LinkTest, RecordsKeepTheRouteAndStay64BitInJson)
   l.SetLineType(TZOLineType::ii41);
   TTestLink& poly = dynamic_cast<TTestLink&>(
       *doc.AddBasePolyLink(a->InID(), b->InID(), 7, 15, ltPolyline, {50000, 20000, 6'000'000'000, 60000}));
-  EXPECT_EQ(doc.AddBasePolyLink(a->InID(), b->InID(), 7, 15, ltPolyline, {1, 2, 3}), nullptr);  // odd
+  // An odd number of route values names no point list: refused.
+  EXPECT_THROW(doc.AddBasePolyLink(a->InID(), b->InID(), 7, 15, ltPolyline, {1, 2, 3}), EZORError);
   ASSERT_EQ(poly.NumLinkPoints(), 2);
 
   // JSON keeps the far point exact; so does the binary record.
