@@ -15,7 +15,9 @@
 // - it opens a Mermaid-like Gantt chart through Open file and saves the
 //   bars it drew;
 // - it draws two crossing lines, trims one at the other with the mouse,
-//   saves, and the saved line ends on the other.
+//   saves, and the saved line ends on the other;
+// - it opens the layers dialog and its back map, and the map dialog shows
+//   (a screenshot of the display is kept beside the test's files).
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -24,6 +26,7 @@
 
 #include "component/korvane.h"
 #include "component/labelling_dialog.h"
+#include "component/layers_dialog.h"
 #include "document/measure.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
@@ -602,4 +605,42 @@ wait $PID
   EXPECT_EQ(h->GetPoint(2).bY, h->GetPoint(1).bY);
   EXPECT_NEAR(static_cast<double>(v->GetPoint(1).bY), 10000, 1000);
   EXPECT_NEAR(static_cast<double>(v->GetPoint(2).bY), 50000, 1000);
+}
+
+TEST(Program, LayersBackMapOpensTheMapDialog)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  const TClicks clicks = WorkOutClicks(0, 0, 0, 0, QStringLiteral("ButLayers"));
+  QPoint backMap;
+  {
+    TKorvaneFMX doc;
+    TfLayers layers;
+    layers.Ini(doc);
+    layers.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&layers));
+    auto* button = layers.findChild<QPushButton*>(QStringLiteral("butBackMap"));
+    ASSERT_NE(button, nullptr);
+    backMap = button->mapTo(&layers, button->rect().center());
+  }
+  const QString shot = TempPath(QStringLiteral("program/select-map.png"));
+  QDir().mkpath(QFileInfo(shot).absolutePath());
+  QFile::remove(shot);
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+xdotool mousemove --window "$WID" $3 click 1
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Layers$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+# The dialog lays itself out before its button is clicked.
+sleep 1
+xdotool mousemove --window "$DLG" $4 click 1
+MAP=$(timeout 20 xdotool search --sync --onlyvisible --name '^Select Map$' | head -n 1)
+[ -n "$MAP" ] || { echo "no map dialog"; exit 5; }
+sleep 1
+if command -v import > /dev/null; then import -window root "$5"; fi
+xdotool key --window "$MAP" Escape
+until_true 10 eval '! xdotool search --onlyvisible --name "^Select Map\$" > /dev/null' || { echo "the map dialog stays open"; exit 6; }
+)sh");
+  const auto [code, log] = RunOnDisplay(script, clicks.Window,
+                                        {EmptyDataFolder(QStringLiteral("program-map")), Point(clicks.Tool),
+                                         Point(backMap), shot});
+  ASSERT_EQ(code, 0) << log.toStdString();
 }
