@@ -290,6 +290,13 @@ void TKVNMapComposer::Fail(const QString& aMessage)
   fReply = nullptr;
   TDone done = std::move(fDone);
   fDone = nullptr;
-  fDoc->CancelGMLMap();
-  if (done) done(Shown(aMessage));
+  QString message = aMessage;
+  // Runs from the network's events: nothing may escape into the event loop.
+  try {
+    fDoc->CancelGMLMap();
+  } catch (const EZORError& e) {
+    fDoc->Mapping()->SetLoading(false);
+    message += QStringLiteral("\n") + e.Message();
+  }
+  if (done) done(Shown(message));
 }
