@@ -610,7 +610,15 @@ wait $PID
 TEST(Program, LayersBackMapOpensTheMapDialog)
 {
   REQUIRE_DISPLAY_TOOLS();
-  const TClicks clicks = WorkOutClicks(0, 0, 0, 0, QStringLiteral("ButLayers"));
+  const TClicks clicks = WorkOutClicks(0, 0, 0, 0);
+  QPoint editMenu;
+  {
+    TFMainFMX w;
+    QMenuBar* bar = w.menuBar();
+    editMenu = bar->mapTo(&w, bar->actionGeometry(bar->actions().at(1)).center());
+  }
+  // The back map button from the dialog's bottom-right corner, where it
+  // stays whatever size the window manager gives the dialog.
   QPoint backMap;
   {
     TKorvaneFMX doc;
@@ -620,27 +628,33 @@ TEST(Program, LayersBackMapOpensTheMapDialog)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&layers));
     auto* button = layers.findChild<QPushButton*>(QStringLiteral("butBackMap"));
     ASSERT_NE(button, nullptr);
-    backMap = button->mapTo(&layers, button->rect().center());
+    const QPoint centre = button->mapTo(&layers, button->rect().center());
+    backMap = QPoint(layers.width() - centre.x(), layers.height() - centre.y());
   }
   const QString shot = TempPath(QStringLiteral("program/select-map.png"));
   QDir().mkpath(QFileInfo(shot).absolutePath());
   QFile::remove(shot);
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+# Edit > Layers (Undo and Redo are disabled in a new document).
 xdotool mousemove --window "$WID" $3 click 1
+xdotool key Down Down Return
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Layers$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
 # The dialog lays itself out before its button is clicked.
 sleep 1
-xdotool mousemove --window "$DLG" $4 click 1
+read -r W H < <(xdotool getwindowgeometry "$DLG" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+set -- "$@" $((W - $4)) $((H - $5))
+xdotool mousemove --window "$DLG" ${7} ${8} click 1
 MAP=$(timeout 20 xdotool search --sync --onlyvisible --name '^Select Map$' | head -n 1)
 [ -n "$MAP" ] || { echo "no map dialog"; exit 5; }
 sleep 1
-if command -v import > /dev/null; then import -window root "$5"; fi
-xdotool key --window "$MAP" Escape
+if command -v import > /dev/null; then import -window root "$6"; fi
+xdotool windowfocus --sync "$MAP" || true
+xdotool key Escape
 until_true 10 eval '! xdotool search --onlyvisible --name "^Select Map\$" > /dev/null' || { echo "the map dialog stays open"; exit 6; }
 )sh");
   const auto [code, log] = RunOnDisplay(script, clicks.Window,
-                                        {EmptyDataFolder(QStringLiteral("program-map")), Point(clicks.Tool),
-                                         Point(backMap), shot});
+                                        {EmptyDataFolder(QStringLiteral("program-map")), Point(editMenu),
+                                         QString::number(backMap.x()), QString::number(backMap.y()), shot});
   ASSERT_EQ(code, 0) << log.toStdString();
 }
