@@ -3,6 +3,7 @@
 // come from the data folder (see app_data.h).
 
 #include "app/main_window.h"
+#include "document/map_services.h"
 
 #include <QApplication>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ostrelle"));
   QApplication::setOrganizationName(QStringLiteral("Ostrelle"));
+  // Map hosts and the user's service key come from the user's own settings.
+  TKVNMapServices::SetCurrent(TKVNMapServices::Load(TKVNMapServices::UserFile()));
   TFMainFMX window;
   window.show();
   return QApplication::exec();

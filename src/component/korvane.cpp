@@ -1,10 +1,13 @@
 #include "component/korvane.h"
 
 #include "component/factory.h"
+#include "component/map_composer.h"
 #include "component/page_export.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
+#include "document/mapping.h"
 #include "foundation/errors.h"
+#include "foundation/numeric.h"
 #include "items/text/lib_symbol.h"
 #include "render/dimension_renderer.h"
 #include "render/flow_renderers.h"
@@ -96,15 +99,66 @@ TKorvaneFMX::TKorvaneFMX()
       fOnExportProgress(std::make_shared<std::function<void(const QString&, int)>>()),
       fOnExportDone(std::make_shared<std::function<void(const QString&, const QString&)>>())
 {
-  // An image made without a file name asks the user for one; a composed map
-  // needs the map dialog, which this component does not have yet.
-  SetImageChooser([this](bool aFromMap) {
-    if (aFromMap) throw ENotSupportedException(QStringLiteral("Maps are not available yet."));
-    return AskImageFile();
+  // An image made without a file name asks the user for one; a map image
+  // asks the map dialog for a picture of the image's size at 96 dpi.
+  SetImageChooser([this](bool aFromMap, std::int64_t aWidth, std::int64_t aHeight) {
+    if (!aFromMap) return AskImageFile();
+    const auto px = [](std::int64_t aMicrons) {
+      return num::ClampToInt32(num::Round(static_cast<double>(aMicrons) * 96.0 / 25400.0));
+    };
+    return AskMapFile(px(aWidth), px(aHeight));
   });
 }
 
-TKorvaneFMX::~TKorvaneFMX() { WaitForExports(); }
+TKorvaneFMX::~TKorvaneFMX()
+{
+  fMapComposer.reset();
+  WaitForExports();
+}
+
+void TKorvaneFMX::ComposeImage(const QString& aLatitud, const QString& aLongitud, std::int32_t aZoom,
+                               std::int32_t aWidth, std::int32_t aHeight)
+{
+  if (static_cast<std::int64_t>(aWidth) * aHeight > kvnmap::kMaxPixels)
+    throw EArgumentOutOfRange(QStringLiteral("A map picture of %1 x %2 pixels is larger than the %3 pixels allowed.")
+                                  .arg(aWidth)
+                                  .arg(aHeight)
+                                  .arg(kvnmap::kMaxPixels));
+  TKVNMapping& map = *Mapping();
+  map.SetZoom(aZoom);
+  if (!fMapComposer) fMapComposer = std::make_unique<TKVNMapComposer>(*this);
+  const bool busy = fMapComposer->Busy();
+  if (!map.LoadMap(aLatitud, aLongitud, aWidth, aHeight)) {
+    CancelGMLMap();
+    // The running composition still owns the mapping's flag.
+    if (busy) map.SetLoading(true);
+    ComposeEnded(busy ? QStringLiteral("A map is being composed already; wait until it is done.")
+                      : QStringLiteral("The map centre %1, %2 lies outside the range of geographic coordinates.")
+                            .arg(aLatitud, aLongitud));
+    return;
+  }
+  if (map.NumTiles() > kvnmap::kMaxTiles) {
+    const std::int32_t tiles = map.NumTiles();
+    CancelGMLMap();
+    ComposeEnded(QStringLiteral("A map picture of %1 x %2 pixels needs %3 tiles; map servers allow at most %4 at once.")
+                     .arg(aWidth)
+                     .arg(aHeight)
+                     .arg(tiles)
+                     .arg(kvnmap::kMaxTiles));
+    return;
+  }
+  fMapComposer->Start(aWidth, aHeight, [this](const QString& aError) { ComposeEnded(aError); });
+}
+
+void TKorvaneFMX::ComposeEnded(const QString& aError)
+{
+  if (aError.isEmpty()) {
+    if (fOnComposeImage) fOnComposeImage(this);
+    return;
+  }
+  ShowMessage(aError);
+  if (fOnComposeFailed) fOnComposeFailed(aError);
+}
 
 void TKorvaneFMX::EditDimStyles()
 {

@@ -34,6 +34,7 @@ struct TKVNExportOptions;
 class TKVNDraw;
 class TKVNCanvas;
 class TKVNLayer;
+class TKVNMapComposer;
 
 class TKVNSharedFMX : public TKVNBaseLabel {
 public:
@@ -155,8 +156,30 @@ public:
   // Stores the picture's bytes in the layer and marks the document modified.
   void EmbedBackImage(TKVNLayer& aLayer, const QByteArray& aBytes);
 
+  // ------------------------------------------------------------ maps
+
+  // Plans the tiles of a map picture of aWidth x aHeight pixels centred on
+  // the coordinate texts and starts composing it (map_composer.h); returns
+  // before any tile is fetched. A zoom outside 0..20, texts that are no
+  // numbers and a picture beyond the caps (kvnmap::kMaxPixels, kMaxTiles)
+  // raise here before anything changes. Everything that fails later (a
+  // centre out of range, a map already being composed, a server's answer,
+  // saving) cancels the document's pending map request, is shown to the
+  // user and reaches OnComposeFailed; success raises OnComposeImage with the
+  // picture's name in the mapping's FileName.
+  void ComposeImage(const QString& aLatitud, const QString& aLongitud, std::int32_t aZoom, std::int32_t aWidth,
+                    std::int32_t aHeight) override;
   // Raised after a map picture was composed and saved.
   void SetOnComposeImage(TNotifyEvent aEvent) { fOnComposeImage = std::move(aEvent); }
+  const TNotifyEvent& OnComposeImage() const { return fOnComposeImage; }
+  // Raised, after the message was shown, when a composition failed.
+  using TComposeFailed = std::function<void(const QString& aMessage)>;
+  void SetOnComposeFailed(TComposeFailed aEvent) { fOnComposeFailed = std::move(aEvent); }
+  const TComposeFailed& OnComposeFailed() const { return fOnComposeFailed; }
+  // The map dialog for an image of aWidth x aHeight pixels (the first
+  // selected item's size when 0); the composed picture's file, or empty when
+  // the user cancelled.
+  virtual QString AskMapFile(std::int32_t aWidth, std::int32_t aHeight);
 
   // ------------------------------------------------------------ commands
 
@@ -220,6 +243,9 @@ private:
   std::shared_ptr<std::function<void(const QString&, const QString&)>> fOnExportDone;
   std::function<void(const QStringList&)> fOnPrintProblems;
   TNotifyEvent fOnComposeImage;
+  TComposeFailed fOnComposeFailed;
+  std::unique_ptr<TKVNMapComposer> fMapComposer;
+  void ComposeEnded(const QString& aError);
   // The decoded background image, shared by every thread that draws.
   std::mutex fImageLock;
   QImage LImage;

@@ -8,12 +8,15 @@
 #include "component/drawing_dialog.h"
 #include "component/labelling_dialog.h"
 #include "component/layers_dialog.h"
+#include "component/map_dialog.h"
 #include "component/preview_form.h"
 #include "component/sheet_setup.h"
+#include "document/mapping.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
 #include "items/text/lib_symbol.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -101,6 +104,13 @@ bool TKorvaneFMX::EditJson(QString& aText) { return dlg::EditJson(nullptr, aText
 QString TKorvaneFMX::AskImageFile()
 {
   return QFileDialog::getOpenFileName(nullptr, QString(), OpenImgFolder(), dlg::ImageFileFilter());
+}
+
+QString TKorvaneFMX::AskMapFile(std::int32_t aWidth, std::int32_t aHeight)
+{
+  TfSelMap dialog(QApplication::activeWindow());
+  dialog.Ini(*this, false, aWidth, aHeight);
+  return RunModal(dialog) == QDialog::Accepted ? Mapping()->FileName() : QString();
 }
 
 void TKorvaneFMX::ShowMessage(const QString& aText) { QMessageBox::information(nullptr, QString(), aText); }

@@ -3,7 +3,12 @@
 #include "component/dialog_helpers.h"
 #include "component/drawing_dialog.h"
 #include "component/korvane.h"
+#include "component/map_dialog.h"
+#include "document/mapping.h"
+#include "document/measure.h"
+#include "foundation/numeric.h"
 #include "document/layer.h"
+#include "foundation/errors.h"
 #include "foundation/msg.h"
 
 #include <QCheckBox>
@@ -100,9 +105,6 @@ TfLayers::TfLayers(QWidget* aParent) : QDialog(aParent)
   right->addLayout(opts);
   auto* back = new QHBoxLayout;
   butBackMap = Button(Dia("BackMap"), "butBackMap");
-  // Choosing a map needs the map dialog, which is not part of the program
-  // yet.
-  butBackMap->setEnabled(false);
   butBackMargins = Button(Dia("BackMargins"), "butBackMargins");
   back->addWidget(butBackMap);
   back->addWidget(butBackMargins);
@@ -140,6 +142,7 @@ TfLayers::TfLayers(QWidget* aParent) : QDialog(aParent)
     // Clearing the box leaves the layer active: some layer always is.
     if (!fIntro && on) fLabel->SetActiveLayer(static_cast<std::int16_t>(fSelRow));
   });
+  connect(butBackMap, &QPushButton::clicked, this, [this] { EditBackMap(); });
   connect(butBackMargins, &QPushButton::clicked, this, [this] {
     if (fSelRow > 0) EditBackMargins(fSelRow);
   });
@@ -282,4 +285,41 @@ bool TfLayers::EditBackMargins(std::int32_t aLayer)
   if (dialog.exec() != QDialog::Accepted) return false;
   ApplyBackMargins(*fLabel, aLayer, dialog.Values());
   return true;
+}
+
+int TfLayers::RunMapDialog(QDialog& aDialog) { return aDialog.exec(); }
+
+void TfLayers::EditBackMap()
+{
+  if (fLabel == nullptr) return;
+  TKVNLayer* layer = fSelRow >= 1 ? Layer() : fLabel->GetLayer(1);
+  if (layer == nullptr) return;
+  TKVNMapping& map = *fLabel->Mapping();
+  try {
+    if (layer->Options().Contains(TZOLayerOp::lopMap)) {
+      map.SetProvider(layer->MapProvider());
+      map.SetZoom(layer->MapZoom());
+      map.SetLatitude(layer->MapLatitude());
+      map.SetLongitude(layer->MapLongitude());
+      map.SetShowCenter(layer->ShowMapCenter());
+    }
+  } catch (const EZORError& e) {
+    // A layer whose stored map is out of range opens with the mapping's own.
+    ShowMessage(e.Message());
+  }
+  const auto px = [this](TZORMeasureType aSize) {
+    const auto microns = static_cast<double>(fLabel->Measure()->GetSize(aSize, false));
+    return num::ClampToInt32(num::Round(microns * 96.0 / 25400.0));
+  };
+  TfSelMap dialog(this);
+  dialog.Ini(*fLabel, true, px(TZORMeasureType::mtLabelWidth), px(TZORMeasureType::mtLabelHeight));
+  if (RunMapDialog(dialog) != QDialog::Accepted) return;
+  layer->SetOptions(layer->Options() | TZOLayerOpts{TZOLayerOp::lopMap});
+  layer->SetFileImg(map.FileName());
+  layer->SetMapProvider(map.Provider());
+  layer->SetMapZoom(static_cast<std::int16_t>(map.Zoom()));
+  layer->SetMapLatitude(map.Latitude());
+  layer->SetMapLongitude(map.Longitude());
+  layer->SetShowMapCenter(map.ShowCenter());
+  if (dialog.AssignScale()) map.ApplyScale();
 }

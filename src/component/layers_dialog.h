@@ -32,6 +32,8 @@ protected:
   virtual bool PickColor(unsigned& aColor);
   // The margins dialog on the layer; true when the user confirmed.
   virtual bool EditBackMargins(std::int32_t aLayer);
+  // Shows the map dialog modally.
+  virtual int RunMapDialog(QDialog& aDialog);
 
 private:
   TKVNLayer* Layer() const;
@@ -44,6 +46,7 @@ private:
   void ColourClicked(int aTag);
   void OptionToggled(int aOption, bool aOn);
   void SetSwatch(QPushButton* aSwatch, unsigned aColor);
+  void EditBackMap();
 
   TKorvaneFMX* fLabel = nullptr;
   bool fIntro = true;

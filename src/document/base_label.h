@@ -879,9 +879,10 @@ public:
   // ENotSupportedException.
   TKVNBaseItem* AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                              bool aFromMap, const QString& aFileName);
-  // Answers the picture file of a new image, the map's when aFromMap; empty
-  // when the user cancelled. It may raise to refuse.
-  using TImageChooser = std::function<QString(bool aFromMap)>;
+  // Answers the picture file of a new image, the map's when aFromMap (of
+  // the image's size in micrometres); empty when the user cancelled. It may
+  // raise to refuse.
+  using TImageChooser = std::function<QString(bool aFromMap, std::int64_t aWidth, std::int64_t aHeight)>;
   void SetImageChooser(TImageChooser aChooser) { fImageChooser = std::move(aChooser); }
   TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                             TZORFlowType aType);

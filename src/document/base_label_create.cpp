@@ -470,7 +470,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseImage(std::int64_t x1, std::int64_t y1, std:
   if (aFromMap || file.isEmpty()) {
     if (!fImageChooser)
       throw ENotSupportedException(QStringLiteral("choosing a picture or a map needs the component's dialogs"));
-    file = fImageChooser(aFromMap);
+    file = fImageChooser(aFromMap, Width, Height);
     if (file.isEmpty()) return nullptr;
   }
   return Image(*this, x1, y1, Width, Height, file);

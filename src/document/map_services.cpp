@@ -25,6 +25,8 @@ constexpr THostKey kHosts[] = {
     {"Google", &TKVNMapServices::Google},
     {"Sigpac", &TKVNMapServices::Sigpac},
     {"Ign", &TKVNMapServices::Ign},
+    {"Nominatim", &TKVNMapServices::Nominatim},
+    {"GoogleGeocode", &TKVNMapServices::GoogleGeocode},
 };
 
 std::mutex& CurrentLock()

@@ -21,6 +21,9 @@ struct TKVNMapServices {
   QString Google = QStringLiteral("mt{s}.google.com");
   QString Sigpac = QStringLiteral("sigpac.mapa.gob.es");
   QString Ign = QStringLiteral("www.ign.es");
+  // The place searches of the map dialog.
+  QString Nominatim = QStringLiteral("nominatim.openstreetmap.org");
+  QString GoogleGeocode = QStringLiteral("maps.googleapis.com");
   // The user's key of the Google map services; empty unless the user gives one.
   QString ApiKey;
 

@@ -20,7 +20,9 @@
 // - it opens a Mermaid-like Gantt chart through Open file and saves the
 //   bars it drew;
 // - it draws two crossing lines, trims one at the other with the mouse,
-//   saves, and the saved line ends on the other.
+//   saves, and the saved line ends on the other;
+// - it opens the layers dialog and its back map, and the map dialog shows
+//   (a screenshot of the display is kept beside the test's files).
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -31,6 +33,7 @@
 
 #include "component/korvane.h"
 #include "component/labelling_dialog.h"
+#include "component/layers_dialog.h"
 #include "document/measure.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
@@ -808,4 +811,56 @@ done
     EXPECT_EQ(ProgramNearestPicture(shot.copy(surfaceRect), surfaces), i);
     EXPECT_EQ(ProgramNearestPicture(shot.copy(descriptionRect), descriptions), i);
   }
+}
+
+TEST(Program, LayersBackMapOpensTheMapDialog)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  const TClicks clicks = WorkOutClicks(0, 0, 0, 0);
+  QPoint editMenu;
+  {
+    TFMainFMX w;
+    QMenuBar* bar = w.menuBar();
+    editMenu = bar->mapTo(&w, bar->actionGeometry(bar->actions().at(1)).center());
+  }
+  // The back map button from the dialog's bottom-right corner, where it
+  // stays whatever size the window manager gives the dialog.
+  QPoint backMap;
+  {
+    TKorvaneFMX doc;
+    TfLayers layers;
+    layers.Ini(doc);
+    layers.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&layers));
+    auto* button = layers.findChild<QPushButton*>(QStringLiteral("butBackMap"));
+    ASSERT_NE(button, nullptr);
+    const QPoint centre = button->mapTo(&layers, button->rect().center());
+    backMap = QPoint(layers.width() - centre.x(), layers.height() - centre.y());
+  }
+  const QString shot = TempPath(QStringLiteral("program/select-map.png"));
+  QDir().mkpath(QFileInfo(shot).absolutePath());
+  QFile::remove(shot);
+  const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+# Edit > Layers (Undo and Redo are disabled in a new document).
+xdotool mousemove --window "$WID" $3 click 1
+xdotool key Down Down Return
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Layers$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+# The dialog lays itself out before its button is clicked.
+sleep 1
+read -r W H < <(xdotool getwindowgeometry "$DLG" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+set -- "$@" $((W - $4)) $((H - $5))
+xdotool mousemove --window "$DLG" ${7} ${8} click 1
+MAP=$(timeout 20 xdotool search --sync --onlyvisible --name '^Select Map$' | head -n 1)
+[ -n "$MAP" ] || { echo "no map dialog"; exit 5; }
+sleep 1
+if command -v import > /dev/null; then import -window root "$6"; fi
+xdotool windowfocus --sync "$MAP" || true
+xdotool key Escape
+until_true 10 eval '! xdotool search --onlyvisible --name "^Select Map\$" > /dev/null' || { echo "the map dialog stays open"; exit 6; }
+)sh");
+  const auto [code, log] = RunOnDisplay(script, clicks.Window,
+                                        {EmptyDataFolder(QStringLiteral("program-map")), Point(editMenu),
+                                         QString::number(backMap.x()), QString::number(backMap.y()), shot});
+  ASSERT_EQ(code, 0) << log.toStdString();
 }

@@ -57,8 +57,8 @@ TEST(ComponentCommands, ImageFromAPickedFileOrNothingWhenCancelled)
   TKVNBaseItem* item = doc.AddBaseImage(1000, 2000, 20000, 10000, false, QString());
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->ItemType(), TZORItemType::itImage);
-  // Maps need the map dialog, which the component does not have yet.
-  EXPECT_THROW(doc.AddBaseImage(0, 0, 50000, 30000, true, QString()), ENotSupportedException);
+  // A map asks the map dialog; cancelled, nothing is made.
+  EXPECT_EQ(doc.AddBaseImage(0, 0, 50000, 30000, true, QString()), nullptr);
   EXPECT_EQ(doc.ItemsCount(), 1);
 }
 

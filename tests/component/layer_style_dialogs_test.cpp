@@ -145,8 +145,8 @@ TEST(LayersDialog, OptionsActiveAndColours)
   // Layer 1 cannot be deleted.
   Child<QListWidget>(d, "lbLayers")->setCurrentRow(0);
   EXPECT_FALSE(Child<QPushButton>(d, "butDelete")->isEnabled());
-  // The map needs the map dialog, which is not part of the program yet.
-  EXPECT_FALSE(Child<QPushButton>(d, "butBackMap")->isEnabled());
+  // The back map opens the map dialog (map_composer_test.cpp).
+  EXPECT_TRUE(Child<QPushButton>(d, "butBackMap")->isEnabled());
 }
 
 TEST(DimStylesDialog, BoxesShowTheStylesLimits)

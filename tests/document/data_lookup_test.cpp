@@ -236,7 +236,7 @@ class TMapDocument : public TTestDocument {
 public:
   TMapDocument()
   {
-    SetImageChooser([this](bool aFromMap) {
+    SetImageChooser([this](bool aFromMap, std::int64_t, std::int64_t) {
       fMapAsked = fMapAsked || aFromMap;
       return QString();
     });

@@ -195,7 +195,7 @@ public:
     const QString picture = folder.filePath(QStringLiteral("picture.png"));
     if (QFile file(picture); !file.exists() && file.open(QIODevice::WriteOnly)) file.write("png");
     SetImageFolder(folder.path());
-    SetImageChooser([this, picture](bool aMap) {
+    SetImageChooser([this, picture](bool aMap, std::int64_t, std::int64_t) {
       if (!fCancelImage) return picture;
       fCalls.push_back({itImage, nullptr, std::string("Image cancelled") + (aMap ? " map" : " file")});
       return QString();

@@ -1,0 +1,99 @@
+#pragma once
+// Map pictures composed from tiles. The document's mapping plans the tiles
+// around a centre (TKVNMapping::LoadMap); the composer fetches them one after
+// the other over HTTP, asynchronously on the thread that owns the document,
+// so the window never waits for a server. Each tile is checked (status 200,
+// an image type, no XML error answer), decoded and drawn at its place; then
+// the centre cross, then the picture is written as PNG beside the document's
+// images and the pending map request of a geodata import is completed. Any
+// failure stops the composition, cancels the pending request and is reported
+// with a message whose addresses never show the service key.
+//
+// Tiles that came in whole are kept for a week in a disk cache in the user's
+// cache folder, so that composing the same area again asks the server for
+// nothing.
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
+class TKVNBaseLabel;
+
+namespace kvnmap {
+
+// The largest picture composed, in pixels, and the most tiles one picture
+// may ask for: what a label of about a metre at 96 dpi needs. Tile servers
+// forbid bulk downloads.
+constexpr std::int64_t kMaxPixels = 4096LL * 4096LL;
+constexpr std::int32_t kMaxTiles = 400;
+
+// "Ostrelle/<version>": how the program names itself to map servers.
+QString UserAgent();
+// A GET request for aUrl with the User-Agent and the transfer time-out.
+QNetworkRequest MakeRequest(const QUrl& aUrl);
+// The time-out of one transfer, in milliseconds (30 s unless set).
+int TransferTimeout();
+void SetTransferTimeout(int aMilliseconds);
+// The tile cache folder: "map-tiles" in the user's cache folder unless set;
+// an empty folder turns the cache off.
+QString TileCacheFolder();
+void SetTileCacheFolder(const QString& aFolder);
+
+// The picture file for a map centred on aLat, aLon at aZoom in aFolder (the
+// user's map folder when empty): "map_N40.416800_W3.703800_z15.png", with
+// "-2", "-3" … added before the extension while a file of that name exists,
+// so that no picture is ever replaced.
+QString MapPictureFile(const QString& aFolder, double aLat, double aLon, std::int32_t aZoom);
+
+}  // namespace kvnmap
+
+class TKVNMapComposer {
+public:
+  // Called once at the end on the document's thread: an empty text when the
+  // picture was saved (its name is in the mapping's FileName), else why not.
+  using TDone = std::function<void(const QString& aError)>;
+
+  explicit TKVNMapComposer(TKVNBaseLabel& aDoc);
+  // A composition still running is abandoned: no picture, no call.
+  ~TKVNMapComposer();
+  TKVNMapComposer(const TKVNMapComposer&) = delete;
+  TKVNMapComposer& operator=(const TKVNMapComposer&) = delete;
+
+  // Takes the tile plan of the mapping's last LoadMap and starts fetching;
+  // returns at once. aDone is called when the picture is saved (after the
+  // document's ApplyGMLMap) or the composition failed (after CancelGMLMap).
+  void Start(std::int32_t aWidth, std::int32_t aHeight, TDone aDone);
+  bool Busy() const { return fReply != nullptr || fBusy; }
+
+private:
+  struct TTile {
+    QString URL;
+    std::int32_t X = 0, Y = 0;
+  };
+  void Next();
+  void TileArrived(QNetworkReply* aReply);
+  // Draws one tile's bytes; false with aError set when they are no picture.
+  bool DrawTile(const QByteArray& aBytes, const TTile& aTile, QString& aError);
+  void Finish();
+  void Fail(const QString& aMessage);
+  QString Shown(const QString& aText) const;
+
+  TKVNBaseLabel* fDoc;
+  QObject fContext;  // ends the reply connections with the composer
+  QNetworkAccessManager* fNet = nullptr;
+  QNetworkReply* fReply = nullptr;
+  bool fBusy = false;
+  std::vector<TTile> fTiles;
+  std::size_t fNext = 0;
+  QImage fPicture;
+  QString fKey;
+  TDone fDone;
+};

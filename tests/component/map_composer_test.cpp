@@ -1,0 +1,457 @@
+// Map pictures composed from tiles served by a loopback server of our own
+// (python3's http.server): the pixels on both sides of the tile seams, the
+// centre cross, the picture names, the caps, the tile cache, and every kind
+// of bad answer (404, an XML error, a foreign type, bytes that are no
+// picture, a server that never answers) failing with a message, the
+// document unchanged and the service key nowhere in what is shown. Then the
+// map dialog used as a user would, and the two places that open it.
+
+#include "component/korvane.h"
+#include "component/layers_dialog.h"
+#include "component/map_composer.h"
+#include "component/map_dialog.h"
+#include "component/support/tile_server.h"
+#include "document/base_item.h"
+#include "document/layer.h"
+#include "document/map_services.h"
+#include "document/mapping.h"
+#include "document/measure.h"
+#include "foundation/errors.h"
+#include "support/png_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+const QString kMapKey = QStringLiteral("SECRET-key_0123456789abcdefghijklmnopqrs");
+
+// Runs the event loop until aDone or 20 s have passed.
+bool MapWaitFor(const std::function<bool()>& aDone)
+{
+  QElapsedTimer t;
+  t.start();
+  while (!aDone() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return aDone();
+}
+
+class TMapLabel : public TKorvaneFMX {
+public:
+  QStringList Messages;
+  std::function<int(QDialog&)> Answer;
+
+protected:
+  void ShowMessage(const QString& aText) override { Messages << aText; }
+  int RunModal(QDialog& aDialog) override { return Answer ? Answer(aDialog) : QDialog::Rejected; }
+};
+
+QByteArray MapDocBytes(TKorvaneFMX& aDoc)
+{
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  aDoc.SaveToStream(buffer);
+  return buffer.data();
+}
+
+class MapComposerTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(fServer.Running()) << "python3 could not start the loopback tile server";
+    kvnmap::SetTileCacheFolder(QString());
+    kvnmap::SetTransferTimeout(30000);
+    UseMode(QStringLiteral("ok"));
+  }
+  void TearDown() override
+  {
+    TKVNMapServices::SetCurrent(TKVNMapServices());
+    kvnmap::SetTileCacheFolder(QString());
+    kvnmap::SetTransferTimeout(30000);
+  }
+  // Every map host, Google's too, answers as aMode; the user has a key.
+  void UseMode(const QString& aMode)
+  {
+    TKVNMapServices s;
+    s.OpenStreetMap = s.Google = s.Nominatim = s.GoogleGeocode = fServer.Base(aMode);
+    s.ApiKey = kMapKey;
+    TKVNMapServices::SetCurrent(s);
+  }
+  // A document whose map pictures go to the temporary folder.
+  std::unique_ptr<TMapLabel> NewDoc()
+  {
+    auto doc = std::make_unique<TMapLabel>();
+    doc->SetImageFolder(fFolder.path());
+    doc->Mapping()->SetMapApi(kMapKey);
+    doc->Mapping()->SetShowCenter(false);
+    doc->SetOnComposeImage([this](void*) { ++fComposed; });
+    doc->SetOnComposeFailed([this](const QString& aMessage) { fFailures << aMessage; });
+    return doc;
+  }
+  bool Compose(TMapLabel& aDoc, const QString& aLat, const QString& aLon, int aZoom, int aW, int aH)
+  {
+    const int before = fComposed + static_cast<int>(fFailures.size());
+    aDoc.ComposeImage(aLat, aLon, aZoom, aW, aH);
+    return MapWaitFor([&] { return fComposed + fFailures.size() > before; });
+  }
+
+  TTileServer fServer;
+  QTemporaryDir fFolder;
+  int fComposed = 0;
+  QStringList fFailures;
+};
+
+// Zoom 2 around (0, 0): tile (2, 2) has its top-left corner on the picture's
+// centre, so the seams of a 512 x 512 picture run along x = 256 and y = 256.
+TEST_F(MapComposerTest, TilesMeetAtTheSeamsAndThePictureGoesToThePendingLayer)
+{
+  auto doc = NewDoc();
+  TKVNLayer* layer = doc->GetLayer(1);
+  doc->RequestGMLMap(TZORGMLMapTarget::gmtLayerBackground, layer, layer, doc->Units(), doc->Measure()->DrawScale(),
+                     0, 0);
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 512, 512));
+  ASSERT_EQ(fComposed, 1) << fFailures.join(QLatin1Char('\n')).toStdString();
+  const QString file = doc->Mapping()->FileName();
+  EXPECT_TRUE(file.endsWith(QStringLiteral("map_N0.000000_E0.000000_z2.png"))) << file.toStdString();
+  EXPECT_FALSE(doc->Mapping()->Loading());
+  EXPECT_FALSE(doc->GMLMapPending());
+  // The layer keeps the picture's name; it lives in the image folder.
+  EXPECT_EQ(layer->FileImg(), QFileInfo(file).fileName());
+  EXPECT_TRUE(layer->Options().Contains(TZOLayerOp::lopMap));
+
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const auto png = pngpix::Decode(f.readAll());
+  ASSERT_TRUE(png.has_value());
+  ASSERT_EQ(png->width, 512);
+  ASSERT_EQ(png->height, 512);
+  const struct {
+    int x, y, tileX, tileY;
+  } cases[] = {{255, 100, 1, 1}, {256, 100, 2, 1}, {255, 300, 1, 2}, {256, 300, 2, 2},
+               {100, 255, 1, 1}, {100, 256, 1, 2}, {0, 0, 1, 1},     {511, 511, 2, 2}};
+  for (const auto& c : cases)
+    EXPECT_EQ(png->At(c.x, c.y), TTileServer::TileColor(c.tileX, c.tileY)) << c.x << "," << c.y;
+  // Every request named the program.
+  for (const QString& line : fServer.Requests()) EXPECT_TRUE(line.contains(QStringLiteral("UA=Ostrelle/")));
+}
+
+TEST_F(MapComposerTest, CentreCrossOverTheTiles)
+{
+  auto doc = NewDoc();
+  doc->Mapping()->SetShowCenter(true);
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 500, 300));
+  ASSERT_EQ(fComposed, 1) << fFailures.join(QLatin1Char('\n')).toStdString();
+  QFile f(doc->Mapping()->FileName());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const auto png = pngpix::Decode(f.readAll());
+  ASSERT_TRUE(png.has_value());
+  constexpr std::uint32_t red = 0xFFFF0000u;
+  for (const auto& [x, y] : {std::pair{240, 150}, {260, 150}, {250, 140}, {250, 160}, {250, 150}})
+    EXPECT_EQ(png->At(x, y), red) << x << "," << y;
+  // Just beyond the ends: the tiles meeting at the centre (tile (2, 2) has
+  // its corner there).
+  const struct {
+    int x, y, tileX, tileY;
+  } beyond[] = {{239, 150, 1, 2}, {261, 150, 2, 2}, {250, 139, 2, 1}, {250, 161, 2, 2}};
+  for (const auto& b : beyond) EXPECT_EQ(png->At(b.x, b.y), TTileServer::TileColor(b.tileX, b.tileY)) << b.x << "," << b.y;
+}
+
+TEST_F(MapComposerTest, BadAnswersFailCleanlyWithoutTheKey)
+{
+  kvnmap::SetTransferTimeout(700);
+  const struct {
+    const char* Mode;
+    const char* Expected;
+  } cases[] = {{"404", "Error HTTP 404 to load tile 0"},
+               {"xml", "Error WMS: <ServiceException>"},
+               {"html", "Content-Type not expected: text/html"},
+               {"bad", "Error loading image: "},
+               {"slow", "did not answer"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    UseMode(QLatin1String(c.Mode));
+    fFailures.clear();
+    fComposed = 0;
+    auto doc = NewDoc();
+    doc->Mapping()->SetProvider(TZORMapProvider::mpGoogleRoad);
+    const QByteArray before = MapDocBytes(*doc);
+    TKVNLayer* layer = doc->GetLayer(1);
+    doc->RequestGMLMap(TZORGMLMapTarget::gmtLayerBackground, layer, layer, doc->Units(),
+                       doc->Measure()->DrawScale(), 0, 0);
+    ASSERT_TRUE(Compose(*doc, QStringLiteral("40,4168"), QStringLiteral("-3.7038"), 15, 300, 200));
+    EXPECT_EQ(fComposed, 0);
+    ASSERT_EQ(fFailures.size(), 1);
+    ASSERT_EQ(doc->Messages.size(), 1);
+    const QString shown = doc->Messages.first();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Error on tile 0: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String(c.Expected))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("key=***"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(kMapKey));
+    EXPECT_FALSE(shown.contains(QStringLiteral("SECRET")));
+    EXPECT_FALSE(doc->Mapping()->Loading());
+    EXPECT_FALSE(doc->GMLMapPending());
+    EXPECT_TRUE(layer->FileImg().isEmpty());
+    EXPECT_EQ(MapDocBytes(*doc), before);
+    EXPECT_TRUE(QDir(fFolder.path()).entryList(QDir::Files).isEmpty());
+    // The composition stopped at the first bad tile.
+    EXPECT_EQ(fServer.Requests().filter(QLatin1String(c.Mode)).size(), 1);
+  }
+}
+
+TEST_F(MapComposerTest, RefusalsBeforeAnythingIsFetched)
+{
+  auto doc = NewDoc();
+  try {
+    doc->ComposeImage(QStringLiteral("40"), QStringLiteral("3"), 21, 100, 100);
+    ADD_FAILURE() << "zoom 21 was taken";
+  } catch (const EArgumentOutOfRange& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Zoom must be between 0 and 20. Value: 21"));
+  }
+  EXPECT_THROW(doc->ComposeImage(QStringLiteral("40"), QStringLiteral("3"), 10, 5000, 5000), EArgumentOutOfRange);
+  EXPECT_THROW(doc->ComposeImage(QStringLiteral("north"), QStringLiteral("3"), 10, 100, 100), EZORError);
+  EXPECT_FALSE(doc->Mapping()->Loading());
+  // A long strip within the pixel cap asks for too many tiles.
+  doc->ComposeImage(QStringLiteral("40"), QStringLiteral("3"), 10, 16000, 1000);
+  ASSERT_EQ(doc->Messages.size(), 1);
+  EXPECT_TRUE(doc->Messages.first().contains(QStringLiteral("tiles"))) << doc->Messages.first().toStdString();
+  // A centre out of range.
+  doc->ComposeImage(QStringLiteral("95"), QStringLiteral("3"), 10, 100, 100);
+  EXPECT_EQ(doc->Messages.size(), 2);
+  EXPECT_EQ(fFailures.size(), 2);
+  EXPECT_FALSE(doc->Mapping()->Loading());
+  QApplication::processEvents();
+  EXPECT_TRUE(fServer.Requests().isEmpty());
+}
+
+TEST_F(MapComposerTest, PictureNamesKeepTheHemisphereAndNeverReplaceAPicture)
+{
+  const QString dir = fFolder.path();
+  EXPECT_EQ(kvnmap::MapPictureFile(dir, 40.4168, -3.7038, 15), dir + QStringLiteral("/map_N40.416800_W3.703800_z15.png"));
+  EXPECT_EQ(kvnmap::MapPictureFile(dir, -33.8688, 151.2093, 12),
+            dir + QStringLiteral("/map_S33.868800_E151.209300_z12.png"));
+  EXPECT_NE(kvnmap::MapPictureFile(dir, 40.4168, 3.7038, 15), kvnmap::MapPictureFile(dir, 40.4168, -3.7038, 15));
+  EXPECT_NE(kvnmap::MapPictureFile(dir, 4.04168, 3.7038, 15), kvnmap::MapPictureFile(dir, 40.4168, 3.7038, 15));
+  QFile taken(dir + QStringLiteral("/map_N40.416800_W3.703800_z15.png"));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+  EXPECT_EQ(kvnmap::MapPictureFile(dir, 40.4168, -3.7038, 15),
+            dir + QStringLiteral("/map_N40.416800_W3.703800_z15-2.png"));
+  // No image folder: the user's map folder, never a name at the root.
+  EXPECT_TRUE(kvnmap::MapPictureFile(QString(), 1, 1, 1).endsWith(QStringLiteral("/maps/map_N1.000000_E1.000000_z1.png")));
+}
+
+TEST_F(MapComposerTest, SecondCompositionComesFromTheTileCache)
+{
+  QTemporaryDir cache;
+  kvnmap::SetTileCacheFolder(cache.path());
+  auto doc = NewDoc();
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+  const auto fetched = fServer.Requests().size();
+  EXPECT_GT(fetched, 0);
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+  EXPECT_EQ(fComposed, 2);
+  EXPECT_EQ(fServer.Requests().size(), fetched);
+  // The cache holds neither the key nor the addresses.
+  for (const QString& name : QDir(cache.path()).entryList(QDir::Files)) {
+    QFile f(cache.path() + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains(kMapKey.toUtf8()));
+    EXPECT_FALSE(name.contains(QStringLiteral("SECRET")));
+  }
+}
+
+// ---------------------------------------------------------------- the dialog
+
+class TSelMapProbe : public TfSelMap {
+public:
+  QStringList Messages;
+
+protected:
+  void ShowMessage(const QString& aText) override { Messages << aText; }
+};
+
+template <class W>
+W* MapChild(QWidget& aParent, const char* aName)
+{
+  W* w = aParent.findChild<W*>(QLatin1String(aName));
+  EXPECT_NE(w, nullptr) << aName;
+  return w;
+}
+
+TEST_F(MapComposerTest, DialogFieldsAndRequestMapEnableOk)
+{
+  auto doc = NewDoc();
+  doc->Mapping()->SetMapProviders({TZORMapProvider::mpOpenStreetMap, TZORMapProvider::mpESRI});
+  doc->Mapping()->SetLatitude(41.3851);
+  doc->Mapping()->SetLongitude(-2.5);
+  TSelMapProbe dialog;
+  dialog.Ini(*doc, false, 300, 200);
+  auto* providers = MapChild<QComboBox>(dialog, "cbMapProvider");
+  ASSERT_EQ(providers->count(), 2);
+  EXPECT_EQ(providers->itemText(0), QStringLiteral("OpenStreetMap"));
+  EXPECT_EQ(providers->itemText(1), QStringLiteral("ESRI"));
+  EXPECT_EQ(providers->currentIndex(), 0);
+  auto* zoom = MapChild<QComboBox>(dialog, "cbZoom");
+  EXPECT_EQ(zoom->count(), 21);
+  EXPECT_EQ(zoom->itemText(20), QStringLiteral("Level 20"));
+  EXPECT_EQ(zoom->currentIndex(), 1);  // the mapping's zoom
+  EXPECT_EQ(MapChild<QLineEdit>(dialog, "edLatitude")->text(), QStringLiteral("41,38510000"));
+  EXPECT_EQ(MapChild<QLineEdit>(dialog, "edLongitude")->text(), QStringLiteral("-2,50000000"));
+  EXPECT_FALSE(MapChild<QCheckBox>(dialog, "ckAsignScale")->isVisibleTo(&dialog));
+  auto* ok = MapChild<QPushButton>(dialog, "butOK");
+  EXPECT_FALSE(ok->isEnabled());
+
+  MapChild<QLineEdit>(dialog, "edLatitude")->setText(QStringLiteral("0"));
+  MapChild<QLineEdit>(dialog, "edLongitude")->setText(QStringLiteral("0"));
+  zoom->setCurrentIndex(2);
+  MapChild<QPushButton>(dialog, "butGetMap")->click();
+  EXPECT_FALSE(ok->isEnabled());
+  ASSERT_TRUE(MapWaitFor([&] { return ok->isEnabled(); })) << doc->Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(QFile::exists(doc->Mapping()->FileName()));
+  EXPECT_EQ(doc->Mapping()->Zoom(), 2);
+
+  // A failed request leaves OK disabled and the message shown once.
+  UseMode(QStringLiteral("404"));
+  MapChild<QPushButton>(dialog, "butGetMap")->click();
+  ASSERT_TRUE(MapWaitFor([&] { return !doc->Messages.isEmpty(); }));
+  EXPECT_FALSE(ok->isEnabled());
+}
+
+TEST_F(MapComposerTest, DialogPlaceSearch)
+{
+  auto doc = NewDoc();
+  TSelMapProbe dialog;
+  dialog.Ini(*doc, true, 100, 100);
+  auto* location = MapChild<QLineEdit>(dialog, "edLocation");
+  auto* search = MapChild<QPushButton>(dialog, "butSearch");
+  const auto answerWith = [&](const char* aJson) {
+    UseMode(QStringLiteral("json/") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(aJson))));
+  };
+  const auto run = [&] {
+    dialog.Messages.clear();
+    search->click();
+    return MapWaitFor([&] { return !dialog.Searching(); });
+  };
+
+  // Nothing to search: nothing sent.
+  run();
+  EXPECT_TRUE(fServer.Requests().isEmpty());
+
+  location->setText(QStringLiteral("Main St, Springfield"));
+  answerWith(R"([{"lat":"41.3851","lon":"2.1734"}])");
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(dialog.Messages.isEmpty()) << dialog.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(MapChild<QLineEdit>(dialog, "edLatitude")->text(), QStringLiteral("41,385100"));
+  EXPECT_EQ(MapChild<QLineEdit>(dialog, "edLongitude")->text(), QStringLiteral("2,173400"));
+  ASSERT_FALSE(fServer.Requests().isEmpty());
+  EXPECT_TRUE(fServer.Requests().last().contains(QStringLiteral("/search?q=Main%20St%2C%20Springfield&format=json&limit=1")))
+      << fServer.Requests().last().toStdString();
+
+  answerWith("[]");
+  ASSERT_TRUE(run());
+  EXPECT_EQ(dialog.Messages, QStringList{QStringLiteral("Location not found")});
+
+  answerWith(R"([{"lon":"2.1"}])");
+  ASSERT_TRUE(run());
+  EXPECT_EQ(dialog.Messages, (QStringList{QStringLiteral("Geocoding error: Value 'lat' not found"),
+                                          QStringLiteral("Location not found")}));
+
+  MapChild<QRadioButton>(dialog, "rb2")->setChecked(true);
+  answerWith(R"({"results":[{"geometry":{"location":{"lat":-33.8688,"lng":151.2093}}}]})");
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(dialog.Messages.isEmpty());
+  EXPECT_EQ(MapChild<QLineEdit>(dialog, "edLatitude")->text(), QStringLiteral("-33,868800"));
+  EXPECT_TRUE(fServer.Requests().last().contains(QStringLiteral("/maps/api/geocode/json?address=Main%20St%2C%20Springfield&key=")));
+
+  answerWith(R"({"results":[]})");
+  ASSERT_TRUE(run());
+  EXPECT_EQ(dialog.Messages, QStringList{QStringLiteral("Location not found")});
+}
+
+TEST_F(MapComposerTest, ClosedDialogIsNoLongerTheHandler)
+{
+  auto doc = NewDoc();
+  {
+    TSelMapProbe dialog;
+    dialog.Ini(*doc, false, 100, 100);
+    EXPECT_TRUE(static_cast<bool>(doc->OnComposeImage()));
+  }
+  EXPECT_FALSE(static_cast<bool>(doc->OnComposeImage()));
+  EXPECT_FALSE(static_cast<bool>(doc->OnComposeFailed()));
+  // A later composition (a geodata import) calls nothing that is gone.
+  doc->ComposeImage(QStringLiteral("0"), QStringLiteral("0"), 2, 100, 100);
+  EXPECT_TRUE(MapWaitFor([&] { return !doc->Mapping()->Loading(); }));
+}
+
+// Answers the map dialog as a user would: Request Map, wait, OK.
+int MapRequestAndAccept(QDialog& aDialog)
+{
+  auto* ok = aDialog.findChild<QPushButton*>(QStringLiteral("butOK"));
+  aDialog.findChild<QPushButton*>(QStringLiteral("butGetMap"))->click();
+  if (!MapWaitFor([&] { return ok->isEnabled(); })) return QDialog::Rejected;
+  return QDialog::Accepted;
+}
+
+TEST_F(MapComposerTest, MapImageAsksTheDialogForItsSize)
+{
+  auto doc = NewDoc();
+  int width = 0, height = 0;
+  doc->Answer = [&](QDialog& aDialog) {
+    auto& dialog = dynamic_cast<TfSelMap&>(aDialog);
+    width = dialog.ImgWidth();
+    height = dialog.ImgHeight();
+    return MapRequestAndAccept(aDialog);
+  };
+  TKVNBaseItem* image = doc->AddBaseImage(0, 0, 50000, 30000, true, QString());
+  EXPECT_EQ(width, 189);
+  EXPECT_EQ(height, 113);
+  ASSERT_NE(image, nullptr) << doc->Messages.join(QLatin1Char('\n')).toStdString();
+  doc->Answer = nullptr;
+  EXPECT_EQ(doc->AddBaseImage(0, 0, 50000, 30000, true, QString()), nullptr);
+}
+
+class TLayersProbe : public TfLayers {
+public:
+  int Opened = 0;
+
+protected:
+  int RunMapDialog(QDialog& aDialog) override
+  {
+    ++Opened;
+    EXPECT_TRUE(aDialog.findChild<QCheckBox*>(QStringLiteral("ckAsignScale"))->isVisibleTo(&aDialog));
+    return MapRequestAndAccept(aDialog);
+  }
+};
+
+TEST_F(MapComposerTest, LayersDialogBackMapSetsTheLayersMap)
+{
+  auto doc = NewDoc();
+  TLayersProbe layers;
+  layers.Ini(*doc);
+  auto* backMap = layers.findChild<QPushButton*>(QStringLiteral("butBackMap"));
+  ASSERT_NE(backMap, nullptr);
+  ASSERT_TRUE(backMap->isEnabled());
+  backMap->click();
+  EXPECT_EQ(layers.Opened, 1);
+  const TKVNLayer* layer = doc->GetLayer(1);
+  EXPECT_TRUE(layer->Options().Contains(TZOLayerOp::lopMap));
+  EXPECT_EQ(layer->FileImg(), QFileInfo(doc->Mapping()->FileName()).fileName());
+  EXPECT_TRUE(QFile::exists(doc->Mapping()->FileName()));
+}
+
+}  // namespace
