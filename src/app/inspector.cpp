@@ -4,6 +4,8 @@
 #include "app/memo_dialog.h"
 #include "component/color_picker.h"
 #include "component/dialog_helpers.h"
+#include "component/korvane.h"
+#include "component/map_dialog.h"
 
 #include "document/base_item.h"
 #include "document/base_label.h"
@@ -551,8 +553,15 @@ void TKVNBaseInspector::OpenFieldEditor(int aRow, int aField)
     }
     case P::ipBool: Commit(aRow, aField, "bol", !J::GetBool(row, vk)); break;
     case P::ipImage: {
-      if (fImgMap) return;  // the map dialog is not part of the program yet
-      const QString file = AskImageFile();
+      QString file;
+      if (fImgMap) {
+        // A map picture of the item's size, composed in the map dialog.
+        auto* label = dynamic_cast<TKorvaneFMX*>(fBaseLab);
+        if (label == nullptr) return;
+        file = kvnmap::SelectMapForItem(*label);
+      } else {
+        file = AskImageFile();
+      }
       if (!file.isEmpty()) Commit(aRow, aField, "txt", file.toStdString());
       break;
     }
@@ -887,8 +896,10 @@ bool TKVNBaseInspector::HoverField(int aRow, int aField, const QPoint& aPos) con
     case P::ipPolyText:
     case P::ipAlignHorz:
     case P::ipAlignHorzVert: return true;
-    // Only the file button: the map button is disabled.
-    case P::ipImage: return aPos.x() > width() - Px(22) - Px(2);
+    // The file button, and the map button beside it when maps are offered.
+    case P::ipImage:
+      return aPos.x() > width() - (fOptions.Contains(TZOInspectorOption::ioSelMapImage) ? 2 * Px(22) + 4 * Px(2)
+                                                                                          : Px(22) + Px(2));
     default: return false;
   }
 }
@@ -1132,9 +1143,8 @@ void TKVNBaseInspector::PaintValue(QPainter& aPainter, const TJSONValue& aRow, i
       const double narrow = (Px(22) + Px(2)) * (fOptions.Contains(TZOInspectorOption::ioSelMapImage) ? 2 : 1);
       cell.setWidth(std::max(0.0, cell.width() - narrow));
       text(J::GetString(aRow, vk), Qt::AlignLeft);
-      // The map dialog is not part of the program yet.
       if (fOptions.Contains(TZOInspectorOption::ioSelMapImage))
-        DrawTextButton(aPainter, QStringLiteral("M"), false,
+        DrawTextButton(aPainter, QStringLiteral("M"), true,
                        QRectF(width() - 2 * Px(22) - 4 * Px(2), buttonTop, Px(22), Px(20)));
       DrawTextButton(aPainter, QStringLiteral("..."), true, dots);
       break;

@@ -19,8 +19,8 @@
 // open a drop-down filled from their source; colours, picture files,
 // multi-line texts, tables and poly-texts open their dialogs; alignment
 // buttons commit at once (a click counts where the button is drawn). The map
-// button of picture fields is drawn disabled: the map dialog is not part of
-// the program yet. The base rows (Kind 1) and the item-specific rows (Kind
+// button of picture fields opens the map dialog for a picture of the item's
+// size. The base rows (Kind 1) and the item-specific rows (Kind
 // 2) go through the same commit; every edit the document refuses is told
 // through EditFailed with the reason.
 
@@ -150,7 +150,7 @@ public:
   bool FieldAt(const QPoint& aPos, int& aRow, int& aField, bool aHover = false) const;
 
   // Opens the editor of a dialog, toggle or list field (the picture field's
-  // file dialog, or nothing when its map button was clicked last).
+  // file dialog, or the map dialog when its map button was clicked last).
   void OpenFieldEditor(int aRow, int aField);
   // Opens the drop-down of a list field, or the in-place editor of a text,
   // code or number field.

@@ -15,6 +15,7 @@
 #include "app/poly_text_dialog.h"
 #include "app/table_dialog.h"
 #include "component/color_picker.h"
+#include "component/map_dialog.h"
 #include "document/base_item.h"
 #include "document/layer.h"
 #include "foundation/interfaces.h"
@@ -630,12 +631,31 @@ TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
       d->reject();
     });
   };
+  // The map button opens the map dialog, not the file dialog; cancelled, it
+  // leaves the picture as it was.
+  const QString named = dynamic_cast<TKVNBaseImage*>(image)->FileName();
+  int maps = 0;
+  // The map dialog runs its own loop, and is looked for among the windows.
+  QTimer mapWatch;
+  mapWatch.setInterval(10);
+  QObject::connect(&mapWatch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<TfSelMap*>(w); d != nullptr && d->isVisible()) {
+        mapWatch.stop();
+        ++maps;
+        d->reject();
+      }
+  });
+  mapWatch.start();
+  QTest::mouseMove(&inspector, QPoint(inspector.width() - 24 - 12, y));
+  EXPECT_EQ(inspector.cursor().shape(), Qt::PointingHandCursor);
+  Click(r, f, QPoint(inspector.width() - 24 - 12, y));
+  EXPECT_EQ(maps, 1);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(dynamic_cast<TKVNBaseImage*>(image)->FileName(), named);
   watch();
   Click(r, f, QPoint(30, y));  // the file name
-  Click(r, f, QPoint(inspector.width() - 24 - 12, y));  // the map button, disabled
   EXPECT_EQ(dialogs, 0);
-  QTest::mouseMove(&inspector, QPoint(inspector.width() - 24 - 12, y));
-  EXPECT_EQ(inspector.cursor().shape(), Qt::ArrowCursor);
   QTest::mouseMove(&inspector, QPoint(inspector.width() - 12, y));
   EXPECT_EQ(inspector.cursor().shape(), Qt::PointingHandCursor);
   Click(r, f, QPoint(inspector.width() - 12, y));
