@@ -128,6 +128,14 @@ TKVNBaseItem* SpecDataMatrix(TTestDocument& d)
 {
   return d.AddBaseDataMatrix(1000, 1000, QByteArray("DM"));
 }
+// A box item of a kind without a creator of its own, placed by its corners.
+TKVNBaseItem* SpecBox(TKVNBaseItem* aItem, std::int64_t x1, std::int64_t y1, std::int64_t aWidth, std::int64_t aHeight)
+{
+  aItem->SetBase(1, x1, y1);
+  aItem->SetBase(2, x1 + aWidth, y1 + aHeight);
+  aItem->PointsChanged();
+  return aItem;
+}
 TKVNBaseItem* SpecQr(TTestDocument& d)
 {
   return d.AddBaseQRCode(1000, 1000, QStringLiteral("QR"));
@@ -138,7 +146,7 @@ TKVNBaseItem* SpecText(TTestDocument& d)
 }
 TKVNBaseItem* SpecImage(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itImage), 0, 0, 8000, 8000);
+  return SpecBox(d.CreateItemOfType(TZORItemType::itImage), 0, 0, 8000, 8000);
 }
 TKVNBaseItem* SpecConnector(TTestDocument& d)
 {
@@ -171,7 +179,7 @@ TKVNBaseItem* SpecRank(TTestDocument& d)
 }
 TKVNBaseItem* SpecLevel(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itLevel), 1000, 1000, 20000, 20000);
+  return SpecBox(d.CreateItemOfType(TZORItemType::itLevel), 1000, 1000, 20000, 20000);
 }
 TKVNBaseItem* SpecNutri(TTestDocument& d)
 {
@@ -179,7 +187,7 @@ TKVNBaseItem* SpecNutri(TTestDocument& d)
 }
 TKVNBaseItem* SpecArrow(TTestDocument& d)
 {
-  return d.AddTestBox(d.CreateItemOfType(TZORItemType::itArrowLine), 0, 0, 20000, 0);
+  return SpecBox(d.CreateItemOfType(TZORItemType::itArrowLine), 0, 0, 20000, 0);
 }
 TKVNBaseItem* SpecSymbol(TTestDocument& d)
 {
