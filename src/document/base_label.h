@@ -1221,7 +1221,7 @@ private:
   // Puts back the import's units and scale, with aPlace places the picture,
   // shows the parcels; then EndGMLMap, also when a step raises.
   void CompleteGMLMap(bool aPlace);
-  bool PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::function<void()>& aAddItems);
+  bool PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::function<void(TKVNLayer*)>& aAddItems);
   // Ends the request, the batch and the mapping's Loading.
   void EndGMLMap();
   bool fGMLMapPending = false;

@@ -295,9 +295,10 @@ bool TKVNBaseLabel::LoadFromGML(const QString& aFilename, std::int32_t aZoom, TZ
       for (const TZORCoordinate& c : rings[r]) GeoLatLonToModel(plan, c.Lat, c.Lon, xy);
     }
   }
-  return PlaceGeodata(plan, [&] {
+  return PlaceGeodata(plan, [&](TKVNLayer* aLayer) {
     for (const auto& xy : polygons)
       if (TKVNBaseItem* item = AddBasePolygon(xy)) {
+        item->SetLayer(aLayer);
         item->SetColor(kGeoRed);
         item->SetPenWidth(0.35f);
         if (auto* back = dynamic_cast<IZORBack*>(item)) back->SetFilled(false);
@@ -352,14 +353,16 @@ bool TKVNBaseLabel::LoadFromGPX(const QString& aFilename, std::int32_t aZoom, TZ
   for (const TZORGPXPoint& p : data.Waypoints) GeoLatLonToModel(plan, p.Latitude, p.Longitude, waypoints);
   const std::int64_t radius = num::Round(plan.drawScale * 1500.0L);
 
-  return PlaceGeodata(plan, [&] {
+  return PlaceGeodata(plan, [&](TKVNLayer* aLayer) {
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (TKVNBaseItem* item = AddBasePolyLine(lines[i])) {
+        item->SetLayer(aLayer);
         item->SetPenWidth(0.5f);
         item->SetColor(data.Paths[i].Kind == TZORGPXPathKind::gpkRoute ? kGeoRed : kGeoBlue);
       }
     for (std::size_t i = 0; i + 1 < waypoints.size(); i += 2)
       if (TKVNBaseItem* item = AddBaseCircle(waypoints[i], waypoints[i + 1], radius)) {
+        item->SetLayer(aLayer);
         item->SetColor(kGeoRed);
         item->SetPenWidth(0.35f);
         if (auto* back = dynamic_cast<IZORBack*>(item)) {
@@ -370,12 +373,13 @@ bool TKVNBaseLabel::LoadFromGPX(const QString& aFilename, std::int32_t aZoom, TZ
   });
 }
 
-bool TKVNBaseLabel::PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::function<void()>& aAddItems)
+bool TKVNBaseLabel::PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::function<void(TKVNLayer*)>& aAddItems)
 {
   // What the import changes, to put back when the composition cannot start.
   const TZOREditorMode oldMode = fEditorMode;
   const TZORUnits oldUnits = Units();
-  const std::int64_t oldScale = fMeasure->DrawScale();
+  TKVNMeasure oldMeasure(*this);
+  oldMeasure.Assign(*fMeasure);
   const std::int32_t oldLayers = LayersCount();
   const auto oldActive = static_cast<std::int16_t>(fActiveLayer + 1);
   const std::int32_t oldItems = ItemsCount();
@@ -384,6 +388,7 @@ bool TKVNBaseLabel::PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::functi
   const bool oldShowCenter = fMapping->ShowCenter();
   const QString oldFolder = fImageFolder;
   const bool oldModified = fModified;
+  const std::size_t oldUndo = fUndo.size();
 
   if (fEditorMode != TZOREditorMode::emDrawing && fEditorMode != TZOREditorMode::emInteractive)
     SetEditorMode(TZOREditorMode::emDrawing);
@@ -413,7 +418,8 @@ bool TKVNBaseLabel::PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::functi
       parcels->SetFill(false);
       parcels->SetPenWidth(aPlan.dataPenWidth);
       SetActiveLayer(static_cast<std::int16_t>(LayerIdx(parcels) + 1));
-      aAddItems();
+      aAddItems(parcels);
+      SortItemsZLayer();
       RequestGMLMap(aPlan.target, map, parcels, aPlan.units, aPlan.drawScale, aPlan.paperWidth * aPlan.drawScale,
                     aPlan.paperHeight * aPlan.drawScale);
       fMapping->SetMapProviders(fMapping->MapProviders() | TZORMapProviders{aPlan.provider});
@@ -437,11 +443,13 @@ bool TKVNBaseLabel::PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::functi
       fMapping->SetProvider(oldProvider);
       fMapping->SetShowCenter(oldShowCenter);
       fImageFolder = oldFolder;
-      fMeasure->SetDrawScale(oldScale);
       SetUnits(oldUnits);
       if (fEditorMode != oldMode) SetEditorMode(oldMode);
+      fMeasure->Assign(oldMeasure);
       fModified = oldModified;
       EndUpdate();
+      // The item edits of the import leave no undo steps behind.
+      while (fUndo.size() > oldUndo) fUndo.pop_back();
       throw;
     }
   }
