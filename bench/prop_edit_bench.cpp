@@ -44,8 +44,7 @@ BENCHMARK(BarcodeCodeKeystroke)->Unit(benchmark::kMillisecond);
 void EmbeddedPictureFlag(benchmark::State& state)
 {
   TTestDocument doc;
-  auto* image = dynamic_cast<TKVNBaseImage*>(doc.CreateItemOfType(TZORItemType::itImage));
-  doc.AddTestBox(image, 0, 0, 40000, 30000);
+  auto* image = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(0, 0, 40000, 30000, false, QString()));
   image->LoadStream(QByteArray(static_cast<qsizetype>(state.range(0)), 'x'));
   doc.AddToSelection(image, false);
   const TJSONValue flags[2] = {PropEditValue("bol", false), PropEditValue("bol", true)};

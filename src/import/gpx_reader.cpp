@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -15,35 +16,70 @@ constexpr auto kGPXPatternOptions =
 
 // Patterns built from an element or attribute name, compiled once per name:
 // the reader asks for the same few names for every point.
-const QRegularExpression& GPXPattern(const QString& aKey, const QString& aPattern)
+template <typename Build>
+const QRegularExpression& GPXPattern(QChar aKind, const QString& aName, Build aBuild)
 {
   static std::mutex lock;
   static QHash<QString, QRegularExpression> cache;
+  const QString key = aKind + aName;
   const std::lock_guard guard(lock);
-  auto it = cache.find(aKey);
+  auto it = cache.find(key);
   if (it == cache.end()) {
-    QRegularExpression re(aPattern, kGPXPatternOptions);
+    QRegularExpression re(aBuild(QRegularExpression::escape(aName)), kGPXPatternOptions);
     re.optimize();
-    it = cache.insert(aKey, re);
+    it = cache.insert(key, re);
   }
   return it.value();
 }
 
 const QRegularExpression& GPXElementPattern(const QString& aName)
 {
-  const QString name = QRegularExpression::escape(aName);
-  return GPXPattern(QStringLiteral("e:") + aName,
-                    QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b[^>]*>(.*?)</(?:\w+:)?)") + name +
-                        QStringLiteral(R"(\s*>)"));
+  return GPXPattern(QLatin1Char('e'), aName, [](const QString& name) {
+    return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b[^>]*>(.*?)</(?:\w+:)?)") + name +
+           QStringLiteral(R"(\s*>)");
+  });
+}
+
+const QRegularExpression& GPXOpenTagPattern(const QString& aName)
+{
+  return GPXPattern(QLatin1Char('o'), aName,
+                    [](const QString& name) { return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b[^>]*>)"); });
+}
+
+const QRegularExpression& GPXCloseTagPattern(const QString& aName)
+{
+  return GPXPattern(QLatin1Char('c'), aName,
+                    [](const QString& name) { return QStringLiteral(R"(</(?:\w+:)?)") + name + QStringLiteral(R"(\s*>)"); });
 }
 
 // Point elements, self-closing or with content.
 const QRegularExpression& GPXPointPattern(const QString& aName)
 {
-  const QString name = QRegularExpression::escape(aName);
-  return GPXPattern(QStringLiteral("p:") + aName,
-                    QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b([^>]*?)(?:/\s*>|>(.*?)</(?:\w+:)?)") +
-                        name + QStringLiteral(R"(\s*>))"));
+  return GPXPattern(QLatin1Char('p'), aName, [](const QString& name) {
+    return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b([^>]*?)(?:/\s*>|>(.*?)</(?:\w+:)?)") + name +
+           QStringLiteral(R"(\s*>))");
+  });
+}
+
+// The contents of the elements aName in aXml, in order: each from its opening
+// tag to the first closing tag after it. Found tag by tag rather than with
+// one lazy match over the whole element, whose backtracking has a limit that
+// a large track exceeds, so that a long file would silently lose its tracks.
+std::vector<QStringView> GPXElementContents(QStringView aXml, const QString& aName)
+{
+  std::vector<QStringView> contents;
+  const QRegularExpression& open = GPXOpenTagPattern(aName);
+  const QRegularExpression& close = GPXCloseTagPattern(aName);
+  qsizetype from = 0;
+  while (true) {
+    const QRegularExpressionMatch o = open.match(aXml, from);
+    if (!o.hasMatch()) break;
+    const QRegularExpressionMatch c = close.match(aXml, o.capturedEnd());
+    if (!c.hasMatch()) break;
+    contents.push_back(aXml.sliced(o.capturedEnd(), c.capturedStart() - o.capturedEnd()));
+    from = c.capturedEnd();
+  }
+  return contents;
 }
 
 struct GPXBounds {
@@ -103,8 +139,10 @@ QString ElementText(const QString& aXml, const QString& aName)
 QString AttributeText(const QString& aAttributes, const QString& aName)
 {
   const QRegularExpressionMatch m =
-      GPXPattern(QStringLiteral("a:") + aName,
-                 QStringLiteral(R"(\b)") + QRegularExpression::escape(aName) + QStringLiteral(R"re(\s*=\s*(["'])(.*?)\1)re"))
+      GPXPattern(QLatin1Char('a'), aName,
+                 [](const QString& name) {
+                   return QStringLiteral(R"(\b)") + name + QStringLiteral(R"re(\s*=\s*(["'])(.*?)\1)re");
+                 })
           .match(aAttributes);
   return m.hasMatch() ? DecodeXmlEntities(m.captured(2)) : QString();
 }
@@ -131,11 +169,14 @@ bool ReadGPXPoint(const QString& aAttributes, const QString& aBody, TZORGPXPoint
 bool ParseGPXText(const QString& aText, TZORGPXData& aData)
 {
   aData = TZORGPXData{};
-  static const QRegularExpression document(QStringLiteral(R"(<(?:\w+:)?gpx\b[^>]*>(.*)</(?:\w+:)?gpx\s*>)"),
-                                           kGPXPatternOptions);
-  const QRegularExpressionMatch doc = document.match(aText);
-  if (!doc.hasMatch()) throw EGeoConvertError(QStringLiteral("The file does not contain a GPX document"));
-  const QString body = doc.captured(1);
+  // The document element runs to the last closing gpx tag.
+  const QRegularExpressionMatch open = GPXOpenTagPattern(QStringLiteral("gpx")).match(aText);
+  qsizetype end = -1;
+  if (open.hasMatch())
+    for (auto it = GPXCloseTagPattern(QStringLiteral("gpx")).globalMatch(aText, open.capturedEnd()); it.hasNext();)
+      end = it.next().capturedStart();
+  if (end < 0) throw EGeoConvertError(QStringLiteral("The file does not contain a GPX document"));
+  const QString body = aText.sliced(open.capturedEnd(), end - open.capturedEnd());
 
   GPXBounds bounds;
   for (auto it = GPXPointPattern(QStringLiteral("wpt")).globalMatch(body); it.hasNext();) {
@@ -146,16 +187,16 @@ bool ParseGPXText(const QString& aText, TZORGPXData& aData)
     bounds.Add(aData, point);
     aData.Waypoints.push_back(std::move(point));
   }
-  for (auto it = GPXElementPattern(QStringLiteral("rte")).globalMatch(body); it.hasNext();) {
-    const QString route = it.next().captured(1);
-    ReadGPXPath(route, QStringLiteral("rtept"), TZORGPXPathKind::gpkRoute, ElementText(route, QStringLiteral("name")),
+  for (const QStringView route : GPXElementContents(body, QStringLiteral("rte"))) {
+    const QString text = route.toString();
+    ReadGPXPath(text, QStringLiteral("rtept"), TZORGPXPathKind::gpkRoute, ElementText(text, QStringLiteral("name")),
                 aData, bounds);
   }
-  for (auto it = GPXElementPattern(QStringLiteral("trk")).globalMatch(body); it.hasNext();) {
-    const QString track = it.next().captured(1);
-    const QString name = ElementText(track, QStringLiteral("name"));
-    for (auto seg = GPXElementPattern(QStringLiteral("trkseg")).globalMatch(track); seg.hasNext();)
-      ReadGPXPath(seg.next().captured(1), QStringLiteral("trkpt"), TZORGPXPathKind::gpkTrack, name, aData, bounds);
+  for (const QStringView track : GPXElementContents(body, QStringLiteral("trk"))) {
+    const QString text = track.toString();
+    const QString name = ElementText(text, QStringLiteral("name"));
+    for (const QStringView segment : GPXElementContents(track, QStringLiteral("trkseg")))
+      ReadGPXPath(segment.toString(), QStringLiteral("trkpt"), TZORGPXPathKind::gpkTrack, name, aData, bounds);
   }
   if (aData.Paths.empty() && aData.Waypoints.empty())
     throw EGeoConvertError(QStringLiteral("The GPX does not contain tracks, routes or waypoints"));
