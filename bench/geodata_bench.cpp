@@ -23,11 +23,14 @@ public:
 QString GeoBenchGpx(int aPoints)
 {
   QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><name>bench</name><trkseg>\n");
-  for (int i = 0; i < aPoints; ++i)
+  // Segments of 10,000 points: one polyline holds at most 32,767.
+  for (int i = 0; i < aPoints; ++i) {
+    if (i > 0 && i % 10000 == 0) text += QStringLiteral("</trkseg><trkseg>\n");
     text += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>2024-01-01T10:00:00Z</time></trkpt>\n")
                 .arg(40.0 + (i % 1000) * 1e-5, 0, 'f', 7)
                 .arg(-3.7 + (i / 1000) * 1e-4, 0, 'f', 7)
                 .arg(600 + i % 50);
+  }
   return text + QStringLiteral("</trkseg></trk></gpx>\n");
 }
 

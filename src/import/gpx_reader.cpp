@@ -17,7 +17,7 @@ constexpr auto kGPXPatternOptions =
 // Patterns built from an element or attribute name, compiled once per name:
 // the reader asks for the same few names for every point.
 template <typename Build>
-const QRegularExpression& GPXPattern(QChar aKind, const QString& aName, Build aBuild)
+QRegularExpression GPXPattern(QChar aKind, const QString& aName, Build aBuild)
 {
   static std::mutex lock;
   static QHash<QString, QRegularExpression> cache;
@@ -32,7 +32,7 @@ const QRegularExpression& GPXPattern(QChar aKind, const QString& aName, Build aB
   return it.value();
 }
 
-const QRegularExpression& GPXElementPattern(const QString& aName)
+QRegularExpression GPXElementPattern(const QString& aName)
 {
   return GPXPattern(QLatin1Char('e'), aName, [](const QString& name) {
     return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b[^>]*>(.*?)</(?:\w+:)?)") + name +
@@ -40,20 +40,20 @@ const QRegularExpression& GPXElementPattern(const QString& aName)
   });
 }
 
-const QRegularExpression& GPXOpenTagPattern(const QString& aName)
+QRegularExpression GPXOpenTagPattern(const QString& aName)
 {
   return GPXPattern(QLatin1Char('o'), aName,
                     [](const QString& name) { return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b[^>]*>)"); });
 }
 
-const QRegularExpression& GPXCloseTagPattern(const QString& aName)
+QRegularExpression GPXCloseTagPattern(const QString& aName)
 {
   return GPXPattern(QLatin1Char('c'), aName,
                     [](const QString& name) { return QStringLiteral(R"(</(?:\w+:)?)") + name + QStringLiteral(R"(\s*>)"); });
 }
 
 // Point elements, self-closing or with content.
-const QRegularExpression& GPXPointPattern(const QString& aName)
+QRegularExpression GPXPointPattern(const QString& aName)
 {
   return GPXPattern(QLatin1Char('p'), aName, [](const QString& name) {
     return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b([^>]*?)(?:/\s*>|>(.*?)</(?:\w+:)?)") + name +
@@ -68,8 +68,8 @@ const QRegularExpression& GPXPointPattern(const QString& aName)
 std::vector<QStringView> GPXElementContents(QStringView aXml, const QString& aName)
 {
   std::vector<QStringView> contents;
-  const QRegularExpression& open = GPXOpenTagPattern(aName);
-  const QRegularExpression& close = GPXCloseTagPattern(aName);
+  const QRegularExpression open = GPXOpenTagPattern(aName);
+  const QRegularExpression close = GPXCloseTagPattern(aName);
   qsizetype from = 0;
   while (true) {
     const QRegularExpressionMatch o = open.match(aXml, from);
@@ -105,7 +105,8 @@ void ReadGPXPath(const QString& aXml, const QString& aElement, TZORGPXPathKind a
   TZORGPXPath path;
   path.Kind = aKind;
   path.Name = aName;
-  for (auto it = GPXPointPattern(aElement).globalMatch(aXml); it.hasNext();) {
+  const QRegularExpression points = GPXPointPattern(aElement);
+  for (auto it = points.globalMatch(aXml); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     TZORGPXPoint point;
     if (!ReadGPXPoint(m.captured(1), m.captured(2), point))
@@ -130,21 +131,31 @@ QString DecodeXmlEntities(const QString& aText)
   return text;
 }
 
+namespace {
+
+QString GPXFirstCapture(const QRegularExpression& aPattern, const QString& aText, int aGroup)
+{
+  const QRegularExpressionMatch m = aPattern.match(aText);
+  return m.hasMatch() ? DecodeXmlEntities(m.captured(aGroup)) : QString();
+}
+
+QRegularExpression GPXAttributePattern(const QString& aName)
+{
+  return GPXPattern(QLatin1Char('a'), aName, [](const QString& name) {
+    return QStringLiteral(R"(\b)") + name + QStringLiteral(R"re(\s*=\s*(["'])(.*?)\1)re");
+  });
+}
+
+}  // namespace
+
 QString ElementText(const QString& aXml, const QString& aName)
 {
-  const QRegularExpressionMatch m = GPXElementPattern(aName).match(aXml);
-  return m.hasMatch() ? DecodeXmlEntities(m.captured(1)) : QString();
+  return GPXFirstCapture(GPXElementPattern(aName), aXml, 1);
 }
 
 QString AttributeText(const QString& aAttributes, const QString& aName)
 {
-  const QRegularExpressionMatch m =
-      GPXPattern(QLatin1Char('a'), aName,
-                 [](const QString& name) {
-                   return QStringLiteral(R"(\b)") + name + QStringLiteral(R"re(\s*=\s*(["'])(.*?)\1)re");
-                 })
-          .match(aAttributes);
-  return m.hasMatch() ? DecodeXmlEntities(m.captured(2)) : QString();
+  return GPXFirstCapture(GPXAttributePattern(aName), aAttributes, 2);
 }
 
 bool TryParseInvariantFloat(const QString& aText, double& aValue) { return GeoTryParseFloat(aText, aValue); }
@@ -152,17 +163,23 @@ bool TryParseInvariantFloat(const QString& aText, double& aValue) { return GeoTr
 bool ReadGPXPoint(const QString& aAttributes, const QString& aBody, TZORGPXPoint& aPoint)
 {
   aPoint = TZORGPXPoint{};
-  const QString lat = AttributeText(aAttributes, QStringLiteral("lat"));
-  const QString lon = AttributeText(aAttributes, QStringLiteral("lon"));
+  // The same five patterns serve every point.
+  static const QRegularExpression latPattern = GPXAttributePattern(QStringLiteral("lat"));
+  static const QRegularExpression lonPattern = GPXAttributePattern(QStringLiteral("lon"));
+  static const QRegularExpression elePattern = GPXElementPattern(QStringLiteral("ele"));
+  static const QRegularExpression namePattern = GPXElementPattern(QStringLiteral("name"));
+  static const QRegularExpression timePattern = GPXElementPattern(QStringLiteral("time"));
+  const QString lat = GPXFirstCapture(latPattern, aAttributes, 2);
+  const QString lon = GPXFirstCapture(lonPattern, aAttributes, 2);
   if (!TryParseInvariantFloat(lat, aPoint.Latitude) || !TryParseInvariantFloat(lon, aPoint.Longitude)) return false;
   if (aPoint.Latitude < -90 || aPoint.Latitude > 90 || aPoint.Longitude < -180 || aPoint.Longitude > 180)
     throw EGeoConvertError(QStringLiteral("Invalid GPX coordinate: latitude=%1 longitude=%2").arg(lat, lon));
   if (aBody.isEmpty()) return true;
-  const QString ele = ElementText(aBody, QStringLiteral("ele"));
+  const QString ele = GPXFirstCapture(elePattern, aBody, 1);
   if (!ele.isEmpty()) aPoint.HasElevation = TryParseInvariantFloat(ele, aPoint.Elevation);
   if (!aPoint.HasElevation) aPoint.Elevation = 0;
-  aPoint.Name = ElementText(aBody, QStringLiteral("name"));
-  aPoint.Time = ElementText(aBody, QStringLiteral("time"));
+  aPoint.Name = GPXFirstCapture(namePattern, aBody, 1);
+  aPoint.Time = GPXFirstCapture(timePattern, aBody, 1);
   return true;
 }
 
@@ -172,14 +189,16 @@ bool ParseGPXText(const QString& aText, TZORGPXData& aData)
   // The document element runs to the last closing gpx tag.
   const QRegularExpressionMatch open = GPXOpenTagPattern(QStringLiteral("gpx")).match(aText);
   qsizetype end = -1;
+  const QRegularExpression closing = GPXCloseTagPattern(QStringLiteral("gpx"));
   if (open.hasMatch())
-    for (auto it = GPXCloseTagPattern(QStringLiteral("gpx")).globalMatch(aText, open.capturedEnd()); it.hasNext();)
+    for (auto it = closing.globalMatch(aText, open.capturedEnd()); it.hasNext();)
       end = it.next().capturedStart();
   if (end < 0) throw EGeoConvertError(QStringLiteral("The file does not contain a GPX document"));
   const QString body = aText.sliced(open.capturedEnd(), end - open.capturedEnd());
 
   GPXBounds bounds;
-  for (auto it = GPXPointPattern(QStringLiteral("wpt")).globalMatch(body); it.hasNext();) {
+  const QRegularExpression waypoints = GPXPointPattern(QStringLiteral("wpt"));
+  for (auto it = waypoints.globalMatch(body); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     TZORGPXPoint point;
     if (!ReadGPXPoint(m.captured(1), m.captured(2), point))
