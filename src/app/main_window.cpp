@@ -691,6 +691,21 @@ void TFMainFMX::OpenDocument()
     });
     return;
   }
+  // GML parcels and GPX tracks are drawn onto the current document over a
+  // map picture that the component composes; a failure changes nothing.
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (suffix == QStringLiteral("gml") || suffix == QStringLiteral("gpx")) {
+    Guarded([&] {
+      const TZORMapProvider provider = fLabel->Mapping()->Provider();
+      if (suffix == QStringLiteral("gml"))
+        fLabel->LoadFromGML(file, 18, provider, TZORGMLMapTarget::gmtLayerBackground);
+      else
+        fLabel->LoadFromGPX(file, 0, provider, TZORGMLMapTarget::gmtLayerBackground);
+      fModified = true;
+      setWindowModified(true);
+    });
+    return;
+  }
   Guarded([&] {
     fLabel->LoadFromFile(file);
     MarkUnmodified(file);
@@ -848,7 +863,7 @@ QString TFMainFMX::AskOpenFile()
   const QString diagrams = QStringLiteral("Diagram texts (%1)").arg(DiagramFileNamePatterns().join(QLatin1Char(' ')));
   return QFileDialog::getOpenFileName(this, QStringLiteral("Open file"), QString(),
                                       kDocumentFilter + QStringLiteral(";;") + kJsonFilter + QStringLiteral(";;") +
-                                          diagrams);
+                                          diagrams + QStringLiteral(";;Geodata (*.gml *.gpx)"));
 }
 
 QString TFMainFMX::AskSaveFile()

@@ -38,6 +38,7 @@
 #include <vector>
 
 class QIODevice;
+struct TKVNGeodataPlan;
 class TZORBinaryReader;
 class TZORBinaryWriter;
 
@@ -312,6 +313,15 @@ public:
   // request and the mapping's Loading, also when a step raises.
   void ApplyGMLMap();
   void CancelGMLMap();
+  // Geodata imports: parcels (GML) or tracks, routes and waypoints (GPX) on
+  // two new layers at a drawing scale that fits the sheet, then the map
+  // picture requested through ComposeImage. aZoom is the largest zoom (GPX:
+  // 0 chooses it). Every check comes first; when the request fails the
+  // document is put back as it was and the error passes on.
+  bool LoadFromGML(const QString& aFilename, std::int32_t aZoom, TZORMapProvider aProvider,
+                   TZORGMLMapTarget aMapTarget);
+  bool LoadFromGPX(const QString& aFilename, std::int32_t aZoom, TZORMapProvider aProvider,
+                   TZORGMLMapTarget aMapTarget);
 
   // ------------------------------------------------------------ inspector edits
 
@@ -1212,6 +1222,7 @@ private:
   // Puts back the import's units and scale, with aPlace places the picture,
   // shows the parcels; then EndGMLMap, also when a step raises.
   void CompleteGMLMap(bool aPlace);
+  bool PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::function<void(TKVNLayer*)>& aAddItems);
   // Ends the request, the batch and the mapping's Loading.
   void EndGMLMap();
   bool fGMLMapPending = false;

@@ -1,0 +1,109 @@
+// Reading GPX tracks and GML parcels, and importing them onto a map with
+// the composition faked: 10,000, 40,000 and 160,000 GPX points and 1,000,
+// 4,000 and 16,000 GML parcels. Goal: linear, and 160,000 GPX points read
+// and projected in under a second.
+
+#include "growth.h"
+#include "document/measure.h"
+#include "import/gml_reader.h"
+#include "import/gpx_reader.h"
+#include "support/test_document.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// The map is never requested: the import ends in its pending state.
+class GeoBenchDocument : public TTestDocument {
+public:
+  void ComposeImage(const QString&, const QString&, std::int32_t, std::int32_t, std::int32_t) override {}
+};
+
+QString GeoBenchGpx(int aPoints)
+{
+  QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><name>bench</name><trkseg>\n");
+  // Segments of 10,000 points: one polyline holds at most 32,767.
+  for (int i = 0; i < aPoints; ++i) {
+    if (i > 0 && i % 10000 == 0) text += QStringLiteral("</trkseg><trkseg>\n");
+    text += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>2024-01-01T10:00:00Z</time></trkpt>\n")
+                .arg(40.0 + (i % 1000) * 1e-5, 0, 'f', 7)
+                .arg(-3.7 + (i / 1000) * 1e-4, 0, 'f', 7)
+                .arg(600 + i % 50);
+  }
+  return text + QStringLiteral("</trkseg></trk></gpx>\n");
+}
+
+QString GeoBenchGml(int aParcels)
+{
+  QString text = QStringLiteral("<gml:FeatureCollection srsName=\"EPSG:25830\">\n");
+  for (int i = 0; i < aParcels; ++i) {
+    const double x = 440000 + (i % 100) * 30.0, y = 4474000 + (i / 100) * 30.0;
+    text += QStringLiteral("<gml:Polygon><gml:posList>%1 %2 %3 %2 %3 %4 %1 %4 %1 %2</gml:posList></gml:Polygon>\n")
+                .arg(x, 0, 'f', 2)
+                .arg(y, 0, 'f', 2)
+                .arg(x + 20, 0, 'f', 2)
+                .arg(y + 20, 0, 'f', 2);
+  }
+  return text + QStringLiteral("</gml:FeatureCollection>\n");
+}
+
+QString GeoBenchFile(const QTemporaryDir& aDir, const QString& aName, const QString& aText)
+{
+  const QString path = aDir.filePath(aName);
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(aText.toUtf8());
+  return path;
+}
+
+void BM_GpxRead(benchmark::State& state)
+{
+  const int n = 10000 * static_cast<int>(state.range(0));
+  const QString text = GeoBenchGpx(n);
+  TGrowth growth;
+  for (auto _ : state) {
+    TZORGPXData data;
+    growth.Start();
+    benchmark::DoNotOptimize(ParseGPXText(text, data));
+    growth.Stop(n);
+  }
+  growth.Report(state, "gpx_read");
+}
+
+void BM_GpxImport(benchmark::State& state)
+{
+  const int n = 10000 * static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  const QString path = GeoBenchFile(dir, QStringLiteral("bench.gpx"), GeoBenchGpx(n));
+  TGrowth growth;
+  for (auto _ : state) {
+    GeoBenchDocument doc;
+    doc.Measure()->SetPaperSizeMM(297, 210);
+    growth.Start();
+    benchmark::DoNotOptimize(doc.LoadFromGPX(path, 0, TZORMapProvider{}, TZORGMLMapTarget::gmtLayerBackground));
+    growth.Stop(n);
+  }
+  growth.Report(state, "gpx_import");
+}
+
+void BM_GmlImport(benchmark::State& state)
+{
+  const int n = 1000 * static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  const QString path = GeoBenchFile(dir, QStringLiteral("bench.gml"), GeoBenchGml(n));
+  TGrowth growth;
+  for (auto _ : state) {
+    GeoBenchDocument doc;
+    doc.Measure()->SetPaperSizeMM(297, 210);
+    growth.Start();
+    benchmark::DoNotOptimize(doc.LoadFromGML(path, 18, TZORMapProvider{}, TZORGMLMapTarget::gmtLayerBackground));
+    growth.Stop(n);
+  }
+  growth.Report(state, "gml_import");
+}
+
+}  // namespace
+
+BENCHMARK(BM_GpxRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpxImport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GmlImport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,1 @@
+<gml:FeatureCollection><gml:Polygon srsName="urn:ogc:def:crs:EPSG::25830"><gml:exterior><gml:LinearRing><gml:posList srsDimension="2">440000 4474000 440200 4474000 440200 4474200 440000 4474000</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></gml:FeatureCollection>
