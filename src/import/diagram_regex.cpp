@@ -29,7 +29,14 @@ void DiagRegexTooComplex(std::int32_t aLine)
 }
 }  // namespace
 
-QRegularExpressionMatch TZORDiagRegex::Match(QStringView aText, std::int32_t aLine) const
+QRegularExpressionMatch TZORDiagRegex::Match(const QString& aText, std::int32_t aLine) const
+{
+  QRegularExpressionMatch m = fRegex.match(aText);
+  if (!m.isValid()) DiagRegexTooComplex(aLine);
+  return m;
+}
+
+QRegularExpressionMatch TZORDiagRegex::MatchView(QStringView aText, std::int32_t aLine) const
 {
   QRegularExpressionMatch m = fRegex.match(aText);
   if (!m.isValid()) DiagRegexTooComplex(aLine);

@@ -17,8 +17,13 @@ public:
   explicit TZORDiagRegex(const char* aPattern, int aOptions = Plain);
 
   // aLine (1-based, 0 for the whole text) only names the place in the error.
-  QRegularExpressionMatch Match(QStringView aText, std::int32_t aLine = 0) const;
-  bool Contains(QStringView aText, std::int32_t aLine = 0) const { return Match(aText, aLine).hasMatch(); }
+  // The match keeps its own reference to aText, so its captures stay valid
+  // when aText was a temporary (a trimmed or cut line).
+  QRegularExpressionMatch Match(const QString& aText, std::int32_t aLine = 0) const;
+  // The same over a view: the caller keeps the viewed text alive for as long
+  // as the match is read (a line of the text being parsed, cut as it is read).
+  QRegularExpressionMatch MatchView(QStringView aText, std::int32_t aLine = 0) const;
+  bool Contains(QStringView aText, std::int32_t aLine = 0) const { return MatchView(aText, aLine).hasMatch(); }
   // aText with every match replaced by aAfter (taken literally), each match
   // checked as above.
   QString Replace(const QString& aText, const QString& aAfter, std::int32_t aLine = 0) const;

@@ -102,7 +102,7 @@ QString ParseNodeRef(TKVNDiagramModel& aModel, TFlowLine& f)
 {
   static const TZORDiagRegex ref(
       R"(^\s*(\w+(?:[-.]\w+)*)\s*(\(\[[^\]]*\]\)|\[\[[^\]]*\]\]|\[\([^\)]*\)\]|\(\(\([^\)]*\)\)\)|\(\([^\)]*\)\)|\{\{[^\}]*\}\}|\[/[^\]]*\\\]|\[\\[^\]]*/\]|\[/[^\]]*/\]|\[\\[^\]]*\\\]|>[^\]]*\]|\[[^\]]*\]|\{[^\}]*\}|\([^\)]*\))?)");
-  const QRegularExpressionMatch m = ref.Match(f.rest, f.line);
+  const QRegularExpressionMatch m = ref.MatchView(f.rest, f.line);
   if (!m.hasMatch() || m.capturedLength(0) == 0) return {};
   const QString id = m.captured(1);
   const QString shapeText = m.captured(2);
@@ -124,7 +124,7 @@ std::vector<QString> ParseNodeGroup(TKVNDiagramModel& aModel, TFlowLine& f)
   if (id.isEmpty()) return group;
   group.push_back(id);
   for (;;) {
-    const QRegularExpressionMatch m = amp.Match(f.rest, f.line);
+    const QRegularExpressionMatch m = amp.MatchView(f.rest, f.line);
     if (!m.hasMatch()) break;
     TFlowLine probe{f.rest.sliced(m.capturedLength(0)), f.line};
     id = ParseNodeRef(aModel, probe);
@@ -149,7 +149,7 @@ bool ParseEdgeOperator(TFlowLine& f, TEdgeOp& aOp)
       TZORDiagRegex(R"(^\s*==\s+([^=]+?)\s*==>\s*)"),
   };
   for (const TZORDiagRegex& re : labelled) {
-    const QRegularExpressionMatch m = re.Match(f.rest, f.line);
+    const QRegularExpressionMatch m = re.MatchView(f.rest, f.line);
     if (!m.hasMatch()) continue;
     aOp.label = UnescapeLabel(m.captured(1));
     aOp.arrow = TZORDiagEdgeArrow::eaArrow;
@@ -158,7 +158,7 @@ bool ParseEdgeOperator(TFlowLine& f, TEdgeOp& aOp)
     return true;
   }
   static const TZORDiagRegex plain(R"(^\s*(-\.+->|-{2,4}>|={2,4}>|-{2,4}[xo]|-{3,5}|={3,5})\s*)");
-  const QRegularExpressionMatch m = plain.Match(f.rest, f.line);
+  const QRegularExpressionMatch m = plain.MatchView(f.rest, f.line);
   if (!m.hasMatch()) return false;
   const QString op = m.captured(1);
   aOp.dotted = op.contains(u'.');
@@ -169,7 +169,7 @@ bool ParseEdgeOperator(TFlowLine& f, TEdgeOp& aOp)
   aOp.label.clear();
   f.rest = f.rest.sliced(m.capturedLength(0));
   static const TZORDiagRegex pipe(R"(^\|([^|]*)\|\s*)");
-  const QRegularExpressionMatch p = pipe.Match(f.rest, f.line);
+  const QRegularExpressionMatch p = pipe.MatchView(f.rest, f.line);
   if (p.hasMatch()) {
     aOp.label = UnescapeLabel(p.captured(1));
     f.rest = f.rest.sliced(p.capturedLength(0));
