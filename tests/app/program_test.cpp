@@ -28,6 +28,7 @@
 
 #include "component/korvane.h"
 #include "component/labelling_dialog.h"
+#include "component/preview_form.h"
 #include "component/sheet_setup.h"
 #include "document/measure.h"
 #include "document/base_item.h"
@@ -62,6 +63,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -773,6 +775,19 @@ QString WorkOutWalkClicks()
   put("CODE", onLabel(6000, 22000));
   put("EMPTY", onLabel(66000, 35000));
 
+  // The preview's next-page and export buttons.
+  {
+    TfPreview preview;
+    preview.Ini(doc);
+    preview.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    for (const auto& [var, name] : {std::pair{"NEXT_PAGE", "butNext"}, std::pair{"EXPORT", "butExport"}}) {
+      auto* b = preview.findChild<QWidget*>(QLatin1String(name));
+      put(var, b->mapTo(&preview, b->rect().center()));
+    }
+  }
+  put("VIEW_MENU", bar->mapTo(&w, bar->actionGeometry(bar->actions().at(5)).center()));
+
   // The inspector's fields for a text and for a barcode.
   TKVNInspector& ins = *w.Inspector();
   const auto field = [&](const char* aVar, const char* aName) {
@@ -809,13 +824,15 @@ TEST(Program, WalksALabelFromStartToFinish)
   QDir().mkpath(QFileInfo(saved).absolutePath());
   QFile::remove(saved);
   const QString pdf1 = FreshPdf(QStringLiteral("walk-1.pdf")), pdf2 = FreshPdf(QStringLiteral("walk-2.pdf"));
+  const QString shown = FreshPdf(QStringLiteral("walk-preview.pdf"));
   const QString clicks = WorkOutWalkClicks();
   const QSize window = [&] {
     const QString size = clicks.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('='), 1);
     return QSize(size.section(QLatin1Char('x'), 0, 0).toInt(), size.section(QLatin1Char('x'), 1).toInt());
   }();
 
-  // $3 the CSV file, $4 the saved document, $5 and $6 the two PDFs.
+  // $3 the CSV file, $4 the saved document, $5 and $6 the two PDFs, $7 the
+  // page the preview shows, exported.
   const QString script = QString::fromLatin1(kStart) + clicks + QStringLiteral(R"sh(
 shot() { [ -z "$WALK_SHOTS" ] || import -window root "$WALK_SHOTS/$1.png"; }
 click() { xdotool mousemove --window "$WID" $1 $2 click 1; sleep 0.3; }
@@ -896,6 +913,26 @@ xdotool key Down Return
 sleep 0.3
 shot 6-barcode
 
+# 4. View > Preview (its last command), the next page, and that page
+# exported as a PDF through the preview's Export menu; then closed.
+click $VIEW_MENU
+xdotool key Up Return
+PREV=$(timeout 20 xdotool search --sync --onlyvisible --name '^    ' | head -n 1)
+xdotool windowfocus --sync "$PREV"
+sleep 1
+xdotool mousemove --window "$PREV" $NEXT_PAGE click 1
+sleep 0.5
+shot 6b-preview
+xdotool mousemove --window "$PREV" $EXPORT click 1
+sleep 0.3
+xdotool key Down Return
+file_dialog Export "$7"
+until_true 20 test -s "$7" || { echo "no preview export"; exit 4; }
+xdotool windowfocus --sync "$PREV"
+xdotool key Escape
+until_true 10 eval '! xdotool search --onlyvisible --name "^    " > /dev/null' || { echo "the preview stays open"; exit 6; }
+xdotool windowfocus --sync "$WID"
+
 # 5. File > Print to PDF; Ctrl+S; File > Clear; Ctrl+O; print again.
 print_pdf() {
   click $FILE_MENU
@@ -919,7 +956,7 @@ shot 8-opened
 print_pdf "$6"
 )sh");
   const auto [code, log] = RunOnDisplay(script, window,
-                                        {EmptyDataFolder(QStringLiteral("program-walk-data")), people, saved, pdf1, pdf2});
+                                        {EmptyDataFolder(QStringLiteral("program-walk-data")), people, saved, pdf1, pdf2, shown});
   ASSERT_EQ(code, 0) << log.toStdString();
 
   // The records as the fixture holds them (UTF-8 after its byte-order mark).
@@ -929,40 +966,62 @@ print_pdf "$6"
   records.removeFirst();
   ASSERT_EQ(records.size(), 30);
 
+  // The page the preview showed after "next page": records 25 to 30 in the
+  // first six cells, no other record.
+  const auto wordsOf = [](const QString& aPdf, int aPage) {
+    std::vector<std::pair<QString, QRectF>> words;
+    const auto out = reftool::Run(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(aPage),
+                                   QStringLiteral("-l"), QString::number(aPage), aPdf, QStringLiteral("-")});
+    if (!out) return words;
+    const QRegularExpression re(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = re.globalMatch(QString::fromUtf8(*out)); it.hasNext();) {
+      const auto m = it.next();
+      words.emplace_back(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return words;
+  };
+  const double pt = 72 / 25.4;
+  const auto cellPt = [pt](int aCell) { return QRectF(aCell % 3 * 70 * pt, aCell / 3 * 37 * pt, 70 * pt, 37 * pt); };
+  const auto inCell = [&](const std::vector<std::pair<QString, QRectF>>& aWords, const QString& aName, int aCell) {
+    for (const auto& [text, box] : aWords)
+      if (text == aName && cellPt(aCell).contains(box)) return true;
+    return false;
+  };
+  {
+    const auto words = wordsOf(shown, 1);
+    for (int i = 0; i < 30; ++i) {
+      const QString name = records[i].section(QLatin1Char(';'), 0, 0);
+      if (i >= 24)
+        EXPECT_TRUE(inCell(words, name, i - 24)) << "preview, record " << i + 1;
+      else
+        EXPECT_FALSE(std::any_of(words.begin(), words.end(), [&](const auto& w) { return w.first == name; }))
+            << "preview, record " << i + 1;
+    }
+  }
+
   // Both PDFs: two A4 pages, each record's name inside its cell (filled
   // row by row, 24 to a page), each cell's barcode read by zxing-cpp as the
   // record's code; and the reopened document prints the same rasters.
-  const double pt = 72 / 25.4;
   for (const QString& pdf : {pdf1, pdf2}) {
     SCOPED_TRACE(pdf.toStdString());
     const auto info = PdfInfo(pdf);
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info->toStdString();
     for (int page = 1; page <= 2; ++page) {
-      const auto out = reftool::Run(QStringLiteral("pdftotext"),
-                                    {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                     QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-      ASSERT_TRUE(out);
-      const QString words = QString::fromUtf8(*out);
+      const auto words = wordsOf(pdf, page);
       const auto raster = RasterisePdf(pdf, 300, page);
       ASSERT_TRUE(raster);
       const double px = 300 / 25.4;
       for (int i = (page - 1) * 24; i < std::min<int>(page * 24, 30); ++i) {
         const QString name = records[i].section(QLatin1Char(';'), 0, 0);
         const std::string ean = records[i].section(QLatin1Char(';'), 1).trimmed().toStdString();
-        const int cell = i % 24, row = cell / 3, col = cell % 3;
-        const QRectF cellPt(col * 70 * pt, row * 37 * pt, 70 * pt, 37 * pt);
-        bool found = false;
-        const QRegularExpression re(QStringLiteral(
-            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-        for (auto it = re.globalMatch(words); it.hasNext();) {
-          const auto m = it.next();
-          const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-          if (m.captured(5) == name && cellPt.contains(box)) found = true;
-        }
-        EXPECT_TRUE(found) << "record " << i + 1 << " " << name.toStdString();
-        const QRect cellPx = QRectF(col * 70 * px, row * 37 * px, 70 * px, 37 * px).toAlignedRect() & raster->rect();
+        const int cell = i % 24;
+        EXPECT_TRUE(inCell(words, name, cell)) << "record " << i + 1 << " " << name.toStdString();
+        const QRect cellPx = QRectF(cell % 3 * 70 * px, cell / 3 * 37 * px, 70 * px, 37 * px).toAlignedRect() &
+                             raster->rect();
         const auto read = DecodeRegion(*raster, cellPx, "EAN13");
         EXPECT_EQ(read ? read->text : std::string("nothing"), ean) << "record " << i + 1;
       }
