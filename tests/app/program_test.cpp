@@ -1009,7 +1009,7 @@ print_pdf "$6"
 
   // Both PDFs: two A4 pages, each record's name inside its cell (filled
   // row by row, 24 to a page), each cell's barcode read by zxing-cpp as the
-  // record's code.
+  // record's code; and the reopened document prints the same rasters.
   for (const QString& pdf : {pdf1, pdf2}) {
     SCOPED_TRACE(pdf.toStdString());
     const auto info = PdfInfo(pdf);
@@ -1031,5 +1031,10 @@ print_pdf "$6"
         EXPECT_EQ(read ? read->text : std::string("nothing"), ean) << "record " << i + 1;
       }
     }
+  }
+  for (int page = 1; page <= 2; ++page) {
+    const auto a = RasterisePdf(pdf1, 300, page), b = RasterisePdf(pdf2, 300, page);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(*a == *b) << "page " << page;
   }
 }
