@@ -8,6 +8,7 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/display_lists.h"
+#include "foundation/errors.h"
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
 
@@ -300,7 +301,13 @@ void TfLabelling::BuildData(QWidget* aTab)
   connect(butJson, &QPushButton::clicked, this, [this] { JsonClicked(); });
   connect(butSelFile, &QPushButton::clicked, this, [this] {
     const QString file = AskCsvFile();
-    if (!file.isEmpty()) butEdCsvFile->setText(file);
+    if (!file.isEmpty()) CsvFileChosen(file);
+  });
+  connect(butEdCsvFile, &QLineEdit::editingFinished, this, [this] {
+    // Once per typed change: a message about a bad file takes the focus.
+    if (!butEdCsvFile->isModified()) return;
+    butEdCsvFile->setModified(false);
+    CsvFileChosen(butEdCsvFile->text());
   });
 }
 
@@ -653,6 +660,23 @@ void TfLabelling::DataChanged()
 {
   if (fIntro) return;
   FillFields();
+}
+
+void TfLabelling::CsvFileChosen(const QString& aFile)
+{
+  butEdCsvFile->setText(aFile);
+  if (aFile.isEmpty()) return;
+  // The file's fields are offered at once, so the CSV source can be chosen
+  // and its fields seen without leaving the dialog first.
+  try {
+    fLabel->Data()->SetCsvFileName(aFile);
+  } catch (const EZORError& e) {
+    ShowMessage(e.Message(), true);
+    return;
+  }
+  FillDataSources();
+  const int csv = cbData->findText(Dia("CsvFile"), Qt::MatchFixedString);
+  if (csv >= 0) cbData->setCurrentIndex(csv);
 }
 
 void TfLabelling::JsonClicked()

@@ -73,6 +73,8 @@ private:
   void FillFields();
   void DataChanged();
   void JsonClicked();
+  // Reads the chosen CSV file into the document's sources and selects it.
+  void CsvFileChosen(const QString& aFile);
 
   TKorvaneFMX* fLabel = nullptr;
   bool fIntro = true;

@@ -421,7 +421,12 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseEllipse(std::int64_t x1, std::int64_t y1, st
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseText(std::int64_t x1, std::int64_t y1)
 {
-  return Finish(*this, Place(Make(*this, itText), {{x1, y1}, {x1, y1}}), kColor | kFont);
+  TKVNBaseItem* item = Finish(*this, Place(Make(*this, itText), {{x1, y1}, {x1, y1}}), kColor | kFont);
+  // Measured now: a layer font equal to the item's own changes nothing, and
+  // an unmeasured text would print at the font's full em, larger than the
+  // same text measured after a reload.
+  item->Recalc(1);
+  return item;
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseParagraph(std::int64_t x1, std::int64_t y1,

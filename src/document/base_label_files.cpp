@@ -21,6 +21,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/file_io.h"
+#include "foundation/interfaces.h"
 #include "foundation/json_stream.h"
 #include "foundation/json_utils.h"
 #include "foundation/msg.h"
@@ -61,6 +62,13 @@ TKVNBaseItem* TKVNBaseLabel::CreateForRecord(std::int32_t aCode)
 }
 
 namespace {
+
+// A loaded item bound to data while the document links its data.
+bool LoadedCodeIsBound(TKVNBaseItem* aItem)
+{
+  auto* data = ItemAs<IZORData>(aItem);
+  return data != nullptr && data->FillType() != TZORFillType::ftNone && !data->FillName().isEmpty();
+}
 
 QString UnknownType(std::int32_t aCode)
 {
@@ -382,10 +390,11 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
       warnings = ReadBinaryDocument(reader);
     }
     // A code its encoder refuses loads and shows the invalid marker; the
-    // load names it once.
+    // load names it once. A code bound to linked data prints its records'
+    // values, not the one it keeps for the design, so that one is not named.
     if (fAdded.CodeChecks)
       for (const auto& item : fItems)
-        if (auto* code = ItemAs<IZORCodeCheck>(item.get()))
+        if (auto* code = ItemAs<IZORCodeCheck>(item.get()); code != nullptr && !LoadedCodeIsBound(item.get()))
           if (const QString problem = code->CodeProblem(); !problem.isEmpty())
             warnings << QStringLiteral("%1: %2").arg(item->ID(), problem);
     DropParkedContent(*parked);

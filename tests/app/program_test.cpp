@@ -22,7 +22,12 @@
 // - it draws two crossing lines, trims one at the other with the mouse,
 //   saves, and the saved line ends on the other;
 // - it opens the layers dialog and its back map, and the map dialog shows
-//   (a screenshot of the display is kept beside the test's files).
+//   (a screenshot of the display is kept beside the test's files);
+// - it walks a label from start to finish: an A4 sheet of 3 x 8 labels, a
+//   CSV file bound in the label settings, a typed caption, a text and an
+//   EAN-13 barcode bound to the file's fields in the inspector, page 2 of
+//   the preview, a PDF print, save, clear, open and a second print; both
+//   PDFs hold every name in its cell and every code as zxing-cpp reads it.
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -34,6 +39,8 @@
 #include "component/korvane.h"
 #include "component/labelling_dialog.h"
 #include "component/layers_dialog.h"
+#include "component/preview_form.h"
+#include "component/sheet_setup.h"
 #include "document/measure.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
@@ -49,22 +56,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -733,6 +747,111 @@ std::size_t ProgramNearestPicture(const QImage& aPicture, const std::vector<QIma
   return best;
 }
 
+// The walk from an empty document to a printed sheet of bound labels: where
+// its clicks go, worked out on a window of the same size whose document has
+// the walk's sheet (70 x 37 mm labels, 3 x 8 on A4), so the canvas is laid
+// out as after the label settings. Shell assignments, one a line.
+QString WorkOutWalkClicks()
+{
+  QStringList vars;
+  const auto put = [&vars](const char* aName, const QPoint& aAt) {
+    vars << QStringLiteral("%1='%2 %3'").arg(QLatin1String(aName)).arg(aAt.x()).arg(aAt.y());
+  };
+  TFMainFMX w;
+  w.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+  vars << QStringLiteral("WINDOW_SIZE=%1x%2").arg(w.width()).arg(w.height());
+  QMenuBar* bar = w.menuBar();
+  put("FILE_MENU", bar->mapTo(&w, bar->actionGeometry(bar->actions().at(0)).center()));
+  put("EDIT_MENU", bar->mapTo(&w, bar->actionGeometry(bar->actions().at(1)).center()));
+  for (const char* tool : {"ButText", "ButBarcode"}) {
+    QToolButton* b = w.Button(QString::fromLatin1(tool));
+    put(tool, b->mapTo(&w, b->rect().center()));
+  }
+
+  // The label settings as the walk fills them, applied here as OK does.
+  TKorvaneFMX& doc = w.Label();
+  {
+    TfLabelling d;
+    d.Ini(doc);
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const auto at = [&d](const char* aName) {
+      QWidget* box = d.findChild<QWidget*>(QLatin1String(aName));
+      EXPECT_NE(box, nullptr) << aName;
+      return box ? box->mapTo(&d, box->rect().center()) : QPoint();
+    };
+    auto* continuous = d.findChild<QWidget*>(QStringLiteral("cbContinousPaper"));
+    put("CONTINUOUS", QPoint(continuous->mapTo(&d, QPoint(8, 0)).x(), at("cbContinousPaper").y()));
+    put("PAPERS", at("cbPapers"));
+    put("WIDTH", at("seWidth"));
+    put("HEIGHT", at("seHeight"));
+    put("ROWS", at("seRows"));
+    put("COLUMNS", at("seColumns"));
+    put("OK", at("butOK"));
+    auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("PageLab"));
+    put("DATA_TAB", tabs->tabBar()->mapTo(&d, tabs->tabBar()->tabRect(2).center()));
+    tabs->setCurrentIndex(2);
+    auto* link = d.findChild<QWidget*>(QStringLiteral("ckLinkData"));
+    put("LINK_DATA", QPoint(link->mapTo(&d, QPoint(8, 0)).x(), at("ckLinkData").y()));
+    put("CSV_FILE", at("butSelFile"));
+    tabs->setCurrentIndex(0);
+    d.findChild<QCheckBox*>(QStringLiteral("cbContinousPaper"))->setChecked(false);
+    d.findChild<QComboBox*>(QStringLiteral("cbPapers"))->setCurrentIndex(0);
+    d.findChild<QDoubleSpinBox*>(QStringLiteral("seWidth"))->setValue(70);
+    d.findChild<QDoubleSpinBox*>(QStringLiteral("seHeight"))->setValue(37);
+    d.findChild<QSpinBox*>(QStringLiteral("seRows"))->setValue(8);
+    d.findChild<QSpinBox*>(QStringLiteral("seColumns"))->setValue(3);
+    ApplyLabelSheet(doc, d.Values());
+  }
+  QCoreApplication::processEvents();
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const auto onLabel = [&](std::int64_t x, std::int64_t y) {
+    return canvas->mapTo(&w, QPoint(canvas->BaseToScreenX(x), canvas->BaseToScreenY(y)));
+  };
+  put("CAPTION", onLabel(4000, 1000));
+  put("IN_CAPTION", onLabel(4000, 1000) + QPoint(4, 4));
+  put("NAME", onLabel(4000, 14000));
+  put("IN_NAME", onLabel(4000, 14000) + QPoint(4, 4));
+  put("CODE", onLabel(6000, 22000));
+  put("EMPTY", onLabel(66000, 35000));
+
+  // The preview's next-page and export buttons.
+  {
+    TfPreview preview;
+    preview.Ini(doc);
+    preview.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    for (const auto& [var, name] : {std::pair{"NEXT_PAGE", "butNext"}, std::pair{"EXPORT", "butExport"}}) {
+      auto* b = preview.findChild<QWidget*>(QLatin1String(name));
+      put(var, b->mapTo(&preview, b->rect().center()));
+    }
+  }
+  put("VIEW_MENU", bar->mapTo(&w, bar->actionGeometry(bar->actions().at(5)).center()));
+
+  // The inspector's fields for a text and for a barcode.
+  TKVNInspector& ins = *w.Inspector();
+  const auto field = [&](const char* aVar, const char* aName) {
+    for (int r = 0; r < ins.NumRows(); ++r) {
+      const TJSONValue& row = ins.Rows()[static_cast<std::size_t>(r)];
+      for (int f = 1; f <= TJSONUtils::GetInt(row, "N"); ++f)
+        if (TJSONUtils::GetString(row, "Name" + std::to_string(f)) == QLatin1String(aName)) {
+          put(aVar, ins.mapTo(&w, ins.ValueRect(r, f).center().toPoint()));
+          return;
+        }
+    }
+    ADD_FAILURE() << "no inspector field " << aName;
+  };
+  doc.SetSelection(doc.AddBaseText(4000, 10000), TZORItemState::isSelected);
+  field("TEXT_FIELD", "Field");
+  field("TEXT_HEIGHT", "Font Height");
+  doc.SetSelection(doc.AddBaseBarcode(8000, 17000, "123456", TZORBarType::btCODE39), TZORItemState::isSelected);
+  field("BAR_TYPE", "Barcode Type");
+  field("BAR_FIELD", "Field");
+  field("BAR_WIDTH", "Bar Width");
+  return vars.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
 }  // namespace
 
 TEST(Program, ShowsEachSampleWithItsDescription)
@@ -863,4 +982,225 @@ until_true 10 eval '! xdotool search --onlyvisible --name "^Select Map\$" > /dev
                                         {EmptyDataFolder(QStringLiteral("program-map")), Point(editMenu),
                                          QString::number(backMap.x()), QString::number(backMap.y()), shot});
   ASSERT_EQ(code, 0) << log.toStdString();
+}
+
+TEST(Program, WalksALabelFromStartToFinish)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
+  REQUIRE_DECODER();
+
+  const QString people = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+  const QString saved = TempPath(QStringLiteral("program-walk/walk.eti"));
+  QDir().mkpath(QFileInfo(saved).absolutePath());
+  QFile::remove(saved);
+  const QString pdf1 = FreshPdf(QStringLiteral("walk-1.pdf")), pdf2 = FreshPdf(QStringLiteral("walk-2.pdf"));
+  const QString shown = FreshPdf(QStringLiteral("walk-preview.pdf"));
+  const QString clicks = WorkOutWalkClicks();
+  const QSize window = [&] {
+    const QString size = clicks.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('='), 1);
+    return QSize(size.section(QLatin1Char('x'), 0, 0).toInt(), size.section(QLatin1Char('x'), 1).toInt());
+  }();
+
+  // $3 the CSV file, $4 the saved document, $5 and $6 the two PDFs, $7 the
+  // page the preview shows, exported.
+  const QString script = QString::fromLatin1(kStart) + clicks + QStringLiteral(R"sh(
+shot() { [ -z "$WALK_SHOTS" ] || import -window root "$WALK_SHOTS/$1.png"; }
+click() { xdotool mousemove --window "$WID" $1 $2 click 1; sleep 0.3; }
+dclick() { xdotool mousemove --window "$WID" $1 $2 click --repeat 2 --delay 80 1; sleep 0.3; }
+in_dlg() { xdotool mousemove --window "$DLG" $1 $2 click 1; sleep 0.3; }
+set_box() { xdotool mousemove --window "$DLG" $1 $2 click --repeat 3 1; xdotool key ctrl+a; xdotool type --delay 10 "$3"; xdotool key Tab; }
+# a file dialog titled $1: the name $2 typed, Enter, the dialog gone and
+# the keyboard back to window $3
+file_dialog() {
+  local fd
+  fd=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+  xdotool windowfocus --sync "$fd"
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$2"
+  xdotool key Return
+  until_true 10 eval "! xdotool search --onlyvisible --name '^$1\$' > /dev/null" || { echo "the dialog $1 stays open"; exit 5; }
+  xdotool windowfocus --sync "$3"
+}
+# an inspector field's value typed in place: the editor, its text selected
+type_field() { click $1 $2; dclick $1 $2; xdotool type --delay 30 "$3"; xdotool key Return; sleep 0.3; }
+
+# 1. Edit > Label settings (the first command enabled in an empty
+# document): A4, 70 x 37 mm labels, 8 rows of 3.
+click $EDIT_MENU
+xdotool key Down Return
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Label properties$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+sleep 1
+in_dlg $CONTINUOUS
+in_dlg $PAPERS
+xdotool key Home Return
+sleep 0.3
+set_box $WIDTH 70
+set_box $HEIGHT 37
+set_box $ROWS 8
+set_box $COLUMNS 3
+shot 1-sheet
+# 2. Its data tab: link the data, the CSV file through its dialog.
+in_dlg $DATA_TAB
+in_dlg $LINK_DATA
+in_dlg $CSV_FILE
+file_dialog 'Csv File' "$3" "$DLG"
+sleep 0.5
+shot 2-data
+in_dlg $OK
+until_true 10 eval '! xdotool search --onlyvisible --name "Label properties\$" > /dev/null' || { echo "the label settings stay open"; exit 6; }
+sleep 1
+xdotool windowfocus --sync "$WID"
+shot 3-window
+
+# 3. A caption typed in place.
+click $ButText
+click $CAPTION
+click $EMPTY
+dclick $IN_CAPTION
+xdotool key ctrl+a
+xdotool type --delay 20 "Guest"
+click $EMPTY
+shot 4-caption
+# A text bound to the name field, its font height typed.
+click $ButText
+click $NAME
+click $EMPTY
+click $IN_NAME
+type_field $TEXT_HEIGHT 5
+click $TEXT_FIELD
+xdotool key Return
+sleep 0.3
+shot 5-name
+# An EAN-13 barcode bound to the code field, its bar width typed.
+click $ButBarcode
+click $CODE
+sleep 0.3
+click $BAR_TYPE
+xdotool key Home Return
+sleep 0.3
+type_field $BAR_WIDTH 0.4
+click $BAR_FIELD
+xdotool key Down Return
+sleep 0.3
+shot 6-barcode
+
+# 4. View > Preview (its last command), the next page, and that page
+# exported as a PDF through the preview's Export menu; then closed.
+click $VIEW_MENU
+xdotool key Up Return
+PREV=$(timeout 20 xdotool search --sync --onlyvisible --name '^    ' | head -n 1)
+xdotool windowfocus --sync "$PREV"
+sleep 1
+xdotool mousemove --window "$PREV" $NEXT_PAGE click 1
+sleep 0.5
+shot 6b-preview
+xdotool mousemove --window "$PREV" $EXPORT click 1
+sleep 0.3
+xdotool key Down Return
+file_dialog Export "$7" "$PREV"
+until_true 20 test -s "$7" || { echo "no preview export"; exit 4; }
+xdotool windowfocus --sync "$PREV"
+xdotool key Escape
+until_true 10 eval '! xdotool search --onlyvisible --name "^    " > /dev/null' || { echo "the preview stays open"; exit 6; }
+xdotool windowfocus --sync "$WID"
+
+# 5. File > Print to PDF; Ctrl+S; Ctrl+N (Clear); Ctrl+O; print again.
+print_pdf() {
+  click $FILE_MENU
+  xdotool key Down Down Down Down Return
+  file_dialog 'Print to PDF' "$1" "$WID"
+  until_true 20 test -s "$1" || { shot no-pdf; echo "no PDF $1"; exit 4; }
+}
+print_pdf "$5"
+xdotool key ctrl+s
+file_dialog Save "$4" "$WID"
+until_true 10 test -s "$4" || { shot not-saved; echo "not saved"; exit 4; }
+xdotool key ctrl+n
+sleep 0.5
+shot 7-cleared
+xdotool key ctrl+o
+file_dialog 'Open file' "$4" "$WID"
+sleep 0.5
+shot 8-opened
+print_pdf "$6"
+)sh");
+  const auto [code, log] = RunOnDisplay(script, window,
+                                        {EmptyDataFolder(QStringLiteral("program-walk-data")), people, saved, pdf1, pdf2, shown});
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  // The records as the fixture holds them (UTF-8 after its byte-order mark).
+  QFile csvFile(people);
+  ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+  QStringList records = QString::fromUtf8(csvFile.readAll()).remove(QChar(0xFEFF)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  records.removeFirst();
+  ASSERT_EQ(records.size(), 30);
+
+  // The page the preview showed after "next page": records 25 to 30 in the
+  // first six cells, no other record.
+  const auto wordsOf = [](const QString& aPdf, int aPage) {
+    std::vector<std::pair<QString, QRectF>> words;
+    const auto out = reftool::Run(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(aPage),
+                                   QStringLiteral("-l"), QString::number(aPage), aPdf, QStringLiteral("-")});
+    if (!out) return words;
+    const QRegularExpression re(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = re.globalMatch(QString::fromUtf8(*out)); it.hasNext();) {
+      const auto m = it.next();
+      words.emplace_back(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return words;
+  };
+  const double pt = 72 / 25.4;
+  const auto cellPt = [pt](int aCell) { return QRectF(aCell % 3 * 70 * pt, aCell / 3 * 37 * pt, 70 * pt, 37 * pt); };
+  const auto inCell = [&](const std::vector<std::pair<QString, QRectF>>& aWords, const QString& aName, int aCell) {
+    for (const auto& [text, box] : aWords)
+      if (text == aName && cellPt(aCell).contains(box)) return true;
+    return false;
+  };
+  {
+    const auto words = wordsOf(shown, 1);
+    for (int i = 0; i < 30; ++i) {
+      const QString name = records[i].section(QLatin1Char(';'), 0, 0);
+      if (i >= 24)
+        EXPECT_TRUE(inCell(words, name, i - 24)) << "preview, record " << i + 1;
+      else
+        EXPECT_FALSE(std::any_of(words.begin(), words.end(), [&](const auto& w) { return w.first == name; }))
+            << "preview, record " << i + 1;
+    }
+  }
+
+  // Both PDFs: two A4 pages, each record's name inside its cell (filled
+  // row by row, 24 to a page), each cell's barcode read by zxing-cpp as the
+  // record's code; and the reopened document prints the same rasters.
+  for (const QString& pdf : {pdf1, pdf2}) {
+    SCOPED_TRACE(pdf.toStdString());
+    const auto info = PdfInfo(pdf);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info->toStdString();
+    for (int page = 1; page <= 2; ++page) {
+      const auto words = wordsOf(pdf, page);
+      const auto raster = RasterisePdf(pdf, 300, page);
+      ASSERT_TRUE(raster);
+      const double px = 300 / 25.4;
+      for (int i = (page - 1) * 24; i < std::min<int>(page * 24, 30); ++i) {
+        const QString name = records[i].section(QLatin1Char(';'), 0, 0);
+        const std::string ean = records[i].section(QLatin1Char(';'), 1).trimmed().toStdString();
+        const int cell = i % 24;
+        EXPECT_TRUE(inCell(words, name, cell)) << "record " << i + 1 << " " << name.toStdString();
+        const QRect cellPx = QRectF(cell % 3 * 70 * px, cell / 3 * 37 * px, 70 * px, 37 * px).toAlignedRect() &
+                             raster->rect();
+        const auto read = DecodeRegion(*raster, cellPx, "EAN13");
+        EXPECT_EQ(read ? read->text : std::string("nothing"), ean) << "record " << i + 1;
+      }
+    }
+  }
+  for (int page = 1; page <= 2; ++page) {
+    const auto a = RasterisePdf(pdf1, 300, page), b = RasterisePdf(pdf2, 300, page);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(*a == *b) << "page " << page;
+  }
 }
