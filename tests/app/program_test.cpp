@@ -27,7 +27,10 @@
 //   CSV file bound in the label settings, a typed caption, a text and an
 //   EAN-13 barcode bound to the file's fields in the inspector, page 2 of
 //   the preview, a PDF print, save, clear, open and a second print; both
-//   PDFs hold every name in its cell and every code as zxing-cpp reads it.
+//   PDFs hold every name in its cell and every code as zxing-cpp reads it;
+// - it opens a GPX track with the map host set to a tile server of its own
+//   on 127.0.0.1, and the saved drawing holds the track and its waypoint
+//   over the picture the tiles made.
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -69,6 +72,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -1203,4 +1207,104 @@ print_pdf "$6"
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(*a == *b) << "page " << page;
   }
+}
+
+TEST(Program, OpensAGpxTrackOverAMapFromALoopbackServer)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("python3")), "python3 is missing");
+  const TClicks clicks = WorkOutClicks(0, 0, 0, 0, QStringLiteral("ButOpen"));
+  const QString home = EmptyDataFolder(QStringLiteral("program-gpx-home"));
+  const QString track = home + QStringLiteral("/walk.gpx");
+  {
+    QFile f(track);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="ostrelle test" xmlns="http://www.topografix.com/GPX/1/1">
+  <wpt lat="40.4168" lon="-3.7038"><name>Start</name></wpt>
+  <trk><name>Walk</name><trkseg>
+    <trkpt lat="40.4168" lon="-3.7038"/><trkpt lat="40.4180" lon="-3.7010"/>
+    <trkpt lat="40.4195" lon="-3.6990"/><trkpt lat="40.4210" lon="-3.6975"/>
+  </trkseg></trk>
+</gpx>
+)");
+  }
+  const QString out = home + QStringLiteral("/walk.eti");
+
+  // A tile server on a free loopback port, answering every tile with one
+  // green PNG; the user's map settings (in a configuration folder of the
+  // test's own) name it as the OpenStreetMap host. The track is opened,
+  // and once the composed picture is on disk the drawing is saved.
+  const QString script = QStringLiteral(R"sh(
+export XDG_CONFIG_HOME="$4/config" XDG_CACHE_HOME="$4/cache" XDG_DATA_HOME="$4/share"
+python3 - "$4/port" <<'PY' > "$4/server.log" 2>&1 &
+import http.server, struct, sys, zlib
+def chunk(t, d):
+    return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+raw = b''.join(b'\x00' + bytes([120, 200, 120]) * 256 for _ in range(256))
+tile = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 256, 256, 8, 2, 0, 0, 0)) +
+        chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+class Tiles(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header('Content-Type', 'image/png')
+        self.send_header('Content-Length', str(len(tile)))
+        self.end_headers()
+        self.wfile.write(tile)
+server = http.server.HTTPServer(('127.0.0.1', 0), Tiles)
+open(sys.argv[1], 'w').write(str(server.server_address[1]))
+server.serve_forever()
+PY
+SERVER=$!
+trap 'kill $SERVER 2>/dev/null || true' EXIT
+for i in $(seq 100); do [ -s "$4/port" ] && break; sleep 0.05; done
+mkdir -p "$XDG_CONFIG_HOME/Ostrelle/Ostrelle"
+printf '[Hosts]\nOpenStreetMap=http://127.0.0.1:%s/\n' "$(cat "$4/port")" > "$XDG_CONFIG_HOME/Ostrelle/Ostrelle/map-services.ini"
+)sh") + QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+trap 'kill $PID $SERVER 2>/dev/null || true' EXIT
+xdotool mousemove --window "$WID" $6 click 1
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open file$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$5"
+xdotool key Return
+until_true 10 eval '! xdotool search --onlyvisible --name "^Open file\$" > /dev/null' || { echo "the open dialog stays open"; exit 5; }
+PICTURES="$2"
+until_true 30 eval '[ -n "$(find "$PICTURES" -name "map_*.png" | head -n 1)" ]' || { echo "no map picture"; find "$2" "$4"; exit 6; }
+xdotool windowfocus --sync "$WID"
+xdotool key ctrl+s
+DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
+xdotool windowfocus --sync "$DLG"
+xdotool key ctrl+a
+xdotool type --delay 10 "$3"
+xdotool key Return
+until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
+)sh");
+  const QString data = EmptyDataFolder(QStringLiteral("program-gpx-data"));
+  const auto [code, log] = RunOnDisplay(script, clicks.Window, {data, out, home, track, Point(clicks.Tool)});
+  ASSERT_EQ(code, 0) << log.toStdString();
+
+  // The saved drawing: the track as a polyline of its four points and the
+  // waypoint as a circle, on a layer of their own over the map layer, whose
+  // background is the picture the tiles made.
+  TKorvaneFMX doc;
+  doc.LoadFromFile(out);
+  int polylines = 0, circles = 0;
+  for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
+    const TKVNBaseItem* item = doc.GetItem(i);
+    if (item->ItemType() == TZORItemType::itPolyLine && item->NumPoints() == 4) ++polylines;
+    if (item->ItemType() == TZORItemType::itCircle) ++circles;
+  }
+  EXPECT_EQ(polylines, 1);
+  EXPECT_EQ(circles, 1);
+  // The picture goes to the document's image folder (the data folder's).
+  QStringList maps;
+  for (QDirIterator it(data, {QStringLiteral("map_*.png")},
+                       QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();)
+    maps << it.next();
+  ASSERT_EQ(maps.size(), 1) << maps.join(QLatin1Char(' ')).toStdString();
+  const QImage picture(maps.first());
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.pixel(picture.width() / 4, picture.height() / 4), qRgb(120, 200, 120));
 }
