@@ -1,5 +1,6 @@
 #include "app/poly_text_dialog.h"
 
+#include "component/dialog_helpers.h"
 #include "document/base_label.h"
 #include "document/item_record_cmd.h"
 #include "foundation/errors.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -413,12 +413,5 @@ void TfEdPoly::Apply()
 
 void TfEdPoly::OkClick()
 {
-  try {
-    Apply();
-  } catch (const EZORError& e) {
-    // The item is as it was; the user may correct the values or cancel.
-    QMessageBox::warning(this, windowTitle(), e.Message());
-    return;
-  }
-  accept();
+  dlg::ApplyAndAccept(this, [this] { Apply(); });
 }

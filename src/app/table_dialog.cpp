@@ -1,5 +1,6 @@
 #include "app/table_dialog.h"
 
+#include "component/dialog_helpers.h"
 #include "document/base_label.h"
 #include "document/item_record_cmd.h"
 #include "foundation/binary_stream.h"
@@ -680,12 +681,5 @@ void TfEdTable::Apply()
 
 void TfEdTable::OkClick()
 {
-  try {
-    Apply();
-  } catch (const EZORError& e) {
-    // The table is as it was; the user may correct the values or cancel.
-    QMessageBox::warning(this, windowTitle(), e.Message());
-    return;
-  }
-  accept();
+  dlg::ApplyAndAccept(this, [this] { Apply(); });
 }

@@ -4,11 +4,13 @@
 #include "component/json_data_dialog.h"
 
 #include "document/base_label.h"
+#include "foundation/errors.h"
 #include "foundation/msg.h"
 #include "render/calc.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace dlg {
@@ -64,6 +66,17 @@ QString ImageFileFilter()
 {
   return QStringLiteral(
       "Images (*.png *.jpg *.jpeg *.bmp *.gif);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp);;GIF (*.gif)");
+}
+
+void ApplyAndAccept(QDialog* aDialog, const std::function<void()>& aApply)
+{
+  try {
+    aApply();
+  } catch (const EZORError& e) {
+    QMessageBox::warning(aDialog, aDialog->windowTitle(), e.Message());
+    return;
+  }
+  aDialog->accept();
 }
 
 }  // namespace dlg

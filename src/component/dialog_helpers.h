@@ -5,6 +5,8 @@
 
 #include "foundation/types.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -28,5 +30,10 @@ bool EditJson(QWidget* aParent, QString& aJson);
 bool PickColor(QWidget* aParent, TAlphaColor& aColor);
 // The file-type choices of a dialog picking a picture file.
 QString ImageFileFilter();
+// OK of an editing dialog: aApply writes the dialog into its item and
+// accepts aDialog; a value the item refuses is told in a warning, and the
+// dialog stays open with the item as it was, for the user to correct or
+// cancel.
+void ApplyAndAccept(QDialog* aDialog, const std::function<void()>& aApply);
 
 }  // namespace dlg
