@@ -120,7 +120,7 @@ void PrintSymbol(TKVNBaseDraw& drw, TKVNBase2DCode& aItem, QString& aProblem, bo
     c.FillRect(ToQRect(box.Frame.MapRect(0, 0, box.Width, box.Height)), 0, 0, 1);
   }
   c.Fill.Color = aItem.Color();
-  EachDarkRun(box, aModules.Rows, aModules.Columns, aModules.Dark, [&](const QRectF& aRect) { c.FillRect(aRect, 0, 0, 1); });
+  FillDarkRuns(c, box, aModules.Rows, aModules.Columns, aModules.Dark);
 }
 
 }  // namespace

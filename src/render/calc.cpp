@@ -194,8 +194,7 @@ namespace {
 
 QRectF MeasureBox(const TKVNCanvas& aCanvas, QStringView aText)
 {
-  return aCanvas.MeasureText(QRectF(0, 0, 50000, 20000), aText, false, TKVNTextAlign::taLeading,
-                             TKVNTextAlign::taLeading);
+  return aCanvas.MeasureTextBox(aText);
 }
 
 }  // namespace

@@ -495,6 +495,14 @@ void TKVNCanvas::FillRect(const QRectF& aRect, float rx, float ry, float aOpacit
     fPainter.drawRect(aRect.normalized());
 }
 
+void TKVNCanvas::FillRects(const std::vector<QRectF>& aRects, float aOpacity)
+{
+  if (aRects.empty() || !ApplyFill(aOpacity)) return;
+  // Each its own fill: a PDF viewer snaps a lone rectangle's edges to its
+  // pixels, so thin bars look as sharp as they print.
+  for (const QRectF& r : aRects) fPainter.drawRect(r);
+}
+
 void TKVNCanvas::DrawEllipse(const QRectF& aRect, float aOpacity)
 {
   ApplyStroke(aOpacity);
@@ -538,10 +546,14 @@ void TKVNCanvas::FillPath(const TKVNPath& aPath, float aOpacity)
 QFont TKVNCanvas::CanvasQFont() const
 {
   const int dpi = DeviceDpiY();
+  if (fFontKey && fFontKey->first == Font && fFontKey->second == dpi) return fFont;
+  fMeasured.clear();
   QFont font(MakeQFont(Font.Family, static_cast<double>(Font.Size) * dpi / 96.0, Font.Bold, Font.Italic, dpi),
              fPainter.device());
   font.setUnderline(Font.Underline);
   font.setStrikeOut(Font.StrikeOut);
+  fFontKey.emplace(Font, dpi);
+  fFont = font;
   return font;
 }
 
@@ -562,4 +574,17 @@ QRectF TKVNCanvas::MeasureText(const QRectF& aRect, QStringView aText, bool aWor
 {
   const QFontMetricsF fm(CanvasQFont(), fPainter.device());
   return fm.boundingRect(aRect, ToQtFlags(aHorz, aVert, aWordWrap), aText.toString());
+}
+
+QRectF TKVNCanvas::MeasureTextBox(QStringView aText) const
+{
+  (void)CanvasQFont();  // empties the boxes kept when the font changed
+  QString text = aText.toString();
+  const auto known = fMeasured.constFind(text);
+  if (known != fMeasured.constEnd()) return *known;
+  const QRectF box = MeasureText(QRectF(0, 0, 50000, 20000), text, false, TKVNTextAlign::taLeading,
+                                 TKVNTextAlign::taLeading);
+  if (fMeasured.size() >= 512) fMeasured.clear();
+  fMeasured.insert(std::move(text), box);
+  return box;
 }

@@ -22,6 +22,7 @@
 #include "foundation/types.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
@@ -32,6 +33,8 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QImage;
@@ -169,6 +172,7 @@ struct TKVNCanvasFont {
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
+  bool operator==(const TKVNCanvasFont&) const = default;
 };
 
 // ---------------------------------------------------------------- canvas
@@ -235,6 +239,9 @@ public:
   // All four corners rounded by (rx, ry) when both are above 0.
   void DrawRect(const QRectF& aRect, float rx, float ry, float aOpacity);
   void FillRect(const QRectF& aRect, float rx, float ry, float aOpacity);
+  // Square-cornered rectangles of one colour (a code's bars or modules),
+  // the colour set once for all of them.
+  void FillRects(const std::vector<QRectF>& aRects, float aOpacity);
   void DrawEllipse(const QRectF& aRect, float aOpacity);
   void FillEllipse(const QRectF& aRect, float aOpacity);
   void DrawArc(const QPointF& aCenter, const QPointF& aRadius, float aStart, float aSweep, float aOpacity);
@@ -250,6 +257,9 @@ public:
   // ink).
   QRectF MeasureText(const QRectF& aRect, QStringView aText, bool aWordWrap, TKVNTextAlign aHorz,
                      TKVNTextAlign aVert) const;
+  // MeasureText of one line from the origin, top-left aligned, in a box far
+  // larger than any label: the box of a word or a code's digits.
+  QRectF MeasureTextBox(QStringView aText) const;
   // Font as a QFont for this device.
   QFont CanvasQFont() const;
 
@@ -275,4 +285,11 @@ private:
   QPainter& fPainter;
   QTransform fBase;  // the painter's transform when the canvas was made
   std::vector<TState> fStates;
+  // The last font made: a label prints the same few fonts over and over,
+  // and a copy of a QFont keeps the engine its first use looked up.
+  mutable std::optional<std::pair<TKVNCanvasFont, int>> fFontKey;
+  mutable QFont fFont;
+  // Boxes measured in that font, by text and layout flags: a sheet measures
+  // the same digits and words label after label. Emptied with a new font.
+  mutable QHash<QString, QRectF> fMeasured;
 };

@@ -253,6 +253,14 @@ void EachDarkRun(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColum
   }
 }
 
+void FillDarkRuns(TKVNCanvas& aCanvas, const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
+                  const std::function<bool(std::int32_t, std::int32_t)>& aDark)
+{
+  std::vector<QRectF> runs;
+  EachDarkRun(aBox, aRows, aColumns, aDark, [&runs](const QRectF& aRect) { runs.push_back(aRect.normalized()); });
+  aCanvas.FillRects(runs, 1);
+}
+
 // ---------------------------------------------------------------- linear barcodes
 
 namespace {
@@ -549,14 +557,17 @@ void PrintBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TA
   c.Fill.None = false;
   c.Fill.Color = aColor;
   float x = 0;
+  std::vector<QRectF> drawn;
+  drawn.reserve(bars.Elements.size());
   for (const TBarElement& e : bars.Elements) {
     if (e.Drawn) {
       TRectF r{ox + x, oy + e.Top, ox + x + e.Width, oy + e.Bottom};
       TDraw2D::Rotate(r, origin, angle);
-      c.FillRect(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)), 0, 0, 1);
+      drawn.push_back(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)).normalized());
     }
     x += e.Width;
   }
+  c.FillRects(drawn, 1);
 
   if (!aBar.GetShowNumber()) return;
   c.Font = TKVNCanvasFont{};

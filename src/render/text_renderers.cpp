@@ -1073,7 +1073,7 @@ void TKVNPolyText::Print(TKVNBaseDraw& drw)
                    fBackColor, fColor, GetPenWidth());
       c.Fill.None = false;
       c.Fill.Color = fColor;
-      EachDarkRun(modules, rows, cols, dark, [&](const QRectF& aRect) { c.FillRect(aRect, 0, 0, 1); });
+      FillDarkRuns(c, modules, rows, cols, dark);
       break;
     }
   }

@@ -260,6 +260,40 @@ TEST(FlowLayout, LinesFollowTheShape)
 
 // ---------------------------------------------------------------- printer text
 
+// Boxes are kept per font: a change of size, weight or family between two
+// measures of the same text must give the new font's box, exactly as a
+// fresh canvas measures it.
+TEST(PrinterText, MeasuresInTheFontSetAtTheTime)
+{
+  const QString file = TempPath(QStringLiteral("measure.pdf"));
+  ASSERT_TRUE(PaintPdf(file, QSizeF(80, 40), 600, [&](TKVNDraw& d) {
+    TKVNCanvas& c = *d.pC;
+    const auto measure = [&c] {
+      QSizeF size;
+      MeasureTextSize(c, u"Alpha 0123", size);
+      return size;
+    };
+    c.Font.Family = kFont;
+    c.Font.Size = MMToFontSize(4);
+    const QSizeF normal = measure();
+    EXPECT_EQ(measure(), normal);
+    c.Font.Size = MMToFontSize(8);
+    const QSizeF twice = measure();
+    EXPECT_NEAR(twice.width(), 2 * normal.width(), 0.02 * normal.width());
+    c.Font.Bold = true;
+    const QSizeF bold = measure();
+    EXPECT_GT(bold.width(), twice.width());
+    c.Font.Bold = false;
+    c.Font.Size = MMToFontSize(4);
+    EXPECT_EQ(measure(), normal);
+    // The same answer as MeasureText in a box of its own.
+    EXPECT_EQ(c.MeasureText(QRectF(0, 0, 50000, 20000), u"Alpha 0123", false, TKVNTextAlign::taLeading,
+                            TKVNTextAlign::taLeading)
+                  .size(),
+              normal);
+  }));
+}
+
 TEST(PrinterText, MeasuresAndPrintsWhereTheLayoutSays)
 {
   REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
