@@ -4,8 +4,11 @@
 // - pdf: every page exported on its own (the job of the export worker:
 //   private copy of the document, page painter, file written whole), against
 //   PrintToPdf of the same 100 pages: bytes per page of each, and the
-//   export's bytes over the printed page's share plus one set of font
-//   subsets (what a one-page file must carry on its own).
+//   export's bytes over the printed page's share (its file without the font
+//   programs, over the pages) plus the exported page's own font subsets.
+//   What is left over is the structure every one-page file carries (font
+//   dictionaries, descriptors, ToUnicode maps, cross-reference table),
+//   reported as structure_bytes_per_page.
 // - png_300dpi: the 100 pages as 300-dpi PNG pictures (scale 3.125 on the
 //   96-dpi picture resolution) through ExportPages, with one worker and with
 //   the pool (one worker per core the process may use), interleaved; the
@@ -142,12 +145,12 @@ void BM_ExportPdfPages(benchmark::State& state)
   }
   TKVNExportOptions options;
   options.Type = TZORExport::exPDF;
-  qint64 exported = 0, fonts = 0;
+  qint64 exported = 0, ownFonts = 0;
   double ours = 0, peer = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    exported = fonts = 0;
+    exported = ownFonts = 0;
     for (int page = 1; page <= kPages; ++page) {
       sheet.Doc.GoToPage(page, false, false);
       options.FileName = sheet.File(QStringLiteral("page%1.pdf").arg(page));
@@ -155,6 +158,8 @@ void BM_ExportPdfPages(benchmark::State& state)
       std::unique_ptr<TKorvaneFMX> copy = RestoreExportSnapshot(snapshot, options);
       ExportPage(*copy, options);
       exported += QFileInfo(options.FileName).size();
+      QFile written(options.FileName);
+      if (written.open(QIODevice::ReadOnly)) ownFonts += FontProgramBytes(written.readAll());
     }
     ours += Seconds(timer);
     state.PauseTiming();
@@ -172,11 +177,16 @@ void BM_ExportPdfPages(benchmark::State& state)
   file.open(QIODevice::ReadOnly);
   const QByteArray bytes = file.readAll();
   const double printPage = static_cast<double>(bytes.size()) / kPages;
-  fonts = FontProgramBytes(bytes);
-  state.counters["export_bytes_per_page"] = static_cast<double>(exported) / kPages;
+  const double printShare = static_cast<double>(bytes.size() - FontProgramBytes(bytes)) / kPages;
+  const double exportPage = static_cast<double>(exported) / kPages;
+  const double ownFontsPage = static_cast<double>(ownFonts) / kPages;
+  state.counters["export_bytes_per_page"] = exportPage;
   state.counters["print_bytes_per_page"] = printPage;
-  state.counters["font_subset_bytes"] = static_cast<double>(fonts);
-  state.counters["export_over_print_and_fonts"] = static_cast<double>(exported) / kPages / (printPage + fonts);
+  state.counters["own_font_subset_bytes_per_page"] = ownFontsPage;
+  state.counters["structure_bytes_per_page"] = exportPage - printShare - ownFontsPage;
+  state.counters["export_over_print_and_fonts"] = exportPage / (printShare + ownFontsPage);
+  std::printf("PDF export page: %.0f bytes; printed page's share %.0f + its own font subsets %.0f: ratio %.3f\n",
+              exportPage, printShare, ownFontsPage, exportPage / (printShare + ownFontsPage));
   state.counters["pages_per_s"] = benchmark::Counter(n * kPages, benchmark::Counter::kIsRate);
   ReportPeer(state, ours / n, peer < 0 ? -1 : peer / n, "PDF export");
 }

@@ -101,7 +101,7 @@ void DrawCode2D(TKVNDraw& aDraw, TKVNBase2DCode& aItem)
   p.Style = TKVNPaintStyle::psFill;
   p.AntiAlias = false;
   p.Color = aItem.Color();
-  EachDarkRun(box, modules.Rows, modules.Columns, modules.Dark, [&](const QRectF& aRect) { aDraw.kC->DrawRect(aRect, p); });
+  DrawDarkRuns(*aDraw.kC, p, box, modules.Rows, modules.Columns, modules.Dark);
 }
 
 // Printer: the symbol encoded for the label, its box's background and its

@@ -327,6 +327,17 @@ void TKVNCanvas::DrawRect(const QRectF& aRect, const TKVNPaint& aPaint)
   fPainter.drawRect(aRect.normalized());
 }
 
+void TKVNCanvas::DrawRects(const std::vector<QRectF>& aRects, const TKVNPaint& aPaint)
+{
+  if (aPaint.Style == TKVNPaintStyle::psStroke) {
+    for (const QRectF& r : aRects) DrawRect(r, aPaint);
+    return;
+  }
+  ApplyPaint(aPaint);
+  // Each its own fill, as DrawRect does (see FillRects).
+  for (const QRectF& r : aRects) fPainter.drawRect(r.normalized());
+}
+
 void TKVNCanvas::DrawRoundRect(const QRectF& aRect, float rx, float ry, const TKVNPaint& aPaint)
 {
   const QRectF r = aRect.normalized();

@@ -210,6 +210,9 @@ public:
   // Stroked whatever the paint's style.
   void DrawLine(float x0, float y0, float x1, float y1, const TKVNPaint& aPaint);
   void DrawRect(const QRectF& aRect, const TKVNPaint& aPaint);
+  // Many rectangles in one paint (a code's bars or modules), the paint set
+  // once for all of them.
+  void DrawRects(const std::vector<QRectF>& aRects, const TKVNPaint& aPaint);
   // Radii are clamped to half the sides.
   void DrawRoundRect(const QRectF& aRect, float rx, float ry, const TKVNPaint& aPaint);
   void DrawOval(const QRectF& aRect, const TKVNPaint& aPaint);

@@ -253,12 +253,28 @@ void EachDarkRun(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColum
   }
 }
 
-void FillDarkRuns(TKVNCanvas& aCanvas, const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
-                  const std::function<bool(std::int32_t, std::int32_t)>& aDark)
+namespace {
+
+std::vector<QRectF> DarkRuns(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
+                             const std::function<bool(std::int32_t, std::int32_t)>& aDark)
 {
   std::vector<QRectF> runs;
   EachDarkRun(aBox, aRows, aColumns, aDark, [&runs](const QRectF& aRect) { runs.push_back(aRect.normalized()); });
-  aCanvas.FillRects(runs, 1);
+  return runs;
+}
+
+}  // namespace
+
+void FillDarkRuns(TKVNCanvas& aCanvas, const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
+                  const std::function<bool(std::int32_t, std::int32_t)>& aDark)
+{
+  aCanvas.FillRects(DarkRuns(aBox, aRows, aColumns, aDark), 1);
+}
+
+void DrawDarkRuns(TKVNCanvas& aCanvas, const TKVNPaint& aPaint, const TModuleBox& aBox, std::int32_t aRows,
+                  std::int32_t aColumns, const std::function<bool(std::int32_t, std::int32_t)>& aDark)
+{
+  aCanvas.DrawRects(DarkRuns(aBox, aRows, aColumns, aDark), aPaint);
 }
 
 // ---------------------------------------------------------------- linear barcodes
@@ -469,10 +485,13 @@ void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAl
   c.Translate(static_cast<float>(start.x()), static_cast<float>(start.y()));
 
   float x = 0;
+  std::vector<QRectF> drawn;
+  drawn.reserve(bars.Elements.size());
   for (const TBarElement& e : bars.Elements) {
-    if (e.Drawn) c.DrawRect(QRectF(QPointF(x, e.Top), QPointF(x + e.Width, e.Bottom)), p);
+    if (e.Drawn) drawn.push_back(QRectF(QPointF(x, e.Top), QPointF(x + e.Width, e.Bottom)));
     x += e.Width;
   }
+  c.DrawRects(drawn, p);
 
   if (aBar.GetShowNumber()) {
     p.AntiAlias = true;

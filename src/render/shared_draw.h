@@ -110,9 +110,12 @@ TModuleBox PlaceModules(const TKVNCanvas& aCanvas, TZORAngle aAngle, std::int32_
 void EachDarkRun(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
                  const std::function<bool(std::int32_t aRow, std::int32_t aColumn)>& aDark,
                  const std::function<void(const QRectF&)>& aFill);
-// Every dark run on the printer canvas in one fill of its Fill colour.
+// Every dark run on the printer canvas in its Fill colour, set once.
 void FillDarkRuns(TKVNCanvas& aCanvas, const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
                   const std::function<bool(std::int32_t aRow, std::int32_t aColumn)>& aDark);
+// The same on the screen canvas in aPaint.
+void DrawDarkRuns(TKVNCanvas& aCanvas, const TKVNPaint& aPaint, const TModuleBox& aBox, std::int32_t aRows,
+                  std::int32_t aColumns, const std::function<bool(std::int32_t aRow, std::int32_t aColumn)>& aDark);
 
 // ---------------------------------------------------------------- linear barcodes
 

@@ -956,8 +956,7 @@ void TKVNPolyText::Draw(TKVNBaseDraw& drw)
       p.Style = TKVNPaintStyle::psFill;
       p.AntiAlias = false;
       p.Color = fColor;
-      EachDarkRun(modules, fRows, fCols, [this](std::int32_t r, std::int32_t col) { return ModuleDark(r, col); },
-                  [&](const QRectF& aRect) { c.DrawRect(aRect, p); });
+      DrawDarkRuns(c, p, modules, fRows, fCols, [this](std::int32_t r, std::int32_t col) { return ModuleDark(r, col); });
       break;
     }
   }
