@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 QString ReadGeoText(const QString& aFileName, const QString& aNotFoundMessage)
 {
@@ -25,8 +27,51 @@ QString ReadGeoText(const QString& aFileName, const QString& aNotFoundMessage)
   return cp1252::Decode(bytes);
 }
 
+namespace {
+
+// A plain decimal number in ASCII ("-12.5", ".5", "3e-4"), the form of
+// nearly every coordinate, converted without the locale's general reader,
+// which compares every character with the locale's symbols. Anything else
+// answers false and goes the general way.
+bool ParsePlainDecimal(QStringView aText, double& aValue)
+{
+  constexpr qsizetype kLongest = 64;
+  if (aText.isEmpty() || aText.size() > kLongest) return false;
+  char buffer[kLongest];
+  qsizetype n = 0, i = 0;
+  const auto at = [&](qsizetype k) { return k < aText.size() ? aText[k].unicode() : char16_t(0); };
+  const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  if (at(i) == u'+') ++i;  // from_chars takes no plus sign
+  else if (at(i) == u'-') buffer[n++] = '-', ++i;
+  qsizetype digits = 0;
+  for (; digit(at(i)); ++i, ++digits) buffer[n++] = static_cast<char>(at(i));
+  if (at(i) == u'.') {
+    buffer[n++] = '.';
+    for (++i; digit(at(i)); ++i, ++digits) buffer[n++] = static_cast<char>(at(i));
+  }
+  if (digits == 0) return false;
+  if (at(i) == u'e' || at(i) == u'E') {
+    buffer[n++] = 'e';
+    ++i;
+    if (at(i) == u'+' || at(i) == u'-') buffer[n++] = static_cast<char>(at(i++));
+    if (!digit(at(i))) return false;
+    for (; digit(at(i)); ++i) buffer[n++] = static_cast<char>(at(i));
+  }
+  if (i != aText.size()) return false;
+  double value = 0;
+  const auto [end, error] = std::from_chars(buffer, buffer + n, value);
+  // Out of range (overflow or underflow) is left to the general reader.
+  if (error != std::errc() || end != buffer + n) return false;
+  aValue = value;
+  return true;
+}
+
+}  // namespace
+
 bool GeoTryParseFloat(QStringView aText, double& aValue)
 {
+  const QStringView text = aText.trimmed();
+  if (ParsePlainDecimal(text, aValue)) return true;
   // Group separators are refused: "1,5" is not fifteen.
   static const QLocale kGeoNumberLocale = [] {
     QLocale c = QLocale::c();
@@ -34,7 +79,7 @@ bool GeoTryParseFloat(QStringView aText, double& aValue)
     return c;
   }();
   bool ok = false;
-  const double value = kGeoNumberLocale.toDouble(aText.trimmed(), &ok);
+  const double value = kGeoNumberLocale.toDouble(text, &ok);
   if (!ok || !std::isfinite(value)) return false;
   aValue = value;
   return true;

@@ -9,8 +9,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -151,6 +155,28 @@ TEST(GpxReader, TextRoutines)
   EXPECT_EQ(v, -125);
   for (const char* bad : {"", "1,5", "1.2.3", "abc", "inf"})
     EXPECT_FALSE(TryParseInvariantFloat(QString::fromUtf8(bad), v)) << bad;
+}
+
+// Numbers are read without the locale's general reader where they are plain
+// decimals: every answer must still be Qt's C-locale reading (group
+// separators refused, infinities refused), to the last bit.
+TEST(GpxReader, NumbersReadAsTheCLocaleReadsThem)
+{
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  for (const char* text :
+       {"0", "-0", "+7", "52.5186", "-122.084075", " 13.4050 ", "\t1e5\n", ".5", "-.5", "5.", "1E-7", "2.5e+3",
+        "0.1", "0.30000000000000004", "179.99999999999997", "-90", "123456789012345678901234567890", "4.9e-324",
+        "1e-400", "1e400", "-1e400", "1,5", "1,000.5", "1.2.3", "1e", "e5", ".", "-", "+", "+-1", "--1", "0x10",
+        "1 2", "inf", "nan", "١٢", "1.5abc", "12345678901234567890123456789012345678901234567890123456789012345"}) {
+    const QString s = QString::fromUtf8(text);
+    bool ok = false;
+    const double expected = c.toDouble(s.trimmed(), &ok);
+    double value = -1;
+    const bool read = TryParseInvariantFloat(s, value);
+    EXPECT_EQ(read, ok && std::isfinite(expected)) << text;
+    if (read) EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << text;
+  }
 }
 
 TEST(GpxReader, WaypointsRoutesTracksAndBounds)
