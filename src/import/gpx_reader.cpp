@@ -99,7 +99,7 @@ struct GPXBounds {
   }
 };
 
-void ReadGPXPath(const QString& aXml, const QString& aElement, TZORGPXPathKind aKind, const QString& aName,
+void ReadGPXPath(QStringView aXml, const QString& aElement, TZORGPXPathKind aKind, const QString& aName,
                  TZORGPXData& aData, GPXBounds& aBounds)
 {
   TZORGPXPath path;
@@ -133,7 +133,7 @@ QString DecodeXmlEntities(const QString& aText)
 
 namespace {
 
-QString GPXFirstCapture(const QRegularExpression& aPattern, const QString& aText, int aGroup)
+QString GPXFirstCapture(const QRegularExpression& aPattern, QStringView aText, int aGroup)
 {
   const QRegularExpressionMatch m = aPattern.match(aText);
   return m.hasMatch() ? DecodeXmlEntities(m.captured(aGroup)) : QString();
@@ -148,7 +148,7 @@ QRegularExpression GPXAttributePattern(const QString& aName)
 
 }  // namespace
 
-QString ElementText(const QString& aXml, const QString& aName)
+QString ElementText(QStringView aXml, const QString& aName)
 {
   return GPXFirstCapture(GPXElementPattern(aName), aXml, 1);
 }
@@ -194,7 +194,8 @@ bool ParseGPXText(const QString& aText, TZORGPXData& aData)
     for (auto it = closing.globalMatch(aText, open.capturedEnd()); it.hasNext();)
       end = it.next().capturedStart();
   if (end < 0) throw EGeoConvertError(QStringLiteral("The file does not contain a GPX document"));
-  const QString body = aText.sliced(open.capturedEnd(), end - open.capturedEnd());
+  // Views into the text from here: a large track is never copied.
+  const QStringView body = QStringView(aText).sliced(open.capturedEnd(), end - open.capturedEnd());
 
   GPXBounds bounds;
   const QRegularExpression waypoints = GPXPointPattern(QStringLiteral("wpt"));
@@ -206,16 +207,13 @@ bool ParseGPXText(const QString& aText, TZORGPXData& aData)
     bounds.Add(aData, point);
     aData.Waypoints.push_back(std::move(point));
   }
-  for (const QStringView route : GPXElementContents(body, QStringLiteral("rte"))) {
-    const QString text = route.toString();
-    ReadGPXPath(text, QStringLiteral("rtept"), TZORGPXPathKind::gpkRoute, ElementText(text, QStringLiteral("name")),
+  for (const QStringView route : GPXElementContents(body, QStringLiteral("rte")))
+    ReadGPXPath(route, QStringLiteral("rtept"), TZORGPXPathKind::gpkRoute, ElementText(route, QStringLiteral("name")),
                 aData, bounds);
-  }
   for (const QStringView track : GPXElementContents(body, QStringLiteral("trk"))) {
-    const QString text = track.toString();
-    const QString name = ElementText(text, QStringLiteral("name"));
+    const QString name = ElementText(track, QStringLiteral("name"));
     for (const QStringView segment : GPXElementContents(track, QStringLiteral("trkseg")))
-      ReadGPXPath(segment.toString(), QStringLiteral("trkpt"), TZORGPXPathKind::gpkTrack, name, aData, bounds);
+      ReadGPXPath(segment, QStringLiteral("trkpt"), TZORGPXPathKind::gpkTrack, name, aData, bounds);
   }
   if (aData.Paths.empty() && aData.Waypoints.empty())
     throw EGeoConvertError(QStringLiteral("The GPX does not contain tracks, routes or waypoints"));

@@ -43,7 +43,7 @@ bool ParseGPXText(const QString& aText, TZORGPXData& aData);
 // Trimmed, with the five named entities replaced ("&amp;" last).
 QString DecodeXmlEntities(const QString& aText);
 // The decoded content of the first element aName in aXml; empty without one.
-QString ElementText(const QString& aXml, const QString& aName);
+QString ElementText(QStringView aXml, const QString& aName);
 // The decoded value of the first attribute aName in aAttributes; empty without one.
 QString AttributeText(const QString& aAttributes, const QString& aName);
 bool TryParseInvariantFloat(const QString& aText, double& aValue);

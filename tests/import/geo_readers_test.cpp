@@ -175,7 +175,9 @@ TEST(GpxReader, NumbersReadAsTheCLocaleReadsThem)
     double value = -1;
     const bool read = TryParseInvariantFloat(s, value);
     EXPECT_EQ(read, ok && std::isfinite(expected)) << text;
-    if (read) EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << text;
+    if (read) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
   }
 }
 
