@@ -8,14 +8,16 @@
 
 #include "foundation/errors.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  // A batch job opens no window: the widgets' application object, whose
+  // start-up costs a tenth of the whole job, is not needed to print.
+  QGuiApplication app(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: korvane_merge_job RECORDS.csv OUT.pdf\n");
     return 2;

@@ -568,6 +568,27 @@ QFont TKVNCanvas::CanvasQFont() const
   return font;
 }
 
+namespace {
+
+// One line of left-to-right text set in the font alone: no control
+// character, no right-to-left or complex script, no soft hyphen, no space at
+// its end (a laid-out line leaves trailing spaces out of its width), and
+// every character in the font itself (a fallback font could make the line
+// taller). Laid out top-left, such a line's box is its advance by the
+// font's height and its baseline the font's ascent below the top: the text
+// layout's line breaking, most of its cost, can be skipped.
+bool PlainLine(QStringView aText, const QFontMetricsF& aMetrics)
+{
+  if (aText.isEmpty() || aText.back().isSpace()) return false;
+  for (const QChar c : aText) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= 0x0590 || !aMetrics.inFont(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TKVNCanvas::FillText(const QRectF& aRect, QStringView aText, bool aWordWrap, float aOpacity, TKVNTextAlign aHorz,
                           TKVNTextAlign aVert)
 {
@@ -575,9 +596,18 @@ void TKVNCanvas::FillText(const QRectF& aRect, QStringView aText, bool aWordWrap
   fPainter.setRenderHint(QPainter::Antialiasing, PrinterAntiAlias);
   fPainter.setRenderHint(QPainter::TextAntialiasing, PrinterAntiAlias);
   fPainter.setOpacity(aOpacity);
-  fPainter.setFont(CanvasQFont());
+  const QFont font = CanvasQFont();
+  fPainter.setFont(font);
   fPainter.setPen(ToQColor(Fill.Color));
-  fPainter.drawText(aRect, ToQtFlags(aHorz, aVert, aWordWrap), aText.toString());
+  const QString text = aText.toString();
+  if (!aWordWrap && aHorz == TKVNTextAlign::taLeading && aVert == TKVNTextAlign::taLeading) {
+    const QFontMetricsF fm(font, fPainter.device());
+    if (PlainLine(text, fm)) {
+      fPainter.drawText(QPointF(aRect.left(), aRect.top() + fm.ascent()), text);
+      return;
+    }
+  }
+  fPainter.drawText(aRect, ToQtFlags(aHorz, aVert, aWordWrap), text);
 }
 
 QRectF TKVNCanvas::MeasureText(const QRectF& aRect, QStringView aText, bool aWordWrap, TKVNTextAlign aHorz,
@@ -593,8 +623,10 @@ QRectF TKVNCanvas::MeasureTextBox(QStringView aText) const
   QString text = aText.toString();
   const auto known = fMeasured.constFind(text);
   if (known != fMeasured.constEnd()) return *known;
-  const QRectF box = MeasureText(QRectF(0, 0, 50000, 20000), text, false, TKVNTextAlign::taLeading,
-                                 TKVNTextAlign::taLeading);
+  const QFontMetricsF fm(fFont, fPainter.device());
+  const QRectF box = PlainLine(text, fm) ? QRectF(0, 0, fm.horizontalAdvance(text), fm.height())
+                                         : MeasureText(QRectF(0, 0, 50000, 20000), text, false,
+                                                       TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);
   if (fMeasured.size() >= 512) fMeasured.clear();
   fMeasured.insert(std::move(text), box);
   return box;

@@ -260,6 +260,59 @@ TEST(FlowLayout, LinesFollowTheShape)
 
 // ---------------------------------------------------------------- printer text
 
+// A plain line is measured and drawn without the text layout's line
+// breaking; the answer must be the layout's to the last bit, and the
+// pixels the same, on a PDF and on a raster. The lines that are not plain
+// (spaces at the end, tabs, right-to-left, characters the font lacks) take
+// the layout itself and are listed to show they still agree.
+TEST(PrinterText, PlainLinesMeasureAndDrawAsTheLayoutDoes)
+{
+  const char* const texts[] = {"Rec01", "4", "000000", "400123", "Hamburgefonstiv", "\u00c4rger \u00df \u00bd",
+                               "  leading", "a b c", "fi ffl AV To Wa", "\u03a9\u03bc\u03ad\u03b3\u03b1",
+                               "\u041f\u0440\u0438\u0432\u0435\u0442", "\u20ac 12,50", "trailing ", "tab\tbed",
+                               "\u05e9\u05dc\u05d5\u05dd", "\u4e2d\u6587", "soft\u00adhyphen", "1.25 mm"};
+  const auto check = [&](TKVNCanvas& c) {
+    for (const float size : {MMToFontSize(2.5f), MMToFontSize(4)}) {
+      for (const bool bold : {false, true}) {
+        c.Font.Family = kFont;
+        c.Font.Size = size;
+        c.Font.Bold = bold;
+        for (const char* t : texts) {
+          const QString text = QString::fromUtf8(t);
+          EXPECT_EQ(c.MeasureTextBox(text), c.MeasureText(QRectF(0, 0, 50000, 20000), text, false,
+                                                          TKVNTextAlign::taLeading, TKVNTextAlign::taLeading))
+              << t << " at " << size << (bold ? " bold" : "");
+        }
+      }
+    }
+  };
+  ASSERT_TRUE(PaintPdf(TempPath(QStringLiteral("plain.pdf")), QSizeF(80, 40), 1200, [&](TKVNDraw& d) { check(*d.pC); }));
+  // Drawn: each text by the canvas and by the layout on two pictures.
+  for (const char* t : texts) {
+    const QString text = QString::fromUtf8(t);
+    const auto draw = [&](bool aLayout) {
+      return PaintImage(QSize(600, 120), 300, TZORDrawState::dsPrint, [&](TKVNDraw& d) {
+        TKVNCanvas& c = *d.pC;
+        c.Font.Family = kFont;
+        c.Font.Size = MMToFontSize(4);
+        c.Fill.None = false;
+        c.Fill.Color = 0xFF000000;
+        const QRectF box(10.25, 20.5, 50000, 50000);
+        if (!aLayout) {
+          c.FillText(box, text, false, 1, TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);
+          return;
+        }
+        // The layout's own way: a centred box as wide as the text puts it
+        // where a top-left one does, through the full layout.
+        const QRectF measured = c.MeasureText(box, text, false, TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);
+        c.FillText(QRectF(box.topLeft(), QSizeF(measured.width(), 50000)), text, false, 1, TKVNTextAlign::taCenter,
+                   TKVNTextAlign::taLeading);
+      });
+    };
+    EXPECT_EQ(draw(false), draw(true)) << t;
+  }
+}
+
 // Boxes are kept per font: a change of size, weight or family between two
 // measures of the same text must give the new font's box, exactly as a
 // fresh canvas measures it.
