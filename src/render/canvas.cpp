@@ -6,6 +6,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -601,6 +603,11 @@ void TKVNCanvas::FillText(const QRectF& aRect, QStringView aText, bool aWordWrap
   fPainter.setPen(ToQColor(Fill.Color));
   const QString text = aText.toString();
   if (!aWordWrap && aHorz == TKVNTextAlign::taLeading && aVert == TKVNTextAlign::taLeading) {
+    const auto known = fMeasured.constFind(text);
+    if (known != fMeasured.constEnd() && known->Layout) {
+      known->Layout->draw(&fPainter, aRect.topLeft());
+      return;
+    }
     const QFontMetricsF fm(font, fPainter.device());
     if (PlainLine(text, fm)) {
       fPainter.drawText(QPointF(aRect.left(), aRect.top() + fm.ascent()), text);
@@ -622,12 +629,28 @@ QRectF TKVNCanvas::MeasureTextBox(QStringView aText) const
   (void)CanvasQFont();  // empties the boxes kept when the font changed
   QString text = aText.toString();
   const auto known = fMeasured.constFind(text);
-  if (known != fMeasured.constEnd()) return *known;
+  if (known != fMeasured.constEnd()) return known->Box;
+  TMeasured measured;
   const QFontMetricsF fm(fFont, fPainter.device());
-  const QRectF box = PlainLine(text, fm) ? QRectF(0, 0, fm.horizontalAdvance(text), fm.height())
-                                         : MeasureText(QRectF(0, 0, 50000, 20000), text, false,
-                                                       TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);
+  if (PlainLine(text, fm)) {
+    // Laid out as the painter lays out a top-left line, its glyphs kept.
+    measured.Layout = std::make_shared<QTextLayout>(text, fFont, fPainter.device());
+    QTextLayout& layout = *measured.Layout;
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(fPainter.layoutDirection());
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(50000);
+    layout.endLayout();
+    // The painter's box is as tall as the font; a line rounds its height up.
+    measured.Box = QRectF(0, 0, line.naturalTextWidth(), fm.height());
+  } else {
+    measured.Box = MeasureText(QRectF(0, 0, 50000, 20000), text, false, TKVNTextAlign::taLeading,
+                               TKVNTextAlign::taLeading);
+  }
   if (fMeasured.size() >= 512) fMeasured.clear();
-  fMeasured.insert(std::move(text), box);
-  return box;
+  return fMeasured.insert(std::move(text), std::move(measured))->Box;
 }

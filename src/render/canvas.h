@@ -33,12 +33,14 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class QImage;
 class QPainter;
+class QTextLayout;
 class QPaintDevice;
 
 // ---------------------------------------------------------------- paint
@@ -294,5 +296,11 @@ private:
   mutable QFont fFont;
   // Boxes measured in that font, by text and layout flags: a sheet measures
   // the same digits and words label after label. Emptied with a new font.
-  mutable QHash<QString, QRectF> fMeasured;
+  // A plain line keeps its laid-out glyphs too, so that drawing it after
+  // measuring does not shape it again.
+  struct TMeasured {
+    QRectF Box;
+    std::shared_ptr<QTextLayout> Layout;
+  };
+  mutable QHash<QString, TMeasured> fMeasured;
 };

@@ -287,10 +287,12 @@ TEST(PrinterText, PlainLinesMeasureAndDrawAsTheLayoutDoes)
     }
   };
   ASSERT_TRUE(PaintPdf(TempPath(QStringLiteral("plain.pdf")), QSizeF(80, 40), 1200, [&](TKVNDraw& d) { check(*d.pC); }));
-  // Drawn: each text by the canvas and by the layout on two pictures.
+  // Drawn: each text by the canvas (straight away, and after measuring it,
+  // when the canvas draws the glyphs it kept) and by the layout.
+  enum class TWay { Direct, AfterMeasure, Layout };
   for (const char* t : texts) {
     const QString text = QString::fromUtf8(t);
-    const auto draw = [&](bool aLayout) {
+    const auto draw = [&](TWay aWay) {
       return PaintImage(QSize(600, 120), 300, TZORDrawState::dsPrint, [&](TKVNDraw& d) {
         TKVNCanvas& c = *d.pC;
         c.Font.Family = kFont;
@@ -298,7 +300,8 @@ TEST(PrinterText, PlainLinesMeasureAndDrawAsTheLayoutDoes)
         c.Fill.None = false;
         c.Fill.Color = 0xFF000000;
         const QRectF box(10.25, 20.5, 50000, 50000);
-        if (!aLayout) {
+        if (aWay != TWay::Layout) {
+          if (aWay == TWay::AfterMeasure) c.MeasureTextBox(text);
           c.FillText(box, text, false, 1, TKVNTextAlign::taLeading, TKVNTextAlign::taLeading);
           return;
         }
@@ -309,7 +312,9 @@ TEST(PrinterText, PlainLinesMeasureAndDrawAsTheLayoutDoes)
                    TKVNTextAlign::taLeading);
       });
     };
-    EXPECT_EQ(draw(false), draw(true)) << t;
+    const QImage layout = draw(TWay::Layout);
+    EXPECT_EQ(draw(TWay::Direct), layout) << t;
+    EXPECT_EQ(draw(TWay::AfterMeasure), layout) << t;
   }
 }
 
