@@ -576,9 +576,8 @@ namespace {
 // character, no right-to-left or complex script, no soft hyphen, no space at
 // its end (a laid-out line leaves trailing spaces out of its width), and
 // every character in the font itself (a fallback font could make the line
-// taller). Laid out top-left, such a line's box is its advance by the
-// font's height and its baseline the font's ascent below the top: the text
-// layout's line breaking, most of its cost, can be skipped.
+// taller). Such a line is laid out once, top-left, and its layout kept for
+// measuring and drawing alike; its box is its width by the font's height.
 bool PlainLine(QStringView aText, const QFontMetricsF& aMetrics)
 {
   if (aText.isEmpty() || aText.back().isSpace()) return false;
@@ -598,23 +597,16 @@ void TKVNCanvas::FillText(const QRectF& aRect, QStringView aText, bool aWordWrap
   fPainter.setRenderHint(QPainter::Antialiasing, PrinterAntiAlias);
   fPainter.setRenderHint(QPainter::TextAntialiasing, PrinterAntiAlias);
   fPainter.setOpacity(aOpacity);
-  const QFont font = CanvasQFont();
-  fPainter.setFont(font);
+  fPainter.setFont(CanvasQFont());
   fPainter.setPen(ToQColor(Fill.Color));
-  const QString text = aText.toString();
   if (!aWordWrap && aHorz == TKVNTextAlign::taLeading && aVert == TKVNTextAlign::taLeading) {
-    const auto known = fMeasured.constFind(text);
-    if (known != fMeasured.constEnd() && known->Layout) {
-      known->Layout->draw(&fPainter, aRect.topLeft());
-      return;
-    }
-    const QFontMetricsF fm(font, fPainter.device());
-    if (PlainLine(text, fm)) {
-      fPainter.drawText(QPointF(aRect.left(), aRect.top() + fm.ascent()), text);
+    const TMeasured& line = Measured(aText);
+    if (line.Layout) {
+      line.Layout->draw(&fPainter, aRect.topLeft());
       return;
     }
   }
-  fPainter.drawText(aRect, ToQtFlags(aHorz, aVert, aWordWrap), text);
+  fPainter.drawText(aRect, ToQtFlags(aHorz, aVert, aWordWrap), aText.toString());
 }
 
 QRectF TKVNCanvas::MeasureText(const QRectF& aRect, QStringView aText, bool aWordWrap, TKVNTextAlign aHorz,
@@ -624,12 +616,14 @@ QRectF TKVNCanvas::MeasureText(const QRectF& aRect, QStringView aText, bool aWor
   return fm.boundingRect(aRect, ToQtFlags(aHorz, aVert, aWordWrap), aText.toString());
 }
 
-QRectF TKVNCanvas::MeasureTextBox(QStringView aText) const
+QRectF TKVNCanvas::MeasureTextBox(QStringView aText) const { return Measured(aText).Box; }
+
+const TKVNCanvas::TMeasured& TKVNCanvas::Measured(QStringView aText) const
 {
   (void)CanvasQFont();  // empties the boxes kept when the font changed
   QString text = aText.toString();
   const auto known = fMeasured.constFind(text);
-  if (known != fMeasured.constEnd()) return known->Box;
+  if (known != fMeasured.constEnd()) return *known;
   TMeasured measured;
   const QFontMetricsF fm(fFont, fPainter.device());
   if (PlainLine(text, fm)) {
@@ -652,5 +646,5 @@ QRectF TKVNCanvas::MeasureTextBox(QStringView aText) const
                                TKVNTextAlign::taLeading);
   }
   if (fMeasured.size() >= 512) fMeasured.clear();
-  return fMeasured.insert(std::move(text), std::move(measured))->Box;
+  return *fMeasured.insert(std::move(text), std::move(measured));
 }

@@ -303,4 +303,6 @@ private:
     std::shared_ptr<QTextLayout> Layout;
   };
   mutable QHash<QString, TMeasured> fMeasured;
+  // The kept entry of a line in the current font, made when missing.
+  const TMeasured& Measured(QStringView aText) const;
 };

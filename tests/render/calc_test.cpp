@@ -260,8 +260,8 @@ TEST(FlowLayout, LinesFollowTheShape)
 
 // ---------------------------------------------------------------- printer text
 
-// A plain line is measured and drawn without the text layout's line
-// breaking; the answer must be the layout's to the last bit, and the
+// A plain line is laid out once and its layout kept for measuring and
+// drawing; the answer must be the painter's own to the last bit, and the
 // pixels the same, on a PDF and on a raster. The lines that are not plain
 // (spaces at the end, tabs, right-to-left, characters the font lacks) take
 // the layout itself and are listed to show they still agree.
@@ -287,8 +287,8 @@ TEST(PrinterText, PlainLinesMeasureAndDrawAsTheLayoutDoes)
     }
   };
   ASSERT_TRUE(PaintPdf(TempPath(QStringLiteral("plain.pdf")), QSizeF(80, 40), 1200, [&](TKVNDraw& d) { check(*d.pC); }));
-  // Drawn: each text by the canvas (straight away, and after measuring it,
-  // when the canvas draws the glyphs it kept) and by the layout.
+  // Drawn: each text by the canvas (straight away, and after measuring it)
+  // and by the painter's own layout.
   enum class TWay { Direct, AfterMeasure, Layout };
   for (const char* t : texts) {
     const QString text = QString::fromUtf8(t);
