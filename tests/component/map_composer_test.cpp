@@ -251,7 +251,7 @@ TEST_F(MapComposerTest, BadAnswersFailCleanlyWithoutTheKey)
     ASSERT_EQ(fFailures.size(), 1);
     ASSERT_EQ(doc->Messages.size(), 1);
     const QString shown = doc->Messages.first();
-    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0), MapCountLine(MapTilesToFetch(*doc))) << shown.toStdString();
+    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(*doc)).toStdString());
     EXPECT_TRUE(shown.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Error on tile 0: "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String(c.Expected))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("key=***"))) << shown.toStdString();
@@ -359,7 +359,7 @@ TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
     ASSERT_TRUE(MapWaitFor([&] { return !fFailures.isEmpty(); }));
     ASSERT_EQ(doc->Messages.size(), 1);
     const QString shown = doc->Messages.first();
-    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0), MapCountLine(MapTilesToFetch(*doc))) << shown.toStdString();
+    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(*doc)).toStdString());
     EXPECT_TRUE(shown.contains(QLatin1String(c.Expected))) << shown.toStdString();
     EXPECT_FALSE(doc->GMLMapPending());
     EXPECT_FALSE(doc->Mapping()->Loading());
@@ -380,6 +380,8 @@ TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
 // names it, with no copy anywhere else. When placing it fails, it is gone.
 TEST_F(MapComposerTest, RelativeImageFolderGetsThePictureAndAPictureNotPlacedIsRemoved)
 {
+  const QString relative = QStringLiteral("relative-map-pictures");
+  ASSERT_FALSE(QDir::current().exists(relative));
   QTemporaryDir data;
   const QByteArray oldData = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", data.path().toUtf8());
@@ -388,9 +390,8 @@ TEST_F(MapComposerTest, RelativeImageFolderGetsThePictureAndAPictureNotPlacedIsR
       qunsetenv("XDG_DATA_HOME");
     else
       qputenv("XDG_DATA_HOME", oldData);
+    QDir(relative).removeRecursively();
   });
-  const QString relative = QStringLiteral("relative-map-pictures");
-  ASSERT_FALSE(QDir::current().exists(relative));
 
   auto doc = NewDoc();
   doc->SetImageFolder(relative);
@@ -412,8 +413,11 @@ TEST_F(MapComposerTest, RelativeImageFolderGetsThePictureAndAPictureNotPlacedIsR
                      1000, 1000);
   ASSERT_TRUE(Compose(*doc, QStringLiteral("1"), QStringLiteral("1"), 2, 300, 300));
   ASSERT_EQ(fFailures.size(), 1);
-  EXPECT_TRUE(fFailures.first().startsWith(QStringLiteral("The map picture could not be placed: "))) << fFailures.first().toStdString();
+  EXPECT_EQ(doc->Messages, fFailures);
+  EXPECT_TRUE(fFailures.first().startsWith(QStringLiteral("The map picture could not be placed: ")))
+      << fFailures.first().toStdString();
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{layer->FileImg()});
+  EXPECT_EQ(doc->Mapping()->FileName(), doc->ImageFilePath(layer->FileImg()));
   EXPECT_FALSE(doc->GMLMapPending());
   EXPECT_FALSE(doc->Mapping()->Loading());
 }
@@ -449,8 +453,7 @@ TEST_F(MapComposerTest, OfflineImportShowsOneMessageAndKeepsItsItems)
   ASSERT_TRUE(MapWaitFor([&] { return !doc.GMLMapPending() && QApplication::activeModalWidget() == nullptr; }));
   answer.stop();
   ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral("\n--\n")).toStdString();
-  EXPECT_EQ(boxes.first().section(QLatin1Char('\n'), 0, 0), MapCountLine(MapTilesToFetch(doc)))
-      << boxes.first().toStdString();
+  EXPECT_EQ(boxes.first().section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(doc)).toStdString());
   EXPECT_TRUE(boxes.first().contains(QStringLiteral("Connection refused"))) << boxes.first().toStdString();
   EXPECT_FALSE(doc.Mapping()->Loading());
 
