@@ -170,10 +170,11 @@ bool TKVNMapComposer::CheckTileSize(std::int64_t aBytes, bool aAnnounced)
   const std::int64_t cap = kvnmap::MaxTileBytes();
   if (aBytes <= cap) return true;
   DropReply();
-  FailTile(aAnnounced ? QStringLiteral("the server announces a tile of %1 bytes; a map tile may have at most %2")
-                            .arg(aBytes)
-                            .arg(cap)
-                      : QStringLiteral("the tile passed %1 bytes, the most a map tile may have").arg(cap));
+  FailTile(aAnnounced
+               ? QStringLiteral("the server announces a tile of %1 bytes; a map tile may have at most %2 bytes")
+                     .arg(aBytes)
+                     .arg(cap)
+               : QStringLiteral("the tile passed %1 bytes, the most a map tile may have").arg(cap));
   return false;
 }
 

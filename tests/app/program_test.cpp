@@ -1219,19 +1219,7 @@ TEST(Program, OpensAGpxTrackOverAMapFromALoopbackServer)
   const TClicks clicks = WorkOutClicks(0, 0, 0, 0, QStringLiteral("ButOpen"));
   const QString home = EmptyDataFolder(QStringLiteral("program-gpx-home"));
   const QString track = home + QStringLiteral("/walk.gpx");
-  {
-    QFile f(track);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<gpx version="1.1" creator="ostrelle test" xmlns="http://www.topografix.com/GPX/1/1">
-  <wpt lat="40.4168" lon="-3.7038"><name>Start</name></wpt>
-  <trk><name>Walk</name><trkseg>
-    <trkpt lat="40.4168" lon="-3.7038"/><trkpt lat="40.4180" lon="-3.7010"/>
-    <trkpt lat="40.4195" lon="-3.6990"/><trkpt lat="40.4210" lon="-3.6975"/>
-  </trkseg></trk>
-</gpx>
-)");
-  }
+  ASSERT_TRUE(TTileServer::WriteWalk(track));
   const QString out = home + QStringLiteral("/walk.eti");
 
   // The user's map settings (in a configuration folder of the test's own)
@@ -1262,7 +1250,8 @@ xdotool key Return
 until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
 )sh");
   const QString data = EmptyDataFolder(QStringLiteral("program-gpx-data"));
-  const auto [code, log] = RunOnDisplay(script, clicks.Window, {data, out, home, track, Point(clicks.Tool), tiles.Base(QStringLiteral("plain"))});
+  const QString host = tiles.Base(QStringLiteral("plain"));
+  const auto [code, log] = RunOnDisplay(script, clicks.Window, {data, out, home, track, Point(clicks.Tool), host});
   ASSERT_EQ(code, 0) << log.toStdString();
 
   // The saved drawing: the track as a polyline of its four points and the

@@ -76,22 +76,6 @@ protected:
   int RunModal(QDialog& aDialog) override { return Answer ? Answer(aDialog) : QDialog::Rejected; }
 };
 
-// A short walk in Madrid: a waypoint and a track of four points.
-void MapWriteTrack(const QString& aFile)
-{
-  QFile f(aFile);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<gpx version="1.1" creator="ostrelle test" xmlns="http://www.topografix.com/GPX/1/1">
-  <wpt lat="40.4168" lon="-3.7038"><name>Start</name></wpt>
-  <trk><name>Walk</name><trkseg>
-    <trkpt lat="40.4168" lon="-3.7038"/><trkpt lat="40.4180" lon="-3.7010"/>
-    <trkpt lat="40.4195" lon="-3.6990"/><trkpt lat="40.4210" lon="-3.6975"/>
-  </trkseg></trk>
-</gpx>
-)");
-}
-
 // The tiles of the mapping's last plan that are fetched.
 int MapTilesToFetch(TKorvaneFMX& aDoc)
 {
@@ -251,8 +235,10 @@ TEST_F(MapComposerTest, BadAnswersFailCleanlyWithoutTheKey)
     ASSERT_EQ(fFailures.size(), 1);
     ASSERT_EQ(doc->Messages.size(), 1);
     const QString shown = doc->Messages.first();
-    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(*doc)).toStdString());
-    EXPECT_TRUE(shown.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Error on tile 0: "))) << shown.toStdString();
+    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(),
+              MapCountLine(MapTilesToFetch(*doc)).toStdString());
+    EXPECT_TRUE(shown.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Error on tile 0: ")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String(c.Expected))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("key=***"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(kMapKey));
@@ -338,14 +324,15 @@ TEST_F(MapComposerTest, SecondCompositionComesFromTheTileCache)
 TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
 {
   const QString track = fFolder.filePath(QStringLiteral("walk.gpx"));
-  MapWriteTrack(track);
+  ASSERT_TRUE(TTileServer::WriteWalk(track));
   const struct {
     const char* Mode;
     int Deadline;
     std::int64_t Cap;
     const char* Expected;
   } cases[] = {{"drip", 800, 16LL << 20, "the server did not send the whole tile within 0.8 s"},
-               {"huge", 60000, 16LL << 20, "the server announces a tile of 2147483648 bytes; a map tile may have at most 16777216"},
+               {"huge", 60000, 16LL << 20,
+                "the server announces a tile of 2147483648 bytes; a map tile may have at most 16777216 bytes"},
                {"endless", 60000, 1LL << 20, "the tile passed 1048576 bytes, the most a map tile may have"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Mode);
@@ -359,7 +346,8 @@ TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
     ASSERT_TRUE(MapWaitFor([&] { return !fFailures.isEmpty(); }));
     ASSERT_EQ(doc->Messages.size(), 1);
     const QString shown = doc->Messages.first();
-    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(*doc)).toStdString());
+    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(),
+              MapCountLine(MapTilesToFetch(*doc)).toStdString());
     EXPECT_TRUE(shown.contains(QLatin1String(c.Expected))) << shown.toStdString();
     EXPECT_FALSE(doc->GMLMapPending());
     EXPECT_FALSE(doc->Mapping()->Loading());
@@ -436,7 +424,7 @@ TEST_F(MapComposerTest, OfflineImportShowsOneMessageAndKeepsItsItems)
   s.OpenStreetMap = QStringLiteral("http://127.0.0.1:%1/").arg(port);
   TKVNMapServices::SetCurrent(s);
   const QString track = fFolder.filePath(QStringLiteral("walk.gpx"));
-  MapWriteTrack(track);
+  ASSERT_TRUE(TTileServer::WriteWalk(track));
 
   TKorvaneFMX doc;
   doc.SetImageFolder(fFolder.path());
@@ -453,7 +441,8 @@ TEST_F(MapComposerTest, OfflineImportShowsOneMessageAndKeepsItsItems)
   ASSERT_TRUE(MapWaitFor([&] { return !doc.GMLMapPending() && QApplication::activeModalWidget() == nullptr; }));
   answer.stop();
   ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral("\n--\n")).toStdString();
-  EXPECT_EQ(boxes.first().section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(doc)).toStdString());
+  EXPECT_EQ(boxes.first().section(QLatin1Char('\n'), 0, 0).toStdString(),
+            MapCountLine(MapTilesToFetch(doc)).toStdString());
   EXPECT_TRUE(boxes.first().contains(QStringLiteral("Connection refused"))) << boxes.first().toStdString();
   EXPECT_FALSE(doc.Mapping()->Loading());
 

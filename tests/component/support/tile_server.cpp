@@ -1,6 +1,7 @@
 #include "component/support/tile_server.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QImage>
@@ -106,7 +107,8 @@ private:
     } else if (mode == "404") {
       Send(aSocket, 404, "text/plain", "no such tile");
     } else if (mode == "xml") {
-      Send(aSocket, 200, "application/vnd.ogc.se_xml", "<ServiceException>Layer unknown " + aPath + "</ServiceException>");
+      Send(aSocket, 200, "application/vnd.ogc.se_xml",
+           "<ServiceException>Layer unknown " + aPath + "</ServiceException>");
     } else if (mode == "html") {
       Send(aSocket, 200, "text/html", "<html>hello</html>");
     } else if (mode == "bad") {
@@ -171,6 +173,20 @@ QString TTileServer::Base(const QString& aMode) const
 }
 
 QStringList TTileServer::Requests() const { return fCore->Requests(); }
+
+bool TTileServer::WriteWalk(const QString& aFile)
+{
+  QFile f(aFile);
+  return f.open(QIODevice::WriteOnly) && f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="ostrelle test" xmlns="http://www.topografix.com/GPX/1/1">
+  <wpt lat="40.4168" lon="-3.7038"><name>Start</name></wpt>
+  <trk><name>Walk</name><trkseg>
+    <trkpt lat="40.4168" lon="-3.7038"/><trkpt lat="40.4180" lon="-3.7010"/>
+    <trkpt lat="40.4195" lon="-3.6990"/><trkpt lat="40.4210" lon="-3.6975"/>
+  </trkseg></trk>
+</gpx>
+)") > 0 && f.flush();
+}
 
 std::uint32_t TTileServer::TileColor(int aX, int aY)
 {

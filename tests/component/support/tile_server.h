@@ -45,6 +45,11 @@ public:
   static std::uint32_t TileColor(int aX, int aY);
   static constexpr std::uint32_t kPlainColor = 0xFF78C878u;
 
+  // Writes a short walk in Madrid as a GPX file (a waypoint and a track of
+  // four points): what the map tests import over the server's tiles. False
+  // when the file cannot be written.
+  static bool WriteWalk(const QString& aFile);
+
 private:
   QThread fThread;
   TTileServerCore* fCore = nullptr;
