@@ -360,9 +360,8 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
   std::vector<std::int64_t> xs;
   for (std::int64_t i = 0; i < count; ++i) xs.push_back(27500 + i * pitch);
   const auto xOf = [&](const QString& aID) -> const std::int64_t* {
-    for (std::size_t i = 0; i < people.size(); ++i)
-      if (people[i].ID == aID) return &xs[i];
-    return nullptr;
+    const std::int32_t i = aModel.ParticipantIndexOf(aID);
+    return i >= 0 ? &xs[static_cast<std::size_t>(i)] : nullptr;
   };
   const std::int64_t bottom = 42500 + 15000 * static_cast<std::int64_t>(events.size());
 
