@@ -229,6 +229,8 @@ TGanttDate TGanttParser::GetMaxEndDate() const
 void TGanttParser::Parse(const QString& aInput)
 {
   FElements.clear();
+  FTaskIndex.clear();
+  FIndexedTasks = 0;
   FTitle.clear();
   FDiagnostics.clear();
   CheckDiagramTextSize(aInput);
@@ -381,15 +383,21 @@ void TGanttParser::ParseMermaid(const QString& aInput)
 
 // ---------------------------------------------------------------- sentence notation
 
-TGanttElement* TGanttParser::FindGanttElement(const QString& aReference) const
+TGanttElement* TGanttParser::FindGanttElement(const QString& aReference)
 {
   QString ref = aReference.trimmed();
   if (ref.startsWith(u'[')) ref.remove(0, 1);
   if (ref.endsWith(u']')) ref.chop(1);
-  for (const auto& e : FElements)
-    if (e->FAlias.compare(ref, Qt::CaseInsensitive) == 0 || e->FName.compare(ref, Qt::CaseInsensitive) == 0)
-      return e.get();
-  return nullptr;
+  // Folding maps every character to the one that a comparison ignoring
+  // case sees, so equal keys are exactly the texts that compare equal.
+  // Tasks added since the last look are taken in first, in order: a key
+  // keeps the first task that has it as alias or name.
+  for (; FIndexedTasks < FElements.size(); ++FIndexedTasks) {
+    TGanttElement* e = FElements[FIndexedTasks].get();
+    for (const QString* key : {&e->FAlias, &e->FName})
+      if (const QString folded = key->toCaseFolded(); !FTaskIndex.contains(folded)) FTaskIndex.insert(folded, e);
+  }
+  return FTaskIndex.value(ref.toCaseFolded(), nullptr);
 }
 
 TGanttElement& TGanttParser::FindOrAddGanttTask(const QString& aName, const QString& aAlias)

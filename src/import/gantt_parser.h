@@ -18,6 +18,7 @@
 #include "import/diagram_model.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -132,7 +133,10 @@ public:
 private:
   void ParsePlantUMLGantt(const QString& aInput);
   void FillGanttElement(TGanttElement& aTask, const QString& aLine, std::int32_t aLine1);
-  TGanttElement* FindGanttElement(const QString& aReference) const;
+  // The first top-level task whose alias or name equals the reference
+  // (trimmed, enclosing brackets dropped) ignoring case; none when there is
+  // no such task.
+  TGanttElement* FindGanttElement(const QString& aReference);
   TGanttElement& FindOrAddGanttTask(const QString& aName, const QString& aAlias);
   void ApplyTaskSentence(TGanttElement& aTask, const QString& aRest, std::int32_t aLine);
   bool ParsePlantUMLDate(const QString& aText, TGanttDate& aDate, std::int32_t aLine);
@@ -148,4 +152,10 @@ private:
   std::vector<TZORDiagramDiagnostic> FDiagnostics;
   TGanttClock FClock;
   TGanttDate FProjectStart = 0;
+  // Aliases and names folded to one case, each to the first top-level task
+  // that has it (what a scan of the tasks in order would find), over the
+  // first FIndexedTasks tasks; tasks are only ever appended between two
+  // clears.
+  QHash<QString, TGanttElement*> FTaskIndex;
+  std::size_t FIndexedTasks = 0;
 };
