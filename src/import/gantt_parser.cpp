@@ -247,11 +247,11 @@ void TGanttParser::Parse(const QString& aInput)
 
 void TGanttParser::RefuseTasksOutOfRange()
 {
-  // Day counts chained from task to task (each starting where the last
-  // ends) or written as D+n grow without bound: a bar drawn that far could
-  // be placed but never read back. The task of the earliest start lies at
-  // day 0 and lasts at most 2^31 days, so it always stays and the origin
-  // does not move.
+  // Day counts grow without bound when tasks chain (each starting where
+  // the last ends) or the project start moves on by D+n again and again: a
+  // bar drawn that far could be placed but never read back. The task of
+  // the earliest start lies at day 0 and lasts at most 2^31 days, so it
+  // always stays and the origin does not move.
   const TGanttDate origin = GetMinStartDate();
   const auto fits = [origin](const TGanttElement& e) {
     const TGanttDate start = e.FStartDate != 0 ? e.FStartDate : origin;
