@@ -36,6 +36,7 @@
 #include "items/geometry/flow.h"
 #include "items/text/lib_symbol.h"
 #include "render/support/render_test_support.h"
+#include "support/event_wait.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -1144,9 +1145,15 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
   doc.AddBaseRectangle(20000, 20000, 40000, 30000);
   doc.AddBaseLine(10000, 80000, 110000, 80000);
   TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  // What the window shows once the surface has painted again: an old
+  // picture from before a repaint would show the items whatever the repaint
+  // does.
+  int paints = 0;
+  testwait::TEventCounter counter(canvas, QEvent::Paint, paints);
   const auto shown = [&] {
+    const int before = paints;
     canvas->update();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > before; }, 5000)) << "the surface did not repaint";
     return w.screen()->grabWindow(w.winId()).toImage();
   };
   const auto inkOf = [&](const QImage& aImage) {
@@ -1249,7 +1256,7 @@ TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothi
   EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(doc.ItemsCount(), count);
 
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
   w.PdfFile = TempPath(QStringLiteral("flow.pdf"));
   QTest::mouseClick(w.Button(QStringLiteral("ButPrintPdf")), Qt::LeftButton);
   const std::vector<TPdfWord> words = PdfWords(w.PdfFile);
