@@ -1,8 +1,8 @@
 #include "import/geo_text.h"
 
 #include "foundation/codepage.h"
+#include "foundation/file_io.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
@@ -11,13 +11,26 @@
 #include <cmath>
 #include <system_error>
 
+namespace {
+
+[[noreturn]] void GeoTooLarge(const QString& aFileName, qint64 aSize)
+{
+  throw EZORReadError(
+      QStringLiteral("Cannot read \"%1\": it has %2 bytes, more than the %3 MB a GML or GPX file may have")
+          .arg(aFileName, QString::number(aSize), QString::number(kMaxGeoFileBytes >> 20)));
+}
+
+}  // namespace
+
 QString ReadGeoText(const QString& aFileName, const QString& aNotFoundMessage)
 {
-  if (!QFileInfo(aFileName).exists()) throw EGeoFileNotFound(aNotFoundMessage.arg(aFileName));
-  QFile file(aFileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EInOutError(file.errorString());
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EInOutError(file.errorString());
+  const QFileInfo info(aFileName);
+  if (!info.exists()) throw EGeoFileNotFound(aNotFoundMessage.arg(aFileName));
+  // Refused before any memory is taken for it; the size is checked again on
+  // what was read, in case the file grew in between.
+  if (info.isFile() && info.size() > kMaxGeoFileBytes) GeoTooLarge(aFileName, info.size());
+  const QByteArray bytes = ReadRegularFile(aFileName);
+  if (bytes.size() > kMaxGeoFileBytes) GeoTooLarge(aFileName, bytes.size());
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) {

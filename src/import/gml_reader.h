@@ -29,7 +29,9 @@ struct TZORGMLData {
 };
 
 // Read the file (UTF-8, else Windows-1252) and parse it. Every failure
-// raises (EGeoFileNotFound, EInOutError, EGeoConvertError); true otherwise.
+// raises (EGeoFileNotFound; EZORReadError for a file that is not a regular
+// file, too large or unreadable, see ReadGeoText; EGeoConvertError for its
+// content); true otherwise.
 bool LoadGMLFile(const QString& aFileName, TZORGMLData& aData);
 bool ParseGMLText(const QString& aText, TZORGMLData& aData);
 // The EPSG code of the first srsName naming one, -84 for CRS84, 0 for none.

@@ -35,7 +35,9 @@ struct TZORGPXData {
 };
 
 // Read the file (UTF-8, else Windows-1252) and parse it. Every failure
-// raises (EGeoFileNotFound, EInOutError, EGeoConvertError); true otherwise.
+// raises (EGeoFileNotFound; EZORReadError for a file that is not a regular
+// file, too large or unreadable, see ReadGeoText; EGeoConvertError for its
+// content); true otherwise.
 bool LoadGPXFile(const QString& aFileName, TZORGPXData& aData);
 bool ParseGPXText(const QString& aText, TZORGPXData& aData);
 

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString GmlWith(const QString& aPosLists, const QString& aSrs = QStringLiteral("EPSG:25830"))
@@ -246,6 +248,45 @@ TEST(GpxReader, ErrorMessages)
   // Both bounds themselves are allowed.
   TZORGPXData data;
   EXPECT_TRUE(ParseGPXText(QStringLiteral("<gpx><wpt lat='-90' lon='180'/></gpx>"), data));
+}
+
+// ---------------------------------------------------------------- files
+
+TEST(GeoReaderFiles, OnlyRegularFilesWithinTheSizeLimitAreRead)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // A FIFO would block the read for ever, /dev/zero fill memory until it ran out.
+  const QString fifo = dir.filePath(QStringLiteral("pipe.gpx"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString zero = dir.filePath(QStringLiteral("zero.gml"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+  const QString folder = dir.filePath(QStringLiteral("folder.gml"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.gml")));
+  // One byte over the limit, sparse: nothing is written to the disk.
+  const QString huge = dir.filePath(QStringLiteral("huge.gpx"));
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kMaxGeoFileBytes + 1));
+  }
+  const QString notRegular = QStringLiteral("\": it is not a regular file");
+  const struct {
+    QString file, message;
+  } cases[] = {
+      {fifo, notRegular},
+      {zero, notRegular},
+      {folder, notRegular},
+      {huge, QStringLiteral("\": it has 268435457 bytes, more than the 256 MB a GML or GPX file may have")},
+  };
+  for (const auto& c : cases) {
+    const QString expected = QStringLiteral("Cannot read \"") + c.file + c.message;
+    TZORGMLData gml;
+    TZORGPXData gpx;
+    EXPECT_EQ(GeoErrorOf([&] { LoadGMLFile(c.file, gml); }), expected);
+    EXPECT_EQ(GeoErrorOf([&] { LoadGPXFile(c.file, gpx); }), expected);
+    EXPECT_THROW(LoadGPXFile(c.file, gpx), EZORReadError);
+  }
 }
 
 }  // namespace
