@@ -1,11 +1,14 @@
 #pragma once
 // What the GML and GPX readers share: their error classes, reading a geodata
-// file as text and converting numbers written with a '.' decimal separator.
+// file as text, converting numbers written with a '.' decimal separator, and
+// finding elements and attributes in the text without an XML parser.
 
 #include "foundation/errors.h"
 
 #include <QString>
 #include <QStringView>
+
+#include <cstdint>
 
 // A geodata text that does not hold what the import needs.
 class EGeoConvertError : public EZORReadError {
@@ -35,3 +38,82 @@ QString ReadGeoText(const QString& aFileName, const QString& aNotFoundMessage);
 // The trimmed text as a number with '.' as decimal separator, whatever the
 // locale; false when it does not convert.
 bool GeoTryParseFloat(QStringView aText, double& aValue);
+
+// ------------------------------------------------------------ element search
+//
+// Both readers find what they need by name in the text: an element name
+// matches whatever the case, with any namespace prefix ("gml:posList") or
+// none, and only as a whole word ("name" is not "names"); an element runs
+// from its opening tag to the first closing tag of its name after it. Each
+// search goes on from where the last one ended, so that a file is read in
+// time proportional to its size, however many elements it holds and however
+// large each one is.
+
+// The white space of the readers: space, tab, line feed, vertical tab, form
+// feed and carriage return.
+bool GeoIsSpace(QChar aChar);
+
+// The first position at or after aFrom where aFind (a search from a
+// position, -1 for none) finds something, for starts that only grow: a search
+// is made again only beyond its last answer, so that searches from many
+// starts cost one pass over the text.
+class TGeoNextFound {
+public:
+  template <typename Find>
+  qsizetype At(qsizetype aFrom, Find aFind)
+  {
+    if (fFrom < 0 || aFrom < fFrom || (fAt >= 0 && aFrom > fAt)) {
+      fFrom = aFrom;
+      fAt = aFind(aFrom);
+    }
+    return fAt;
+  }
+
+private:
+  qsizetype fFrom = -1, fAt = -1;
+};
+
+struct TGeoElement {
+  qsizetype Start = 0;     // the '<' of the opening tag, in the scope searched
+  QStringView Attributes;  // from the name to the tag's '>' (a point's closing '/' left out)
+  QStringView Content;     // between the tags; empty for a self-closing point
+  qsizetype End = 0;       // just past the element
+};
+
+// The elements of one name in a part of the text, in order.
+class TGeoElementScan {
+public:
+  enum class TForm : std::uint8_t {
+    Container,  // <N ...>content</N>
+    Point,      // <N .../> or <N ...>content</N>
+  };
+  // aWhole: the text aScope is part of, to give the line of an error; aKind
+  // ("GML", "GPX") and aName name the element in it.
+  TGeoElementScan(QStringView aWhole, QStringView aScope, QStringView aKind, QStringView aName, TForm aForm);
+
+  // The next element; false when there is none. An element whose opening tag
+  // or content is never closed raises EGeoConvertError with the message
+  // "The <kind> <name> element at line <n> is not closed": nothing is passed
+  // over unseen. Only an empty container written "<N/>" with no closing tag
+  // after it is passed over, as there is nothing in it.
+  bool Next(TGeoElement& aElement);
+
+private:
+  [[noreturn]] void NotClosed(qsizetype aStart) const;
+
+  QStringView fWhole, fScope, fKind, fName;
+  TForm fForm;
+  qsizetype fFrom = 0;
+  TGeoNextFound fTagEnd, fClose;
+};
+
+// The position just past the name aName in an opening tag "<prefix:name" or
+// "<name" at aAt, or -1 when there is none there.
+qsizetype GeoOpenTagNameEnd(QStringView aText, qsizetype aAt, QStringView aName);
+// The position just past a closing tag "</prefix:name >" or "</name>" at
+// aAt, or -1 when there is none there.
+qsizetype GeoCloseTagEnd(QStringView aText, qsizetype aAt, QStringView aName);
+
+// The value of the first attribute aName ("aName = 'value'" or with double
+// quotes) in the attribute text of a tag; false without one.
+bool GeoAttributeValue(QStringView aAttributes, QStringView aName, QStringView& aValue);
