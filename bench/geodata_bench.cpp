@@ -81,10 +81,11 @@ QString GeoBenchFile(const QTemporaryDir& aDir, const QString& aName, const QStr
   return path;
 }
 
-void BM_GpxRead(benchmark::State& state)
+// Reads aMake(n) for n = aUnit × the scale, the time counted per unit.
+void GeoBenchParseGpx(benchmark::State& state, int aUnit, QString (*aMake)(int), const std::string& aKey)
 {
-  const int n = 10000 * static_cast<int>(state.range(0));
-  const QString text = GeoBenchGpx(n);
+  const int n = aUnit * static_cast<int>(state.range(0));
+  const QString text = aMake(n);
   TGrowth growth;
   for (auto _ : state) {
     TZORGPXData data;
@@ -92,22 +93,12 @@ void BM_GpxRead(benchmark::State& state)
     benchmark::DoNotOptimize(ParseGPXText(text, data));
     growth.Stop(n);
   }
-  growth.Report(state, "gpx_read");
+  growth.Report(state, aKey);
 }
 
-void BM_GpxSegments(benchmark::State& state)
-{
-  const int n = 1000 * static_cast<int>(state.range(0));
-  const QString text = GeoBenchSegments(n);
-  TGrowth growth;
-  for (auto _ : state) {
-    TZORGPXData data;
-    growth.Start();
-    benchmark::DoNotOptimize(ParseGPXText(text, data));
-    growth.Stop(n);
-  }
-  growth.Report(state, "gpx_segments");
-}
+void BM_GpxRead(benchmark::State& state) { GeoBenchParseGpx(state, 10000, GeoBenchGpx, "gpx_read"); }
+
+void BM_GpxSegments(benchmark::State& state) { GeoBenchParseGpx(state, 1000, GeoBenchSegments, "gpx_segments"); }
 
 // The time to the answer, whether an error (a sound reader) or a read that
 // passes the tags over.

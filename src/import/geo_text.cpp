@@ -213,21 +213,28 @@ bool TGeoElementScan::Next(TGeoElement& aElement)
   }
 }
 
+qsizetype GeoAttributeValueStart(QStringView aText, qsizetype aAt)
+{
+  aAt = GeoSkipSpace(aText, aAt);
+  if (aAt >= aText.size() || aText[aAt] != u'=') return -1;
+  aAt = GeoSkipSpace(aText, aAt + 1);
+  if (aAt >= aText.size() || (aText[aAt] != u'"' && aText[aAt] != u'\'')) return -1;
+  return aAt + 1;
+}
+
 bool GeoAttributeValue(QStringView aAttributes, QStringView aName, QStringView& aValue)
 {
   TGeoNextFound quotes[2];
   for (qsizetype at = 0; (at = aAttributes.indexOf(aName, at, Qt::CaseInsensitive)) >= 0; ++at) {
     if (at > 0 && GeoIsWordChar(aAttributes[at - 1])) continue;
-    qsizetype i = GeoSkipSpace(aAttributes, at + aName.size());
-    if (i >= aAttributes.size() || aAttributes[i] != u'=') continue;
-    i = GeoSkipSpace(aAttributes, i + 1);
-    if (i >= aAttributes.size() || (aAttributes[i] != u'"' && aAttributes[i] != u'\'')) continue;
-    const QChar quote = aAttributes[i];
+    const qsizetype start = GeoAttributeValueStart(aAttributes, at + aName.size());
+    if (start < 0) continue;
+    const QChar quote = aAttributes[start - 1];
     const qsizetype end =
-        quotes[quote == u'"' ? 0 : 1].At(i + 1, [&](qsizetype aFrom) { return aAttributes.indexOf(quote, aFrom); });
+        quotes[quote == u'"' ? 0 : 1].At(start, [&](qsizetype aFrom) { return aAttributes.indexOf(quote, aFrom); });
     // Without its closing quote this one is no attribute; a later one may be.
     if (end < 0) continue;
-    aValue = aAttributes.sliced(i + 1, end - i - 1);
+    aValue = aAttributes.sliced(start, end - start);
     return true;
   }
   return false;

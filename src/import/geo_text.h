@@ -114,6 +114,11 @@ qsizetype GeoOpenTagNameEnd(QStringView aText, qsizetype aAt, QStringView aName)
 // aAt, or -1 when there is none there.
 qsizetype GeoCloseTagEnd(QStringView aText, qsizetype aAt, QStringView aName);
 
+// Where the value of an attribute whose name ends at aAt begins: past
+// "\s*=\s*" and the quote ('"' or '\'') that opens it; -1 when that is not
+// there.
+qsizetype GeoAttributeValueStart(QStringView aText, qsizetype aAt);
+
 // The value of the first attribute aName ("aName = 'value'" or with double
 // quotes) in the attribute text of a tag; false without one.
 bool GeoAttributeValue(QStringView aAttributes, QStringView aName, QStringView& aValue);

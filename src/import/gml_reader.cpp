@@ -23,16 +23,12 @@ void GMLForEachSrsName(QStringView aText, Visit aVisit)
     return qsizetype{-1};
   };
   for (qsizetype at = 0; (at = aText.indexOf(kSrsName, at, Qt::CaseInsensitive)) >= 0; ++at) {
-    qsizetype i = at + kSrsName.size();
-    while (i < aText.size() && GeoIsSpace(aText[i])) ++i;
-    if (i >= aText.size() || aText[i] != u'=') continue;
-    ++i;
-    while (i < aText.size() && GeoIsSpace(aText[i])) ++i;
-    if (i >= aText.size() || (aText[i] != u'"' && aText[i] != u'\'')) continue;
-    const qsizetype end = quote.At(i + 1, nextQuote);
+    const qsizetype start = GeoAttributeValueStart(aText, at + kSrsName.size());
+    if (start < 0) continue;
+    const qsizetype end = quote.At(start, nextQuote);
     // No value closes from here on: neither this nor a later one.
     if (end < 0) return;
-    if (aVisit(aText.sliced(i + 1, end - i - 1))) return;
+    if (aVisit(aText.sliced(start, end - start))) return;
   }
 }
 
@@ -55,19 +51,14 @@ QStringView GMLEPSGDigits(QStringView aValue)
 QStringView GMLDimensionDigits(QStringView aAttributes)
 {
   constexpr QStringView kDimension = u"dimension";
-  const auto quoteAt = [&](qsizetype i) {
-    return i < aAttributes.size() && (aAttributes[i] == u'"' || aAttributes[i] == u'\'');
-  };
   for (qsizetype at = 0; (at = aAttributes.indexOf(kDimension, at, Qt::CaseInsensitive)) >= 0; ++at) {
-    qsizetype i = at + kDimension.size();
-    while (i < aAttributes.size() && GeoIsSpace(aAttributes[i])) ++i;
-    if (i >= aAttributes.size() || aAttributes[i] != u'=') continue;
-    ++i;
-    while (i < aAttributes.size() && GeoIsSpace(aAttributes[i])) ++i;
-    if (!quoteAt(i)) continue;
-    const qsizetype first = ++i;
+    const qsizetype first = GeoAttributeValueStart(aAttributes, at + kDimension.size());
+    if (first < 0) continue;
+    qsizetype i = first;
     while (i < aAttributes.size() && GMLIsDigit(aAttributes[i])) ++i;
-    if (i > first && quoteAt(i)) return aAttributes.sliced(first, i - first);
+    // Digits only, then a quote of either kind.
+    if (i > first && i < aAttributes.size() && (aAttributes[i] == u'"' || aAttributes[i] == u'\''))
+      return aAttributes.sliced(first, i - first);
   }
   return {};
 }

@@ -541,21 +541,29 @@ QString GeoRefGml(const QString& aText)
   return QStringLiteral("EPSG %1: %2").arg(epsg).arg(rings);
 }
 
-// The reader's answer in the same form.
-QString GeoReadGml(const QString& aText)
+// What aRead answers, or the message of its error.
+QString GeoAnswer(const std::function<QString()>& aRead)
 {
-  TZORGMLData data;
   try {
-    ParseGMLText(aText, data);
+    return aRead();
   } catch (const EZORError& e) {
     return e.Message();
   }
-  QString rings;
-  for (const TZORGMLRing& ring : data.Rings) {
-    for (const TZORGMLPoint& p : ring.Points) rings += QStringLiteral("%1,%2 ").arg(p.X).arg(p.Y);
-    rings += QLatin1Char('|');
-  }
-  return QStringLiteral("EPSG %1: %2").arg(data.EPSG).arg(rings);
+}
+
+// The reader's answer in the same form.
+QString GeoReadGml(const QString& aText)
+{
+  return GeoAnswer([&]() -> QString {
+    TZORGMLData data;
+    ParseGMLText(aText, data);
+    QString rings;
+    for (const TZORGMLRing& ring : data.Rings) {
+      for (const TZORGMLPoint& p : ring.Points) rings += QStringLiteral("%1,%2 ").arg(p.X).arg(p.Y);
+      rings += QLatin1Char('|');
+    }
+    return QStringLiteral("EPSG %1: %2").arg(data.EPSG).arg(rings);
+  });
 }
 
 QString GeoPointText(const TZORGPXPoint& p)
@@ -587,7 +595,7 @@ bool GeoRefPoint(const QString& aAttributes, const QString& aBody, QString& aOut
 
 QString GeoRefGpx(const QString& aText)
 {
-  try {
+  return GeoAnswer([&]() -> QString {
     static const QRegularExpression document(QStringLiteral(R"(<(?:\w+:)?gpx\b[^>]*>(.*)</(?:\w+:)?gpx\s*>)"),
                                              kGeoRefOptions);
     const QRegularExpressionMatch doc = document.match(aText);
@@ -622,29 +630,25 @@ QString GeoRefGpx(const QString& aText)
     if (paths.isEmpty() && waypoints.isEmpty())
       return QStringLiteral("The GPX does not contain tracks, routes or waypoints");
     return waypoints + QLatin1Char('#') + paths;
-  } catch (const EZORError& e) {
-    return e.Message();
-  }
+  });
 }
 
 QString GeoReadGpx(const QString& aText)
 {
-  TZORGPXData data;
-  try {
+  return GeoAnswer([&]() -> QString {
+    TZORGPXData data;
     ParseGPXText(aText, data);
-  } catch (const EZORError& e) {
-    return e.Message();
-  }
-  QString out;
-  for (const TZORGPXPoint& p : data.Waypoints) out += GeoPointText(p);
-  out += QLatin1Char('#');
-  for (const TZORGPXPath& path : data.Paths) {
-    out += (path.Kind == TZORGPXPathKind::gpkRoute ? QStringLiteral("route ") : QStringLiteral("track ")) + path.Name +
-           QLatin1Char(':');
-    for (const TZORGPXPoint& p : path.Points) out += GeoPointText(p);
-    out += QLatin1Char('|');
-  }
-  return out;
+    QString out;
+    for (const TZORGPXPoint& p : data.Waypoints) out += GeoPointText(p);
+    out += QLatin1Char('#');
+    for (const TZORGPXPath& path : data.Paths) {
+      out += (path.Kind == TZORGPXPathKind::gpkRoute ? QStringLiteral("route ") : QStringLiteral("track ")) +
+             path.Name + QLatin1Char(':');
+      for (const TZORGPXPoint& p : path.Points) out += GeoPointText(p);
+      out += QLatin1Char('|');
+    }
+    return out;
+  });
 }
 
 // Texts much like GML and GPX files, varied in every way the patterns
@@ -760,15 +764,6 @@ private:
 };
 
 bool GeoNotClosed(const QString& aAnswer) { return aAnswer.endsWith(QStringLiteral(" is not closed")); }
-
-QString GeoAnswer(const std::function<QString()>& aRead)
-{
-  try {
-    return aRead();
-  } catch (const EZORError& e) {
-    return e.Message();
-  }
-}
 
 TEST(GeoReaders, FindWhatThePatternsFind)
 {
