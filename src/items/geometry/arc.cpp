@@ -525,6 +525,28 @@ void TKVNBaseArc::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRead
   CalcBounds();
 }
 
+void TKVNBaseArc::WriteExactState(TZORBinaryWriter& bW) const
+{
+  for (const TZORPto& p : fArcPoints) {
+    bW.WriteInt64(p.bX);
+    bW.WriteInt64(p.bY);
+  }
+}
+
+void TKVNBaseArc::ReadExactState(TZORBinaryReader& bR)
+{
+  std::array<TZORPto, 4> points;
+  for (TZORPto& p : points) {
+    p.bX = bR.ReadInt64();
+    p.bY = bR.ReadInt64();
+  }
+  // The points the arc had over the circle its record gave back: they stay
+  // until the arc is moved, turned or read again.
+  fArcPoints = points;
+  fCalcPoints = false;
+  ArcBounds();
+}
+
 void TKVNBaseArc::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                                 TJSONValue& jA)
 {

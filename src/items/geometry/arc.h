@@ -98,6 +98,9 @@ public:
   // (Double), the direction (one byte) and the dash pattern (Int32).
   void WriteData(TZORBinaryWriter& bW) override;
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  // The four arc points as they stand.
+  void WriteExactState(TZORBinaryWriter& bW) const override;
+  void ReadExactState(TZORBinaryReader& bR) override;
   // The arc points stay on the label; so does the bulge of the arc.
   void CheckMove(float& dX, float& dY) override;
   void CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt) override;
