@@ -647,11 +647,14 @@ src = chain("polyline", [(10000, 10000), (20000, 10000), (30000, 10000)])
 pts = [P(src, k) for k in range(1, 4)]
 case("copy polyline straight on through a point", "equidist", [src], [0], (15000, 15000),
      [src, chain("polyline", [tuple(p) for p in offset_chain(pts, D, (15000, 15000), False)])], distance=D)
-src = chain("polygon", [(10000, 10000), (20000, 10000), (30000, 10000), (30000, 30000), (10000, 30000)])
-pts = [P(src, k) for k in range(1, 6)]
-case("copy polygon with a point on a side", "equidist", [src], [0], (20000, 5000),
-     [src, chain("polygon", [tuple(p) for p in offset_chain(pts, D, (20000, 5000), True)])], distance=D,
-     unordered=True)
+# A polygon's first and last points meet the closing side: the same there.
+for name, corners in (("first", [(20000, 10000), (30000, 10000), (30000, 30000), (10000, 30000), (10000, 10000)]),
+                      ("last", [(10000, 10000), (30000, 10000), (30000, 30000), (10000, 30000), (10000, 20000)])):
+    src = chain("polygon", corners)
+    pts = [P(src, k) for k in range(1, 6)]
+    case(f"copy polygon with its {name} point on a side", "equidist", [src], [0], (20000, 5000),
+         [src, chain("polygon", [tuple(p) for p in offset_chain(pts, D, (20000, 5000), True)])], distance=D,
+         unordered=True)
 src = chain("polyline", [(10000, 10000), (30000, 10000), (20000, 10000)])
 case("copy polyline turning right back keeps that point", "equidist", [src], [0], (15000, 15000),
      [src, chain("polyline", [(10000, 12000), (30000, 10000), (20000, 8000)])], distance=D)
