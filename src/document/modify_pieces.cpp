@@ -136,7 +136,8 @@ TKVNBaseItem* ArcPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZORP
   if (TKVNBaseArc::HasCircle(aStart, aMiddle, aEnd)) {
     piece = aLabel.AddBaseArc(aStart.bX, aStart.bY, aMiddle.bX, aMiddle.bY, aEnd.bX, aEnd.bY);
   } else {
-    // The chord: within a micrometre of the piece it stands for.
+    // The chord, from which such a piece bulges by about the rounding of its
+    // points.
     auto* terms = (aProps & cpTerms) ? dynamic_cast<IZORSTerm*>(&aSource) : nullptr;
     const bool arrow = terms != nullptr && (terms->GetFromType() != TZORTermType::ttNone ||
                                             terms->GetToType() != TZORTermType::ttNone);

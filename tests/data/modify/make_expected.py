@@ -663,6 +663,13 @@ case("copy arc outward", "equidist", [arc], [0], (30000, 5000),
      [arc, arc_expect((8000, 30000), (52000, 30000), (30000, 30000), 22000)], distance=D)
 case("copy arc towards its centre past it keeps a radius of 1", "equidist", [arc], [0], (30000, 28000),
      [arc, arc_expect((29999, 30000), (30001, 30000), (30000, 30000), 1)], distance=25000)
+# Half a circle whose square reaches the edge of the drawing range: a copy
+# outward would leave it, and there is none.
+edge = arc3((0, 0), (2 ** 51, 2 ** 51), (2 ** 52, 0))
+(ux, uy), r2 = exact_circle(edge["p1"], edge["p2"], edge["p3"])
+assert q_round(ux) + q_round(q_sqrt(r2)) + D > MAX_COORD
+case("copy arc whose circle would leave the drawing range makes nothing", "equidist", [edge], [0],
+     (2 ** 51, 2 ** 51 + 5000), [edge], distance=D, changed=False)
 box = dict(rect(10000, 10000, 20000, 10000), filled=True)
 case("copy filled rectangle with the pick inside shrinks it", "equidist", [box], [0], (20000, 15000),
      [box, rect(12000, 12000, 16000, 6000)], distance=D)
