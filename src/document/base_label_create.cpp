@@ -145,13 +145,14 @@ TKVNBaseItem* UnitPoints(TKVNBaseLabel& aOwner, TZORItemType aType, const std::v
   });
 }
 
-// Circle through three points; three points on one line define none and are
-// refused (the centre would be a division by zero).
+// The refusal of three points that define no circle (nor an arc).
 [[noreturn]] void NoCircle()
 {
   throw EZORError(QStringLiteral("Three points on one line define no circle."));
 }
 
+// Circle through three points; three points on one line define none and are
+// refused (the centre would be a division by zero).
 void CircleOf3(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3, std::int64_t y3,
                std::int64_t& cx, std::int64_t& cy, std::int64_t& r)
 {
