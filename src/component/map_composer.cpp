@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #ifndef OSTRELLE_VERSION
 #define OSTRELLE_VERSION "0.1"
@@ -156,6 +157,7 @@ TKVNMapComposer::~TKVNMapComposer()
 void TKVNMapComposer::DropReply()
 {
   fDeadline.stop();
+  fBody.clear();
   if (fReply == nullptr) return;
   QNetworkReply* reply = fReply;
   fReply = nullptr;
@@ -163,6 +165,14 @@ void TKVNMapComposer::DropReply()
   QObject::disconnect(reply, nullptr, &fContext, nullptr);
   reply->abort();
   reply->deleteLater();
+}
+
+bool TKVNMapComposer::TakeBytes(QNetworkReply* aReply)
+{
+  // Read no more than one byte past the cap: that byte is enough to refuse.
+  const std::int64_t room = kvnmap::MaxTileBytes() + 1 - fBody.size();
+  if (room > 0) fBody += aReply->read(room);
+  return CheckTileSize(fBody.size(), false);
 }
 
 bool TKVNMapComposer::CheckTileSize(std::int64_t aBytes, bool aAnnounced)
@@ -228,15 +238,15 @@ void TKVNMapComposer::Next()
   QNetworkReply* reply = fReply;
   QObject::connect(reply, &QNetworkReply::finished, &fContext, [this, reply] { TileArrived(reply); });
   // The size is checked once the headers tell it and again as bytes come
-  // in (a chunked answer tells none); the reply buffers at most one byte
-  // beyond the cap, so an answer is never held whole.
-  reply->setReadBufferSize(kvnmap::MaxTileBytes() + 1);
+  // in (a chunked answer tells none). The bytes are taken out of the reply
+  // as they arrive, so the reply never holds more than one read and the
+  // tile is never held past the cap.
+  fBody.clear();
   QObject::connect(reply, &QNetworkReply::metaDataChanged, &fContext, [this, reply] {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid()) CheckTileSize(length.toLongLong(), true);
   });
-  QObject::connect(reply, &QNetworkReply::readyRead, &fContext,
-                   [this, reply] { CheckTileSize(reply->bytesAvailable(), false); });
+  QObject::connect(reply, &QNetworkReply::readyRead, &fContext, [this, reply] { TakeBytes(reply); });
   fDeadline.start(kvnmap::TileDeadline());
 }
 
@@ -262,8 +272,8 @@ void TKVNMapComposer::TileArrived(QNetworkReply* aReply)
     return;
   }
   const QString type = aReply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
-  if (!CheckTileSize(aReply->bytesAvailable(), false)) return;
-  const QByteArray body = aReply->readAll();
+  if (!TakeBytes(aReply)) return;
+  const QByteArray body = std::exchange(fBody, QByteArray());
   if (type.contains(QLatin1String("xml"))) {
     FailTile(QStringLiteral("Error WMS: ") + QString::fromUtf8(body.left(2000)));
     return;

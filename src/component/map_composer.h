@@ -99,6 +99,9 @@ private:
   // An answer's size, announced (aAnnounced) or received so far, checked
   // against the cap: over it, the transfer is stopped and the tile fails.
   bool CheckTileSize(std::int64_t aBytes, bool aAnnounced);
+  // Moves what has arrived of the current tile into fBody and checks its
+  // size; false when the tile failed.
+  bool TakeBytes(QNetworkReply* aReply);
   // Ends the running transfer without its finished signal.
   void DropReply();
   // Draws one tile's bytes; false with aError set when they are no picture.
@@ -113,6 +116,7 @@ private:
   QObject fContext;  // ends the reply connections with the composer
   QNetworkAccessManager* fNet = nullptr;
   QNetworkReply* fReply = nullptr;
+  QByteArray fBody;  // what has come of the current tile, never past the cap
   QTimer fDeadline;  // the whole transfer of the current tile
   bool fBusy = false;
   std::vector<TTile> fTiles;
