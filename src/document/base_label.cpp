@@ -116,6 +116,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     fCalcs.clear();
     if (!fItems.empty()) changed = true;
     TKVNBaseItem::DestroyAll(fItems);
+    fItemIndex.Clear();
     fAdded = {};
   }
 

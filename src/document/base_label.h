@@ -17,6 +17,7 @@
 // and the crossing points against the intersection worker.
 
 #include "document/int_sec_point.h"
+#include "document/item_index.h"
 #include "document/selection_value.h"
 #include "document/undo.h"
 #include "foundation/enums.h"
@@ -1133,6 +1134,7 @@ private:
   std::int32_t fActiveDimStyle = 0;
   std::uint64_t fItemsGeneration = 0;  // see ItemsGeneration
   std::vector<std::unique_ptr<TKVNBaseItem>> fItems;    // paint order
+  TKVNItemIndex fItemIndex;                             // fItems by internal id
   // What the item list may hold: kept as items are added, reset when the
   // list empties. The passes at the end of a load skip what no item needs
   // (each pass over a large document's items costs cache misses).
