@@ -325,7 +325,7 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   }
 
   NameDiagramBoxes(aLabel, boxes);
-  aLabel.Measure()->SetPaperSizeMM(MM(right + kMargin), MM(bottom + kMargin));
+  aLabel.Measure()->SetDrawingSheetMM(MM(right + kMargin), MM(bottom + kMargin));
 }
 
 // ---------------------------------------------------------------- sequences
@@ -420,7 +420,7 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
     y += 15000;
   }
 
-  aLabel.Measure()->SetPaperSizeMM(210.0f, MM(bottom + 10000));
+  aLabel.Measure()->SetDrawingSheetMM(210.0f, MM(bottom + 10000));
 }
 
 // ---------------------------------------------------------------- load

@@ -36,11 +36,11 @@ void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBas
 std::int32_t FitFontHeight(const QString& aText, TZORFlowType aShape);
 
 // Flowcharts and mind maps: a box per node on levels of a breadth-first
-// walk, connectors, edge labels and the paper. Writes the boxes' internal
-// ids into the model's nodes.
+// walk, connectors, edge labels and the drawing sheet. Writes the boxes'
+// internal ids into the model's nodes.
 void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel);
 // Sequence diagrams: a column per participant and a row per event, and
-// the paper. Changes the active layer's font, colours and pen width.
+// the drawing sheet. Changes the active layer's font, colours and pen width.
 void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel);
 
 // Parses the text leniently and, only when it yields something to draw,

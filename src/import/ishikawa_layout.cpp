@@ -181,5 +181,5 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   }
 
   NameDiagramBoxes(aLabel, boxes);
-  aLabel.Measure()->SetPaperSizeMM(FishMM(right + kFishMargin), FishMM(bottom + kFishMargin));
+  aLabel.Measure()->SetDrawingSheetMM(FishMM(right + kFishMargin), FishMM(bottom + kFishMargin));
 }

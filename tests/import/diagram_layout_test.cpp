@@ -383,6 +383,47 @@ TEST(DiagramLoad, TextsThatYieldNothingLeaveTheDocumentAlone)
   EXPECT_EQ(doc.Units(), TZORUnits::unMM);
 }
 
+// Every loaded drawing stands on a sheet of its own, whatever sheet the
+// document had: one rectangular label on continuous paper, no margins or
+// gaps, label and paper the size the layout gives, so that printing,
+// export and preview put it where the surface shows it. The editor mode
+// stays.
+TEST(DiagramLoad, EveryDrawingGetsASheetOfItsOwn)
+{
+  const struct {
+    const char* text;
+    float width, height;  // millimetres
+  } cases[] = {
+      {"graph TD\nA --> B", 60, 72},
+      {"@startuml\nA -> B : hi\n@enduml", 210, 67.5f},
+      {"ishikawa-beta\nEffect\n  Cause", 0, 0},  // its own size, checked against the paper
+      {"gantt\nA : a, 2024-01-01, 1d", 120, 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TTestDocument doc;
+    TKVNMeasure& m = *doc.Measure();
+    m.SetLabelType(TKorvaneType::ltCircle);
+    m.SetRows(7);
+    m.SetColumns(3);
+    m.SetMarginLeft(5);
+    m.SetMarginTop(10);
+    m.SetGapRows(4);
+    ASSERT_TRUE(LoadDiagramText(doc, c.text, TZORDiagramFormat::dgAuto));
+    EXPECT_EQ(doc.EditorMode(), TZOREditorMode::emLabelling);
+    EXPECT_TRUE(m.ContinousPaper());
+    EXPECT_EQ(m.LabelType(), TKorvaneType::ltRect);
+    EXPECT_EQ(m.Rows(), 1);
+    EXPECT_EQ(m.Columns(), 1);
+    for (const TZORMeasureType t : {TZORMeasureType::mtMarginLeft, TZORMeasureType::mtMarginTop,
+                                    TZORMeasureType::mtGapHorz, TZORMeasureType::mtGapVert})
+      EXPECT_EQ(m.GetSize(t, false), 0) << Ord(t);
+    EXPECT_EQ(m.GetSize(TZORMeasureType::mtLabelWidth, false), m.GetSize(TZORMeasureType::mtPaperWidth, false));
+    EXPECT_EQ(m.GetSize(TZORMeasureType::mtLabelHeight, false), m.GetSize(TZORMeasureType::mtPaperHeight, false));
+    if (c.width > 0) ExpectPaper(doc, c.width, c.height);
+  }
+}
+
 TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
 {
   QTemporaryDir dir;
