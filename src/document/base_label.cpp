@@ -382,10 +382,11 @@ void TKVNBaseLabel::RegisterDiagramLoader(TZORDiagramLoader aLoader)
   DiagramLoader() = std::move(aLoader);
 }
 
-bool TKVNBaseLabel::LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat)
+bool TKVNBaseLabel::LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat,
+                                        std::vector<TZORDiagramDiagnostic>* aNotes)
 {
   const TZORDiagramLoader& loader = DiagramLoader();
-  return loader ? loader(*this, aText, aFormat) : false;
+  return loader ? loader(*this, aText, aFormat, aNotes) : false;
 }
 
 // ---------------------------------------------------------------- intersection worker

@@ -425,14 +425,16 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
 
 // ---------------------------------------------------------------- load
 
-bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat)
+bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat,
+                     std::vector<TZORDiagramDiagnostic>* aNotes)
 {
-  if (aText.trimmed().isEmpty()) return false;
   // Gantt charts have a reader of their own: such a text is never read as
   // another kind of diagram, whatever the notation asked for.
-  if (IsGanttDiagramText(aText)) return LoadGanttText(aLabel, aText);
+  if (IsGanttDiagramText(aText)) return LoadGanttText(aLabel, aText, {}, aNotes);
   // Everything that can fail in reading happens before the document changes.
+  // A blank text yields nothing to draw, and its one note says so.
   std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(aText, aFormat, false);
+  if (aNotes != nullptr) *aNotes = model->Diagnostics();
   if (model->Kind() == TZORDiagramKind::dkSequence ? model->Participants().empty() : model->Nodes().empty())
     return false;
   struct TBatch {

@@ -16,6 +16,7 @@
 class TKVNBaseItem;
 class TKVNBaseLabel;
 class TKVNDiagramModel;
+struct TZORDiagramDiagnostic;
 
 // A text item at (x, y) with its text and font height (micrometres), bold
 // and centred in both directions where asked.
@@ -43,12 +44,14 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel);
 // the drawing sheet. Changes the active layer's font, colours and pen width.
 void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel);
 
-// Parses the text leniently and, only when it yields something to draw,
-// clears the document (one update batch), sets millimetres and lays the
-// drawing out (flowcharts and mind maps, sequences, Ishikawa diagrams); a
-// Gantt text goes to LoadGanttText whatever the notation asked for. A blank
-// text and a text with nothing to draw answer false and leave the document,
-// its undo history and its layers as they were; so does a text that cannot
-// be read at all, which raises EZORDiagramParseError. True when the
-// document then holds an item.
-bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat);
+// Parses the text leniently, once, and, only when it yields something to
+// draw, clears the document (one update batch), sets millimetres and lays
+// the drawing out (flowcharts and mind maps, sequences, Ishikawa diagrams)
+// on a drawing sheet of its size; a Gantt text goes to LoadGanttText
+// whatever the notation asked for. A blank text and a text with nothing to
+// draw answer false and leave the document, its undo history and its
+// layers as they were; so does a text that cannot be read at all, which
+// raises EZORDiagramParseError. True when the document then holds an item.
+// What the parse noted (drawn or not) goes to aNotes when given.
+bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat,
+                     std::vector<TZORDiagramDiagnostic>* aNotes = nullptr);

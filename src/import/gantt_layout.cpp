@@ -79,11 +79,13 @@ void LayoutGantt(TKVNBaseLabel& aLabel, const TGanttParser& aChart)
   aLabel.Measure()->SetDrawingSheetMM(GanttMM(std::max(right + kGanttMargin, kGanttMinWidth)), GanttMM(y));
 }
 
-bool LoadGanttText(TKVNBaseLabel& aLabel, const QString& aText, const TGanttClock& aClock)
+bool LoadGanttText(TKVNBaseLabel& aLabel, const QString& aText, const TGanttClock& aClock,
+                   std::vector<TZORDiagramDiagnostic>* aNotes)
 {
   // Everything that can fail in reading happens before the document changes.
   TGanttParser chart(aClock);
   chart.Parse(aText);
+  if (aNotes != nullptr) *aNotes = chart.Diagnostics();
   if (chart.Elements().empty()) return false;
   TKVNUpdateScope batch(aLabel, true);
   aLabel.Clear({TZORClear::cleAll}, true);

@@ -28,4 +28,6 @@ void LayoutGantt(TKVNBaseLabel& aLabel, const TGanttParser& aChart);
 // its undo history as they were. "Today" (for tasks without a date) comes
 // from aClock, the system's date when empty. A text too large or too
 // complex to read raises EZORDiagramParseError before anything changes.
-bool LoadGanttText(TKVNBaseLabel& aLabel, const QString& aText, const TGanttClock& aClock = {});
+// What the parse noted (drawn or not) goes to aNotes when given.
+bool LoadGanttText(TKVNBaseLabel& aLabel, const QString& aText, const TGanttClock& aClock = {},
+                   std::vector<TZORDiagramDiagnostic>* aNotes = nullptr);

@@ -3,6 +3,7 @@
 
 #include "import/diagram_layout.h"
 #include "import/diagram_model.h"
+#include "import/gantt_parser.h"
 
 #include "document/layer.h"
 #include "document/measure.h"
@@ -424,6 +425,41 @@ TEST(DiagramLoad, EveryDrawingGetsASheetOfItsOwn)
   }
 }
 
+// The text is read once on its way to the document: what that reading noted
+// comes back with the result, drawn or not, and is what a parse of its own
+// would have noted.
+TEST(DiagramLoad, NotesOfTheOneReadingComeBack)
+{
+  const struct {
+    const char* text;
+    bool drawn;
+  } cases[] = {
+      {"graph TD\nA --> B\n~~ what ~~", true},
+      {"", false},
+      {"%% nothing", false},
+      {"gantt\ndateFormat YYYY-MM-DD\nDesign : d1, 2024-01-01, 5d\nBuild : b1, 2024-01-06, many days", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QStringList expected;
+    if (IsGanttDiagramText(c.text)) {
+      TGanttParser chart;
+      chart.Parse(c.text);
+      for (const TZORDiagramDiagnostic& d : chart.Diagnostics()) expected << DiagnosticMessage(d);
+    } else {
+      const std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(c.text, TZORDiagramFormat::dgAuto);
+      for (const TZORDiagramDiagnostic& d : model->Diagnostics()) expected << DiagnosticMessage(d);
+    }
+    TTestDocument doc;
+    std::vector<TZORDiagramDiagnostic> notes{{}};  // what was there goes
+    EXPECT_EQ(LoadDiagramText(doc, c.text, TZORDiagramFormat::dgAuto, &notes), c.drawn);
+    QStringList got;
+    for (const TZORDiagramDiagnostic& d : notes) got << DiagnosticMessage(d);
+    EXPECT_EQ(got.join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_FALSE(got.isEmpty());
+  }
+}
+
 TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
 {
   QTemporaryDir dir;
@@ -437,14 +473,39 @@ TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
   TKVNBaseLabel::RegisterDiagramLoader({});
   EXPECT_FALSE(doc.LoadFromDiagram(file, TZORDiagramFormat::dgAuto));
   TZORDiagramFormat seen = TZORDiagramFormat::dgAuto;
-  TKVNBaseLabel::RegisterDiagramLoader([&seen](TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat) {
+  TKVNBaseLabel::RegisterDiagramLoader([&seen](TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat,
+                                               std::vector<TZORDiagramDiagnostic>* aNotes) {
     seen = aFormat;
-    return LoadDiagramText(aLabel, aText, aFormat);
+    return LoadDiagramText(aLabel, aText, aFormat, aNotes);
   });
   EXPECT_FALSE(doc.LoadFromDiagram(dir.filePath("missing.mmd"), TZORDiagramFormat::dgAuto));
   EXPECT_TRUE(doc.LoadFromDiagram(file, TZORDiagramFormat::dgAuto));
   EXPECT_EQ(seen, TZORDiagramFormat::dgMermaid);
   EXPECT_EQ(All<TKVNBaseFlow>(doc)[0]->Text(), QString::fromUtf8("Café"));
+
+  // The import route a host opens files by: diagram texts by their endings,
+  // geodata by theirs, nothing else.
+  for (const char* name : {"a.mmd", "a.MERMAID", "a.puml", "a.wsd", "a.gml", "a.GPX"})
+    EXPECT_TRUE(TKVNBaseLabel::IsImportFile(QString::fromLatin1(name))) << name;
+  for (const char* name : {"a.json", "a.eti", "a.txt", "gml", "a"})
+    EXPECT_FALSE(TKVNBaseLabel::IsImportFile(QString::fromLatin1(name))) << name;
+  const QString plan = dir.filePath("plan.mmd");
+  QFile p(plan);
+  ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+  p.write("gantt\nDesign : d1, 2024-01-01, 5d\nBuild : b1, 2024-01-06, many days\n");
+  p.close();
+  TZORImportResult result = doc.ImportFile(plan, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground);
+  EXPECT_TRUE(result.Drawn);
+  EXPECT_TRUE(result.Replaced);
+  ASSERT_EQ(result.Notes.size(), 1u);
+  EXPECT_EQ(result.Notes[0].Code, "GANTT_BAD_NUMBER");
+  EXPECT_EQ(result.Notes[0].Line, 3);
+  const std::int32_t count = doc.ItemsCount();
+  result = doc.ImportFile(dir.filePath("missing.puml"), TZORMapProvider::mpOpenStreetMap,
+                          TZORGMLMapTarget::gmtLayerBackground);
+  EXPECT_FALSE(result.Drawn);
+  EXPECT_FALSE(result.Replaced);
+  EXPECT_EQ(doc.ItemsCount(), count);
   TKVNBaseLabel::RegisterDiagramLoader({});
 }
 
