@@ -9,13 +9,25 @@
 // charts in the sentence notation of 1,000, 4,000 and 10,000 tasks (each
 // task is looked up by name in every sentence): linear growth, and the
 // 10,000-task chart in under half a second.
+//
+// Flowcharts of 1,000, 10,000 and 30,000 nodes are also loaded into the
+// component's document and printed into a PDF file, each timed on its own
+// (BM_DiagramFlowchartJob). The counter growth is the time of a size over
+// the time of the size before it (10,000 over 1,000, 30,000 over 10,000):
+// linear work grows 10x and 3x; the goal is at most 3.5x from 10,000 to
+// 30,000 nodes for both the load and the print.
 
 #include "growth.h"
 
+#include "bench_app.h"
+#include "component/korvane.h"
 #include "import/diagram_layout.h"
 #include "support/test_document.h"
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <map>
 
 namespace {
 
@@ -108,8 +120,70 @@ void BM_DiagramGanttSentences(benchmark::State& state)
   Load(state, SentenceGantt(n), n, "diagram_gantt_sentences");
 }
 
+// A flowchart of n nodes in columns of kJobColumns boxes a level: each node
+// leads to the one below it and, labelled, to the one below and to the
+// right, so that the drawing stays about as wide as it is high and every
+// box is reached by connectors through the whole document.
+constexpr int kJobColumns = 120;
+
+QString GridFlowchart(int n)
+{
+  QString text = QStringLiteral("flowchart TD\n");
+  for (int i = 0; i < n; ++i) text += QStringLiteral("n%1[Step %1]\n").arg(i);
+  for (int i = kJobColumns; i < n; ++i) text += QStringLiteral("n%1 --> n%2\n").arg(i - kJobColumns).arg(i);
+  for (int i = 0; i + kJobColumns + 1 < n; i += 2)
+    text += QStringLiteral("n%1 -->|next| n%2\n").arg(i).arg(i + kJobColumns + 1);
+  return text;
+}
+
+// Seconds of each measured step by size, for the growth from one size to
+// the next registered one.
+double& JobSeconds(const char* aStep, int n)
+{
+  static std::map<std::pair<std::string, int>, double> seconds;
+  return seconds[{aStep, n}];
+}
+
+void ReportJobGrowth(benchmark::State& state, const char* aStep, const char* aKey, int n, int aPrevious)
+{
+  const double now = JobSeconds(aStep, n);
+  state.counters[std::string(aKey) + "_ms"] = now * 1e3;
+  if (aPrevious > 0 && JobSeconds(aStep, aPrevious) > 0)
+    state.counters[std::string(aKey) + "_growth"] = now / JobSeconds(aStep, aPrevious);
+}
+
+void BM_DiagramFlowchartJob(benchmark::State& state)
+{
+  EnsureApplication();
+  const int n = static_cast<int>(state.range(0));
+  const int previous = n == 1000 ? 0 : n == 10000 ? 1000 : 10000;
+  const QString text = GridFlowchart(n);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("flowchart.pdf"));
+  double load = 0, print = 0;
+  int rounds = 0;
+  for (auto _ : state) {
+    TKorvaneFMX doc;
+    double t = TGrowth::Now();
+    if (!doc.LoadFromDiagramText(text, TZORDiagramFormat::dgMermaid)) {
+      state.SkipWithError("the flowchart did not load");
+      return;
+    }
+    load += TGrowth::Now() - t;
+    t = TGrowth::Now();
+    doc.PrintToPdf(pdf);
+    print += TGrowth::Now() - t;
+    ++rounds;
+  }
+  JobSeconds("load", n) = load / rounds;
+  JobSeconds("print", n) = print / rounds;
+  ReportJobGrowth(state, "load", "load", n, previous);
+  ReportJobGrowth(state, "print", "print", n, previous);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DiagramFlowchartJob)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramFlowchart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramSequence)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramParticipantsMermaid)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

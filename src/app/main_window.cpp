@@ -15,7 +15,6 @@
 #include "editor/surface_core.h"
 #include "foundation/errors.h"
 #include "import/diagram_model.h"
-#include "import/gantt_parser.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -661,48 +660,30 @@ void TFMainFMX::OpenDocument()
   if (!MayDropDocument()) return;
   const QString file = AskOpenFile();
   if (file.isEmpty()) return;
-  // A diagram written as text becomes a drawing in place of the document;
-  // a text that yields nothing leaves the document as it was. Every note of
-  // the reading is shown with its line.
-  if (const TZORDiagramFormat format = DiagramFormatFromFileName(file); format != TZORDiagramFormat::dgAuto) {
+  // Diagram texts and GML or GPX geodata go to the document's import, which
+  // reads the file once: a diagram becomes a drawing in place of the
+  // document, geodata are drawn onto it over a map picture the component
+  // composes. A file that yields nothing leaves the document as it was.
+  // Every note of the reading is shown with its line.
+  if (TKVNBaseLabel::IsImportFile(file)) {
     Guarded([&] {
-      const QString text = ReadDiagramFile(file);
+      const TZORImportResult import =
+          fLabel->ImportFile(file, fLabel->Mapping()->Provider(), TZORGMLMapTarget::gmtLayerBackground);
       QStringList notes;
-      if (IsGanttDiagramText(text)) {
-        TGanttParser chart;
-        chart.Parse(text);
-        for (const TZORDiagramDiagnostic& d : chart.Diagnostics()) notes << DiagnosticMessage(d);
-      } else {
-        const std::unique_ptr<TKVNDiagramModel> parsed = ParseDiagram(text, format);
-        for (const TZORDiagramDiagnostic& d : parsed->Diagnostics()) notes << DiagnosticMessage(d);
-      }
+      for (const TZORDiagramDiagnostic& d : import.Notes) notes << DiagnosticMessage(d);
       const QString name = QDir::toNativeSeparators(file);
-      if (!fLabel->LoadFromDiagramText(text, format)) {
+      if (!import.Drawn) {
         ShowMessage(QStringLiteral("No drawing was made from %1; the document is unchanged.\n\n%2")
                         .arg(name, notes.join(QLatin1Char('\n'))));
         return;
       }
-      // The drawing is a new, unsaved document: Save asks for its name.
-      MarkUnmodified(QString());
+      // A drawing in place of the document is a new, unsaved document: Save
+      // asks for its name.
+      if (import.Replaced) MarkUnmodified(QString());
       fModified = true;
       setWindowModified(true);
       if (!notes.isEmpty())
         ShowMessage(QStringLiteral("%1 was drawn; some lines were not:\n\n%2").arg(name, notes.join(QLatin1Char('\n'))));
-    });
-    return;
-  }
-  // GML parcels and GPX tracks are drawn onto the current document over a
-  // map picture that the component composes; a failure changes nothing.
-  const QString suffix = QFileInfo(file).suffix().toLower();
-  if (suffix == QStringLiteral("gml") || suffix == QStringLiteral("gpx")) {
-    Guarded([&] {
-      const TZORMapProvider provider = fLabel->Mapping()->Provider();
-      if (suffix == QStringLiteral("gml"))
-        fLabel->LoadFromGML(file, 18, provider, TZORGMLMapTarget::gmtLayerBackground);
-      else
-        fLabel->LoadFromGPX(file, 0, provider, TZORGMLMapTarget::gmtLayerBackground);
-      fModified = true;
-      setWindowModified(true);
     });
     return;
   }

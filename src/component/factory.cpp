@@ -11,9 +11,10 @@ void TKVNFactory::Register()
   std::call_once(once, [] { TKVNBaseLabel::RegisterDiagramLoader(&TKVNFactory::LoadDiagram); });
 }
 
-bool TKVNFactory::LoadDiagram(TKVNBaseLabel& aOwner, const QString& aText, TZORDiagramFormat aFormat)
+bool TKVNFactory::LoadDiagram(TKVNBaseLabel& aOwner, const QString& aText, TZORDiagramFormat aFormat,
+                              std::vector<TZORDiagramDiagnostic>* aNotes)
 {
-  return LoadDiagramText(aOwner, aText, aFormat);
+  return LoadDiagramText(aOwner, aText, aFormat, aNotes);
 }
 
 bool TKVNFactory::LoadMermaid(TKVNBaseLabel& aOwner, const QString& aMermaid)

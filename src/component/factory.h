@@ -25,8 +25,10 @@ public:
   static void Register();
   // The document's diagram hook: turns diagram text into items, replacing
   // the document's content only when the text yields a drawing (see
-  // LoadDiagramText). LoadMermaid is the same for the Mermaid-like notation.
-  static bool LoadDiagram(TKVNBaseLabel& aOwner, const QString& aText, TZORDiagramFormat aFormat);
+  // LoadDiagramText), and hands what its one reading noted to aNotes when
+  // given. LoadMermaid is the same for the Mermaid-like notation.
+  static bool LoadDiagram(TKVNBaseLabel& aOwner, const QString& aText, TZORDiagramFormat aFormat,
+                          std::vector<TZORDiagramDiagnostic>* aNotes = nullptr);
   static bool LoadMermaid(TKVNBaseLabel& aOwner, const QString& aMermaid);
   // A Gantt text in any of its notations as a bar chart, replacing the
   // document's content only when the text holds a task (see LoadGanttText).

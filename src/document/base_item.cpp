@@ -151,6 +151,7 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
   // The crossings worker reads a snapshot, never the list itself: adding
   // needs no lock (a load adds thousands).
   doc.fItems.push_back(std::move(aItem));
+  doc.fItemIndex.Add(item, item->fInID);
   const std::uint64_t kind = std::uint64_t{1} << Ord(item->fItemType);
   if (doc.fNotingRefs && (kind & TKVNBaseLabel::kReferringKinds) != 0)
     doc.fLoadedRefs.push_back({doc.fItems.size() - 1, item});
@@ -167,6 +168,12 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
   // document itself enter the undo history. An item recreated from the undo
   // history records its create command once it has read its own id.
   if (!doc.fRecreating) TKVNCreateCmd::AddCommand(*item);
+}
+
+void TKVNBaseItem::SetInID(std::int32_t aID)
+{
+  const std::int32_t old = std::exchange(fInID, aID);
+  if (old != aID && !fFromPreview) fOwner->fItemIndex.Rekey(this, old, fOwner->fItems);
 }
 
 // ---------------------------------------------------------------- properties

@@ -412,6 +412,11 @@ protected:
   // Whether the aCount bytes at aText are KindName(aType, aInID).
   static bool IsKindName(TZORItemType aType, std::int32_t aInID, const char* aText, qsizetype aCount);
 
+  // The id a record gives the item (the stored one, or a new one for a
+  // pasted copy): the document's index of its items follows when the item
+  // is already in its list.
+  void SetInID(std::int32_t aID);
+
   QString fID;  // unused while fDefaultID
   TZORItemType fItemType;
   TAlphaColor fColor = 0xFF000000;

@@ -79,7 +79,7 @@ void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
   const std::int64_t inID = TJSONUtils::GetInt64(aJson, "InID");
   TKVNBaseLabel::CheckReadID(inID);
-  fInID = static_cast<std::int32_t>(inID);
+  SetInID(static_cast<std::int32_t>(inID));
   // The name as stored: uniqueness is checked for names the user types.
   fID = TJSONUtils::GetString(aJson, "ID");
   fDefaultID = false;
@@ -150,14 +150,14 @@ void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
   if (aReadType == TZORReadType::rdPaste) {
     bR.ReadString();
     // A pasted copy is a new item: new id, and the name of a new item.
-    fInID = fOwner->NextID();
+    SetInID(fOwner->NextID());
     fID = QString();
     fDefaultID = true;
     // Pasted connectors find the copies of their end items by it.
     fOwner->fPastedIDs.emplace_back(inID, fInID);
   } else {
     TKVNBaseLabel::CheckReadID(inID);
-    fInID = inID;
+    SetInID(inID);
     // Most items still carry the name they had when new: that one is kept
     // as the default name rather than as a string of its own.
     fDefaultID = bR.ReadStringUnless(

@@ -116,6 +116,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     fCalcs.clear();
     if (!fItems.empty()) changed = true;
     TKVNBaseItem::DestroyAll(fItems);
+    fItemIndex.Clear();
     fAdded = {};
   }
 
@@ -381,10 +382,11 @@ void TKVNBaseLabel::RegisterDiagramLoader(TZORDiagramLoader aLoader)
   DiagramLoader() = std::move(aLoader);
 }
 
-bool TKVNBaseLabel::LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat)
+bool TKVNBaseLabel::LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat,
+                                        std::vector<TZORDiagramDiagnostic>* aNotes)
 {
   const TZORDiagramLoader& loader = DiagramLoader();
-  return loader ? loader(*this, aText, aFormat) : false;
+  return loader ? loader(*this, aText, aFormat, aNotes) : false;
 }
 
 // ---------------------------------------------------------------- intersection worker

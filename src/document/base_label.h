@@ -17,6 +17,7 @@
 // and the crossing points against the intersection worker.
 
 #include "document/int_sec_point.h"
+#include "document/item_index.h"
 #include "document/selection_value.h"
 #include "document/undo.h"
 #include "foundation/enums.h"
@@ -66,8 +67,13 @@ struct TKVNItemMake {
 
 using TJSONValue = nlohmann::ordered_json;
 
+struct TZORDiagramDiagnostic;
+struct TZORImportResult;
+
 // Turns diagram text into items of the document; answers whether it did.
-using TZORDiagramLoader = std::function<bool(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat)>;
+// What the reading noted goes to aNotes when given (nil: not asked for).
+using TZORDiagramLoader = std::function<bool(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat,
+                                             std::vector<TZORDiagramDiagnostic>* aNotes)>;
 // The label was turned a quarter.
 using TNotifyEvent = std::function<void(void* Sender)>;
 // An item entered or left the selection.
@@ -707,11 +713,29 @@ public:
   // The process-wide routine that turns diagram text into items; registered
   // once at start-up.
   static void RegisterDiagramLoader(TZORDiagramLoader aLoader);
-  // False when no routine is registered.
-  bool LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat);
+  // False when no routine is registered. The text is read once: what its
+  // reading noted (lines skipped, numbers not read, an empty result) goes
+  // to aNotes when given.
+  bool LoadFromDiagramText(const QString& aText, TZORDiagramFormat aFormat,
+                           std::vector<TZORDiagramDiagnostic>* aNotes = nullptr);
   // A diagram file (base_label_diagram.cpp): false when it does not exist;
   // read as UTF-8 or Windows-1252, dgAuto taken from the file name.
-  bool LoadFromDiagram(const QString& aFilename, TZORDiagramFormat aFormat);
+  bool LoadFromDiagram(const QString& aFilename, TZORDiagramFormat aFormat,
+                       std::vector<TZORDiagramDiagnostic>* aNotes = nullptr);
+
+  // ------------------------------------------------------------ import files
+  // The one way a host opens what is not a document (base_label_diagram.cpp).
+
+  // Diagram texts by their file name endings (Gantt charts among them), GML
+  // parcels (.gml) and GPX tracks (.gpx).
+  static bool IsImportFile(const QString& aFileName);
+  // Reads an import file once and draws it: a diagram replaces the
+  // document's content when it yields a drawing (LoadFromDiagram); parcels
+  // (largest zoom 18) and tracks (zoom fitted) are drawn onto the document
+  // over a map picture of aProvider placed as aMapTarget (LoadFromGML,
+  // LoadFromGPX). Not drawn: the document is as it was. What the readers
+  // raise passes on, the document again as it was.
+  TZORImportResult ImportFile(const QString& aFileName, TZORMapProvider aProvider, TZORGMLMapTarget aMapTarget);
 
   // ------------------------------------------------------------ document files
   // The document's own part of the two document forms, the load bracket and
@@ -1135,6 +1159,7 @@ private:
   std::int32_t fActiveDimStyle = 0;
   std::uint64_t fItemsGeneration = 0;  // see ItemsGeneration
   std::vector<std::unique_ptr<TKVNBaseItem>> fItems;    // paint order
+  TKVNItemIndex fItemIndex;                             // fItems by internal id
   // What the item list may hold: kept as items are added, reset when the
   // list empties. The passes at the end of a load skip what no item needs
   // (each pass over a large document's items costs cache misses).

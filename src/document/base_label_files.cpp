@@ -113,6 +113,7 @@ struct TKVNBaseLabel::TParkedContent {
   struct TItems : std::vector<std::unique_ptr<TKVNBaseItem>> {
     ~TItems() { TKVNBaseItem::DestroyAll(*this); }
   } items;
+  TKVNItemIndex itemIndex;
   TAddedItems added;
   std::vector<std::unique_ptr<TKVNBaseItem>> preview;
   TKVNCmdStack undo, redo;
@@ -144,6 +145,7 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
   {
     std::lock_guard lock(aLabel.fCriticalSection);
     items.swap(aLabel.fItems);
+    itemIndex.Swap(aLabel.fItemIndex);
     std::swap(added, aLabel.fAdded);
     intersect.swap(aLabel.fIntersect);
     ++aLabel.fIntersectGen;  // a pass of the items swapped out is not put in place

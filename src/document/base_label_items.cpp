@@ -63,6 +63,7 @@ void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
     if (it == fItems.end()) return;
     owned = std::move(*it);
     fItems.erase(it);
+    fItemIndex.Remove(aItem, id, fItems);
   }
   // Out of the list first: a pass started again here no longer sees it.
   RemoveIntersections(id);

@@ -124,11 +124,9 @@ void TKVNBaseLabel::SortSelectionByAxis(std::int32_t aAxis)
 
 TKVNBaseItem* TKVNBaseLabel::SearchItem(std::int32_t aID, bool aScrollToView)
 {
-  const auto it =
-      std::find_if(fItems.begin(), fItems.end(), [aID](const auto& i) { return i->InID() == aID; });
-  if (it == fItems.end()) return nullptr;
-  if (aScrollToView) SelectItem(it->get());
-  return it->get();
+  TKVNBaseItem* item = fItemIndex.Find(aID, fItems);
+  if (item != nullptr && aScrollToView) SelectItem(item);
+  return item;
 }
 
 TKVNBaseItem* TKVNBaseLabel::FindByName(const QString& aID) const

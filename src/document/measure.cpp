@@ -240,6 +240,21 @@ void TKVNMeasure::SetPaperSizeMM(float MMWidth, float MMHeight)
   fOwner->NotifyObservers(TZONotice::noSheetChanged);
 }
 
+void TKVNMeasure::SetDrawingSheetMM(float MMWidth, float MMHeight)
+{
+  const std::int32_t w = num::ClampToInt32(MMToBase(MMWidth));
+  const std::int32_t h = num::ClampToInt32(MMToBase(MMHeight));
+  CheckDrawScale(w, h);
+  if (fLabelType != TKorvaneType::ltRect) SetLabelType(TKorvaneType::ltRect);
+  fContinousPaper = true;
+  fMarLeft = fMarTop = fDiHor = fDiVer = 0;
+  fNuHor = fNuVer = 1;
+  fPaperWidth = fWidth = w;
+  fPaperHeight = fHeight = h;
+  fOwner->SetModified(true);
+  fOwner->NotifyObservers(TZONotice::noSheetChanged);
+}
+
 float TKVNMeasure::MarginLeft() const { return fOwner->GetVal(fMarLeft, true); }
 float TKVNMeasure::MarginTop() const { return fOwner->GetVal(fMarTop, true); }
 float TKVNMeasure::GapRows() const { return fOwner->GetVal(fDiHor, true); }

@@ -54,9 +54,14 @@ public:
   void SetPaperHeight(float aValue);
   // Both label sides at once from millimetres: no lower bound, no scale check.
   void SetLabelSizeMM(float MMWidth, float MMHeight);
-  // Both paper sides at once from millimetres (the diagram layouts size the
-  // paper with it); the scale is checked first.
+  // Both paper sides at once from millimetres; the scale is checked first.
   void SetPaperSizeMM(float MMWidth, float MMHeight);
+  // The sheet of a drawing an import makes (diagrams, Gantt charts): one
+  // rectangular label on continuous paper, without margins or gaps, label
+  // and paper both MMWidth x MMHeight millimetres, whatever the editor mode.
+  // The drawing then prints, exports and previews where the surface shows
+  // it, on paper of its own size. The scale is checked first.
+  void SetDrawingSheetMM(float MMWidth, float MMHeight);
 
   // The following are in the document unit, dm, m, ft and yd counting as
   // millimetres. Margins are at least -5 mm (a first label may start outside

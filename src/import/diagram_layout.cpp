@@ -336,7 +336,7 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   }
 
   NameDiagramBoxes(aLabel, boxes);
-  aLabel.Measure()->SetPaperSizeMM(MM(right + kMargin), MM(bottom + kMargin));
+  aLabel.Measure()->SetDrawingSheetMM(MM(right + kMargin), MM(bottom + kMargin));
 }
 
 // ---------------------------------------------------------------- sequences
@@ -430,7 +430,7 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
     y += 15000;
   }
 
-  aLabel.Measure()->SetPaperSizeMM(210.0f, MM(bottom + 10000));
+  aLabel.Measure()->SetDrawingSheetMM(210.0f, MM(bottom + 10000));
 }
 
 // ---------------------------------------------------------------- load
@@ -445,14 +445,16 @@ void CheckDiagramExtent(std::int64_t aRight, std::int64_t aBottom)
           .arg(metres(aRight), metres(aBottom), metres(kMaxCoordinate)));
 }
 
-bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat)
+bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat,
+                     std::vector<TZORDiagramDiagnostic>* aNotes)
 {
-  if (aText.trimmed().isEmpty()) return false;
   // Gantt charts have a reader of their own: such a text is never read as
   // another kind of diagram, whatever the notation asked for.
-  if (IsGanttDiagramText(aText)) return LoadGanttText(aLabel, aText);
+  if (IsGanttDiagramText(aText)) return LoadGanttText(aLabel, aText, {}, aNotes);
   // Everything that can fail in reading happens before the document changes.
+  // A blank text yields nothing to draw, and its one note says so.
   std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(aText, aFormat, false);
+  if (aNotes != nullptr) *aNotes = model->Diagnostics();
   if (model->Kind() == TZORDiagramKind::dkSequence ? model->Participants().empty() : model->Nodes().empty())
     return false;
   if (model->Kind() == TZORDiagramKind::dkIshikawa) {

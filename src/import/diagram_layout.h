@@ -16,6 +16,7 @@
 class TKVNBaseItem;
 class TKVNBaseLabel;
 class TKVNDiagramModel;
+struct TZORDiagramDiagnostic;
 
 // A text item at (x, y) with its text and font height (micrometres), bold
 // and centred in both directions where asked.
@@ -36,11 +37,11 @@ void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBas
 std::int32_t FitFontHeight(const QString& aText, TZORFlowType aShape);
 
 // Flowcharts and mind maps: a box per node on levels of a breadth-first
-// walk, connectors, edge labels and the paper. Writes the boxes' internal
-// ids into the model's nodes.
+// walk, connectors, edge labels and the drawing sheet. Writes the boxes'
+// internal ids into the model's nodes.
 void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel);
 // Sequence diagrams: a column per participant and a row per event, and
-// the paper. Changes the active layer's font, colours and pen width.
+// the drawing sheet. Changes the active layer's font, colours and pen width.
 void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel);
 
 // The check every diagram load makes before it changes the document: raises
@@ -49,13 +50,16 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
 // drawing range, which a document could hold but not save and read back.
 void CheckDiagramExtent(std::int64_t aRight, std::int64_t aBottom);
 
-// Parses the text leniently and, only when it yields something to draw,
-// clears the document (one update batch), sets millimetres and lays the
-// drawing out (flowcharts and mind maps, sequences, Ishikawa diagrams); a
-// Gantt text goes to LoadGanttText whatever the notation asked for. A blank
-// text and a text with nothing to draw answer false and leave the document,
-// its undo history and its layers as they were; so does a text that cannot
-// be read at all, which raises EZORDiagramParseError, and so does a drawing
-// that would reach beyond the drawing range (CheckDiagramExtent). True when
-// the document then holds an item.
-bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat);
+// Parses the text leniently, once, and, only when it yields something to
+// draw, clears the document (one update batch), sets millimetres and lays
+// the drawing out (flowcharts and mind maps, sequences, Ishikawa diagrams)
+// on a drawing sheet of its size; a Gantt text goes to LoadGanttText
+// whatever the notation asked for. A blank text and a text with nothing to
+// draw answer false and leave the document, its undo history and its
+// layers as they were; so does a text that cannot be read at all, which
+// raises EZORDiagramParseError, and so does a drawing that would reach
+// beyond the drawing range (CheckDiagramExtent). True when the document
+// then holds an item.
+// What the parse noted (drawn or not) goes to aNotes when given.
+bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat,
+                     std::vector<TZORDiagramDiagnostic>* aNotes = nullptr);

@@ -63,6 +63,16 @@ struct TZORDiagramDiagnostic {
   QString SourceText;   // the offending line as read, or empty
 };
 
+// What opening an import file (a diagram text, Gantt charts among them, or
+// GML or GPX geodata) made of it: whether it drew, whether the drawing took
+// the place of the document's content (a diagram: a new, unsaved document),
+// and what the one reading of the text noted, in the order met.
+struct TZORImportResult {
+  bool Drawn = false;
+  bool Replaced = false;
+  std::vector<TZORDiagramDiagnostic> Notes;
+};
+
 // A strict parse that met a warning or an error, and a text that cannot be
 // read at all (too large, or too complex for the pattern engine).
 class EZORDiagramParseError : public EZORError {

@@ -9,6 +9,7 @@
 #include "foundation/interfaces.h"
 #include "foundation/units.h"
 #include "import/diagram_layout.h"
+#include "items/text/paragraph.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr std::int64_t kGanttMargin = 4000, kGanttDay = 10000, kGanttRow = 5000, kGanttTitleStep = 8000;
 constexpr std::int64_t kGanttMilestone = 4000, kGanttMinWidth = 120000;
+// Between a bar and a name that stands beside it.
+constexpr std::int64_t kGanttNameGap = 1000;
+constexpr std::int64_t kGanttFontHeight = 4000;
 // The parser leaves out every bar that reaches farther than this from the
 // chart's start; held to it, even a chart read otherwise keeps its bars,
 // paper and rows within the drawing range.
@@ -27,6 +31,24 @@ static_assert(kGanttMargin + kGanttTitleStep + kGanttRow * (kMaxDiagramText + 1)
 constexpr TAlphaColor kGanttBlack = 0xFF000000;
 
 float GanttMM(std::int64_t aMicrometres) { return static_cast<float>(static_cast<double>(aMicrometres) / 1000.0); }
+
+// The name of the task of aBar (a paragraph from aBarRight's left, in the
+// row from aRowTop) stays in the bar when it fits on one line; otherwise it
+// moves beside the bar. Answers the right end of a name placed beside its
+// bar, 0 otherwise.
+std::int64_t PlaceGanttName(TKVNBaseLabel& aLabel, TKVNBaseItem* aBar, const QString& aName, std::int64_t aBarRight,
+                            std::int64_t aRowTop)
+{
+  auto* para = dynamic_cast<TKVNBasePara*>(aBar);
+  if (para == nullptr || aName.isEmpty()) return 0;
+  const std::int64_t width = para->MeasureText(para->Font(), aName);
+  if (width <= para->AreaWidth()) return 0;
+  para->SetTextValue(QString());
+  const std::int64_t x = aBarRight + kGanttNameGap;
+  TKVNBaseItem* name = AddDiagramText(aLabel, x, aRowTop + kGanttRow / 2, aName, kGanttFontHeight, false, false);
+  if (auto* align = ItemAs<IZORAlign>(name)) align->SetVertAlign(TZORVertAlign::vaCenter);
+  return x + width;
+}
 
 }  // namespace
 
@@ -39,7 +61,7 @@ void LayoutGantt(TKVNBaseLabel& aLabel, const TGanttParser& aChart)
   layer->SetFontColor(kGanttBlack);
 
   AddDiagramText(aLabel, kGanttMargin, kGanttMargin, aChart.Title(), 8000, false, false);
-  layer->SetFontHeight(4.0f);
+  layer->SetFontHeight(GanttMM(kGanttFontHeight));
   std::int64_t y = kGanttMargin + kGanttTitleStep;
 
   const TGanttDate origin = aChart.GetMinStartDate();
@@ -57,17 +79,20 @@ void LayoutGantt(TKVNBaseLabel& aLabel, const TGanttParser& aChart)
         AddDiagramParagraph(aLabel, x, y, width, kGanttRow, text, TZORVertAlign::vaCenter, TZORHorzAlign::haLeft);
     if (task->Color() != 0)
       if (auto* back = ItemAs<IZORBack>(bar)) back->SetBackColor(task->Color());
+    right = std::max(right, PlaceGanttName(aLabel, bar, text, x + width, y));
     y += kGanttRow;
   }
   y += kGanttRow;
-  aLabel.Measure()->SetPaperSizeMM(GanttMM(std::max(right + kGanttMargin, kGanttMinWidth)), GanttMM(y));
+  aLabel.Measure()->SetDrawingSheetMM(GanttMM(std::max(right + kGanttMargin, kGanttMinWidth)), GanttMM(y));
 }
 
-bool LoadGanttText(TKVNBaseLabel& aLabel, const QString& aText, const TGanttClock& aClock)
+bool LoadGanttText(TKVNBaseLabel& aLabel, const QString& aText, const TGanttClock& aClock,
+                   std::vector<TZORDiagramDiagnostic>* aNotes)
 {
   // Everything that can fail in reading happens before the document changes.
   TGanttParser chart(aClock);
   chart.Parse(aText);
+  if (aNotes != nullptr) *aNotes = chart.Diagnostics();
   if (chart.Elements().empty()) return false;
   TKVNUpdateScope batch(aLabel, true);
   aLabel.Clear({TZORClear::cleAll}, true);

@@ -222,5 +222,5 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   }
 
   NameDiagramBoxes(aLabel, boxes);
-  aLabel.Measure()->SetPaperSizeMM(FishMM(plan.right + kFishMargin), FishMM(plan.bottom + kFishMargin));
+  aLabel.Measure()->SetDrawingSheetMM(FishMM(plan.right + kFishMargin), FishMM(plan.bottom + kFishMargin));
 }

@@ -8,6 +8,7 @@
 #include "document/measure.h"
 #include "foundation/errors.h"
 #include "foundation/msg.h"
+#include "import/diagram_model.h"
 
 #include <QTemporaryFile>
 
@@ -250,16 +251,24 @@ TEST_F(DocumentTest, DiagramTextGoesThroughTheRegisteredLoader)
   TKVNBaseLabel* seenDoc = nullptr;
   QString seenText;
   TZORDiagramFormat seenFormat = TZORDiagramFormat::dgAuto;
-  TKVNBaseLabel::RegisterDiagramLoader([&](TKVNBaseLabel& d, const QString& t, TZORDiagramFormat f) {
-    seenDoc = &d;
-    seenText = t;
-    seenFormat = f;
-    return true;
-  });
+  const void* seenNotes = &seenText;
+  TKVNBaseLabel::RegisterDiagramLoader(
+      [&](TKVNBaseLabel& d, const QString& t, TZORDiagramFormat f, std::vector<TZORDiagramDiagnostic>* n) {
+        seenDoc = &d;
+        seenText = t;
+        seenFormat = f;
+        seenNotes = n;
+        return true;
+      });
   EXPECT_TRUE(doc.LoadFromDiagramText(QStringLiteral("@startuml"), TZORDiagramFormat::dgPlantUML));
   EXPECT_EQ(seenDoc, &doc);
   EXPECT_EQ(seenText, "@startuml");
   EXPECT_EQ(seenFormat, TZORDiagramFormat::dgPlantUML);
+  EXPECT_EQ(seenNotes, nullptr);
+  // The caller's list of notes is handed along to the loader.
+  std::vector<TZORDiagramDiagnostic> notes;
+  EXPECT_TRUE(doc.LoadFromDiagramText(QStringLiteral("graph TD"), TZORDiagramFormat::dgMermaid, &notes));
+  EXPECT_EQ(seenNotes, &notes);
   TKVNBaseLabel::RegisterDiagramLoader(nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include "import/diagram_layout.h"
 #include "import/diagram_model.h"
+#include "import/gantt_parser.h"
 
 #include "document/layer.h"
 #include "document/measure.h"
@@ -437,6 +438,82 @@ TEST(DiagramLoad, TextsThatYieldNothingLeaveTheDocumentAlone)
   EXPECT_EQ(doc.Units(), TZORUnits::unMM);
 }
 
+// Every loaded drawing stands on a sheet of its own, whatever sheet the
+// document had: one rectangular label on continuous paper, no margins or
+// gaps, label and paper the size the layout gives, so that printing,
+// export and preview put it where the surface shows it. The editor mode
+// stays.
+TEST(DiagramLoad, EveryDrawingGetsASheetOfItsOwn)
+{
+  const struct {
+    const char* text;
+    float width, height;  // millimetres
+  } cases[] = {
+      {"graph TD\nA --> B", 60, 72},
+      {"@startuml\nA -> B : hi\n@enduml", 210, 67.5f},
+      {"ishikawa-beta\nEffect\n  Cause", 0, 0},  // its own size, checked against the paper
+      {"gantt\nA : a, 2024-01-01, 1d", 120, 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TTestDocument doc;
+    TKVNMeasure& m = *doc.Measure();
+    m.SetLabelType(TKorvaneType::ltCircle);
+    m.SetRows(7);
+    m.SetColumns(3);
+    m.SetMarginLeft(5);
+    m.SetMarginTop(10);
+    m.SetGapRows(4);
+    ASSERT_TRUE(LoadDiagramText(doc, c.text, TZORDiagramFormat::dgAuto));
+    EXPECT_EQ(doc.EditorMode(), TZOREditorMode::emLabelling);
+    EXPECT_TRUE(m.ContinousPaper());
+    EXPECT_EQ(m.LabelType(), TKorvaneType::ltRect);
+    EXPECT_EQ(m.Rows(), 1);
+    EXPECT_EQ(m.Columns(), 1);
+    for (const TZORMeasureType t : {TZORMeasureType::mtMarginLeft, TZORMeasureType::mtMarginTop,
+                                    TZORMeasureType::mtGapHorz, TZORMeasureType::mtGapVert})
+      EXPECT_EQ(m.GetSize(t, false), 0) << Ord(t);
+    EXPECT_EQ(m.GetSize(TZORMeasureType::mtLabelWidth, false), m.GetSize(TZORMeasureType::mtPaperWidth, false));
+    EXPECT_EQ(m.GetSize(TZORMeasureType::mtLabelHeight, false), m.GetSize(TZORMeasureType::mtPaperHeight, false));
+    if (c.width > 0) ExpectPaper(doc, c.width, c.height);
+  }
+}
+
+// The text is read once on its way to the document: what that reading noted
+// comes back with the result, drawn or not, and is what a parse of its own
+// would have noted.
+TEST(DiagramLoad, NotesOfTheOneReadingComeBack)
+{
+  const struct {
+    const char* text;
+    bool drawn;
+  } cases[] = {
+      {"graph TD\nA --> B\n~~ what ~~", true},
+      {"", false},
+      {"%% nothing", false},
+      {"gantt\ndateFormat YYYY-MM-DD\nDesign : d1, 2024-01-01, 5d\nBuild : b1, 2024-01-06, many days", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QStringList expected;
+    if (IsGanttDiagramText(c.text)) {
+      TGanttParser chart;
+      chart.Parse(c.text);
+      for (const TZORDiagramDiagnostic& d : chart.Diagnostics()) expected << DiagnosticMessage(d);
+    } else {
+      const std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(c.text, TZORDiagramFormat::dgAuto);
+      for (const TZORDiagramDiagnostic& d : model->Diagnostics()) expected << DiagnosticMessage(d);
+    }
+    TTestDocument doc;
+    std::vector<TZORDiagramDiagnostic> notes{{}};  // what was there goes
+    EXPECT_EQ(LoadDiagramText(doc, c.text, TZORDiagramFormat::dgAuto, &notes), c.drawn);
+    QStringList got;
+    for (const TZORDiagramDiagnostic& d : notes) got << DiagnosticMessage(d);
+    EXPECT_EQ(got.join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_FALSE(got.isEmpty());
+  }
+}
+
 TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
 {
   QTemporaryDir dir;
@@ -450,14 +527,39 @@ TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
   TKVNBaseLabel::RegisterDiagramLoader({});
   EXPECT_FALSE(doc.LoadFromDiagram(file, TZORDiagramFormat::dgAuto));
   TZORDiagramFormat seen = TZORDiagramFormat::dgAuto;
-  TKVNBaseLabel::RegisterDiagramLoader([&seen](TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat) {
+  TKVNBaseLabel::RegisterDiagramLoader([&seen](TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat,
+                                               std::vector<TZORDiagramDiagnostic>* aNotes) {
     seen = aFormat;
-    return LoadDiagramText(aLabel, aText, aFormat);
+    return LoadDiagramText(aLabel, aText, aFormat, aNotes);
   });
   EXPECT_FALSE(doc.LoadFromDiagram(dir.filePath("missing.mmd"), TZORDiagramFormat::dgAuto));
   EXPECT_TRUE(doc.LoadFromDiagram(file, TZORDiagramFormat::dgAuto));
   EXPECT_EQ(seen, TZORDiagramFormat::dgMermaid);
   EXPECT_EQ(All<TKVNBaseFlow>(doc)[0]->Text(), QString::fromUtf8("Café"));
+
+  // The import route a host opens files by: diagram texts by their endings,
+  // geodata by theirs, nothing else.
+  for (const char* name : {"a.mmd", "a.MERMAID", "a.puml", "a.wsd", "a.gml", "a.GPX"})
+    EXPECT_TRUE(TKVNBaseLabel::IsImportFile(QString::fromLatin1(name))) << name;
+  for (const char* name : {"a.json", "a.eti", "a.txt", "gml", "a"})
+    EXPECT_FALSE(TKVNBaseLabel::IsImportFile(QString::fromLatin1(name))) << name;
+  const QString plan = dir.filePath("plan.mmd");
+  QFile p(plan);
+  ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+  p.write("gantt\nDesign : d1, 2024-01-01, 5d\nBuild : b1, 2024-01-06, many days\n");
+  p.close();
+  TZORImportResult result = doc.ImportFile(plan, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground);
+  EXPECT_TRUE(result.Drawn);
+  EXPECT_TRUE(result.Replaced);
+  ASSERT_EQ(result.Notes.size(), 1u);
+  EXPECT_EQ(result.Notes[0].Code, "GANTT_BAD_NUMBER");
+  EXPECT_EQ(result.Notes[0].Line, 3);
+  const std::int32_t count = doc.ItemsCount();
+  result = doc.ImportFile(dir.filePath("missing.puml"), TZORMapProvider::mpOpenStreetMap,
+                          TZORGMLMapTarget::gmtLayerBackground);
+  EXPECT_FALSE(result.Drawn);
+  EXPECT_FALSE(result.Replaced);
+  EXPECT_EQ(doc.ItemsCount(), count);
   TKVNBaseLabel::RegisterDiagramLoader({});
 }
 

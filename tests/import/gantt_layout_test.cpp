@@ -135,9 +135,12 @@ TEST(GanttLayout, MilestonesProgressColoursAndUndatedTasks)
   std::vector<TGanttBar> bars = GanttBars(doc);
   ASSERT_EQ(bars.size(), 3u);
   EXPECT_EQ(bars[0].text, "Build (40%)");
-  EXPECT_EQ(bars[1].text, "Done");
-  EXPECT_EQ(bars[1].x, 34000);  // at its day
-  EXPECT_EQ(bars[1].w, 4000);   // 4 mm whatever its length
+  EXPECT_TRUE(bars[1].text.isEmpty());  // too narrow for its name, which stands beside it
+  EXPECT_EQ(bars[1].x, 34000);          // at its day
+  EXPECT_EQ(bars[1].w, 4000);           // 4 mm whatever its length
+  auto* done = dynamic_cast<TKVNBaseText*>(doc.GetItem(4));
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->Text(), "Done");
   EXPECT_EQ(bars[2].text, "Other");
   EXPECT_EQ(bars[2].w, 2000000);
   ExpectGanttPaper(doc, 2008, 32);  // 10000 x 200 + 4000 + 4000
@@ -163,6 +166,51 @@ TEST(GanttLayout, MilestonesProgressColoursAndUndatedTasks)
   EXPECT_EQ(dynamic_cast<TKVNBasePara*>(lines.GetItem(2))->BackColor(), 0xFF00FF00u);
   EXPECT_EQ(dynamic_cast<TKVNBasePara*>(lines.GetItem(3))->BackColor(), 0xFF102030u);
   ExpectGanttPaper(lines, 120, 32);
+}
+
+// A name wider than its bar stands on one line right of the bar (1 mm
+// after it, centred on the row), in the bar's font, and the bar is left
+// empty; a name that fits stays in its bar. The sheet widens to the last
+// name. The test document's font is 2 mm a character at 4 mm.
+TEST(GanttLayout, NamesTooWideForTheirBarsStandBesideThem)
+{
+  TTestDocument doc;
+  ASSERT_TRUE(LoadGanttText(doc,
+                            "gantt\ndateFormat YYYY-MM-DD\nTask 17 : a, 2024-01-01, 1d\n"
+                            "Fits in five : b, 2024-01-02, 5d\nFits : c, 2024-01-03, 1d\n"
+                            "A rather long name at the end : d, 2024-01-20, 1d\n",
+                            kGanttLayoutClock));
+  const struct {
+    std::int32_t item;
+    const char* text;
+    std::int64_t x, y;  // the name beside a bar: its left end, the row's middle
+  } expected[] = {
+      {2, "", 0, 0},
+      {3, "Task 17", 15000, 14500},
+      {4, "Fits in five", 0, 0},
+      {5, "Fits", 0, 0},
+      {6, "", 0, 0},
+      {7, "A rather long name at the end", 205000, 29500},
+  };
+  ASSERT_EQ(doc.ItemsCount(), 7);
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.item);
+    TKVNBaseItem* item = doc.GetItem(e.item);
+    if (auto* bar = dynamic_cast<TKVNBasePara*>(item)) {
+      EXPECT_EQ(bar->Text(), e.text);
+      continue;
+    }
+    auto* name = dynamic_cast<TKVNBaseText*>(item);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Text(), e.text);
+    EXPECT_EQ(name->GetPoint(1), (TZORPto{e.x, e.y}));
+    EXPECT_EQ(name->HorzAlign(), TZORHorzAlign::haLeft);
+    EXPECT_EQ(name->VertAlign(), TZORVertAlign::vaCenter);
+    EXPECT_EQ(name->BaseFontHeight(), 4000);
+    EXPECT_EQ(name->FontName(), "Verdana");
+  }
+  // The last name ends at 205 + 29 x 2 = 263 mm; 4 mm of margin after it.
+  ExpectGanttPaper(doc, 267, 37);
 }
 
 // A text without a task leaves everything as it was: items, layers and

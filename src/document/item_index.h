@@ -1,0 +1,53 @@
+#pragma once
+// The document's items by internal id, kept beside its item list so that an
+// item is found by id in constant time (connectors resolve their ends, undo
+// commands their receivers, by id).
+//
+// The index answers what a walk of the list in paint order would: the
+// first item holding the id. An id held by more than one item (a damaged
+// file can carry one twice) is marked shared and found by walking the list,
+// so that rare case keeps its paint-order answer without a second structure.
+//
+// The document keeps it true on every path that changes the list or an
+// id in it: an item joins (Add) when it is adopted into the list, leaves
+// (Remove) when it is taken out, moves (Rekey) when a record read into a
+// listed item gives it its stored or pasted id; clearing the list clears
+// the index, and a load that sets the list aside sets the index aside with
+// it (Swap). Changes of paint order need nothing.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class TKVNBaseItem;
+
+class TKVNItemIndex {
+public:
+  using TList = std::vector<std::unique_ptr<TKVNBaseItem>>;
+
+  // aItem joined the list holding aID.
+  void Add(TKVNBaseItem* aItem, std::int32_t aID);
+  // aItem, holding aID, has been taken out of aList.
+  void Remove(const TKVNBaseItem* aItem, std::int32_t aID, const TList& aList);
+  // aItem's id changed from aOld to its current one; nothing when aItem is
+  // not in aList (an item still being read, a preview copy).
+  void Rekey(TKVNBaseItem* aItem, std::int32_t aOld, const TList& aList);
+  // The first item of aList in list order holding aID; nil when none does.
+  TKVNBaseItem* Find(std::int32_t aID, const TList& aList) const;
+
+  void Clear() noexcept;
+  void Swap(TKVNItemIndex& aOther) noexcept;
+  // Ids indexed, and ids held by more than one item.
+  std::size_t Count() const { return fByID.size(); }
+  std::size_t SharedCount() const { return fShared.size(); }
+
+private:
+  // After a holder of a shared id left it: the entry goes to the first
+  // remaining holder, and the id stops being shared when one is left.
+  void Recount(std::int32_t aID, const TList& aList);
+
+  std::unordered_map<std::int32_t, TKVNBaseItem*> fByID;
+  std::unordered_set<std::int32_t> fShared;
+};
