@@ -953,3 +953,55 @@ TEST_F(MainWindowTest, OpenDrawsPlantUmlFilesUnderEveryEnding)
   EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(doc.ItemsCount(), 4);
 }
+
+// Looking at a document and printing it change nothing a save would write:
+// after the preview (closed again) and a print into a PDF file the title has
+// no modified mark and quitting asks nothing, for every sample.
+TEST_F(MainWindowTest, PreviewAndPrintLeaveTheDocumentUnmodified)
+{
+  // The program in its data folder, where the CSV sample finds its file.
+  const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
+  qputenv("OSTRELLE_DATA", data.toUtf8());
+  const QString oldCurrent = QDir::currentPath();
+  QDir::setCurrent(data);
+  struct TBack {
+    QString Dir;
+    ~TBack() { QDir::setCurrent(Dir); }
+  } back{oldCurrent};
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QString pdf = TempPath(QStringLiteral("looking/print.pdf"));
+  QDir().mkpath(QFileInfo(pdf).absolutePath());
+  w.PdfFile = pdf;
+  for (int row = 0; row < w.Samples()->count(); ++row) {
+    SCOPED_TRACE(w.Samples()->item(row)->text().toStdString());
+    w.Samples()->setCurrentRow(row);
+    ASSERT_GT(w.Label().ItemsCount(), 0);
+    ASSERT_FALSE(w.IsDocumentModified());
+    // The preview is closed as soon as it shows.
+    bool shown = false;
+    auto* closer = new QTimer(&w);
+    QObject::connect(closer, &QTimer::timeout, [&] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        shown = true;
+        d->reject();
+      }
+    });
+    closer->start(20);
+    w.Command(QStringLiteral("ButPreview"))->trigger();
+    delete closer;
+    EXPECT_TRUE(shown) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.IsDocumentModified()) << "after the preview";
+    EXPECT_FALSE(w.isWindowModified());
+    QFile::remove(pdf);
+    w.Command(QStringLiteral("ButPrintPdf"))->trigger();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_FALSE(w.IsDocumentModified()) << "after the print";
+  }
+  w.Messages.clear();
+  w.close();
+  EXPECT_EQ(w.AskedToSave, 0);
+  EXPECT_FALSE(w.isVisible());
+}
