@@ -752,18 +752,20 @@ void TFMainFMX::PrintDocument()
   });
 }
 
-// A text being typed in place is ended first, so that its edit becomes the
-// step undone (or is kept before a redo) instead of being written over the
-// item the history has just changed.
+// A text being typed in place, on the surface or in the inspector, is ended
+// first, so that its edit becomes the step undone (or is kept before a redo)
+// instead of being written over the item the history has just changed.
 void TFMainFMX::UndoEdit()
 {
   if (fEditor) fEditor->BackEditor()->EndTextEditing();
+  if (fInspector) fInspector->EndEditing();
   Guarded([&] { fLabel->Undo(); });
 }
 
 void TFMainFMX::RedoEdit()
 {
   if (fEditor) fEditor->BackEditor()->EndTextEditing();
+  if (fInspector) fInspector->EndEditing();
   Guarded([&] { fLabel->Redo(); });
 }
 
