@@ -134,6 +134,15 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   connect(fInspector, &TKVNBaseInspector::EditFailed, this,
           [this](const QString& aText) { statusBar()->showMessage(aText, 10000); });
   connect(fEditor, &TKVNBaseEditor::DocumentChanged, fInspector, &TKVNBaseInspector::RefreshRows);
+  // A modify tool says in the status bar what its next click does; the
+  // prompt goes when the tool ends, leaving any other message alone.
+  connect(fEditor, &TKVNBaseEditor::ToolPromptChanged, this, [this, shown = QString()](const QString& aPrompt) mutable {
+    if (!aPrompt.isEmpty())
+      statusBar()->showMessage(aPrompt);
+    else if (!shown.isEmpty() && statusBar()->currentMessage() == shown)
+      statusBar()->clearMessage();
+    shown = aPrompt;
+  });
   SetUpEditor();
   BuildItemEditing();
 

@@ -213,6 +213,7 @@ void TKVNBaseEditor::SetKorvane(TKorvaneFMX* aValue)
     fBaseLab = nullptr;
     RepaintSurface();
   }
+  UpdateToolPrompt();
 }
 
 void TKVNBaseEditor::DocumentDestroyed()
@@ -629,6 +630,15 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
     default:
       break;
   }
+  UpdateToolPrompt();
+}
+
+void TKVNBaseEditor::UpdateToolPrompt()
+{
+  const QString prompt = fBaseLab ? surface::ToolPrompt(TAct::CurAction, TAct::State) : QString();
+  if (prompt == fToolPrompt) return;
+  fToolPrompt = prompt;
+  emit ToolPromptChanged(fToolPrompt);
 }
 
 void TKVNBaseEditor::ApplyToolReaction(bool aStep)

@@ -76,4 +76,48 @@ TToolReaction ToolReaction(TZOREdAction aAction, TZOREdState aState, bool aStep)
   return r;
 }
 
+QString ToolPrompt(TZOREdAction aAction, TZOREdState aState)
+{
+  using A = TZOREdAction;
+  using S = TZOREdState;
+  const char* text = nullptr;
+  switch (aAction) {
+    case A::eaTrim:
+      if (aState == S::edPickRef)
+        text = "Trim: click the lines to cut at.";
+      else if (aState == S::edPickNextRef)
+        text = "Trim: click the part of a line to cut away; Shift+click picks another line to cut at; "
+               "right-click when they are all picked.";
+      else if (aState == S::edTrim)
+        text = "Trim: click the part of a line to cut away; right-click to finish.";
+      break;
+    case A::eaExtend:
+      if (aState == S::edPickRef)
+        text = "Extend: click the lines to extend to.";
+      else if (aState == S::edPickNextRef)
+        text = "Extend: click more lines to extend to, or right-click to go on to the lines to extend.";
+      else if (aState == S::edExtend)
+        text = "Extend: click a line near the end to extend; right-click to finish.";
+      break;
+    case A::eaJoin:
+      if (aState == S::edFirstRef)
+        text = "Join: click the first line.";
+      else if (aState == S::edSecondRef)
+        text = "Join: click the line to join to it.";
+      break;
+    case A::eaEquidist:
+      if (aState == S::edPickRef)
+        text = "Equidistant copy: click the item to copy.";
+      else if (aState == S::edPick1Distance)
+        text = "Equidistant copy: click the first point of the distance.";
+      else if (aState == S::edPick2Distance)
+        text = "Equidistant copy: click the second point of the distance.";
+      else if (aState == S::edPickSide)
+        text = "Equidistant copy: click the side to put the copy on.";
+      break;
+    default: break;
+  }
+  return text ? QString::fromLatin1(text) : QString();
+}
+
 }  // namespace surface

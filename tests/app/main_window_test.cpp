@@ -1005,3 +1005,64 @@ TEST_F(MainWindowTest, PreviewAndPrintLeaveTheDocumentUnmodified)
   EXPECT_EQ(w.AskedToSave, 0);
   EXPECT_FALSE(w.isVisible());
 }
+
+// Each modify tool says in the status bar what its next click does, step by
+// step, the right-click included where one is needed; the prompt goes when
+// the tool ends.
+TEST_F(MainWindowTest, ModifyToolsSayWhatTheNextClickDoes)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  doc.AddBaseLine(10000, 30000, 50000, 30000);
+  doc.AddBaseLine(80000, 10000, 80000, 50000);
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const auto rightClick = [&](std::int64_t x, std::int64_t y) {
+    QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(canvas->BaseToScreenX(x), canvas->BaseToScreenY(y)));
+  };
+  const auto status = [&] { return w.statusBar()->currentMessage(); };
+  w.statusBar()->clearMessage();
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButExtend")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Extend: click the lines to extend to."));
+  ClickAt(*w.Editor(), 80000, 20000);
+  EXPECT_TRUE(status().contains(QStringLiteral("right-click"))) << status().toStdString();
+  rightClick(80000, 20000);
+  EXPECT_EQ(status(), QStringLiteral("Extend: click a line near the end to extend; right-click to finish."));
+  ClickAt(*w.Editor(), 45000, 30000);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Extend: click a line"))) << "the tool goes on";
+  rightClick(100000, 80000);
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+  EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButTrim")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Trim: click the lines to cut at."));
+  ClickAt(*w.Editor(), 80000, 20000);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Trim: click the part of a line to cut away"))) << status().toStdString();
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButJoin")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Join: click the first line."));
+  ClickAt(*w.Editor(), 20000, 30000);
+  EXPECT_EQ(status(), QStringLiteral("Join: click the line to join to it."));
+  QTest::keyClick(canvas, Qt::Key_Escape);
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButEquidist")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Equidistant copy: click the item to copy."));
+  ClickAt(*w.Editor(), 20000, 30000);
+  EXPECT_EQ(status(), QStringLiteral("Equidistant copy: click the first point of the distance."));
+  ClickAt(*w.Editor(), 20000, 60000);
+  EXPECT_EQ(status(), QStringLiteral("Equidistant copy: click the second point of the distance."));
+  ClickAt(*w.Editor(), 30000, 60000);
+  EXPECT_EQ(status(), QStringLiteral("Equidistant copy: click the side to put the copy on."));
+  ClickAt(*w.Editor(), 20000, 45000);
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+  EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+
+  // A message of its own stays when no prompt was shown over it.
+  w.statusBar()->showMessage(QStringLiteral("Saved"));
+  QTest::mouseClick(w.Button(QStringLiteral("ButRectangle")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Saved"));
+}
