@@ -306,6 +306,31 @@ void TFMainFMX::BuildCommands()
     if (!redoKeys.contains(k)) redoKeys << k;
   fRedo->setShortcuts(redoKeys);
 
+  // Cut, copy, paste and delete of the selection, as the surface's keys do
+  // them. The menu shows the standard keys, but the keys stay with the
+  // surface (and with a text or an inspector field being typed into): each
+  // shortcut acts only while the menu itself has the keyboard.
+  const auto clip = [this](const char* aName, const char* aCaption, QKeySequence::StandardKey aKey, auto aRun) {
+    auto* act = new QAction(QString::fromLatin1(aCaption), this);
+    act->setObjectName(QString::fromLatin1(aName));
+    act->setShortcuts(aKey);
+    act->setShortcutContext(Qt::WidgetShortcut);
+    connect(act, &QAction::triggered, this, [this, aRun] {
+      // A text typed in place is written first, so the command acts on it.
+      fEditor->BackEditor()->EndTextEditing();
+      fInspector->EndEditing();
+      Guarded(aRun);
+    });
+    return act;
+  };
+  fCut = clip("ActCut", "Cut", QKeySequence::Cut, [this] {
+    fLabel->CopySelection();
+    fLabel->DeleteSelection();
+  });
+  fCopy = clip("ActCopy", "Copy", QKeySequence::Copy, [this] { fLabel->CopySelection(); });
+  fPaste = clip("ActPaste", "Paste", QKeySequence::Paste, [this] { fLabel->PasteSelection(); });
+  fDelete = clip("ActDelete", "Delete", QKeySequence::Delete, [this] { fLabel->DeleteSelection(); });
+
   // The creation tools of the toolbar.
   AddTool(QStringLiteral("ButRectangle"), QStringLiteral("Rectangle"), A::eaRectangle);
   AddTool(QStringLiteral("ButCircle"), QStringLiteral("Circle"), A::eaCirclePR);
@@ -490,7 +515,9 @@ void TFMainFMX::BuildMenus()
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   add(file, {"ButClear", "ButOpen", "ButSave", "", "ButPrintPdf", "ButPrint", "", "ActQuit"});
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  add(edit, {"ButUndo", "ButRedo", "", "ButProp", "ButLayers", "MenuDimStyles", "MenuSymbolDef"});
+  add(edit, {"ButUndo", "ButRedo", "", "ActCut", "ActCopy", "ActPaste", "ActDelete", "", "ButProp", "ButLayers",
+             "MenuDimStyles", "MenuSymbolDef"});
+  connect(edit, &QMenu::aboutToShow, this, &TFMainFMX::UpdateCommands);
   QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
   add(insert, {"ButRectangle", "ButCircle", "ButLine", "ButText", "ButParagraph", "butRichText", "ButTable",
                "ButRanking", "ButLevel"});
@@ -814,6 +841,14 @@ void TFMainFMX::UpdateCommands()
 {
   if (fUndo) fUndo->setEnabled(!fLabel->IsUndoEmpty());
   if (fRedo) fRedo->setEnabled(!fLabel->IsRedoEmpty());
+  if (fCut) {
+    const bool selected = fLabel->SelectionCount() > 0;
+    const bool editable = fLabel->Editable();
+    fCut->setEnabled(selected && editable);
+    fCopy->setEnabled(selected);
+    fPaste->setEnabled(editable && !fLabel->ClipboardStream().isEmpty());
+    fDelete->setEnabled(selected && editable);
+  }
   IsDocumentModified();
 }
 

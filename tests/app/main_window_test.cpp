@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, 1).center().toPoint());
   ASSERT_TRUE(ins.Editing());
   QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
-  QTest::keyClicks(&ins, QStringLiteral("55"));  // two edits: 5, then 55
+  QTest::keyClicks(&ins, QStringLiteral("55"));  // the item follows each key; one undo step
   QTest::keyClick(&ins, Qt::Key_Return);
   const std::int64_t left = item->GetPoint(1).bX;
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
@@ -178,17 +178,16 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   // Undo and redo with the keyboard.
   const std::int64_t drawnRight = [&] {
     w.UndoEdit();
-    w.UndoEdit();
     return item->GetPoint(2).bX;
   }();
   EXPECT_NEAR(static_cast<double>(drawnRight), 60000, 500);
-  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
   ASSERT_EQ(doc.ItemsCount(), 1);
-  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(item->GetPoint(2).bX, drawnRight);
-  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
 
   // Saved as JSON: the file holds the rectangle at its new width.
@@ -1065,4 +1064,72 @@ TEST_F(MainWindowTest, ModifyToolsSayWhatTheNextClickDoes)
   w.statusBar()->showMessage(QStringLiteral("Saved"));
   QTest::mouseClick(w.Button(QStringLiteral("ButRectangle")), Qt::LeftButton);
   EXPECT_EQ(status(), QStringLiteral("Saved"));
+}
+
+// The Edit menu lists Cut, Copy, Paste and Delete with their standard keys,
+// enabled as the selection and the clipboard allow, and they work from the
+// menu; the keys themselves stay with the surface, which acts on them alone.
+TEST_F(MainWindowTest, TheEditMenuHoldsTheClipboardCommandsAndLeavesTheirKeysToTheSurface)
+{
+  TTestWindow w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QMenu* edit = nullptr;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->text() == QStringLiteral("&Edit")) edit = a->menu();
+  ASSERT_NE(edit, nullptr);
+  QStringList names;
+  for (QAction* a : edit->actions()) names << a->objectName();
+  const qsizetype redo = names.indexOf(QStringLiteral("ButRedo"));
+  ASSERT_GE(redo, 0);
+  EXPECT_EQ(names.mid(redo + 2, 4), QStringList({"ActCut", "ActCopy", "ActPaste", "ActDelete"}));
+  const std::pair<const char*, QKeySequence::StandardKey> keys[] = {
+      {"ActCut", QKeySequence::Cut}, {"ActCopy", QKeySequence::Copy},
+      {"ActPaste", QKeySequence::Paste}, {"ActDelete", QKeySequence::Delete}};
+  for (const auto& [name, key] : keys) {
+    QAction* act = w.Command(QString::fromLatin1(name));
+    ASSERT_NE(act, nullptr) << name;
+    EXPECT_EQ(act->shortcuts(), QKeySequence::keyBindings(key)) << name;
+    EXPECT_FALSE(act->isEnabled()) << name << " with nothing selected and nothing copied";
+  }
+  QAction* cut = w.Command(QStringLiteral("ActCut"));
+  QAction* copy = w.Command(QStringLiteral("ActCopy"));
+  QAction* paste = w.Command(QStringLiteral("ActPaste"));
+  QAction* del = w.Command(QStringLiteral("ActDelete"));
+
+  // From the menu.
+  TKorvaneFMX& doc = w.Label();
+  doc.SetSelection(doc.AddBaseRectangle(10000, 10000, 20000, 10000), TZORItemState::isSelected);
+  emit edit->aboutToShow();
+  EXPECT_TRUE(copy->isEnabled());
+  EXPECT_TRUE(cut->isEnabled());
+  EXPECT_FALSE(paste->isEnabled());
+  copy->trigger();
+  emit edit->aboutToShow();
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  cut->trigger();
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  paste->trigger();
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  del->trigger();
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+
+  // The keys on the surface: the surface acts, the menu's commands do not.
+  int triggered = 0;
+  for (QAction* a : {cut, copy, paste, del}) QObject::connect(a, &QAction::triggered, [&] { ++triggered; });
+  doc.SetSelection(doc.GetItem(1), TZORItemState::isSelected);
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  canvas->setFocus();
+  doc.SetClipboardStream({});
+  QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(doc.ClipboardStream().isEmpty());
+  QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  EXPECT_EQ(triggered, 0);
 }
