@@ -17,6 +17,7 @@
 #include "component/color_picker.h"
 #include "component/map_dialog.h"
 #include "document/base_item.h"
+#include "document/data.h"
 #include "document/layer.h"
 #include "foundation/interfaces.h"
 #include "items/geometry/image.h"
@@ -993,4 +994,40 @@ TEST_F(InspectorInWindowTest, TheUndoKeyTakesBackAWholeTypedValue)
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.Command(QStringLiteral("ButRedo"))->isEnabled(); }));
   QTest::keySequence(&w, QKeySequence(QKeySequence::Redo));
   EXPECT_EQ(rect->GetPoint(2).bX - rect->GetPoint(1).bX, 50000);
+}
+
+// A bound field shows one way in its cell: as the drop-down's entry (the
+// field with the sign of its source), right after it was chosen and when the
+// rows are filled again, and the drop-down opens on it.
+TEST_F(InspectorTest, ABoundFieldShowsAsItsDropDownEntry)
+{
+  doc.Data()->SetJson(QStringLiteral(R"({"people":[{"name":"Ann","code":5}]})"));
+  doc.Data()->SetDataSel(QStringLiteral("people"));
+  doc.Data()->SetLinkData(true);
+  inspector.show();
+  const std::vector<std::pair<const char*, TKVNBaseItem*>> items = {
+      {"text", doc.AddBaseText(4000, 10000)},
+      {"barcode", doc.AddBaseBarcode(8000, 17000, "123456", TZORBarType::btCODE39)},
+      {"arrow line", doc.AddBaseArrowLine(1000, 1000, 20000, 1000)},
+      {"level", doc.AddBaseLevel(30000, 30000, 5000)},
+      {"rank", doc.AddBaseRank(1000, 30000, 20000, 5000)}};
+  for (const auto& [name, item] : items) {
+    SCOPED_TRACE(name);
+    doc.SetSelection(item, TZORItemState::isSelected);
+    const auto [r, f] = FieldNamed(QStringLiteral("Field"));
+    ASSERT_GE(r, 0);
+    const auto cell = [&, r = r, f = f] {
+      return J::GetString(inspector.Rows()[static_cast<std::size_t>(r)], "Value" + std::to_string(f));
+    };
+    EXPECT_TRUE(cell().isEmpty());
+    ASSERT_TRUE(inspector.Commit(r, f, "txt", "{code"));
+    EXPECT_EQ(cell(), QStringLiteral("{code")) << "as chosen";
+    inspector.RefreshRows();
+    EXPECT_EQ(cell(), QStringLiteral("{code")) << "filled again";
+    Click(r, f);
+    ASSERT_TRUE(inspector.DropDown()->isVisible());
+    EXPECT_EQ(inspector.DropDown()->currentText(), QStringLiteral("{code"));
+    inspector.DropDown()->hidePopup();
+    inspector.DropDown()->hide();
+  }
 }
