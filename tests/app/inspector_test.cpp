@@ -21,6 +21,7 @@
 #include "document/layer.h"
 #include "foundation/interfaces.h"
 #include "items/geometry/image.h"
+#include "items/table/table.h"
 #include "items/text/paragraph.h"
 #include "support/test_data.h"
 #include "editor/editor.h"
@@ -666,8 +667,12 @@ TEST_F(InspectorTest, DialogFieldsOpenTheirDialogs)
   Click(memo, 1, dots.center().toPoint());
   EXPECT_EQ(para->Text(), QStringLiteral("Two\nlines"));
 
-  // The table and poly-text dialogs, on their item-specific rows.
+  // The table and poly-text dialogs, on their item-specific rows; the table
+  // has detail fields to make columns of.
+  doc.Data()->SetJson(QStringLiteral(R"({"orders": [{"id": 7, "lines": [{"sku": "A1", "qty": 3}]}]})"));
+  doc.Data()->SetDataSel(QStringLiteral("orders"));
   TKVNBaseItem* table = doc.AddBaseTable(1000, 1000, 40000, 20000);
+  dynamic_cast<TKVNBaseTable*>(table)->SetDetail(QStringLiteral("lines"));
   doc.SetSelection(table, TZORItemState::isSelected);
   const auto [tr, tf] = FieldNamed(QStringLiteral("Table"));
   ASSERT_GE(tr, 0);
