@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QDir>
 #include <QFile>
@@ -1132,4 +1133,22 @@ TEST_F(MainWindowTest, TheEditMenuHoldsTheClipboardCommandsAndLeavesTheirKeysToT
   QTest::keyClick(canvas, Qt::Key_Delete);
   EXPECT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(triggered, 0);
+}
+
+// The zoom box shows the zoom the surface uses, whichever command set it.
+TEST_F(MainWindowTest, TheZoomBoxFollowsTheZoomCommands)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QComboBox* box = w.Editor()->ZoomCombo();
+  w.Editor()->SetZoom(TZORZoom::zm500);
+  EXPECT_EQ(box->currentText(), QStringLiteral("500 %"));
+  w.Command(QStringLiteral("ActZoomFit"))->trigger();
+  EXPECT_EQ(w.Editor()->Zoom(), TZORZoom::zmFitAll);
+  EXPECT_EQ(box->currentText(), QStringLiteral("Fit"));
+  w.Command(QStringLiteral("ActZoomIn"))->trigger();
+  EXPECT_EQ(box->currentText(), QStringLiteral("%1 %").arg(qRound(w.Editor()->ZScale() * 100)));
+  w.Command(QStringLiteral("ActZoomOut"))->trigger();
+  EXPECT_EQ(box->currentText(), QStringLiteral("%1 %").arg(qRound(w.Editor()->ZScale() * 100)));
 }
