@@ -306,7 +306,9 @@ TEST_F(InspectorTest, OneOpenEditorIsOneUndoStepHoweverItCloses)
     Type(row, 1, QStringLiteral("50"));
     EXPECT_EQ(width(), 50000) << "the item follows the typing";
     way.Close();
-    if (way.Name != std::string("another field")) EXPECT_FALSE(inspector.Editing());
+    if (way.Name != std::string("another field")) {
+      EXPECT_FALSE(inspector.Editing());
+    }
     inspector.EndEditing();
     doc.Undo();
     EXPECT_EQ(width(), 20000) << "one undo takes the whole value back";

@@ -434,8 +434,8 @@ TEST(Program, LabelSettingsMakeATwoByFiveSheetThatPrintsTenCells)
   const TClicks clicks = WorkOutClicks(5000, 5000, 30000, 15000);
   const TSheetClicks sheet = WorkOutSheetClicks();
   const QString pdf = FreshPdf(QStringLiteral("sheet.pdf"));
-  // Draw the rectangle; Edit > Label settings (past Undo; Redo is
-  // disabled); continuous paper off; label
+  // Draw the rectangle; Edit > Label settings (past Undo, Cut, Copy and
+  // Delete; Redo and Paste are disabled); continuous paper off; label
   // 36 x 25 mm on an A4 sheet of 2 rows and 5 columns; 10 labels to print;
   // OK; then File > Print to PDF.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
@@ -443,7 +443,7 @@ xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
 xdotool mousemove --window "$WID" $6 click 1
 xdotool mousemove --window "$WID" ${18} click 1
-xdotool key Down Down Return
+xdotool key Down Down Down Down Down Return
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Label properties$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
 # The dialog lays itself out before its boxes are clicked.
