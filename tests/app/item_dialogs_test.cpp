@@ -390,12 +390,29 @@ TEST(MemoDialog, SizeFocusAndTheWriteBack)
 
 // ------------------------------------------------------------ in the designer
 
-TEST(ItemEditorsInTheDesigner, TheToolsOpenThemOnCreationAndEditItemOnTheSelection)
-{
+namespace {
+
+// The designer's window on an empty data folder of its own.
+class ItemEditorsInTheDesigner : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    QDir(data.path()).mkpath(QStringLiteral("Files"));
+    qputenv("OSTRELLE_DATA", data.path().toUtf8());
+    TAct::Reset();
+  }
+  void TearDown() override
+  {
+    qunsetenv("OSTRELLE_DATA");
+    TAct::Reset();
+  }
   QTemporaryDir data;
-  QDir(data.path()).mkpath(QStringLiteral("Files"));
-  qputenv("OSTRELLE_DATA", data.path().toUtf8());
-  TAct::Reset();
+};
+
+}  // namespace
+
+TEST_F(ItemEditorsInTheDesigner, TheToolsOpenThemOnCreationAndEditItemOnTheSelection)
+{
   TFMainFMX w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -457,19 +474,13 @@ TEST(ItemEditorsInTheDesigner, TheToolsOpenThemOnCreationAndEditItemOnTheSelecti
   edit->trigger();
   EXPECT_EQ(seen, QStringList{QStringLiteral("TfEdPoly")});
   EXPECT_EQ(Record(*poly), record);
-  qunsetenv("OSTRELLE_DATA");
-  TAct::Reset();
 }
 
 // The table tool on a label without detail data: the message says what the
 // table needs and no dialog follows it; with a detail source set on the
 // table, Edit Item opens the dialog in which columns are made.
-TEST(ItemEditorsInTheDesigner, TheTableToolWithoutDetailDataSaysSoAndOpensNoDialog)
+TEST_F(ItemEditorsInTheDesigner, TheTableToolWithoutDetailDataSaysSoAndOpensNoDialog)
 {
-  QTemporaryDir data;
-  QDir(data.path()).mkpath(QStringLiteral("Files"));
-  qputenv("OSTRELLE_DATA", data.path().toUtf8());
-  TAct::Reset();
   TFMainFMX w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -515,6 +526,4 @@ TEST(ItemEditorsInTheDesigner, TheTableToolWithoutDetailDataSaysSoAndOpensNoDial
   ASSERT_TRUE(edit->isEnabled());
   edit->trigger();
   EXPECT_TRUE(seen.contains(QStringLiteral("TfEdTable"))) << seen.join(u' ').toStdString();
-  qunsetenv("OSTRELLE_DATA");
-  TAct::Reset();
 }
