@@ -1,32 +1,43 @@
-// Page export: 100 pages of the data-bound 3 x 8 sheet (2,400 records, two
-// texts, an EAN-13 and a QR code per label), as whole jobs.
+// Page export: 100 pages of the data-bound 3 x 8 sheet (2,400 records).
 //
+// In this process, on the export sheet (two texts, an EAN-13 and a QR code
+// per label):
 // - pdf: every page exported on its own (the job of the export worker:
-//   private copy of the document, page painter, file written whole), against
-//   PrintToPdf of the same 100 pages: bytes per page of each, and the
-//   export's bytes over the printed page's share (its file without the font
-//   programs, over the pages) plus the exported page's own font subsets.
-//   What is left over is the structure every one-page file carries (font
-//   dictionaries, descriptors, ToUnicode maps, cross-reference table),
-//   reported as structure_bytes_per_page.
+//   private copy of the document, page painter, file written whole),
+//   against PrintToPdf of the same 100 pages: bytes per page of each, and
+//   the export's bytes over the printed page's share (its file without the
+//   font programs, over the pages) plus the exported page's own font
+//   subsets. What is left over is the structure every one-page file carries
+//   (font dictionaries, descriptors, ToUnicode maps, cross-reference
+//   table), reported as structure_bytes_per_page.
 // - png_300dpi: the 100 pages as 300-dpi PNG pictures (scale 3.125 on the
-//   96-dpi picture resolution) through ExportPages, with one worker and with
-//   the pool (one worker per core the process may use), interleaved; the
-//   counter pool_speedup is the one-worker time over the pool's. The machine
-//   may be shared: the counter cores says how many cores the run was given.
+//   96-dpi picture resolution) through ExportPages, with one worker and
+//   with the pool (one worker per core the process may use), interleaved;
+//   the counter pool_speedup is the one-worker time over the pool's. The
+//   machine may be shared: the counter cores says how many cores the run
+//   was given.
 //
-// The peer, glabels-3-batch, prints the same sheet to PDF, and pdftoppm
-// turns its PDF into 300-dpi PNG pages: ours_over_peer compares whole jobs
-// (ours in this process, the peer as processes, timed the same way). Without
-// glabels-3-batch the ratio is skipped and the label says so.
+// Beside the peer, whole process against whole process on the same cores:
+// our export job (korvane_export_job, the same exports in a process of its
+// own) and the peer, glabels-3-batch printing the pages to PDF (and
+// pdftoppm turning its PDF into 300-dpi PNG pages), both on the document
+// the merge-print benchmark compares (merge_sheet.h: the name and the
+// EAN-13 of the same records), each started from here in turn and pinned
+// to the same cores. The peer is single-threaded: ours_over_peer compares
+// the two on one core. The PNG job also runs on every core this process
+// may use, a worker per core, beside the peer on those same cores:
+// ours_over_peer_all_cores, printed as such. Without glabels-3-batch, or
+// when the two sides did not make the same pages, a ratio is not given and
+// the label says why.
+
+#include "bench_app.h"
+#include "export_pages.h"
+#include "merge_sheet.h"
+#include "process_run.h"
 
 #include "component/korvane.h"
 #include "component/page_export.h"
-#include "bench_app.h"
-#include "merge_sheet.h"
 #include "component/support/label_sheet.h"
-#include "document/base_item.h"
-#include "foundation/interfaces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,12 +45,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -53,14 +64,21 @@ struct TExportSheet {
   bool Ready = false;
   TExportSheet()
   {
-    const QString csv = Dir.filePath(QStringLiteral("records.csv"));
-    if (!labelsheet::WriteRecords(csv, kPages * labelsheet::kRows * labelsheet::kColumns)) return;
-    labelsheet::SetUpSheet(Doc, csv);
+    if (!labelsheet::WriteRecords(Records(), kPages * labelsheet::kRows * labelsheet::kColumns)) return;
+    labelsheet::SetUpSheet(Doc, Records());
     labelsheet::AddLabelItems(Doc, false);
     Doc.CheckPrintData();
     Ready = true;
   }
   QString File(const QString& aName) const { return Dir.filePath(aName); }
+  QString Records() const { return File(QStringLiteral("records.csv")); }
+  // An empty folder of the sheet's own.
+  QString Folder(const QString& aName) const
+  {
+    QDir(File(aName)).removeRecursively();
+    QDir().mkpath(File(aName));
+    return File(aName);
+  }
 };
 
 double ProcessCpuSeconds()
@@ -73,39 +91,83 @@ double ProcessCpuSeconds()
 
 double Seconds(const QElapsedTimer& aTimer) { return static_cast<double>(aTimer.nsecsElapsed()) / 1e9; }
 
-// A whole process, seconds; negative when it failed.
-double RunProcess(const QString& aProgram, const QStringList& aArgs)
+int FilesIn(const QString& aFolder, const QString& aPattern)
 {
-  QElapsedTimer timer;
-  timer.start();
-  QProcess p;
-  p.start(aProgram, aArgs);
-  if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
-  return Seconds(timer);
+  return static_cast<int>(QDir(aFolder).entryList({aPattern}, QDir::Files).size());
 }
 
-// The peer's job on the sheet, into aPdf (and with aPng, pdftoppm's 300-dpi
-// PNG pages of it), seconds; negative when the peer is missing or failed.
-// The peer's document is the merge benchmark's (merge_sheet.h): the name
-// and the EAN-13, merged from the same records.
-double RunPeerJob(const TExportSheet& aSheet, bool aPng)
+// One side-by-side run: seconds of each side (negative when it failed or is
+// missing) and the pages each made.
+struct TSideBySide {
+  double Ours = -1, Peer = -1;
+  int OurPages = 0, PeerPages = 0;
+};
+
+// Our export job and then the peer's, as whole processes pinned to aCores:
+// aKind "pdf" (the peer's PDF) or "png" (the peer's PDF turned into PNG
+// pages by pdftoppm, its time added).
+TSideBySide RunSideBySide(const TExportSheet& aSheet, const QString& aKind, const std::vector<int>& aCores)
 {
+  TSideBySide run;
+  const QString ours = aSheet.Folder(QStringLiteral("ours-") + aKind);
+  run.Ours = benchproc::Run(QStringLiteral(KORVANE_EXPORT_JOB),
+                            {aKind, aSheet.Records(), ours, QString::number(kPages)}, aCores);
+  run.OurPages = FilesIn(ours, QStringLiteral("page*.") + aKind);
+
   const QString peer = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
-  if (peer.isEmpty()) return -1;
+  if (peer.isEmpty()) return run;
   const QString project = aSheet.File(QStringLiteral("peer.glabels"));
   if (!QFile::exists(project)) {
     QFile f(project);
-    if (!f.open(QIODevice::WriteOnly) || f.write(mergesheet::GlabelsDocument(aSheet.File(QStringLiteral("records.csv")))) < 0)
-      return -1;
+    if (!f.open(QIODevice::WriteOnly) || f.write(mergesheet::GlabelsDocument(aSheet.Records())) < 0) return run;
   }
   const QString pdf = aSheet.File(QStringLiteral("peer.pdf"));
   QFile::remove(pdf);
-  const double print = RunProcess(peer, {QStringLiteral("-o"), pdf, project});
-  if (print < 0 || !aPng) return print;
-  const double raster = RunProcess(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
-                                                                QStringLiteral("-png"), pdf,
-                                                                aSheet.File(QStringLiteral("peerpage"))});
-  return raster < 0 ? -1 : print + raster;
+  const double print = benchproc::Run(peer, {QStringLiteral("-o"), pdf, project}, aCores);
+  if (print < 0) return run;
+  if (aKind == QStringLiteral("pdf")) {
+    run.Peer = print;
+    run.PeerPages = benchproc::PdfPages(pdf);
+    return run;
+  }
+  const QString pages = aSheet.Folder(QStringLiteral("peer-png"));
+  const double raster = benchproc::Run(QStringLiteral("pdftoppm"),
+                                       {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
+                                        QDir(pages).filePath(QStringLiteral("page"))},
+                                       aCores);
+  if (raster < 0) return run;
+  run.Peer = print + raster;
+  run.PeerPages = FilesIn(pages, QStringLiteral("page*.png"));
+  return run;
+}
+
+// The counters of one side-by-side run (names ending in aSuffix) and its
+// line, aWhat saying what was compared on which cores; the label says why a
+// ratio is missing.
+void ReportSideBySide(benchmark::State& state, const TSideBySide& aRun, const std::string& aSuffix,
+                      const std::string& aWhat)
+{
+  if (aRun.Ours < 0 || aRun.OurPages != kPages) {
+    state.SkipWithError("our export job failed");
+    return;
+  }
+  state.counters["ours_process_s" + aSuffix] = aRun.Ours;
+  std::string why;
+  if (QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch")).isEmpty())
+    why = "glabels-3-batch not installed: no side-by-side ratio";
+  else if (aRun.Peer < 0)
+    why = "the peer failed on the sheet: no ratio";
+  else if (aRun.PeerPages != aRun.OurPages)
+    why = "the two sides made different page counts: no ratio";
+  if (!why.empty()) {
+    state.SetLabel(why);
+    std::printf("%s: ours %.3f s; %s\n", aWhat.c_str(), aRun.Ours, why.c_str());
+    return;
+  }
+  state.counters["peer_process_s" + aSuffix] = aRun.Peer;
+  state.counters["ours_over_peer" + aSuffix] = aRun.Ours / aRun.Peer;
+  std::printf("%s, %d pages each: ours %.3f s, peer %.3f s, ours/peer %.3f\n", aWhat.c_str(), kPages, aRun.Ours,
+              aRun.Peer, aRun.Ours / aRun.Peer);
 }
 
 // The stream objects of a PDF that hold embedded font programs, bytes.
@@ -122,19 +184,6 @@ qint64 FontProgramBytes(const QByteArray& aPdf)
   return bytes;
 }
 
-void ReportPeer(benchmark::State& state, double aOurs, double aPeer, const char* aWhat)
-{
-  if (aPeer < 0) {
-    state.SetLabel(QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch")).isEmpty()
-                       ? "glabels-3-batch not installed: no side-by-side ratio"
-                       : "glabels-3-batch failed on the sheet: no ratio");
-    return;
-  }
-  state.counters["peer_s"] = aPeer;
-  state.counters["ours_over_peer"] = aOurs / aPeer;
-  std::printf("%s of %d pages: ours %.3f s, peer %.3f s, ours/peer %.3f\n", aWhat, kPages, aOurs, aPeer, aOurs / aPeer);
-}
-
 void BM_ExportPdfPages(benchmark::State& state)
 {
   EnsureApplication();
@@ -143,33 +192,25 @@ void BM_ExportPdfPages(benchmark::State& state)
     state.SkipWithError("cannot write the records");
     return;
   }
-  TKVNExportOptions options;
-  options.Type = TZORExport::exPDF;
-  qint64 exported = 0, ownFonts = 0;
-  double ours = 0, peer = 0;
+  const QString folder = sheet.Folder(QStringLiteral("pdf"));
+  const auto fileFor = [&](int aPage) { return QDir(folder).filePath(QStringLiteral("page%1.pdf").arg(aPage)); };
+  TSideBySide sideBySide;
+  const std::vector<int> oneCore{benchproc::AllowedCores().front()};
   for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    exported = ownFonts = 0;
-    for (int page = 1; page <= kPages; ++page) {
-      sheet.Doc.GoToPage(page, false, false);
-      options.FileName = sheet.File(QStringLiteral("page%1.pdf").arg(page));
-      const TKVNExportSnapshot snapshot = TakeExportSnapshot(sheet.Doc);
-      std::unique_ptr<TKorvaneFMX> copy = RestoreExportSnapshot(snapshot, options);
-      ExportPage(*copy, options);
-      exported += QFileInfo(options.FileName).size();
-      QFile written(options.FileName);
-      if (written.open(QIODevice::ReadOnly)) ownFonts += FontProgramBytes(written.readAll());
-    }
-    ours += Seconds(timer);
+    exportpages::ExportPdfPages(sheet.Doc, kPages, fileFor);
     state.PauseTiming();
-    if (peer >= 0) {
-      const double t = RunPeerJob(sheet, false);
-      peer = t < 0 ? -1 : peer + t;
-    }
+    sideBySide = RunSideBySide(sheet, QStringLiteral("pdf"), oneCore);
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
+  qint64 exported = 0, ownFonts = 0;
+  for (int page = 1; page <= kPages; ++page) {
+    QFile written(fileFor(page));
+    if (!written.open(QIODevice::ReadOnly)) continue;
+    const QByteArray bytes = written.readAll();
+    exported += bytes.size();
+    ownFonts += FontProgramBytes(bytes);
+  }
   // The printed file of the same pages.
   const QString printed = sheet.File(QStringLiteral("print.pdf"));
   sheet.Doc.PrintToPdf(printed);
@@ -188,7 +229,9 @@ void BM_ExportPdfPages(benchmark::State& state)
   std::printf("PDF export page: %.0f bytes; printed page's share %.0f + its own font subsets %.0f: ratio %.3f\n",
               exportPage, printShare, ownFontsPage, exportPage / (printShare + ownFontsPage));
   state.counters["pages_per_s"] = benchmark::Counter(n * kPages, benchmark::Counter::kIsRate);
-  ReportPeer(state, ours / n, peer < 0 ? -1 : peer / n, "PDF export");
+  ReportSideBySide(state, sideBySide, "",
+                   "PDF export as whole processes on core " + std::to_string(oneCore.front()) +
+                       " (ours: a file a page; peer: one file)");
 }
 BENCHMARK(BM_ExportPdfPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -200,24 +243,23 @@ void BM_ExportPngPages(benchmark::State& state)
     state.SkipWithError("cannot write the records");
     return;
   }
-  TKVNExportOptions options;
-  options.Type = TZORExport::exPNG;
-  options.Scale = 300.0f / 96.0f;
-  sheet.Doc.GoToPage(1, false, false);
-  const TKVNExportSnapshot snapshot = TakeExportSnapshot(sheet.Doc);
   double cpu = 0;  // process CPU seconds of the pool runs
   const auto run = [&](std::int32_t aWorkers) {
+    const QString folder = sheet.Folder(QStringLiteral("png%1").arg(aWorkers));
     const double cpuBefore = ProcessCpuSeconds();
     QElapsedTimer timer;
     timer.start();
-    ExportPages(snapshot, options, 1, kPages, [&](std::int32_t aPage) {
-      return sheet.File(QStringLiteral("w%1-page%2.png").arg(aWorkers).arg(aPage));
-    }, aWorkers);
+    exportpages::ExportPngPages(
+        sheet.Doc, kPages, [&](int aPage) { return QDir(folder).filePath(QStringLiteral("page%1.png").arg(aPage)); },
+        aWorkers);
     if (aWorkers == 0) cpu += ProcessCpuSeconds() - cpuBefore;
     return Seconds(timer);
   };
   const std::int32_t cores = ExportWorkers(kPages, 0);
-  double one = 0, pool = 0, peer = 0;
+  const std::vector<int> allCores = benchproc::AllowedCores();
+  const std::vector<int> oneCore{allCores.front()};
+  double one = 0, pool = 0;
+  TSideBySide onOne, onAll;
   for (auto _ : state) {
     // One worker and the pool in turn, so that a change in the machine's
     // load falls on both.
@@ -226,10 +268,8 @@ void BM_ExportPngPages(benchmark::State& state)
     state.ResumeTiming();
     pool += run(0);
     state.PauseTiming();
-    if (peer >= 0) {
-      const double t = RunPeerJob(sheet, true);
-      peer = t < 0 ? -1 : peer + t;
-    }
+    onOne = RunSideBySide(sheet, QStringLiteral("png"), oneCore);
+    onAll = RunSideBySide(sheet, QStringLiteral("png"), allCores);
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
@@ -242,9 +282,14 @@ void BM_ExportPngPages(benchmark::State& state)
   // as a speedup below this.
   state.counters["pool_cpu_over_wall"] = cpu / pool;
   state.counters["pages_per_s"] = benchmark::Counter(n * kPages, benchmark::Counter::kIsRate);
-  std::printf("PNG export of %d pages at 300 dpi: one worker %.2f s, %d workers %.2f s, speedup %.2f, "
-              "cores kept busy %.2f\n", kPages, one / n, cores, pool / n, one / pool, cpu / pool);
-  ReportPeer(state, pool / n, peer < 0 ? -1 : peer / n, "PNG export");
+  std::printf("PNG export of %d pages at 300 dpi in this process: one worker %.2f s, %d workers %.2f s, "
+              "speedup %.2f, cores kept busy %.2f\n",
+              kPages, one / n, cores, pool / n, one / pool, cpu / pool);
+  ReportSideBySide(state, onOne, "",
+                   "PNG export as whole processes on core " + std::to_string(oneCore.front()) + " (one worker each)");
+  ReportSideBySide(state, onAll, "_all_cores",
+                   "PNG export as whole processes on the same " + std::to_string(allCores.size()) +
+                       " cores (ours: a worker a core; peer: single-threaded)");
 }
 BENCHMARK(BM_ExportPngPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

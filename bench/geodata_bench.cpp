@@ -2,9 +2,15 @@
 // the composition faked: 10,000, 40,000 and 160,000 GPX points and 1,000,
 // 4,000 and 16,000 GML parcels. Goal: linear, and 160,000 GPX points read
 // and projected in under a second.
+//
+// The readers' scans on files of many small elements and on damaged files:
+// GPX of 1,000, 10,000 and 100,000 track segments (goal: linear, 100,000 in
+// well under 5 s), and GPX and GML files of 1,000 to 256,000 unclosed point
+// or posList tags (goal: the error in time proportional to the file).
 
 #include "growth.h"
 #include "document/measure.h"
+#include "foundation/errors.h"
 #include "import/gml_reader.h"
 #include "import/gpx_reader.h"
 #include "support/test_document.h"
@@ -48,6 +54,25 @@ QString GeoBenchGml(int aParcels)
   return text + QStringLiteral("</gml:FeatureCollection>\n");
 }
 
+QString GeoBenchSegments(int aSegments)
+{
+  QString text = QStringLiteral("<gpx version=\"1.1\"><trk><name>bench</name>\n");
+  for (int i = 0; i < aSegments; ++i)
+    text += QStringLiteral("<trkseg><trkpt lat=\"40.%1\" lon=\"-3.7\"/><trkpt lat=\"40.%1\" lon=\"-3.6\"/></trkseg>\n")
+                .arg(i % 1000, 3, 10, QLatin1Char('0'));
+  return text + QStringLiteral("</trk></gpx>\n");
+}
+
+// A valid waypoint, then aTags opening tags that are never closed.
+QString GeoBenchUnclosed(int aTags, bool aGml)
+{
+  QString text = aGml ? QStringLiteral("<gml:Polygon srsName=\"EPSG:25830\"><gml:posList>0 0 1 0 1 1</gml:posList>\n")
+                      : QStringLiteral("<gpx><wpt lat=\"1\" lon=\"2\"/>\n");
+  for (int i = 0; i < aTags; ++i)
+    text += aGml ? QStringLiteral("<gml:posList>0 0 1 0 1 1\n") : QStringLiteral("<wpt lat=\"1\" lon=\"2\">\n");
+  return text + (aGml ? QStringLiteral("</gml:Polygon>\n") : QStringLiteral("</gpx>\n"));
+}
+
 QString GeoBenchFile(const QTemporaryDir& aDir, const QString& aName, const QString& aText)
 {
   const QString path = aDir.filePath(aName);
@@ -56,10 +81,11 @@ QString GeoBenchFile(const QTemporaryDir& aDir, const QString& aName, const QStr
   return path;
 }
 
-void BM_GpxRead(benchmark::State& state)
+// Reads aMake(n) for n = aUnit × the scale, the time counted per unit.
+void GeoBenchParseGpx(benchmark::State& state, int aUnit, QString (*aMake)(int), const std::string& aKey)
 {
-  const int n = 10000 * static_cast<int>(state.range(0));
-  const QString text = GeoBenchGpx(n);
+  const int n = aUnit * static_cast<int>(state.range(0));
+  const QString text = aMake(n);
   TGrowth growth;
   for (auto _ : state) {
     TZORGPXData data;
@@ -67,7 +93,47 @@ void BM_GpxRead(benchmark::State& state)
     benchmark::DoNotOptimize(ParseGPXText(text, data));
     growth.Stop(n);
   }
-  growth.Report(state, "gpx_read");
+  growth.Report(state, aKey);
+}
+
+void BM_GpxRead(benchmark::State& state) { GeoBenchParseGpx(state, 10000, GeoBenchGpx, "gpx_read"); }
+
+void BM_GpxSegments(benchmark::State& state) { GeoBenchParseGpx(state, 1000, GeoBenchSegments, "gpx_segments"); }
+
+// The time to the answer, whether an error (a sound reader) or a read that
+// passes the tags over.
+template <typename Parse>
+void GeoBenchUnclosedRun(benchmark::State& state, bool aGml, const std::string& aKey, Parse aParse)
+{
+  const int n = 1000 * static_cast<int>(state.range(0));
+  const QString text = GeoBenchUnclosed(n, aGml);
+  TGrowth growth;
+  for (auto _ : state) {
+    growth.Start();
+    try {
+      aParse(text);
+    } catch (const EZORError&) {
+    }
+    growth.Stop(n);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+  growth.Report(state, aKey);
+}
+
+void BM_GpxUnclosed(benchmark::State& state)
+{
+  GeoBenchUnclosedRun(state, false, "gpx_unclosed", [](const QString& aText) {
+    TZORGPXData data;
+    ParseGPXText(aText, data);
+  });
+}
+
+void BM_GmlUnclosed(benchmark::State& state)
+{
+  GeoBenchUnclosedRun(state, true, "gml_unclosed", [](const QString& aText) {
+    TZORGMLData data;
+    ParseGMLText(aText, data);
+  });
 }
 
 void BM_GpxImport(benchmark::State& state)
@@ -105,5 +171,8 @@ void BM_GmlImport(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_GpxRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpxSegments)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpxUnclosed)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GmlUnclosed)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GpxImport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GmlImport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -10,13 +10,12 @@
 // so; our whole-process time is still reported.
 
 #include "merge_sheet.h"
+#include "process_run.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -29,23 +28,8 @@ namespace {
 double RunJob(const QString& aProgram, const QStringList& aArgs, const QString& aPdf)
 {
   QFile::remove(aPdf);
-  QElapsedTimer timer;
-  timer.start();
-  QProcess p;
-  p.start(aProgram, aArgs);
-  if (!p.waitForFinished(900000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
-  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double seconds = benchproc::Run(aProgram, aArgs);
   return QFileInfo(aPdf).size() > 0 ? seconds : -1;
-}
-
-int PdfPages(const QString& aPdf)
-{
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {aPdf});
-  info.waitForFinished();
-  for (const QByteArray& line : info.readAllStandardOutput().split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
 }
 
 void BM_MergePrintToPdf(benchmark::State& state)
@@ -96,7 +80,7 @@ void BM_MergePrintToPdf(benchmark::State& state)
     return;
   }
   // Equal work: both PDFs hold the same number of pages.
-  const int ourPages = PdfPages(pdf), peerPages = PdfPages(peerPdf);
+  const int ourPages = benchproc::PdfPages(pdf), peerPages = benchproc::PdfPages(peerPdf);
   if (ourPages != peerPages) state.SetLabel("the two PDFs differ in page count: the ratio compares unequal work");
   state.counters["peer_s"] = theirs / n;
   state.counters["ours_over_peer"] = ours / theirs;

@@ -266,7 +266,8 @@ void Wines(const QString& aData)
   Bound(Text(d, 38, 23, QStringLiteral("Origin"), 4), TZORFillType::ftField, QStringLiteral("ORIGIN"));
   Text(d, 38, 30, QStringLiteral("Alc. % vol."), 3.5f);
   Bound(Text(d, 62, 30, QStringLiteral("13,5"), 3.5f, true), TZORFillType::ftField, QStringLiteral("DEGREES"));
-  Bound(Ean13(d, 50, 42, "8410001234010"), TZORFillType::ftField, QStringLiteral("EAN13"));
+  Bound(Ean13(d, 50, 42, WithEanCheck(QStringLiteral("841000123401")).toLatin1()), TZORFillType::ftField,
+        QStringLiteral("EAN13"));
   Save(d, aData + QStringLiteral("/Files/wines.eti"));
 }
 

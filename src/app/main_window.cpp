@@ -50,7 +50,7 @@
 
 namespace {
 
-const QString kDocumentFilter = QStringLiteral("VORLET Documents (*.eti)");
+const QString kDocumentFilter = QStringLiteral("Ostrelle documents (*.eti)");
 const QString kJsonFilter = QStringLiteral("JSON documents (*.json)");
 const QString kCaption = QStringLiteral("Korvane FMX 3.2 LABEL EDITOR");
 

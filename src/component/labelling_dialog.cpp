@@ -183,7 +183,7 @@ void TfLabelling::BuildDimensions(QWidget* aTab)
   group(Pro("LabelDisposition"), seRows, Pro("Rows"), seColumns, Pro("Columns"));
   cbPapers = new QComboBox;
   cbPapers->setObjectName(QStringLiteral("cbPapers"));
-  for (const TZORPaperSize& p : PaperSizes) cbPapers->addItem(QLatin1String(p.Name));
+  for (const TZORPaperSize& p : PaperSizes) cbPapers->addItem(p.ShownName());
   sePaperWidth = Length("sePaperWidth", 0, 10000);
   sePaperHeight = Length("sePaperHeight", 0, 10000);
   QFormLayout* paper = group(Pro("PaperSize"), cbPapers, QString(), sePaperWidth, Pro("Width"));
@@ -343,12 +343,7 @@ void TfLabelling::Ini(TKorvaneFMX& aLabel)
   ckSaveJson->setChecked(d.SaveJson());
   butEdCsvFile->setText(d.CsvFileName());
 
-  int paper = -1;
-  for (int i = 0; i < static_cast<int>(PaperSizes.size()); ++i)
-    if (m.PaperName().compare(QLatin1String(PaperSizes[i].Name), Qt::CaseInsensitive) == 0) {
-      paper = i;
-      break;
-    }
+  const int paper = PaperIndexByName(m.PaperName());
   cbPapers->setCurrentIndex(paper);
   const bool user = paper == UserPaperIndex();
   sePaperWidth->setEnabled(user);

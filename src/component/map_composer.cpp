@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #ifndef OSTRELLE_VERSION
 #define OSTRELLE_VERSION "0.1"
@@ -31,6 +32,8 @@
 namespace {
 
 std::atomic<int> gMapTransferTimeout{30000};
+std::atomic<int> gMapTileDeadline{60000};
+std::atomic<std::int64_t> gMapMaxTileBytes{16LL * 1024 * 1024};
 
 std::mutex& MapCacheLock()
 {
@@ -61,7 +64,9 @@ QByteArray MapCachedTile(const QString& aFile)
 {
   if (aFile.isEmpty()) return {};
   const QFileInfo info(aFile);
-  if (!info.exists() || info.lastModified().secsTo(QDateTime::currentDateTime()) > kMapCacheSeconds) return {};
+  if (!info.exists() || info.size() > kvnmap::MaxTileBytes() ||
+      info.lastModified().secsTo(QDateTime::currentDateTime()) > kMapCacheSeconds)
+    return {};
   QFile f(aFile);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -99,6 +104,10 @@ QNetworkRequest MakeRequest(const QUrl& aUrl)
 
 int TransferTimeout() { return gMapTransferTimeout.load(); }
 void SetTransferTimeout(int aMilliseconds) { gMapTransferTimeout.store(aMilliseconds); }
+int TileDeadline() { return gMapTileDeadline.load(); }
+void SetTileDeadline(int aMilliseconds) { gMapTileDeadline.store(aMilliseconds); }
+std::int64_t MaxTileBytes() { return gMapMaxTileBytes.load(); }
+void SetMaxTileBytes(std::int64_t aBytes) { gMapMaxTileBytes.store(aBytes); }
 
 QString TileCacheFolder()
 {
@@ -129,17 +138,54 @@ QString MapPictureFile(const QString& aFolder, double aLat, double aLon, std::in
 
 }  // namespace kvnmap
 
-TKVNMapComposer::TKVNMapComposer(TKVNBaseLabel& aDoc) : fDoc(&aDoc) {}
+TKVNMapComposer::TKVNMapComposer(TKVNBaseLabel& aDoc) : fDoc(&aDoc)
+{
+  fDeadline.setSingleShot(true);
+  QObject::connect(&fDeadline, &QTimer::timeout, &fContext, [this] {
+    if (fReply == nullptr) return;
+    DropReply();
+    FailTile(QStringLiteral("the server did not send the whole tile within %1 s").arg(kvnmap::TileDeadline() / 1000.0));
+  });
+}
 
 TKVNMapComposer::~TKVNMapComposer()
 {
-  if (fReply != nullptr) {
-    QObject::disconnect(fReply, nullptr, &fContext, nullptr);
-    fReply->abort();
-    fReply->deleteLater();
-    fReply = nullptr;
-  }
+  DropReply();
   delete fNet;
+}
+
+void TKVNMapComposer::DropReply()
+{
+  fDeadline.stop();
+  fBody.clear();
+  if (fReply == nullptr) return;
+  QNetworkReply* reply = fReply;
+  fReply = nullptr;
+  // abort() raises finished at once: nothing may answer it any more.
+  QObject::disconnect(reply, nullptr, &fContext, nullptr);
+  reply->abort();
+  reply->deleteLater();
+}
+
+bool TKVNMapComposer::TakeBytes(QNetworkReply* aReply)
+{
+  // Read no more than one byte past the cap: that byte is enough to refuse.
+  const std::int64_t room = kvnmap::MaxTileBytes() + 1 - fBody.size();
+  if (room > 0) fBody += aReply->read(room);
+  return CheckTileSize(fBody.size(), false);
+}
+
+bool TKVNMapComposer::CheckTileSize(std::int64_t aBytes, bool aAnnounced)
+{
+  const std::int64_t cap = kvnmap::MaxTileBytes();
+  if (aBytes <= cap) return true;
+  DropReply();
+  FailTile(aAnnounced
+               ? QStringLiteral("the server announces a tile of %1 bytes; a map tile may have at most %2 bytes")
+                     .arg(aBytes)
+                     .arg(cap)
+               : QStringLiteral("the tile passed %1 bytes, the most a map tile may have").arg(cap));
+  return false;
 }
 
 QString TKVNMapComposer::Shown(const QString& aText) const { return TKVNMapServices::Redacted(aText, fKey); }
@@ -191,44 +237,54 @@ void TKVNMapComposer::Next()
   fReply = fNet->get(kvnmap::MakeRequest(QUrl(tile.URL)));
   QNetworkReply* reply = fReply;
   QObject::connect(reply, &QNetworkReply::finished, &fContext, [this, reply] { TileArrived(reply); });
+  // The size is checked once the headers tell it and again as bytes come
+  // in (a chunked answer tells none). The bytes are taken out of the reply
+  // as they arrive, so the reply never holds more than one read and the
+  // tile is never held past the cap.
+  fBody.clear();
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &fContext, [this, reply] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid()) CheckTileSize(length.toLongLong(), true);
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, &fContext, [this, reply] { TakeBytes(reply); });
+  fDeadline.start(kvnmap::TileDeadline());
 }
 
 void TKVNMapComposer::TileArrived(QNetworkReply* aReply)
 {
+  fDeadline.stop();
   fReply = nullptr;
   aReply->deleteLater();
   const TTile tile = fTiles[fNext];
   const int q = static_cast<int>(fNext);
   const QString url = Shown(tile.URL);
-  const auto failTile = [&](const QString& aWhy) {
-    Fail(QStringLiteral("Error on tile %1: %2 - URL: %3").arg(q).arg(Shown(aWhy), url));
-  };
   const int status = aReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (aReply->error() == QNetworkReply::OperationCanceledError || aReply->error() == QNetworkReply::TimeoutError) {
-    failTile(QStringLiteral("the server did not answer within %1 s").arg(kvnmap::TransferTimeout() / 1000.0));
+    FailTile(QStringLiteral("the server did not answer within %1 s").arg(kvnmap::TransferTimeout() / 1000.0));
     return;
   }
   if (status == 0) {
-    failTile(aReply->errorString());
+    FailTile(aReply->errorString());
     return;
   }
   if (status != 200) {
-    failTile(QStringLiteral("Error HTTP %1 to load tile %2: %3").arg(status).arg(q).arg(url));
+    FailTile(QStringLiteral("Error HTTP %1 to load tile %2: %3").arg(status).arg(q).arg(url));
     return;
   }
   const QString type = aReply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
-  const QByteArray body = aReply->readAll();
+  if (!TakeBytes(aReply)) return;
+  const QByteArray body = std::exchange(fBody, QByteArray());
   if (type.contains(QLatin1String("xml"))) {
-    failTile(QStringLiteral("Error WMS: ") + QString::fromUtf8(body.left(2000)));
+    FailTile(QStringLiteral("Error WMS: ") + QString::fromUtf8(body.left(2000)));
     return;
   }
   if (!type.contains(QLatin1String("image/"))) {
-    failTile(QStringLiteral("Content-Type not expected: ") + type);
+    FailTile(QStringLiteral("Content-Type not expected: ") + type);
     return;
   }
   QString error;
   if (!DrawTile(body, tile, error)) {
-    failTile(QStringLiteral("Error loading image: ") + error);
+    FailTile(QStringLiteral("Error loading image: ") + error);
     return;
   }
   MapCacheTile(MapCacheFile(url), body);
@@ -259,7 +315,11 @@ void TKVNMapComposer::Finish()
     painter.drawLine(w / 2 - 10, h / 2, w / 2 + 10, h / 2);
     painter.drawLine(w / 2, h / 2 - 10, w / 2, h / 2 + 10);
   }
-  const QString file = kvnmap::MapPictureFile(fDoc->ImageFolder(), map.Latitude(), map.Longitude(), map.Zoom());
+  // Where the document reads its images: a relative folder is resolved as
+  // the document resolves it, so the picture is placed where it lies and
+  // never copied from somewhere else.
+  const QString file =
+      kvnmap::MapPictureFile(fDoc->GetAbsoluteImagePath(), map.Latitude(), map.Longitude(), map.Zoom());
   try {
     QDir().mkpath(QFileInfo(file).absolutePath());
     WriteFileSafely(file, [this](QIODevice& aDevice) {
@@ -269,6 +329,7 @@ void TKVNMapComposer::Finish()
     Fail(QStringLiteral("Error saving image: ") + e.Message());
     return;
   }
+  const QString previous = map.FileName();
   map.SetFileName(file);
   fBusy = false;
   TDone done = std::move(fDone);
@@ -276,6 +337,9 @@ void TKVNMapComposer::Finish()
   try {
     fDoc->ApplyGMLMap();
   } catch (const EZORError& e) {
+    // A picture that was not placed is nobody's: it does not stay behind.
+    QFile::remove(file);
+    map.SetFileName(previous);
     map.SetLoading(false);
     if (done) done(QStringLiteral("The map picture could not be placed: ") + e.Message());
     return;
@@ -284,10 +348,34 @@ void TKVNMapComposer::Finish()
   map.SetLoading(false);
 }
 
+void TKVNMapComposer::FailTile(const QString& aWhy)
+{
+  // The tiles are fetched in turn and the first failure ends the
+  // composition: the message counts it among the tiles to fetch and the
+  // ones left after it.
+  std::size_t total = 0, before = 0;
+  for (std::size_t i = 0; i < fTiles.size(); ++i) {
+    if (fTiles[i].URL.isEmpty()) continue;
+    ++total;
+    if (i < fNext) ++before;
+  }
+  const std::size_t after = total - before - 1;
+  QString summary = total == 1 ? QStringLiteral("The map could not be composed: its one tile failed.")
+                               : QStringLiteral("The map could not be composed: 1 of its %1 tiles failed").arg(total);
+  if (after == 1)
+    summary += QStringLiteral("; the one after it was not fetched.");
+  else if (after > 1)
+    summary += QStringLiteral("; the %1 after it were not fetched.").arg(after);
+  else if (total > 1)
+    summary += QLatin1Char('.');
+  Fail(summary + QLatin1Char('\n') +
+       QStringLiteral("Error on tile %1: %2 - URL: %3").arg(fNext).arg(Shown(aWhy), Shown(fTiles[fNext].URL)));
+}
+
 void TKVNMapComposer::Fail(const QString& aMessage)
 {
   fBusy = false;
-  fReply = nullptr;
+  DropReply();
   TDone done = std::move(fDone);
   fDone = nullptr;
   QString message = aMessage;

@@ -4,10 +4,17 @@
 // the other over HTTP, asynchronously on the thread that owns the document,
 // so the window never waits for a server. Each tile is checked (status 200,
 // an image type, no XML error answer), decoded and drawn at its place; then
-// the centre cross, then the picture is written as PNG beside the document's
-// images and the pending map request of a geodata import is completed. Any
-// failure stops the composition, cancels the pending request and is reported
-// with a message whose addresses never show the service key.
+// the centre cross, then the picture is written as PNG into the document's
+// image folder (resolved as the document resolves it) and the pending map
+// request of a geodata import is completed. Any failure stops the
+// composition, cancels the pending request and is reported with one message,
+// which counts the tiles that failed and those not fetched, says why, and
+// whose addresses never show the service key.
+//
+// A tile transfer never runs on for ever nor fills the memory: it fails when
+// the server is silent for TransferTimeout, when the whole tile has not come
+// within TileDeadline (a server that drips a byte now and then), and as soon
+// as its announced or received size passes MaxTileBytes.
 //
 // Tiles that came in whole are kept for a week in a disk cache in the user's
 // cache folder, so that composing the same area again asks the server for
@@ -16,6 +23,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -39,9 +47,17 @@ constexpr std::int32_t kMaxTiles = 400;
 QString UserAgent();
 // A GET request for aUrl with the User-Agent and the transfer time-out.
 QNetworkRequest MakeRequest(const QUrl& aUrl);
-// The time-out of one transfer, in milliseconds (30 s unless set).
+// The longest silence of one transfer, in milliseconds (30 s unless set).
 int TransferTimeout();
 void SetTransferTimeout(int aMilliseconds);
+// The time one tile may take from request to last byte, in milliseconds
+// (60 s unless set).
+int TileDeadline();
+void SetTileDeadline(int aMilliseconds);
+// The most bytes one tile answer may have (16 MiB unless set): real tiles
+// are a few hundred kilobytes at most.
+std::int64_t MaxTileBytes();
+void SetMaxTileBytes(std::int64_t aBytes);
 // The tile cache folder: "map-tiles" in the user's cache folder unless set;
 // an empty folder turns the cache off.
 QString TileCacheFolder();
@@ -80,9 +96,19 @@ private:
   };
   void Next();
   void TileArrived(QNetworkReply* aReply);
+  // An answer's size, announced (aAnnounced) or received so far, checked
+  // against the cap: over it, the transfer is stopped and the tile fails.
+  bool CheckTileSize(std::int64_t aBytes, bool aAnnounced);
+  // Moves what has arrived of the current tile into fBody and checks its
+  // size; false when the tile failed.
+  bool TakeBytes(QNetworkReply* aReply);
+  // Ends the running transfer without its finished signal.
+  void DropReply();
   // Draws one tile's bytes; false with aError set when they are no picture.
   bool DrawTile(const QByteArray& aBytes, const TTile& aTile, QString& aError);
   void Finish();
+  // The current tile failed for aWhy: one message for the composition.
+  void FailTile(const QString& aWhy);
   void Fail(const QString& aMessage);
   QString Shown(const QString& aText) const;
 
@@ -90,6 +116,8 @@ private:
   QObject fContext;  // ends the reply connections with the composer
   QNetworkAccessManager* fNet = nullptr;
   QNetworkReply* fReply = nullptr;
+  QByteArray fBody;  // what has come of the current tile, never past the cap
+  QTimer fDeadline;  // the whole transfer of the current tile
   bool fBusy = false;
   std::vector<TTile> fTiles;
   std::size_t fNext = 0;

@@ -47,6 +47,7 @@ void SetUp(TKVNDraw& aDraw, TKVNCanvas& aCanvas, const TKorvaneFMX& aDoc, const 
   aDraw.SetResolution(aTarget.DpiX, aTarget.DpiY, aDoc.Measure()->DrawScale());
   aDraw.ResetMatrix(aTarget.State);
   (aTarget.State == TZORDrawState::dsPrint ? aDraw.pC : aDraw.kC) = &aCanvas;
+  aCanvas.CodeGridFrom = aTarget.CodeGridFrom;
   aDraw.SC = aTarget.Zoom;
   aDraw.FX = UnitFactor(aDoc.Units(), aTarget.DpiX) * aTarget.Zoom;
   aDraw.FY = UnitFactor(aDoc.Units(), aTarget.DpiY) * aTarget.Zoom;

@@ -40,6 +40,9 @@ struct TKVNPageTarget {
   // preview's fit, the export scale): the context's SC, and its unit
   // factors FX and FY follow it.
   float Zoom = 1;
+  // The canvas's CodeGridFrom: device pixels a code's module needs to be
+  // drawn on the pixel grid; 0 (printers, exports) always.
+  float CodeGridFrom = 0;
   // Which items are drawn; by default those printed (dsPrint, dsPreview) or
   // exported (dsExport) by both their layer and themselves.
   std::function<bool(const TKVNBaseItem&)> Show;

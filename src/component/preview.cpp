@@ -5,6 +5,7 @@
 #include "document/back_surf.h"
 #include "document/measure.h"
 #include "document/print_info.h"
+#include "render/canvas.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -149,6 +150,8 @@ void TKVNPreview::paintEvent(QPaintEvent*)
     target.State = TZORDrawState::dsPreview;
     target.DpiX = target.DpiY = fDpi;
     target.Zoom = fLayout.ZScale;
+    // A picture of the paper: codes at their size rather than in whole pixels.
+    target.CodeGridFrom = TKVNCanvas::kCodeGridOnScreen;
     const TKVNBasePrintInfo& info = *fBaseLab->PrintInfo();
     try {
       PaintPage(*fBaseLab, painter, std::max(1, info.CurrentPage()), std::max(1, info.CurrentLabel()),

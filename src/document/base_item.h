@@ -226,6 +226,13 @@ public:
   virtual void WriteData(TZORBinaryWriter& bW);
   // Reads the record after its type code.
   virtual void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType);
+  // What the record leaves its reader to work out again, as it stands now.
+  // Undo keeps it beside the record and puts it back after reading, so that
+  // an item comes back exactly as it was: an arc its three defining points,
+  // which its record rebuilds from the circle. Nothing for most kinds;
+  // ReadExactState reads what WriteExactState wrote.
+  virtual void WriteExactState(TZORBinaryWriter& bW) const {}
+  virtual void ReadExactState(TZORBinaryReader& bR) {}
   // Clamps a move in the document's unit so the item stays on the label.
   virtual void CheckMove(float& dX, float& dY);
   // The same in base units (a box kind clamps the sides aOpt moves).

@@ -546,21 +546,34 @@ void TKVNBaseItem::OffsetPoints(bool aClosed, TZORPtoA& aPoints, std::int64_t PX
   for (std::size_t k = 2; k <= n; ++k) segs.push_back(parallel(P(k - 1), P(k), dist));
   const TSeg closing = aClosed ? parallel(P(1), P(n), -dist) : TSeg{};
 
-  const auto cross = [&aPoints](std::size_t k, const TSeg& a, const TSeg& b) {
+  // Point k goes to the crossing of the parallels of the segments that meet
+  // there. Parallels that do not cross come from segments on one line: when
+  // the outline runs straight on through the point, the point moves with
+  // them along their common normal (aShifted, the point on either parallel);
+  // only where the outline turns right back does it stay where it was.
+  const auto cross = [&](std::size_t k, const TSeg& a, const TSeg& b, const TZORPto& aShifted) {
     std::int64_t xi = 0;
     std::int64_t yi = 0;
-    if (TDraw2D::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, false, false, xi, yi))
+    if (TDraw2D::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, false, false, xi, yi)) {
       aPoints[k - 1] = {xi, yi};
+      return;
+    }
+    const long double onward = static_cast<long double>(a.x2 - a.x1) * static_cast<long double>(b.x2 - b.x1) +
+                               static_cast<long double>(a.y2 - a.y1) * static_cast<long double>(b.y2 - b.y1);
+    if (onward > 0) aPoints[k - 1] = aShifted;
   };
+  const auto endOf = [](const TSeg& s) { return TZORPto{s.x2, s.y2}; };
   if (!aClosed) {
     aPoints[0] = {segs.front().x1, segs.front().y1};
-    aPoints[n - 1] = {segs.back().x2, segs.back().y2};
-    for (std::size_t k = 2; k < n; ++k) cross(k, segs[k - 2], segs[k - 1]);
+    aPoints[n - 1] = endOf(segs.back());
+    for (std::size_t k = 2; k < n; ++k) cross(k, segs[k - 2], segs[k - 1], endOf(segs[k - 2]));
     return;
   }
-  cross(1, closing, segs.front());
-  for (std::size_t k = 2; k < n; ++k) cross(k, segs[k - 2], segs[k - 1]);
-  cross(n, segs.back(), closing);
+  // The closing parallel runs from point 1 to point n, against the outline.
+  const TSeg back{closing.x2, closing.y2, closing.x1, closing.y1};
+  cross(1, back, segs.front(), {closing.x1, closing.y1});
+  for (std::size_t k = 2; k < n; ++k) cross(k, segs[k - 2], segs[k - 1], endOf(segs[k - 2]));
+  cross(n, segs.back(), back, endOf(segs.back()));
 }
 
 // ---------------------------------------------------------------- segment picking

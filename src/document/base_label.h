@@ -578,9 +578,11 @@ public:
   void JoinUndoSince(std::size_t aMark);
   void RevertUndoSince(std::size_t aMark);
   // Creates again the item of a delete command's copy (version, then the
-  // record), puts it at the 0-based place aPosition of the paint order (the
-  // end when the list is shorter) and records its create command.
-  void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition);
+  // record), gives it back the state aExact that its record leaves to be
+  // worked out again (TKVNBaseItem::ReadExactState; empty: none), puts it at
+  // the 0-based place aPosition of the paint order (the end when the list is
+  // shorter) and records its create command.
+  void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact = {});
   // 0-based place of the item in the paint order, -1 when not listed.
   std::int32_t ItemIndex(const TKVNBaseItem* aItem) const;
 

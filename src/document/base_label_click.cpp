@@ -8,6 +8,7 @@
 #include "document/base_label.h"
 #include "foundation/act.h"
 #include "foundation/interfaces.h"
+#include "items/geometry/arc.h"
 #include "items/geometry/base_link.h"
 
 #include <algorithm>
@@ -58,7 +59,12 @@ bool Degenerate(TZOREdAction aTool)
     case eaLevel: return TAct::Distance(1, 0) <= 0;
     case eaCircle2P:
     case eaSector2P: return same(0, 1);
-    case eaArc:
+    // An arc also when its points lie so nearly on one line that its circle
+    // would leave the drawing range.
+    case eaArc: {
+      const auto at = [](std::int32_t i) { return TZORPto{TAct::GetPointX(i), TAct::GetPointY(i)}; };
+      return !TKVNBaseArc::HasCircle(at(0), at(1), at(2));
+    }
     case eaCircle3P:
     case eaSector3P: return Collinear(0, 1, 2);
     case eaEllipse: return TAct::GetPointX(1) == TAct::GetPointX(0) || TAct::GetPointY(2) == TAct::GetPointY(0);

@@ -145,6 +145,12 @@ TKVNBaseItem* UnitPoints(TKVNBaseLabel& aOwner, TZORItemType aType, const std::v
   });
 }
 
+// The refusal of three points that define no circle (nor an arc).
+[[noreturn]] void NoCircle()
+{
+  throw EZORError(QStringLiteral("Three points on one line define no circle."));
+}
+
 // Circle through three points; three points on one line define none and are
 // refused (the centre would be a division by zero).
 void CircleOf3(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3, std::int64_t y3,
@@ -152,7 +158,7 @@ void CircleOf3(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y
 {
   if (!TDraw2D::CircleThreePoints(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
                                   static_cast<double>(y2), static_cast<double>(x3), static_cast<double>(y3), cx, cy, r))
-    throw EZORError(QStringLiteral("Three points on one line define no circle."));
+    NoCircle();
 }
 
 std::int64_t U(const TKVNBaseLabel& aOwner, float aValue) { return UnitsToBase(aOwner.Units(), aValue); }
@@ -341,8 +347,9 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::i
 TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                       std::int64_t y2, std::int64_t x3, std::int64_t y3)
 {
-  std::int64_t cx = 0, cy = 0, r = 0;
-  CircleOf3(x1, y1, x2, y2, x3, y3, cx, cy, r);
+  // Points so nearly on one line that the circle would leave the drawing
+  // range are refused as on one line, before anything is made.
+  if (!TKVNBaseArc::HasCircle({x1, y1}, {x2, y2}, {x3, y3})) NoCircle();
   TKVNBaseItem* item = Make(*this, itArc);
   auto* arc = dynamic_cast<TKVNBaseArc*>(item);
   if (arc == nullptr) Unsupported(itArc);

@@ -4,6 +4,7 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/undo.h"
+#include "foundation/binary_stream.h"
 #include "items/geometry/base_link.h"
 
 #include <QBuffer>
@@ -79,7 +80,7 @@ void TKVNBaseLabel::Replay(bool aUndo)
   CheckIntersetions();
 }
 
-void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition)
+void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact)
 {
   const std::int32_t before = ItemsCount();
   {
@@ -95,6 +96,10 @@ void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPositi
   }
   if (ItemsCount() <= before) return;
   TKVNBaseItem* item = GetItem(ItemsCount());
+  if (!aExact.isEmpty()) {
+    TZORBinaryReader bR(aExact);
+    item->ReadExactState(bR);
+  }
   // The record appends the item; it goes back where it stood. Paint order
   // changes that undo does not replay may have shortened the list since.
   {

@@ -27,9 +27,11 @@ TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver) : TKVNCmd(13, aReceiver, 0
 {
   TZORBinaryWriter bW(&fStream);
   aReceiver.Write(bW);
+  TZORBinaryWriter exact(&fExact);
+  aReceiver.WriteExactState(exact);
 }
 
-void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord)
+void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact)
 {
   TZORBinaryReader bR(aRecord);
   const std::int32_t code = bR.ReadInt32();
@@ -45,6 +47,10 @@ void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord)
   // and measures are not part of its record.
   aItem.Recalc(2);
   aItem.CalcBounds();
+  if (!aExact.isEmpty()) {
+    TZORBinaryReader exact(aExact);
+    aItem.ReadExactState(exact);
+  }
   aItem.ZOLab().ItemChanged(1, &aItem);
 }
 
@@ -54,7 +60,7 @@ bool TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aCh
   try {
     aChange();
   } catch (...) {
-    Restore(aItem, cmd->fStream);
+    Restore(aItem, cmd->fStream, cmd->fExact);
     throw;
   }
   // A change that left the record as it was is no undo step.
@@ -74,5 +80,5 @@ void TKVNRecordCmd::Execute()
   if (item == nullptr) return;
   // The inverse goes to the other stack before the item changes.
   Push(std::unique_ptr<TKVNCmd>(new TKVNRecordCmd(*item)));
-  Restore(*item, fStream);
+  Restore(*item, fStream, fExact);
 }

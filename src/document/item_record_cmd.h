@@ -40,7 +40,9 @@ public:
 
 private:
   explicit TKVNRecordCmd(TKVNBaseItem& aReceiver);
-  // The item reads the record (type code, then its data) back.
-  static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord);
+  // The item reads the record (type code, then its data) back, then the
+  // state the record leaves to be worked out again, exactly as it was.
+  static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact);
   QByteArray fStream;
+  QByteArray fExact;
 };

@@ -134,13 +134,16 @@ bool ExtendArc(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem& aItem, s
   else
     startSide = TDraw2D::Distance(bx, by, S.bX, S.bY) <= TDraw2D::Distance(bx, by, E.bX, E.bY);
   const TZORPto& moving = startSide ? S : E;
+  // The arc must grow by more than a millionth of a radian, but no more than
+  // a micrometre is asked of a flat arc of great radius.
+  const double grow = ArcEndPlay(static_cast<double>(r));
   double best = 1e300;
   const TZORPto* winner = nullptr;
   for (const TZORPto& c : found) {
     if (c.bX == moving.bX && c.bY == moving.bY) continue;
     const double a = AngleAbout(cx, cy, c.bX, c.bY);
     const double length = startSide ? TDraw2D::ArcSweep(a, end, cw) : TDraw2D::ArcSweep(start, a, cw);
-    if (length > G + 0.000001 && length < best) {
+    if (length > G + grow && length < best) {
       best = length;
       winner = &c;
     }
@@ -151,9 +154,8 @@ bool ExtendArc(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem& aItem, s
   const double a1 = AngleAbout(cx, cy, newStart.bX, newStart.bY);
   const double length = TDraw2D::ArcSweep(a1, AngleAbout(cx, cy, newEnd.bX, newEnd.bY), cw);
   const double middle = TDraw2D::NormalizeAngle(cw ? a1 + length / 2 : a1 - length / 2);
-  if (ArcPiece(aLabel, aItem, newStart, CirclePoint(cx, cy, static_cast<double>(r), middle), newEnd,
-               cpLayer | cpStroke | cpLineType | cpTerms) == nullptr)
-    return false;
+  ArcPiece(aLabel, aItem, newStart, CirclePoint(cx, cy, static_cast<double>(r), middle), newEnd,
+           cpLayer | cpStroke | cpLineType | cpTerms);
   aLabel.DeleteItem(&aItem, true);
   return true;
 }

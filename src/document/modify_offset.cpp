@@ -5,6 +5,7 @@
 #include "document/base_label.h"
 #include "document/modify_tools.h"
 #include "foundation/draw2d.h"
+#include "foundation/units.h"
 #include "items/geometry/arc.h"
 
 #include <cmath>
@@ -76,6 +77,10 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
       // Towards the centre by more than the radius leaves the smallest arc.
       std::int64_t r = pickDist >= static_cast<long double>(R) ? R + aDistance : R - aDistance;
       if (r < 1) r = 1;
+      // A circle whose square would leave the drawing range makes no arc
+      // (TKVNBaseArc::HasCircle): no copy rather than its chord.
+      for (const std::int64_t v : {cx - r, cx + r, cy - r, cy + r})
+        if (!IsValidCoordinate(v)) return nullptr;
       TZORPto p[3];
       for (int k = 0; k < 3; ++k) {
         const TZORPto a = arc->GetPto(k + 1);

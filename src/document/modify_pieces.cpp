@@ -9,9 +9,11 @@
 #include "foundation/draw2d.h"
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
+#include "items/geometry/arc.h"
 #include "items/geometry/arrow_line.h"
 #include "items/geometry/sector.h"
 
+#include <algorithm>
 #include <cmath>
 
 using enum TZORItemType;
@@ -130,14 +132,32 @@ TKVNBaseItem* SplitPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZO
 TKVNBaseItem* ArcPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZORPto& aStart, const TZORPto& aMiddle,
                        const TZORPto& aEnd, unsigned aProps)
 {
-  // Exact in 128 bits: a piece whose rounded points fall on one line has no
-  // circle, and the arc maker would refuse it.
-  const __int128 cross = static_cast<__int128>(aMiddle.bX - aStart.bX) * (aEnd.bY - aStart.bY) -
-                         static_cast<__int128>(aMiddle.bY - aStart.bY) * (aEnd.bX - aStart.bX);
-  if (cross == 0) return nullptr;
-  TKVNBaseItem* piece = aLabel.AddBaseArc(aStart.bX, aStart.bY, aMiddle.bX, aMiddle.bY, aEnd.bX, aEnd.bY);
+  TKVNBaseItem* piece = nullptr;
+  if (TKVNBaseArc::HasCircle(aStart, aMiddle, aEnd)) {
+    piece = aLabel.AddBaseArc(aStart.bX, aStart.bY, aMiddle.bX, aMiddle.bY, aEnd.bX, aEnd.bY);
+  } else {
+    // The chord, from which such a piece bulges by about the rounding of its
+    // points.
+    auto* terms = (aProps & cpTerms) ? dynamic_cast<IZORSTerm*>(&aSource) : nullptr;
+    const bool arrow = terms != nullptr && (terms->GetFromType() != TZORTermType::ttNone ||
+                                            terms->GetToType() != TZORTermType::ttNone);
+    piece = arrow ? aLabel.AddBaseArrowLine(aStart.bX, aStart.bY, aEnd.bX, aEnd.bY)
+                  : aLabel.AddBaseLine(aStart.bX, aStart.bY, aEnd.bX, aEnd.bY);
+  }
   CopyProps(aSource, *piece, aProps);
   return piece;
+}
+
+double AngleAlong(double aRadius, double aLength)
+{
+  // Four steps of a double near a full turn.
+  constexpr double kAngleNoise = 4e-15;
+  return aRadius > 0 ? std::max(aLength / aRadius, kAngleNoise) : kAngleNoise;
+}
+
+double ArcEndPlay(double aRadius)
+{
+  return std::min(0.000001, AngleAlong(aRadius, 1));
 }
 
 double AngleAbout(std::int64_t cx, std::int64_t cy, std::int64_t x, std::int64_t y)

@@ -86,11 +86,23 @@ void CopyProps(TKVNBaseItem& aSource, TKVNBaseItem& aTarget, unsigned aProps);
 // The piece of a straight item from aFrom to aTo: an arrow line of an arrow
 // line, else a line (with the line type of a line).
 TKVNBaseItem* SplitPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZORPto& aFrom, const TZORPto& aTo);
-// The arc from aStart through aMiddle to aEnd with the stroke of aSource;
-// nil, and nothing made, when the three points lie on one line (a piece too
-// small to tell from its chord at micrometre precision).
+// The arc from aStart through aMiddle to aEnd with the look of aSource. A
+// piece too flat to tell from its chord at micrometre precision (its three
+// points on one line, or so nearly that its circle would leave the drawing
+// range) is the straight line between its ends instead, so that nothing of
+// the outline is lost: an arrow line when the piece takes the terminators of
+// a source that has any, else a line.
 TKVNBaseItem* ArcPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZORPto& aStart, const TZORPto& aMiddle,
                        const TZORPto& aEnd, unsigned aProps);
+
+// The angle that spans aLength micrometres along a circle of radius aRadius,
+// but never less than the rounding of an angle in double precision. Arcs
+// judge what is too short or too near by their length: a flat arc metres
+// long may span less than a millionth of a radian.
+double AngleAlong(double aRadius, double aLength);
+// The play at the ends of an arc: a millionth of a radian, but no more than
+// one micrometre along the arc.
+double ArcEndPlay(double aRadius);
 
 // The normalised angle of (x, y) about the centre.
 double AngleAbout(std::int64_t cx, std::int64_t cy, std::int64_t x, std::int64_t y);

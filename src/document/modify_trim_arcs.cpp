@@ -20,7 +20,6 @@ namespace modify {
 
 namespace {
 
-constexpr double kArcEps = 0.000001;
 constexpr unsigned kArcPieceProps = cpLayer | cpStroke | cpLineType | cpTerms;
 constexpr unsigned kCirclePieceProps = cpLayer | cpStroke | cpLineType;
 
@@ -91,7 +90,8 @@ bool TrimArcByReference(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem&
   if (arc == nullptr) return false;
   const TArcGeom g = ArcGeomOf(*arc);
   if (g.r == 0) return false;
-  const auto onArc = [&g](double aPos) { return aPos >= -kArcEps && aPos <= g.sweep + kArcEps; };
+  const double play = ArcEndPlay(static_cast<double>(g.r));
+  const auto onArc = [&g, play](double aPos) { return aPos >= -play && aPos <= g.sweep + play; };
 
   struct TCut {
     double angle;
@@ -120,7 +120,8 @@ bool TrimArcByReference(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem&
       const double a2 =
           TDraw2D::NormalizeAngle(std::atan2(y[k] - static_cast<double>(g2.cy), x[k] - static_cast<double>(g2.cx)));
       const double pos2 = g2.Position(a2);
-      if (onArc(g.Position(a)) && pos2 >= -kArcEps && pos2 <= g2.sweep + kArcEps) {
+      const double play2 = ArcEndPlay(static_cast<double>(g2.r));
+      if (onArc(g.Position(a)) && pos2 >= -play2 && pos2 <= g2.sweep + play2) {
         const double ac = AngleAbout(g.cx, g.cy, c.bX, c.bY);
         cuts.push_back({ac, g.Position(ac)});
       }
@@ -132,13 +133,14 @@ bool TrimArcByReference(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem&
   const TCut& chosen = cuts.size() > 1 && std::abs(cuts[1].pos - p) < std::abs(cuts[0].pos - p) ? cuts[1] : cuts[0];
   const double from = p > chosen.pos ? g.start : chosen.angle;
   const double to = p > chosen.pos ? chosen.angle : g.end;
-  const double length = TDraw2D::ArcParam(from, to, g.cw, to);
-  if (length < kArcEps) return false;
-  const double middle = TDraw2D::NormalizeAngle(g.cw ? from + length / 2 : from - length / 2);
   const double r = static_cast<double>(g.r);
-  if (ArcPiece(aLabel, aArc, CirclePoint(g.cx, g.cy, r, from), CirclePoint(g.cx, g.cy, r, middle),
-               CirclePoint(g.cx, g.cy, r, to), kArcPieceProps) == nullptr)
-    return false;
+  // Judged by its length: a piece under a micrometre is no piece, however
+  // wide the angle it spans on a small arc or narrow on a flat one.
+  const double length = TDraw2D::ArcParam(from, to, g.cw, to);
+  if (length < AngleAlong(r, 1)) return false;
+  const double middle = TDraw2D::NormalizeAngle(g.cw ? from + length / 2 : from - length / 2);
+  ArcPiece(aLabel, aArc, CirclePoint(g.cx, g.cy, r, from), CirclePoint(g.cx, g.cy, r, middle),
+           CirclePoint(g.cx, g.cy, r, to), kArcPieceProps);
   aLabel.DeleteItem(&aArc, true);
   return true;
 }
@@ -151,7 +153,8 @@ bool TrimArc(TKVNBaseLabel& aLabel, TKVNBaseItem& aArc, std::int64_t bx, std::in
   const TArcGeom g = ArcGeomOf(*arc);
   if (g.r == 0) return false;
   const double R = static_cast<double>(g.r);
-  const double T = std::max(5.0 / R, kArcEps);
+  // Crossings within 5 micrometres along the arc are one.
+  const double T = AngleAlong(R, 5);
 
   std::vector<TArcCrossing> list;
   const auto add = [&](const TZORPto& c) {
@@ -231,7 +234,7 @@ bool TrimArc(TKVNBaseLabel& aLabel, TKVNBaseItem& aArc, std::int64_t bx, std::in
   // A piece from position m to position l; an end that is a crossing takes
   // the crossing's own point.
   const auto piece = [&](double m, const TZORPto* pm, double l, const TZORPto* pl) {
-    if (l - m < kArcEps) return;
+    if (l - m < AngleAlong(R, 1)) return;
     const TZORPto from = pm != nullptr ? *pm : CirclePoint(g.cx, g.cy, R, g.AngleAt(m));
     const TZORPto to = pl != nullptr ? *pl : CirclePoint(g.cx, g.cy, R, g.AngleAt(l));
     ArcPiece(aLabel, aArc, from, CirclePoint(g.cx, g.cy, R, g.AngleAt((m + l) / 2)), to, kArcPieceProps);
@@ -310,10 +313,9 @@ bool TrimCircle(TKVNBaseLabel& aLabel, TKVNBaseItem& aCircle, std::int64_t bx, s
         const TCircleCrossing& a = list[j];
         const TCircleCrossing& b = list[(j + 1) % n];
         const double span = TDraw2D::SweepCCW(a.angle, b.angle);
-        if (span <= kArcEps || span >= kTurn - kArcEps) continue;
-        if (ArcPiece(aLabel, aCircle, a.p, CirclePoint(cx, cy, R, a.angle + span / 2), b.p, kCirclePieceProps) !=
-            nullptr)
-          made = true;
+        if (span <= AngleAlong(R, 1) || span >= kTurn - AngleAlong(R, 1)) continue;
+        ArcPiece(aLabel, aCircle, a.p, CirclePoint(cx, cy, R, a.angle + span / 2), b.p, kCirclePieceProps);
+        made = true;
       }
       if (made) {
         aLabel.DeleteItem(&aCircle, true);
@@ -395,9 +397,7 @@ bool TrimCircle(TKVNBaseLabel& aLabel, TKVNBaseItem& aCircle, std::int64_t bx, s
   const TZORPto& last = keepAB ? B : A;
   const double firstAngle = keepAB ? aA : aB;
   const double span = keepAB ? v : kTurn - v;
-  if (ArcPiece(aLabel, aCircle, first, CirclePoint(cx, cy, R, firstAngle + span / 2), last, kCirclePieceProps) ==
-      nullptr)
-    return false;
+  ArcPiece(aLabel, aCircle, first, CirclePoint(cx, cy, R, firstAngle + span / 2), last, kCirclePieceProps);
   aLabel.DeleteItem(&aCircle, true);
   return true;
 }

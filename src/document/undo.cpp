@@ -352,6 +352,8 @@ TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver)
   TZORBinaryWriter bW(&fStream);
   bW.WriteInt32(kStreamVersion);
   aReceiver.Write(bW);
+  TZORBinaryWriter exact(&fExact);
+  aReceiver.WriteExactState(exact);
 }
 
 void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver)
@@ -367,14 +369,14 @@ void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver)
 void TKVNDeleteCmd::Undo()
 {
   SetReplay(Label(), true, false);
-  Label().RecreateItem(fStream, fPosition);
+  Label().RecreateItem(fStream, fPosition, fExact);
   SetReplay(Label(), false, false);
 }
 
 void TKVNDeleteCmd::Redo()
 {
   SetReplay(Label(), false, true);
-  Label().RecreateItem(fStream, fPosition);
+  Label().RecreateItem(fStream, fPosition, fExact);
   SetReplay(Label(), false, false);
 }
 

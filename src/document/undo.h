@@ -127,8 +127,10 @@ private:
 };
 
 // Kind 3: an item was deleted. Holds the version 3200 and the item's whole
-// binary record; undo and redo create the item again from it, with its
-// internal id and ID, at the place in the paint order it had.
+// binary record, and beside it what the record leaves to be worked out again
+// (TKVNBaseItem::WriteExactState); undo and redo create the item again from
+// them, exactly as it was, with its internal id and ID, at the place in the
+// paint order it had.
 class TKVNDeleteCmd : public TKVNCmd {
 public:
   static void AddCommand(TKVNBaseItem& aReceiver);
@@ -142,6 +144,7 @@ public:
 private:
   explicit TKVNDeleteCmd(TKVNBaseItem& aReceiver);
   QByteArray fStream;
+  QByteArray fExact;
   std::int32_t fPosition;
 };
 

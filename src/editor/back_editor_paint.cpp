@@ -60,6 +60,10 @@ void TKVNBackEditor::Draw(QPainter& p, const QRect& aDest)
   }
   TKVNCanvas canvas(p);
   canvas.DeviceCurves = true;
+  // Zoomed out, codes keep their size; from 100 % on, every module of a
+  // pixel or more is drawn in whole pixels, sharp enough to scan off the
+  // screen, and none smaller is widened to a pixel.
+  canvas.CodeGridFrom = fGeo.ZScale < 1 ? TKVNCanvas::kCodeGridOnScreen : 1.0f;
   TKVNPaint paint = TKVNDraw::PaintDefaults();
   paint.Color = fEditor->MarginColor();
   DrawLabelContent(canvas, paint, aDest);

@@ -10,11 +10,41 @@ namespace symlib {
 
 namespace {
 
+// Sizes and counts are ints, but a cell of an absurd size times many rows
+// is not: the arithmetic runs in 64 bits, saturating, and what is kept is
+// held to the range of an int.
+using TWide = std::int64_t;
+
+TWide Add(TWide a, TWide b) noexcept
+{
+  TWide r = 0;
+  if (!__builtin_add_overflow(a, b, &r)) return r;
+  return b > 0 ? std::numeric_limits<TWide>::max() : std::numeric_limits<TWide>::min();
+}
+
+TWide Mul(TWide a, TWide b) noexcept
+{
+  TWide r = 0;
+  if (!__builtin_mul_overflow(a, b, &r)) return r;
+  return (a < 0) != (b < 0) ? std::numeric_limits<TWide>::min() : std::numeric_limits<TWide>::max();
+}
+
+int ToInt(TWide a) noexcept
+{
+  return static_cast<int>(std::clamp<TWide>(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The pitch of columns and rows: a cell and the gap after it.
+TWide Step(int aCell, int aGap) noexcept { return TWide{aCell} + aGap; }
+
+// n cells of a size and the n + 1 gaps around them.
+TWide Span(TWide n, int aCell, int aGap) noexcept { return Add(Mul(n, aCell), Mul(Add(n, 1), aGap)); }
+
 int CountGridColumns(int aWidth, const TGridParams& p, int aCount) noexcept
 {
-  const int step = p.SymbolWidth + p.Gap;
+  const TWide step = Step(p.SymbolWidth, p.Gap);
   if (step <= 0) return 0;
-  return std::clamp((aWidth - p.Gap) / step, 0, aCount);
+  return static_cast<int>(std::clamp<TWide>((TWide{aWidth} - p.Gap) / step, 0, aCount));
 }
 
 int CountGridRows(int aCount, int aCols) noexcept
@@ -33,8 +63,8 @@ void CountCells(const TGridParams& p, int aCount, int& aCols, int& aRows) noexce
   if (aCount <= 0) return;
   aCols = CountGridColumns(p.Width, p, aCount);
   aRows = CountGridRows(aCount, aCols);
-  if (p.Height < p.Gap + (p.SymbolHeight + p.Gap) * aRows) {
-    aCols = CountGridColumns(p.Width - p.ScrollBarSize, p, aCount);
+  if (p.Height < Add(p.Gap, Mul(Step(p.SymbolHeight, p.Gap), aRows))) {
+    aCols = CountGridColumns(ToInt(TWide{p.Width} - p.ScrollBarSize), p, aCount);
     aRows = CountGridRows(aCount, aCols);
   }
 }
@@ -45,17 +75,19 @@ TGridLayout LayoutGrid(const TGridParams& p, int aCols, int aRows) noexcept
   if (p.Width <= 0 || p.Height <= 0 || aCols <= 0) return l;
   l.Cols = aCols;
   l.Rows = aRows;
-  int gridWidth = aCols * p.SymbolWidth + (aCols + 1) * p.Gap;
-  if (aRows > p.VisibleRows) gridWidth += p.ScrollBarSize;
-  l.MarginLeft = p.Width <= gridWidth ? p.Gap : (p.Width - gridWidth) / 2;
+  TWide gridWidth = Span(aCols, p.SymbolWidth, p.Gap);
+  if (aRows > p.VisibleRows) gridWidth = Add(gridWidth, p.ScrollBarSize);
+  l.MarginLeft = p.Width <= gridWidth ? p.Gap : static_cast<int>((p.Width - gridWidth) / 2);
   l.MarginTop = p.Gap;
   l.ContentWidth = p.Width;
-  l.ContentHeight = aRows * p.SymbolHeight + (aRows + 1) * p.Gap;
-  l.MaxHeight = l.ContentHeight + p.Gap - p.Height;
-  l.ScrollBar = p.Height < l.ContentHeight;
+  const TWide contentHeight = Span(aRows, p.SymbolHeight, p.Gap);
+  const TWide maxHeight = Add(contentHeight, TWide{p.Gap} - p.Height);
+  l.ContentHeight = ToInt(contentHeight);
+  l.MaxHeight = ToInt(maxHeight);
+  l.ScrollBar = p.Height < contentHeight;
   // The top row can go as far as leaves the last row in view.
-  const int rowStep = p.SymbolHeight + p.Gap;
-  if (l.ScrollBar && rowStep > 0) l.ScrollMax = std::max(0, (l.MaxHeight + rowStep - 1) / rowStep);
+  const TWide rowStep = Step(p.SymbolHeight, p.Gap);
+  if (l.ScrollBar && rowStep > 0) l.ScrollMax = ToInt(std::max<TWide>(0, Add(maxHeight, rowStep - 1) / rowStep));
   return l;
 }
 
@@ -66,8 +98,13 @@ void CellOrigin(const TGridParams& p, const TGridLayout& l, int aIndex, int& aX,
   if (l.Cols <= 0 || aIndex < 1) return;
   const int row = (aIndex - 1) / l.Cols;
   const int col = (aIndex - 1) % l.Cols;
-  aX += col * (p.SymbolWidth + p.Gap);
-  aY += row * (p.SymbolHeight + p.Gap);
+  aX = ToInt(Add(aX, Mul(col, Step(p.SymbolWidth, p.Gap))));
+  aY = ToInt(Add(aY, Mul(row, Step(p.SymbolHeight, p.Gap))));
+}
+
+int ScrollOffset(const TGridParams& p, int aTopRow) noexcept
+{
+  return ToInt(Mul(aTopRow, Step(p.SymbolHeight, p.Gap)));
 }
 
 int HitSymbol(const TGridParams& p, const TGridLayout& l, int aCount, double aX, double aY, int aScrollPos) noexcept
@@ -77,17 +114,19 @@ int HitSymbol(const TGridParams& p, const TGridLayout& l, int aCount, double aX,
   const double y = aY + aScrollPos;
   int row = 0;
   for (int r = 1; r <= l.Rows; ++r) {
-    const int top = p.Gap + (r - 1) * (p.SymbolHeight + p.Gap);
-    if (top <= y && y < top + p.SymbolHeight) {
+    const TWide top = Add(p.Gap, Mul(r - 1, Step(p.SymbolHeight, p.Gap)));
+    if (static_cast<double>(top) <= y && y < static_cast<double>(Add(top, p.SymbolHeight))) {
       row = r;
       break;
     }
   }
-  const int step = p.SymbolWidth + p.Gap;
-  const int col = step > 0 ? (static_cast<int>(std::lround(aX)) - l.MarginLeft) / step + 1 : 0;
+  const TWide step = Step(p.SymbolWidth, p.Gap);
+  // A pointer far off the control (or not a number) lies in no column.
+  const double x = std::isfinite(aX) ? std::clamp(aX, -1e15, 1e15) : -1e15;
+  const TWide col = step > 0 ? (std::llround(x) - l.MarginLeft) / step + 1 : 0;
   if (row == 0 || col < 1 || col > l.Cols) return 0;
-  const int index = (row - 1) * l.Cols + col;
-  return index <= aCount ? index : 0;
+  const TWide index = Add(Mul(row - 1, l.Cols), col);
+  return index <= aCount ? static_cast<int>(index) : 0;
 }
 
 TThumbFit FitThumbnail(int aSymbolWidth, int aSymbolHeight, std::int64_t aWidth, std::int64_t aHeight,
@@ -98,8 +137,8 @@ TThumbFit FitThumbnail(int aSymbolWidth, int aSymbolHeight, std::int64_t aWidth,
   const double h = static_cast<double>(aHeight) * p;
   constexpr double kNone = std::numeric_limits<double>::infinity();
   // A line has no height (or width): only the other direction limits it.
-  const double sx = w > 0 ? (aSymbolWidth - 10) / w : kNone;
-  const double sy = h > 0 ? (aSymbolHeight - 10) / h : kNone;
+  const double sx = w > 0 ? (aSymbolWidth - 10.0) / w : kNone;
+  const double sy = h > 0 ? (aSymbolHeight - 10.0) / h : kNone;
   if (sx == kNone && sy == kNone) return f;
   f.Valid = true;
   if (sx > sy) {

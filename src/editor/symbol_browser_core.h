@@ -36,6 +36,9 @@ struct TGridLayout {
   int ScrollMax = 0;        // the top row goes from 0 to ScrollMax
 };
 
+// Whatever the sizes, nothing below overflows: pixel values that would
+// leave the range of an int stop at its end.
+
 // Columns and rows for aCount symbols. A control too narrow for one column
 // gets none (and no rows), so nothing is laid out or hit.
 void CountCells(const TGridParams& aParams, int aCount, int& aCols, int& aRows) noexcept;
@@ -45,6 +48,10 @@ TGridLayout LayoutGrid(const TGridParams& aParams, int aCols, int aRows) noexcep
 
 // The top-left pixel of cell aIndex (1-based) before scrolling.
 void CellOrigin(const TGridParams& aParams, const TGridLayout& aLayout, int aIndex, int& aX, int& aY) noexcept;
+
+// How far the grid is scrolled up, in pixels, with row aTopRow (0-based) at
+// the top.
+int ScrollOffset(const TGridParams& aParams, int aTopRow) noexcept;
 
 // What lies under the pointer (control pixels, the grid scrolled up by
 // aScrollPos pixels): the 1-based symbol, 0 for none, or -1 when the

@@ -163,7 +163,7 @@ void TKVNBaseViewLib::ScrollChange(int aValue)
 {
   if (!fReady) return;
   fTopRow = aValue;
-  fVertScrollPos = fTopRow * (fParams.SymbolHeight + fParams.Gap);
+  fVertScrollPos = symlib::ScrollOffset(fParams, fTopRow);
   update();
 }
 

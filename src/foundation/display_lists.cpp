@@ -25,7 +25,9 @@ QString TextOfKey(const QString& aKey)
 }
 
 // Sizes of the inch-based papers are the floats nearest to their millimetre
-// figures; codes are those of the Windows printer device mode.
+// figures; codes are those of the Windows printer device mode. The names are
+// what documents store; the list shows the envelopes and the double postcard
+// under English names, and a name is found under either.
 const std::array<TZORPaperSize, 27> PaperSizes = {{
     {210.0f, 297.0f, "A4", 9},
     {139.7f, 215.9f, "STATEMENT", 6},
@@ -39,35 +41,44 @@ const std::array<TZORPaperSize, 27> PaperSizes = {{
     {250.0f, 354.0f, "B4", 12},
     {182.0f, 257.0f, "B5", 13},
     {215.0f, 275.0f, "Quarto", 15},
-    {110.0f, 220.0f, "Sobre DL", 27},
-    {162.0f, 229.0f, "Sobre C5", 28},
-    {324.0f, 458.0f, "Sobre C3", 29},
-    {229.0f, 324.0f, "Sobre C4", 30},
-    {114.0f, 162.0f, "Sobre C6", 31},
-    {114.0f, 229.0f, "Sobre C65", 32},
-    {250.0f, 353.0f, "Sobre B4", 33},
-    {176.0f, 250.0f, "Sobre B5", 34},
-    {176.0f, 125.0f, "Sobre B6", 35},
-    {110.0f, 230.0f, "Italy", 36},
+    {110.0f, 220.0f, "Sobre DL", 27, "Envelope DL"},
+    {162.0f, 229.0f, "Sobre C5", 28, "Envelope C5"},
+    {324.0f, 458.0f, "Sobre C3", 29, "Envelope C3"},
+    {229.0f, 324.0f, "Sobre C4", 30, "Envelope C4"},
+    {114.0f, 162.0f, "Sobre C6", 31, "Envelope C6"},
+    {114.0f, 229.0f, "Sobre C65", 32, "Envelope C65"},
+    {250.0f, 353.0f, "Sobre B4", 33, "Envelope B4"},
+    {176.0f, 250.0f, "Sobre B5", 34, "Envelope B5"},
+    {176.0f, 125.0f, "Sobre B6", 35, "Envelope B6"},
+    {110.0f, 230.0f, "Italy", 36, "Envelope Italy"},
     {250.0f, 353.0f, "B4 (ISO)", 42},
     {100.0f, 148.0f, "Japanese Postcard", 43},
     // Stored documents carry 82 for this paper (the device mode's code of the
     // double postcard turned to portrait); kept so their sheets still match.
-    {200.0f, 148.0f, "Japanese Doble", 82},
-    {220.0f, 220.0f, "Sobre Invite", 47},
+    {200.0f, 148.0f, "Japanese Doble", 82, "Japanese Double Postcard"},
+    {220.0f, 220.0f, "Sobre Invite", 47, "Envelope Invite"},
     {200.0f, 200.0f, "User", kUserPaperCode},
 }};
 
+int PaperIndexByName(const QString& aName)
+{
+  for (std::size_t i = 0; i < PaperSizes.size(); ++i) {
+    const TZORPaperSize& p = PaperSizes[i];
+    if (aName.compare(QLatin1String(p.Name), Qt::CaseInsensitive) == 0 ||
+        aName.compare(p.ShownName(), Qt::CaseInsensitive) == 0)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 std::uint16_t FindPaperByName(const QString& aName, float& aWidth, float& aHeight)
 {
-  for (const TZORPaperSize& p : PaperSizes) {
-    if (aName.compare(QLatin1String(p.Name), Qt::CaseInsensitive) == 0) {
-      aWidth = p.Width;
-      aHeight = p.Height;
-      return p.Code;
-    }
-  }
-  return kPaperNotFound;
+  const int i = PaperIndexByName(aName);
+  if (i < 0) return kPaperNotFound;
+  const TZORPaperSize& p = PaperSizes[static_cast<std::size_t>(i)];
+  aWidth = p.Width;
+  aHeight = p.Height;
+  return p.Code;
 }
 
 int UserPaperIndex()

@@ -28,8 +28,11 @@ QString TextOfKey(const QString& aKey);
 struct TZORPaperSize {
   float Width;         // millimetres
   float Height;        // millimetres
-  const char* Name;
+  const char* Name;     // the key documents store (TKVNMeasure::PaperName)
   std::uint16_t Code;  // Windows paper code of the printer device mode
+  const char* Shown = nullptr;  // the name the paper list shows, where it differs
+
+  QLatin1String ShownName() const { return QLatin1String(Shown != nullptr ? Shown : Name); }
 };
 
 inline constexpr std::uint16_t kPaperNotFound = 0xFFFF;
@@ -37,8 +40,11 @@ inline constexpr std::uint16_t kUserPaperCode = 256;
 
 extern const std::array<TZORPaperSize, 27> PaperSizes;
 
-// The code of the first paper whose name equals aName ignoring case, with its
-// size in millimetres; kPaperNotFound (width and height untouched) when none.
+// Index in PaperSizes of the first paper whose stored or shown name equals
+// aName ignoring case; -1 when none.
+int PaperIndexByName(const QString& aName);
+// The code of that paper, with its size in millimetres; kPaperNotFound
+// (width and height untouched) when none.
 std::uint16_t FindPaperByName(const QString& aName, float& aWidth, float& aHeight);
 // Index of the user-defined size (code 256), -1 if the table has none.
 int UserPaperIndex();

@@ -169,7 +169,7 @@ constexpr TKVNBuiltInText kTexts[] = {
     {"proSweepAngle", "Sweep Angle"},
     {"proDimPenWidth", "Dimension Pen Width"},
     {"proExtPenWidth", "Extension Pen Width"},
-    {"proZOrderLayer", "Display items acording layer position"},
+    {"proZOrderLayer", "Display items according to layer position"},
     {"proLatitude", "Latitude"},
     {"proLongitude", "Longitude"},
     {"proTransparent", "Transparent"},

@@ -7,6 +7,7 @@
 #include "document/measure.h"
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
+#include "foundation/units.h"
 #include "import/diagram_model.h"
 #include "import/gantt_layout.h"
 #include "import/ishikawa_layout.h"
@@ -25,6 +26,16 @@ namespace {
 constexpr std::int64_t kBoxW = 40000, kBoxH = 18000;
 constexpr std::int64_t kPitchWide = 55000, kPitchNarrow = 34000;
 constexpr std::int64_t kMargin = 10000, kTitledTop = 20000;
+
+// A flowchart's columns and rows, and a sequence's rows, grow with the
+// nodes and events, which the text's length bounds (a node or an event
+// takes at least one character; four times that is ample): such drawings
+// stay within the drawing range whatever the text. An Ishikawa diagram
+// grows with the bones times the boxes of one bone and is checked.
+constexpr std::int64_t kMostItems = 4 * kMaxDiagramText;
+static_assert(kTitledTop + kPitchWide * 2 * kMostItems + kBoxW + kMargin <= kMaxCoordinate);
+static_assert(kTitledTop + kPitchNarrow * 2 * kMostItems + kBoxH + kMargin <= kMaxCoordinate);
+static_assert(42500 + 15000 * kMostItems + 10000 <= kMaxCoordinate);
 
 float MM(std::int64_t aMicrometres) { return static_cast<float>(aMicrometres) / 1000.0f; }
 
@@ -360,9 +371,8 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
   std::vector<std::int64_t> xs;
   for (std::int64_t i = 0; i < count; ++i) xs.push_back(27500 + i * pitch);
   const auto xOf = [&](const QString& aID) -> const std::int64_t* {
-    for (std::size_t i = 0; i < people.size(); ++i)
-      if (people[i].ID == aID) return &xs[i];
-    return nullptr;
+    const std::int32_t i = aModel.ParticipantIndexOf(aID);
+    return i >= 0 ? &xs[static_cast<std::size_t>(i)] : nullptr;
   };
   const std::int64_t bottom = 42500 + 15000 * static_cast<std::int64_t>(events.size());
 
@@ -425,6 +435,16 @@ void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel
 
 // ---------------------------------------------------------------- load
 
+void CheckDiagramExtent(std::int64_t aRight, std::int64_t aBottom)
+{
+  if (IsValidCoordinate(aRight) && IsValidCoordinate(aBottom)) return;
+  const auto metres = [](std::int64_t aValue) { return QString::number(static_cast<double>(aValue) / 1e6, 'f', 0); };
+  throw EZORDiagramParseError(
+      QStringLiteral("DIAGRAM_OUT_OF_RANGE: The drawing would be %1 m wide and %2 m high, more than the %3 m a "
+                     "document can hold; nothing was loaded.")
+          .arg(metres(aRight), metres(aBottom), metres(kMaxCoordinate)));
+}
+
 bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat)
 {
   if (aText.trimmed().isEmpty()) return false;
@@ -435,6 +455,11 @@ bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFor
   std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(aText, aFormat, false);
   if (model->Kind() == TZORDiagramKind::dkSequence ? model->Participants().empty() : model->Nodes().empty())
     return false;
+  if (model->Kind() == TZORDiagramKind::dkIshikawa) {
+    std::int64_t right = 0, bottom = 0;
+    IshikawaExtent(*model, right, bottom);
+    CheckDiagramExtent(right, bottom);
+  }
   struct TBatch {
     TKVNBaseLabel& label;
     explicit TBatch(TKVNBaseLabel& aLabel) : label(aLabel) { label.BeginUpdate(true); }

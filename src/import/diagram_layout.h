@@ -43,12 +43,19 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel);
 // the paper. Changes the active layer's font, colours and pen width.
 void LayoutSequenceDiagram(TKVNBaseLabel& aLabel, const TKVNDiagramModel& aModel);
 
+// The check every diagram load makes before it changes the document: raises
+// EZORDiagramParseError (DIAGRAM_OUT_OF_RANGE) when a drawing that reaches
+// aRight and aBottom micrometres from the origin would lie beyond the
+// drawing range, which a document could hold but not save and read back.
+void CheckDiagramExtent(std::int64_t aRight, std::int64_t aBottom);
+
 // Parses the text leniently and, only when it yields something to draw,
 // clears the document (one update batch), sets millimetres and lays the
 // drawing out (flowcharts and mind maps, sequences, Ishikawa diagrams); a
 // Gantt text goes to LoadGanttText whatever the notation asked for. A blank
 // text and a text with nothing to draw answer false and leave the document,
 // its undo history and its layers as they were; so does a text that cannot
-// be read at all, which raises EZORDiagramParseError. True when the
-// document then holds an item.
+// be read at all, which raises EZORDiagramParseError, and so does a drawing
+// that would reach beyond the drawing range (CheckDiagramExtent). True when
+// the document then holds an item.
 bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFormat aFormat);

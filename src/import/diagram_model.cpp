@@ -19,6 +19,7 @@ void TKVNDiagramModel::Clear()
   fNodeIndex.clear();
   fEdges.clear();
   fParticipants.clear();
+  fParticipantIndex.clear();
   fSeqEvents.clear();
   fDiagnostics.clear();
   fTitle.clear();
@@ -79,13 +80,19 @@ void TKVNDiagramModel::AddEdge(const QString& aFrom, const QString& aTo, const Q
 void TKVNDiagramModel::AddParticipant(const QString& aID, const QString& aDisplay)
 {
   if (aID.isEmpty()) return;
-  const auto it = std::find_if(fParticipants.begin(), fParticipants.end(),
-                               [&aID](const TZORSeqParticipant& p) { return p.ID == aID; });
-  if (it == fParticipants.end()) {
-    fParticipants.push_back({aID, aDisplay.isEmpty() ? aID : aDisplay});
-  } else if (!aDisplay.isEmpty() && aDisplay != aID) {
-    it->Display = aDisplay;
+  // IDs are unique and never change, so the index names the one match the
+  // list would give.
+  if (const auto it = fParticipantIndex.constFind(aID); it != fParticipantIndex.constEnd()) {
+    if (!aDisplay.isEmpty() && aDisplay != aID) fParticipants[static_cast<std::size_t>(*it)].Display = aDisplay;
+    return;
   }
+  fParticipantIndex.insert(aID, static_cast<std::int32_t>(fParticipants.size()));
+  fParticipants.push_back({aID, aDisplay.isEmpty() ? aID : aDisplay});
+}
+
+std::int32_t TKVNDiagramModel::ParticipantIndexOf(const QString& aID) const
+{
+  return fParticipantIndex.value(aID, -1);
 }
 
 void TKVNDiagramModel::AddDiagnostic(TZORDiagramDiagnosticSeverity aSeverity, std::int32_t aLine,

@@ -105,8 +105,11 @@ public:
   void AddEdge(const QString& aFrom, const QString& aTo, const QString& aText, bool aDotted,
                TZORDiagEdgeArrow aArrow);
   // A new ID shows aDisplay (or the ID); a known one takes a display text
-  // that is given and differs from its ID.
+  // that is given and differs from its ID. IDs compare exactly (case
+  // included); finding one takes constant time.
   void AddParticipant(const QString& aID, const QString& aDisplay);
+  // Position of the participant of that ID in Participants(); -1 when absent.
+  std::int32_t ParticipantIndexOf(const QString& aID) const;
   void AddSeqEvent(const TZORSeqEvent& aEvent) { fSeqEvents.push_back(aEvent); }
   void AddDiagnostic(TZORDiagramDiagnosticSeverity aSeverity, std::int32_t aLine, const QString& aCode,
                      const QString& aMessage, const QString& aSource);
@@ -120,6 +123,7 @@ private:
   QHash<QString, std::int32_t> fNodeIndex;
   std::vector<TZORDiagEdge> fEdges;
   std::vector<TZORSeqParticipant> fParticipants;
+  QHash<QString, std::int32_t> fParticipantIndex;  // ID to position in fParticipants
   std::vector<TZORSeqEvent> fSeqEvents;
   std::vector<TZORDiagramDiagnostic> fDiagnostics;
 };

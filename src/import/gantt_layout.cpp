@@ -7,16 +7,23 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "foundation/interfaces.h"
+#include "foundation/units.h"
 #include "import/diagram_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr std::int64_t kGanttMargin = 4000, kGanttDay = 10000, kGanttRow = 5000, kGanttTitleStep = 8000;
 constexpr std::int64_t kGanttMilestone = 4000, kGanttMinWidth = 120000;
-// Far beyond any calendar: keeps day distances times the day width in range.
-constexpr std::int64_t kGanttMaxDays = 1'000'000'000'000;
+// The parser leaves out every bar that reaches farther than this from the
+// chart's start; held to it, even a chart read otherwise keeps its bars,
+// paper and rows within the drawing range.
+constexpr std::int64_t kGanttMaxDays = kGanttMaxChartDays;
+static_assert(kGanttMargin + kGanttDay * (kGanttMaxDays + std::numeric_limits<std::int32_t>::max()) + kGanttMargin <=
+              kMaxCoordinate);
+static_assert(kGanttMargin + kGanttTitleStep + kGanttRow * (kMaxDiagramText + 1) <= kMaxCoordinate);
 constexpr TAlphaColor kGanttBlack = 0xFF000000;
 
 float GanttMM(std::int64_t aMicrometres) { return static_cast<float>(static_cast<double>(aMicrometres) / 1000.0); }

@@ -18,8 +18,10 @@ const QDate kGanttEpoch(1899, 12, 30);
 
 constexpr const char* kGanttBadColor = "GANTT_BAD_COLOR";
 constexpr const char* kGanttBadNumber = "GANTT_BAD_NUMBER";
+constexpr const char* kGanttOutOfRange = "GANTT_OUT_OF_RANGE";
 constexpr const char* kGanttColorMessage = "The colour was not recognized and was ignored.";
 constexpr const char* kGanttNumberMessage = "The number was not recognized and was ignored.";
+constexpr const char* kGanttRangeMessage = "The task reaches too far beyond the chart's start to be drawn and was left out.";
 
 // An integer of optional sign and decimal digits only (no blanks, no
 // grouping), within 32 bits.
@@ -229,6 +231,8 @@ TGanttDate TGanttParser::GetMaxEndDate() const
 void TGanttParser::Parse(const QString& aInput)
 {
   FElements.clear();
+  FTaskIndex.clear();
+  FIndexedTasks = 0;
   FTitle.clear();
   FDiagnostics.clear();
   CheckDiagramTextSize(aInput);
@@ -239,6 +243,30 @@ void TGanttParser::Parse(const QString& aInput)
     ParseMermaid(aInput);
   else
     Parse(SplitDiagramLines(aInput));
+}
+
+void TGanttParser::RefuseTasksOutOfRange()
+{
+  // Day counts grow without bound when tasks chain (each starting where
+  // the last ends) or the project start moves on by D+n again and again: a
+  // bar drawn that far could be placed but never read back. The task of
+  // the earliest start lies at day 0 and lasts at most 2^31 days, so it
+  // always stays and the origin does not move.
+  const TGanttDate origin = GetMinStartDate();
+  const auto fits = [origin](const TGanttElement& e) {
+    const TGanttDate start = e.FStartDate != 0 ? e.FStartDate : origin;
+    const std::int64_t length = e.FIsMilestone ? 1 : std::max<std::int64_t>(e.FDuration, 1);
+    return GanttDaysBetween(start, origin) + length <= kGanttMaxChartDays;
+  };
+  const auto kept = std::stable_partition(FElements.begin(), FElements.end(),
+                                          [&fits](const auto& e) { return fits(*e); });
+  if (kept == FElements.end()) return;
+  for (auto it = kept; it != FElements.end(); ++it) Warn((*it)->FLine, kGanttOutOfRange, kGanttRangeMessage, (*it)->FName);
+  std::stable_sort(FDiagnostics.begin(), FDiagnostics.end(),
+            [](const TZORDiagramDiagnostic& a, const TZORDiagramDiagnostic& b) { return a.Line < b.Line; });
+  FElements.erase(kept, FElements.end());
+  FTaskIndex.clear();
+  FIndexedTasks = 0;
 }
 
 // ---------------------------------------------------------------- line notation
@@ -266,6 +294,7 @@ void TGanttParser::Parse(const QStringList& aInput)
     if (level == 2 && top == nullptr) continue;
     if (level == 3 && (top == nullptr || top->FSubTasks.empty())) continue;
     auto task = std::make_unique<TGanttElement>();
+    task->FLine = lineNo;
     FillGanttElement(*task, line, lineNo);
     if (level == 1) {
       top = task.get();
@@ -276,6 +305,7 @@ void TGanttParser::Parse(const QStringList& aInput)
       top->FSubTasks.back()->FSubTasks.push_back(std::move(task));
     }
   }
+  RefuseTasksOutOfRange();
 }
 
 void TGanttParser::FillGanttElement(TGanttElement& aTask, const QString& aLine, std::int32_t aLine1)
@@ -349,6 +379,7 @@ void TGanttParser::ParseMermaid(const QString& aInput)
     QStringList parts = line.split(u':');
     if (parts.size() < 2) continue;
     auto task = std::make_unique<TGanttElement>();
+    task->FLine = lineNo;
     task->FName = parts[0].trimmed();
     task->FSection = section;
     const QString spec = parts[1].trimmed();
@@ -377,22 +408,29 @@ void TGanttParser::ParseMermaid(const QString& aInput)
     task->FEndDate = task->FStartDate + task->FDuration;
     FElements.push_back(std::move(task));
   }
+  RefuseTasksOutOfRange();
 }
 
 // ---------------------------------------------------------------- sentence notation
 
-TGanttElement* TGanttParser::FindGanttElement(const QString& aReference) const
+TGanttElement* TGanttParser::FindGanttElement(const QString& aReference)
 {
   QString ref = aReference.trimmed();
   if (ref.startsWith(u'[')) ref.remove(0, 1);
   if (ref.endsWith(u']')) ref.chop(1);
-  for (const auto& e : FElements)
-    if (e->FAlias.compare(ref, Qt::CaseInsensitive) == 0 || e->FName.compare(ref, Qt::CaseInsensitive) == 0)
-      return e.get();
-  return nullptr;
+  // Folding maps every character to the one that a comparison ignoring
+  // case sees, so equal keys are exactly the texts that compare equal.
+  // Tasks added since the last look are taken in first, in order: a key
+  // keeps the first task that has it as alias or name.
+  for (; FIndexedTasks < FElements.size(); ++FIndexedTasks) {
+    TGanttElement* e = FElements[FIndexedTasks].get();
+    for (const QString* key : {&e->FAlias, &e->FName})
+      if (const QString folded = key->toCaseFolded(); !FTaskIndex.contains(folded)) FTaskIndex.insert(folded, e);
+  }
+  return FTaskIndex.value(ref.toCaseFolded(), nullptr);
 }
 
-TGanttElement& TGanttParser::FindOrAddGanttTask(const QString& aName, const QString& aAlias)
+TGanttElement& TGanttParser::FindOrAddGanttTask(const QString& aName, const QString& aAlias, std::int32_t aLine)
 {
   if (TGanttElement* e = FindGanttElement(aAlias)) return *e;
   if (TGanttElement* e = FindGanttElement(aName)) return *e;
@@ -400,6 +438,7 @@ TGanttElement& TGanttParser::FindOrAddGanttTask(const QString& aName, const QStr
   task->FName = aName;
   task->FAlias = aAlias;
   task->FColor = 0xFF87CEEB;
+  task->FLine = aLine;
   FElements.push_back(std::move(task));
   return *FElements.back();
 }
@@ -442,6 +481,9 @@ void TGanttParser::ApplyTaskSentence(TGanttElement& aTask, const QString& aRest,
   static const R complete(R"(\bis\s+(\d+)%\s+complete(?:d)?)", R::IgnoreCase);
   static const R colored(R"(\bis\s+colored\s+in\s+([#\w]+))", R::IgnoreCase);
 
+  const TGanttDate start = aTask.FStartDate, end = aTask.FEndDate;
+  const std::int32_t duration = aTask.FDuration;
+
   // The start or end of another task ("start" in any case: its start).
   const auto pointOf = [this](const QRegularExpressionMatch& m, TGanttDate& aDate) {
     const TGanttElement* other = FindGanttElement(m.captured(1));
@@ -477,6 +519,7 @@ void TGanttParser::ApplyTaskSentence(TGanttElement& aTask, const QString& aRest,
   if (aTask.FDuration == 0 && !aTask.FIsMilestone)
     aTask.FDuration = static_cast<std::int32_t>(
         std::min<std::int64_t>(GanttDaysBetween(aTask.FEndDate, aTask.FStartDate), std::numeric_limits<std::int32_t>::max()));
+  if (aTask.FStartDate != start || aTask.FEndDate != end || aTask.FDuration != duration) aTask.FLine = aLine;
 }
 
 void TGanttParser::ParsePlantUMLGantt(const QString& aInput)
@@ -516,13 +559,15 @@ void TGanttParser::ParsePlantUMLGantt(const QString& aInput)
       if (first != nullptr && second != nullptr) {
         second->FStartDate = first->FEndDate;
         second->FEndDate = second->FStartDate + second->FDuration;
+        second->FLine = lineNo;
       }
       continue;
     }
     if (const auto m = sentence.Match(line, lineNo); m.hasMatch()) {
       const QString name = m.captured(1);
       const QString alias = m.captured(2).isEmpty() ? name : m.captured(2);
-      ApplyTaskSentence(FindOrAddGanttTask(name, alias), m.captured(3), lineNo);
+      ApplyTaskSentence(FindOrAddGanttTask(name, alias, lineNo), m.captured(3), lineNo);
     }
   }
+  RefuseTasksOutOfRange();
 }

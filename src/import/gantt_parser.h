@@ -18,6 +18,7 @@
 #include "import/diagram_model.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,12 @@ bool ParseGanttDate(const QString& aText, TGanttDate& aDate);
 // chart without any start date.
 inline constexpr TGanttDate kGanttMaxDate = 2958465.99999;
 
+// The farthest a top-level task's bar may reach, in days from the chart's
+// earliest start: some billion years, far beyond any plan, and near enough
+// that the chart drawn on its day grid stays within the drawing range a
+// document can save and read back (the layout holds itself to this).
+inline constexpr std::int64_t kGanttMaxChartDays = 400'000'000'000;
+
 class TGanttElement {
 public:
   TGanttElement() = default;
@@ -69,6 +76,9 @@ public:
   TGanttCurrency Cost() const { return FCost; }
   bool IsMilestone() const { return FIsMilestone; }
   const QString& Section() const { return FSection; }
+  // The 1-based line of the text that last set where the task lies (made
+  // it, or changed its start, end or length); 0 when it came from no text.
+  std::int32_t Line() const { return FLine; }
 
   // Own cost plus the total of every subtask, saturating at the limits.
   TGanttCurrency GetTotalCost() const;
@@ -92,6 +102,7 @@ private:
   TGanttCurrency FCost = 0;
   bool FIsMilestone = false;
   QString FSection;
+  std::int32_t FLine = 0;
 };
 
 class TGanttParser {
@@ -113,6 +124,12 @@ public:
   // else the Mermaid-like one when a line starts with "gantt" (any case),
   // else the line notation. A text longer than kMaxDiagramText, or one the
   // pattern engine cannot finish, raises EZORDiagramParseError.
+  //
+  // Every notation ends by leaving out each top-level task whose bar would
+  // reach more than kGanttMaxChartDays from the chart's earliest start,
+  // with the warning GANTT_OUT_OF_RANGE at its line (diagnostics stay in
+  // line order); the task of the earliest start always stays, so the
+  // chart keeps its origin.
   void Parse(const QString& aInput);
   // The line notation, added to what is there.
   void Parse(const QStringList& aInput);
@@ -132,8 +149,14 @@ public:
 private:
   void ParsePlantUMLGantt(const QString& aInput);
   void FillGanttElement(TGanttElement& aTask, const QString& aLine, std::int32_t aLine1);
-  TGanttElement* FindGanttElement(const QString& aReference) const;
-  TGanttElement& FindOrAddGanttTask(const QString& aName, const QString& aAlias);
+  // The first top-level task whose alias or name equals the reference
+  // (trimmed, enclosing brackets dropped) ignoring case; none when there is
+  // no such task.
+  TGanttElement* FindGanttElement(const QString& aReference);
+  TGanttElement& FindOrAddGanttTask(const QString& aName, const QString& aAlias, std::int32_t aLine);
+  // Leaves out the top-level tasks beyond kGanttMaxChartDays, each with a
+  // warning.
+  void RefuseTasksOutOfRange();
   void ApplyTaskSentence(TGanttElement& aTask, const QString& aRest, std::int32_t aLine);
   bool ParsePlantUMLDate(const QString& aText, TGanttDate& aDate, std::int32_t aLine);
   // A count of days (or weeks) read from digits; false with a diagnostic
@@ -148,4 +171,10 @@ private:
   std::vector<TZORDiagramDiagnostic> FDiagnostics;
   TGanttClock FClock;
   TGanttDate FProjectStart = 0;
+  // Aliases and names folded to one case, each to the first top-level task
+  // that has it (what a scan of the tasks in order would find), over the
+  // first FIndexedTasks tasks; tasks are only ever appended between two
+  // clears.
+  QHash<QString, TGanttElement*> FTaskIndex;
+  std::size_t FIndexedTasks = 0;
 };

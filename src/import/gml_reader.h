@@ -2,8 +2,10 @@
 // The polygon rings of a GML file (typically cadastral parcels): the
 // reference system as an EPSG code, the rings' coordinate pairs as written
 // and the bounding box of every point. Not an XML parser: the reader looks
-// for srsName attributes and posList elements with regular expressions, so
-// namespaces, nesting and element order do not matter.
+// for srsName attributes and posList elements by name (see geo_text.h), so
+// namespaces, nesting and element order do not matter. A posList of any
+// length is read whole; one that is not closed is an error. It keeps no
+// state between reads.
 
 #include <QString>
 
@@ -29,7 +31,9 @@ struct TZORGMLData {
 };
 
 // Read the file (UTF-8, else Windows-1252) and parse it. Every failure
-// raises (EGeoFileNotFound, EInOutError, EGeoConvertError); true otherwise.
+// raises (EGeoFileNotFound; EZORReadError for a file that is not a regular
+// file, too large or unreadable, see ReadGeoText; EGeoConvertError for its
+// content); true otherwise.
 bool LoadGMLFile(const QString& aFileName, TZORGMLData& aData);
 bool ParseGMLText(const QString& aText, TZORGMLData& aData);
 // The EPSG code of the first srsName naming one, -84 for CRS84, 0 for none.

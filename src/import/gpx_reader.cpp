@@ -2,85 +2,10 @@
 
 #include "import/geo_text.h"
 
-#include <QHash>
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace {
-
-constexpr auto kGPXPatternOptions =
-    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
-
-// Patterns built from an element or attribute name, compiled once per name:
-// the reader asks for the same few names for every point.
-template <typename Build>
-QRegularExpression GPXPattern(QChar aKind, const QString& aName, Build aBuild)
-{
-  static std::mutex lock;
-  static QHash<QString, QRegularExpression> cache;
-  const QString key = aKind + aName;
-  const std::lock_guard guard(lock);
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    QRegularExpression re(aBuild(QRegularExpression::escape(aName)), kGPXPatternOptions);
-    re.optimize();
-    it = cache.insert(key, re);
-  }
-  return it.value();
-}
-
-QRegularExpression GPXElementPattern(const QString& aName)
-{
-  return GPXPattern(QLatin1Char('e'), aName, [](const QString& name) {
-    return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b[^>]*>(.*?)</(?:\w+:)?)") + name +
-           QStringLiteral(R"(\s*>)");
-  });
-}
-
-QRegularExpression GPXOpenTagPattern(const QString& aName)
-{
-  return GPXPattern(QLatin1Char('o'), aName,
-                    [](const QString& name) { return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b[^>]*>)"); });
-}
-
-QRegularExpression GPXCloseTagPattern(const QString& aName)
-{
-  return GPXPattern(QLatin1Char('c'), aName,
-                    [](const QString& name) { return QStringLiteral(R"(</(?:\w+:)?)") + name + QStringLiteral(R"(\s*>)"); });
-}
-
-// Point elements, self-closing or with content.
-QRegularExpression GPXPointPattern(const QString& aName)
-{
-  return GPXPattern(QLatin1Char('p'), aName, [](const QString& name) {
-    return QStringLiteral(R"(<(?:\w+:)?)") + name + QStringLiteral(R"(\b([^>]*?)(?:/\s*>|>(.*?)</(?:\w+:)?)") + name +
-           QStringLiteral(R"(\s*>))");
-  });
-}
-
-// The contents of the elements aName in aXml, in order: each from its opening
-// tag to the first closing tag after it. Found tag by tag rather than with
-// one lazy match over the whole element, whose backtracking has a limit that
-// a large track exceeds, so that a long file would silently lose its tracks.
-std::vector<QStringView> GPXElementContents(QStringView aXml, const QString& aName)
-{
-  std::vector<QStringView> contents;
-  const QRegularExpression open = GPXOpenTagPattern(aName);
-  const QRegularExpression close = GPXCloseTagPattern(aName);
-  qsizetype from = 0;
-  while (true) {
-    const QRegularExpressionMatch o = open.match(aXml, from);
-    if (!o.hasMatch()) break;
-    const QRegularExpressionMatch c = close.match(aXml, o.capturedEnd());
-    if (!c.hasMatch()) break;
-    contents.push_back(aXml.sliced(o.capturedEnd(), c.capturedStart() - o.capturedEnd()));
-    from = c.capturedEnd();
-  }
-  return contents;
-}
 
 struct GPXBounds {
   bool fAny = false;
@@ -99,18 +24,55 @@ struct GPXBounds {
   }
 };
 
-void ReadGPXPath(QStringView aXml, const QString& aElement, TZORGPXPathKind aKind, const QString& aName,
-                 TZORGPXData& aData, GPXBounds& aBounds)
+// The elements aName in aScope, a part of aWhole (which gives the line of an
+// error).
+TGeoElementScan GPXElements(QStringView aWhole, QStringView aScope, QStringView aName,
+                            TGeoElementScan::TForm aForm = TGeoElementScan::TForm::Container)
+{
+  return {aWhole, aScope, u"GPX", aName, aForm};
+}
+
+QString GPXElementText(QStringView aWhole, QStringView aScope, QStringView aName)
+{
+  TGeoElement element;
+  return GPXElements(aWhole, aScope, aName).Next(element) ? DecodeXmlEntities(element.Content.toString()) : QString();
+}
+
+QString GPXAttributeText(QStringView aAttributes, QStringView aName)
+{
+  QStringView value;
+  return GeoAttributeValue(aAttributes, aName, value) ? DecodeXmlEntities(value.toString()) : QString();
+}
+
+bool GPXReadPoint(QStringView aWhole, QStringView aAttributes, QStringView aBody, TZORGPXPoint& aPoint)
+{
+  aPoint = TZORGPXPoint{};
+  const QString lat = GPXAttributeText(aAttributes, u"lat");
+  const QString lon = GPXAttributeText(aAttributes, u"lon");
+  if (!TryParseInvariantFloat(lat, aPoint.Latitude) || !TryParseInvariantFloat(lon, aPoint.Longitude)) return false;
+  if (aPoint.Latitude < -90 || aPoint.Latitude > 90 || aPoint.Longitude < -180 || aPoint.Longitude > 180)
+    throw EGeoConvertError(QStringLiteral("Invalid GPX coordinate: latitude=%1 longitude=%2").arg(lat, lon));
+  if (aBody.isEmpty()) return true;
+  const QString ele = GPXElementText(aWhole, aBody, u"ele");
+  if (!ele.isEmpty()) aPoint.HasElevation = TryParseInvariantFloat(ele, aPoint.Elevation);
+  if (!aPoint.HasElevation) aPoint.Elevation = 0;
+  aPoint.Name = GPXElementText(aWhole, aBody, u"name");
+  aPoint.Time = GPXElementText(aWhole, aBody, u"time");
+  return true;
+}
+
+// Every point element aElement (self-closing or with content) of aXml.
+void ReadGPXPath(QStringView aWhole, QStringView aXml, QStringView aElement, TZORGPXPathKind aKind,
+                 const QString& aName, TZORGPXData& aData, GPXBounds& aBounds)
 {
   TZORGPXPath path;
   path.Kind = aKind;
   path.Name = aName;
-  const QRegularExpression points = GPXPointPattern(aElement);
-  for (auto it = points.globalMatch(aXml); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
+  TGeoElementScan points = GPXElements(aWhole, aXml, aElement, TGeoElementScan::TForm::Point);
+  for (TGeoElement element; points.Next(element);) {
     TZORGPXPoint point;
-    if (!ReadGPXPoint(m.captured(1), m.captured(2), point))
-      throw EGeoConvertError(QStringLiteral("Invalid coordinate in GPX %1").arg(aElement));
+    if (!GPXReadPoint(aWhole, element.Attributes, element.Content, point))
+      throw EGeoConvertError(QStringLiteral("Invalid coordinate in GPX %1").arg(aElement.toString()));
     aBounds.Add(aData, point);
     path.Points.push_back(std::move(point));
   }
@@ -131,89 +93,59 @@ QString DecodeXmlEntities(const QString& aText)
   return text;
 }
 
-namespace {
+QString ElementText(QStringView aXml, QStringView aName) { return GPXElementText(aXml, aXml, aName); }
 
-QString GPXFirstCapture(const QRegularExpression& aPattern, QStringView aText, int aGroup)
-{
-  const QRegularExpressionMatch m = aPattern.match(aText);
-  return m.hasMatch() ? DecodeXmlEntities(m.captured(aGroup)) : QString();
-}
-
-QRegularExpression GPXAttributePattern(const QString& aName)
-{
-  return GPXPattern(QLatin1Char('a'), aName, [](const QString& name) {
-    return QStringLiteral(R"(\b)") + name + QStringLiteral(R"re(\s*=\s*(["'])(.*?)\1)re");
-  });
-}
-
-}  // namespace
-
-QString ElementText(QStringView aXml, const QString& aName)
-{
-  return GPXFirstCapture(GPXElementPattern(aName), aXml, 1);
-}
-
-QString AttributeText(const QString& aAttributes, const QString& aName)
-{
-  return GPXFirstCapture(GPXAttributePattern(aName), aAttributes, 2);
-}
+QString AttributeText(QStringView aAttributes, QStringView aName) { return GPXAttributeText(aAttributes, aName); }
 
 bool TryParseInvariantFloat(const QString& aText, double& aValue) { return GeoTryParseFloat(aText, aValue); }
 
-bool ReadGPXPoint(const QString& aAttributes, const QString& aBody, TZORGPXPoint& aPoint)
+bool ReadGPXPoint(QStringView aAttributes, QStringView aBody, TZORGPXPoint& aPoint)
 {
-  aPoint = TZORGPXPoint{};
-  // The same five patterns serve every point.
-  static const QRegularExpression latPattern = GPXAttributePattern(QStringLiteral("lat"));
-  static const QRegularExpression lonPattern = GPXAttributePattern(QStringLiteral("lon"));
-  static const QRegularExpression elePattern = GPXElementPattern(QStringLiteral("ele"));
-  static const QRegularExpression namePattern = GPXElementPattern(QStringLiteral("name"));
-  static const QRegularExpression timePattern = GPXElementPattern(QStringLiteral("time"));
-  const QString lat = GPXFirstCapture(latPattern, aAttributes, 2);
-  const QString lon = GPXFirstCapture(lonPattern, aAttributes, 2);
-  if (!TryParseInvariantFloat(lat, aPoint.Latitude) || !TryParseInvariantFloat(lon, aPoint.Longitude)) return false;
-  if (aPoint.Latitude < -90 || aPoint.Latitude > 90 || aPoint.Longitude < -180 || aPoint.Longitude > 180)
-    throw EGeoConvertError(QStringLiteral("Invalid GPX coordinate: latitude=%1 longitude=%2").arg(lat, lon));
-  if (aBody.isEmpty()) return true;
-  const QString ele = GPXFirstCapture(elePattern, aBody, 1);
-  if (!ele.isEmpty()) aPoint.HasElevation = TryParseInvariantFloat(ele, aPoint.Elevation);
-  if (!aPoint.HasElevation) aPoint.Elevation = 0;
-  aPoint.Name = GPXFirstCapture(namePattern, aBody, 1);
-  aPoint.Time = GPXFirstCapture(timePattern, aBody, 1);
-  return true;
+  return GPXReadPoint(aBody, aAttributes, aBody, aPoint);
 }
 
 bool ParseGPXText(const QString& aText, TZORGPXData& aData)
 {
   aData = TZORGPXData{};
-  // The document element runs to the last closing gpx tag.
-  const QRegularExpressionMatch open = GPXOpenTagPattern(QStringLiteral("gpx")).match(aText);
+  const QStringView text(aText);
+  // The document element runs from the first opening gpx tag to the last
+  // closing one.
+  qsizetype open = 0, tagEnd = -1;
+  for (; (open = text.indexOf(u'<', open)) >= 0; ++open)
+    if (const qsizetype nameEnd = GeoOpenTagNameEnd(text, open, u"gpx"); nameEnd >= 0) {
+      tagEnd = text.indexOf(u'>', nameEnd);
+      break;
+    }
   qsizetype end = -1;
-  const QRegularExpression closing = GPXCloseTagPattern(QStringLiteral("gpx"));
-  if (open.hasMatch())
-    for (auto it = closing.globalMatch(aText, open.capturedEnd()); it.hasNext();)
-      end = it.next().capturedStart();
+  if (tagEnd >= 0)
+    for (qsizetype at = text.size(); (at = text.lastIndexOf(u"</", at - 1)) > tagEnd;)
+      if (GeoCloseTagEnd(text, at, u"gpx") >= 0) {
+        end = at;
+        break;
+      }
   if (end < 0) throw EGeoConvertError(QStringLiteral("The file does not contain a GPX document"));
   // Views into the text from here: a large track is never copied.
-  const QStringView body = QStringView(aText).sliced(open.capturedEnd(), end - open.capturedEnd());
+  const QStringView body = text.sliced(tagEnd + 1, end - tagEnd - 1);
 
   GPXBounds bounds;
-  const QRegularExpression waypoints = GPXPointPattern(QStringLiteral("wpt"));
-  for (auto it = waypoints.globalMatch(body); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
+  TGeoElementScan waypoints = GPXElements(text, body, u"wpt", TGeoElementScan::TForm::Point);
+  for (TGeoElement element; waypoints.Next(element);) {
     TZORGPXPoint point;
-    if (!ReadGPXPoint(m.captured(1), m.captured(2), point))
+    if (!GPXReadPoint(text, element.Attributes, element.Content, point))
       throw EGeoConvertError(QStringLiteral("Invalid coordinate in GPX waypoint"));
     bounds.Add(aData, point);
     aData.Waypoints.push_back(std::move(point));
   }
-  for (const QStringView route : GPXElementContents(body, QStringLiteral("rte")))
-    ReadGPXPath(route, QStringLiteral("rtept"), TZORGPXPathKind::gpkRoute, ElementText(route, QStringLiteral("name")),
-                aData, bounds);
-  for (const QStringView track : GPXElementContents(body, QStringLiteral("trk"))) {
-    const QString name = ElementText(track, QStringLiteral("name"));
-    for (const QStringView segment : GPXElementContents(track, QStringLiteral("trkseg")))
-      ReadGPXPath(segment, QStringLiteral("trkpt"), TZORGPXPathKind::gpkTrack, name, aData, bounds);
+  TGeoElementScan routes = GPXElements(text, body, u"rte");
+  for (TGeoElement route; routes.Next(route);)
+    ReadGPXPath(text, route.Content, u"rtept", TZORGPXPathKind::gpkRoute,
+                GPXElementText(text, route.Content, u"name"), aData, bounds);
+  TGeoElementScan tracks = GPXElements(text, body, u"trk");
+  for (TGeoElement track; tracks.Next(track);) {
+    const QString name = GPXElementText(text, track.Content, u"name");
+    TGeoElementScan segments = GPXElements(text, track.Content, u"trkseg");
+    for (TGeoElement segment; segments.Next(segment);)
+      ReadGPXPath(text, segment.Content, u"trkpt", TZORGPXPathKind::gpkTrack, name, aData, bounds);
   }
   if (aData.Paths.empty() && aData.Waypoints.empty())
     throw EGeoConvertError(QStringLiteral("The GPX does not contain tracks, routes or waypoints"));

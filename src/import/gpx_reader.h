@@ -1,8 +1,9 @@
 #pragma once
 // The waypoints, routes and tracks of a GPX file as latitude/longitude
 // points, with the bounding box of every point read. Like the GML reader it
-// finds elements and attributes with regular expressions, tolerating any
-// namespace prefix and ignoring what it does not look for.
+// is not an XML parser: it finds elements and attributes by name (see
+// geo_text.h), tolerating any namespace prefix and ignoring what it does not
+// look for. It keeps no state between reads.
 
 #include <QString>
 
@@ -35,7 +36,9 @@ struct TZORGPXData {
 };
 
 // Read the file (UTF-8, else Windows-1252) and parse it. Every failure
-// raises (EGeoFileNotFound, EInOutError, EGeoConvertError); true otherwise.
+// raises (EGeoFileNotFound; EZORReadError for a file that is not a regular
+// file, too large or unreadable, see ReadGeoText; EGeoConvertError for its
+// content, also for an element that is not closed); true otherwise.
 bool LoadGPXFile(const QString& aFileName, TZORGPXData& aData);
 bool ParseGPXText(const QString& aText, TZORGPXData& aData);
 
@@ -43,9 +46,9 @@ bool ParseGPXText(const QString& aText, TZORGPXData& aData);
 // Trimmed, with the five named entities replaced ("&amp;" last).
 QString DecodeXmlEntities(const QString& aText);
 // The decoded content of the first element aName in aXml; empty without one.
-QString ElementText(QStringView aXml, const QString& aName);
+QString ElementText(QStringView aXml, QStringView aName);
 // The decoded value of the first attribute aName in aAttributes; empty without one.
-QString AttributeText(const QString& aAttributes, const QString& aName);
+QString AttributeText(QStringView aAttributes, QStringView aName);
 bool TryParseInvariantFloat(const QString& aText, double& aValue);
 // False when lat or lon is missing or not a number; raises when out of range.
-bool ReadGPXPoint(const QString& aAttributes, const QString& aBody, TZORGPXPoint& aPoint);
+bool ReadGPXPoint(QStringView aAttributes, QStringView aBody, TZORGPXPoint& aPoint);

@@ -55,17 +55,31 @@ std::int64_t IshikawaSiblingOffset(std::int64_t n, std::int64_t i)
   return i % 2 == 0 ? -offset : offset;
 }
 
-void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
+namespace {
+
+// Where everything of the drawing goes, worked out from the model alone.
+struct TFishPlan {
+  std::vector<TFishNode> fish;
+  std::vector<std::pair<std::int32_t, std::int32_t>> ends;  // per edge: cause's parent and cause, or -1
+  QHash<std::int64_t, std::int64_t> count;                  // boxes per bone and depth
+  std::int32_t head = 0;
+  std::int64_t spineY = 0, headX = 0, right = 0, bottom = 0;
+};
+
+TFishPlan PlanIshikawa(const TKVNDiagramModel& aModel)
 {
+  TFishPlan plan;
   const std::vector<TZORDiagNode>& nodes = aModel.Nodes();
   const std::vector<TZORDiagEdge>& edges = aModel.Edges();
   const auto n = static_cast<std::int32_t>(nodes.size());
-  if (n == 0) return;
-  std::vector<TFishNode> fish(static_cast<std::size_t>(n));
+  if (n == 0) return plan;
+  std::vector<TFishNode>& fish = plan.fish;
+  fish.resize(static_cast<std::size_t>(n));
 
   // Structure: the parent of each node (the last edge to it wins), the
   // effect, then depth, bone and sibling index in node order.
-  std::vector<std::pair<std::int32_t, std::int32_t>> ends(edges.size(), {-1, -1});
+  std::vector<std::pair<std::int32_t, std::int32_t>>& ends = plan.ends;
+  ends.assign(edges.size(), {-1, -1});
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const std::int32_t from = aModel.NodeIndexOf(edges[e].FromID);
     const std::int32_t to = aModel.NodeIndexOf(edges[e].ToID);
@@ -73,7 +87,7 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
     ends[e] = {from, to};
     fish[static_cast<std::size_t>(to)].parent = from;
   }
-  std::int32_t head = 0;
+  std::int32_t& head = plan.head;
   for (std::int32_t k = 0; k < n; ++k)
     if (fish[static_cast<std::size_t>(k)].parent < 0) {
       head = k;
@@ -81,7 +95,7 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
     }
   std::int32_t bones = 0, maxDepth = 0;
   std::int64_t maxSib = 1;
-  QHash<std::int64_t, std::int64_t> count;
+  QHash<std::int64_t, std::int64_t>& count = plan.count;
   for (std::int32_t k = 0; k < n; ++k) {
     if (k == head) continue;
     TFishNode& f = fish[static_cast<std::size_t>(k)];
@@ -104,9 +118,14 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   // Geometry.
   const std::int64_t top = aModel.Title().isEmpty() ? kFishMargin : kFishTitledTop;
   const std::int64_t boneSpacing = (maxSib + 2) * kFishSiblingPitch;
-  const std::int64_t spineY = top + (maxDepth + maxSib + 1) * kFishDepthPitch;
-  std::int64_t headX = kFishMargin + half * boneSpacing;
-  std::int64_t right = headX + kFishBoxW, minLeft = headX, bottom = spineY + kFishBoxH;
+  const std::int64_t spineY = plan.spineY = top + (maxDepth + maxSib + 1) * kFishDepthPitch;
+  std::int64_t& headX = plan.headX;
+  std::int64_t& right = plan.right;
+  std::int64_t& bottom = plan.bottom;
+  headX = kFishMargin + half * boneSpacing;
+  right = headX + kFishBoxW;
+  bottom = spineY + kFishBoxH;
+  std::int64_t minLeft = headX;
   for (std::int32_t k = 0; k < n; ++k) {
     if (k == head) continue;
     TFishNode& f = fish[static_cast<std::size_t>(k)];
@@ -132,6 +151,28 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   TFishNode& effect = fish[static_cast<std::size_t>(head)];
   effect.left = headX;
   effect.top = spineY - kFishBoxH / 2;
+  return plan;
+}
+
+}  // namespace
+
+void IshikawaExtent(const TKVNDiagramModel& aModel, std::int64_t& aRight, std::int64_t& aBottom)
+{
+  const TFishPlan plan = PlanIshikawa(aModel);
+  aRight = plan.fish.empty() ? 0 : plan.right + kFishMargin;
+  aBottom = plan.fish.empty() ? 0 : plan.bottom + kFishMargin;
+}
+
+void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
+{
+  const std::vector<TZORDiagNode>& nodes = aModel.Nodes();
+  const TFishPlan plan = PlanIshikawa(aModel);
+  if (plan.fish.empty()) return;
+  CheckDiagramExtent(plan.right + kFishMargin, plan.bottom + kFishMargin);
+  const std::vector<TFishNode>& fish = plan.fish;
+  const std::int32_t head = plan.head;
+  const std::int64_t spineY = plan.spineY, headX = plan.headX;
+  const auto n = static_cast<std::int32_t>(nodes.size());
 
   // Items.
   if (!aModel.Title().isEmpty()) AddDiagramText(aLabel, kFishMargin, kFishMargin, aModel.Title(), 6000, true, false);
@@ -154,7 +195,7 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   // Links from each cause to its parent, stepped so that the routes of
   // siblings keep apart. The effect is nobody's cause: an edge into it (a
   // cycle) has no bone to run along and is left out.
-  for (const auto& [from, to] : ends) {
+  for (const auto& [from, to] : plan.ends) {
     if (from < 0 || to == head) continue;
     const TFishNode& cause = fish[static_cast<std::size_t>(to)];
     const TFishNode& source = fish[static_cast<std::size_t>(from)];
@@ -166,7 +207,7 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
       link = aLabel.AddBasePolyLink(causeId, sourceId, causeIndex, 15, TZOLinkType::ltPolyline,
                                     {cause.boneX, spineY});
     } else {
-      const std::int64_t j = count.value(FishKey(source.bone, source.depth));
+      const std::int64_t j = plan.count.value(FishKey(source.bone, source.depth));
       const std::int64_t k = source.sibling + 1;
       const std::int64_t a = cause.above ? cause.top + kFishBoxH : source.top + kFishBoxH;
       const std::int64_t b = cause.above ? source.top : cause.top;
@@ -181,5 +222,5 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   }
 
   NameDiagramBoxes(aLabel, boxes);
-  aLabel.Measure()->SetPaperSizeMM(FishMM(right + kFishMargin), FishMM(bottom + kFishMargin));
+  aLabel.Measure()->SetPaperSizeMM(FishMM(plan.right + kFishMargin), FishMM(plan.bottom + kFishMargin));
 }

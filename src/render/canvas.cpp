@@ -336,6 +336,15 @@ void TKVNCanvas::DrawRects(const std::vector<QRectF>& aRects, const TKVNPaint& a
     return;
   }
   ApplyPaint(aPaint);
+  if (aPaint.AntiAlias) {
+    // Two rectangles drawn apart each cover half of a pixel they share and
+    // leave it lighter than either; one path covers it once.
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    for (const QRectF& r : aRects) shape.addRect(r.normalized());
+    fPainter.drawPath(shape);
+    return;
+  }
   // Each its own fill, as DrawRect does (see FillRects).
   for (const QRectF& r : aRects) fPainter.drawRect(r.normalized());
 }

@@ -195,6 +195,16 @@ public:
   // outline at a high zoom then become thousands of segments. In device
   // pixels the same shapes are flattened to a quarter pixel, as at 100 %.
   bool DeviceCurves = false;
+  // Codes follow the device's pixel grid (TDeviceGrid) only while a module
+  // spans at least this many device pixels; a smaller module is drawn at its
+  // true size, anti-aliased. 0, for printers and pictures, puts every module
+  // on the grid, at least one pixel wide, so that the code scans; a picture
+  // of the page on screen sets more, since whole pixels would make a symbol
+  // of smaller modules up to twice as large as its box.
+  float CodeGridFrom = 0;
+  // What a picture of the page on screen sets: a module of a pixel and a half
+  // or more keeps a symbol within a third of its size on the grid.
+  static constexpr float kCodeGridOnScreen = 1.5f;
   // Vertical resolution of the device, for font sizes.
   int DeviceDpiY() const;
 
@@ -213,7 +223,8 @@ public:
   void DrawLine(float x0, float y0, float x1, float y1, const TKVNPaint& aPaint);
   void DrawRect(const QRectF& aRect, const TKVNPaint& aPaint);
   // Many rectangles in one paint (a code's bars or modules), the paint set
-  // once for all of them.
+  // once for all of them. Filled with anti-aliasing they are one shape, so
+  // that neighbours join without a seam.
   void DrawRects(const std::vector<QRectF>& aRects, const TKVNPaint& aPaint);
   // Radii are clamped to half the sides.
   void DrawRoundRect(const QRectF& aRect, float rx, float ry, const TKVNPaint& aPaint);

@@ -183,6 +183,16 @@ TDeviceGrid::TDeviceGrid(const TKVNCanvas& aCanvas, bool aTurned)
     : TDeviceGrid(aCanvas.Painter().deviceTransform(), aTurned)
 {
   if (DrawsIntoDocumentFile(aCanvas.Painter())) fActive = false;
+  fGridFrom = aCanvas.CodeGridFrom;
+}
+
+void TDeviceGrid::FitModule(float aAlongX, float aAlongY)
+{
+  if (!fActive || !(fGridFrom > 0)) return;
+  if (static_cast<double>(aAlongX) * fPerX < fGridFrom || static_cast<double>(aAlongY) * fPerY < fGridFrom) {
+    fActive = false;
+    fTrueSize = true;
+  }
 }
 
 float TDeviceGrid::Snap(float aLength, double aPerUnit, bool aAtLeastOne)
@@ -217,8 +227,10 @@ TModuleBox PlaceModules(const TKVNCanvas& aCanvas, TZORAngle aAngle, std::int32_
                         const std::function<TCodeFrame(float aWidth, float aHeight)>& aPlace)
 {
   const bool turned = aAngle == TZORAngle::ag90 || aAngle == TZORAngle::ag270;
-  const TDeviceGrid grid(aCanvas, turned);
+  TDeviceGrid grid(aCanvas, turned);
+  grid.FitModule(aModuleWidth, aModuleHeight);
   TModuleBox box;
+  box.TrueSize = grid.TrueSize();
   box.ModuleWidth = grid.AlongX(aModuleWidth);
   box.ModuleHeight = grid.AlongY(aModuleHeight);
   box.PadX = grid.AlongX(aPadX, false);
@@ -274,7 +286,11 @@ void FillDarkRuns(TKVNCanvas& aCanvas, const TModuleBox& aBox, std::int32_t aRow
 void DrawDarkRuns(TKVNCanvas& aCanvas, const TKVNPaint& aPaint, const TModuleBox& aBox, std::int32_t aRows,
                   std::int32_t aColumns, const std::function<bool(std::int32_t, std::int32_t)>& aDark)
 {
-  aCanvas.DrawRects(DarkRuns(aBox, aRows, aColumns, aDark), aPaint);
+  // On the grid the runs join without anti-aliasing; at their true size they
+  // are anti-aliased, as one shape.
+  TKVNPaint paint = aPaint;
+  paint.AntiAlias = aBox.TrueSize;
+  aCanvas.DrawRects(DarkRuns(aBox, aRows, aColumns, aDark), paint);
 }
 
 // ---------------------------------------------------------------- linear barcodes
@@ -473,7 +489,9 @@ void DrawBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TAl
   const float m = aBar.GetBarWidth() * mm, h = aBar.GetBarHeight() * mm;
   const QByteArray pattern = QByteArray::fromStdString(aBar.GetDrCode());
   // In the code's own frame from here: the first bar starts at (0, 0).
-  const TDeviceGrid grid(c);
+  TDeviceGrid grid(c);
+  grid.FitModule(m, h);
+  p.AntiAlias = grid.TrueSize();
   const TBarLayout bars =
       LayOutBars(pattern, m, aBar.GetBarWidthFactor(), h, 0.75f * aBar.GetFontHeight() * mm, grid);
   const bool turned = angle == TZORAngle::ag90 || angle == TZORAngle::ag270;
@@ -551,7 +569,8 @@ void PrintBarcode(TKVNDraw& aDraw, IZORBarcode& aBar, const TZORPto& aAnchor, TA
   const float m = aBar.GetBarWidth() * mm, h = aBar.GetBarHeight() * mm;
   const QByteArray pattern = QByteArray::fromStdString(aPattern);
   const bool turned = angle == TZORAngle::ag90 || angle == TZORAngle::ag270;
-  const TDeviceGrid grid(c, turned);
+  TDeviceGrid grid(c, turned);
+  grid.FitModule(m, h);
   const TBarLayout bars =
       LayOutBars(pattern, m, aBar.GetBarWidthFactor(), h, 0.75f * aBar.GetFontHeight() * mm, grid);
   // Keep the code's place by its alignment with the rounded lengths, then put

@@ -61,7 +61,10 @@ void DrawDataMark(TKVNDraw& aDraw, float x, float y);
 // its resolution is only a unit, and rounding to it would make a code up to
 // half a unit per module wider or narrower on paper than asked (0.30 mm
 // modules become 0.34 mm at 300 dpi), so lengths and points pass unchanged
-// there, as they do under any other transform.
+// there, as they do under any other transform. Nor does a module smaller
+// than the canvas's CodeGridFrom follow the grid: on a picture of the page
+// (the preview, the design surface zoomed out) whole pixels would draw the
+// symbol larger than its box, into its neighbours.
 class TDeviceGrid {
 public:
   // aToDevice maps canvas units to device pixels. With aTurned the code's own
@@ -71,6 +74,13 @@ public:
   explicit TDeviceGrid(const TKVNCanvas& aCanvas, bool aTurned = false);
 
   bool Active() const { return fActive; }
+  // Leaves the grid when a module of these lengths (canvas units along the
+  // code's x and y axes) spans fewer device pixels than the canvas's
+  // CodeGridFrom; the code is then drawn at its true size.
+  void FitModule(float aAlongX, float aAlongY);
+  // Whether FitModule left the grid: the code, at its true size, is drawn
+  // anti-aliased.
+  bool TrueSize() const { return fTrueSize; }
   // A length along the code's x or y axis rounded to whole device pixels
   // (halves up), in canvas units; a length above 0 keeps at least one
   // pixel when aAtLeastOne.
@@ -82,6 +92,8 @@ public:
 private:
   static float Snap(float aLength, double aPerUnit, bool aAtLeastOne);
   bool fActive = false;
+  bool fTrueSize = false;
+  float fGridFrom = 0;  // device pixels a module needs to follow the grid
   double fPerX = 1, fPerY = 1;  // device pixels per canvas unit along the code's axes
   QTransform fToDevice, fToCanvas;
 };
@@ -94,6 +106,7 @@ private:
 // corner.
 struct TModuleBox {
   TCodeFrame Frame;
+  bool TrueSize = false;  // modules too small for the grid: drawn as they are, anti-aliased
   float ModuleWidth = 0, ModuleHeight = 0;
   float PadX = 0, PadY = 0;
   float Width = 0, Height = 0;  // paddings included
@@ -113,7 +126,8 @@ void EachDarkRun(const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColum
 // Every dark run on the printer canvas in its Fill colour, set once.
 void FillDarkRuns(TKVNCanvas& aCanvas, const TModuleBox& aBox, std::int32_t aRows, std::int32_t aColumns,
                   const std::function<bool(std::int32_t aRow, std::int32_t aColumn)>& aDark);
-// The same on the screen canvas in aPaint.
+// The same on the screen canvas in aPaint, anti-aliased only when the
+// modules are drawn at their true size (aBox.TrueSize).
 void DrawDarkRuns(TKVNCanvas& aCanvas, const TKVNPaint& aPaint, const TModuleBox& aBox, std::int32_t aRows,
                   std::int32_t aColumns, const std::function<bool(std::int32_t aRow, std::int32_t aColumn)>& aDark);
 

@@ -23,6 +23,7 @@
 #include "items/geometry/image.h"
 #include "items/table/table.h"
 #include "items/text/paragraph.h"
+#include "support/event_wait.h"
 #include "support/test_data.h"
 #include "editor/editor.h"
 #include "foundation/json_utils.h"
@@ -391,7 +392,9 @@ TEST_F(InspectorTest, SpinArrowsStepAndRepeatWhileHeld)
   QTest::mouseRelease(&inspector, Qt::LeftButton, {}, up);
   EXPECT_FALSE(inspector.Spinning());
   const double held = Value(row, 1);
-  QTest::qWait(250);
+  // No step after the release: a repeat still running (every 100 ms) would
+  // fall due, and fire, before a timer of three times its interval.
+  ASSERT_TRUE(testwait::TimersDueWithin(std::chrono::milliseconds(300)));
   EXPECT_DOUBLE_EQ(Value(row, 1), held);
   EXPECT_NEAR(static_cast<double>(rect->GetPoint(2).bX - 1000), held * 1000, 1);
   EXPECT_EQ(inspector.Typing().Text(), QString::number(held, 'f', 2));
@@ -711,7 +714,9 @@ TEST_F(InspectorTest, TheDocumentOpensAFieldsEditorWhenTheOptionSaysSo)
     d->reject();
   });
   ASSERT_TRUE(doc.DoDblClick());
-  QTest::qWait(100);
+  // The editor would open from a call queued by the double click: once a
+  // call queued after it has run, it has opened or never will.
+  ASSERT_TRUE(testwait::QueuedCallsDone(&inspector));
   EXPECT_FALSE(opened);
   if (!opened) delete watch;
 }

@@ -10,8 +10,16 @@
 #include "app/app_data.h"
 #include "app/inspector.h"
 #include "app/main_window.h"
+#include "app/memo_dialog.h"
+#include "app/poly_text_dialog.h"
+#include "app/table_dialog.h"
 
+#include "component/dim_styles_dialog.h"
+#include "component/json_data_dialog.h"
 #include "component/korvane.h"
+#include "component/labelling_dialog.h"
+#include "component/layers_dialog.h"
+#include "component/preview_form.h"
 #include "document/base_item.h"
 #include "document/data.h"
 #include "document/data_entries.h"
@@ -24,8 +32,11 @@
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
 #include "import/diagram_model.h"
+#include "items/geometry/base_link.h"
 #include "items/geometry/flow.h"
+#include "items/text/lib_symbol.h"
 #include "render/support/render_test_support.h"
+#include "support/event_wait.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +46,8 @@
 #include <QDir>
 #include <QFile>
 #include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +57,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -51,8 +65,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <typeindex>
 
 using J = TJSONUtils;
 
@@ -351,34 +370,148 @@ TEST_F(MainWindowTest, ArrangeCaptionsAreShownWhole)
             QStringLiteral("Bottom Side to Align"));
 }
 
-// Every creation tool the surface supports is chosen through the menu bar
-// and makes its item from clicks on the label, as a user would: the codes
-// of the toolbar (enabled now that they are built) and the shapes only the
-// Insert menu offers.
-TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
+namespace {
+
+// Every command of the window: the actions it holds (so that their keys work
+// with or without the menu bar), the entries of its menu bar and the
+// commands of the buttons on its bars, by name.
+QStringList WindowCommands(TFMainFMX& aWindow)
 {
-  using T = TZORItemType;
-  struct TCase {
-    const char* Command;
-    std::vector<QPoint> Clicks;  // millimetres on the label
-    bool Finish;                 // a right click ends a list of points
-    T Type;
-    // What is on the label first: a circle to measure, lines to measure
-    // the angle between, shapes to connect.
-    std::function<void(TKorvaneFMX&)> Setup = nullptr;
+  QStringList names;
+  const auto add = [&](QAction* a) {
+    if (!a->isSeparator() && a->menu() == nullptr) names << a->objectName();
   };
-  const auto circle = [](TKorvaneFMX& d) { d.AddBaseCircle(60000, 45000, 20000); };
-  const auto lines = [](TKorvaneFMX& d) {
-    d.AddBaseLine(10000, 80000, 50000, 80000);
-    d.AddBaseLine(10000, 80000, 40000, 50000);
+  for (QAction* a : aWindow.actions()) add(a);
+  for (QAction* a : MenuActions(*aWindow.menuBar())) add(a);
+  for (const char* bar : {"TopBar", "ModifyBar", "RightBar"})
+    for (QToolButton* b : aWindow.findChild<QWidget*>(QString::fromLatin1(bar))->findChildren<QToolButton*>())
+      if (b->defaultAction()) add(b->defaultAction());
+  names.removeDuplicates();
+  names.sort();
+  return names;
+}
+
+// Runs a command as a user would: with its button, opening the bar's
+// extension first when the bar is too narrow to show it, or from the menu
+// bar when it has no button.
+void RunCommand(TFMainFMX& aWindow, const QString& aName)
+{
+  QAction* command = aWindow.Command(aName);
+  ASSERT_NE(command, nullptr) << aName.toStdString();
+  QToolButton* button = aWindow.Button(aName);
+  if (button == nullptr) {
+    ASSERT_TRUE(MenuActions(*aWindow.menuBar()).contains(command)) << aName.toStdString();
+    command->trigger();
+    return;
+  }
+  if (!button->isVisible()) {
+    auto* bar = qobject_cast<QToolBar*>(button->parentWidget());
+    ASSERT_NE(bar, nullptr) << aName.toStdString() << " is hidden outside a toolbar";
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 5000)) << aName.toStdString();
+  }
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Closes every modal dialog that opens while it lives and notes its kind.
+class TDialogWatch {
+public:
+  // aAnswer may answer a dialog itself (true) instead of closing it.
+  explicit TDialogWatch(std::function<bool(QDialog*)> aAnswer = nullptr)
+  {
+    QObject::connect(&fPoll, &QTimer::timeout, [this, aAnswer] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        Seen.emplace_back(typeid(*dialog));
+        if (!aAnswer || !aAnswer(dialog)) dialog->reject();
+      }
+    });
+    fPoll.start(10);
+  }
+  bool Saw(std::type_index aKind) const { return std::find(Seen.begin(), Seen.end(), aKind) != Seen.end(); }
+  std::string Names() const
+  {
+    std::string all;
+    for (const std::type_index& k : Seen) all += std::string(k.name()) + " ";
+    return all;
+  }
+  std::vector<std::type_index> Seen;
+
+private:
+  QTimer fPoll;
+};
+
+using T = TZORItemType;
+
+// A creation tool: its clicks on the label make an item of its kind, where
+// they say, and some open the new item's editor.
+struct TCreation {
+  QString Command;
+  std::vector<QPoint> Clicks;  // millimetres on the label
+  bool Finish;                 // a right click ends a list of points
+  T Type;
+  // What is on the label first: a circle to measure, lines to measure the
+  // angle between, shapes to connect; or what a tool asks the user for.
+  std::function<void(TTestWindow&)> Setup = nullptr;
+  QRectF Bounds = {};  // millimetres; not checked when empty
+  std::optional<std::type_index> Editor = std::nullopt;
+  std::function<void(const TKVNBaseItem&)> Check = nullptr;
+  // Answers what the tool asks in a dialog of its own.
+  std::function<bool(QDialog*)> Answer = nullptr;
+};
+
+std::vector<TCreation> CreationTools()
+{
+  const auto circle = [](TTestWindow& w) { w.Label().AddBaseCircle(60000, 45000, 20000); };
+  const auto lines = [](TTestWindow& w) {
+    w.Label().AddBaseLine(10000, 80000, 50000, 80000);
+    w.Label().AddBaseLine(10000, 80000, 40000, 50000);
   };
-  const auto shapes = [](TKorvaneFMX& d) {
-    d.AddBaseFlow(10000, 10000, 30000, 20000, TZORFlowType::ftProcess);
-    d.AddBaseFlow(70000, 10000, 30000, 20000, TZORFlowType::ftProcess);
+  const auto shapes = [](TTestWindow& w) {
+    w.Label().AddBaseFlow(10000, 10000, 30000, 20000, TZORFlowType::ftProcess);
+    w.Label().AddBaseFlow(70000, 10000, 30000, 20000, TZORFlowType::ftProcess);
+  };
+  // The symbol tool asks for its symbol: the fifth of the shipped library's
+  // packaging symbols is chosen.
+  const auto symbol = [](TTestWindow& w) {
+    w.Editor()->SetSymbolChooser([](QWidget*, TKorvaneFMX&, const QString&, QString& aLastCat,
+                                    std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
+      TKVNLibrary lib;
+      lib.LoadFromFile(ShippedDataPath(QStringLiteral("Lybrary/Symbols.lyp")), QStringLiteral("Ostrelle/Packaging"));
+      if (lib.GetSymbol(5) == nullptr) return false;
+      aSymbol = lib.GetSymbol(5)->Clone();
+      aLastCat = QStringLiteral("Packaging");
+      return true;
+    });
   };
   const QPoint a(20, 20), b(60, 50), c(40, 70);
-  const std::vector<TCase> cases = {
+  const QRectF ab(20, 20, 40, 30);
+  std::vector<TCreation> cases = {
+      {"ButRectangle", {a, b}, false, T::itRectangle, nullptr, ab},
+      {"ButCircle", {a, QPoint(40, 20)}, false, T::itCircle, nullptr, QRectF(0, 0, 40, 40)},
+      {"ButLine", {a, b}, false, T::itLine, nullptr, ab},
+      {"ButText", {a}, false, T::itText},
+      {"ButParagraph", {a, b}, false, T::itPara, nullptr, ab, typeid(TfMem)},
+      {"butRichText", {a, b}, false, T::itRichText, nullptr, ab, typeid(TfMem)},
+      {"ButTable", {a, b}, false, T::itTable, nullptr, ab, typeid(TfEdTable)},
+      {"ButRanking", {a, b}, false, T::itRank, nullptr, ab},
+      {"ButLevel", {a, b}, false, T::itLevel},
+      {"ButNutriscore", {a, b}, false, T::itNutriScore, nullptr, ab},
       {"ButBarcode", {a}, false, T::itBarcode},
+      {"ButSymbol", {a}, false, T::itSymbol, symbol},
+      {"ButPolytext", {a}, false, T::itPolyText, nullptr, {}, typeid(TfEdPoly)},
+      {"ButBoxSizes", {a, b}, false, T::itPackage},
+      // The picture asked for is copied into the document's image folder.
+      {"ButImage", {a, b}, false, T::itImage, [](TTestWindow& w) { QDir().mkpath(w.Label().ImageFolder()); }, ab,
+       typeid(QFileDialog), nullptr,
+       [](QDialog* aDialog) {
+         auto* files = qobject_cast<QFileDialog*>(aDialog);
+         if (files == nullptr) return false;
+         files->selectFile(TestDataPath(QStringLiteral("images/two.png")));
+         aDialog->accept();
+         return true;
+       }},
       {"MenuDatamatrix", {a}, false, T::itDataMatrix},
       {"MenuPDF417", {a}, false, T::itPDF417},
       {"MenuQR", {a}, false, T::itQRCode},
@@ -388,7 +521,8 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
       {"MenuPolygon", {a, b, c}, true, T::itPolygon},
       {"MenuBezier", {a, b, c}, true, T::itBezier},
       {"MenuArc", {a, b, c}, false, T::itArc},
-      {"MenuEllipse", {QPoint(60, 45), QPoint(90, 45), QPoint(60, 25)}, false, T::itEllipse},
+      {"MenuEllipse", {QPoint(60, 45), QPoint(90, 45), QPoint(60, 25)}, false, T::itEllipse, nullptr,
+       QRectF(30, 25, 60, 40)},
       {"MenuCircle2P", {a, b}, false, T::itCircle},
       {"MenuCircle3P", {a, b, c}, false, T::itCircle},
       {"MenuSectorPR", {b, a}, false, T::itSector},
@@ -396,28 +530,289 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
       {"MenuSector3P", {a, b, c}, false, T::itSector},
       {"MenuDim", {a, b, c}, false, T::itDim},
       {"MenuDimRad1", {QPoint(80, 45)}, false, T::itDim, circle},
+      {"MenuDimRad2", {QPoint(80, 45)}, false, T::itDim, circle},
       {"MenuDimDia1", {QPoint(80, 45)}, false, T::itDim, circle},
+      {"MenuDimDia2", {QPoint(80, 45)}, false, T::itDim, circle},
       {"MenuDimAng", {QPoint(30, 80), QPoint(25, 65), QPoint(45, 70)}, false, T::itDim, lines},
-      {"MenuLink0", {QPoint(40, 20), QPoint(70, 20)}, false, T::itLink, shapes},
-      {"MenuLink6", {QPoint(40, 20), QPoint(55, 50), QPoint(70, 20)}, false, T::itLink, shapes},
-      {"MenuFlow1", {a, b}, false, T::itFlow},
-      {"ButBoxSizes", {a, b}, false, T::itPackage},
   };
-  for (const TCase& k : cases) {
-    SCOPED_TRACE(k.Command);
+  // Every flowchart shape, of its own kind, with its text's editor.
+  for (int i = 0; i <= Ord(TZORFlowType::ftEnd); ++i) {
+    const auto kind = static_cast<TZORFlowType>(i);
+    cases.push_back({QStringLiteral("MenuFlow%1").arg(i), {a, b}, false, T::itFlow, nullptr, ab, typeid(TfMem),
+                     [kind](const TKVNBaseItem& aItem) {
+                       EXPECT_EQ(dynamic_cast<const TKVNBaseFlow&>(aItem).FlowType(), kind);
+                     }});
+  }
+  // Every connector between the two shapes: a polyline one through a point
+  // between them.
+  for (int i = 0; i <= Ord(TZOLinkType::ltRoundCorner); ++i) {
+    const auto kind = static_cast<TZOLinkType>(i);
+    std::vector<QPoint> clicks{QPoint(40, 20), QPoint(70, 20)};
+    if (kind == TZOLinkType::ltPolyline) clicks.insert(clicks.begin() + 1, QPoint(55, 50));
+    cases.push_back({QStringLiteral("MenuLink%1").arg(i), clicks, false, T::itLink, shapes, {}, std::nullopt,
+                     [kind](const TKVNBaseItem& aItem) {
+                       EXPECT_EQ(dynamic_cast<const TKVNBaseLink&>(aItem).LinkType(), kind);
+                     }});
+  }
+  return cases;
+}
+
+// Three rectangles, in micrometres: A (10, 10)-(30, 20), B (50, 30)-(60, 50),
+// C (20, 60)-(50, 65) in millimetres.
+struct TBox {
+  std::int64_t Left, Top, Right, Bottom;
+  bool operator==(const TBox&) const = default;
+};
+constexpr TBox kA{10000, 10000, 30000, 20000}, kB{50000, 30000, 60000, 50000}, kC{20000, 60000, 50000, 65000};
+
+std::ostream& operator<<(std::ostream& aOut, const TBox& aBox)
+{
+  return aOut << "(" << aBox.Left << ", " << aBox.Top << ")-(" << aBox.Right << ", " << aBox.Bottom << ")";
+}
+
+// An arrange command: the rectangles selected in this order (0 = A, 1 = B,
+// 2 = C), then each rectangle's bounds and the paint order after it. The
+// bounds follow from the arrangement rules by hand.
+struct TArrangement {
+  QString Command;
+  std::vector<int> Selected;
+  std::array<TBox, 3> Bounds;
+  std::array<int, 3> Order = {0, 1, 2};
+  std::function<void(TTestWindow&)> Setup = nullptr;
+};
+
+std::vector<TArrangement> Arrangements()
+{
+  // The align lines shown, at a mark in millimetres.
+  const auto alignX = [](int aMillimetres) {
+    return [aMillimetres](TTestWindow& w) {
+      w.Editor()->Rulers().SetShowAlign(true);
+      w.Editor()->Rulers().AlignLeft = aMillimetres * 1000;
+    };
+  };
+  const auto alignY = [](int aMillimetres) {
+    return [aMillimetres](TTestWindow& w) {
+      w.Editor()->Rulers().SetShowAlign(true);
+      w.Editor()->Rulers().AlignTop = aMillimetres * 1000;
+    };
+  };
+  return {
+      // The others take the first one's width (height); the first stays.
+      {"ButSameWidth", {0, 1}, {kA, TBox{50000, 30000, 70000, 50000}, kC}},
+      {"ButSameHeight", {0, 1}, {kA, TBox{50000, 30000, 60000, 40000}, kC}},
+      // Sorted by left edge, A, C, B: each one's left 2 mm (the Space box)
+      // right of the previous one's right, the first staying.
+      {"ButHorzSep", {0, 1, 2}, {kA, TBox{64000, 30000, 74000, 50000}, TBox{32000, 60000, 62000, 65000}}},
+      // By top edge, A, B, C, 5 mm apart once the Space box says 5.
+      {"ButSepVert",
+       {2, 0, 1},
+       {kA, TBox{50000, 25000, 60000, 45000}, TBox{20000, 50000, 50000, 55000}},
+       {0, 1, 2},
+       [](TTestWindow& w) { w.findChild<QDoubleSpinBox*>(QStringLiteral("Space"))->setValue(5); }},
+      // The first selected item goes last (first) in the paint order.
+      {"ButBringToFront", {0, 2}, {kA, kB, kC}, {1, 2, 0}},
+      {"ButSendToBack", {2, 0}, {kA, kB, kC}, {2, 0, 1}},
+      // Edges of the others to the first selected one's.
+      {"MenuAlignLeft", {1, 0, 2}, {TBox{50000, 10000, 70000, 20000}, kB, TBox{50000, 60000, 80000, 65000}}},
+      {"MenuAlignRight", {0, 1, 2}, {kA, TBox{20000, 30000, 30000, 50000}, TBox{0, 60000, 30000, 65000}}},
+      {"MenuAlignTop", {2, 0, 1}, {TBox{10000, 60000, 30000, 70000}, TBox{50000, 60000, 60000, 80000}, kC}},
+      {"MenuAlignBottom", {0, 1, 2}, {kA, TBox{50000, 0, 60000, 20000}, TBox{20000, 15000, 50000, 20000}}},
+      // The selection as a whole, its side to the align mark.
+      {"butLeftSide", {0, 1}, {TBox{40000, 10000, 60000, 20000}, TBox{80000, 30000, 90000, 50000}, kC}, {0, 1, 2},
+       alignX(40)},
+      {"butRightSide", {0, 1}, {TBox{50000, 10000, 70000, 20000}, TBox{90000, 30000, 100000, 50000}, kC},
+       {0, 1, 2}, alignX(100)},
+      {"butTopSide", {0, 1}, {TBox{10000, 40000, 30000, 50000}, TBox{50000, 60000, 60000, 80000}, kC}, {0, 1, 2},
+       alignY(40)},
+      {"butBottomSide", {0, 1}, {TBox{10000, 30000, 30000, 40000}, TBox{50000, 50000, 60000, 70000}, kC},
+       {0, 1, 2}, alignY(70)},
+  };
+}
+
+// Any other command and what it does: the window's state after it, or the
+// dialog it opens (closed again at once).
+struct TCommandEffect {
+  QString Command;
+  std::function<void(TTestWindow&)> Setup;
+  std::function<void(TTestWindow&, const TDialogWatch&)> Check;
+};
+
+std::vector<TCommandEffect> OtherCommands()
+{
+  const auto opens = [](std::type_index aKind) {
+    return [aKind](TTestWindow&, const TDialogWatch& aSeen) {
+      EXPECT_TRUE(aSeen.Saw(aKind)) << "seen: " << aSeen.Names();
+    };
+  };
+  const auto tool = [](TZOREdAction aAction) {
+    return [aAction](TTestWindow& w, const TDialogWatch&) {
+      EXPECT_EQ(w.Label().Action(), aAction);
+      EXPECT_EQ(w.Label().SelectionCount(), 0) << "a modify tool starts without references";
+    };
+  };
+  const auto lineSelected = [](TTestWindow& w) {
+    w.Label().SetSelection(w.Label().AddBaseLine(10000, 30000, 50000, 30000), TZORItemState::isSelected);
+  };
+  // Two rectangles selected and given the first one's width: B, 10 mm wide,
+  // becomes 20 mm wide.
+  const auto sameWidth = [](TTestWindow& w) {
+    TKorvaneFMX& doc = w.Label();
+    TKVNBaseItem* first = doc.AddBaseRectangle(10000, 10000, 20000, 10000);
+    TKVNBaseItem* second = doc.AddBaseRectangle(50000, 30000, 10000, 20000);
+    doc.SetSelection(first, TZORItemState::isSelected);
+    doc.AddToSelection(second, true);
+    w.Command(QStringLiteral("ButSameWidth"))->trigger();
+    ASSERT_EQ(second->BoundsRect().Right, 70000);
+  };
+  const auto widthOfSecond = [](std::int64_t aWidth) {
+    return [aWidth](TTestWindow& w, const TDialogWatch&) {
+      const TZORRect r = w.Label().GetItem(2)->BoundsRect();
+      EXPECT_EQ(r.Right - r.Left, aWidth);
+    };
+  };
+  const auto popup = [](const char* aMenu) {
+    return [aMenu](TTestWindow& w, const TDialogWatch&) {
+      auto* menu = w.findChild<QMenu*>(QString::fromLatin1(aMenu));
+      ASSERT_NE(menu, nullptr);
+      EXPECT_TRUE(menu->isVisible());
+      menu->hide();
+    };
+  };
+  const auto zoomFrom = [](TZORZoom aZoom) { return [aZoom](TTestWindow& w) { w.Editor()->SetZoom(aZoom); }; };
+  const auto zoomIs = [](TZORZoom aZoom) {
+    return [aZoom](TTestWindow& w, const TDialogWatch&) { EXPECT_EQ(w.Editor()->Zoom(), aZoom); };
+  };
+  return {
+      {"ButClear",
+       [](TTestWindow& w) {
+         w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
+         w.Answer = QMessageBox::Discard;
+       },
+       [](TTestWindow& w, const TDialogWatch&) {
+         EXPECT_EQ(w.AskedToSave, 1);
+         EXPECT_EQ(w.Label().ItemsCount(), 0);
+       }},
+      {"ButOpen",
+       [](TTestWindow& w) {
+         w.OpenFile = TempPath(QStringLiteral("commands/open.json"));
+         QDir().mkpath(QFileInfo(w.OpenFile).absolutePath());
+         TKorvaneFMX one;
+         one.AddBaseLine(1000, 1000, 30000, 1000);
+         one.SaveToFile(w.OpenFile, TZORExt::lfJSON);
+       },
+       [](TTestWindow& w, const TDialogWatch&) {
+         EXPECT_EQ(w.windowFilePath(), w.OpenFile);
+         ASSERT_EQ(w.Label().ItemsCount(), 1);
+         EXPECT_EQ(w.Label().GetItem(1)->ItemType(), T::itLine);
+       }},
+      {"ButSave",
+       [](TTestWindow& w) {
+         w.SaveFile = TempPath(QStringLiteral("commands/saved.eti"));
+         QFile::remove(w.SaveFile);
+         w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
+       },
+       [](TTestWindow& w, const TDialogWatch&) {
+         TKorvaneFMX back;
+         back.LoadFromFile(w.SaveFile);
+         ASSERT_EQ(back.ItemsCount(), 1);
+         EXPECT_EQ(back.GetItem(1)->ItemType(), T::itRectangle);
+       }},
+      {"ButPrintPdf",
+       [](TTestWindow& w) {
+         w.PdfFile = TempPath(QStringLiteral("commands/printed.pdf"));
+         QFile::remove(w.PdfFile);
+       },
+       [](TTestWindow& w, const TDialogWatch&) {
+         QFile pdf(w.PdfFile);
+         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+         EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+       }},
+      // Without a printer the command is disabled and says why; with one the
+      // test's answer (no printer chosen) prints nothing.
+      {"ButPrint", nullptr,
+       [](TTestWindow& w, const TDialogWatch& aSeen) {
+         const bool printers = !QPrinterInfo::availablePrinterNames().isEmpty();
+         EXPECT_EQ(w.Command(QStringLiteral("ButPrint"))->isEnabled(), printers);
+         if (!printers)
+           EXPECT_TRUE(w.Command(QStringLiteral("ButPrint"))->toolTip().contains(QStringLiteral("no printer")));
+         EXPECT_TRUE(aSeen.Seen.empty()) << aSeen.Names();
+       }},
+      {"ActQuit", nullptr, [](TTestWindow& w, const TDialogWatch&) { EXPECT_FALSE(w.isVisible()); }},
+      {"ButUndo", sameWidth, widthOfSecond(10000)},
+      {"ButRedo",
+       [sameWidth](TTestWindow& w) {
+         sameWidth(w);
+         w.UndoEdit();
+       },
+       widthOfSecond(20000)},
+      {"ButProp", nullptr, opens(typeid(TfLabelling))},
+      {"ButLayers", nullptr, opens(typeid(TfLayers))},
+      // Dimension styles belong to drawings.
+      {"MenuDimStyles", [](TTestWindow& w) { w.Label().SetEditorMode(TZOREditorMode::emDrawing); },
+       opens(typeid(TfDimStls))},
+      {"MenuSymbolDef", nullptr, opens(typeid(TfJsonData))},
+      {"ButPreview", nullptr, opens(typeid(TfPreview))},
+      // Edit Item is offered when the Edit menu opens on one editable item.
+      {"ActEditItem",
+       [](TTestWindow& w) {
+         w.Label().SetSelection(w.Label().AddBaseParagraph(10000, 10000, 30000, 20000), TZORItemState::isSelected);
+         for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+           if (menu->title() == QStringLiteral("&Edit")) emit menu->aboutToShow();
+         EXPECT_TRUE(w.Command(QStringLiteral("ActEditItem"))->isEnabled());
+       },
+       opens(typeid(TfMem))},
+      {"ActZoomIn", zoomFrom(TZORZoom::zm100), zoomIs(TZORZoom::zm125)},
+      {"ActZoomOut", zoomFrom(TZORZoom::zm100), zoomIs(TZORZoom::zm75)},
+      {"ActZoomFit", zoomFrom(TZORZoom::zm250), zoomIs(TZORZoom::zmFitAll)},
+      {"ButTrim", lineSelected, tool(TZOREdAction::eaTrim)},
+      {"ButExtend", lineSelected, tool(TZOREdAction::eaExtend)},
+      {"ButJoin", lineSelected, tool(TZOREdAction::eaJoin)},
+      {"ButEquidist", lineSelected, tool(TZOREdAction::eaEquidist)},
+      {"ButBarcode2D", nullptr, popup("PopupBarcode2D")},
+      {"ButAligns", nullptr, popup("PopupAlign")},
+  };
+}
+
+}  // namespace
+
+// Every command of the window is in one of the tables below, which run it
+// and check what it does: a new button, menu entry or shortcut without a row
+// fails here.
+TEST_F(MainWindowTest, EveryCommandOfTheWindowHasARowThatChecksIt)
+{
+  TTestWindow w;
+  QStringList rows;
+  for (const TCreation& k : CreationTools()) rows << k.Command;
+  for (const TArrangement& k : Arrangements()) rows << k.Command;
+  for (const TCommandEffect& k : OtherCommands()) rows << k.Command;
+  const QStringList commands = WindowCommands(w);
+  EXPECT_FALSE(commands.contains(QString())) << "every command has a name";
+  for (const QString& name : commands) EXPECT_TRUE(rows.contains(name)) << name.toStdString() << " has no row";
+  for (const QString& name : rows) EXPECT_TRUE(commands.contains(name)) << name.toStdString() << " is no command";
+  EXPECT_EQ(rows.size(), QSet<QString>(rows.begin(), rows.end()).size()) << "a command has two rows";
+}
+
+// Every creation tool, chosen with its button or from the menu bar, makes
+// its item from clicks on the label, as a user would, where the clicks say;
+// the tools whose item has a text or a layout to fill open its editor.
+TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
+{
+  for (const TCreation& k : CreationTools()) {
+    SCOPED_TRACE(k.Command.toStdString());
     TAct::Reset();
     TTestWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     TKorvaneFMX& doc = w.Label();
-    if (k.Setup) k.Setup(doc);
+    if (k.Setup) k.Setup(w);
     const int before = doc.ItemsCount();
 
-    QAction* command = w.Command(QString::fromLatin1(k.Command));
+    QAction* command = w.Command(k.Command);
     ASSERT_NE(command, nullptr);
     EXPECT_TRUE(command->isEnabled());
     EXPECT_TRUE(MenuActions(*w.menuBar()).contains(command));
-    command->trigger();
+    TDialogWatch dialogs(k.Answer);
+    RunCommand(w, k.Command);
     TKVNBackEditor* canvas = w.Editor()->BackEditor();
     QPoint last;
     for (const QPoint& mm : k.Clicks) {
@@ -425,10 +820,77 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
       last = QPoint(canvas->BaseToScreenX(mm.x() * 1000), canvas->BaseToScreenY(mm.y() * 1000));
     }
     if (k.Finish) QTest::mouseClick(canvas, Qt::RightButton, {}, last);
+    if (k.Editor) EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.Saw(*k.Editor); }, 5000)) << dialogs.Names();
     EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(doc.ItemsCount(), before + 1);
-    EXPECT_EQ(doc.GetItem(doc.ItemsCount())->ItemType(), k.Type);
+    if (doc.ItemsCount() != before + 1) {
+      ADD_FAILURE() << "no item was made";
+      continue;
+    }
+    const TKVNBaseItem& item = *doc.GetItem(doc.ItemsCount());
+    EXPECT_EQ(item.ItemType(), k.Type);
+    if (!k.Bounds.isEmpty()) {
+      // One screen pixel at the window's zoom is a quarter of a millimetre.
+      const TZORRect r = item.BoundsRect();
+      EXPECT_NEAR(r.Left / 1000.0, k.Bounds.left(), 0.5);
+      EXPECT_NEAR(r.Top / 1000.0, k.Bounds.top(), 0.5);
+      EXPECT_NEAR(r.Right / 1000.0, k.Bounds.right(), 0.5);
+      EXPECT_NEAR(r.Bottom / 1000.0, k.Bounds.bottom(), 0.5);
+    }
+    if (k.Check) k.Check(item);
   }
+}
+
+// Every arrange command from its button (or its entry in the Align pop-up)
+// on a selection of three rectangles: the bounds and the paint order after
+// it, as the arrangement rules give them.
+TEST_F(MainWindowTest, EveryArrangeCommandMovesTheSelectionAsItsRuleSays)
+{
+  for (const TArrangement& k : Arrangements()) {
+    SCOPED_TRACE(k.Command.toStdString());
+    TTestWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TKorvaneFMX& doc = w.Label();
+    std::array<TKVNBaseItem*, 3> items{};
+    const std::array<TBox, 3> start{kA, kB, kC};
+    for (std::size_t i = 0; i < items.size(); ++i)
+      items[i] = doc.AddBaseRectangle(start[i].Left, start[i].Top, start[i].Right - start[i].Left,
+                                      start[i].Bottom - start[i].Top);
+    doc.SetSelection(items[static_cast<std::size_t>(k.Selected[0])], TZORItemState::isSelected);
+    for (std::size_t i = 1; i < k.Selected.size(); ++i)
+      doc.AddToSelection(items[static_cast<std::size_t>(k.Selected[i])], true);
+    if (k.Setup) k.Setup(w);
+
+    RunCommand(w, k.Command);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const TZORRect r = items[i]->BoundsRect();
+      EXPECT_EQ((TBox{r.Left, r.Top, r.Right, r.Bottom}), k.Bounds[i]) << "rectangle " << "ABC"[i];
+    }
+    ASSERT_EQ(doc.ItemsCount(), 3);
+    for (std::int32_t i = 0; i < 3; ++i)
+      EXPECT_EQ(doc.GetItem(i + 1), items[static_cast<std::size_t>(k.Order[static_cast<std::size_t>(i)])])
+          << "paint position " << i + 1;
+  }
+}
+
+// The file, edit, view and modify commands and the pop-up buttons, each
+// from its button or the menu bar on a window of its own.
+TEST_F(MainWindowTest, EveryOtherCommandDoesItsWork)
+{
+  for (const TCommandEffect& k : OtherCommands()) {
+    SCOPED_TRACE(k.Command.toStdString());
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    if (k.Setup) k.Setup(w);
+    TDialogWatch dialogs;
+    RunCommand(w, k.Command);
+    k.Check(w, dialogs);
+  }
+  TAct::Reset();
 }
 
 // The 2D codes are also in the pop-up of their toolbar button, the same
@@ -683,9 +1145,15 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
   doc.AddBaseRectangle(20000, 20000, 40000, 30000);
   doc.AddBaseLine(10000, 80000, 110000, 80000);
   TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  // What the window shows once the surface has painted again: an old
+  // picture from before a repaint would show the items whatever the repaint
+  // does.
+  int paints = 0;
+  testwait::TEventCounter counter(canvas, QEvent::Paint, paints);
   const auto shown = [&] {
+    const int before = paints;
     canvas->update();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > before; }, 5000)) << "the surface did not repaint";
     return w.screen()->grabWindow(w.winId()).toImage();
   };
   const auto inkOf = [&](const QImage& aImage) {
@@ -788,7 +1256,7 @@ TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothi
   EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(doc.ItemsCount(), count);
 
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler tools are not installed";
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
   w.PdfFile = TempPath(QStringLiteral("flow.pdf"));
   QTest::mouseClick(w.Button(QStringLiteral("ButPrintPdf")), Qt::LeftButton);
   const std::vector<TPdfWord> words = PdfWords(w.PdfFile);

@@ -47,6 +47,7 @@
 #include "component/layers_dialog.h"
 #include "component/preview_form.h"
 #include "component/sheet_setup.h"
+#include "component/support/tile_server.h"
 #include "document/data.h"
 #include "document/measure.h"
 #include "document/base_item.h"
@@ -1284,56 +1285,24 @@ print_pdf "$6"
 TEST(Program, OpensAGpxTrackOverAMapFromALoopbackServer)
 {
   REQUIRE_DISPLAY_TOOLS();
-  REQUIRE_TOOL(reftool::Available(QStringLiteral("python3")), "python3 is missing");
+  // Every tile is one green picture, served on a thread of this test.
+  TTileServer tiles;
+  ASSERT_TRUE(tiles.Running()) << "no loopback port for the tile server";
   const TClicks clicks = WorkOutClicks(0, 0, 0, 0, QStringLiteral("ButOpen"));
   const QString home = EmptyDataFolder(QStringLiteral("program-gpx-home"));
   const QString track = home + QStringLiteral("/walk.gpx");
-  {
-    QFile f(track);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<gpx version="1.1" creator="ostrelle test" xmlns="http://www.topografix.com/GPX/1/1">
-  <wpt lat="40.4168" lon="-3.7038"><name>Start</name></wpt>
-  <trk><name>Walk</name><trkseg>
-    <trkpt lat="40.4168" lon="-3.7038"/><trkpt lat="40.4180" lon="-3.7010"/>
-    <trkpt lat="40.4195" lon="-3.6990"/><trkpt lat="40.4210" lon="-3.6975"/>
-  </trkseg></trk>
-</gpx>
-)");
-  }
+  ASSERT_TRUE(TTileServer::WriteWalk(track));
   const QString out = home + QStringLiteral("/walk.eti");
 
-  // A tile server on a free loopback port, answering every tile with one
-  // green PNG; the user's map settings (in a configuration folder of the
-  // test's own) name it as the OpenStreetMap host. The track is opened,
-  // and once the composed picture is on disk the drawing is saved.
+  // The user's map settings (in a configuration folder of the test's own)
+  // name the test's tile server ($7) as the OpenStreetMap host. The track
+  // is opened, and once the composed picture is on disk the drawing is
+  // saved.
   const QString script = QStringLiteral(R"sh(
 export XDG_CONFIG_HOME="$4/config" XDG_CACHE_HOME="$4/cache" XDG_DATA_HOME="$4/share"
-python3 - "$4/port" <<'PY' > "$4/server.log" 2>&1 &
-import http.server, struct, sys, zlib
-def chunk(t, d):
-    return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-raw = b''.join(b'\x00' + bytes([120, 200, 120]) * 256 for _ in range(256))
-tile = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 256, 256, 8, 2, 0, 0, 0)) +
-        chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
-class Tiles(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header('Content-Type', 'image/png')
-        self.send_header('Content-Length', str(len(tile)))
-        self.end_headers()
-        self.wfile.write(tile)
-server = http.server.HTTPServer(('127.0.0.1', 0), Tiles)
-open(sys.argv[1], 'w').write(str(server.server_address[1]))
-server.serve_forever()
-PY
-SERVER=$!
-trap 'kill $SERVER 2>/dev/null || true' EXIT
-for i in $(seq 100); do [ -s "$4/port" ] && break; sleep 0.05; done
 mkdir -p "$XDG_CONFIG_HOME/Ostrelle/Ostrelle"
-printf '[Hosts]\nOpenStreetMap=http://127.0.0.1:%s/\n' "$(cat "$4/port")" > "$XDG_CONFIG_HOME/Ostrelle/Ostrelle/map-services.ini"
+printf '[Hosts]\nOpenStreetMap=%s\n' "$7" > "$XDG_CONFIG_HOME/Ostrelle/Ostrelle/map-services.ini"
 )sh") + QString::fromLatin1(kStart) + QStringLiteral(R"sh(
-trap 'kill $PID $SERVER 2>/dev/null || true' EXIT
 xdotool mousemove --window "$WID" $6 click 1
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open file$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
@@ -1353,7 +1322,8 @@ xdotool key Return
 until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
 )sh");
   const QString data = EmptyDataFolder(QStringLiteral("program-gpx-data"));
-  const auto [code, log] = RunOnDisplay(script, clicks.Window, {data, out, home, track, Point(clicks.Tool)});
+  const QString host = tiles.Base(QStringLiteral("plain"));
+  const auto [code, log] = RunOnDisplay(script, clicks.Window, {data, out, home, track, Point(clicks.Tool), host});
   ASSERT_EQ(code, 0) << log.toStdString();
 
   // The saved drawing: the track as a polyline of its four points and the
@@ -1378,5 +1348,6 @@ until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
   ASSERT_EQ(maps.size(), 1) << maps.join(QLatin1Char(' ')).toStdString();
   const QImage picture(maps.first());
   ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(picture.pixel(picture.width() / 4, picture.height() / 4), qRgb(120, 200, 120));
+  EXPECT_EQ(picture.pixel(picture.width() / 4, picture.height() / 4), TTileServer::kPlainColor);
+  EXPECT_FALSE(tiles.Requests().isEmpty());
 }

@@ -1,10 +1,11 @@
 // Map pictures composed from tiles served by a loopback server of our own
-// (python3's http.server): the pixels on both sides of the tile seams, the
-// centre cross, the picture names, the caps, the tile cache, and every kind
-// of bad answer (404, an XML error, a foreign type, bytes that are no
-// picture, a server that never answers) failing with a message, the
-// document unchanged and the service key nowhere in what is shown. Then the
-// map dialog used as a user would, and the two places that open it.
+// (in this process, on a thread of its own): the pixels on both sides of the
+// tile seams, the centre cross, the picture names and folder, the caps, the
+// tile cache, and every kind of bad answer (404, an XML error, a foreign
+// type, bytes that are no picture, a server that never answers, drips, or
+// sends far more than a tile) failing with one message, the document
+// unchanged and the service key nowhere in what is shown. Then the map
+// dialog used as a user would, and the two places that open it.
 
 #include "component/korvane.h"
 #include "component/layers_dialog.h"
@@ -30,9 +31,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QHostAddress>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -55,11 +62,36 @@ class TMapLabel : public TKorvaneFMX {
 public:
   QStringList Messages;
   std::function<int(QDialog&)> Answer;
+  // Image items cannot be made: placing a map picture as one fails.
+  bool NoImages = false;
+
+  TKVNBaseItem* CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake = {}) override
+  {
+    if (NoImages && aType == TZORItemType::itImage) throw EInOutError(QStringLiteral("no image items here"));
+    return TKorvaneFMX::CreateItemOfType(aType, aMake);
+  }
 
 protected:
   void ShowMessage(const QString& aText) override { Messages << aText; }
   int RunModal(QDialog& aDialog) override { return Answer ? Answer(aDialog) : QDialog::Rejected; }
 };
+
+// The tiles of the mapping's last plan that are fetched.
+int MapTilesToFetch(TKorvaneFMX& aDoc)
+{
+  int n = 0;
+  for (std::int32_t q = 0; q < aDoc.Mapping()->NumTiles(); ++q)
+    if (!aDoc.Mapping()->GetTile(q).URL.isEmpty()) ++n;
+  return n;
+}
+
+// The first line of a failed composition's message: the count of tiles.
+QString MapCountLine(int aTiles)
+{
+  return QStringLiteral("The map could not be composed: 1 of its %1 tiles failed; the %2 after it were not fetched.")
+      .arg(aTiles)
+      .arg(aTiles - 1);
+}
 
 QByteArray MapDocBytes(TKorvaneFMX& aDoc)
 {
@@ -73,16 +105,21 @@ class MapComposerTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(fServer.Running()) << "python3 could not start the loopback tile server";
-    kvnmap::SetTileCacheFolder(QString());
-    kvnmap::SetTransferTimeout(30000);
+    ASSERT_TRUE(fServer.Running()) << "no loopback port for the tile server";
+    ResetSettings();
     UseMode(QStringLiteral("ok"));
   }
   void TearDown() override
   {
     TKVNMapServices::SetCurrent(TKVNMapServices());
+    ResetSettings();
+  }
+  static void ResetSettings()
+  {
     kvnmap::SetTileCacheFolder(QString());
     kvnmap::SetTransferTimeout(30000);
+    kvnmap::SetTileDeadline(60000);
+    kvnmap::SetMaxTileBytes(16LL * 1024 * 1024);
   }
   // Every map host, Google's too, answers as aMode; the user has a key.
   void UseMode(const QString& aMode)
@@ -198,7 +235,10 @@ TEST_F(MapComposerTest, BadAnswersFailCleanlyWithoutTheKey)
     ASSERT_EQ(fFailures.size(), 1);
     ASSERT_EQ(doc->Messages.size(), 1);
     const QString shown = doc->Messages.first();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Error on tile 0: "))) << shown.toStdString();
+    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(),
+              MapCountLine(MapTilesToFetch(*doc)).toStdString());
+    EXPECT_TRUE(shown.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Error on tile 0: ")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String(c.Expected))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("key=***"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(kMapKey));
@@ -273,6 +313,149 @@ TEST_F(MapComposerTest, SecondCompositionComesFromTheTileCache)
     EXPECT_FALSE(f.readAll().contains(kMapKey.toUtf8()));
     EXPECT_FALSE(name.contains(QStringLiteral("SECRET")));
   }
+}
+
+// A server that drips, one that announces 2 GiB and one whose chunked
+// answer has no end: each import fails with one message saying why, well
+// before the silence time-out (30 s) could end it, and the next import is
+// taken and composed. The deadline and the cap are set small for the test;
+// the huge answer fails on its announced size alone, since it sends nothing
+// after its headers.
+TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
+{
+  const QString track = fFolder.filePath(QStringLiteral("walk.gpx"));
+  ASSERT_TRUE(TTileServer::WriteWalk(track));
+  const struct {
+    const char* Mode;
+    int Deadline;
+    std::int64_t Cap;
+    const char* Expected;
+  } cases[] = {{"drip", 800, 16LL << 20, "the server did not send the whole tile within 0.8 s"},
+               {"huge", 60000, 16LL << 20,
+                "the server announces a tile of 2147483648 bytes; a map tile may have at most 16777216 bytes"},
+               {"endless", 60000, 1LL << 20, "the tile passed 1048576 bytes, the most a map tile may have"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    kvnmap::SetTileDeadline(c.Deadline);
+    kvnmap::SetMaxTileBytes(c.Cap);
+    UseMode(QLatin1String(c.Mode));
+    fFailures.clear();
+    fComposed = 0;
+    auto doc = NewDoc();
+    ASSERT_TRUE(doc->LoadFromGPX(track, 0, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground));
+    ASSERT_TRUE(MapWaitFor([&] { return !fFailures.isEmpty(); }));
+    ASSERT_EQ(doc->Messages.size(), 1);
+    const QString shown = doc->Messages.first();
+    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(),
+              MapCountLine(MapTilesToFetch(*doc)).toStdString());
+    EXPECT_TRUE(shown.contains(QLatin1String(c.Expected))) << shown.toStdString();
+    EXPECT_FALSE(doc->GMLMapPending());
+    EXPECT_FALSE(doc->Mapping()->Loading());
+    EXPECT_EQ(fServer.Requests().filter(QLatin1String(c.Mode)).size(), 1);
+    EXPECT_TRUE(QDir(fFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+
+    // The next import is not refused as "already being composed".
+    UseMode(QStringLiteral("ok"));
+    ASSERT_TRUE(doc->LoadFromGPX(track, 0, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground));
+    ASSERT_TRUE(MapWaitFor([&] { return fComposed == 1; })) << fFailures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(doc->GMLMapPending());
+    EXPECT_TRUE(QFile::remove(doc->Mapping()->FileName()));
+  }
+}
+
+// A relative image folder lies under the user's data folder, as the
+// document reads its images: the picture is written there and the layer
+// names it, with no copy anywhere else. When placing it fails, it is gone.
+TEST_F(MapComposerTest, RelativeImageFolderGetsThePictureAndAPictureNotPlacedIsRemoved)
+{
+  const QString relative = QStringLiteral("relative-map-pictures");
+  ASSERT_FALSE(QDir::current().exists(relative));
+  QTemporaryDir data;
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  const auto restore = qScopeGuard([&] {
+    if (oldData.isEmpty())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", oldData);
+    QDir(relative).removeRecursively();
+  });
+
+  auto doc = NewDoc();
+  doc->SetImageFolder(relative);
+  const QString folder = doc->GetAbsoluteImagePath();
+  ASSERT_TRUE(folder.startsWith(data.path())) << folder.toStdString();
+  TKVNLayer* layer = doc->GetLayer(1);
+  doc->RequestGMLMap(TZORGMLMapTarget::gmtLayerBackground, layer, layer, doc->Units(), doc->Measure()->DrawScale(),
+                     0, 0);
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+  ASSERT_EQ(fComposed, 1) << doc->Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(QFileInfo(doc->Mapping()->FileName()).absolutePath(), folder);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{layer->FileImg()});
+  EXPECT_EQ(doc->ImageFilePath(layer->FileImg()), doc->Mapping()->FileName());
+  EXPECT_FALSE(QDir::current().exists(relative));
+
+  // As an image item that cannot be made: one message, no picture left.
+  doc->NoImages = true;
+  doc->RequestGMLMap(TZORGMLMapTarget::gmtImageElement, layer, layer, doc->Units(), doc->Measure()->DrawScale(),
+                     1000, 1000);
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("1"), QStringLiteral("1"), 2, 300, 300));
+  ASSERT_EQ(fFailures.size(), 1);
+  EXPECT_EQ(doc->Messages, fFailures);
+  EXPECT_TRUE(fFailures.first().startsWith(QStringLiteral("The map picture could not be placed: ")))
+      << fFailures.first().toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{layer->FileImg()});
+  EXPECT_EQ(doc->Mapping()->FileName(), doc->ImageFilePath(layer->FileImg()));
+  EXPECT_FALSE(doc->GMLMapPending());
+  EXPECT_FALSE(doc->Mapping()->Loading());
+}
+
+// Offline: no tile server answers. The import over a map shows one message
+// box, which counts the tiles and says why the first failed; the track and
+// its waypoint stay on their layer. The boxes are the component's own,
+// answered as a user would.
+TEST_F(MapComposerTest, OfflineImportShowsOneMessageAndKeepsItsItems)
+{
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  TKVNMapServices s;
+  s.OpenStreetMap = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+  TKVNMapServices::SetCurrent(s);
+  const QString track = fFolder.filePath(QStringLiteral("walk.gpx"));
+  ASSERT_TRUE(TTileServer::WriteWalk(track));
+
+  TKorvaneFMX doc;
+  doc.SetImageFolder(fFolder.path());
+  QStringList boxes;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxes << box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+  });
+  answer.start(20);
+  ASSERT_TRUE(doc.LoadFromGPX(track, 0, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground));
+  ASSERT_TRUE(MapWaitFor([&] { return !doc.GMLMapPending() && QApplication::activeModalWidget() == nullptr; }));
+  answer.stop();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral("\n--\n")).toStdString();
+  EXPECT_EQ(boxes.first().section(QLatin1Char('\n'), 0, 0).toStdString(),
+            MapCountLine(MapTilesToFetch(doc)).toStdString());
+  EXPECT_TRUE(boxes.first().contains(QStringLiteral("Connection refused"))) << boxes.first().toStdString();
+  EXPECT_FALSE(doc.Mapping()->Loading());
+
+  int polylines = 0, circles = 0;
+  for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
+    const TKVNBaseItem* item = doc.GetItem(i);
+    EXPECT_EQ(item->Layer()->Name(), QStringLiteral("GPX tracks"));
+    polylines += item->ItemType() == TZORItemType::itPolyLine;
+    circles += item->ItemType() == TZORItemType::itCircle;
+  }
+  EXPECT_EQ(polylines, 1);
+  EXPECT_EQ(circles, 1);
+  EXPECT_TRUE(QDir(fFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
 }
 
 // ---------------------------------------------------------------- the dialog

@@ -5,6 +5,7 @@
 #include "component/korvane.h"
 #include "component/preview.h"
 #include "component/support/label_sheet.h"
+#include "component/preview_form.h"
 #include "document/print_info.h"
 #include "render/support/render_test_support.h"
 
@@ -12,6 +13,9 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QToolButton>
+
+#include <cmath>
 
 TEST(Preview, LayoutFitsThePageOrTheWidth)
 {
@@ -98,4 +102,69 @@ TEST(Preview, ShowsThePaperAndTheDataOfTheCurrentPage)
   preview.VerticalBar()->setValue(100);
   EXPECT_EQ(preview.Origin().Y0, w.Y0 - 100);
   preview.SetKorvane(nullptr);
+}
+
+// A sheet of 3 x 8 labels, each with an EAN-13 and a QR code of 0.3 mm
+// modules, in the preview window at its own size. At "Whole page" a module
+// is about 0.7 screen pixels and at "Page width" about 1.3: each symbol is
+// drawn at its true width (within one module, measured on the grabbed
+// picture) and stays inside its label, the third column included.
+TEST(Preview, CodesKeepTheirTrueSizeAtWholePageAndPageWidth)
+{
+  TKorvaneFMX doc;
+  labelsheet::SetUpPaper(doc);
+  doc.PrintInfo()->SetNumLabs(labelsheet::kRows * labelsheet::kColumns);
+  // One batch, as a user's edit: the codes are laid out when it closes.
+  doc.BeginUpdate(false);
+  doc.AddBaseBarcode(labelsheet::kEanX * 1000, labelsheet::kEanY * 1000, "4006381333931", TZORBarType::btEAN13);
+  doc.AddBaseQRCode(labelsheet::kQrX * 1000, labelsheet::kQrY * 1000, QStringLiteral("1001"));
+  doc.EndUpdate();
+  TfPreview form;
+  form.Ini(doc);
+  form.show();
+  TKVNPreview& preview = *form.PreviewControl();
+  // The symbols' geometry in millimetres from the label's corner: the EAN's
+  // bars after its 3 mm padding, the QR's 21 modules after its 2 mm.
+  constexpr double kModule = 0.3, kEanBars = 95 * kModule, kQrSide = 21 * kModule;
+  constexpr double kEanLeft = labelsheet::kEanX + 3, kQrLeft = labelsheet::kQrX + 2, kQrTop = labelsheet::kQrY + 2;
+  for (const char* view : {"sbPageFull", "sbPageWidth"}) {
+    form.findChild<QToolButton*>(QLatin1String(view))->click();
+    const QImage page = preview.grab().toImage();
+    if (qEnvironmentVariableIsSet("PREVIEW_SHOT")) page.save(qEnvironmentVariable("PREVIEW_SHOT") + view + ".png");
+    const TKVNPreviewOrigin o = preview.Origin();
+    const double px = 96 / 25.4 * preview.Layout().ZScale;
+    ASSERT_LT(kModule * px, 1.5) << view;  // below a pixel and a half: no pixel grid
+    const auto X = [&](double aMM) { return o.X0 + aMM * px; };
+    const auto Y = [&](double aMM) { return o.Y0 + aMM * px; };
+    // A band of rows across a symbol, from aLeft to aRight (millimetres on
+    // the paper), its ends rounded outwards.
+    const auto band = [&](double aLeft, double aTop, double aRight, double aBottom) {
+      return QRect(QPoint(static_cast<int>(std::floor(X(aLeft))), static_cast<int>(std::ceil(Y(aTop)))),
+                   QPoint(static_cast<int>(std::ceil(X(aRight))), static_cast<int>(std::floor(Y(aBottom)))));
+    };
+    int measured = 0;
+    for (int r = 1; r <= labelsheet::kRows; ++r)
+      for (int c = 1; c <= labelsheet::kColumns; ++c) {
+        const QRectF cell = labelsheet::CellMM(r, c);
+        if (Y(cell.bottom()) >= page.height()) continue;  // scrolled out of sight
+        const std::string where = std::string(view) + " label " + std::to_string(r) + "," + std::to_string(c);
+        // From the cell's corner to beyond the next cell's left padding, where
+        // nothing else is drawn: the bars' rows, and the QR's top finder rows.
+        const double reach = std::min(cell.right() + 6, 209.5);
+        const TInkSpan ean = InkSpanX(page, band(cell.left(), cell.top() + labelsheet::kEanY + 1, reach,
+                                                 cell.top() + labelsheet::kEanY + 8));
+        EXPECT_NEAR(ean.Width(), kEanBars * px, kModule * px) << where;
+        EXPECT_NEAR(ean.Left, X(cell.left() + kEanLeft), kModule * px) << where;
+        const TInkSpan qr = InkSpanX(page, band(cell.left() + kQrLeft - 2, cell.top() + kQrTop + 0.5, reach,
+                                                cell.top() + kQrTop + 1.6));
+        EXPECT_NEAR(qr.Width(), kQrSide * px, kModule * px) << where;
+        EXPECT_NEAR(qr.Left, X(cell.left() + kQrLeft), kModule * px) << where;
+        // Digits included, the EAN-13 stays in its cell.
+        const QRect all = InkBounds(page, band(cell.left(), cell.top(), reach, cell.bottom()), 250);
+        EXPECT_GE(all.left(), X(cell.left()) - 1) << where;
+        EXPECT_LE(all.right(), X(cell.right()) + 1) << where;
+        ++measured;
+      }
+    EXPECT_GE(measured, 12) << view;
+  }
 }

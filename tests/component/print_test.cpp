@@ -300,6 +300,65 @@ TEST(Print, ALabelWhoseCodeCannotBeEncodedIsReportedOnceAndTheRunGoesOn)
 
 // PlantUML-like files opened by name and printed: the words of their labels
 // come out of the PDF where a reader finds them.
+// A merged record whose EAN-13 ends in a wrong check digit (4012107126566;
+// the right digit is 5) prints no symbol and is reported by its label; the
+// records around it print codes that zxing-cpp and zbar both read.
+TEST(Print, AnEan13WithAWrongCheckDigitIsReportedAndPrintsNoSymbol)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  const QStringList eans = {labelsheet::Ean(1), QStringLiteral("4012107126566"), QStringLiteral("4012107126565")};
+  const QString csv = TempPath(QStringLiteral("checkdigit.csv"));
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "code;name;ean\r\n";
+    for (int i = 1; i <= 3; ++i)
+      text += (labelsheet::Code(i) + QLatin1Char(';') + labelsheet::Name(i) + QLatin1Char(';') + eans[i - 1] +
+               QStringLiteral("\r\n"))
+                  .toUtf8();
+    f.write(text);
+  }
+  TKorvaneFMX doc;
+  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
+  AddLabelItems(doc);
+  const QString pdf = TempPath(QStringLiteral("checkdigit.pdf"));
+  ASSERT_NO_THROW(doc.PrintToPdf(pdf));
+  ASSERT_EQ(doc.PrintProblems().size(), 1) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
+  const QString& problem = doc.PrintProblems().first();
+  EXPECT_TRUE(problem.startsWith(QStringLiteral("Label 2: Barcode"))) << problem.toStdString();
+  EXPECT_TRUE(problem.contains(QStringLiteral("\"4012107126566\" is not a valid EAN13 code: its check digit should be 5")))
+      << problem.toStdString();
+
+  const auto image = RasterisePdf(pdf, 300, 1);
+  ASSERT_TRUE(image.has_value());
+  const double px = 300 / 25.4;
+  for (int i = 1; i <= 3; ++i) {
+    const QRectF cell = CellMM(1, i);
+    // The rows of the bars, clear of the digits and the texts.
+    const QRect bars(static_cast<int>((cell.left() + labelsheet::kEanX + 2) * px),
+                     static_cast<int>((cell.top() + labelsheet::kEanY + 1) * px), static_cast<int>(31 * px),
+                     static_cast<int>(6 * px));
+    if (i == 2) {
+      EXPECT_EQ(InkCount(*image, bars), 0);
+      continue;
+    }
+    const auto read = DecodeRegion(*image, labelsheet::EanRegion(cell, px), "EAN13");
+    ASSERT_TRUE(read.has_value()) << i;
+    EXPECT_EQ(QString::fromStdString(read->text), eans[i - 1]);
+  }
+
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("zbarimg")), "zbarimg (zbar-tools) is not installed");
+  const QString png = TempPath(QStringLiteral("checkdigit.png"));
+  ASSERT_TRUE(image->save(png));
+  const auto zbar = reftool::Run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                                              QStringLiteral("-Sdisable"), QStringLiteral("-Sean13.enable"),
+                                                              png});
+  ASSERT_TRUE(zbar.has_value());
+  QStringList read = QString::fromLatin1(*zbar).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  read.sort();
+  EXPECT_EQ(read, (QStringList{labelsheet::Ean(1), eans[2]}));
+}
+
 TEST(Print, DiagramFilesOfThePlantUmlNotationPrintTheirLabels)
 {
   REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");

@@ -387,6 +387,31 @@ TEST(LabelSheetDialog, PaperOrientationAndContinuousPaper)
   EXPECT_FALSE(Child<QDoubleSpinBox>(d, "seGapX")->isEnabled());
 }
 
+// The paper list speaks English; a document that stored a paper under the
+// table's name ("Sobre DL") finds its entry and keeps the name it stored.
+TEST(LabelSheetDialog, PaperListShowsEnglishNamesAndFindsStoredOnes)
+{
+  TKorvaneFMX doc;
+  doc.Measure()->SetPaperName(QStringLiteral("Sobre DL"));
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  auto* papers = Child<QComboBox>(d, "cbPapers");
+  EXPECT_EQ(papers->currentText(), QStringLiteral("Envelope DL"));
+  EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(d, "sePaperWidth")->value(), 110);
+  ASSERT_EQ(papers->count(), static_cast<int>(PaperSizes.size()));
+  for (int i = 0; i < papers->count(); ++i) {
+    const QString shown = papers->itemText(i);
+    EXPECT_FALSE(shown.contains(QLatin1String("Sobre")) || shown.contains(QLatin1String("Doble"))) << shown.toStdString();
+  }
+  EXPECT_NE(papers->findText(QStringLiteral("Japanese Double Postcard")), -1);
+  EXPECT_NE(papers->findText(QStringLiteral("Envelope Invite")), -1);
+  EXPECT_EQ(doc.Measure()->PaperName(), QStringLiteral("Sobre DL"));
+  // Either name finds the paper.
+  float w = 0, h = 0;
+  EXPECT_EQ(FindPaperByName(QStringLiteral("envelope c5"), w, h), 28);
+  EXPECT_EQ(FindPaperByName(QStringLiteral("Sobre C5"), w, h), 28);
+}
+
 TEST(LabelSheetDialog, CountersAreMadeAtOnceFiveAtMostWithUniqueNames)
 {
   TKorvaneFMX doc;

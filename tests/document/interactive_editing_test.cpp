@@ -583,6 +583,11 @@ TEST_F(InteractiveEditingTest, AFailingCreationClosesItsBatchAndLeavesTheTool)
   doc.SetAction(eaCircle3P);
   Run({P(1000, 1000), P(2000, 2000), P(3000, 3000)});
   EXPECT_TRUE(doc.fCalls.empty());
+  // So are three points of an arc so nearly on one line that its circle
+  // would leave the drawing range.
+  doc.SetAction(eaArc);
+  Run({P(0, 0), P(1000000000, 100), P(2000000000, 0)});
+  EXPECT_TRUE(doc.fCalls.empty());
   EXPECT_EQ(TAct::CurAction, eaSelection);
   EXPECT_EQ(TAct::NumPoints(), 0);
 

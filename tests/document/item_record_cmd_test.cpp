@@ -5,6 +5,7 @@
 #include "document/item_record_cmd.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "items/geometry/arc.h"
 #include "support/test_document.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,21 @@ TEST_F(ItemRecordCmd, AChangeThatChangesNothingIsNoStep)
     });
   }
   EXPECT_EQ(doc.UndoStack().size(), undoBefore);
+}
+
+TEST_F(ItemRecordCmd, AnArcComesBackThroughTheSamePointsNotThoseItsCircleGives)
+{
+  // Through an off-middle point, which the record does not hold: a read
+  // alone would put the angular middle there.
+  auto& arc = dynamic_cast<TKVNBaseArc&>(*doc.AddBaseArc(20000, 10000, 17071, 17071, 0, 10000));
+  const TZORPto through = arc.GetPto(2);
+  const QByteArray before = Record(arc);
+  {
+    TKVNUpdateScope scope(doc, true);
+    TKVNRecordCmd::Change(arc, [&] { arc.SetFromType(TZORTermType::ttArrow); });
+  }
+  doc.Undo();
+  EXPECT_EQ(Record(arc), before);
+  EXPECT_EQ(arc.GetPto(2), through);
+  EXPECT_EQ(arc.GetPto(2), (TZORPto{17071, 17071}));
 }

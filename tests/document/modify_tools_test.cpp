@@ -1,15 +1,19 @@
 // The modify tools (trim, extend, join, equidistant copy) against
 // geometry from GEOS and exact arithmetic (tests/data/modify, written by
 // make_expected.py there): every case leaves the expected items behind, is
-// one undo step back to the same binary image, and redo gives the edited
-// image again. Then what the table cannot show: the look of split pieces,
-// the arc that a touching end removes, coordinates past 32 bits, and a
-// failing step that still closes its batch.
+// one undo step back to the same binary image and the same defining points
+// of every arc, and redo gives the edited document again. The same file
+// lists arcs through three points with the circle each must have, or none
+// where the circle would leave the drawing range. Then what the table cannot
+// show: the look of split pieces, the arc that a touching end removes,
+// coordinates past 32 bits, and a failing step that still closes its batch.
 
 #include "document/document_test_fixture.h"
 
 #include "foundation/act.h"
+#include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "items/geometry/arc.h"
 #include "items/geometry/arrow_line.h"
 #include "support/test_data.h"
 
@@ -89,7 +93,13 @@ TKVNBaseItem* MakeModifyItem(TKVNBaseLabel& aDoc, const json& aItem)
       return aDoc.AddBaseSector(v("cx"), v("cy"), v("r"), aItem["start"].get<float>(), aItem["sweep"].get<float>());
     case itArc: {
       const auto a = ModifyInts(aItem["p1"]), b = ModifyInts(aItem["p2"]), c = ModifyInts(aItem["p3"]);
-      return aDoc.AddBaseArc(a[0], a[1], b[0], b[1], c[0], c[1]);
+      TKVNBaseItem* arc = aDoc.AddBaseArc(a[0], a[1], b[0], b[1], c[0], c[1]);
+      if (aItem.contains("terms")) {
+        auto& ends = dynamic_cast<IZORSTerm&>(*arc);
+        ends.SetFromType(static_cast<TZORTermType>(aItem["terms"][0].get<int>()));
+        ends.SetToType(static_cast<TZORTermType>(aItem["terms"][1].get<int>()));
+      }
+      return arc;
     }
     default: return nullptr;
   }
@@ -106,7 +116,9 @@ TKVNBaseItem* MakeModifyItem(TKVNBaseLabel& aDoc, const json& aItem)
 // and our kernel may round a crossing's half differently), arcs by their ends
 // to 2 micrometres and their centre and radius to 5: a piece is made from
 // three rounded points, and the circle through them moves by a few
-// micrometres on a short piece.
+// micrometres on a short piece. On a circle of great radius it moves
+// anywhere: such a piece is checked by its ends and the point it passes,
+// which lie on the arc it came from. Arrow lines keep their terminators.
 void ExpectModifyItem(TKVNBaseItem& aItem, const json& aWant)
 {
   const TZORItemType kind = ModifyKindOf(aWant["kind"]);
@@ -125,6 +137,11 @@ void ExpectModifyItem(TKVNBaseItem& aItem, const json& aWant)
         const TZORPto got = aItem.GetPoint(static_cast<std::int32_t>(k / 2 + 1));
         EXPECT_TRUE(ModifyNear(got.bX, p[k], 1, "x")) << "point " << k / 2 + 1;
         EXPECT_TRUE(ModifyNear(got.bY, p[k + 1], 1, "y")) << "point " << k / 2 + 1;
+      }
+      if (aWant.contains("terms")) {
+        auto& ends = dynamic_cast<IZORSTerm&>(aItem);
+        EXPECT_EQ(Ord(ends.GetFromType()), aWant["terms"][0].get<int>());
+        EXPECT_EQ(Ord(ends.GetToType()), aWant["terms"][1].get<int>());
       }
       break;
     }
@@ -161,13 +178,38 @@ void ExpectModifyItem(TKVNBaseItem& aItem, const json& aWant)
       EXPECT_TRUE(ModifyNear(arc.GetPto(1).bY, s[1], 2, "start y"));
       EXPECT_TRUE(ModifyNear(arc.GetPto(3).bX, e[0], 2, "end x"));
       EXPECT_TRUE(ModifyNear(arc.GetPto(3).bY, e[1], 2, "end y"));
-      EXPECT_TRUE(ModifyNear(arc.BaseCenterX(), v("cx"), 5, "centre x"));
-      EXPECT_TRUE(ModifyNear(arc.BaseCenterY(), v("cy"), 5, "centre y"));
-      EXPECT_TRUE(ModifyNear(arc.BaseRadio(), v("r"), 5, "radius"));
+      if (aWant.contains("mid")) {
+        const auto m = ModifyInts(aWant["mid"]);
+        EXPECT_TRUE(ModifyNear(arc.GetPto(2).bX, m[0], 2, "middle x"));
+        EXPECT_TRUE(ModifyNear(arc.GetPto(2).bY, m[1], 2, "middle y"));
+      }
+      if (aWant.contains("r")) {
+        EXPECT_TRUE(ModifyNear(arc.BaseCenterX(), v("cx"), 5, "centre x"));
+        EXPECT_TRUE(ModifyNear(arc.BaseCenterY(), v("cy"), 5, "centre y"));
+        EXPECT_TRUE(ModifyNear(arc.BaseRadio(), v("r"), 5, "radius"));
+      }
       break;
     }
     default: break;
   }
+}
+
+// The defining points of every arc, which its record does not hold: undo
+// must give them back as they were, not as the circle gives them again.
+std::vector<TZORPto> ArcPointsOf(TKVNBaseLabel& aDoc)
+{
+  std::vector<TZORPto> points;
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
+    if (const auto* arc = dynamic_cast<const TKVNBaseArc*>(aDoc.GetItem(i)))
+      for (std::int32_t k = 1; k <= 4; ++k) points.push_back(arc->GetArcPoint(k));
+  return points;
+}
+
+json ModifyOracle()
+{
+  QFile file(TestDataPath(QStringLiteral("modify/expected.json")));
+  if (!file.open(QIODevice::ReadOnly)) ADD_FAILURE() << "no modify/expected.json";
+  return json::parse(file.readAll().toStdString());
 }
 
 // The tool in the step where a click applies it; join and the copy get
@@ -194,9 +236,7 @@ void EnterModifyStep(const json& aCase)
 
 TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
 {
-  QFile file(TestDataPath(QStringLiteral("modify/expected.json")));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const json cases = json::parse(file.readAll().toStdString())["cases"];
+  const json cases = ModifyOracle()["cases"];
   ASSERT_GT(cases.size(), 40u);
   for (const json& c : cases) {
     SCOPED_TRACE(c["name"].get<std::string>());
@@ -209,6 +249,7 @@ TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
     const std::string tool = c["tool"];
     const bool changes = c.value("changed", true);
     const QByteArray before = ItemsImage(d);
+    const std::vector<TZORPto> arcsBefore = ArcPointsOf(d);
     TKVNBaseItem* clicked = items[tool == "join" ? 1 : 0];
     const bool applied = d.ApplyModifyTool(clicked, c["pick"][0].get<std::int64_t>(), c["pick"][1].get<std::int64_t>());
     if (tool != "equidist") EXPECT_EQ(applied, changes);
@@ -230,15 +271,74 @@ TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
       EXPECT_TRUE(d.IsUndoEmpty());
     } else {
       const QByteArray after = ItemsImage(d);
+      const std::vector<TZORPto> arcsAfter = ArcPointsOf(d);
       ASSERT_NE(after, before);
       d.Undo();
       EXPECT_EQ(ItemsImage(d), before);
+      EXPECT_EQ(ArcPointsOf(d), arcsBefore);
       EXPECT_TRUE(d.IsUndoEmpty()) << "one click, one undo step";
       d.Redo();
       EXPECT_EQ(ItemsImage(d), after);
+      EXPECT_EQ(ArcPointsOf(d), arcsAfter);
     }
     d.StopIntersections();
     TAct::Reset();
+  }
+}
+
+TEST_F(ModifyToolsTest, ArcsWhoseCircleLeavesTheDrawingRangeAreRefusedAndTheOthersSaveAndReload)
+{
+  const json arcs = ModifyOracle()["arcs"];
+  ASSERT_FALSE(arcs.empty());
+  for (const json& a : arcs) {
+    SCOPED_TRACE(a["name"].get<std::string>());
+    const auto p1 = ModifyInts(a["p1"]), p2 = ModifyInts(a["p2"]), p3 = ModifyInts(a["p3"]);
+    TTestDocument d;
+    if (!a["fits"].get<bool>()) {
+      // Taken as three points on one line: refused before anything is made.
+      EXPECT_FALSE(TKVNBaseArc::HasCircle({p1[0], p1[1]}, {p2[0], p2[1]}, {p3[0], p3[1]}));
+      try {
+        d.AddBaseArc(p1[0], p1[1], p2[0], p2[1], p3[0], p3[1]);
+        ADD_FAILURE() << "an arc was made";
+      } catch (const EZORError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Three points on one line define no circle."));
+      }
+      EXPECT_EQ(d.ItemsCount(), 0);
+      // Nor does a grip drag there: the arc through the same ends and a
+      // point half its chord above keeps its place.
+      const std::int64_t half = (p3[0] - p1[0]) / 2;
+      auto& arc = dynamic_cast<TKVNBaseArc&>(*d.AddBaseArc(p1[0], p1[1], p1[0] + half, p1[1] + half, p3[0], p3[1]));
+      const QByteArray record = ItemsImage(d);
+      EXPECT_FALSE(arc.MoveBasePoint(2, p2[0], p2[1]));
+      EXPECT_EQ(ItemsImage(d), record);
+      EXPECT_EQ(arc.GetPto(2), (TZORPto{p1[0] + half, p1[1] + half}));
+      continue;
+    }
+    auto& arc = dynamic_cast<TKVNBaseArc&>(*d.AddBaseArc(p1[0], p1[1], p2[0], p2[1], p3[0], p3[1]));
+    EXPECT_TRUE(ModifyNear(arc.BaseCenterX(), a["cx"].get<std::int64_t>(), 1, "centre x"));
+    EXPECT_TRUE(ModifyNear(arc.BaseCenterY(), a["cy"].get<std::int64_t>(), 1, "centre y"));
+    EXPECT_TRUE(ModifyNear(arc.BaseRadio(), a["r"].get<std::int64_t>(), 1, "radius"));
+    // Saved and read back in both forms: the same record, the same points,
+    // and its ends where they were put (to the rounding of the circle).
+    const QByteArray image = ItemsImage(d);
+    QByteArray binary;
+    {
+      TZORBinaryWriter w(&binary);
+      d.WriteDocument(w);
+    }
+    TTestDocument fromBinary;
+    fromBinary.LoadDocument(binary, TZORExt::lfBin, QStringLiteral("arc.eti"));
+    EXPECT_EQ(ItemsImage(fromBinary), image);
+    TTestDocument fromJson;
+    fromJson.LoadDocument(d.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("arc.json"));
+    EXPECT_EQ(ItemsImage(fromJson), image);
+    EXPECT_EQ(ArcPointsOf(fromJson), ArcPointsOf(fromBinary));
+    ASSERT_EQ(fromJson.ItemsCount(), 1);
+    const auto& back = dynamic_cast<const TKVNBaseArc&>(*fromJson.GetItem(1));
+    EXPECT_TRUE(ModifyNear(back.GetPto(1).bX, p1[0], 2, "start x"));
+    EXPECT_TRUE(ModifyNear(back.GetPto(1).bY, p1[1], 2, "start y"));
+    EXPECT_TRUE(ModifyNear(back.GetPto(3).bX, p3[0], 2, "end x"));
+    EXPECT_TRUE(ModifyNear(back.GetPto(3).bY, p3[1], 2, "end y"));
   }
 }
 

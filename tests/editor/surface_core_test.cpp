@@ -301,9 +301,11 @@ TEST(SurfaceTransform, HalvesGoToTheEvenNeighbour)
   TSurfaceGeometry g = Geometry(1.0f, 1);
   g.ZScale = 25400.0f / (96.0f * 2.5f);  // 105.8333 ...
   g.D.marginLeft = g.D.lRuler = 0;
-  // Not exact in float; the conversion must still give whole micrometres.
-  const std::int64_t b = g.ScreenToBaseX(1);
-  EXPECT_TRUE(b == 2 || b == 3);
+  // The zoom is a Single: 105.8333359, and 96 times it is 10160 exactly in
+  // single precision, so one pixel is exactly 2.5 micrometres and the half
+  // goes to the even neighbour.
+  EXPECT_EQ(g.ScreenToBaseX(1), 2);
+  EXPECT_EQ(g.ScreenToBaseX(3), 8);  // 7.5 -> 8
   TSurfaceGeometry h = Geometry(1.0f, 1);
   h.D.marginLeft = h.D.lRuler = 0;
   h.DpiX = 25400;  // one micrometre a pixel at zoom 1: 2.5 px is a half

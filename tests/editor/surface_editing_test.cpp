@@ -193,6 +193,61 @@ TEST(SurfaceInput, AlignCommandsMoveTheSelectionToTheMark)
   TAct::Reset();
 }
 
+// The rectangle tool's two clicks with grid snapping on land on the nearest
+// grid nodes (each coordinate to its nearer multiple of the step, the step
+// in model units at the drawing scale); with it off they stay where the
+// pointer was. The clicks are a user's: a move to the point, then the press.
+TEST(SurfaceInput, CreatingClicksSnapToTheGrid)
+{
+  struct TCase {
+    std::int64_t Scale;
+    TZORZoom Zoom;
+  };
+  for (const TCase& c : {TCase{1, TZORZoom::zm100}, TCase{10, TZORZoom::zm250}}) {
+    for (const bool snap : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.Scale) + (snap ? " snapped" : " free"));
+      TAct::Reset();
+      auto doc = Document(c.Scale);
+      TKVNEditor s;
+      s.resize(900, 700);
+      s.show();
+      s.SetKorvane(doc.get());
+      s.SetZoom(c.Zoom);
+      // A 5 mm grid on the paper: 5 mm of model per millimetre of scale.
+      s.Grid().SetIncX(5.0f * static_cast<float>(c.Scale));
+      s.Grid().SetIncY(5.0f * static_cast<float>(c.Scale));
+      ASSERT_EQ(s.Grid().GridStepX(), 5000 * c.Scale);
+      s.SetSnap(snap ? TZORSnapOptions{TZORSnap::snGrid} : TZORSnapOptions{});
+      TKVNBackEditor* b = s.BackEditor();
+      doc->SetAction(TZOREdAction::eaRectangle);
+      // Off the grid on both axes, nearer (5, 5) and (20, 15) mm of paper.
+      const QPoint p0(b->BaseToScreenX(6085 * c.Scale), b->BaseToScreenY(4498 * c.Scale));
+      const QPoint p1(b->BaseToScreenX(22225 * c.Scale), b->BaseToScreenY(14288 * c.Scale));
+      Click(b, p0);
+      Click(b, p1);
+      ASSERT_EQ(doc->ItemsCount(), 1);
+      const TKVNBaseItem* rect = doc->GetItem(1);
+      ASSERT_EQ(rect->ItemType(), TZORItemType::itRectangle);
+      const TZORPto a = rect->GetPoint(1), e = rect->GetPoint(2);
+      if (snap) {
+        EXPECT_EQ(a.bX, 5000 * c.Scale);
+        EXPECT_EQ(a.bY, 5000 * c.Scale);
+        EXPECT_EQ(e.bX, 20000 * c.Scale);
+        EXPECT_EQ(e.bY, 15000 * c.Scale);
+      } else {
+        EXPECT_EQ(a.bX, b->ScreenToBaseX(p0.x()));
+        EXPECT_EQ(a.bY, b->ScreenToBaseY(p0.y()));
+        EXPECT_EQ(e.bX, b->ScreenToBaseX(p1.x()));
+        EXPECT_EQ(e.bY, b->ScreenToBaseY(p1.y()));
+        // Within a pixel of where the pointer was aimed, far from the nodes.
+        EXPECT_NEAR(static_cast<double>(e.bX), 22225.0 * c.Scale, 300.0 * c.Scale);
+        EXPECT_NEAR(static_cast<double>(e.bY), 14288.0 * c.Scale, 300.0 * c.Scale);
+      }
+    }
+  }
+  TAct::Reset();
+}
+
 TEST(SurfaceInput, OrthoPressKeepsTheLastPointsX)
 {
   TAct::Reset();

@@ -11,6 +11,7 @@
 #include "foundation/act.h"
 #include "foundation/errors.h"
 #include "foundation/units.h"
+#include "render/support/render_test_support.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -386,4 +387,35 @@ TEST(SurfaceWidget, GripsStayOnTheItemThroughUnitAndZoomChanges)
     SCOPED_TRACE(static_cast<int>(z));
     EXPECT_TRUE(gripAtCorner());
   }
+}
+
+// Zoomed out, a code keeps its size: at 50 % an EAN-13 of 0.3 mm modules
+// (0.57 pixels each) is drawn 28.5 mm wide at that zoom, within a module,
+// instead of a whole pixel a module. From 100 % on its modules are whole
+// pixels again, and a decoder reads it off the surface.
+TEST(SurfaceWidget, CodesKeepTheirSizeZoomedOutAndReadAtFullSize)
+{
+  auto doc = SmallDocument();
+  doc->BeginUpdate(false);
+  doc->AddBaseBarcode(10000, 10000, "4006381333931", TZORBarType::btEAN13);
+  doc->EndUpdate();
+  auto s = Surface(doc.get());
+  TKVNBackEditor* b = s->BackEditor();
+  // The bars start after the 3 mm padding; their rows, above the digits.
+  const auto bars = [&] {
+    return QRect(QPoint(b->BaseToScreenX(11000), b->BaseToScreenY(11000)),
+                 QPoint(b->BaseToScreenX(46000), b->BaseToScreenY(18000)));
+  };
+  s->SetZoom(TZORZoom::zm50);
+  const double px = 96 / 25.4 * s->ZScale();
+  const TInkSpan small = InkSpanX(b->grab().toImage(), bars());
+  EXPECT_NEAR(small.Width(), 28.5 * px, 0.3 * px);
+  EXPECT_NEAR(small.Left, b->BaseToScreenX(13000), 1.0);
+
+  s->SetZoom(TZORZoom::zm100);
+  const QImage full = b->grab().toImage();
+  EXPECT_NEAR(InkSpanX(full, bars()).Width(), 95, 0.01);  // one pixel a module
+  const auto read = DecodeRegion(full, bars().adjusted(-20, -20, 20, 60), "EAN13");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->text, "4006381333931");
 }

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,52 @@ TEST(SymbolBrowserCore, GridLayout)
   zeroCell.SymbolWidth = 0;
   zeroCell.Gap = 0;
   EXPECT_EQ(BrowserLaid(zeroCell, 5).Cols, 0);
+}
+
+// Cell sizes and gaps up to the largest int: the grid's pixel values stop
+// at the end of the int range rather than wrapping round to negative ones,
+// so later cells never come before earlier ones and the pointer still finds
+// the first cell.
+TEST(SymbolBrowserCore, AbsurdSizesStopAtTheEndOfTheRange)
+{
+  constexpr int kHuge = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    int width, height, gap;
+    int cols;  // for 13 symbols in 554 x 511
+  } cases[] = {
+      {"tall cells", 80, kHuge, 10, 5},
+      {"wide cells", kHuge, 80, 10, 0},
+      {"huge gap", 80, 80, kHuge, 0},
+      {"everything huge", kHuge, kHuge, kHuge, 0},
+      {"a row pitch of the largest int", 80, kHuge - 10, 10, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGridParams p = BrowserControl(554, 511);
+    p.SymbolWidth = c.width;
+    p.SymbolHeight = c.height;
+    p.Gap = c.gap;
+    const TGridLayout l = BrowserLaid(p, 13);
+    EXPECT_EQ(l.Cols, c.cols);
+    EXPECT_GE(l.ContentHeight, 0);
+    EXPECT_GE(l.MaxHeight, 0);
+    EXPECT_GE(l.ScrollMax, 0);
+    EXPECT_GE(symlib::ScrollOffset(p, 12), symlib::ScrollOffset(p, 1));
+    EXPECT_GE(symlib::ScrollOffset(p, 1), 0);
+    if (l.Cols == 0) continue;
+    EXPECT_TRUE(l.ScrollBar);
+    int x = 0, y = 0, lastY = 0;
+    for (int i = 1; i <= 13; ++i) {
+      symlib::CellOrigin(p, l, i, x, y);
+      EXPECT_GE(y, lastY) << i;
+      lastY = y;
+    }
+    EXPECT_EQ(lastY, kHuge);
+    EXPECT_EQ(symlib::HitSymbol(p, l, 13, l.MarginLeft + 1, 50, 0), 1);
+    // Scrolled by a row, the pointer is over the second row.
+    EXPECT_EQ(symlib::HitSymbol(p, l, 13, l.MarginLeft + 1, 50, symlib::ScrollOffset(p, 1)), c.cols + 1);
+  }
 }
 
 TEST(SymbolBrowserCore, HitTest)

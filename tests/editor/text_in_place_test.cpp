@@ -367,8 +367,8 @@ TEST_F(TextInPlace, RichTextToolbarCommands)
   EXPECT_EQ(rich->GetRichText(), QStringLiteral("<FC:102030>one</FC> two<BR>three"));
 
   b->ApplyFontSize(6);
-  EXPECT_TRUE(rich->GetRichText().startsWith(QLatin1String("<FS:6000>")) ||
-              rich->GetRichText().contains(QLatin1String("<FS:6000>")));
+  // The size wraps the selected word inside its colour run.
+  EXPECT_EQ(rich->GetRichText(), QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR>three"));
 
   // "C" centres the caret's line only.
   Click(RichPoint(*rich, 10));

@@ -322,6 +322,60 @@ TEST(SequenceLayout, MessagesAndNotes)
   ExpectPaper(doc, 210, (42500 + 7 * 15000 + 10000) / 1000.0f);
 }
 
+// Participants are found by ID, exactly as written (case included): the
+// first mention makes one, a later one with a display text other than the
+// ID renames it, and each message runs between its participants' columns.
+// In the PlantUML-like notation a participant declared with an alias is
+// known by the alias only.
+TEST(SequenceLayout, ParticipantsAreFoundByTheirExactId)
+{
+  const struct {
+    const char* name;
+    TZORDiagramFormat format;
+    const char* text;
+    QStringList participants;  // ID=Display, in order
+    std::vector<std::pair<std::int64_t, std::int64_t>> arrows;
+  } cases[] = {
+      {"Mermaid-like", TZORDiagramFormat::dgMermaid,
+       "sequenceDiagram\n"
+       "participant A as Alice\n"
+       "participant a\n"
+       "A->>a: to the other case\n"
+       "participant A as Al\n"
+       "participant a as a\n"
+       "a->>B: to a new one\n"
+       "B->>A: back\n",
+       {"A=Al", "a=a", "B=B"},
+       {{27500, 105000}, {105000, 182500}, {182500, 27500}}},
+      {"PlantUML-like", TZORDiagramFormat::dgPlantUML,
+       "@startuml\n"
+       "participant \"Big Box\" as BB\n"
+       "participant bb\n"
+       "BB -> bb: one\n"
+       "\"Big Box\" -> BB: two\n"
+       "participant \"Bigger\" as BB\n"
+       "bb -> BB: three\n"
+       "@enduml\n",
+       {"BB=Bigger", "bb=bb", "Big Box=Big Box"},
+       {{27500, 105000}, {182500, 27500}, {105000, 27500}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<TKVNDiagramModel> m = ParseDiagram(c.text, c.format);
+    QStringList participants;
+    for (const TZORSeqParticipant& p : m->Participants()) participants << p.ID + "=" + p.Display;
+    EXPECT_EQ(participants, c.participants);
+    EXPECT_EQ(m->ParticipantIndexOf(m->Participants().back().ID), m->Participants().size() - 1);
+    EXPECT_EQ(m->ParticipantIndexOf("BIG BOX"), -1);
+
+    TTestDocument doc;
+    ASSERT_TRUE(LoadDiagramText(doc, c.text, c.format));
+    std::vector<std::pair<std::int64_t, std::int64_t>> arrows;
+    for (const TKVNBaseArrowLine* a : All<TKVNBaseArrowLine>(doc)) arrows.emplace_back(a->GetPoint(1).bX, a->GetPoint(2).bX);
+    EXPECT_EQ(arrows, c.arrows);
+  }
+}
+
 // The first example of the sequence documentation, worked by hand.
 TEST(SequenceLayout, PublishedExamplePaper)
 {

@@ -62,6 +62,13 @@ TEST(DiagramModel, ParticipantDisplayText)
   m.AddParticipant("", "x");
   ASSERT_EQ(m.Participants().size(), 1u);
   EXPECT_EQ(m.Participants()[0].Display, "Alice");
+  // A cleared model forgets its participants, the index with them.
+  m.Clear();
+  EXPECT_EQ(m.ParticipantIndexOf("A"), -1);
+  m.AddParticipant("B", "");
+  m.AddParticipant("A", "");
+  EXPECT_EQ(m.ParticipantIndexOf("A"), 1);
+  EXPECT_EQ(m.Participants()[1].Display, "A");
 }
 
 TEST(DiagramText, UnescapeLabel)

@@ -5,6 +5,8 @@
 
 #include "document/layer.h"
 #include "document/measure.h"
+#include "foundation/binary_stream.h"
+#include "foundation/units.h"
 #include "import/diagram_layout.h"
 #include "items/text/paragraph.h"
 #include "items/text/text.h"
@@ -240,4 +242,118 @@ TEST(GanttLoad, DiagramLoadDispatch)
   EXPECT_EQ(bars[3].x, 234000);
   EXPECT_EQ(bars[3].w, 240000);
   ExpectGanttPaper(doc, 508, 37);
+}
+
+namespace {
+
+// A chart whose tasks each last 2^31 - 1 days and start where the one
+// before ends: task k (from 0) reaches (k + 1) (2^31 - 1) days, and the
+// first 186 of them stay within kGanttMaxChartDays. Each line of the text
+// is listed with the task it last moved.
+constexpr std::int32_t kGanttLongest = 2147483647;
+constexpr int kGanttFitting = static_cast<int>(kGanttMaxChartDays / kGanttLongest);
+static_assert(kGanttFitting == 186);
+
+struct TFarChart {
+  QString text;
+  std::vector<std::int32_t> lineOfTask;  // 1-based line per task
+};
+
+TFarChart FarMermaidChart(int n)
+{
+  TFarChart c;
+  c.text = QStringLiteral("gantt\n");
+  for (int k = 0; k < n; ++k) {
+    c.text += QStringLiteral("t%1 : a, %2d\n").arg(k).arg(kGanttLongest);
+    c.lineOfTask.push_back(k + 2);
+  }
+  return c;
+}
+
+// The sentences first declare every task, then chain each to the one
+// before, every other one by a dependency arrow: the line named is the one
+// that moved the task, not the one that declared it.
+TFarChart FarSentenceChart(int n)
+{
+  TFarChart c;
+  c.text = QStringLiteral("@startgantt\nProject starts 2024-01-01\n");
+  for (int k = 0; k < n; ++k) c.text += QStringLiteral("[Task %1] lasts %2 days\n").arg(k).arg(kGanttLongest);
+  c.lineOfTask.push_back(3);
+  for (int k = 1; k < n; ++k) {
+    c.text += k % 2 != 0 ? QStringLiteral("[Task %1] starts at [Task %2]'s end\n").arg(k).arg(k - 1)
+                         : QStringLiteral("[Task %1] -> [Task %2]\n").arg(k - 1).arg(k);
+    c.lineOfTask.push_back(n + 2 + k);
+  }
+  c.text += QStringLiteral("[Short] lasts 1 day\n@endgantt\n");
+  c.lineOfTask.push_back(2 * n + 2);
+  return c;
+}
+
+bool AllPointsInRange(const TTestDocument& aDoc)
+{
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
+    for (const TZORPto& p : aDoc.GetItem(i)->Points())
+      if (!IsValidCoordinate(p.bX) || !IsValidCoordinate(p.bY)) return false;
+  return true;
+}
+
+}  // namespace
+
+// Day counts chained from task to task grow without bound; a bar beyond the
+// drawing range could be placed but the document saved with it would not
+// read back. Such a task is left out with a warning at the line that put it
+// there; the rest of the chart loads and the document saves and reopens in
+// both forms.
+TEST(GanttLoad, TasksBeyondTheDrawingRangeAreLeftOutAndTheDocumentReopens)
+{
+  const struct {
+    const char* name;
+    TFarChart chart;
+    int chained;       // tasks of the chain
+    const char* task;  // the name of chain task %1
+    bool shortOne;     // a short task after the chain
+  } cases[] = {
+      {"Mermaid-like", FarMermaidChart(300), 300, "t%1", false},
+      {"sentences", FarSentenceChart(200), 200, "Task %1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGanttParser chart(kGanttLayoutClock);
+    chart.Parse(c.chart.text);
+    const auto refused = static_cast<std::size_t>(c.chained - kGanttFitting);
+    ASSERT_EQ(chart.Elements().size(), kGanttFitting + (c.shortOne ? 1u : 0u));
+    ASSERT_EQ(chart.Diagnostics().size(), refused);
+    for (std::size_t i = 0; i < refused; ++i) {
+      const TZORDiagramDiagnostic& d = chart.Diagnostics()[i];
+      EXPECT_EQ(d.Code, "GANTT_OUT_OF_RANGE");
+      EXPECT_EQ(d.Line, c.chart.lineOfTask[kGanttFitting + i]);
+      EXPECT_EQ(d.SourceText, QString::fromLatin1(c.task).arg(kGanttFitting + i));
+    }
+    EXPECT_EQ(DiagnosticMessage(chart.Diagnostics().front()),
+              QStringLiteral("GANTT_OUT_OF_RANGE at line %1: The task reaches too far beyond the chart's start to "
+                             "be drawn and was left out.")
+                  .arg(c.chart.lineOfTask[kGanttFitting]));
+    // The last task that fits stays, and so does the short one after the
+    // refused ones.
+    EXPECT_EQ(chart.Elements()[kGanttFitting - 1]->Name(), QString::fromLatin1(c.task).arg(kGanttFitting - 1));
+    EXPECT_EQ(chart.Elements()[kGanttFitting - 1]->Line(), c.chart.lineOfTask[kGanttFitting - 1]);
+    if (c.shortOne) {
+      EXPECT_EQ(chart.Elements().back()->Name(), "Short");
+    }
+
+    TTestDocument doc;
+    ASSERT_TRUE(LoadDiagramText(doc, c.chart.text, TZORDiagramFormat::dgAuto));
+    EXPECT_EQ(GanttBars(doc).size(), chart.Elements().size());
+    EXPECT_TRUE(AllPointsInRange(doc));
+    TTestDocument binary, json;
+    QByteArray bytes;
+    TZORBinaryWriter writer(&bytes);
+    doc.WriteDocument(writer);
+    ASSERT_NO_THROW(binary.LoadDocument(bytes, TZORExt::lfBin, QStringLiteral("far.eti")));
+    ASSERT_NO_THROW(json.LoadDocument(doc.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("far.json")));
+    for (const TTestDocument* reread : {&binary, &json}) {
+      ASSERT_EQ(reread->ItemsCount(), doc.ItemsCount());
+      EXPECT_EQ(reread->GetItem(reread->ItemsCount())->Points(), doc.GetItem(doc.ItemsCount())->Points());
+    }
+  }
 }

@@ -342,6 +342,50 @@ TEST(GanttSentences, DependenciesMoveTheSecondTask)
   EXPECT_EQ(GanttTask(p, 2).EndDate(), 45359);
 }
 
+// A reference finds the first task whose alias or name equals it ignoring
+// case: by alias first, then by name, whichever of the two a task has.
+TEST(GanttSentences, TasksAreFoundByAliasOrNameInAnyCase)
+{
+  TGanttParser p([] { return kGanttToday; });
+  p.Parse("@startgantt\n"
+          "Project starts 2024-03-01\n"
+          "[Design] as [D] lasts 3 days\n"
+          "[d] lasts 5 days\n"                     // the alias in another case
+          "[Build] as [DESIGN] is 50% complete\n"  // an alias equal to a name
+          "[Test] lasts 2 days\n"
+          "[ test ] is colored in #FFFF0000\n"     // blanks around a reference
+          "[Ship] as [S] starts at [design]'s end\n"
+          "@endgantt");
+  ASSERT_EQ(p.Elements().size(), 3u);
+  const TGanttElement& design = GanttTask(p, 0);
+  EXPECT_EQ(design.Duration(), 5);
+  EXPECT_EQ(design.Progress(), 50);
+  EXPECT_EQ(design.EndDate(), 45355);  // set by the first sentence, kept
+  EXPECT_EQ(GanttTask(p, 1).Color(), 0xFFFF0000u);
+  EXPECT_EQ(GanttTask(p, 2).Name(), "Ship");
+  EXPECT_EQ(GanttTask(p, 2).StartDate(), 45355);
+
+  // A new parse knows none of the tasks of the one before.
+  p.Parse("@startgantt\n[D] lasts 1 day\n@endgantt");
+  ASSERT_EQ(p.Elements().size(), 1u);
+  EXPECT_EQ(GanttTask(p, 0).Name(), "D");
+
+  // "Ignoring case" is Qt's comparison ignoring case: two mentions are one
+  // task exactly when it finds them equal, beyond ASCII too.
+  const char16_t* const pairs[][2] = {
+      {u"Ärger", u"ÄRGER"},         {u"straße", u"STRASSE"},      {u"\u212A", u"k"},  // Kelvin sign
+      {u"\u017F", u"S"},             {u"\u03C2", u"\u03A3"},       {u"\u0130", u"i"},
+      {u"\u01C5", u"\u01C6"},        {u"\U00010400", u"\U00010428"}, {u"Σίσυφος", u"ΣΊΣΥΦΟΣ"},
+  };
+  for (const auto& pair : pairs) {
+    const QString a = QString::fromUtf16(pair[0]), b = QString::fromUtf16(pair[1]);
+    SCOPED_TRACE((a + " / " + b).toStdString());
+    const std::size_t expected = a.compare(b, Qt::CaseInsensitive) == 0 ? 1 : 2;
+    p.Parse("@startgantt\n[" + a + "] lasts 1 day\n[" + b + "] lasts 2 days\n@endgantt");
+    EXPECT_EQ(p.Elements().size(), expected);
+  }
+}
+
 TEST(GanttSentences, BadColoursAndNumbersAreReported)
 {
   const TGanttParser p = ParseGanttAt("@startgantt\n"

@@ -6,6 +6,7 @@
 #include "import/ishikawa_layout.h"
 
 #include "document/measure.h"
+#include "foundation/units.h"
 #include "import/diagram_layout.h"
 #include "import/diagram_model.h"
 #include "items/geometry/arrow_line.h"
@@ -258,4 +259,34 @@ TEST(IshikawaLayout, FixtureThroughTheDiagramLoad)
   EXPECT_EQ(FishItems<TKVNBaseLink>(doc).size(), 9u);
   EXPECT_EQ(doc.Units(), TZORUnits::unMM);
   ExpectFishPaper(doc, 458, 298);
+}
+
+// The fishbone grows with its bones times the most boxes on one bone: B
+// main causes and S sub-causes of the last one put the effect at
+// 10000 + (B + 1) / 2 x (S + 2) x 50000. With 424,500 of each that is
+// beyond the drawing range (2^52): the load refuses the text before it
+// changes the document, which a drawing so placed could not be saved and
+// read back from.
+TEST(IshikawaLayout, ADrawingBeyondTheDrawingRangeIsRefusedBeforeTheDocumentChanges)
+{
+  constexpr std::int64_t kCauses = 424'500;
+  const std::int64_t headX = 10000 + (kCauses + 1) / 2 * (kCauses + 2) * 50000;
+  ASSERT_GT(headX, kMaxCoordinate);
+  QString text = QStringLiteral("ishikawa-beta\nEffect\n");
+  text.reserve(static_cast<qsizetype>(30 + 5 * kCauses));
+  for (std::int64_t i = 0; i < kCauses; ++i) text += QStringLiteral("c\n");
+  for (std::int64_t i = 0; i < kCauses; ++i) text += QStringLiteral(" s\n");
+
+  TTestDocument doc;
+  doc.AddBaseRectangle(0, 0, 1000, 1000);
+  try {
+    LoadDiagramText(doc, text, TZORDiagramFormat::dgMermaid);
+    ADD_FAILURE() << "the drawing was made";
+  } catch (const EZORDiagramParseError& e) {
+    // As wide as the effect box's right edge and the margin.
+    const QString wide = QString::number(static_cast<double>(headX + 38000 + 10000) / 1e6, 'f', 0);
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("DIAGRAM_OUT_OF_RANGE: The drawing would be %1 m wide").arg(wide)))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(doc.ItemsCount(), 1);
 }

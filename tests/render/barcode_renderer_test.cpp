@@ -5,6 +5,8 @@
 // cannot be encoded show the red cross on screen and print nothing.
 
 #include "render/barcode_renderers.h"
+#include "render/canvas.h"
+#include "render/draw.h"
 #include "render/render_frame.h"
 #include "render/support/render_test_support.h"
 
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTransform>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -252,21 +256,30 @@ TEST(BarcodeRenderer, EmptyMergedValuesAreReportedWhereverTheyAreRefused)
 
 // A code its encoder refuses: on screen a red cross over exactly its box and
 // no symbol (never the last good one); on paper nothing, with the reason.
+// An EAN or UPC code whose typed check digit is wrong is refused too: its
+// symbol would look right and scan as nothing.
 TEST(BarcodeRenderer, RefusedCodesShowTheRedCrossAndPrintNothing)
 {
   struct Case {
     TZORItemType Type;
     const char* Good;
     QString Bad;
+    TZORBarType Bar = TZORBarType::btCODE128AUTO;
+    const char* Says = "";
   };
   const Case cases[] = {
       {itBarcode, "GOOD 1", QString::fromUtf8("\xCE\xA9")},  // Omega: not in the code page
       {itPDF417, "GOOD 2", QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e")},
       {itDataMatrix, "GOOD 3", QString(4000, QLatin1Char('x'))},
       {itQRCode, "GOOD 4", QString(8000, QLatin1Char('x'))},
+      {itBarcode, "4012107126565", QStringLiteral("4012107126566"), TZORBarType::btEAN13, "check digit should be 5"},
+      {itBarcode, "96385074", QStringLiteral("96385070"), TZORBarType::btEAN8, "check digit should be 4"},
+      {itBarcode, "036000291452", QStringLiteral("036000291459"), TZORBarType::btUPCA, "check digit should be 2"},
+      {itBarcode, "04252614", QStringLiteral("04252619"), TZORBarType::btUPCE0, "check digit should be 4"},
   };
   for (const Case& c : cases) {
     CodeLabel label(c.Type);
+    if (auto* bar = dynamic_cast<TKVNBarcode*>(label.item)) bar->SetCodeType(c.Bar);
     label.SetCode(QString::fromLatin1(c.Good));
     ASSERT_TRUE(label.item->IsValid());
     label.SetCode(c.Bad);
@@ -290,6 +303,7 @@ TEST(BarcodeRenderer, RefusedCodesShowTheRedCrossAndPrintNothing)
     print.State = TZORDrawState::dsPrint;
     EXPECT_EQ(InkCount(RenderToImage(label.doc, kDpi, print), QRect(QPoint(0, 0), LabelPixels(label.doc, kDpi)), 250), 0);
     EXPECT_FALSE(label.item->PrintProblem().isEmpty());
+    EXPECT_TRUE(label.item->PrintProblem().contains(QLatin1String(c.Says))) << label.item->PrintProblem().toStdString();
   }
 }
 
@@ -361,6 +375,11 @@ const TSymbology kSymbologies[] = {
     {itBarcode, TZORBarType::btEAN8, "9638507", true, "EAN8", "96385074"},
     {itBarcode, TZORBarType::btUPCA, "03600029145", true, "UPCA", "036000291452"},
     {itBarcode, TZORBarType::btUPCE0, "0425261", true, "UPCE", "04252614"},
+    // Typed with their check digit, check off: encoded as typed.
+    {itBarcode, TZORBarType::btEAN13, "4012107126565", false, "EAN13", "4012107126565"},
+    {itBarcode, TZORBarType::btEAN8, "96385074", false, "EAN8", "96385074"},
+    {itBarcode, TZORBarType::btUPCA, "036000291452", false, "UPCA", "036000291452"},
+    {itBarcode, TZORBarType::btUPCE0, "04252614", false, "UPCE", "04252614"},
     {itBarcode, TZORBarType::btCODE39, "OST 0417", false, "Code39", "OST 0417"},
     {itBarcode, TZORBarType::btCODE93, "OST 0417", false, "Code93", "OST 0417"},
     {itBarcode, TZORBarType::btCODABAR, "40156", false, "Codabar", "40156"},
@@ -476,5 +495,54 @@ TEST(BarcodeRenderer, ZoomedSurfaceKeepsModulesOnTheDevicePixels)
     EXPECT_EQ(OffGrid(image, type == itBarcode), "") << static_cast<int>(type);
     EXPECT_TRUE(DecodeRegion(image, image.rect(), type == itBarcode ? "Code128" : "QRCode").has_value())
         << static_cast<int>(type);
+  }
+}
+
+// On a picture of the page (the preview, the surface zoomed out: a canvas
+// whose CodeGridFrom is a pixel and a half) a module smaller than that is
+// drawn at its true size, anti-aliased: the symbol keeps its width within a
+// module wherever it falls on the pixels. Larger modules, and every module on
+// a canvas that asks for the grid at any size (printers, pictures for
+// scanning), follow the grid as before.
+TEST(BarcodeRenderer, SmallModulesOnAPictureOfThePageKeepTheirTrueSize)
+{
+  struct Case {
+    float Zoom;
+    float GridFrom;
+    bool OnGrid;
+  };
+  // 0.3 mm modules at 96 dpi are 1.13 pixels before the zoom.
+  const Case cases[] = {{0.6f, 1.5f, false}, {0.93f, 1.5f, false}, {1.17f, 1.5f, false},
+                        {2.0f, 1.5f, true},  {0.6f, 0.0f, true},   {1.17f, 1.0f, true}};
+  for (const TZORItemType type : {itBarcode, itQRCode}) {
+    CodeLabel label(type);
+    label.SetCode(QStringLiteral("OST-0417"));
+    const TZORRect& b = label.item->BoundsRect();
+    for (const Case& c : cases) {
+      const std::string where = std::to_string(static_cast<int>(type)) + " at " + std::to_string(c.Zoom) +
+                                " from " + std::to_string(c.GridFrom);
+      const QImage image = PaintImage(LabelPixels(label.doc, 96) * c.Zoom, 96, TZORDrawState::dsPreview, [&](TKVNDraw& d) {
+        d.kC->Scale(c.Zoom, c.Zoom);
+        d.kC->CodeGridFrom = c.GridFrom;
+        d.SetResolution(96, 96, label.doc.Measure()->DrawScale());
+        kvnrender::DrawItems(d, label.doc, [](const TKVNBaseItem&) { return true; });
+      });
+      if (c.OnGrid) {
+        EXPECT_EQ(OffGrid(image, type == itBarcode), "") << where;
+        continue;
+      }
+      const double px = 96 / 25400.0 * c.Zoom;  // pixels per micrometre
+      const double module = 300 * px;
+      const std::int64_t padX = label.item->BasePaddingX(), padY = label.item->BasePaddingY();
+      // Rows through the bars, or through the QR's top finder patterns,
+      // whose outer columns are the symbol's first and last.
+      const double top = (b.Top + padY) * px + (type == itBarcode ? 4 : 1.2) * module;
+      const double bottom = (b.Top + padY) * px + (type == itBarcode ? 20 : 5.8) * module;
+      const QRect band(QPoint(static_cast<int>(b.Left * px), static_cast<int>(std::ceil(top))),
+                       QPoint(static_cast<int>(b.Right * px) + 1, static_cast<int>(std::floor(bottom))));
+      const TInkSpan span = InkSpanX(image, band);
+      EXPECT_NEAR(span.Left, (b.Left + padX) * px, module) << where;
+      EXPECT_NEAR(span.Width(), (b.Right - b.Left - 2 * padX) * px, module) << where;
+    }
   }
 }

@@ -37,8 +37,17 @@ public:
 
   // ---- validation and preparation
 
-  // True when Cod can be encoded in the symbology with these options.
+  // True when Cod can be encoded in the symbology with these options. EAN-13,
+  // EAN-8, UPC-A and UPC-E with check off are encoded as typed, their last
+  // digit the check digit: a wrong one is refused, since a scanner reads no
+  // such symbol. With check on the digit is computed (a typed one replaced).
+  // UPC-E (number system 0) refuses a number system other than 0, which its
+  // bars cannot carry.
   static bool IsValidCode(const QByteArray& Cod, TZORBarType CodeType, bool fCheckSum, bool fIgnoreParentheses);
+  // Why an EAN/UPC text of the symbology's length in digits is refused: its
+  // check digit or number system, in words; empty when neither is at fault
+  // (a text refused for its characters or length, or a valid one).
+  static QString CheckDigitProblem(const QByteArray& Cod, TZORBarType CodeType, bool fCheckSum);
 
   // The text actually encoded: cut or padded, parentheses removed on request,
   // check characters appended. auto128 always receives the Code 128 plan

@@ -317,14 +317,70 @@ QString TBarcode::RemoveAccented(const QString& s)
 
 // ---------------------------------------------------------------- validation
 
+namespace {
+
+// The EAN/UPC symbologies: their length with the check digit, and the rule
+// of that digit; 0 for the others.
+qsizetype EanUpcLength(TZORBarType aType, TZORCheckType& aRule)
+{
+  aRule = TZORCheckType::ctMod10;
+  switch (aType) {
+    case TZORBarType::btEAN13: return 13;
+    case TZORBarType::btEAN8: return 8;
+    case TZORBarType::btUPCA: return 12;
+    case TZORBarType::btUPCE0: aRule = TZORCheckType::ctMod10UPCE; return 8;
+    default: return 0;
+  }
+}
+
+enum class TEanUpcFault : std::uint8_t { None, NumberSystem, CheckDigit };
+
+// What an EAN/UPC text of digits that fits its symbology's length gets
+// wrong: a number system other than 0 in a UPC-E text that holds one (seven
+// digits or more), or a typed check digit (check off) that is not the one of
+// the digits before it. aRight receives the check digit the text should end
+// with.
+TEanUpcFault EanUpcFault(const QByteArray& Cod, TZORBarType aType, bool aCheckSum, char& aRight)
+{
+  TZORCheckType rule;
+  const qsizetype n = EanUpcLength(aType, rule);
+  aRight = 0;
+  if (n == 0 || !TBarcode::OnlyNumber(Cod) || (aCheckSum ? Cod.size() > n : Cod.size() != n))
+    return TEanUpcFault::None;
+  if (aType == TZORBarType::btUPCE0 && Cod.size() >= n - 1 && Cod[0] != '0') return TEanUpcFault::NumberSystem;
+  if (aCheckSum) return TEanUpcFault::None;
+  char checks[2];
+  CheckChars(Cod.constData(), n - 1, rule, checks);
+  aRight = checks[0];
+  return Cod[n - 1] == aRight ? TEanUpcFault::None : TEanUpcFault::CheckDigit;
+}
+
+}  // namespace
+
+QString TBarcode::CheckDigitProblem(const QByteArray& Cod, TZORBarType CodeType, bool fCheckSum)
+{
+  char right = 0;
+  switch (EanUpcFault(Cod, CodeType, fCheckSum, right)) {
+    case TEanUpcFault::NumberSystem: return QStringLiteral("UPC-E carries number system 0 only");
+    case TEanUpcFault::CheckDigit: return QStringLiteral("its check digit should be %1").arg(QLatin1Char(right));
+    default: return {};
+  }
+}
+
 bool TBarcode::IsValidCode(const QByteArray& Cod, TZORBarType CodeType, bool fCheckSum, bool fIgnoreParentheses)
 {
-  auto fixedDigits = [&](qsizetype n) { return OnlyNumber(Cod) && (fCheckSum ? Cod.size() <= n : Cod.size() == n); };
   switch (CodeType) {
-    case TZORBarType::btEAN13: return fixedDigits(13);
+    case TZORBarType::btEAN13:
     case TZORBarType::btEAN8:
-    case TZORBarType::btUPCE0: return fixedDigits(8);
-    case TZORBarType::btUPCA: return fixedDigits(12);
+    case TZORBarType::btUPCE0:
+    case TZORBarType::btUPCA: {
+      // Digits only, of the symbology's length (at most that with check on).
+      TZORCheckType rule;
+      const qsizetype n = EanUpcLength(CodeType, rule);
+      char right = 0;
+      return OnlyNumber(Cod) && (fCheckSum ? Cod.size() <= n : Cod.size() == n) &&
+             EanUpcFault(Cod, CodeType, fCheckSum, right) == TEanUpcFault::None;
+    }
     case TZORBarType::btEAN128A:
     case TZORBarType::btCODE128A: return OnlyEan128A(Cod);
     case TZORBarType::btCODE128B: return OnlyEan128B(Cod);

@@ -222,6 +222,8 @@ bool TKVNBaseBarcode::PrepareCode(const QString& aText, QByteArray& aCCode, QByt
   if (!TBarcode::IsValidCode(bytes, fCodeType, fCheckSum, fIgnoreParentheses)) {
     aProblem = QStringLiteral("\"%1\" is not a valid %2 code")
                    .arg(aText, ListPropItemText(TZOListProp::lpBarcode, Ord(fCodeType)));
+    const QString why = TBarcode::CheckDigitProblem(bytes, fCodeType, fCheckSum);
+    if (!why.isEmpty()) aProblem += QStringLiteral(": ") + why;
     return false;
   }
   QByteArray digits;

@@ -10,6 +10,7 @@
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
 #include "foundation/svg_writer.h"
+#include "foundation/units.h"
 #include "items/geometry/item_helpers.h"
 
 #include <cmath>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kAngleDecimals = 9;
 
 bool Near(const TZORPto& aPoint, std::int32_t aGap, std::int64_t X, std::int64_t Y)
 {
@@ -46,6 +46,29 @@ long double Dist(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t
 bool SaneAngle(double aAngle)
 {
   return std::isfinite(aAngle) && std::abs(aAngle) <= 1e6;
+}
+
+// The circle and angles of the arc through three points, or false when they
+// give none. The circle comes in 64 bits saturated at their ends, so a
+// circle beyond the drawing range is seen as such; within it, the corners
+// of its square (centre less and plus the radius) cannot overflow.
+struct TArcThrough {
+  std::int64_t cx = 0, cy = 0, r = 0;
+  double start = 0, end = 0, sweep = 0;
+  bool clockWise = false;
+};
+
+bool ArcThrough(const TZORPto& a, const TZORPto& b, const TZORPto& c, TArcThrough& aArc)
+{
+  TArcThrough t;
+  if (!TDraw2D::ArcThreePoints(a.bX, a.bY, b.bX, b.bY, c.bX, c.bY, t.cx, t.cy, t.r, t.start, t.end, t.sweep,
+                               t.clockWise))
+    return false;
+  if (t.r <= 0 || !IsValidCoordinate(t.cx) || !IsValidCoordinate(t.cy) || !IsValidCoordinate(t.r)) return false;
+  for (const std::int64_t v : {t.cx - t.r, t.cx + t.r, t.cy - t.r, t.cy + t.r})
+    if (!IsValidCoordinate(v)) return false;
+  aArc = t;
+  return true;
 }
 
 // The clamps of a move in one axis so that aCoord stays within 0 .. aLimit.
@@ -96,6 +119,12 @@ TKVNBaseArc::TKVNBaseArc(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1
   fArcPoints[2] = {x3, y3};
   if (!CalcFromPoints())
     throw EZORError(QStringLiteral("An arc needs three points that do not lie on one line."));
+}
+
+bool TKVNBaseArc::HasCircle(const TZORPto& aP1, const TZORPto& aP2, const TZORPto& aP3)
+{
+  TArcThrough t;
+  return ArcThrough(aP1, aP2, aP3, t);
 }
 
 bool TKVNBaseArc::SetArcThrough(const TZORPto& aP1, const TZORPto& aP2, const TZORPto& aP3)
@@ -213,23 +242,17 @@ TZORPto TKVNBaseArc::CirclePoint(double aAngle) const
 
 bool TKVNBaseArc::CalcFromPoints()
 {
-  const TZORPto& a = fArcPoints[0];
-  const TZORPto& b = fArcPoints[1];
-  const TZORPto& c = fArcPoints[2];
-  std::int64_t cx = 0, cy = 0, r = 0;
-  double start = 0, end = 0, sweep = 0;
-  bool clockWise = false;
-  if (!TDraw2D::ArcThreePoints(a.bX, a.bY, b.bX, b.bY, c.bX, c.bY, cx, cy, r, start, end, sweep, clockWise))
-    return false;
-  fBaseX = cx;
-  fBaseY = cy;
-  fBaseRadio = r;
-  fStartAngle = start;
-  fEndAngle = end;
-  fSweepAngle = sweep;
-  fClockWise = clockWise;
-  SetBase(1, cx - r, cy - r);
-  SetBase(2, cx + r, cy + r);
+  TArcThrough t;
+  if (!ArcThrough(fArcPoints[0], fArcPoints[1], fArcPoints[2], t)) return false;
+  fBaseX = t.cx;
+  fBaseY = t.cy;
+  fBaseRadio = t.r;
+  fStartAngle = t.start;
+  fEndAngle = t.end;
+  fSweepAngle = t.sweep;
+  fClockWise = t.clockWise;
+  SetBase(1, t.cx - t.r, t.cy - t.r);
+  SetBase(2, t.cx + t.r, t.cy + t.r);
   fArcPoints[3] = CirclePoint(MiddleAngle());
   ArcBounds();
   return true;
@@ -439,11 +462,13 @@ TJSONValue TKVNBaseArc::WriteJson()
 {
   TJSONValue j = TKVNBaseItem::WriteJson();
   WriteTermJson(j);
-  // Nine decimals: an angle rounded to three would move the end of an arc of
-  // one metre by half a millimetre on every save.
-  j["StartAngle"] = num::RoundTo(fStartAngle, kAngleDecimals);
-  j["EndAngle"] = num::RoundTo(fEndAngle, kAngleDecimals);
-  j["SweepAngle"] = num::RoundTo(fSweepAngle, kAngleDecimals);
+  // The angles as they are: rounded to any number of decimals, they would
+  // move the ends of a large arc on every save (at nine decimals, those of an
+  // arc of two kilometres' radius by a micrometre), and the drawing range
+  // holds arcs far larger.
+  j["StartAngle"] = fStartAngle;
+  j["EndAngle"] = fEndAngle;
+  j["SweepAngle"] = fSweepAngle;
   j["ClockWise"] = fClockWise;
   j["LineType"] = Ord(fLineType);
   return j;
@@ -498,6 +523,28 @@ void TKVNBaseArc::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRead
   if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
   fCalcPoints = true;
   CalcBounds();
+}
+
+void TKVNBaseArc::WriteExactState(TZORBinaryWriter& bW) const
+{
+  for (const TZORPto& p : fArcPoints) {
+    bW.WriteInt64(p.bX);
+    bW.WriteInt64(p.bY);
+  }
+}
+
+void TKVNBaseArc::ReadExactState(TZORBinaryReader& bR)
+{
+  std::array<TZORPto, 4> points;
+  for (TZORPto& p : points) {
+    p.bX = bR.ReadInt64();
+    p.bY = bR.ReadInt64();
+  }
+  // The points the arc had over the circle its record gave back: they stay
+  // until the arc is moved, turned or read again.
+  fArcPoints = points;
+  fCalcPoints = false;
+  ArcBounds();
 }
 
 void TKVNBaseArc::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,

@@ -25,9 +25,9 @@ public:
   // computation. The direction stays anticlockwise and the sweep 0.
   TKVNBaseArc(TKVNBaseLabel& aOwner, std::int64_t aCX, std::int64_t aCY, std::int64_t aRadius, float aStartAngle,
               float aEndAngle, bool aPreview);
-  // The arc from (x1, y1) through (x2, y2) to (x3, y3). Three points on one
-  // line (or two of them the same) give no arc: the constructor raises
-  // EZORError and no item is made.
+  // The arc from (x1, y1) through (x2, y2) to (x3, y3). Three points that
+  // give no arc (HasCircle) make the constructor raise EZORError, and no
+  // item is made.
   TKVNBaseArc(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
               std::int64_t x3, std::int64_t y3, bool aPreview);
 
@@ -36,8 +36,15 @@ public:
   double EndAngle() const { return fEndAngle; }
   void SetStartAngle(double aValue) { fStartAngle = aValue; }
   void SetEndAngle(double aValue) { fEndAngle = aValue; }
+  // Whether three points give an arc this item can keep: they do not lie on
+  // one line (nor are two of them the same), and the square of their circle
+  // (the centre less and plus the radius), which is what the item's record
+  // holds, lies within the drawing range. Points so nearly on one line that
+  // their circle would leave it are taken as on one line, as connectors and
+  // symbol arcs take them: such an arc could not be read back.
+  static bool HasCircle(const TZORPto& aP1, const TZORPto& aP2, const TZORPto& aP3);
   // The arc from P1 through P2 to P3, as the three-point constructor makes
-  // it; false, with nothing changed, for three points on one line.
+  // it; false, with nothing changed, for three points that give no arc.
   bool SetArcThrough(const TZORPto& aP1, const TZORPto& aP2, const TZORPto& aP3);
   double SweepAngle() const { return fSweepAngle; }
   bool ClockWise() const { return fClockWise; }
@@ -57,8 +64,9 @@ public:
   float GetPX(std::int32_t aIndex) const;
   float GetPY(std::int32_t aIndex) const;
   // One coordinate of arc point 1 .. 3 in the document's unit, then the arc
-  // through the three points. A change that puts the three points on one
-  // line is refused: the point keeps its place and the answer is false.
+  // through the three points. A change after which the three points give no
+  // arc (HasCircle) is refused: the point keeps its place and the answer is
+  // false.
   bool SetPX(std::int32_t aIndex, float aValue);
   bool SetPY(std::int32_t aIndex, float aValue);
   // Arc point 1 .. 3 to a base-unit position (a dragged grip), then the arc
@@ -90,6 +98,9 @@ public:
   // (Double), the direction (one byte) and the dash pattern (Int32).
   void WriteData(TZORBinaryWriter& bW) override;
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  // The four arc points as they stand.
+  void WriteExactState(TZORBinaryWriter& bW) const override;
+  void ReadExactState(TZORBinaryReader& bR) override;
   // The arc points stay on the label; so does the bulge of the arc.
   void CheckMove(float& dX, float& dY) override;
   void CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt) override;
@@ -111,8 +122,8 @@ public:
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
 
 protected:
-  // The arc through arc points 1, 2 and 3: false for three points on one
-  // line, which change nothing.
+  // The arc through arc points 1, 2 and 3: false, with nothing changed, for
+  // three points that give no arc (HasCircle).
   bool CalcFromPoints();
   void CalcArcPoints();
   void ArcBounds();

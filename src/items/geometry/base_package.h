@@ -217,7 +217,7 @@ protected:
   float fHeight = 0;
   QString fFormat = QStringLiteral("0 mm");
   QString fNameWidth = QStringLiteral("width");
-  QString fNameLength = QStringLiteral("lenght");
+  QString fNameLength = QStringLiteral("length");
   QString fNameHeight = QStringLiteral("height");
   TAlphaColor fFontColor = 0xFF000000;
   TAlphaColor fBoxColor = 0xFF808080;

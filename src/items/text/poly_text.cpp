@@ -394,6 +394,8 @@ bool TKVNBasePoly::PrepareCode(const QByteArray& aContent, QByteArray& aCCode, Q
   if (!TBarcode::IsValidCode(aContent, fCodeType, fCheckSum, true)) {
     aProblem = QStringLiteral("The text \"%1\" cannot be encoded in this symbology")
                    .arg(QString::fromLatin1(ShownDigits(aContent)));
+    const QString why = TBarcode::CheckDigitProblem(aContent, fCodeType, fCheckSum);
+    if (!why.isEmpty()) aProblem += QStringLiteral(": ") + why;
     return false;
   }
   QByteArray digits;

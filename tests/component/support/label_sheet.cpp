@@ -60,7 +60,7 @@ bool WriteRecords(const QString& aPath, int aRecords)
   return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
-bool SetUpSheet(TKorvaneFMX& aDoc, const QString& aCsvFile)
+void SetUpPaper(TKorvaneFMX& aDoc)
 {
   TKVNMeasure& m = *aDoc.Measure();
   m.SetPaperSizeMM(210, 297);
@@ -71,6 +71,11 @@ bool SetUpSheet(TKorvaneFMX& aDoc, const QString& aCsvFile)
   m.SetMarginTop(static_cast<float>(kTop));
   m.SetGapColumns(static_cast<float>(kGapCol));
   m.SetGapRows(0);
+}
+
+bool SetUpSheet(TKorvaneFMX& aDoc, const QString& aCsvFile)
+{
+  SetUpPaper(aDoc);
   TKVNData& data = *aDoc.Data();
   if (!data.SetCsvData(aCsvFile, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes)) return false;
   data.SetLinkData(true);

@@ -35,6 +35,8 @@ QString Ean(int aRecord);
 bool WriteRecords(const QString& aPath, int aRecords);
 // The sheet and the CSV source of the file.
 bool SetUpSheet(TKorvaneFMX& aDoc, const QString& aCsvFile);
+// The sheet alone: paper, labels, margins and gaps.
+void SetUpPaper(TKorvaneFMX& aDoc);
 
 // A bound field that prints its value 4 mm into its cell in DejaVu Sans;
 // with fFailAt its n-th print raises "ink ran out".

@@ -1,81 +1,170 @@
 #include "component/support/tile_server.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QHash>
+#include <QHostAddress>
+#include <QImage>
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
 
 namespace {
 
-const char* const kTileServerScript = R"PY(
-import http.server, socketserver, struct, sys, time, urllib.parse, zlib
+// A chunked answer stops by itself after this much, far beyond any cap a
+// test sets, so that a client that never hangs up cannot keep it going.
+constexpr qint64 kEndlessCeiling = 256LL * 1024 * 1024;
 
-def png(r, g, b):
-    row = b"\x00" + bytes([r, g, b]) * 256
-    raw = zlib.compress(row * 256)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 256, 256, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", raw) + chunk(b"IEND", b""))
+QByteArray TileServerPng(std::uint32_t aColor)
+{
+  QImage image(256, 256, QImage::Format_RGB32);
+  image.fill(aColor);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return buffer.data();
+}
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    def answer(self, status, kind, body):
-        self.send_response(status)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def do_GET(self):
-        sys.stderr.write(self.requestline + " UA=" + self.headers.get("User-Agent", "") + "\n")
-        sys.stderr.flush()
-        parts = self.path.split("/")
-        mode = parts[1] if len(parts) > 1 else ""
-        if mode == "ok":
-            x, y = int(parts[3]), int(parts[4].split(".")[0])
-            self.answer(200, "image/png", png((x * 40) % 256, (y * 40) % 256, 128))
-        elif mode == "404":
-            self.answer(404, "text/plain", b"no such tile")
-        elif mode == "xml":
-            self.answer(200, "application/vnd.ogc.se_xml", b"<ServiceException>Layer unknown " + self.path.encode() + b"</ServiceException>")
-        elif mode == "html":
-            self.answer(200, "text/html", b"<html>hello</html>")
-        elif mode == "bad":
-            self.answer(200, "image/png", b"this is no picture")
-        elif mode == "slow":
-            time.sleep(5)
-            self.answer(200, "image/png", png(0, 0, 0))
-        elif mode == "json":
-            self.answer(200, "application/json", urllib.parse.unquote(parts[2].split("?")[0]).encode())
-        else:
-            self.answer(500, "text/plain", b"unknown")
-    def log_message(self, *args):
-        pass
-
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-server = Server(("127.0.0.1", 0), Handler)
-print(server.server_address[1], flush=True)
-server.serve_forever()
-)PY";
+QByteArray TileServerHead(int aStatus, const QByteArray& aType, const QByteArray& aLength)
+{
+  const QByteArray reason = aStatus == 200 ? "OK" : aStatus == 404 ? "Not Found" : "Internal Server Error";
+  return "HTTP/1.1 " + QByteArray::number(aStatus) + ' ' + reason + "\r\nContent-Type: " + aType + "\r\n" + aLength +
+         "Connection: close\r\n\r\n";
+}
 
 }  // namespace
 
+// Lives on the server's thread: everything it does runs there.
+class TTileServerCore : public QObject {
+public:
+  int Listen()
+  {
+    fServer = new QTcpServer(this);
+    if (!fServer->listen(QHostAddress::LocalHost, 0)) return 0;
+    connect(fServer, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = fServer->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+          fPending.remove(socket);
+          socket->deleteLater();
+        });
+      }
+    });
+    return fServer->serverPort();
+  }
+
+  QStringList Requests() const
+  {
+    std::lock_guard lock(fLock);
+    return fRequests;
+  }
+
+private:
+  void Read(QTcpSocket* aSocket)
+  {
+    QByteArray& head = fPending[aSocket];
+    head += aSocket->readAll();
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0) return;
+    const QList<QByteArray> lines = head.left(end).split('\n');
+    fPending.remove(aSocket);
+    const QByteArray requestLine = lines.value(0).trimmed();
+    QByteArray agent;
+    for (const QByteArray& line : lines) {
+      const qsizetype colon = line.indexOf(':');
+      if (colon > 0 && line.left(colon).trimmed().compare("user-agent", Qt::CaseInsensitive) == 0)
+        agent = line.mid(colon + 1).trimmed();
+    }
+    {
+      std::lock_guard lock(fLock);
+      fRequests << QString::fromLatin1(requestLine + " UA=" + agent);
+    }
+    const QByteArray path = requestLine.split(' ').value(1);
+    Answer(aSocket, path);
+  }
+
+  static void Send(QTcpSocket* aSocket, int aStatus, const QByteArray& aType, const QByteArray& aBody)
+  {
+    aSocket->write(TileServerHead(aStatus, aType, "Content-Length: " + QByteArray::number(aBody.size()) + "\r\n"));
+    aSocket->write(aBody);
+    aSocket->disconnectFromHost();
+  }
+
+  void Answer(QTcpSocket* aSocket, const QByteArray& aPath)
+  {
+    const QList<QByteArray> parts = aPath.split('/');
+    const QByteArray mode = parts.value(1);
+    if (mode == "ok") {
+      const int x = parts.value(3).toInt(), y = parts.value(4).split('.').value(0).toInt();
+      Send(aSocket, 200, "image/png", TileServerPng(TTileServer::TileColor(x, y)));
+    } else if (mode == "plain") {
+      Send(aSocket, 200, "image/png", TileServerPng(TTileServer::kPlainColor));
+    } else if (mode == "404") {
+      Send(aSocket, 404, "text/plain", "no such tile");
+    } else if (mode == "xml") {
+      Send(aSocket, 200, "application/vnd.ogc.se_xml",
+           "<ServiceException>Layer unknown " + aPath + "</ServiceException>");
+    } else if (mode == "html") {
+      Send(aSocket, 200, "text/html", "<html>hello</html>");
+    } else if (mode == "bad") {
+      Send(aSocket, 200, "image/png", "this is no picture");
+    } else if (mode == "slow") {
+      QTimer::singleShot(5000, aSocket, [aSocket] { Send(aSocket, 200, "image/png", TileServerPng(0xFF000000u)); });
+    } else if (mode == "json") {
+      Send(aSocket, 200, "application/json", QUrl::fromPercentEncoding(parts.value(2).split('?').value(0)).toUtf8());
+    } else if (mode == "drip") {
+      aSocket->write(TileServerHead(200, "image/png", "Content-Length: 100000\r\n"));
+      auto* drip = new QTimer(aSocket);
+      connect(drip, &QTimer::timeout, aSocket, [aSocket, drip, left = 100000]() mutable {
+        aSocket->write("x");
+        if (--left == 0) drip->stop();
+      });
+      drip->start(100);
+    } else if (mode == "huge") {
+      aSocket->write(TileServerHead(200, "image/png", "Content-Length: 2147483648\r\n"));
+    } else if (mode == "endless") {
+      aSocket->write(TileServerHead(200, "image/png", "Transfer-Encoding: chunked\r\n"));
+      const QByteArray chunk = QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, 'x') + "\r\n";
+      auto sent = std::make_shared<qint64>(0);
+      const auto more = [aSocket, chunk, sent] {
+        while (aSocket->bytesToWrite() < 4 * chunk.size() && *sent < kEndlessCeiling) {
+          aSocket->write(chunk);
+          *sent += chunk.size();
+        }
+        if (*sent >= kEndlessCeiling) aSocket->abort();
+      };
+      connect(aSocket, &QTcpSocket::bytesWritten, aSocket, more);
+      more();
+    } else {
+      Send(aSocket, 500, "text/plain", "unknown");
+    }
+  }
+
+  QTcpServer* fServer = nullptr;
+  QHash<QTcpSocket*, QByteArray> fPending;
+  mutable std::mutex fLock;
+  QStringList fRequests;
+};
+
 TTileServer::TTileServer()
 {
-  QTemporaryFile log;
-  log.setAutoRemove(false);
-  if (log.open()) fLog = log.fileName();
-  fProcess.setStandardErrorFile(fLog);
-  fProcess.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kTileServerScript)});
-  if (!fProcess.waitForStarted(10000)) return;
-  if (!fProcess.waitForReadyRead(10000)) return;
-  fPort = fProcess.readLine().trimmed().toInt();
+  fCore = new TTileServerCore;
+  fCore->moveToThread(&fThread);
+  fThread.start();
+  QMetaObject::invokeMethod(fCore, [this] { fPort = fCore->Listen(); }, Qt::BlockingQueuedConnection);
 }
 
 TTileServer::~TTileServer()
 {
-  fProcess.kill();
-  fProcess.waitForFinished(5000);
-  if (!fLog.isEmpty()) QFile::remove(fLog);
+  TTileServerCore* core = fCore;
+  QMetaObject::invokeMethod(core, [core] { delete core; }, Qt::BlockingQueuedConnection);
+  fThread.quit();
+  fThread.wait();
 }
 
 QString TTileServer::Base(const QString& aMode) const
@@ -83,11 +172,20 @@ QString TTileServer::Base(const QString& aMode) const
   return QStringLiteral("http://127.0.0.1:%1/%2").arg(fPort).arg(aMode);
 }
 
-QStringList TTileServer::Requests()
+QStringList TTileServer::Requests() const { return fCore->Requests(); }
+
+bool TTileServer::WriteWalk(const QString& aFile)
 {
-  QFile f(fLog);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QFile f(aFile);
+  return f.open(QIODevice::WriteOnly) && f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="ostrelle test" xmlns="http://www.topografix.com/GPX/1/1">
+  <wpt lat="40.4168" lon="-3.7038"><name>Start</name></wpt>
+  <trk><name>Walk</name><trkseg>
+    <trkpt lat="40.4168" lon="-3.7038"/><trkpt lat="40.4180" lon="-3.7010"/>
+    <trkpt lat="40.4195" lon="-3.6990"/><trkpt lat="40.4210" lon="-3.6975"/>
+  </trkseg></trk>
+</gpx>
+)") > 0 && f.flush();
 }
 
 std::uint32_t TTileServer::TileColor(int aX, int aY)

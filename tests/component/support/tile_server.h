@@ -1,38 +1,57 @@
 #pragma once
-// A small HTTP server on 127.0.0.1 for the map tests, run by python3's
-// http.server for as long as the object lives. The first path segment
+// A small HTTP server on 127.0.0.1 for the map tests, served in this process
+// by a QTcpServer on a thread of its own, for as long as the object lives:
+// the test's event loop and the server never wait for each other, and
+// nothing outside the test executable has to start. The first path segment
 // chooses the answer, so that a map host setting such as
 // "http://127.0.0.1:<port>/404" scripts a whole composition:
 //   /ok/z/x/y.png   a 256 x 256 PNG of one colour, TileColor(x, y)
+//   /plain/...      a 256 x 256 PNG of kPlainColor, whatever the tile
 //   /404/...        status 404
 //   /xml/...        status 200, application/vnd.ogc.se_xml, an error text
 //   /html/...       status 200, text/html
 //   /bad/...        status 200, image/png, bytes that are no picture
 //   /slow/...       answers after 5 s
 //   /json/<body>    status 200, application/json, the URL-decoded body
+//   /drip/...       status 200, image/png, 100000 bytes announced, one byte
+//                   sent every 100 ms
+//   /huge/...       status 200, image/png, 2 GiB announced, then nothing
+//   /endless/...    status 200, image/png, chunked, chunks without end
 // Every request line is kept (Requests) to check what was sent.
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdint>
+
+class TTileServerCore;
 
 class TTileServer {
 public:
   TTileServer();
   ~TTileServer();
-  // False when python3 could not start the server.
+  TTileServer(const TTileServer&) = delete;
+  TTileServer& operator=(const TTileServer&) = delete;
+  // False when no loopback port could be had.
   bool Running() const { return fPort != 0; }
+  int Port() const { return fPort; }
   // "http://127.0.0.1:<port>/" + aMode.
   QString Base(const QString& aMode) const;
-  // The request lines (method and path) received so far.
-  QStringList Requests();
+  // The request lines received so far: method, path and " UA=" with the
+  // User-Agent.
+  QStringList Requests() const;
   // The colour of tile (x, y): 0xFFRRGGBB.
   static std::uint32_t TileColor(int aX, int aY);
+  static constexpr std::uint32_t kPlainColor = 0xFF78C878u;
+
+  // Writes a short walk in Madrid as a GPX file (a waypoint and a track of
+  // four points): what the map tests import over the server's tiles. False
+  // when the file cannot be written.
+  static bool WriteWalk(const QString& aFile);
 
 private:
-  QProcess fProcess;
+  QThread fThread;
+  TTileServerCore* fCore = nullptr;
   int fPort = 0;
-  QString fLog;
 };

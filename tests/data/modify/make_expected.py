@@ -4,19 +4,23 @@ equidistant copy) with the geometry each click must leave behind.
 
 Crossings of straight pieces and parallel offsets come from GEOS through
 Shapely (Debian python3-shapely); crossings with circles, ellipses and arcs
-are solved exactly with 60-digit decimals. Which end moves and which pieces
-remain follows the tools' rules, written here once more by hand. Points are
-micrometres, rounded halves to even (Python's round). Run once; the output
-is committed:
+are solved exactly with 60-digit decimals, and the circles of arcs far
+larger than the drawing (radii of metres to thousands of kilometres) with
+Python's fractions. Which end moves and which pieces remain follows the
+tools' rules, written here once more by hand. Points are micrometres,
+rounded halves to even (Python's round). It also lists arcs through three
+points with the circle each must have, or none where the circle would leave
+the drawing range. Run once; the output is committed:
 
     /usr/bin/python3 tests/data/modify/make_expected.py
 """
 import json
 import math
 import os
-from decimal import Decimal, getcontext
+from decimal import ROUND_HALF_EVEN, Decimal, getcontext
+from fractions import Fraction
 
-from shapely.geometry import LineString, Polygon
+from shapely.geometry import LineString, Point, Polygon
 
 getcontext().prec = 60
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -102,6 +106,72 @@ def circle_through(p1, p2, p3):
     uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
     r = ((ax - ux) ** 2 + (ay - uy) ** 2).sqrt()
     return (float(ux), float(uy)), float(r)
+
+
+# ------------------------------------------------------------------ exact circles of great radius
+
+MAX_COORD = 2 ** 52  # the drawing range: every stored coordinate within +-2^52
+
+
+def q_round(v):
+    """A rational or a decimal to the nearest integer, halves to even."""
+    if isinstance(v, Fraction):
+        return round(v)
+    return int(v.quantize(Decimal(1), rounding=ROUND_HALF_EVEN))
+
+
+def q_sqrt(v):
+    """The root of a non-negative rational, to 60 digits."""
+    return (Decimal(v.numerator) / Decimal(v.denominator)).sqrt()
+
+
+def exact_circle(p1, p2, p3):
+    """Centre (rationals) and squared radius of the circle through three
+    integer points, or None when they lie on one line."""
+    (ax, ay), (bx, by), (cx, cy) = [(Fraction(p[0]), Fraction(p[1])) for p in (p1, p2, p3)]
+    d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
+    if d == 0:
+        return None
+    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
+    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
+    return (ux, uy), (bx - ux) ** 2 + (by - uy) ** 2
+
+
+def exact_line_circle(a, b, c, r2):
+    """Crossings of the infinite line a-b with the circle (centre c, squared
+    radius r2), each to the nearest micrometre."""
+    ax, ay, bx, by = (Fraction(v) for v in (a[0], a[1], b[0], b[1]))
+    dx, dy = bx - ax, by - ay
+    fx, fy = ax - c[0], ay - c[1]
+    A = dx * dx + dy * dy
+    B = 2 * (fx * dx + fy * dy)
+    disc = B * B - 4 * A * (fx * fx + fy * fy - r2)
+    if disc < 0:
+        return []
+    s = q_sqrt(disc)
+    out = []
+    for sign in (1, -1):
+        t = (Decimal(-B.numerator) / Decimal(B.denominator) + sign * s) / (2 * Decimal(A.numerator) / Decimal(A.denominator))
+        out.append([q_round(Decimal(ax.numerator) / Decimal(ax.denominator) + t * Decimal(dx.numerator) / Decimal(dx.denominator)),
+                    q_round(Decimal(ay.numerator) / Decimal(ay.denominator) + t * Decimal(dy.numerator) / Decimal(dy.denominator))])
+    return out
+
+
+def exact_middle(c, r2, p, q):
+    """The middle of the arc from p to q (less than half a turn) on the circle:
+    the circle point on the ray from the centre through the chord's middle."""
+    mx, my = (Fraction(p[0]) + q[0]) / 2 - c[0], (Fraction(p[1]) + q[1]) / 2 - c[1]
+    k = q_sqrt(r2) / q_sqrt(mx * mx + my * my)
+    D = lambda f: Decimal(f.numerator) / Decimal(f.denominator)
+    return [q_round(D(c[0]) + k * D(mx)), q_round(D(c[1]) + k * D(my))]
+
+
+def flat_arc(start, end, mid):
+    """An arc as checked where its circle says nothing: the three rounded
+    points of a piece of a huge circle give a circle of their own, far from
+    the original, that still runs within a micrometre of it. Its ends and
+    the point it passes are checked."""
+    return {"kind": "arc", "start": list(start), "end": list(end), "mid": list(mid)}
 
 
 def angle(c, p):
@@ -348,6 +418,68 @@ assert all(math.pi < angle(C, p) < 2 * math.pi for p in xc)
 case("trim arc inside a circle leaves two arcs", "trim", [arc, circ], [1], (44000, 15000),
      [circ, arc_expect((10000, 30000), xc[0], C, R), arc_expect(xc[1], (50000, 30000), C, R)])
 
+# A long, flat arc: ten metres through a point a micrometre above its chord,
+# a radius of 12.5 million metres. Its pieces are judged by their length,
+# not by the angle they span (under a millionth of a radian for all of it):
+# cut 2 m from its start and picked before the cut, the 8 m beyond remain.
+FLAT = ((0, 0), (5000000, 1), (10000000, 0))
+Cf, R2f = exact_circle(*FLAT)
+flat = arc3(*FLAT)
+r1 = line(2000000, -1000000, 2000000, 1000000)
+r2 = line(7000000, -1000000, 7000000, 1000000)
+x1 = max(exact_line_circle(P(r1, 1), P(r1, 2), Cf, R2f), key=lambda p: p[1])
+x2 = max(exact_line_circle(P(r2, 1), P(r2, 2), Cf, R2f), key=lambda p: p[1])
+case("trim a long flat arc keeps the metres past the cut", "trim", [flat, r1], [1], (1000000, 0),
+     [r1, flat_arc(x1, FLAT[2], exact_middle(Cf, R2f, x1, FLAT[2]))])
+# Two cuts five metres apart are two crossings, not one within a millionth
+# of a radian: picked between them, the pieces on either side remain.
+case("trim a long flat arc between two cuts five metres apart", "trim", [flat, r1, r2], [1, 2], (4500000, 1),
+     [r1, r2, flat_arc(FLAT[0], x1, exact_middle(Cf, R2f, FLAT[0], x1)),
+      flat_arc(x2, FLAT[2], exact_middle(Cf, R2f, x2, FLAT[2]))])
+
+# An arc of a thousand kilometres' radius, its square near the edge of the
+# drawing range: trimmed, it leaves its piece, and undo gives it back.
+BIG = ((0, 0), (1000000000, 500), (2000000000, 0))
+Cb, R2b = exact_circle(*BIG)
+r1 = line(1500000000, -1000000, 1500000000, 1000000)
+xb = max(exact_line_circle(P(r1, 1), P(r1, 2), Cb, R2b), key=lambda p: p[1])
+case("trim an arc of a thousand kilometres' radius", "trim", [arc3(*BIG), r1], [1], (1800000000, 0),
+     [r1, flat_arc(BIG[0], xb, exact_middle(Cb, R2b, BIG[0], xb))])
+
+# A circle cut by two lines close to its sides: the two short pieces at the
+# sides (0.3 mm on a circle of 100 mm) have their three rounded points on one
+# line, so each is the straight line between its ends; the long piece below
+# remains an arc and the piece above, holding the pick, goes.
+C, R = (200000, 200000), 100000
+r1 = line(50000, 199850, 350000, 199850)
+r2 = line(50000, 200150, 350000, 200150)
+xs = exact_line_circle(P(r1, 1), P(r1, 2), C, Fraction(R * R)) + exact_line_circle(P(r2, 1), P(r2, 2), C, Fraction(R * R))
+xs.sort(key=lambda p: angle(C, p))
+pick = (200000, 110000)
+pa = angle(C, pick)
+gap = next(i for i in range(4) if within(pa, angle(C, xs[i]), angle(C, xs[(i + 1) % 4])))
+pieces = []
+for j in range(4):
+    if j == gap:
+        continue
+    a, b = xs[j], xs[(j + 1) % 4]
+    span = (angle(C, b) - angle(C, a)) % (2 * math.pi)
+    m = circle_pt(C, R, angle(C, a) + span / 2)
+    on_one_line = (m[0] - a[0]) * (b[1] - a[1]) - (m[1] - a[1]) * (b[0] - a[0]) == 0
+    pieces.append(line(*a, *b) if on_one_line else arc_expect(a, b, C, R))
+assert [p["kind"] for p in pieces] == ["arc", "line", "line"]
+case("trim circle keeps short pieces too flat for an arc as lines", "trim", [circle(*C, R), r1, r2], [1, 2], pick,
+     [r1, r2] + pieces)
+
+# The same two cuts near both ends of an arc with terminators: each short
+# piece is an arrow line that keeps them.
+tips = dict(arc3((300000, 199850), (200000, 300000), (100000, 199850)), terms=[3, 2])
+Ct, R2t = exact_circle(tips["p1"], tips["p2"], tips["p3"])
+xt = sorted(exact_line_circle(P(r2, 1), P(r2, 2), Ct, R2t), key=lambda p: -p[0])
+case("trim arc with terminators keeps short pieces as arrow lines", "trim", [tips, r2], [1], (200000, 300000),
+     [r2, dict(line(300000, 199850, *xt[0], "arrowline"), terms=[3, 2]),
+      dict(line(*xt[1], 100000, 199850, "arrowline"), terms=[3, 2])])
+
 # ------------------------------------------------------------------ extend
 
 def ray_hit(moving, fixed, boundary):
@@ -426,6 +558,13 @@ xc = [p for p in circle_circle(C, R, (60000, 30000), 20000) if p[1] < 30000]
 case("extend arc end to a circle", "extend", [arc, circ], [1], (45000, 18000),
      [circ, arc_expect((10000, 30000), xc[0], C, R)])
 
+# The long flat arc lengthened by five metres to a line past its end: more
+# than a millionth of a radian is not asked of it.
+r1 = line(15000000, -1000000, 15000000, 1000000)
+xe = max(exact_line_circle(P(r1, 1), P(r1, 2), Cf, R2f), key=lambda p: p[1])
+case("extend a long flat arc by five metres", "extend", [flat, r1], [1], (9900000, 0),
+     [r1, flat_arc(FLAT[0], xe, exact_middle(Cf, R2f, FLAT[0], xe))])
+
 # ------------------------------------------------------------------ join
 
 a = line(1000, 1000, 9000, 1500)
@@ -441,8 +580,22 @@ case("join parallel lines does nothing", "join", [a, line(1000, 3000, 9000, 3500
 
 # ------------------------------------------------------------------ equidistant copy
 
+def straight_on(pts, k, closed):
+    """Whether the chain runs straight on through point k: its segments there
+    lie on one line and keep their direction."""
+    n = len(pts)
+    if not closed and (k == 0 or k == n - 1):
+        return False
+    a, b, c = pts[k - 1], pts[k], pts[(k + 1) % n]
+    u, v = (b[0] - a[0], b[1] - a[1]), (c[0] - b[0], c[1] - b[1])
+    return u[0] * v[1] - u[1] * v[0] == 0 and u[0] * v[0] + u[1] * v[1] > 0
+
+
 def offset_chain(pts, d, pick, closed):
-    """The copy of a point chain on the pick's side (GEOS, mitred joins)."""
+    """The copy of a point chain on the pick's side (GEOS, mitred joins). GEOS
+    leaves out a point where the chain runs straight on; the copy keeps one
+    point for each of the chain's, there the nearest point of GEOS's line (the
+    point moved along the common normal of its segments)."""
     near = 0
     for k in range(1, len(pts)):
         if math.dist(pts[k], pick) < math.dist(pts[near], pick):
@@ -455,12 +608,22 @@ def offset_chain(pts, d, pick, closed):
         poly = Polygon(pts)
         # The left of a counter-clockwise ring is its inside.
         signed = -1 if (side == "left") == poly.exterior.is_ccw else 1
-        g = poly.buffer(signed * d, join_style=2, mitre_limit=1000)
-        return [pt(p) for p in list(g.exterior.coords)[:-1]]
+        g = poly.buffer(signed * d, join_style=2, mitre_limit=1000).exterior
+        out = [pt(p) for p in list(g.coords)[:-1]]
+        straight = [k for k in range(len(pts)) if straight_on(pts, k, True)]
+        if len(out) < len(pts):
+            out += [pt(g.interpolate(g.project(Point(pts[k]))).coords[0]) for k in straight]
+        assert len(out) == len(pts)
+        return out
     g = LineString(pts).parallel_offset(d, side, join_style=2, mitre_limit=1000)
     out = [pt(p) for p in g.coords]
     if math.dist(out[-1], pts[0]) < math.dist(out[0], pts[0]):
         out.reverse()
+    if len(out) < len(pts):
+        turns = iter(out)
+        out = [pt(g.interpolate(g.project(Point(p))).coords[0]) if straight_on(pts, k, False) else next(turns)
+               for k, p in enumerate(pts)]
+    assert len(out) == len(pts)
     return out
 
 
@@ -478,11 +641,35 @@ pts = [P(src, k) for k in range(1, 4)]
 case("copy polygon outward", "equidist", [src], [0], (45000, 12000),
      [src, chain("polygon", [tuple(p) for p in offset_chain(pts, D, (45000, 12000), True)])], distance=D,
      unordered=True)
+# Straight on through a point, the copy moves that point with its segments;
+# only where the outline turns right back does the point stay.
+src = chain("polyline", [(10000, 10000), (20000, 10000), (30000, 10000)])
+pts = [P(src, k) for k in range(1, 4)]
+case("copy polyline straight on through a point", "equidist", [src], [0], (15000, 15000),
+     [src, chain("polyline", [tuple(p) for p in offset_chain(pts, D, (15000, 15000), False)])], distance=D)
+# A polygon's first and last points meet the closing side: the same there.
+for name, corners in (("first", [(20000, 10000), (30000, 10000), (30000, 30000), (10000, 30000), (10000, 10000)]),
+                      ("last", [(10000, 10000), (30000, 10000), (30000, 30000), (10000, 30000), (10000, 20000)])):
+    src = chain("polygon", corners)
+    pts = [P(src, k) for k in range(1, 6)]
+    case(f"copy polygon with its {name} point on a side", "equidist", [src], [0], (20000, 5000),
+         [src, chain("polygon", [tuple(p) for p in offset_chain(pts, D, (20000, 5000), True)])], distance=D,
+         unordered=True)
+src = chain("polyline", [(10000, 10000), (30000, 10000), (20000, 10000)])
+case("copy polyline turning right back keeps that point", "equidist", [src], [0], (15000, 15000),
+     [src, chain("polyline", [(10000, 12000), (30000, 10000), (20000, 8000)])], distance=D)
 arc = arc3((10000, 30000), (30000, 10000), (50000, 30000))
 case("copy arc outward", "equidist", [arc], [0], (30000, 5000),
      [arc, arc_expect((8000, 30000), (52000, 30000), (30000, 30000), 22000)], distance=D)
 case("copy arc towards its centre past it keeps a radius of 1", "equidist", [arc], [0], (30000, 28000),
      [arc, arc_expect((29999, 30000), (30001, 30000), (30000, 30000), 1)], distance=25000)
+# Half a circle whose square reaches the edge of the drawing range: a copy
+# outward would leave it, and there is none.
+edge = arc3((0, 0), (2 ** 51, 2 ** 51), (2 ** 52, 0))
+(ux, uy), r2 = exact_circle(edge["p1"], edge["p2"], edge["p3"])
+assert q_round(ux) + q_round(q_sqrt(r2)) + D > MAX_COORD
+case("copy arc whose circle would leave the drawing range makes nothing", "equidist", [edge], [0],
+     (2 ** 51, 2 ** 51 + 5000), [edge], distance=D, changed=False)
 box = dict(rect(10000, 10000, 20000, 10000), filled=True)
 case("copy filled rectangle with the pick inside shrinks it", "equidist", [box], [0], (20000, 15000),
      [box, rect(12000, 12000, 16000, 6000)], distance=D)
@@ -502,7 +689,31 @@ case("copy with a distance of 0 makes nothing", "equidist", [line(1000, 1000, 90
 case("copy of a line without length makes nothing", "equidist", [line(5000, 5000, 5000, 5000)], [0],
      (5000, 8000), [line(5000, 5000, 5000, 5000)], distance=D, changed=False)
 
+# ------------------------------------------------------------------ arcs through three points
+
+ARCS = []
+
+
+def arc_through(name, p1, p2, p3):
+    """The circle the arc item must have, to the micrometre, or none: its
+    record holds the square of the circle (the centre less and plus the
+    radius), which must lie within the drawing range."""
+    (ux, uy), r2 = exact_circle(p1, p2, p3)
+    cx, cy, r = q_round(ux), q_round(uy), q_round(q_sqrt(r2))
+    fits = all(abs(v) <= MAX_COORD for v in (cx - r, cx + r, cy - r, cy + r))
+    entry = {"name": name, "p1": list(p1), "p2": list(p2), "p3": list(p3), "fits": fits}
+    if fits:
+        entry.update(cx=cx, cy=cy, r=r)
+    ARCS.append(entry)
+
+
+arc_through("a radius of five million kilometres", (0, 0), (1000000000, 100), (2000000000, 0))
+arc_through("a radius past 64 bits", (0, 0), (2 ** 51, 1), (2 ** 52, 0))
+arc_through("a radius of a thousand kilometres", *BIG)
+arc_through("ten metres through a micrometre above the chord", *FLAT)
+assert [a["fits"] for a in ARCS] == [False, False, True, True]
+
 with open(os.path.join(HERE, "expected.json"), "w") as f:
-    json.dump({"cases": CASES}, f, indent=1)
+    json.dump({"cases": CASES, "arcs": ARCS}, f, indent=1)
     f.write("\n")
 print(len(CASES), "cases")

@@ -39,14 +39,14 @@ const TPrepareCase kPrepareCases[] = {
   {BT::btEAN13, true, false, "400638133393", "4006381333931", "1"},
   {BT::btEAN13, true, false, "4006381333932", "4006381333931", "1"},
   {BT::btEAN13, true, false, "", "0000000000000", "0"},
-  {BT::btEAN13, false, false, "4006381333932", "4006381333932", ""},
+  {BT::btEAN13, false, false, "4006381333931", "4006381333931", ""},
   {BT::btEAN8, true, false, "9638507", "96385074", "4"},
   {BT::btUPCA, true, false, "03600029145", "036000291452", "2"},
   // UPC-E: the check digit of the UPC-A expansion (0425261 -> 04252610000 -> 4).
   {BT::btUPCE0, true, false, "0425261", "04252614", "4"},
   {BT::btUPCE0, true, false, "0123456", "01234565", "5"},
   {BT::btUPCE0, true, false, "04252619", "04252614", "4"},
-  {BT::btUPCE0, false, false, "04252610", "04252610", ""},
+  {BT::btUPCE0, false, false, "04252614", "04252614", ""},
   // Code 39: upper-cased; the check character is the character of value sum mod 43.
   {BT::btCODE39, true, false, "abc", "ABCX", "X"},
   {BT::btCODE39, false, false, "abc", "ABC", kPassed},
@@ -125,6 +125,21 @@ const TValidCase kValidCases[] = {
   {BT::btEAN8, false, false, "96385074", true},
   {BT::btUPCE0, false, false, "0425261", false},
   {BT::btUPCA, true, false, "036000291452", true},
+  // Check off: the typed check digit must be right, or no scanner reads the
+  // symbol. Check on: a typed one is replaced by the right one.
+  {BT::btEAN13, false, false, "4012107126566", false},
+  {BT::btEAN13, false, false, "4012107126565", true},
+  {BT::btEAN13, true, false, "4012107126566", true},
+  {BT::btEAN8, false, false, "96385075", false},
+  {BT::btUPCA, false, false, "036000291453", false},
+  {BT::btUPCA, false, false, "036000291452", true},
+  {BT::btUPCE0, false, false, "04252615", false},
+  {BT::btUPCE0, false, false, "04252614", true},
+  // UPC-E of number system 0 carries no other number system; a short text
+  // is padded with zeros, which gives it 0.
+  {BT::btUPCE0, false, false, "14252614", false},
+  {BT::btUPCE0, true, false, "1425261", false},
+  {BT::btUPCE0, true, false, "425261", true},
   // "*" is the Code 39 start/stop character; full ASCII spells it as "/J".
   {BT::btCODE39, false, false, "A*B", false},
   {BT::btCODE39, false, false, "*", false},
@@ -166,6 +181,22 @@ TEST_P(Barcode1DValid, IsValidCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Barcode1DValid, ::testing::ValuesIn(kValidCases));
+
+TEST(Barcode1DValid, CheckDigitProblemSaysWhatIsWrong)
+{
+  EXPECT_EQ(TBarcode::CheckDigitProblem("4012107126566", BT::btEAN13, false), "its check digit should be 5");
+  EXPECT_EQ(TBarcode::CheckDigitProblem("036000291453", BT::btUPCA, false), "its check digit should be 2");
+  EXPECT_EQ(TBarcode::CheckDigitProblem("96385075", BT::btEAN8, false), "its check digit should be 4");
+  EXPECT_EQ(TBarcode::CheckDigitProblem("04252610", BT::btUPCE0, false), "its check digit should be 4");
+  EXPECT_EQ(TBarcode::CheckDigitProblem("1425261", BT::btUPCE0, true), "UPC-E carries number system 0 only");
+  // Nothing to say of a right code, nor of one refused for its length or
+  // characters, nor of a symbology without a typed check digit.
+  EXPECT_EQ(TBarcode::CheckDigitProblem("4012107126565", BT::btEAN13, false), "");
+  EXPECT_EQ(TBarcode::CheckDigitProblem("4012107126566", BT::btEAN13, true), "");
+  EXPECT_EQ(TBarcode::CheckDigitProblem("401210712656", BT::btEAN13, false), "");
+  EXPECT_EQ(TBarcode::CheckDigitProblem("40121071265AB", BT::btEAN13, false), "");
+  EXPECT_EQ(TBarcode::CheckDigitProblem("4012107126566", BT::btCODE128AUTO, false), "");
+}
 
 TEST(Barcode1DCheckSum, RulesNoPreparationUses)
 {

@@ -179,6 +179,8 @@ TEST_F(BarcodeItemTest, InvalidCodesKeepTheirBoxAndSayWhy)
   };
   const Case cases[] = {
       {"12345", btEAN13, "not a valid EAN13 code"},
+      {"4012107126566", btEAN13, "not a valid EAN13 code: its check digit should be 5"},
+      {"036000291453", btUPCA, "not a valid UPCA code: its check digit should be 2"},
       {"AB*C", btCODE39, "not a valid CODE39 code"},
       {"A\xCE\xA9", btCODE128B, "code page Windows-1252 cannot carry: \"\xCE\xA9\""},
   };

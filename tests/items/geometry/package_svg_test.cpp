@@ -162,7 +162,7 @@ TEST_F(PackageSvgTest, SolidDieWithSizesWritesLegendFacesAndTexts)
   std::vector<Element> e = Elements(die);
   // H 0: four legend texts, the part and its two sizes.
   EXPECT_EQ(Names(e), QStringList({"rect", "text", "text", "text", "text", "rect", "text", "text"}));
-  EXPECT_EQ(e[1].text, QStringLiteral("lenght"));
+  EXPECT_EQ(e[1].text, QStringLiteral("length"));
   EXPECT_EQ(e[2].text, QStringLiteral("40 mm"));
   EXPECT_EQ(e[5].attr.at("fill"), QStringLiteral("#808080"));
 
@@ -176,7 +176,7 @@ TEST_F(PackageSvgTest, SolidDieWithSizesWritesLegendFacesAndTexts)
     const char* text;
     double x, y;
   };
-  const Line legend[] = {{"40 mm", 21, 17.5}, {"lenght", 2, 13.5}, {"50 mm", 21, 9.5},
+  const Line legend[] = {{"40 mm", 21, 17.5}, {"length", 2, 13.5}, {"50 mm", 21, 9.5},
                          {"width", 2, 5.5},   {"height", 2, 21.5}, {"30 mm", 21, 25.5}};
   for (std::size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(legend[i].text);

@@ -39,7 +39,7 @@ TEST_F(PackageTest, NewDieHasTheDefaults)
   EXPECT_FLOAT_EQ(die.SizeLength(), 40);
   EXPECT_FLOAT_EQ(die.SizeHeight(), 0);
   EXPECT_EQ(die.Format(), QStringLiteral("0 mm"));
-  EXPECT_EQ(die.NameLength(), QStringLiteral("lenght"));
+  EXPECT_EQ(die.NameLength(), QStringLiteral("length"));
   EXPECT_EQ(die.BoxColor(), 0xFF808080u);
   EXPECT_FLOAT_EQ(die.FontHeightSize(), 4);
   EXPECT_FLOAT_EQ(die.FontHeightBox(), 2.5f);
@@ -256,6 +256,13 @@ TEST_F(PackageTest, JsonRecordInOrderAndBack)
   old.ReadJson(3000, j);
   EXPECT_TRUE(old.Data().isEmpty());
   EXPECT_EQ(old.FillName(), QString());
+
+  // A legend a document stored stays as it was, the old default's
+  // misspelling included.
+  TJSONValue stored = j;
+  stored["NameLength"] = "lenght";
+  old.ReadJson(3200, stored);
+  EXPECT_EQ(old.NameLength(), QStringLiteral("lenght"));
 
   TJSONValue broken = j;
   broken["Style"] = 6;

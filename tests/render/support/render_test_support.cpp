@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 using enum TZORItemType;
@@ -228,6 +229,31 @@ QRect InkBounds(const QImage& aImage, const QRect& aRect, int aThreshold)
     for (int x = r.left(); x <= r.right(); ++x)
       if (IsInk(aImage.pixel(x, y), aThreshold)) bounds |= QRect(x, y, 1, 1);
   return bounds;
+}
+
+TInkSpan InkSpanX(const QImage& aImage, const QRect& aRect)
+{
+  const QRect r = aRect.intersected(aImage.rect());
+  TInkSpan span;
+  if (r.isEmpty()) return span;
+  const auto darkness = [&](int x) {
+    double sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) sum += (255 - qGray(aImage.pixel(x, y))) / 255.0;
+    return sum / r.height();
+  };
+  // Below this a column holds no more than the rounding of a white pixel.
+  constexpr double kTrace = 0.04;
+  for (int x = r.left(); x <= r.right(); ++x)
+    if (const double d = darkness(x); d > kTrace) {
+      span.Left = x + 1 - std::min(d, 1.0);
+      break;
+    }
+  for (int x = r.right(); x >= r.left(); --x)
+    if (const double d = darkness(x); d > kTrace) {
+      span.Right = x + std::min(d, 1.0);
+      break;
+    }
+  return span;
 }
 
 oracle::GreyImage ToGrey(const QImage& aImage, const QRect& aRegion, int aQuiet)

@@ -95,6 +95,19 @@ int InkCount(const QImage& aImage, const QRect& aRect, int aThreshold = 128);
 // The ink's bounding box in the rectangle (null when there is none).
 QRect InkBounds(const QImage& aImage, const QRect& aRect, int aThreshold = 128);
 
+// The horizontal reach of the ink in the rectangle (drawn on white), in
+// pixels with fractions. A column's darkness, averaged over the rows, is the
+// share of it the ink covers; the outer edges of the first and the last
+// inked column are put that far inside them, so that a symbol drawn
+// anti-aliased at its true size measures within a fraction of a pixel.
+// Right < Left when there is no ink.
+struct TInkSpan {
+  double Left = 0;
+  double Right = -1;
+  double Width() const { return Right - Left; }
+};
+TInkSpan InkSpanX(const QImage& aImage, const QRect& aRect);
+
 // A region of the image in grey, framed by a white quiet zone of aQuiet
 // pixels, for the decoder.
 oracle::GreyImage ToGrey(const QImage& aImage, const QRect& aRegion, int aQuiet = 20);
