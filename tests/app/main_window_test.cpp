@@ -494,7 +494,9 @@ std::vector<TCreation> CreationTools()
       {"ButText", {a}, false, T::itText},
       {"ButParagraph", {a, b}, false, T::itPara, nullptr, ab, typeid(TfMem)},
       {"butRichText", {a, b}, false, T::itRichText, nullptr, ab, typeid(TfMem)},
-      {"ButTable", {a, b}, false, T::itTable, nullptr, ab, typeid(TfEdTable)},
+      // A new table has no detail data yet: the message says so, and no
+      // editor follows it.
+      {"ButTable", {a, b}, false, T::itTable, nullptr, ab, typeid(QMessageBox)},
       {"ButRanking", {a, b}, false, T::itRank, nullptr, ab},
       {"ButLevel", {a, b}, false, T::itLevel},
       {"ButNutriscore", {a, b}, false, T::itNutriScore, nullptr, ab},
@@ -679,6 +681,22 @@ std::vector<TCommandEffect> OtherCommands()
     };
   };
   const auto zoomFrom = [](TZORZoom aZoom) { return [aZoom](TTestWindow& w) { w.Editor()->SetZoom(aZoom); }; };
+  // A rectangle selected (and copied, for the paste), the Edit menu about to
+  // show; afterwards the number of items and whether anything was copied.
+  const auto rectangleSelected = [](bool aCopied) {
+    return [aCopied](TTestWindow& w) {
+      w.Label().SetSelection(w.Label().AddBaseRectangle(10000, 10000, 5000, 5000), TZORItemState::isSelected);
+      if (aCopied) w.Label().CopySelection();
+      for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (menu->title() == QStringLiteral("&Edit")) emit menu->aboutToShow();
+    };
+  };
+  const auto itemsAndCopy = [](int aItems, bool aCopied) {
+    return [aItems, aCopied](TTestWindow& w, const TDialogWatch&) {
+      EXPECT_EQ(w.Label().ItemsCount(), aItems);
+      EXPECT_EQ(!w.Label().ClipboardStream().isEmpty(), aCopied);
+    };
+  };
   const auto zoomIs = [](TZORZoom aZoom) {
     return [aZoom](TTestWindow& w, const TDialogWatch&) { EXPECT_EQ(w.Editor()->Zoom(), aZoom); };
   };
@@ -761,6 +779,10 @@ std::vector<TCommandEffect> OtherCommands()
          EXPECT_TRUE(w.Command(QStringLiteral("ActEditItem"))->isEnabled());
        },
        opens(typeid(TfMem))},
+      {"ActCut", rectangleSelected(false), itemsAndCopy(0, true)},
+      {"ActCopy", rectangleSelected(false), itemsAndCopy(1, true)},
+      {"ActPaste", rectangleSelected(true), itemsAndCopy(2, true)},
+      {"ActDelete", rectangleSelected(false), itemsAndCopy(0, false)},
       {"ActZoomIn", zoomFrom(TZORZoom::zm100), zoomIs(TZORZoom::zm125)},
       {"ActZoomOut", zoomFrom(TZORZoom::zm100), zoomIs(TZORZoom::zm75)},
       {"ActZoomFit", zoomFrom(TZORZoom::zm250), zoomIs(TZORZoom::zmFitAll)},
