@@ -81,7 +81,8 @@ QString FormatNumber(const TJSONValue& aRow, const char* aFormatKey, int aField)
 
 TKVNBaseInspector::TKVNBaseInspector(QWidget* aParent)
     : QWidget(aParent), fJsonA(std::make_unique<TJSONValue>(TJSONValue::array())),
-      fJsonV(std::make_unique<TJSONValue>(TJSONValue::object()))
+      fJsonV(std::make_unique<TJSONValue>(TJSONValue::object())),
+      fEditOriginal(std::make_unique<TJSONValue>())
 {
   for (int i = 0; i <= Ord(TZORInsTypeBase::iyBackBarcode); ++i)
     fInsTypesBase.Include(static_cast<TZORInsTypeBase>(i));
@@ -645,6 +646,8 @@ void TKVNBaseInspector::BeginEdit(int aRow, int aField)
   e.fH = static_cast<std::int32_t>(std::lround(InspectorValueHeight(prop, fDPIX)));
   e.fApos = aRow;
   e.fAnum = aField;
+  *fEditOriginal = row.contains(vk) ? row[vk] : TJSONValue();
+  fEditUndoMark = fEditUndoTop = fBaseLab->UndoStack().size();
   setFocus();
   update();
 }
@@ -664,12 +667,36 @@ void TKVNBaseInspector::EndEditing()
   update();
 }
 
+void TKVNBaseInspector::RevertEditing()
+{
+  if (!fTyping.Open()) return;
+  const int row = fTyping.State().fApos;
+  const int field = fTyping.State().fAnum;
+  const TZORInputType type = fTyping.Type();
+  EndEditing();
+  if (!fBaseLab) return;
+  const std::size_t now = fBaseLab->UndoStack().size();
+  if (now == fEditUndoTop && now > fEditUndoMark) {
+    // What the editor sent is one undo step: taken back whole, no redo.
+    fBaseLab->RevertUndoSince(fEditUndoMark);
+    FillRows(false);
+    return;
+  }
+  // Nothing recorded (a document without undo): the old value is sent back.
+  if (row < 0 || row >= fNumRows || fEditOriginal->is_null()) return;
+  const TJSONValue& value = (*fJsonA)[static_cast<std::size_t>(row)][Key("Value", field)];
+  if (value == *fEditOriginal) return;
+  Commit(row, field, type == TZORInputType::intText ? "txt" : type == TZORInputType::intFloat ? "ext" : "int",
+         *fEditOriginal);
+}
+
 bool TKVNBaseInspector::Spinning() const { return fTimer && fTimer->isActive(); }
 
 void TKVNBaseInspector::ApplyTyping(TTypingCommit aCommit)
 {
   const int row = fTyping.State().fApos;
   const int field = fTyping.State().fAnum;
+  const std::size_t before = fBaseLab ? fBaseLab->UndoStack().size() : 0;
   switch (aCommit) {
     case TTypingCommit::tcNone: break;
     case TTypingCommit::tcText: Commit(row, field, "txt", fTyping.Text().toStdString()); break;
@@ -686,6 +713,14 @@ void TKVNBaseInspector::ApplyTyping(TTypingCommit aCommit)
       if (stored && stored->is_number()) fTyping.NumberStored(stored->get<double>(), aCommit == TTypingCommit::tcTyped);
       break;
     }
+  }
+  if (aCommit != TTypingCommit::tcNone && fBaseLab) {
+    // Every keystroke is sent at once, so the item follows the typing; what
+    // one open editor sends is still one undo step. Anything recorded in
+    // between by another edit starts the editor's step anew.
+    if (before != fEditUndoTop) fEditUndoMark = before;
+    fBaseLab->JoinUndoSince(fEditUndoMark);
+    fEditUndoTop = fBaseLab->UndoStack().size();
   }
   update();
 }
@@ -790,10 +825,11 @@ bool TKVNBaseInspector::event(QEvent* aEvent)
   if (aEvent->type() == QEvent::ShortcutOverride && fTyping.Open()) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    const bool paste = key->key() == Qt::Key_V && mods == Qt::ControlModifier;
-    if (paste || (mods == Qt::NoModifier && (!key->text().isEmpty() || key->key() == Qt::Key_Left ||
-                                             key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
-                                             key->key() == Qt::Key_Down))) {
+    const bool ctrl = mods == Qt::ControlModifier && (key->key() == Qt::Key_V || key->key() == Qt::Key_A);
+    const int k = key->key();
+    const bool editing = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down ||
+                         k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Delete || k == Qt::Key_Escape;
+    if (ctrl || (mods == Qt::NoModifier && (!key->text().isEmpty() || editing))) {
       aEvent->accept();
       return true;
     }
@@ -949,14 +985,25 @@ void TKVNBaseInspector::keyPressEvent(QKeyEvent* aEvent)
   const Qt::KeyboardModifiers mods = aEvent->modifiers();
   const bool alt = (mods & Qt::AltModifier) || key == Qt::Key_Alt;
   TTypingCommit commit = TTypingCommit::tcNone;
+  if (key == Qt::Key_A && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    fTyping.SelectAll();
+    update();
+    aEvent->accept();
+    return;
+  }
   switch (key) {
     case Qt::Key_Backspace: commit = fTyping.Backspace(); break;
+    case Qt::Key_Delete: commit = fTyping.Delete(); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      // The value is committed already: both only close the editor.
+      // The value is committed already: Enter only closes the editor.
       EndEditing();
       return;
+    case Qt::Key_Escape:
+      RevertEditing();
+      return;
+    case Qt::Key_Home: fTyping.Home(); break;
+    case Qt::Key_End: fTyping.End(); break;
     case Qt::Key_Left: fTyping.Left(); break;
     case Qt::Key_Right: fTyping.Right(); break;
     case Qt::Key_Up: commit = fTyping.StepUp(); break;
@@ -994,6 +1041,14 @@ void TKVNBaseInspector::keyReleaseEvent(QKeyEvent* aEvent)
     return;
   }
   QWidget::keyReleaseEvent(aEvent);
+}
+
+void TKVNBaseInspector::focusOutEvent(QFocusEvent* aEvent)
+{
+  // Leaving the inspector (Tab, a click elsewhere) closes the editor, its
+  // value committed; a pop-up or another window only borrows the focus.
+  if (aEvent->reason() != Qt::PopupFocusReason && aEvent->reason() != Qt::ActiveWindowFocusReason) EndEditing();
+  QWidget::focusOutEvent(aEvent);
 }
 
 void TKVNBaseInspector::wheelEvent(QWheelEvent* aEvent)

@@ -15,7 +15,10 @@
 // characters each kind takes, a code field's symbology, Backspace, the
 // arrows, paste, Alt and keypad character codes, the spin arrows with their
 // auto-repeat); every accepted key, step or paste is sent to the document at
-// once, and Enter or Esc only close the editor. Check boxes toggle; lists
+// once, so the item follows the typing, and all one open editor sends is one
+// undo step. Enter, Tab or leaving the inspector close the editor; Esc closes
+// it and puts back the value the field had when it opened, leaving no undo
+// step. Home, End, Delete and Ctrl+A work as in a line edit. Check boxes toggle; lists
 // open a drop-down filled from their source; colours, picture files,
 // multi-line texts, tables and poly-texts open their dialogs; alignment
 // buttons commit at once (a click counts where the button is drawn). The map
@@ -161,6 +164,9 @@ public:
   QRect EditorRect() const;
   // Closes the in-place editor (its value is already committed).
   void EndEditing();
+  // Closes the in-place editor and puts back the value its field had when
+  // it opened; what was typed leaves no undo step (Esc).
+  void RevertEditing();
   // The drop-down of list fields.
   QComboBox* DropDown() const { return fComboList; }
   // The spin arrows repeat while the mouse button is held on them.
@@ -180,6 +186,7 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   void keyReleaseEvent(QKeyEvent* aEvent) override;
+  void focusOutEvent(QFocusEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
   // The picture file the user picks in the file dialog (the document's
   // picture folder first); empty when cancelled. Tests answer it instead.
@@ -228,7 +235,8 @@ private:
   void OpenList(int aRow, int aField);
   void ListChosen(int aIndex);
   QStringList ListEntries(int aList, const QString& aValue, bool& aByText) const;
-  // Sends what an editor event asked for and shows the answer.
+  // Sends what an editor event asked for and shows the answer. Everything
+  // one open editor sends is one undo step.
   void ApplyTyping(TTypingCommit aCommit);
   void StartSpin(bool aUp);
   void SpinTimer();
@@ -266,6 +274,11 @@ private:
   int fScrollBarsize = 0;
   double fSize24 = 10;
   int fDPIX = 96;
+  // The undo stack's size when the open editor opened and after its last
+  // commit, and the field's value when it opened (what Esc puts back).
+  std::size_t fEditUndoMark = 0;
+  std::size_t fEditUndoTop = 0;
+  std::unique_ptr<TJSONValue> fEditOriginal;
   // The field the drop-down edits.
   int fEditRow = -1;
   int fEditField = 0;

@@ -311,6 +311,38 @@ TTypingCommit TKVNInspectorTyping::Backspace()
   return TTypingCommit::tcNumber;
 }
 
+TTypingCommit TKVNInspectorTyping::Delete()
+{
+  if (!fEdit.fEditing || fEdit.sVal.isEmpty()) return TTypingCommit::tcNone;
+  if (fEdit.fSel) return Backspace();
+  const int c = Caret();
+  if (c >= fEdit.sVal.size()) return TTypingCommit::tcNone;
+  if (fEdit.fType == TZORInputType::intFloat && DecimalKey(fEdit.sVal.at(c).unicode())) {
+    fEdit.fPos = c + 1;
+    return TTypingCommit::tcNone;
+  }
+  // The character after the caret is the one before it, one step on.
+  const TDataEdit before = fEdit;
+  fEdit.fPos = c + 1;
+  const TTypingCommit r = Backspace();
+  if (r == TTypingCommit::tcNone) fEdit = before;
+  return r;
+}
+
+void TKVNInspectorTyping::Home()
+{
+  if (!fEdit.fEditing) return;
+  fEdit.fPos = 0;
+  fEdit.fSel = false;
+}
+
+void TKVNInspectorTyping::End()
+{
+  if (!fEdit.fEditing) return;
+  fEdit.fPos = static_cast<std::int32_t>(fEdit.sVal.size());
+  fEdit.fSel = false;
+}
+
 TTypingCommit TKVNInspectorTyping::Paste(const QString& aText)
 {
   if (!fEdit.fEditing || IsNumber() || aText.isEmpty()) return TTypingCommit::tcNone;

@@ -77,6 +77,13 @@ public:
   // ------------------------------------------------------------ input
   TTypingCommit TypeChar(char32_t aChar);
   TTypingCommit Backspace();
+  // The character after the caret, by Backspace's rules (in a float field
+  // the caret only steps over the decimal separator); with the whole text
+  // selected, as Backspace.
+  TTypingCommit Delete();
+  // The caret to the start or the end; the selection goes.
+  void Home();
+  void End();
   TTypingCommit Paste(const QString& aText);
   void Left();
   void Right();

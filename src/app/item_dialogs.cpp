@@ -31,7 +31,9 @@ bool EditSelectedItem(TKVNBaseLabel& aLabel, QWidget* aParent)
   }
   if (dynamic_cast<TKVNBaseTable*>(item) != nullptr) {
     TfEdTable dialog(aParent);
-    dialog.Ini(aLabel);
+    // Without detail fields the message has said what the table needs; a
+    // dialog in which no column can be made would only have to be closed.
+    if (!dialog.Ini(aLabel)) return false;
     return dialog.exec() == QDialog::Accepted && dialog.Applied();
   }
   return false;

@@ -17,7 +17,8 @@ namespace itemdlg {
 // poly-text or a table.
 bool HasEditor(const TKVNBaseItem* aItem);
 // Opens the editor of the document's first selected item, modally; nothing
-// when it has none. True when the item changed.
+// when it has none, and only the message for a table without detail fields.
+// True when the item changed.
 bool EditSelectedItem(TKVNBaseLabel& aLabel, QWidget* aParent);
 
 // Watches the design surface: when a click with the table tool creates a

@@ -133,6 +133,15 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   connect(fInspector, &TKVNBaseInspector::EditFailed, this,
           [this](const QString& aText) { statusBar()->showMessage(aText, 10000); });
   connect(fEditor, &TKVNBaseEditor::DocumentChanged, fInspector, &TKVNBaseInspector::RefreshRows);
+  // A modify tool says in the status bar what its next click does; the
+  // prompt goes when the tool ends, leaving any other message alone.
+  connect(fEditor, &TKVNBaseEditor::ToolPromptChanged, this, [this, shown = QString()](const QString& aPrompt) mutable {
+    if (!aPrompt.isEmpty())
+      statusBar()->showMessage(aPrompt);
+    else if (!shown.isEmpty() && statusBar()->currentMessage() == shown)
+      statusBar()->clearMessage();
+    shown = aPrompt;
+  });
   SetUpEditor();
   BuildItemEditing();
 
@@ -295,6 +304,31 @@ void TFMainFMX::BuildCommands()
   for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
     if (!redoKeys.contains(k)) redoKeys << k;
   fRedo->setShortcuts(redoKeys);
+
+  // Cut, copy, paste and delete of the selection, as the surface's keys do
+  // them. The menu shows the standard keys, but the keys stay with the
+  // surface (and with a text or an inspector field being typed into): each
+  // shortcut acts only while the menu itself has the keyboard.
+  const auto clip = [this](const char* aName, const char* aCaption, QKeySequence::StandardKey aKey, auto aRun) {
+    auto* act = new QAction(QString::fromLatin1(aCaption), this);
+    act->setObjectName(QString::fromLatin1(aName));
+    act->setShortcuts(aKey);
+    act->setShortcutContext(Qt::WidgetShortcut);
+    connect(act, &QAction::triggered, this, [this, aRun] {
+      // A text typed in place is written first, so the command acts on it.
+      fEditor->BackEditor()->EndTextEditing();
+      fInspector->EndEditing();
+      Guarded(aRun);
+    });
+    return act;
+  };
+  fCut = clip("ActCut", "Cut", QKeySequence::Cut, [this] {
+    fLabel->CopySelection();
+    fLabel->DeleteSelection();
+  });
+  fCopy = clip("ActCopy", "Copy", QKeySequence::Copy, [this] { fLabel->CopySelection(); });
+  fPaste = clip("ActPaste", "Paste", QKeySequence::Paste, [this] { fLabel->PasteSelection(); });
+  fDelete = clip("ActDelete", "Delete", QKeySequence::Delete, [this] { fLabel->DeleteSelection(); });
 
   // The creation tools of the toolbar.
   AddTool(QStringLiteral("ButRectangle"), QStringLiteral("Rectangle"), A::eaRectangle);
@@ -480,7 +514,9 @@ void TFMainFMX::BuildMenus()
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   add(file, {"ButClear", "ButOpen", "ButSave", "", "ButPrintPdf", "ButPrint", "", "ActQuit"});
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  add(edit, {"ButUndo", "ButRedo", "", "ButProp", "ButLayers", "MenuDimStyles", "MenuSymbolDef"});
+  add(edit, {"ButUndo", "ButRedo", "", "ActCut", "ActCopy", "ActPaste", "ActDelete", "", "ButProp", "ButLayers",
+             "MenuDimStyles", "MenuSymbolDef"});
+  connect(edit, &QMenu::aboutToShow, this, &TFMainFMX::UpdateCommands);
   QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
   add(insert, {"ButRectangle", "ButCircle", "ButLine", "ButText", "ButParagraph", "butRichText", "ButTable",
                "ButRanking", "ButLevel"});
@@ -733,18 +769,20 @@ void TFMainFMX::PrintDocument()
   });
 }
 
-// A text being typed in place is ended first, so that its edit becomes the
-// step undone (or is kept before a redo) instead of being written over the
-// item the history has just changed.
+// A text being typed in place, on the surface or in the inspector, is ended
+// first, so that its edit becomes the step undone (or is kept before a redo)
+// instead of being written over the item the history has just changed.
 void TFMainFMX::UndoEdit()
 {
   if (fEditor) fEditor->BackEditor()->EndTextEditing();
+  if (fInspector) fInspector->EndEditing();
   Guarded([&] { fLabel->Undo(); });
 }
 
 void TFMainFMX::RedoEdit()
 {
   if (fEditor) fEditor->BackEditor()->EndTextEditing();
+  if (fInspector) fInspector->EndEditing();
   Guarded([&] { fLabel->Redo(); });
 }
 
@@ -784,6 +822,14 @@ void TFMainFMX::UpdateCommands()
 {
   if (fUndo) fUndo->setEnabled(!fLabel->IsUndoEmpty());
   if (fRedo) fRedo->setEnabled(!fLabel->IsRedoEmpty());
+  if (fCut) {
+    const bool selected = fLabel->SelectionCount() > 0;
+    const bool editable = fLabel->Editable();
+    fCut->setEnabled(selected && editable);
+    fCopy->setEnabled(selected);
+    fPaste->setEnabled(editable && !fLabel->ClipboardStream().isEmpty());
+    fDelete->setEnabled(selected && editable);
+  }
   IsDocumentModified();
 }
 

@@ -468,7 +468,7 @@ QButtonGroup* TfEdTable::AlignGroup(QWidget* aTab, const std::array<const char*,
 
 // ------------------------------------------------------------ the dialog
 
-void TfEdTable::Ini(TKVNBaseLabel& aLab)
+bool TfEdTable::Ini(TKVNBaseLabel& aLab)
 {
   fLabel = &aLab;
   fItem = dynamic_cast<TKVNBaseTable*>(aLab.Select());
@@ -538,7 +538,7 @@ void TfEdTable::Ini(TKVNBaseLabel& aLab)
     fTop->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{fButAdd, fButDelete, fButUp, fButDown, fButOK})
       w->setEnabled(false);
-    return;
+    return false;
   }
   fIntro = true;
   fCBoxFields->addItems(fields);
@@ -552,6 +552,7 @@ void TfEdTable::Ini(TKVNBaseLabel& aLab)
   } else {
     fLbColumns->setCurrentRow(0);
   }
+  return true;
 }
 
 TKVNColumn* TfEdTable::Chosen() const

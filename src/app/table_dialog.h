@@ -36,9 +36,11 @@ public:
   ~TfEdTable() override;
 
   // Prepares the dialog for the document's first selected item, which must
-  // be a table. A table without columns asks for the first one at once; a
-  // table whose detail source has no fields can only be closed.
-  void Ini(TKVNBaseLabel& aLab);
+  // be a table. A table without columns asks for the first one at once. A
+  // table whose detail source has no fields gets the message that it needs
+  // one, and the answer is false: nothing can be done in the dialog then,
+  // and the callers do not show it.
+  bool Ini(TKVNBaseLabel& aLab);
   // Writes the edited columns into the table as one batch and one undo step
   // (nothing when they did not change). Called by OK.
   void Apply();

@@ -655,6 +655,14 @@ void TfLabelling::DataChanged()
 {
   if (fIntro) return;
   FillFields();
+  LinkChosenData();
+}
+
+void TfLabelling::LinkChosenData()
+{
+  // Choosing data means using it: without the link the labels would print
+  // their design-time texts. The box can still be cleared again.
+  if (cbData->currentIndex() >= 0) ckLinkData->setChecked(true);
 }
 
 void TfLabelling::CsvFileChosen(const QString& aFile)
@@ -672,6 +680,7 @@ void TfLabelling::CsvFileChosen(const QString& aFile)
   FillDataSources();
   const int csv = cbData->findText(Dia("CsvFile"), Qt::MatchFixedString);
   if (csv >= 0) cbData->setCurrentIndex(csv);
+  LinkChosenData();
 }
 
 void TfLabelling::JsonClicked()

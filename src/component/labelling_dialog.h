@@ -7,7 +7,9 @@
 // The sheet values are read into the form and only reach the document when
 // the caller confirms (Values, ApplyLabelSheet). Counters and the JSON data
 // text change the document at once, as the user saves them, and stay when
-// the dialog is cancelled.
+// the dialog is cancelled. Choosing a data source or a CSV file ticks Link
+// Data (the user may clear it again); opening the dialog shows the flag as
+// the document stores it.
 
 #include "component/sheet_setup.h"
 
@@ -72,6 +74,8 @@ private:
   void FillDataSources();
   void FillFields();
   void DataChanged();
+  // Ticks Link Data once the user has chosen a data source or file.
+  void LinkChosenData();
   void JsonClicked();
   // Reads the chosen CSV file into the document's sources and selects it.
   void CsvFileChosen(const QString& aFile);

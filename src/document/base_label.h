@@ -577,6 +577,12 @@ public:
   // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow.
   void Undo();
   void Redo();
+  // The commands recorded since the undo stack held aMark commands, taken as
+  // one edit (the keystrokes of one field editor): JoinUndoSince makes them
+  // one group, undone in one step; RevertUndoSince undoes them and keeps no
+  // step of them to redo. Nothing when the stack holds no more than aMark.
+  void JoinUndoSince(std::size_t aMark);
+  void RevertUndoSince(std::size_t aMark);
   // Creates again the item of a delete command's copy (version, then the
   // record), gives it back the state aExact that its record leaves to be
   // worked out again (TKVNBaseItem::ReadExactState; empty: none), puts it at

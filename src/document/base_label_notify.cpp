@@ -193,26 +193,25 @@ void TKVNBaseLabel::RecalcQueued()
 void TKVNBaseLabel::ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem)
 {
   using enum TKorvaneState;
+  // The copies a preview or a print run fills for its cells are never
+  // saved: filling them is no change a save would write.
+  if (aKind <= 4 && (aItem == nullptr || !aItem->FromPreview())) fStates.Include(lsModified);
   switch (aKind) {
     case 0:
-      fStates.Include(lsModified);
       break;
     case 1:
-      fStates.Include(lsModified);
       if (fUpdate)
         NotifyObservers(TZONotice::noRepaint);
       else
         fStates.Include(lsUpdate);
       break;
     case 2:
-      fStates.Include(lsModified);
       if (fUpdate)
         NotifyObservers(TZONotice::noSheetChanged);
       else
         fStates.Include(lsUpdateMeasure);
       break;
     case 3:
-      fStates.Include(lsModified);
       fStates.Include(lsUpdate);
       if (aItem == nullptr) break;
       if (fUpdate) {
@@ -224,7 +223,6 @@ void TKVNBaseLabel::ItemChanged(std::uint8_t aKind, TKVNBaseItem* aItem)
       }
       break;
     case 4:
-      fStates.Include(lsModified);
       if (aItem) aItem->Recalc(2);
       break;
     default:

@@ -22,6 +22,26 @@ void TKVNBaseLabel::Redo()
   Replay(false);
 }
 
+void TKVNBaseLabel::JoinUndoSince(std::size_t aMark)
+{
+  if (fUndo.size() <= aMark) return;
+  const std::int32_t group = fUndo[aMark]->fUndRedID;
+  for (std::size_t i = aMark + 1; i < fUndo.size(); ++i) fUndo[i]->fUndRedID = group;
+}
+
+void TKVNBaseLabel::RevertUndoSince(std::size_t aMark)
+{
+  if (fUndo.size() <= aMark) return;
+  JoinUndoSince(aMark);
+  const std::size_t redo = fRedo.size();
+  Replay(true);
+  // What was reverted is no step to redo.
+  if (fRedo.size() > redo) {
+    fRedo.resize(redo);
+    if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
+  }
+}
+
 void TKVNBaseLabel::Replay(bool aUndo)
 {
   TKVNCmdStack& stack = aUndo ? fUndo : fRedo;

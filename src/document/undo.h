@@ -93,6 +93,7 @@ protected:
   std::int32_t fID;
 
 private:
+  friend class TKVNBaseLabel;  // joins recorded groups into one
   TKVNBaseLabel* fLabel;  // not owned
 };
 

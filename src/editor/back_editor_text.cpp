@@ -183,7 +183,12 @@ bool TKVNBackEditor::event(QEvent* aEvent)
       EndTextEditing();
     }
   }
-  return QWidget::event(aEvent);
+  const bool handled = QWidget::event(aEvent);
+  // A press, a release or a key may have stepped the tool.
+  const QEvent::Type type = aEvent->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::KeyPress)
+    fEditor->UpdateToolPrompt();
+  return handled;
 }
 
 bool TKVNBackEditor::TextKey(QKeyEvent* aEvent)

@@ -213,6 +213,7 @@ void TKVNBaseEditor::SetKorvane(TKorvaneFMX* aValue)
     fBaseLab = nullptr;
     RepaintSurface();
   }
+  UpdateToolPrompt();
 }
 
 void TKVNBaseEditor::DocumentDestroyed()
@@ -295,6 +296,9 @@ void TKVNBaseEditor::SetZoom(TZORZoom aValue)
 {
   if (aValue == fZoom) return;
   fZoom = aValue;
+  // The box shows the zoom in use, however it was chosen (a menu command, a
+  // key, the wheel, a fitting view).
+  fEbZoom->setCurrentIndex(surface::ComboIndexOfZoom(fZoom));
   fBackEdit->Relayout();
   ZoomChanged();
 }
@@ -441,7 +445,6 @@ bool TKVNBaseEditor::Wheel(QPointF aPos, QPoint aAngle, Qt::KeyboardModifiers aM
     const TZORZoom zoom = surface::ZoomStep(geo.ZScale, turn.ZoomSteps);
     if (zoom == fZoom) return true;
     SetZoom(zoom);
-    fEbZoom->setCurrentIndex(surface::ComboIndexOfZoom(zoom));
     const auto keep = geo.ScrollKeeping(bx, by, aPos.x(), aPos.y());
     fHorzScroll->setValue(keep.X);
     fVertScroll->setValue(keep.Y);
@@ -508,6 +511,7 @@ void TKVNBaseEditor::Assign(const TKVNBaseEditor& aSource)
   fGap = aSource.fGap;
   fSizeRef = aSource.fSizeRef;
   fZoom = aSource.fZoom;
+  fEbZoom->setCurrentIndex(surface::ComboIndexOfZoom(fZoom));
   fMarginColor = aSource.fMarginColor;
   fOptions = aSource.fOptions;
   fEnabledMouseFilter = aSource.fEnabledMouseFilter;
@@ -629,6 +633,15 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
     default:
       break;
   }
+  UpdateToolPrompt();
+}
+
+void TKVNBaseEditor::UpdateToolPrompt()
+{
+  const QString prompt = fBaseLab ? surface::ToolPrompt(TAct::CurAction, TAct::State) : QString();
+  if (prompt == fToolPrompt) return;
+  fToolPrompt = prompt;
+  emit ToolPromptChanged(fToolPrompt);
 }
 
 void TKVNBaseEditor::ApplyToolReaction(bool aStep)

@@ -157,6 +157,14 @@ public:
   // Arms (or disarms) the typed input of a drawing tool.
   void StartInput(bool aArmed);
 
+  // ------------------------------------------------------------ tool prompt
+
+  // What the next click of the current modify tool does (surface::ToolPrompt);
+  // empty for the other tools. Taken again after every notice, press,
+  // release and key of the surface; ToolPromptChanged tells a change.
+  const QString& ToolPrompt() const { return fToolPrompt; }
+  void UpdateToolPrompt();
+
   // ------------------------------------------------------------ symbol tool
 
   // Asks for the symbol the symbol tool places: true with the chosen
@@ -194,6 +202,8 @@ signals:
   // changed: views that hear fewer notices, such as the property
   // inspector, follow it to show what the items now hold.
   void DocumentChanged();
+  // The tool prompt changed (empty: the tool says nothing).
+  void ToolPromptChanged(const QString& aPrompt);
 
 protected:
   void resizeEvent(QResizeEvent* aEvent) override;
@@ -241,6 +251,7 @@ private:
   bool fLinked = false;
   TZOREditorOptions fOptions = kDefaultEditorOptions;
   QComboBox* fEbZoom = nullptr;
+  QString fToolPrompt;
   QPushButton* fEbUnits = nullptr;
   TResButton* fEbSettings = nullptr;
   TResButton* fEbRotate = nullptr;

@@ -76,4 +76,41 @@ TToolReaction ToolReaction(TZOREdAction aAction, TZOREdState aState, bool aStep)
   return r;
 }
 
+namespace {
+
+struct TToolPrompt {
+  TZOREdAction Action;
+  TZOREdState State;
+  const char* Text;
+};
+
+using A = TZOREdAction;
+using S = TZOREdState;
+constexpr TToolPrompt kToolPrompts[] = {
+    {A::eaTrim, S::edPickRef, "Trim: click the lines to cut at."},
+    {A::eaTrim, S::edPickNextRef,
+     "Trim: click the part of a line to cut away; Shift+click picks another line to cut at; right-click when they "
+     "are all picked."},
+    {A::eaTrim, S::edTrim, "Trim: click the part of a line to cut away; right-click to finish."},
+    {A::eaExtend, S::edPickRef, "Extend: click the lines to extend to."},
+    {A::eaExtend, S::edPickNextRef,
+     "Extend: click more lines to extend to, or right-click to go on to the lines to extend."},
+    {A::eaExtend, S::edExtend, "Extend: click a line near the end to extend; right-click to finish."},
+    {A::eaJoin, S::edFirstRef, "Join: click the first line."},
+    {A::eaJoin, S::edSecondRef, "Join: click the line to join to it."},
+    {A::eaEquidist, S::edPickRef, "Equidistant copy: click the item to copy."},
+    {A::eaEquidist, S::edPick1Distance, "Equidistant copy: click the first point of the distance."},
+    {A::eaEquidist, S::edPick2Distance, "Equidistant copy: click the second point of the distance."},
+    {A::eaEquidist, S::edPickSide, "Equidistant copy: click the side to put the copy on."},
+};
+
+}  // namespace
+
+QString ToolPrompt(TZOREdAction aAction, TZOREdState aState)
+{
+  for (const TToolPrompt& p : kToolPrompts)
+    if (p.Action == aAction && p.State == aState) return QString::fromLatin1(p.Text);
+  return {};
+}
+
 }  // namespace surface

@@ -6,6 +6,8 @@
 
 #include "foundation/enums.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace surface {
@@ -34,5 +36,10 @@ struct TToolReaction {
 // aStep: the document stepped the current tool (notice "tool step");
 // otherwise the tool changed or was reset.
 TToolReaction ToolReaction(TZOREdAction aAction, TZOREdState aState, bool aStep) noexcept;
+
+// What the next click of a modify tool (trim, extend, join, equidistant
+// copy) does in its step, for the status bar; empty for every other tool,
+// whose typed input shows what it waits for.
+QString ToolPrompt(TZOREdAction aAction, TZOREdState aState);
 
 }  // namespace surface

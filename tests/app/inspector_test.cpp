@@ -17,9 +17,11 @@
 #include "component/color_picker.h"
 #include "component/map_dialog.h"
 #include "document/base_item.h"
+#include "document/data.h"
 #include "document/layer.h"
 #include "foundation/interfaces.h"
 #include "items/geometry/image.h"
+#include "items/table/table.h"
 #include "items/text/paragraph.h"
 #include "support/event_wait.h"
 #include "support/test_data.h"
@@ -35,6 +37,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -43,6 +47,8 @@
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 using B = TZORInsTypeBase;
 using J = TJSONUtils;
@@ -242,18 +248,120 @@ TEST_F(InspectorTest, TypedDigitsEditTheItemAtOnceAndEnterOrEscOnlyClose)
   EXPECT_FALSE(inspector.Editing());
   EXPECT_NEAR(rect->GetPoint(2).bY - 1000, (12.5 - inc) * 1000, 1);
 
-  // Keys reach no field while the editor is closed; Esc closes like Enter.
+  // Keys reach no field while the editor is closed; Esc closes the editor
+  // and puts back the value the field had when it opened.
   QTest::keyClick(&inspector, Qt::Key_9);
   EXPECT_NEAR(Value(row, 2), 12.5 - inc, 1e-4);
   Type(row, 1, QStringLiteral("3"));
   EXPECT_EQ(rect->GetPoint(2).bX, 4000);
   QTest::keyClick(&inspector, Qt::Key_Escape);
   EXPECT_FALSE(inspector.Editing());
-  EXPECT_EQ(rect->GetPoint(2).bX, 4000);
-
-  // Every keystroke is one undo step.
-  doc.Undo();
   EXPECT_EQ(rect->GetPoint(2).bX, 21000);
+  EXPECT_FLOAT_EQ(Value(row, 1), 20.0f);
+
+  // What the height's editor sent, keys and steps, is one undo step; the
+  // next one takes the rectangle away.
+  doc.Undo();
+  EXPECT_EQ(rect->GetPoint(2).bY, 11000);
+  doc.Undo();
+  EXPECT_EQ(doc.ItemsCount(), 0);
+}
+
+// However the editor closes (Enter, Tab, a click elsewhere), all it typed is
+// one undo step; Esc leaves no step at all. Home, End, Delete and Ctrl+A
+// work as in a line edit.
+TEST_F(InspectorTest, OneOpenEditorIsOneUndoStepHoweverItCloses)
+{
+  QWidget host;
+  auto* layout = new QHBoxLayout(&host);
+  inspector.setParent(&host);
+  inspector.setFixedSize(240, 600);
+  layout->addWidget(&inspector);
+  auto* elsewhere = new QLineEdit(&host);
+  layout->addWidget(elsewhere);
+  struct TBack {
+    TKVNInspector& I;
+    ~TBack() { I.setParent(nullptr); }
+  } back{inspector};
+  TKVNBaseItem* rect = ShownRectangle();
+  host.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  const int row = RowOf(B::iyWidthHeight);
+  const auto width = [&] { return rect->GetPoint(2).bX - rect->GetPoint(1).bX; };
+  ASSERT_EQ(width(), 20000);
+
+  struct TWay {
+    const char* Name;
+    std::function<void()> Close;
+  };
+  const std::vector<TWay> ways = {
+      {"Enter", [&] { QTest::keyClick(&inspector, Qt::Key_Return); }},
+      {"Tab", [&] { QTest::keyClick(&inspector, Qt::Key_Tab); }},
+      {"a click elsewhere", [&] { QTest::mouseClick(elsewhere, Qt::LeftButton); }},
+      {"another field", [&] { Click(row, 2); }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.Name);
+    const std::size_t steps = doc.UndoStack().size();
+    Type(row, 1, QStringLiteral("50"));
+    EXPECT_EQ(width(), 50000) << "the item follows the typing";
+    way.Close();
+    if (way.Name != std::string("another field")) {
+      EXPECT_FALSE(inspector.Editing());
+    }
+    inspector.EndEditing();
+    doc.Undo();
+    EXPECT_EQ(width(), 20000) << "one undo takes the whole value back";
+    EXPECT_EQ(doc.UndoStack().size(), steps);
+  }
+
+  // Esc: the value as it was, nothing to undo or redo.
+  const std::size_t steps = doc.UndoStack().size();
+  Type(row, 1, QStringLiteral("41"));
+  EXPECT_EQ(width(), 41000);
+  QTest::keyClick(&inspector, Qt::Key_Escape);
+  EXPECT_FALSE(inspector.Editing());
+  EXPECT_EQ(width(), 20000);
+  EXPECT_FLOAT_EQ(Value(row, 1), 20.0f);
+  EXPECT_EQ(doc.UndoStack().size(), steps);
+  EXPECT_TRUE(doc.IsRedoEmpty());
+
+  // The line-edit keys.
+  Click(row, 1);
+  ASSERT_TRUE(inspector.Editing());
+  QTest::keyClick(&inspector, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(inspector.Typing().Selected());
+  QTest::keyClicks(&inspector, QStringLiteral("35"));
+  EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("35.00"));
+  QTest::keyClick(&inspector, Qt::Key_Home);
+  EXPECT_EQ(inspector.Typing().Caret(), 0);
+  QTest::keyClick(&inspector, Qt::Key_Delete);
+  EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("5.00"));
+  EXPECT_EQ(width(), 5000);
+  QTest::keyClick(&inspector, Qt::Key_End);
+  EXPECT_EQ(inspector.Typing().Caret(), 4);
+  QTest::keyClick(&inspector, Qt::Key_Home);
+  QTest::keyClick(&inspector, Qt::Key_Right);
+  QTest::keyClick(&inspector, Qt::Key_Delete);  // over the separator
+  EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("5.00"));
+  EXPECT_EQ(inspector.Typing().Caret(), 2);
+  QTest::keyClick(&inspector, Qt::Key_Return);
+  doc.Undo();
+  EXPECT_EQ(width(), 20000);
+
+  // A text field: Home, then Delete takes the first character.
+  const auto [tr, tf] = FieldWith("Prop", static_cast<int>(TZORInsProp::ipText));
+  ASSERT_GE(tr, 0);
+  Type(tr, tf, QStringLiteral("abc"));
+  QTest::keyClick(&inspector, Qt::Key_Home);
+  QTest::keyClick(&inspector, Qt::Key_Delete);
+  QTest::keyClick(&inspector, Qt::Key_End);
+  QTest::keyClick(&inspector, Qt::Key_D);
+  EXPECT_EQ(inspector.Typing().Text(), QStringLiteral("bcd"));
+  EXPECT_EQ(J::GetString(inspector.Rows()[static_cast<std::size_t>(tr)], "Value" + std::to_string(tf)),
+            QStringLiteral("bcd"));
+  QTest::keyClick(&inspector, Qt::Key_Return);
 }
 
 TEST_F(InspectorTest, SpinArrowsStepAndRepeatWhileHeld)
@@ -564,8 +672,12 @@ TEST_F(InspectorTest, DialogFieldsOpenTheirDialogs)
   Click(memo, 1, dots.center().toPoint());
   EXPECT_EQ(para->Text(), QStringLiteral("Two\nlines"));
 
-  // The table and poly-text dialogs, on their item-specific rows.
+  // The table and poly-text dialogs, on their item-specific rows; the table
+  // has detail fields to make columns of.
+  doc.Data()->SetJson(QStringLiteral(R"({"orders": [{"id": 7, "lines": [{"sku": "A1", "qty": 3}]}]})"));
+  doc.Data()->SetDataSel(QStringLiteral("orders"));
   TKVNBaseItem* table = doc.AddBaseTable(1000, 1000, 40000, 20000);
+  dynamic_cast<TKVNBaseTable*>(table)->SetDetail(QStringLiteral("lines"));
   doc.SetSelection(table, TZORItemState::isSelected);
   const auto [tr, tf] = FieldNamed(QStringLiteral("Table"));
   ASSERT_GE(tr, 0);
@@ -865,4 +977,69 @@ TEST_F(InspectorInWindowTest, RowsFollowUndoRedoAndTheDisplayUnit)
   while (!doc.IsUndoEmpty()) w.UndoEdit();
   EXPECT_EQ(doc.ItemsCount(), 0);
   EXPECT_EQ(ins.NumRows(), 0);
+}
+
+// "50" typed into the width in the window and undone with the key: the
+// rectangle is back at its width, not at 5 mm, and the editor is closed.
+TEST_F(InspectorInWindowTest, TheUndoKeyTakesBackAWholeTypedValue)
+{
+  TQuietWindow w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  TKorvaneFMX& doc = w.Label();
+  TKVNInspector& ins = *w.Inspector();
+  TKVNBaseItem* rect = doc.AddBaseRectangle(20000, 20000, 40000, 30000);
+  doc.SetSelection(rect, TZORItemState::isSelected);
+  const int wh = J::PosProp(ins.Rows(), 1, static_cast<int>(B::iyWidthHeight));
+  ASSERT_GE(wh, 0);
+  QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(wh, 1).center().toPoint());
+  ASSERT_TRUE(ins.Editing());
+  QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
+  QTest::keyClicks(&ins, QStringLiteral("50"));
+  EXPECT_EQ(rect->GetPoint(2).bX - rect->GetPoint(1).bX, 50000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Command(QStringLiteral("ButUndo"))->isEnabled(); }));
+  QTest::keySequence(&w, QKeySequence(QKeySequence::Undo));
+  EXPECT_FALSE(ins.Editing());
+  EXPECT_EQ(rect->GetPoint(2).bX - rect->GetPoint(1).bX, 40000);
+  EXPECT_FLOAT_EQ(FieldValue(ins, B::iyWidthHeight, 1), 40.0f);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Command(QStringLiteral("ButRedo"))->isEnabled(); }));
+  QTest::keySequence(&w, QKeySequence(QKeySequence::Redo));
+  EXPECT_EQ(rect->GetPoint(2).bX - rect->GetPoint(1).bX, 50000);
+}
+
+// A bound field shows one way in its cell: as the drop-down's entry (the
+// field with the sign of its source), right after it was chosen and when the
+// rows are filled again, and the drop-down opens on it.
+TEST_F(InspectorTest, ABoundFieldShowsAsItsDropDownEntry)
+{
+  doc.Data()->SetJson(QStringLiteral(R"({"people":[{"name":"Ann","code":5}]})"));
+  doc.Data()->SetDataSel(QStringLiteral("people"));
+  doc.Data()->SetLinkData(true);
+  inspector.show();
+  const std::vector<std::pair<const char*, TKVNBaseItem*>> items = {
+      {"text", doc.AddBaseText(4000, 10000)},
+      {"barcode", doc.AddBaseBarcode(8000, 17000, "123456", TZORBarType::btCODE39)},
+      {"arrow line", doc.AddBaseArrowLine(1000, 1000, 20000, 1000)},
+      {"level", doc.AddBaseLevel(30000, 30000, 5000)},
+      {"rank", doc.AddBaseRank(1000, 30000, 20000, 5000)}};
+  for (const auto& [name, item] : items) {
+    SCOPED_TRACE(name);
+    doc.SetSelection(item, TZORItemState::isSelected);
+    const auto [r, f] = FieldNamed(QStringLiteral("Field"));
+    ASSERT_GE(r, 0);
+    const auto cell = [&, r = r, f = f] {
+      return J::GetString(inspector.Rows()[static_cast<std::size_t>(r)], "Value" + std::to_string(f));
+    };
+    EXPECT_TRUE(cell().isEmpty());
+    ASSERT_TRUE(inspector.Commit(r, f, "txt", "{code"));
+    EXPECT_EQ(cell(), QStringLiteral("{code")) << "as chosen";
+    inspector.RefreshRows();
+    EXPECT_EQ(cell(), QStringLiteral("{code")) << "filled again";
+    Click(r, f);
+    ASSERT_TRUE(inspector.DropDown()->isVisible());
+    EXPECT_EQ(inspector.DropDown()->currentText(), QStringLiteral("{code"));
+    inspector.DropDown()->hidePopup();
+    inspector.DropDown()->hide();
+  }
 }

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -315,7 +316,7 @@ TEST(TableDialog, WithoutDetailFieldsOnlyClosingIsLeftAndTheColumnsStay)
   QStringList messages;
   TfEdTable dialog;
   dialog.ShowMessage = [&](const QString& aText) { messages << aText; };
-  dialog.Ini(f.doc);
+  EXPECT_FALSE(dialog.Ini(f.doc)) << "nothing to do in the dialog: its callers do not show it";
   EXPECT_EQ(messages, QStringList{QStringLiteral("Need to assign a detail data with fields to the table")});
   EXPECT_TRUE(dialog.Tabs()->isHidden());
   for (const char* name : {"butAdd", "butDelete", "butUp", "butDown", "butOK"})
@@ -389,12 +390,29 @@ TEST(MemoDialog, SizeFocusAndTheWriteBack)
 
 // ------------------------------------------------------------ in the designer
 
-TEST(ItemEditorsInTheDesigner, TheToolsOpenThemOnCreationAndEditItemOnTheSelection)
-{
+namespace {
+
+// The designer's window on an empty data folder of its own.
+class ItemEditorsInTheDesigner : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    QDir(data.path()).mkpath(QStringLiteral("Files"));
+    qputenv("OSTRELLE_DATA", data.path().toUtf8());
+    TAct::Reset();
+  }
+  void TearDown() override
+  {
+    qunsetenv("OSTRELLE_DATA");
+    TAct::Reset();
+  }
   QTemporaryDir data;
-  QDir(data.path()).mkpath(QStringLiteral("Files"));
-  qputenv("OSTRELLE_DATA", data.path().toUtf8());
-  TAct::Reset();
+};
+
+}  // namespace
+
+TEST_F(ItemEditorsInTheDesigner, TheToolsOpenThemOnCreationAndEditItemOnTheSelection)
+{
   TFMainFMX w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -456,6 +474,56 @@ TEST(ItemEditorsInTheDesigner, TheToolsOpenThemOnCreationAndEditItemOnTheSelecti
   edit->trigger();
   EXPECT_EQ(seen, QStringList{QStringLiteral("TfEdPoly")});
   EXPECT_EQ(Record(*poly), record);
-  qunsetenv("OSTRELLE_DATA");
-  TAct::Reset();
+}
+
+// The table tool on a label without detail data: the message says what the
+// table needs and no dialog follows it; with a detail source set on the
+// table, Edit Item opens the dialog in which columns are made.
+TEST_F(ItemEditorsInTheDesigner, TheTableToolWithoutDetailDataSaysSoAndOpensNoDialog)
+{
+  TFMainFMX w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  QStringList seen, texts;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    seen << (dynamic_cast<TfEdTable*>(modal) ? QStringLiteral("TfEdTable")
+                                              : QString::fromLatin1(modal->metaObject()->className()));
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) texts << box->text();
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  poll.start(20);
+
+  const int before = doc.ItemsCount();
+  w.Command(QStringLiteral("ButTable"))->trigger();
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const QPoint from(canvas->BaseToScreenX(10000), canvas->BaseToScreenY(10000));
+  const QPoint to(canvas->BaseToScreenX(60000), canvas->BaseToScreenY(40000));
+  QTest::mouseMove(canvas, from);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
+  QTest::mouseMove(canvas, to);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, to);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 5000));
+  ASSERT_EQ(doc.ItemsCount(), before + 1);
+  // The message was answered inside the step that opens the editor, so
+  // whatever would have followed it has had its turn too.
+  EXPECT_EQ(seen, QStringList{QStringLiteral("QMessageBox")});
+  EXPECT_EQ(texts, QStringList{QStringLiteral("Need to assign a detail data with fields to the table")});
+
+  // The table given a detail source: Edit Item opens the dialog.
+  doc.Data()->SetJson(QStringLiteral(R"({"orders": [{"id": 7, "lines": [{"sku": "A1", "qty": 3}]}]})"));
+  doc.Data()->SetDataSel(QStringLiteral("orders"));
+  auto* table = dynamic_cast<TKVNBaseTable*>(doc.Select());
+  ASSERT_NE(table, nullptr);
+  table->SetDetail(QStringLiteral("lines"));
+  seen.clear();
+  QAction* edit = w.Command(QStringLiteral("ActEditItem"));
+  for (QMenu* m : w.menuBar()->findChildren<QMenu*>())
+    if (m->actions().contains(edit)) emit m->aboutToShow();
+  ASSERT_TRUE(edit->isEnabled());
+  edit->trigger();
+  EXPECT_TRUE(seen.contains(QStringLiteral("TfEdTable"))) << seen.join(u' ').toStdString();
 }

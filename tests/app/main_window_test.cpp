@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QDir>
 #include <QFile>
@@ -189,7 +190,7 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, 1).center().toPoint());
   ASSERT_TRUE(ins.Editing());
   QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
-  QTest::keyClicks(&ins, QStringLiteral("55"));  // two edits: 5, then 55
+  QTest::keyClicks(&ins, QStringLiteral("55"));  // the item follows each key; one undo step
   QTest::keyClick(&ins, Qt::Key_Return);
   const std::int64_t left = item->GetPoint(1).bX;
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
@@ -197,17 +198,16 @@ TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
   // Undo and redo with the keyboard.
   const std::int64_t drawnRight = [&] {
     w.UndoEdit();
-    w.UndoEdit();
     return item->GetPoint(2).bX;
   }();
   EXPECT_NEAR(static_cast<double>(drawnRight), 60000, 500);
-  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
   ASSERT_EQ(doc.ItemsCount(), 1);
-  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(item->GetPoint(2).bX, drawnRight);
-  for (int i = 0; i < 2; ++i) QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(item->GetPoint(2).bX - left, 55000);
 
   // Saved as JSON: the file holds the rectangle at its new width.
@@ -494,7 +494,9 @@ std::vector<TCreation> CreationTools()
       {"ButText", {a}, false, T::itText},
       {"ButParagraph", {a, b}, false, T::itPara, nullptr, ab, typeid(TfMem)},
       {"butRichText", {a, b}, false, T::itRichText, nullptr, ab, typeid(TfMem)},
-      {"ButTable", {a, b}, false, T::itTable, nullptr, ab, typeid(TfEdTable)},
+      // A new table has no detail data yet: the message says so, and no
+      // editor follows it.
+      {"ButTable", {a, b}, false, T::itTable, nullptr, ab, typeid(QMessageBox)},
       {"ButRanking", {a, b}, false, T::itRank, nullptr, ab},
       {"ButLevel", {a, b}, false, T::itLevel},
       {"ButNutriscore", {a, b}, false, T::itNutriScore, nullptr, ab},
@@ -679,6 +681,22 @@ std::vector<TCommandEffect> OtherCommands()
     };
   };
   const auto zoomFrom = [](TZORZoom aZoom) { return [aZoom](TTestWindow& w) { w.Editor()->SetZoom(aZoom); }; };
+  // A rectangle selected (and copied, for the paste), the Edit menu about to
+  // show; afterwards the number of items and whether anything was copied.
+  const auto rectangleSelected = [](bool aCopied) {
+    return [aCopied](TTestWindow& w) {
+      w.Label().SetSelection(w.Label().AddBaseRectangle(10000, 10000, 5000, 5000), TZORItemState::isSelected);
+      if (aCopied) w.Label().CopySelection();
+      for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (menu->title() == QStringLiteral("&Edit")) emit menu->aboutToShow();
+    };
+  };
+  const auto itemsAndCopy = [](int aItems, bool aCopied) {
+    return [aItems, aCopied](TTestWindow& w, const TDialogWatch&) {
+      EXPECT_EQ(w.Label().ItemsCount(), aItems);
+      EXPECT_EQ(!w.Label().ClipboardStream().isEmpty(), aCopied);
+    };
+  };
   const auto zoomIs = [](TZORZoom aZoom) {
     return [aZoom](TTestWindow& w, const TDialogWatch&) { EXPECT_EQ(w.Editor()->Zoom(), aZoom); };
   };
@@ -761,6 +779,10 @@ std::vector<TCommandEffect> OtherCommands()
          EXPECT_TRUE(w.Command(QStringLiteral("ActEditItem"))->isEnabled());
        },
        opens(typeid(TfMem))},
+      {"ActCut", rectangleSelected(false), itemsAndCopy(0, true)},
+      {"ActCopy", rectangleSelected(false), itemsAndCopy(1, true)},
+      {"ActPaste", rectangleSelected(true), itemsAndCopy(2, true)},
+      {"ActDelete", rectangleSelected(false), itemsAndCopy(0, false)},
       {"ActZoomIn", zoomFrom(TZORZoom::zm100), zoomIs(TZORZoom::zm125)},
       {"ActZoomOut", zoomFrom(TZORZoom::zm100), zoomIs(TZORZoom::zm75)},
       {"ActZoomFit", zoomFrom(TZORZoom::zm250), zoomIs(TZORZoom::zmFitAll)},
@@ -1420,4 +1442,203 @@ TEST_F(MainWindowTest, OpenDrawsPlantUmlFilesUnderEveryEnding)
   QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
   EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(doc.ItemsCount(), 4);
+}
+
+// Looking at a document and printing it change nothing a save would write:
+// after the preview (closed again) and a print into a PDF file the title has
+// no modified mark and quitting asks nothing, for every sample.
+TEST_F(MainWindowTest, PreviewAndPrintLeaveTheDocumentUnmodified)
+{
+  // The program in its data folder, where the CSV sample finds its file.
+  const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
+  qputenv("OSTRELLE_DATA", data.toUtf8());
+  const QString oldCurrent = QDir::currentPath();
+  QDir::setCurrent(data);
+  struct TBack {
+    QString Dir;
+    ~TBack() { QDir::setCurrent(Dir); }
+  } back{oldCurrent};
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QString pdf = TempPath(QStringLiteral("looking/print.pdf"));
+  QDir().mkpath(QFileInfo(pdf).absolutePath());
+  w.PdfFile = pdf;
+  for (int row = 0; row < w.Samples()->count(); ++row) {
+    SCOPED_TRACE(w.Samples()->item(row)->text().toStdString());
+    w.Samples()->setCurrentRow(row);
+    ASSERT_GT(w.Label().ItemsCount(), 0);
+    ASSERT_FALSE(w.IsDocumentModified());
+    // The preview is closed as soon as it shows.
+    bool shown = false;
+    auto* closer = new QTimer(&w);
+    QObject::connect(closer, &QTimer::timeout, [&] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        shown = true;
+        d->reject();
+      }
+    });
+    closer->start(20);
+    w.Command(QStringLiteral("ButPreview"))->trigger();
+    delete closer;
+    EXPECT_TRUE(shown) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.IsDocumentModified()) << "after the preview";
+    EXPECT_FALSE(w.isWindowModified());
+    QFile::remove(pdf);
+    w.Command(QStringLiteral("ButPrintPdf"))->trigger();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_FALSE(w.IsDocumentModified()) << "after the print";
+  }
+  w.Messages.clear();
+  w.close();
+  EXPECT_EQ(w.AskedToSave, 0);
+  EXPECT_FALSE(w.isVisible());
+}
+
+// Each modify tool says in the status bar what its next click does, step by
+// step, the right-click included where one is needed; the prompt goes when
+// the tool ends.
+TEST_F(MainWindowTest, ModifyToolsSayWhatTheNextClickDoes)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  doc.AddBaseLine(10000, 30000, 50000, 30000);
+  doc.AddBaseLine(80000, 10000, 80000, 50000);
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const auto rightClick = [&](std::int64_t x, std::int64_t y) {
+    QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(canvas->BaseToScreenX(x), canvas->BaseToScreenY(y)));
+  };
+  const auto status = [&] { return w.statusBar()->currentMessage(); };
+  w.statusBar()->clearMessage();
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButExtend")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Extend: click the lines to extend to."));
+  ClickAt(*w.Editor(), 80000, 20000);
+  EXPECT_TRUE(status().contains(QStringLiteral("right-click"))) << status().toStdString();
+  rightClick(80000, 20000);
+  EXPECT_EQ(status(), QStringLiteral("Extend: click a line near the end to extend; right-click to finish."));
+  ClickAt(*w.Editor(), 45000, 30000);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Extend: click a line"))) << "the tool goes on";
+  rightClick(100000, 80000);
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+  EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButTrim")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Trim: click the lines to cut at."));
+  ClickAt(*w.Editor(), 80000, 20000);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Trim: click the part of a line to cut away"))) << status().toStdString();
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButJoin")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Join: click the first line."));
+  ClickAt(*w.Editor(), 20000, 30000);
+  EXPECT_EQ(status(), QStringLiteral("Join: click the line to join to it."));
+  QTest::keyClick(canvas, Qt::Key_Escape);
+
+  QTest::mouseClick(w.Button(QStringLiteral("ButEquidist")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Equidistant copy: click the item to copy."));
+  ClickAt(*w.Editor(), 20000, 30000);
+  EXPECT_EQ(status(), QStringLiteral("Equidistant copy: click the first point of the distance."));
+  ClickAt(*w.Editor(), 20000, 60000);
+  EXPECT_EQ(status(), QStringLiteral("Equidistant copy: click the second point of the distance."));
+  ClickAt(*w.Editor(), 30000, 60000);
+  EXPECT_EQ(status(), QStringLiteral("Equidistant copy: click the side to put the copy on."));
+  ClickAt(*w.Editor(), 20000, 45000);
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+  EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+
+  // A message of its own stays when no prompt was shown over it.
+  w.statusBar()->showMessage(QStringLiteral("Saved"));
+  QTest::mouseClick(w.Button(QStringLiteral("ButRectangle")), Qt::LeftButton);
+  EXPECT_EQ(status(), QStringLiteral("Saved"));
+}
+
+// The Edit menu lists Cut, Copy, Paste and Delete with their standard keys,
+// enabled as the selection and the clipboard allow, and they work from the
+// menu; the keys themselves stay with the surface, which acts on them alone.
+TEST_F(MainWindowTest, TheEditMenuHoldsTheClipboardCommandsAndLeavesTheirKeysToTheSurface)
+{
+  TTestWindow w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QMenu* edit = nullptr;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->text() == QStringLiteral("&Edit")) edit = a->menu();
+  ASSERT_NE(edit, nullptr);
+  QStringList names;
+  for (QAction* a : edit->actions()) names << a->objectName();
+  const qsizetype redo = names.indexOf(QStringLiteral("ButRedo"));
+  ASSERT_GE(redo, 0);
+  EXPECT_EQ(names.mid(redo + 2, 4), QStringList({"ActCut", "ActCopy", "ActPaste", "ActDelete"}));
+  const std::pair<const char*, QKeySequence::StandardKey> keys[] = {
+      {"ActCut", QKeySequence::Cut}, {"ActCopy", QKeySequence::Copy},
+      {"ActPaste", QKeySequence::Paste}, {"ActDelete", QKeySequence::Delete}};
+  for (const auto& [name, key] : keys) {
+    QAction* act = w.Command(QString::fromLatin1(name));
+    ASSERT_NE(act, nullptr) << name;
+    EXPECT_EQ(act->shortcuts(), QKeySequence::keyBindings(key)) << name;
+    EXPECT_FALSE(act->isEnabled()) << name << " with nothing selected and nothing copied";
+  }
+  QAction* cut = w.Command(QStringLiteral("ActCut"));
+  QAction* copy = w.Command(QStringLiteral("ActCopy"));
+  QAction* paste = w.Command(QStringLiteral("ActPaste"));
+  QAction* del = w.Command(QStringLiteral("ActDelete"));
+
+  // From the menu.
+  TKorvaneFMX& doc = w.Label();
+  doc.SetSelection(doc.AddBaseRectangle(10000, 10000, 20000, 10000), TZORItemState::isSelected);
+  emit edit->aboutToShow();
+  EXPECT_TRUE(copy->isEnabled());
+  EXPECT_TRUE(cut->isEnabled());
+  EXPECT_FALSE(paste->isEnabled());
+  copy->trigger();
+  emit edit->aboutToShow();
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  cut->trigger();
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  paste->trigger();
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  del->trigger();
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+
+  // The keys on the surface: the surface acts, the menu's commands do not.
+  int triggered = 0;
+  for (QAction* a : {cut, copy, paste, del}) QObject::connect(a, &QAction::triggered, [&] { ++triggered; });
+  doc.SetSelection(doc.GetItem(1), TZORItemState::isSelected);
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  canvas->setFocus();
+  doc.SetClipboardStream({});
+  QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(doc.ClipboardStream().isEmpty());
+  QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  EXPECT_EQ(triggered, 0);
+}
+
+// The zoom box shows the zoom the surface uses, whichever command set it.
+TEST_F(MainWindowTest, TheZoomBoxFollowsTheZoomCommands)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QComboBox* box = w.Editor()->ZoomCombo();
+  w.Editor()->SetZoom(TZORZoom::zm500);
+  EXPECT_EQ(box->currentText(), QStringLiteral("500 %"));
+  w.Command(QStringLiteral("ActZoomFit"))->trigger();
+  EXPECT_EQ(w.Editor()->Zoom(), TZORZoom::zmFitAll);
+  EXPECT_EQ(box->currentText(), QStringLiteral("Fit"));
+  w.Command(QStringLiteral("ActZoomIn"))->trigger();
+  EXPECT_EQ(box->currentText(), QStringLiteral("%1 %").arg(qRound(w.Editor()->ZScale() * 100)));
+  w.Command(QStringLiteral("ActZoomOut"))->trigger();
+  EXPECT_EQ(box->currentText(), QStringLiteral("%1 %").arg(qRound(w.Editor()->ZScale() * 100)));
 }

@@ -24,10 +24,13 @@
 // - it opens the layers dialog and its back map, and the map dialog shows
 //   (a screenshot of the display is kept beside the test's files);
 // - it walks a label from start to finish: an A4 sheet of 3 x 8 labels, a
-//   CSV file bound in the label settings, a typed caption, a text and an
-//   EAN-13 barcode bound to the file's fields in the inspector, page 2 of
-//   the preview, a PDF print, save, clear, open and a second print; both
-//   PDFs hold every name in its cell and every code as zxing-cpp reads it;
+//   CSV file chosen in the label settings (which link it), a typed caption,
+//   a text and an EAN-13 barcode bound to the file's fields in the
+//   inspector, page 2 of the preview, a PDF print, save, clear, open and a
+//   second print; both PDFs hold every name in its cell and every code as
+//   zxing-cpp and zbar read it;
+// - it opens a sample, previews it, closes the preview with Esc and prints
+//   it to PDF: the title has no modified mark and Ctrl+Q asks nothing;
 // - it opens a GPX track with the map host set to a tile server of its own
 //   on 127.0.0.1, and the saved drawing holds the track and its waypoint
 //   over the picture the tiles made.
@@ -45,6 +48,7 @@
 #include "component/preview_form.h"
 #include "component/sheet_setup.h"
 #include "component/support/tile_server.h"
+#include "document/data.h"
 #include "document/measure.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
@@ -431,8 +435,8 @@ TEST(Program, LabelSettingsMakeATwoByFiveSheetThatPrintsTenCells)
   const TClicks clicks = WorkOutClicks(5000, 5000, 30000, 15000);
   const TSheetClicks sheet = WorkOutSheetClicks();
   const QString pdf = FreshPdf(QStringLiteral("sheet.pdf"));
-  // Draw the rectangle; Edit > Label settings (past Undo; Redo is
-  // disabled); continuous paper off; label
+  // Draw the rectangle; Edit > Label settings (past Undo, Cut, Copy and
+  // Delete; Redo and Paste are disabled); continuous paper off; label
   // 36 x 25 mm on an A4 sheet of 2 rows and 5 columns; 10 labels to print;
   // OK; then File > Print to PDF.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
@@ -440,7 +444,7 @@ xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
 xdotool mousemove --window "$WID" $6 click 1
 xdotool mousemove --window "$WID" ${18} click 1
-xdotool key Down Down Return
+xdotool key Down Down Down Down Down Return
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Label properties$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
 # The dialog lays itself out before its boxes are clicked.
@@ -797,8 +801,6 @@ QString WorkOutWalkClicks()
     auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("PageLab"));
     put("DATA_TAB", tabs->tabBar()->mapTo(&d, tabs->tabBar()->tabRect(2).center()));
     tabs->setCurrentIndex(2);
-    auto* link = d.findChild<QWidget*>(QStringLiteral("ckLinkData"));
-    put("LINK_DATA", QPoint(link->mapTo(&d, QPoint(8, 0)).x(), at("ckLinkData").y()));
     put("CSV_FILE", at("butSelFile"));
     tabs->setCurrentIndex(0);
     d.findChild<QCheckBox*>(QStringLiteral("cbContinousPaper"))->setChecked(false);
@@ -937,6 +939,61 @@ done
   }
 }
 
+// A sample opened, previewed, the preview closed with Esc and the sample
+// printed to PDF: looking and printing leave nothing to save, so the title
+// has no modified mark and Ctrl+Q ends the program without a question.
+TEST(Program, PreviewAndPrintOfASampleLeaveNothingToSave)
+{
+  REQUIRE_DISPLAY_TOOLS();
+  const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
+  QSize window;
+  QPoint fileMenu, viewMenu;
+  {
+    TFMainFMX w;
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    window = w.size();
+    QMenuBar* bar = w.menuBar();
+    fileMenu = bar->mapTo(&w, bar->actionGeometry(bar->actions().at(0)).center());
+    viewMenu = bar->mapTo(&w, bar->actionGeometry(bar->actions().at(5)).center());
+  }
+  const QString pdf = FreshPdf(QStringLiteral("sample-print.pdf"));
+  // $2 the data folder (the program runs in it), $3 the PDF, $4 the View
+  // menu, $5 the File menu.
+  const QString script = QStringLiteral(R"sh(cd "$2"
+)sh") + QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+shown() { xdotool getwindowname "$WID" | grep -q '^wines.eti - '; }
+until_true 20 shown || { echo "the sample is not shown: $(xdotool getwindowname "$WID")"; exit 4; }
+# View > Preview (its last command), then Esc.
+xdotool mousemove --window "$WID" $4 click 1
+xdotool key Up Return
+PREV=$(timeout 20 xdotool search --sync --onlyvisible --name '^    ' | head -n 1)
+[ -n "$PREV" ] || { echo "no preview"; exit 5; }
+xdotool windowfocus --sync "$PREV"
+xdotool key Escape
+until_true 10 eval '! xdotool search --onlyvisible --name "^    " > /dev/null' || { echo "the preview stays open"; exit 6; }
+xdotool windowfocus --sync "$WID"
+# File > Print to PDF.
+xdotool mousemove --window "$WID" $5 click 1
+)sh") + QString::fromLatin1(kPrintToPdf) + QStringLiteral(R"sh(
+until_true 10 eval '! xdotool search --onlyvisible --name "^Print to PDF\$" > /dev/null' || { echo "the PDF dialog stays open"; exit 6; }
+TITLE=$(xdotool getwindowname "$WID")
+case "$TITLE" in *'*'*) echo "marked modified: $TITLE"; exit 7;; esac
+xdotool windowfocus --sync "$WID"
+xdotool key ctrl+q
+until_true 10 eval '! kill -0 $PID 2>/dev/null' || true
+trap - EXIT
+if kill -0 $PID 2>/dev/null; then
+  if xdotool search --onlyvisible --name '^Korvane FMX 3.2 LABEL EDITOR$' > /dev/null; then echo "asked to save"; fi
+  echo "still running"; kill $PID; exit 3
+fi
+wait $PID
+)sh");
+  const auto [code, log] = RunOnDisplay(script, window, {data, pdf, Point(viewMenu), Point(fileMenu)});
+  EXPECT_EQ(code, 0) << log.toStdString();
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
 TEST(Program, LayersBackMapOpensTheMapDialog)
 {
   REQUIRE_DISPLAY_TOOLS();
@@ -994,6 +1051,7 @@ TEST(Program, WalksALabelFromStartToFinish)
   REQUIRE_DISPLAY_TOOLS();
   REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
   REQUIRE_DECODER();
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("zbarimg")), "zbarimg (zbar-tools) is not installed");
 
   const QString people = TestDataPath(QStringLiteral("csv/walk_people.csv"));
   const QString saved = TempPath(QStringLiteral("program-walk/walk.eti"));
@@ -1046,9 +1104,9 @@ set_box $HEIGHT 37
 set_box $ROWS 8
 set_box $COLUMNS 3
 shot 1-sheet
-# 2. Its data tab: link the data, the CSV file through its dialog.
+# 2. Its data tab: the CSV file through its dialog; Link Data is left as
+# the dialog sets it.
 in_dlg $DATA_TAB
-in_dlg $LINK_DATA
 in_dlg $CSV_FILE
 file_dialog 'Csv File' "$3" "$DLG"
 sleep 0.5
@@ -1134,6 +1192,12 @@ print_pdf "$6"
   const auto [code, log] = RunOnDisplay(script, window,
                                         {EmptyDataFolder(QStringLiteral("program-walk-data")), people, saved, pdf1, pdf2, shown});
   ASSERT_EQ(code, 0) << log.toStdString();
+  {
+    // The dialog linked the data when the file was chosen.
+    TKorvaneFMX reopened;
+    reopened.LoadFromFile(saved);
+    EXPECT_TRUE(reopened.Data()->LinkData());
+  }
 
   // The records as the fixture holds them (UTF-8 after its byte-order mark).
   QFile csvFile(people);
@@ -1200,6 +1264,14 @@ print_pdf "$6"
                              raster->rect();
         const auto read = DecodeRegion(*raster, cellPx, "EAN13");
         EXPECT_EQ(read ? read->text : std::string("nothing"), ean) << "record " << i + 1;
+        // zbar reads the same code from the cell.
+        const QString cellPng = TempPath(QStringLiteral("program-walk/cell.png"));
+        ASSERT_TRUE(raster->copy(cellPx).save(cellPng));
+        const auto zbar = reftool::Run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                                                   QStringLiteral("-Sdisable"),
+                                                                   QStringLiteral("-Sean13.enable"), cellPng});
+        EXPECT_EQ(zbar ? QString::fromLatin1(*zbar).trimmed().toStdString() : std::string("nothing"), ean)
+            << "record " << i + 1 << " by zbar";
       }
     }
   }

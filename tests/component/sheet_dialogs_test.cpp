@@ -15,6 +15,7 @@
 #include "document/print_info.h"
 #include "foundation/display_lists.h"
 #include "foundation/errors.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,7 @@ public:
   QStringList Names;  // answers of the name box, in turn
   bool Yes = true;
   QString JsonAnswer;
+  QString CsvAnswer;
 
 protected:
   bool AskYesNo(const QString& aText) override
@@ -349,6 +351,7 @@ protected:
     aJson = JsonAnswer;
     return true;
   }
+  QString AskCsvFile() override { return CsvAnswer; }
 };
 
 TEST(LabelSheetDialog, PaperOrientationAndContinuousPaper)
@@ -475,6 +478,43 @@ TEST(LabelSheetDialog, JsonTextsCompareExactly)
   Child<QPushButton>(d, "butJson")->click();
   EXPECT_EQ(sources->findText(QStringLiteral("beers")), 0);
   EXPECT_EQ(sources->findText(QStringLiteral("wines")), -1);
+}
+
+// Choosing a data source or a CSV file ticks Link Data, which the user may
+// clear again; opening the dialog shows the document's flag as stored.
+TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
+{
+  TAnsweringLabel doc;
+  doc.Data()->SetJson(QStringLiteral(R"({"wines":[{"name":"abc"}],"beers":[{"name":"x"}]})"));
+  doc.Data()->SetDataSel(QStringLiteral("wines"));
+  ASSERT_FALSE(doc.Data()->LinkData());
+  {
+    TAnsweredLabelling d;
+    d.Ini(doc);
+    auto* link = Child<QCheckBox>(d, "ckLinkData");
+    auto* sources = Child<QComboBox>(d, "cbData");
+    EXPECT_EQ(sources->currentText(), QStringLiteral("wines"));
+    EXPECT_FALSE(link->isChecked()) << "a stored flag is shown as it is";
+    sources->setCurrentIndex(sources->findText(QStringLiteral("beers")));
+    EXPECT_TRUE(link->isChecked());
+    link->setChecked(false);
+    EXPECT_FALSE(d.Values().LinkData);
+    EXPECT_EQ(d.Values().DataSel, QStringLiteral("beers"));
+  }
+
+  // A CSV file chosen with its button: its source is selected and linked,
+  // and OK stores both.
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  d.CsvAnswer = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+  Child<QPushButton>(d, "butSelFile")->click();
+  EXPECT_TRUE(d.Messages.isEmpty()) << d.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Child<QComboBox>(d, "cbData")->currentText(), QStringLiteral("CsvFile"));
+  EXPECT_TRUE(Child<QCheckBox>(d, "ckLinkData")->isChecked());
+  EXPECT_EQ(Child<QTableWidget>(d, "sgFields")->rowCount(), 2);
+  ApplyLabelSheet(doc, d.Values());
+  EXPECT_TRUE(doc.Data()->LinkData());
+  EXPECT_EQ(doc.Data()->DataSel(), QStringLiteral("CsvFile"));
 }
 
 // ---------------------------------------------------------------- the drawing-sheet dialog

@@ -232,6 +232,46 @@ TEST_F(UndoTest, OneUndoGivesBackTheStateBeforeTheLastAction)
   EXPECT_EQ(ItemsImage(doc), both);
 }
 
+// The edits made since a mark (each in its own batch, as the keystrokes of
+// one field editor are sent) joined into one step: one undo gives back the
+// state at the mark, one redo the last; reverted, they leave neither an undo
+// nor a redo step, and the steps before the mark stay as they were.
+TEST_F(UndoTest, EditsSinceAMarkJoinIntoOneStepOrAreRevertedWhole)
+{
+  Item(box).SetColor(0xFF0000A0);
+  const std::size_t mark = doc.UndoStack().size();
+  const QByteArray atMark = ItemsImage(doc);
+  const auto edit = [&] {
+    for (const TAlphaColor c : {0xFF0000A1u, 0xFF0000A2u}) {
+      doc.BeginUpdate(true);
+      Item(line).SetColor(c);
+      Item(box).SetColor(c);
+      doc.EndUpdate();
+      doc.JoinUndoSince(mark);
+    }
+  };
+  edit();
+  const QByteArray edited = ItemsImage(doc);
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), atMark);
+  EXPECT_EQ(doc.UndoStack().size(), mark);
+  doc.Redo();
+  EXPECT_EQ(ItemsImage(doc), edited);
+
+  doc.Undo();
+  edit();
+  doc.RevertUndoSince(mark);
+  EXPECT_EQ(ItemsImage(doc), atMark);
+  EXPECT_EQ(doc.UndoStack().size(), mark);
+  EXPECT_TRUE(doc.IsRedoEmpty());
+  // Nothing after the mark: nothing to join or revert.
+  doc.JoinUndoSince(mark);
+  doc.RevertUndoSince(mark);
+  EXPECT_EQ(doc.UndoStack().size(), mark);
+  doc.Undo();
+  EXPECT_EQ(Item(box).Color(), 0xFF000000u);
+}
+
 TEST_F(UndoTest, DeletingTheSelectionIsOneStep)
 {
   TKVNBaseItem* extra = doc.AddBaseRectangle(0, 0, 1000, 1000);

@@ -741,7 +741,10 @@ TEST_F(SpecificPropTest, ValuesTheSetterCannotTakeLeaveTheItemAsItWas)
   }
 }
 
-TEST_F(SpecificPropTest, ChoosingADataFieldDropsTheFormatAndAnswersTheNameWithoutItsSign)
+// The answer is the field as the item's row shows it: with the sign of its
+// source for a barcode and a rank (as in the drop-down), by its name alone
+// for a picture, whose row shows the name.
+TEST_F(SpecificPropTest, ChoosingADataFieldDropsTheFormatAndAnswersTheFieldAsItsRowShowsIt)
 {
   struct Case {
     const char* name;
@@ -749,11 +752,12 @@ TEST_F(SpecificPropTest, ChoosingADataFieldDropsTheFormatAndAnswersTheNameWithou
     TZORInsType type;
     int pos;
     const char* field;  // a field name with the kind's sign
+    const char* shown;  // the answer
   };
   // Pictures name their fields with a sign of their own and keep no format.
-  for (const Case& c : {Case{"barcode", SpecBarcode, SpecRow::iyBarcode, 2, "~PRODUCT"},
-                        Case{"image", SpecImage, SpecRow::iyImage, 3, "[PRODUCT"},
-                        Case{"rank", SpecRank, SpecRow::iyRank, 7, "~PRODUCT"}}) {
+  for (const Case& c : {Case{"barcode", SpecBarcode, SpecRow::iyBarcode, 2, "~PRODUCT", "~PRODUCT"},
+                        Case{"image", SpecImage, SpecRow::iyImage, 3, "[PRODUCT", "PRODUCT"},
+                        Case{"rank", SpecRank, SpecRow::iyRank, 7, "~PRODUCT", "~PRODUCT"}}) {
     SCOPED_TRACE(c.name);
     TTestDocument d;
     TKVNBaseItem* item = c.make(d);
@@ -764,7 +768,7 @@ TEST_F(SpecificPropTest, ChoosingADataFieldDropsTheFormatAndAnswersTheNameWithou
     SelectOnly(d, {item});
     const QByteArray before = SpecRecord(*item);
     const auto r = Edit(d, ipList, c.type, c.pos, SpecVal("txt", c.field));
-    EXPECT_EQ(TJSONUtils::GetString(*r, "txt"), QStringLiteral("PRODUCT"));
+    EXPECT_EQ(TJSONUtils::GetString(*r, "txt"), QLatin1String(c.shown));
     EXPECT_EQ(data->FillName(), QStringLiteral("PRODUCT"));
     EXPECT_EQ(data->GetFormat(), QString());
     d.Undo();

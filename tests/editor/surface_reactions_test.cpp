@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using surface::TInputChange;
@@ -136,6 +137,29 @@ protected:
 };
 
 }  // namespace
+
+// Every step of a modify tool has its prompt, the steps that need a right
+// click say so; the drawing tools and the selection have none.
+TEST(SurfaceReactions, ModifyToolPrompts)
+{
+  using A = TZOREdAction;
+  using S = TZOREdState;
+  const std::vector<std::tuple<A, S, bool>> steps = {
+      {A::eaTrim, S::edPickRef, false},         {A::eaTrim, S::edPickNextRef, true},
+      {A::eaTrim, S::edTrim, true},             {A::eaExtend, S::edPickRef, false},
+      {A::eaExtend, S::edPickNextRef, true},    {A::eaExtend, S::edExtend, true},
+      {A::eaJoin, S::edFirstRef, false},        {A::eaJoin, S::edSecondRef, false},
+      {A::eaEquidist, S::edPickRef, false},     {A::eaEquidist, S::edPick1Distance, false},
+      {A::eaEquidist, S::edPick2Distance, false}, {A::eaEquidist, S::edPickSide, false}};
+  for (const auto& [action, state, right] : steps) {
+    const QString prompt = surface::ToolPrompt(action, state);
+    SCOPED_TRACE(prompt.toStdString());
+    EXPECT_FALSE(prompt.isEmpty());
+    EXPECT_EQ(prompt.contains(QStringLiteral("right-click")), right);
+  }
+  for (const A other : {A::eaSelection, A::eaLine, A::eaRectangle, A::eaText, A::eaPolyline})
+    EXPECT_TRUE(surface::ToolPrompt(other, S::edPickFirst).isEmpty());
+}
 
 TEST_F(SurfaceNotices, SizeRepaintToolAndTextNotices)
 {

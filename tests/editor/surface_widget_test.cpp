@@ -99,6 +99,7 @@ TEST(SurfaceWidget, AttachingSizesTheLabelAndLaysOutTheFrame)
   EXPECT_FALSE(s->HorzScroll()->isEnabled());
   s->SetZoom(TZORZoom::zm500);
   EXPECT_FLOAT_EQ(s->ZScale(), 5.0f);
+  EXPECT_EQ(s->ZoomCombo()->currentText(), QStringLiteral("500 %")) << "the box shows the zoom in use";
   EXPECT_TRUE(s->HorzScroll()->isEnabled());
   EXPECT_EQ(s->HorzScroll()->maximum(), d.totWidth - d.visibleW);
   // Scrolling moves the origin by the same pixels.
@@ -111,6 +112,12 @@ TEST(SurfaceWidget, AttachingSizesTheLabelAndLaysOutTheFrame)
   EXPECT_EQ(s->Zoom(), TZORZoom::zmFitAll);
   EXPECT_LE(d.wScaleLab, 700 - 30 - 44 - 18);
   EXPECT_LE(d.hScaleLab, 500 - 30 - 44 - 18);
+  // A zoom set from outside the box: the box follows, the fitting ones too.
+  for (const TZORZoom z : {TZORZoom::zm250, TZORZoom::zmWidth, TZORZoom::zm50, TZORZoom::zmFitAll}) {
+    s->SetZoom(z);
+    EXPECT_EQ(surface::ZoomFromComboIndex(s->ZoomCombo()->currentIndex()), z);
+  }
+  EXPECT_EQ(s->ZoomCombo()->currentText(), QStringLiteral("Fit"));
 }
 
 TEST(SurfaceWidget, OptionsCollapseTheirCells)

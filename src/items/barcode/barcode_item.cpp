@@ -433,9 +433,10 @@ void TKVNBaseBarcode::ApplyKindProp(TKVNPropEdit& aEdit)
     case P::ipList:
       if (aEdit.Pos() == 1) aEdit.ListField(TZORBarType::btPOSTNET, *this, &T::SetCodeType, &T::CodeType);
       if (aEdit.Pos() == 2) {
-        // A chosen field drops the format.
+        // A chosen field drops the format. The answer shows the field as
+        // the row and the drop-down do, with the sign of its source.
         SetData(FillType(), aEdit.ReqTxt(), QString());
-        aEdit.Txt(FillName());
+        aEdit.Txt(SymFillName());
       }
       if (aEdit.Pos() == 3) {
         SetFontName(aEdit.ReqTxt());

@@ -264,7 +264,7 @@ void TKVNBaseArrowLine::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, c
   if (aProps.Contains(TZORInsType::iyArrowLine) && TJSONUtils::NotPropExists(jA, 2, Ord(TZORInsType::iyArrowLine)))
     TJSONUtils::AddPropArrowLine(jA, fTextPos, fText, fTextMeasure);
   if (aPropsBase.Contains(B::iyData) && TJSONUtils::NotPropExists(jA, 1, Ord(B::iyData)))
-    TJSONUtils::AddPropData(jA, fField, fFormat, TZOListProp::lpField, 1, 2);
+    TJSONUtils::AddPropData(jA, SymFillName(), fFormat, TZOListProp::lpField, 1, 2);
 }
 
 void TKVNBaseArrowLine::CalcBounds()

@@ -296,9 +296,10 @@ void TKVNBaseRank::ApplyKindProp(TKVNPropEdit& aEdit)
     case P::ipList:
       if (pos == 6) aEdit.ListField(TZORRankType::rtRhombus, *this, &T::SetRankType, &T::RankType);
       if (pos == 7) {
-        // A chosen field drops the format.
+        // A chosen field drops the format. The answer shows the field as
+        // the row and the drop-down do, with the sign of its source.
         SetData(FillType(), aEdit.ReqTxt(), QString());
-        aEdit.Txt(FillName());
+        aEdit.Txt(SymFillName());
       }
       if (pos == 8) aEdit.ListField(TZORRankPos::rpVertRight, *this, &T::SetRankPos, &T::RankPos);
       break;

@@ -330,7 +330,7 @@ void TKVNBaseLevel::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const
   if (aPropsBase.Contains(B::iyAngle) && TJSONUtils::NotPropExists(jA, 1, Ord(B::iyAngle)))
     TJSONUtils::AddPropAngle(jA, Angle(), fText, true, false, TZORNutriType{});
   if (aPropsBase.Contains(B::iyData) && TJSONUtils::NotPropExists(jA, 1, Ord(B::iyData)))
-    TJSONUtils::AddPropData(jA, fField, fFormat, TZOListProp::lpFieldNum, 1, 2);
+    TJSONUtils::AddPropData(jA, SymFillName(), fFormat, TZOListProp::lpFieldNum, 1, 2);
   if (aProps.Contains(TZORInsType::iyLevel) && TJSONUtils::NotPropExists(jA, 2, Ord(TZORInsType::iyLevel)))
     TJSONUtils::AddPropLevel(jA, fValueColor, fAngleGap, fMaximum, fValue, fLevelType);
 }
