@@ -59,6 +59,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -123,13 +124,16 @@ QList<QAction*> MenuActions(const QMenuBar& aBar)
   return all;
 }
 
-// Runs the window on a data folder of the test's own.
+// Runs the window on a data folder of the test's own, made afresh for each
+// test: what one test writes there (a dataset, a sample, pictures) never
+// reaches another, in any order or when repeated.
 class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
     TAct::Reset();
-    dataDir = QFileInfo(TempPath(QStringLiteral("data/x"))).absolutePath();
+    ASSERT_TRUE(dataFolder.isValid());
+    dataDir = dataFolder.path();
     QDir().mkpath(dataDir + QStringLiteral("/Files"));
     qputenv("OSTRELLE_DATA", dataDir.toUtf8());
   }
@@ -148,6 +152,7 @@ protected:
     QTest::mouseClick(canvas, Qt::LeftButton, {}, p);
   }
 
+  QTemporaryDir dataFolder;
   QString dataDir;
 };
 
