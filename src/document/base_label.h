@@ -887,7 +887,8 @@ public:
   TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
   TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode);
   // An image of the picture file, copied into the document's image folder
-  // by the item; a missing file raises EInOutError before anything is made.
+  // (made when missing); a missing file or a failed copy raises EInOutError
+  // before anything is made.
   // A map (aFromMap) or an empty name asks the image chooser for the file
   // (an empty answer: nil, nothing made); without a chooser,
   // ENotSupportedException.

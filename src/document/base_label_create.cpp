@@ -6,6 +6,7 @@
 #include "document/base_label.h"
 #include "document/dim_construction.h"
 #include "document/dim_style.h"
+#include "document/image_files.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "foundation/codepage.h"
@@ -326,15 +327,22 @@ TKVNBaseItem* PolyLink(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2
   return Connect(aOwner, *link, Id1, Id2, Idx1, Idx2, aType);
 }
 
-// An image of the picture file (none for an empty name). A missing file is
-// refused before the item is made; the picture is copied into the
-// document's image folder by the item.
+// An image of the picture file (none for an empty name). A missing file and
+// a picture that cannot be copied into the document's image folder are
+// refused before the item is made, so that no item without its picture
+// stays behind; the item then finds its copy in the folder.
 TKVNBaseItem* Image(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                     const QString& aFileName)
 {
   if (!aFileName.isEmpty() && !QFileInfo(aFileName).isFile())
     throw EInOutError(QStringLiteral("The picture file \"%1\" does not exist.").arg(aFileName));
-  TKVNBaseItem* item = MakeAt(aOwner, itImage, {{x1, y1}, {Wide(x1) + Width, Wide(y1) + Height}});
+  const TNewPoints box{{x1, y1}, {Wide(x1) + Width, Wide(y1) + Height}};
+  CheckNewPoints(box);
+  if (!aFileName.isEmpty()) {
+    TZORImgType type = TZORImgType::itNone;
+    ImportImageFile(aOwner, aFileName, type);
+  }
+  TKVNBaseItem* item = MakeAt(aOwner, itImage, box);
   auto* image = dynamic_cast<TKVNBaseImage*>(item);
   if (image == nullptr) Unsupported(itImage);
   ApplyStyle(aOwner, *item, kColor | kWidth);

@@ -34,6 +34,7 @@
 #include "import/diagram_model.h"
 #include "items/geometry/base_link.h"
 #include "items/geometry/flow.h"
+#include "items/geometry/image.h"
 #include "items/text/lib_symbol.h"
 #include "render/support/render_test_support.h"
 #include "support/event_wait.h"
@@ -507,9 +508,15 @@ std::vector<TCreation> CreationTools()
       {"ButSymbol", {a}, false, T::itSymbol, symbol},
       {"ButPolytext", {a}, false, T::itPolyText, nullptr, {}, typeid(TfEdPoly)},
       {"ButBoxSizes", {a, b}, false, T::itPackage},
-      // The picture asked for is copied into the document's image folder.
-      {"ButImage", {a, b}, false, T::itImage, [](TTestWindow& w) { QDir().mkpath(w.Label().ImageFolder()); }, ab,
-       typeid(QFileDialog), nullptr,
+      // The picture asked for is copied into the document's image folder,
+      // which a new data folder does not have yet: it is made.
+      {"ButImage", {a, b}, false, T::itImage,
+       [](TTestWindow& w) { ASSERT_FALSE(QFileInfo::exists(w.Label().GetAbsoluteImagePath())); }, ab,
+       typeid(QFileDialog),
+       [](const TKVNBaseItem& aItem) {
+         EXPECT_EQ(dynamic_cast<const TKVNBaseImage&>(aItem).FileName(), QStringLiteral("two.png"));
+         EXPECT_TRUE(QFileInfo(aItem.ZOLab().GetAbsoluteImagePath() + QStringLiteral("/two.png")).isFile());
+       },
        [](QDialog* aDialog) {
          auto* files = qobject_cast<QFileDialog*>(aDialog);
          if (files == nullptr) return false;
