@@ -8,6 +8,7 @@
 // menu bar, the shortcuts, and the questions before unsaved work goes.
 
 #include "app/app_data.h"
+#include "error_boxes.h"
 #include "app/inspector.h"
 #include "app/main_window.h"
 #include "app/memo_dialog.h"
@@ -850,6 +851,46 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
     }
     if (k.Check) k.Check(item);
   }
+}
+
+// A picture that cannot be brought into the image folder (here a folder
+// that cannot be made, under a file) makes no image: the surface's press
+// raises, the error is shown in a message box and the designer goes on,
+// with the document, its undo history and its batches as they were.
+TEST_F(MainWindowTest, APictureThatCannotBeCopiedIsShownAndMakesNoImage)
+{
+  TErrorBoxes boxes;
+  ASSERT_TRUE(boxes.Active());
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  QFile blocker(dataDir + QStringLiteral("/blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  doc.SetImageFolder(dataDir + QStringLiteral("/blocker/Images"));
+  doc.SetImageChooser([](bool, std::int64_t, std::int64_t) { return TestDataPath(QStringLiteral("images/two.png")); });
+
+  RunCommand(w, QStringLiteral("ButImage"));
+  ClickAt(*w.Editor(), 20000, 20000);
+  ClickAt(*w.Editor(), 60000, 50000);
+  ASSERT_EQ(boxes.Texts.size(), 1);
+  EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral("blocker/Images"))) << boxes.Texts[0].toStdString();
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+
+  // The designer goes on: the next tool makes its item, one undo step.
+  RunCommand(w, QStringLiteral("ButRectangle"));
+  ClickAt(*w.Editor(), 20000, 20000);
+  ClickAt(*w.Editor(), 60000, 50000);
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  EXPECT_EQ(doc.GetItem(1)->ItemType(), TZORItemType::itRectangle);
+  w.UndoEdit();
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(boxes.Texts.size(), 1);
 }
 
 // Every arrange command from its button (or its entry in the Align pop-up)
