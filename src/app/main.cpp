@@ -1,15 +1,15 @@
 // The designer: one window with the document, its design surface and its
 // property inspector. The program reads no command line; its sample data
-// come from the data folder (see app_data.h).
+// come from the data folder (see app_data.h). An error raised in an event
+// handler is shown and the program goes on (see application.h).
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "document/map_services.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-  QApplication app(argc, argv);
+  TOstrelleApp app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ostrelle"));
   QApplication::setOrganizationName(QStringLiteral("Ostrelle"));
   // Map hosts and the user's service key come from the user's own settings.

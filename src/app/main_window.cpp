@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/app_data.h"
+#include "app/application.h"
 #include "app/inspector.h"
 #include "app/item_dialogs.h"
 #include "component/korvane.h"
@@ -64,10 +65,8 @@ void TFMainFMX::Guarded(F aOperation)
 {
   try {
     aOperation();
-  } catch (const EZORError& e) {
-    ShowMessage(e.Message());
   } catch (const std::exception& e) {
-    ShowMessage(QString::fromLocal8Bit(e.what()));
+    ShowMessage(ErrorText(e));
   }
   UpdateCommands();
 }

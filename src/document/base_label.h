@@ -873,8 +873,10 @@ public:
   // re-sorts the items by layer, which keeps the order within one layer.
   // Creators open no update batch: callers do. Refusals come before anything
   // is made: an odd coordinate count, a polygon of fewer than three points,
-  // three points on one line for a circle, arc or sector. Parallel lines
-  // give no angle dimension (nil, nothing made).
+  // three points on one line for a circle, arc or sector, and a point (a
+  // corner, or a centre less or plus its radius) beyond the drawing range
+  // ±kMaxCoordinate, which no file could hold (EArgumentOutOfRange naming
+  // the point). Parallel lines give no angle dimension (nil, nothing made).
   //
   // The creators are plain members: a document class decides what they
   // make only through CreateItemOfType. The picture or map of an image made
@@ -915,7 +917,8 @@ public:
   TKVNBaseItem* AddBaseDataMatrix(std::int64_t x1, std::int64_t y1, const QByteArray& aCode);
   TKVNBaseItem* AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode);
   // An image of the picture file, copied into the document's image folder
-  // by the item; a missing file raises EInOutError before anything is made.
+  // (made when missing); a missing file or a failed copy raises EInOutError
+  // before anything is made.
   // A map (aFromMap) or an empty name asks the image chooser for the file
   // (an empty answer: nil, nothing made); without a chooser,
   // ENotSupportedException.

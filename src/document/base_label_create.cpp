@@ -6,6 +6,7 @@
 #include "document/base_label.h"
 #include "document/dim_construction.h"
 #include "document/dim_style.h"
+#include "document/image_files.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "foundation/codepage.h"
@@ -26,7 +27,8 @@
 
 #include <QFileInfo>
 
-#include <initializer_list>
+#include <limits>
+#include <vector>
 
 using enum TZORItemType;
 
@@ -44,10 +46,50 @@ enum TStyle : unsigned {
   kFont = kFontName | kFontHeight | kFontColor | kFontStyle,
 };
 
-// The kind through the maker hook; a kind the document class cannot make
-// raises there, before anything is made.
-TKVNBaseItem* Make(TKVNBaseLabel& aOwner, TZORItemType aType, const TKVNItemMake& aMake = {})
+// A point of a new item as its creator works it out. A coordinate plus a
+// size or a radius is summed in 128 bits, so that no input wraps round into
+// the drawing range before it is checked.
+struct TNewPoint {
+  __int128 X = 0, Y = 0;
+  TNewPoint(__int128 aX, __int128 aY) : X(aX), Y(aY) {}
+  TNewPoint(const TZORPto& aPoint) : X(aPoint.bX), Y(aPoint.bY) {}
+  // Only for a point that passed CheckNewPoints.
+  TZORPto Base() const { return {static_cast<std::int64_t>(X), static_cast<std::int64_t>(Y)}; }
+};
+using TNewPoints = std::vector<TNewPoint>;
+
+__int128 Wide(std::int64_t aValue) { return aValue; }
+
+QString Digits(__int128 aValue)
 {
+  if (aValue >= std::numeric_limits<std::int64_t>::min() && aValue <= std::numeric_limits<std::int64_t>::max())
+    return QString::number(static_cast<qint64>(aValue));
+  const auto magnitude = static_cast<unsigned __int128>(aValue);
+  unsigned __int128 rest = aValue < 0 ? -magnitude : magnitude;
+  QString digits;
+  for (; rest != 0; rest /= 10) digits.prepend(QLatin1Char(static_cast<char>('0' + static_cast<int>(rest % 10))));
+  return aValue < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// Every creator's points pass here before its item is made: a point beyond
+// the drawing range would be saved but never read back, so it is refused
+// with nothing made and nothing recorded for undo.
+void CheckNewPoints(const TNewPoints& aPoints)
+{
+  for (const TNewPoint& p : aPoints)
+    if (p.X < -kMaxCoordinate || p.X > kMaxCoordinate || p.Y < -kMaxCoordinate || p.Y > kMaxCoordinate)
+      throw EArgumentOutOfRange(
+          QStringLiteral("The point (%1, %2) of the new item lies outside the drawing range of \u00B1%3 micrometres.")
+              .arg(Digits(p.X), Digits(p.Y), QString::number(kMaxCoordinate)));
+}
+
+// The kind through the maker hook, once the item's points are known to fit;
+// a kind the document class cannot make raises there, before anything is
+// made.
+TKVNBaseItem* Make(TKVNBaseLabel& aOwner, TZORItemType aType, const TNewPoints& aPoints,
+                   const TKVNItemMake& aMake = {})
+{
+  CheckNewPoints(aPoints);
   return aOwner.CreateItemOfType(aType, aMake);
 }
 
@@ -57,10 +99,19 @@ TKVNBaseItem* Make(TKVNBaseLabel& aOwner, TZORItemType aType, const TKVNItemMake
   throw ENotSupportedException(QStringLiteral("item type %1 cannot be created by this document").arg(Ord(aType)));
 }
 
-TKVNBaseItem* Place(TKVNBaseItem* aItem, std::initializer_list<TZORPto> aPoints)
+TKVNBaseItem* Place(TKVNBaseItem* aItem, const TNewPoints& aPoints)
 {
-  aItem->AssignPoints(TZORPtoA(aPoints));
+  TZORPtoA points;
+  points.reserve(aPoints.size());
+  for (const TNewPoint& p : aPoints) points.push_back(p.Base());
+  aItem->AssignPoints(points);
   return aItem;
+}
+
+// The item of the kind made at its checked points.
+TKVNBaseItem* MakeAt(TKVNBaseLabel& aOwner, TZORItemType aType, const TNewPoints& aPoints)
+{
+  return Place(Make(aOwner, aType, aPoints), aPoints);
 }
 
 void ApplyStyle(TKVNBaseLabel& aOwner, TKVNBaseItem& aItem, unsigned aStyle)
@@ -93,17 +144,35 @@ TKVNBaseItem* Finish(TKVNBaseLabel& aOwner, TKVNBaseItem* aItem, unsigned aStyle
 TKVNBaseItem* Box(TKVNBaseLabel& aOwner, TZORItemType aType, std::int64_t x1, std::int64_t y1, std::int64_t Width,
                   std::int64_t Height, unsigned aStyle)
 {
-  TKVNBaseItem* item = Make(aOwner, aType);
-  Place(item, {{x1, y1}, {x1 + Width, y1 + Height}});
-  return Finish(aOwner, item, aStyle);
+  return Finish(aOwner, MakeAt(aOwner, aType, {{x1, y1}, {Wide(x1) + Width, Wide(y1) + Height}}), aStyle);
 }
 
 TKVNBaseItem* Round(TKVNBaseLabel& aOwner, TZORItemType aType, std::int64_t cx, std::int64_t cy, std::int64_t rx,
                     std::int64_t ry, unsigned aStyle)
 {
-  TKVNBaseItem* item = Make(aOwner, aType);
-  Place(item, {{cx - rx, cy - ry}, {cx + rx, cy + ry}});
-  return Finish(aOwner, item, aStyle);
+  return Finish(aOwner, MakeAt(aOwner, aType, {{Wide(cx) - rx, Wide(cy) - ry}, {Wide(cx) + rx, Wide(cy) + ry}}),
+                aStyle);
+}
+
+std::int64_t U(const TKVNBaseLabel& aOwner, float aValue) { return UnitsToBase(aOwner.Units(), aValue); }
+
+TZORPto P(const TKVNBaseLabel& aOwner, float x, float y) { return TZORPto::Define(x, y, aOwner.Units()); }
+
+// The points of an x, y array, in micrometres or in the display unit.
+TNewPoints NewPoints(const TKVNBaseLabel&, const std::vector<std::int64_t>& aValues)
+{
+  TNewPoints points;
+  points.reserve(aValues.size() / 2);
+  for (std::size_t k = 0; k + 1 < aValues.size(); k += 2) points.emplace_back(aValues[k], aValues[k + 1]);
+  return points;
+}
+
+TNewPoints NewPoints(const TKVNBaseLabel& aOwner, const std::vector<float>& aValues)
+{
+  TNewPoints points;
+  points.reserve(aValues.size() / 2);
+  for (std::size_t k = 0; k + 1 < aValues.size(); k += 2) points.emplace_back(P(aOwner, aValues[k], aValues[k + 1]));
+  return points;
 }
 
 // Point arrays: the polygon's own minimum first, then an even count.
@@ -120,7 +189,7 @@ TKVNBaseItem* PointArray(TKVNBaseLabel& aOwner, TZORItemType aType, const Values
                          SetPoint aSet)
 {
   CheckPointArray(aPoints.size(), aType == itPolygon);
-  TKVNBaseItem* item = Make(aOwner, aType);
+  TKVNBaseItem* item = Make(aOwner, aType, NewPoints(aOwner, aPoints));
   const auto n = static_cast<std::int32_t>(aPoints.size() / 2);
   item->SetVariablePointCount(n);
   for (std::int32_t i = 1; i <= n; ++i) aSet(*item, i, static_cast<std::size_t>(2 * (i - 1)));
@@ -161,24 +230,16 @@ void CircleOf3(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y
     NoCircle();
 }
 
-std::int64_t U(const TKVNBaseLabel& aOwner, float aValue) { return UnitsToBase(aOwner.Units(), aValue); }
-
-TZORPto P(const TKVNBaseLabel& aOwner, float x, float y) { return TZORPto::Define(x, y, aOwner.Units()); }
-
 TKVNBaseItem* UnitBox(TKVNBaseLabel& aOwner, TZORItemType aType, float x1, float y1, float Width, float Height,
                       unsigned aStyle)
 {
-  TKVNBaseItem* item = Make(aOwner, aType);
-  Place(item, {P(aOwner, x1, y1), P(aOwner, x1 + Width, y1 + Height)});
-  return Finish(aOwner, item, aStyle);
+  return Finish(aOwner, MakeAt(aOwner, aType, {P(aOwner, x1, y1), P(aOwner, x1 + Width, y1 + Height)}), aStyle);
 }
 
 TKVNBaseItem* UnitRound(TKVNBaseLabel& aOwner, TZORItemType aType, float cx, float cy, float rx, float ry,
                         unsigned aStyle)
 {
-  TKVNBaseItem* item = Make(aOwner, aType);
-  Place(item, {P(aOwner, cx - rx, cy - ry), P(aOwner, cx + rx, cy + ry)});
-  return Finish(aOwner, item, aStyle);
+  return Finish(aOwner, MakeAt(aOwner, aType, {P(aOwner, cx - rx, cy - ry), P(aOwner, cx + rx, cy + ry)}), aStyle);
 }
 
 // The connector's ends and type, its points from the connected items, then
@@ -202,7 +263,8 @@ TKVNBaseItem* Connect(TKVNBaseLabel& aOwner, TKVNBaseLink& aLink, std::int32_t I
 TKVNBaseItem* Link(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
                    TZOLinkType aType)
 {
-  auto* link = dynamic_cast<TKVNBaseLink*>(Make(aOwner, itLink));
+  // Its points come from the items it connects, which lie in the range.
+  auto* link = dynamic_cast<TKVNBaseLink*>(Make(aOwner, itLink, {}));
   if (link == nullptr) Unsupported(itLink);
   return Connect(aOwner, *link, Id1, Id2, Idx1, Idx2, aType);
 }
@@ -210,10 +272,9 @@ TKVNBaseItem* Link(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2, st
 // A code at its reference point with its text; the layer's colour only.
 TKVNBaseItem* Code(TKVNBaseLabel& aOwner, TZORItemType aType, std::int64_t x1, std::int64_t y1, const QString& aCode)
 {
-  TKVNBaseItem* item = Make(aOwner, aType);
+  TKVNBaseItem* item = MakeAt(aOwner, aType, {{x1, y1}});
   auto* code = dynamic_cast<TKVNBaseCode*>(item);
   if (code == nullptr) Unsupported(aType);
-  Place(item, {{x1, y1}});
   ApplyStyle(aOwner, *item, kColor);
   code->SetCode(aCode);
   // A code equal to the kind's default text changes nothing, so the box
@@ -227,10 +288,9 @@ TKVNBaseItem* Code(TKVNBaseLabel& aOwner, TZORItemType aType, std::int64_t x1, s
 TKVNBaseItem* Sector(TKVNBaseLabel& aOwner, std::int64_t cx, std::int64_t cy, std::int64_t r, float aStart,
                      float aSweep)
 {
-  TKVNBaseItem* item = Make(aOwner, itSector);
+  TKVNBaseItem* item = MakeAt(aOwner, itSector, {{Wide(cx) - r, Wide(cy) - r}, {Wide(cx) + r, Wide(cy) + r}});
   auto* sector = dynamic_cast<TKVNBaseSector*>(item);
   if (sector == nullptr) Unsupported(itSector);
-  Place(item, {{cx - r, cy - r}, {cx + r, cy + r}});
   ApplyStyle(aOwner, *item, kColor | kWidth | kBack);
   sector->SetStartAngle(aStart);
   sector->SetSweepAngle(aSweep);
@@ -243,11 +303,11 @@ TKVNBaseItem* Dimension(TKVNBaseLabel& aOwner, const TKVNDimConstruction& aDim)
 {
   TKVNItemMake make;
   make.DimType = aDim.Type;
-  TKVNBaseItem* item = Make(aOwner, itDim, make);
+  TNewPoints points;
+  for (int k = 0; k < 8; ++k) points.emplace_back(aDim.X[k], aDim.Y[k]);
+  TKVNBaseItem* item = Make(aOwner, itDim, points, make);
   if (dynamic_cast<TKVNBaseDim*>(item) == nullptr) Unsupported(itDim);
-  TZORPtoA points;
-  for (int k = 0; k < 8; ++k) points.push_back({aDim.X[k], aDim.Y[k]});
-  item->AssignPoints(points);
+  Place(item, points);
   return Finish(aOwner, item, kColor | kWidth);
 }
 
@@ -261,24 +321,30 @@ TKVNBaseItem* PolyLink(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2
   const auto n = static_cast<std::int32_t>(aPoints.size() / 2);
   TKVNItemMake make;
   make.LinkPoints = n;
-  auto* link = dynamic_cast<TKVNBaseLink*>(Make(aOwner, itLink, make));
+  auto* link = dynamic_cast<TKVNBaseLink*>(Make(aOwner, itLink, NewPoints(aOwner, aPoints), make));
   if (link == nullptr) Unsupported(itLink);
   for (std::int32_t i = 1; i <= n; ++i) aSet(*link, i, static_cast<std::size_t>(2 * (i - 1)));
   return Connect(aOwner, *link, Id1, Id2, Idx1, Idx2, aType);
 }
 
-// An image of the picture file (none for an empty name). A missing file is
-// refused before the item is made; the picture is copied into the
-// document's image folder by the item.
+// An image of the picture file (none for an empty name). A missing file and
+// a picture that cannot be copied into the document's image folder are
+// refused before the item is made, so that no item without its picture
+// stays behind; the item then finds its copy in the folder.
 TKVNBaseItem* Image(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                     const QString& aFileName)
 {
   if (!aFileName.isEmpty() && !QFileInfo(aFileName).isFile())
     throw EInOutError(QStringLiteral("The picture file \"%1\" does not exist.").arg(aFileName));
-  TKVNBaseItem* item = Make(aOwner, itImage);
+  const TNewPoints box{{x1, y1}, {Wide(x1) + Width, Wide(y1) + Height}};
+  CheckNewPoints(box);
+  if (!aFileName.isEmpty()) {
+    TZORImgType type = TZORImgType::itNone;
+    ImportImageFile(aOwner, aFileName, type);
+  }
+  TKVNBaseItem* item = MakeAt(aOwner, itImage, box);
   auto* image = dynamic_cast<TKVNBaseImage*>(item);
   if (image == nullptr) Unsupported(itImage);
-  Place(item, {{x1, y1}, {x1 + Width, y1 + Height}});
   ApplyStyle(aOwner, *item, kColor | kWidth);
   image->SetFileName(aFileName);
   aOwner.SortItemsZLayer();
@@ -292,6 +358,10 @@ TKVNBaseItem* DimRadial(TKVNBaseLabel& aOwner, TZODimType aType, std::int64_t aC
   const TKVNDimStyle* style = aOwner.ActiveDimStyle();
   const float extSize = style != nullptr ? style->ExtSize() : 5.0f;
   const std::int64_t scale = aOwner.Measure() != nullptr ? aOwner.Measure()->DrawScale() : 1;
+  // The circle first: within the range, the construction's sums cannot
+  // overflow.
+  CheckNewPoints({{Wide(aCenterX) - aRadius, Wide(aCenterY) - aRadius},
+                  {Wide(aCenterX) + aRadius, Wide(aCenterY) + aRadius}});
   return Dimension(aOwner, TKVNDimConstruction::Radial(aType, aCenterX, aCenterY, aRadius, aAngle, extSize, scale));
 }
 
@@ -301,19 +371,19 @@ TKVNBaseItem* DimRadial(TKVNBaseLabel& aOwner, TZODimType aType, std::int64_t aC
 
 TKVNBaseItem* TKVNBaseLabel::AddBasePoint(std::int64_t x1, std::int64_t y1)
 {
-  return Finish(*this, Place(Make(*this, itPoint), {{x1, y1}}), kColor);
+  return Finish(*this, MakeAt(*this, itPoint, {{x1, y1}}), kColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                        std::int64_t y2)
 {
-  return Finish(*this, Place(Make(*this, itLine), {{x1, y1}, {x2, y2}}), kColor | kWidth);
+  return Finish(*this, MakeAt(*this, itLine, {{x1, y1}, {x2, y2}}), kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                             std::int64_t y2)
 {
-  return Finish(*this, Place(Make(*this, itArrowLine), {{x1, y1}, {x2, y2}}), kColor | kWidth);
+  return Finish(*this, MakeAt(*this, itArrowLine, {{x1, y1}, {x2, y2}}), kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBasePolyLine(const std::vector<std::int64_t>& aPoints)
@@ -334,13 +404,14 @@ TKVNBaseItem* TKVNBaseLabel::AddBasePolygon(const std::vector<std::int64_t>& aPo
 TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio,
                                       float aStart, float aEnd)
 {
-  TKVNBaseItem* item = Make(*this, itArc);
+  const TNewPoints square{{Wide(x1) - Radio, Wide(y1) - Radio}, {Wide(x1) + Radio, Wide(y1) + Radio}};
+  TKVNBaseItem* item = Make(*this, itArc, square);
   auto* arc = dynamic_cast<TKVNBaseArc*>(item);
   if (arc == nullptr) Unsupported(itArc);
   // The angles come in degrees; the arc keeps radians.
   arc->SetStartAngle(aStart * std::numbers::pi / 180.0);
   arc->SetEndAngle(aEnd * std::numbers::pi / 180.0);
-  Place(item, {{x1 - Radio, y1 - Radio}, {x1 + Radio, y1 + Radio}});
+  Place(item, square);
   return Finish(*this, item, kColor | kWidth);
 }
 
@@ -350,7 +421,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::i
   // Points so nearly on one line that the circle would leave the drawing
   // range are refused as on one line, before anything is made.
   if (!TKVNBaseArc::HasCircle({x1, y1}, {x2, y2}, {x3, y3})) NoCircle();
-  TKVNBaseItem* item = Make(*this, itArc);
+  TKVNBaseItem* item = Make(*this, itArc, {{x1, y1}, {x2, y2}, {x3, y3}});
   auto* arc = dynamic_cast<TKVNBaseArc*>(item);
   if (arc == nullptr) Unsupported(itArc);
   arc->SetArcThrough({x1, y1}, {x2, y2}, {x3, y3});
@@ -428,7 +499,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseEllipse(std::int64_t x1, std::int64_t y1, st
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseText(std::int64_t x1, std::int64_t y1)
 {
-  TKVNBaseItem* item = Finish(*this, Place(Make(*this, itText), {{x1, y1}, {x1, y1}}), kColor | kFont);
+  TKVNBaseItem* item = Finish(*this, MakeAt(*this, itText, {{x1, y1}, {x1, y1}}), kColor | kFont);
   // Measured now: a layer font equal to the item's own changes nothing, and
   // an unmeasured text would print at the font's full em, larger than the
   // same text measured after a reload.
@@ -491,10 +562,9 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseImage(std::int64_t x1, std::int64_t y1, std:
 TKVNBaseItem* TKVNBaseLabel::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width,
                                        std::int64_t Height, TZORFlowType aType)
 {
-  TKVNBaseItem* item = Make(*this, itFlow);
+  TKVNBaseItem* item = MakeAt(*this, itFlow, {{x1, y1}, {Wide(x1) + Width, Wide(y1) + Height}});
   auto* flow = dynamic_cast<TKVNBaseFlow*>(item);
   if (flow == nullptr) Unsupported(itFlow);
-  Place(item, {{x1, y1}, {x1 + Width, y1 + Height}});
   flow->SetFlowType(aType);
   return Finish(*this, item, kColor | kWidth | kBack | kFont);
 }
@@ -528,7 +598,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseTable(std::int64_t x1, std::int64_t y1, std:
 
 TKVNBaseItem* TKVNBaseLabel::AddBasePolyText(std::int64_t x1, std::int64_t y1)
 {
-  return Finish(*this, Place(Make(*this, itPolyText), {{x1, y1}}), kColor);
+  return Finish(*this, MakeAt(*this, itPolyText, {{x1, y1}}), kColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width,
@@ -545,17 +615,19 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseNutriScore(std::int64_t x1, std::int64_t y1,
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseSymbol(std::int64_t x1, std::int64_t y1)
 {
-  TKVNBaseItem* item = Make(*this, itSymbol);
+  const TNewPoints at{{x1, y1}};
+  TKVNBaseItem* item = Make(*this, itSymbol, at);
   auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item);
   if (symbol == nullptr) Unsupported(itSymbol);
   symbol->SetSymbol(CurrentLibSym());
-  Place(item, {{x1, y1}});
+  Place(item, at);
   return Finish(*this, item, 0);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                       std::int64_t y2, std::int64_t pX, std::int64_t pY)
 {
+  CheckNewPoints({{x1, y1}, {x2, y2}, {pX, pY}});
   TKVNDimConstruction d;
   d.X[0] = x1;
   d.Y[0] = y1;
@@ -570,6 +642,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseDimAngle(std::int64_t x1, std::int64_t y1, s
                                            std::int64_t y2, std::int64_t x3, std::int64_t y3, std::int64_t x4,
                                            std::int64_t y4, std::int64_t pX, std::int64_t pY)
 {
+  CheckNewPoints({{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, {pX, pY}});
   const auto d = TKVNDimConstruction::Angle(x1, y1, x2, y2, x3, y3, x4, y4, pX, pY);
   if (!d) return nullptr;
   return Dimension(*this, *d);
@@ -603,17 +676,17 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseDimDiameter2(std::int64_t aCenterX, std::int
 
 TKVNBaseItem* TKVNBaseLabel::AddPoint(float x1, float y1)
 {
-  return Finish(*this, Place(Make(*this, itPoint), {P(*this, x1, y1)}), kColor);
+  return Finish(*this, MakeAt(*this, itPoint, {P(*this, x1, y1)}), kColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddLine(float x1, float y1, float x2, float y2)
 {
-  return Finish(*this, Place(Make(*this, itLine), {P(*this, x1, y1), P(*this, x2, y2)}), kColor | kWidth);
+  return Finish(*this, MakeAt(*this, itLine, {P(*this, x1, y1), P(*this, x2, y2)}), kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddArrowLine(float x1, float y1, float x2, float y2)
 {
-  return Finish(*this, Place(Make(*this, itArrowLine), {P(*this, x1, y1), P(*this, x2, y2)}), kColor | kWidth);
+  return Finish(*this, MakeAt(*this, itArrowLine, {P(*this, x1, y1), P(*this, x2, y2)}), kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddPolyLine(const std::vector<float>& aPoints)
@@ -687,7 +760,7 @@ TKVNBaseItem* TKVNBaseLabel::AddEllipse(float x1, float y1, float RadioX, float 
 TKVNBaseItem* TKVNBaseLabel::AddText(float x1, float y1)
 {
   const TZORPto p = P(*this, x1, y1);
-  return Finish(*this, Place(Make(*this, itText), {p, p}), kColor | kFont);
+  return Finish(*this, MakeAt(*this, itText, {p, p}), kColor | kFont);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddParagraph(float x1, float y1, float Width, float Height)
@@ -816,7 +889,7 @@ TKVNBaseItem* TKVNBaseLabel::AddTable(float x1, float y1, float Width, float Hei
 
 TKVNBaseItem* TKVNBaseLabel::AddPolyText(float x1, float y1)
 {
-  return Finish(*this, Place(Make(*this, itPolyText), {P(*this, x1, y1)}), kColor);
+  return Finish(*this, MakeAt(*this, itPolyText, {P(*this, x1, y1)}), kColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddRank(float x1, float y1, float Width, float Height)

@@ -26,6 +26,10 @@ QString ImportImageFile(const TKVNBaseLabel& aDoc, const QString& aSource, TZORI
 {
   const QFileInfo source(aSource);
   const QDir folder(aDoc.GetAbsoluteImagePath());
+  // The folder is the document's own setting, not outside input: a missing
+  // one (a new document's folder under the user's data folder) is made.
+  if (!folder.exists() && !QDir().mkpath(folder.path()))
+    throw EInOutError(QStringLiteral("The image folder \"%1\" cannot be created.").arg(folder.path()));
   const QString ext = source.suffix();
   QString name = source.fileName();
   QString target = folder.filePath(name);
@@ -38,7 +42,9 @@ QString ImportImageFile(const TKVNBaseLabel& aDoc, const QString& aSource, TZORI
   }
   if (!QFileInfo::exists(target)) {
     QFile file(aSource);
-    if (!file.copy(target)) throw EInOutError(file.errorString());
+    if (!file.copy(target))
+      throw EInOutError(QStringLiteral("The picture \"%1\" cannot be copied into the image folder: %2")
+                            .arg(aSource, file.errorString()));
   }
   aType = ext == QLatin1String("png")   ? TZORImgType::itPng
           : ext == QLatin1String("gif") ? TZORImgType::itGif

@@ -8,6 +8,7 @@
 // menu bar, the shortcuts, and the questions before unsaved work goes.
 
 #include "app/app_data.h"
+#include "error_boxes.h"
 #include "app/inspector.h"
 #include "app/main_window.h"
 #include "app/memo_dialog.h"
@@ -34,6 +35,7 @@
 #include "import/diagram_model.h"
 #include "items/geometry/base_link.h"
 #include "items/geometry/flow.h"
+#include "items/geometry/image.h"
 #include "items/text/lib_symbol.h"
 #include "render/support/render_test_support.h"
 #include "support/event_wait.h"
@@ -60,6 +62,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -124,13 +127,16 @@ QList<QAction*> MenuActions(const QMenuBar& aBar)
   return all;
 }
 
-// Runs the window on a data folder of the test's own.
+// Runs the window on a data folder of the test's own, made afresh for each
+// test: what one test writes there (a dataset, a sample, pictures) never
+// reaches another, in any order or when repeated.
 class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
     TAct::Reset();
-    dataDir = QFileInfo(TempPath(QStringLiteral("data/x"))).absolutePath();
+    ASSERT_TRUE(dataFolder.isValid());
+    dataDir = dataFolder.path();
     QDir().mkpath(dataDir + QStringLiteral("/Files"));
     qputenv("OSTRELLE_DATA", dataDir.toUtf8());
   }
@@ -149,6 +155,7 @@ protected:
     QTest::mouseClick(canvas, Qt::LeftButton, {}, p);
   }
 
+  QTemporaryDir dataFolder;
   QString dataDir;
 };
 
@@ -504,9 +511,15 @@ std::vector<TCreation> CreationTools()
       {"ButSymbol", {a}, false, T::itSymbol, symbol},
       {"ButPolytext", {a}, false, T::itPolyText, nullptr, {}, typeid(TfEdPoly)},
       {"ButBoxSizes", {a, b}, false, T::itPackage},
-      // The picture asked for is copied into the document's image folder.
-      {"ButImage", {a, b}, false, T::itImage, [](TTestWindow& w) { QDir().mkpath(w.Label().ImageFolder()); }, ab,
-       typeid(QFileDialog), nullptr,
+      // The picture asked for is copied into the document's image folder,
+      // which a new data folder does not have yet: it is made.
+      {"ButImage", {a, b}, false, T::itImage,
+       [](TTestWindow& w) { ASSERT_FALSE(QFileInfo::exists(w.Label().GetAbsoluteImagePath())); }, ab,
+       typeid(QFileDialog),
+       [](const TKVNBaseItem& aItem) {
+         EXPECT_EQ(dynamic_cast<const TKVNBaseImage&>(aItem).FileName(), QStringLiteral("two.png"));
+         EXPECT_TRUE(QFileInfo(aItem.ZOLab().GetAbsoluteImagePath() + QStringLiteral("/two.png")).isFile());
+       },
        [](QDialog* aDialog) {
          auto* files = qobject_cast<QFileDialog*>(aDialog);
          if (files == nullptr) return false;
@@ -860,6 +873,46 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
     }
     if (k.Check) k.Check(item);
   }
+}
+
+// A picture that cannot be brought into the image folder (here a folder
+// that cannot be made, under a file) makes no image: the surface's press
+// raises, the error is shown in a message box and the designer goes on,
+// with the document, its undo history and its batches as they were.
+TEST_F(MainWindowTest, APictureThatCannotBeCopiedIsShownAndMakesNoImage)
+{
+  TErrorBoxes boxes;
+  ASSERT_TRUE(boxes.Active());
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  QFile blocker(dataDir + QStringLiteral("/blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  doc.SetImageFolder(dataDir + QStringLiteral("/blocker/Images"));
+  doc.SetImageChooser([](bool, std::int64_t, std::int64_t) { return TestDataPath(QStringLiteral("images/two.png")); });
+
+  RunCommand(w, QStringLiteral("ButImage"));
+  ClickAt(*w.Editor(), 20000, 20000);
+  ClickAt(*w.Editor(), 60000, 50000);
+  ASSERT_EQ(boxes.Texts.size(), 1);
+  EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral("blocker/Images"))) << boxes.Texts[0].toStdString();
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+  EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
+
+  // The designer goes on: the next tool makes its item, one undo step.
+  RunCommand(w, QStringLiteral("ButRectangle"));
+  ClickAt(*w.Editor(), 20000, 20000);
+  ClickAt(*w.Editor(), 60000, 50000);
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  EXPECT_EQ(doc.GetItem(1)->ItemType(), TZORItemType::itRectangle);
+  w.UndoEdit();
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(boxes.Texts.size(), 1);
 }
 
 // Every arrange command from its button (or its entry in the Align pop-up)

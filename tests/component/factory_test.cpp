@@ -8,6 +8,7 @@
 #include "document/layer.h"
 #include "foundation/errors.h"
 #include "foundation/msg.h"
+#include "foundation/units.h"
 #include "items/barcode/barcode_item.h"
 #include "items/barcode/pdf417_item.h"
 #include "items/barcode/qrcode_item.h"
@@ -20,8 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 using enum TZORItemType;
 
@@ -135,6 +140,99 @@ TEST(Factory, RefusalsComeBeforeAnythingIsMade)
   }
   // Parallel lines give no angle dimension (and no error).
   EXPECT_EQ(doc.AddBaseDimAngle(0, 0, 10, 0, 0, 5, 10, 5, 3, 3), nullptr);
+}
+
+// The creators keep every point within the drawing range, which is what a
+// file can hold: a creation just inside it is made, saved in both forms,
+// read back to the same points and undone; one just outside (or far
+// outside, or a size that would wrap 64 bits) is refused with the point
+// and the range named, before anything is made, with no undo step and no
+// batch left open.
+TEST(Factory, CreationsStayWithinTheDrawingRange)
+{
+  constexpr std::int64_t K = kMaxCoordinate;
+  constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+  using Create = std::function<TKVNBaseItem*(TKorvaneFMX&)>;
+  struct Case {
+    const char* name;
+    Create inside, outside;
+    const char* point;  // the refused point as the message names it
+  };
+  const Case cases[] = {
+      {"line", [](TKorvaneFMX& d) { return d.AddBaseLine(0, 0, K, -K); },
+       [](TKorvaneFMX& d) { return d.AddBaseLine(0, 0, std::int64_t{1} << 60, 0); }, "(1152921504606846976, 0)"},
+      {"line end just beyond", [](TKorvaneFMX& d) { return d.AddBaseLine(-K, 0, 0, 0); },
+       [](TKorvaneFMX& d) { return d.AddBaseLine(-K - 1, 0, 0, 0); }, "(-4503599627370497, 0)"},
+      {"polyline", [](TKorvaneFMX& d) { return d.AddBasePolyLine({0, 0, 5000, K, -K, 5000}); },
+       [](TKorvaneFMX& d) { return d.AddBasePolyLine({0, 0, 5000, K + 1, -K, 5000}); }, "(5000, 4503599627370497)"},
+      {"display-unit polyline", [](TKorvaneFMX& d) { return d.AddPolyLine({0, 0, 10, 10, 20, 0}); },
+       [](TKorvaneFMX& d) { return d.AddPolyLine({0, 0, 1e30f, 10, 20, 0}); }, "(9223372036854775807, 10000)"},
+      {"rectangle", [](TKorvaneFMX& d) { return d.AddBaseRectangle(K - 1000, 0, 1000, 2000); },
+       [](TKorvaneFMX& d) { return d.AddBaseRectangle(K - 1000, 0, 1001, 2000); }, "(4503599627370497, 2000)"},
+      {"rectangle of a size past 64 bits", [](TKorvaneFMX& d) { return d.AddBaseRectangle(-K, -K, 2 * K, 2 * K); },
+       [](TKorvaneFMX& d) { return d.AddBaseRectangle(K, 0, kHuge, 1000); }, "(9227875636482146303, 1000)"},
+      {"circle by centre and radius", [](TKorvaneFMX& d) { return d.AddBaseCircle(1000, 0, K - 1000); },
+       [](TKorvaneFMX& d) { return d.AddBaseCircle(1000, 0, K - 999); }, "(4503599627370497, 4503599627369497)"},
+      {"arc by centre and radius", [](TKorvaneFMX& d) { return d.AddBaseArc(0, 0, K, 0, 90); },
+       [](TKorvaneFMX& d) { return d.AddBaseArc(0, 0, K + 1, 0, 90); }, "(-4503599627370497, -4503599627370497)"},
+      {"display-unit circle", [](TKorvaneFMX& d) { return d.AddCircle(10, 10, 5); },
+       [](TKorvaneFMX& d) { return d.AddCircle(0, 0, 1e16f); }, nullptr},
+      {"text, its box held at the edge", [](TKorvaneFMX& d) { return d.AddBaseText(K, K); },
+       [](TKorvaneFMX& d) { return d.AddBaseText(K + 1, 0); }, "(4503599627370497, 0)"},
+      {"poly-text", [](TKorvaneFMX& d) { return d.AddBasePolyText(K, K); },
+       [](TKorvaneFMX& d) { return d.AddBasePolyText(0, -K - 1); }, "(0, -4503599627370497)"},
+      {"paragraph", [](TKorvaneFMX& d) { return d.AddBaseParagraph(-K, -K, 20000, 10000); },
+       [](TKorvaneFMX& d) { return d.AddBaseParagraph(-K, -K, -1, 10000); }, "(-4503599627370497, -4503599627360496)"},
+      {"barcode, its box held at the edge",
+       [](TKorvaneFMX& d) { return d.AddBaseBarcode(K, K, "123456", TZORBarType::btCODE39); },
+       [](TKorvaneFMX& d) { return d.AddBaseBarcode(-K, -K - 1, "123456", TZORBarType::btCODE39); },
+       "(-4503599627370496, -4503599627370497)"},
+      {"QR code", [](TKorvaneFMX& d) { return d.AddBaseQRCode(K, -K, QStringLiteral("QR")); },
+       [](TKorvaneFMX& d) { return d.AddBaseQRCode(K + 1, 0, QStringLiteral("QR")); }, "(4503599627370497, 0)"},
+      {"radial dimension", [](TKorvaneFMX& d) { return d.AddBaseDimRadial1(0, 0, 50000, 0.5f); },
+       [](TKorvaneFMX& d) { return d.AddBaseDimRadial1(0, 0, K + 1, 0.5f); }, nullptr},
+  };
+  const QString range = QStringLiteral("the drawing range of \u00B14503599627370496 micrometres");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKorvaneFMX doc;
+    try {
+      c.outside(doc);
+      ADD_FAILURE() << "created";
+    } catch (const EArgumentOutOfRange& e) {
+      EXPECT_TRUE(e.Message().contains(range)) << e.Message().toStdString();
+      if (c.point != nullptr)
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("The point %1 ").arg(QLatin1String(c.point))))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(doc.ItemsCount(), 0);
+    EXPECT_TRUE(doc.IsUndoEmpty());
+
+    // Made in a batch, as the tools make it: one undo step.
+    doc.BeginUpdate(true);
+    TKVNBaseItem* item = c.inside(doc);
+    doc.EndUpdate();
+    ASSERT_NE(item, nullptr);
+    std::vector<TZORPto> points;
+    for (std::int32_t k = 1; k <= item->NumPoints(); ++k) {
+      points.push_back(item->GetPoint(k));
+      EXPECT_TRUE(IsValidCoordinate(points.back().bX) && IsValidCoordinate(points.back().bY)) << "point " << k;
+    }
+    for (const QString file : {dir.filePath(QStringLiteral("range.eti")), dir.filePath(QStringLiteral("range.json"))}) {
+      SCOPED_TRACE(file.toStdString());
+      doc.SaveToFile(file, file.endsWith(QStringLiteral(".eti")) ? TZORExt::lfBin : TZORExt::lfJSON);
+      TKorvaneFMX back;
+      back.LoadFromFile(file);
+      ASSERT_EQ(back.ItemsCount(), 1);
+      ASSERT_EQ(back.GetItem(1)->NumPoints(), item->NumPoints());
+      for (std::int32_t k = 1; k <= item->NumPoints(); ++k)
+        EXPECT_EQ(back.GetItem(1)->GetPoint(k), points[static_cast<std::size_t>(k - 1)]) << "point " << k;
+    }
+    doc.Undo();
+    EXPECT_EQ(doc.ItemsCount(), 0);
+  }
 }
 
 // A kind is made once its renderer is registered; before that it is

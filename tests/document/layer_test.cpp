@@ -265,12 +265,21 @@ TEST_F(LayerImageTest, APictureIsCopiedIntoTheImageFolder)
   EXPECT_EQ(Contents(dir.filePath("images/b_1.gif")), "other");
 }
 
+TEST_F(LayerImageTest, AMissingImageFolderIsMade)
+{
+  doc.SetImageFolder(dir.filePath("new/images"));
+  layer->SetFileImg(Picked("a.png", "png"));
+  EXPECT_EQ(layer->FileImg(), "a.png");
+  EXPECT_EQ(Contents(dir.filePath("new/images/a.png")), "png");
+}
+
 TEST_F(LayerImageTest, AFailedCopyLosesNothing)
 {
   layer->SetFileImg(Picked("a.png", "png"));
   layer->SetImageBytes("embedded picture");
   EXPECT_THROW(layer->SetFileImg(dir.filePath("picked/none.png")), EInOutError);
-  doc.SetImageFolder(dir.filePath("no such folder"));
+  // A folder inside a file cannot be made.
+  doc.SetImageFolder(dir.filePath("picked/a.png/images"));
   EXPECT_THROW(layer->SetFileImg(Picked("b.png", "png")), EInOutError);
   EXPECT_EQ(layer->FileImg(), "a.png");
   EXPECT_EQ(layer->ImageType(), TZORImgType::itPng);

@@ -347,8 +347,10 @@ void TKVNBaseCode::PointsChanged()
 {
   const std::int64_t scale = DrawScale();
   const TZORPto p1 = GetPoint(1);
-  SetBase(2, p1.bX + static_cast<std::int64_t>(fBarCodeWidth) * scale,
-          p1.bY + static_cast<std::int64_t>(fBarCodeHeight) * scale);
+  // Held at the edge of the drawing range, as a text's box is: a code placed
+  // at the edge must still be read back.
+  SetBase(2, MovedCoordinate(p1.bX, static_cast<std::int64_t>(fBarCodeWidth) * scale),
+          MovedCoordinate(p1.bY, static_cast<std::int64_t>(fBarCodeHeight) * scale));
   CalcBounds();
 }
 
