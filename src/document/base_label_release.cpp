@@ -126,7 +126,7 @@ void TKVNBaseLabel::CreatePointListItem()
     points.push_back(p.Y);
   }
   try {
-    TEditBatch batch(*this, true);
+    TKVNUpdateScope batch(*this, true);
     TKVNBaseItem* item = nullptr;
     if (tool == eaPolyline) item = AddBasePolyLine(points);
     if (tool == eaPolygon) item = AddBasePolygon(points);
@@ -186,7 +186,7 @@ void TKVNBaseLabel::RightButton(std::int64_t bx, std::int64_t by, std::int64_t g
       if (pointList && item->HitTest(tol, false, bx, by)) {
         bool inserted = false;
         {
-          TUndoGroup group(*this);
+          TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
           const std::size_t recorded = fUndo.size();
           TKVNElePosCmd::AddCommand(*item, 0);
           inserted = item->InsertPoint(bx, by, tol);
@@ -221,7 +221,7 @@ void TKVNBaseLabel::RotateLabel(bool aLeft)
   else
     fAngle = fAngle == ag0 ? ag270 : fAngle == ag270 ? ag180 : fAngle == ag180 ? ag90 : ag0;
   {
-    TEditBatch batch(*this, true);
+    TKVNUpdateScope batch(*this, true);
     std::swap(fMeasure->fPaperWidth, fMeasure->fPaperHeight);
     std::swap(fMeasure->fWidth, fMeasure->fHeight);
     for (const auto& item : fItems) aLeft ? item->RotateLeft() : item->RotateRight();

@@ -435,11 +435,7 @@ bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFor
   std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(aText, aFormat, false);
   if (model->Kind() == TZORDiagramKind::dkSequence ? model->Participants().empty() : model->Nodes().empty())
     return false;
-  struct TBatch {
-    TKVNBaseLabel& label;
-    explicit TBatch(TKVNBaseLabel& aLabel) : label(aLabel) { label.BeginUpdate(true); }
-    ~TBatch() { label.EndUpdate(); }
-  } batch(aLabel);
+  TKVNUpdateScope batch(aLabel);
   aLabel.Clear({TZORClear::cleAll}, true);
   aLabel.SetUnits(TZORUnits::unMM);
   if (model->Kind() == TZORDiagramKind::dkSequence)

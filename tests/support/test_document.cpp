@@ -374,9 +374,8 @@ void TTestDocument::CreateElementFromStream(QIODevice& aStream)
   aStream.seek(0);
   TZORBinaryReader bR(&aStream);
   const std::int32_t version = bR.ReadInt32();
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   ReadStreamItem(version, bR);
-  EndUpdate();
 }
 
 void TTestDocument::ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader)

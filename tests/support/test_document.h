@@ -238,16 +238,8 @@ public:
   template <class Create>
   auto Created(Create aCreate)
   {
-    BeginUpdate(true);
-    decltype(aCreate()) item = nullptr;
-    try {
-      item = aCreate();
-    } catch (...) {
-      EndUpdate();  // a refused creation still closes the batch
-      throw;
-    }
-    EndUpdate();
-    return item;
+    TKVNUpdateScope batch(*this);  // a refused creation still closes the batch
+    return aCreate();
   }
 
   // The factory of documents read from files: the kinds bound after
