@@ -318,9 +318,7 @@ void TKVNBaseLabel::SetAction(TZOREdAction aValue)
   }
   if (aValue == eaEdText) {
     const TKVNBaseItem* first = Select();
-    const bool text = first != nullptr && (first->ItemType() == TZORItemType::itText ||
-                                           first->ItemType() == TZORItemType::itRichText);
-    if (!text) {
+    if (first == nullptr || !first->EditsAsText()) {
       fInfo = TAct::Reset();
       FireInfoEvent(true);
       return;

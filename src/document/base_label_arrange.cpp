@@ -197,14 +197,10 @@ void TKVNBaseLabel::SameSize(bool aWidth)
     if (size == nullptr) continue;
     aWidth ? size->SetBaseWidth(value) : size->SetBaseHeight(value);
     ItemChanged(item->IsVisible() ? 3 : 4, item);
-    // Round kinds keep their width and height equal.
-    const TZORItemType t = item->ItemType();
-    if (t == itCircle || t == itLevel || t == itSector) aWidth ? size->SetBaseHeight(value) : size->SetBaseWidth(value);
+    if (item->KeepsRound()) aWidth ? size->SetBaseHeight(value) : size->SetBaseWidth(value);
   }
-  for (TKVNBaseItem* item : fSelection) {
-    const TZORItemType t = item->ItemType();
-    if (t == itArrowLine || t == itPara || t == itFlow || t == itDim || t == itRichText) item->Recalc(2);
-  }
+  for (TKVNBaseItem* item : fSelection)
+    if (item->RelaysOnMove()) item->Recalc(2);
   RecalcLinks();
   batch.Close();
   FillSelPoints();

@@ -24,7 +24,6 @@
 #include <limits>
 
 using enum TZORMoveType;
-using enum TZORItemType;
 
 namespace {
 
@@ -33,12 +32,6 @@ namespace {
 std::int32_t GridStep(std::int64_t aStep)
 {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(aStep, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
-// The kinds whose layout follows a move of the whole item.
-bool RelaysOnMove(TZORItemType aType)
-{
-  return aType == itArrowLine || aType == itPara || aType == itFlow || aType == itDim || aType == itRichText;
 }
 
 // |a - b| without overflow for any two coordinates of the drawing range.
@@ -99,7 +92,7 @@ void TKVNBaseLabel::ShiftSelection(std::int64_t dx, std::int64_t dy, bool aRefLi
   for (TKVNBaseItem* item : fSelection) item->ResizeMove(TZORMoveOpt::moAll, true, dx, dy, 0, 0);
   if (aRefLines) FindRefLines();
   for (TKVNBaseItem* item : fSelection)
-    if (RelaysOnMove(item->ItemType())) item->Recalc(2);
+    if (item->RelaysOnMove()) item->Recalc(2);
   RecalcLinks();
   FillSelPoints();
 }
@@ -126,7 +119,7 @@ bool TKVNBaseLabel::MoveSelectionSnapped(std::int64_t dx, std::int64_t dy, std::
     item->ResizeMove(TZORMoveOpt::moAll, true, dx, dy, std::max<std::int64_t>(grX, 0), std::max<std::int64_t>(grY, 0));
   if (aRefLines) FindRefLines();
   for (TKVNBaseItem* item : fSelection)
-    if (RelaysOnMove(item->ItemType())) item->Recalc(2);
+    if (item->RelaysOnMove()) item->Recalc(2);
   RecalcLinks();
   FillSelPoints();
   return true;
@@ -345,7 +338,7 @@ void TKVNBaseLabel::MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t gr
     case mtS: changed = ResizeSelection(TZORMoveOpt::moBottom, aRefLines, 0, dy, grX, grY, true); break;
     case mtSE: changed = ResizeSelection(TZORMoveOpt::moBotRight, aRefLines, dx, dy, grX, grY, true); break;
     case mtDispWidth:
-      if (auto* text = dynamic_cast<TKVNBaseText*>(Select()); text != nullptr && text->ItemType() == itText) {
+      if (auto* text = dynamic_cast<TKVNBaseText*>(Select())) {
         TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
         TKVNElePosCmd::AddCommand(*text, 0);
         text->SetDispWidthFromMouse(bx, by);
@@ -411,7 +404,7 @@ bool TKVNBaseLabel::MoveSelection(float ax, float ay, bool aRefLines, bool check
       item->Move(ax, ay, TZORMoveOpt::moAll);
     }
     for (TKVNBaseItem* item : fSelection)
-      if (RelaysOnMove(item->ItemType())) item->Recalc(2);
+      if (item->RelaysOnMove()) item->Recalc(2);
     RecalcLinks();
     if (aRefLines) FindRefLines();
     FillSelPoints();

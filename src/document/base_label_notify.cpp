@@ -196,7 +196,7 @@ void TKVNBaseLabel::EndUpdateSelection()
   FillSelPoints();
   const TKVNBaseItem* first = Select();
   if (SelectionCount() == 1 &&
-      (first->ItemType() == TZORItemType::itText || first->ItemType() == TZORItemType::itRichText)) {
+      first->EditsAsText()) {
     NotifyObservers(TZONotice::noTextSelected);
     return;
   }

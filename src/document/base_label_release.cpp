@@ -14,7 +14,6 @@
 
 using enum TZOREdAction;
 using enum TZOREdState;
-using enum TZORItemType;
 
 // ---------------------------------------------------------------- the band
 
@@ -33,8 +32,7 @@ bool TKVNBaseLabel::SelectInBand(const TZORRect& aRect, bool aIntersect)
   FillSelPoints();
   SelectAttachedLinks();
   const TKVNBaseItem* first = Select();
-  if (fSelection.size() == 1 && (first->ItemType() == itText || first->ItemType() == itRichText) &&
-      !Select()->IsData())
+  if (fSelection.size() == 1 && first->EditsAsText() && !Select()->IsData())
     BeginTextEdit();
   else
     NotifyObservers(TZONotice::noSelection);
@@ -180,10 +178,7 @@ void TKVNBaseLabel::RightButton(std::int64_t bx, std::int64_t by, std::int64_t g
       break;
     default: {
       TKVNBaseItem* item = fSelection.size() == 1 ? fSelection.front() : nullptr;
-      const bool pointList =
-          item != nullptr && (item->ItemType() == itPolyLine || item->ItemType() == itPolygon ||
-                              item->ItemType() == itBezier);
-      if (pointList && item->HitTest(tol, false, bx, by)) {
+      if (item != nullptr && item->VariablePoints() && item->HitTest(tol, false, bx, by)) {
         bool inserted = false;
         {
           TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
