@@ -447,11 +447,6 @@ void TKVNBaseLabel::StopIntersections()
   TIntersectThread::Release(std::move(fThread));
 }
 
-bool TKVNBaseLabel::IntersectionsBusy() const
-{
-  return fThread && fThread->Busy();
-}
-
 bool TKVNBaseLabel::WaitIntersections(std::int32_t aMilliseconds) const
 {
   return !fThread || fThread->WaitIdle(std::chrono::milliseconds(aMilliseconds));

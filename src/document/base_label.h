@@ -828,8 +828,6 @@ public:
   void RemoveIntersections(std::int32_t aInID);
   // Stops the pass and lets the worker go; the next request takes one again.
   void StopIntersections();
-  // A pass is running or waiting.
-  bool IntersectionsBusy() const;
   // Waits until no pass runs or waits; false when the time ran out.
   bool WaitIntersections(std::int32_t aMilliseconds) const;
   // A copy of the crossing points, taken under the lock.
