@@ -11,7 +11,6 @@
 #include "items/geometry/base_link.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -92,8 +91,11 @@ void TKVNBaseLabel::DeleteSelection()
   // One update, so that one undo brings every deleted item back. Inside a
   // batch the caller already holds the group open: a batch of our own would
   // close it early.
-  std::optional<TKVNUpdateScope> batch;
-  if (!fStates.Contains(TKorvaneState::lsUpdating)) batch.emplace(*this);
+  if (!fStates.Contains(TKorvaneState::lsUpdating)) {
+    TKVNUpdateScope batch(*this);
+    DeleteSelection();
+    return;
+  }
   // Walked by internal id from the last selected to the first: an item freed
   // on the way (a connector of an earlier one) is simply not found again.
   std::vector<std::int32_t> ids;

@@ -195,8 +195,7 @@ void TKVNBaseLabel::EndUpdateSelection()
   fModified = false;
   FillSelPoints();
   const TKVNBaseItem* first = Select();
-  if (SelectionCount() == 1 &&
-      first->EditsAsText()) {
+  if (SelectionCount() == 1 && first->EditsAsText()) {
     NotifyObservers(TZONotice::noTextSelected);
     return;
   }

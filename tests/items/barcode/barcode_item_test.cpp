@@ -170,8 +170,9 @@ TEST_F(BarcodeItemTest, CodeBoxFollowsThePatternAndTheDigits)
   EXPECT_FLOAT_EQ(item.GetPosY(), 20.0f);
   // The anchor is the document's reference point of the box, the vertical
   // alignment taken as top.
-  EXPECT_FLOAT_EQ(doc.GetRefX(item.BoundsRect(), TZORAngle::ag90, TZORHorzAlign::haCenter, TZORVertAlign::vaTop), 10.0f);
-  EXPECT_FLOAT_EQ(doc.GetRefY(item.BoundsRect(), TZORAngle::ag90, TZORHorzAlign::haCenter, TZORVertAlign::vaTop), 20.0f);
+  const TZORRect& box = item.BoundsRect();
+  EXPECT_FLOAT_EQ(doc.GetRefX(box, TZORAngle::ag90, TZORHorzAlign::haCenter, TZORVertAlign::vaTop), 10.0f);
+  EXPECT_FLOAT_EQ(doc.GetRefY(box, TZORAngle::ag90, TZORHorzAlign::haCenter, TZORVertAlign::vaTop), 20.0f);
 }
 
 TEST_F(BarcodeItemTest, InvalidCodesKeepTheirBoxAndSayWhy)
