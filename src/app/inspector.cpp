@@ -416,20 +416,6 @@ int TKVNBaseInspector::RowAt(int aY, double& aRowTop) const
   return -1;
 }
 
-bool TKVNBaseInspector::FieldAt(const QPoint& aPos, int& aRow, int& aField, bool aHover) const
-{
-  double top = 0;
-  const int r = RowAt(aPos.y(), top);
-  if (r < 0) return false;
-  for (int i = 1; i <= J::GetInt((*fJsonA)[static_cast<std::size_t>(r)], "N"); ++i) {
-    if (!FieldHit(r, i, top, aPos, aHover)) continue;
-    aRow = r;
-    aField = i;
-    return true;
-  }
-  return false;
-}
-
 std::vector<QRectF> TKVNBaseInspector::AlignButtonRects(int aRow, int aField) const
 {
   const double top = RowTop(aRow);

@@ -148,9 +148,6 @@ public:
   // The alignment buttons of a field as drawn (and clicked), horizontal
   // first; none when the row is not shown.
   std::vector<QRectF> AlignButtonRects(int aRow, int aField) const;
-  // The field a click at aPos would act on first; with aHover the typed and
-  // drop-down fields are not hit.
-  bool FieldAt(const QPoint& aPos, int& aRow, int& aField, bool aHover = false) const;
 
   // Opens the editor of a dialog, toggle or list field (the picture field's
   // file dialog, or the map dialog when its map button was clicked last).

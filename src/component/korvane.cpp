@@ -3,11 +3,11 @@
 #include "component/factory.h"
 #include "component/map_composer.h"
 #include "component/page_export.h"
+#include "component/sheet_setup.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
 #include "document/mapping.h"
 #include "foundation/errors.h"
-#include "foundation/numeric.h"
 #include "items/text/lib_symbol.h"
 #include "render/dimension_renderer.h"
 #include "render/flow_renderers.h"
@@ -103,10 +103,7 @@ TKorvaneFMX::TKorvaneFMX()
   // asks the map dialog for a picture of the image's size at 96 dpi.
   SetImageChooser([this](bool aFromMap, std::int64_t aWidth, std::int64_t aHeight) {
     if (!aFromMap) return AskImageFile();
-    const auto px = [](std::int64_t aMicrons) {
-      return num::ClampToInt32(num::Round(static_cast<double>(aMicrons) * 96.0 / 25400.0));
-    };
-    return AskMapFile(px(aWidth), px(aHeight));
+    return AskMapFile(PixelsAt96(aWidth), PixelsAt96(aHeight));
   });
 }
 

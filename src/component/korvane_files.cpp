@@ -41,15 +41,9 @@ void TKorvaneFMX::CreateElementFromStream(QIODevice& aStream)
   aStream.seek(0);
   TZORBinaryReader reader(&aStream, QStringLiteral("undo"));
   const std::int32_t version = reader.ReadInt32();
-  BeginUpdate(true);
-  try {
-    // The item goes to the end of the list; nothing re-sorts it here.
-    kvnrender::ReadItem(*this, version, TZORReadType::rdNormal, reader);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TKVNUpdateScope batch(*this);
+  // The item goes to the end of the list; nothing re-sorts it here.
+  kvnrender::ReadItem(*this, version, TZORReadType::rdNormal, reader);
 }
 
 void TKorvaneFMX::PasteSelection()
@@ -59,9 +53,10 @@ void TKorvaneFMX::PasteSelection()
   if (empty) return;
   // The pasted items are the new selection: one undo step takes them all
   // back, and the document has changed.
-  BeginUpdate(true);
-  for (std::int32_t i = 1; i <= SelectionCount(); ++i) TKVNCreateCmd::AddCommand(*GetSelection(i));
-  EndUpdate();
+  {
+    TKVNUpdateScope batch(*this);
+    for (std::int32_t i = 1; i <= SelectionCount(); ++i) TKVNCreateCmd::AddCommand(*GetSelection(i));
+  }
   SetModified(true);
 }
 

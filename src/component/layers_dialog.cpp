@@ -4,9 +4,9 @@
 #include "component/drawing_dialog.h"
 #include "component/korvane.h"
 #include "component/map_dialog.h"
+#include "component/sheet_setup.h"
 #include "document/mapping.h"
 #include "document/measure.h"
-#include "foundation/numeric.h"
 #include "document/layer.h"
 #include "foundation/errors.h"
 #include "foundation/msg.h"
@@ -307,10 +307,7 @@ void TfLayers::EditBackMap()
     // A layer whose stored map is out of range opens with the mapping's own.
     ShowMessage(e.Message());
   }
-  const auto px = [this](TZORMeasureType aSize) {
-    const auto microns = static_cast<double>(fLabel->Measure()->GetSize(aSize, false));
-    return num::ClampToInt32(num::Round(microns * 96.0 / 25400.0));
-  };
+  const auto px = [this](TZORMeasureType aSize) { return PixelsAt96(fLabel->Measure()->GetSize(aSize, false)); };
   TfSelMap dialog(this);
   dialog.Ini(*fLabel, true, px(TZORMeasureType::mtLabelWidth), px(TZORMeasureType::mtLabelHeight));
   if (RunMapDialog(dialog) != QDialog::Accepted) return;

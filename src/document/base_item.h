@@ -274,6 +274,19 @@ public:
   virtual void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) {}
   // NormalizeBox keeps the order of the points (lines, texts, dimensions).
   virtual bool KeepsDirection() const { return false; }
+  // The item lays itself out again (Recalc 2) after the whole item has been
+  // moved or sized by the selection operations: its text, measure or route
+  // follows the new place. The base does not.
+  virtual bool RelaysOnMove() const { return false; }
+  // Equal widths and heights size a round item's other side too, so that
+  // it stays round. The base keeps its other side.
+  virtual bool KeepsRound() const { return false; }
+  // A move in the document's unit and the point and box move clamps keep
+  // the item on the label; a kind that may leave the label answers false.
+  virtual bool ClampsToLabel() const { return true; }
+  // The item is a text the text tool edits on the surface, and selected
+  // alone it is announced as a text (texts and rich texts).
+  virtual bool EditsAsText() const { return false; }
   // The points the modify tools offer: the box's two corners in the base.
   virtual std::int32_t NumKeyPoints() const { return 2; }
   // Key point aIndex; aPto is left untouched for an index the kind has no
@@ -474,7 +487,7 @@ public:
   // In the document's unit.
   float GetWidth() override;
   float GetHeight() override;
-  // Nothing for a 1D barcode (its width follows its code).
+  // A 1D barcode's own class ignores them (its width follows its code).
   void SetWidth(float aValue) override;
   void SetHeight(float aValue) override;
   void SetBaseWidth(std::int64_t aValue) override;
@@ -495,8 +508,7 @@ public:
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
   void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                      TJSONValue& jA) override;
-  // The sides the option moves stay on the label (a polygon keeps the rule
-  // of every point).
+  // The sides the option moves stay on the label.
   void CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt) override;
   void Recalc(std::uint8_t aMode) override {}
 

@@ -234,7 +234,7 @@ void TKVNBaseItem::RotateRight()
 
 void TKVNBaseItem::CheckMove(float& dX, float& dY)
 {
-  if (fItemType == itSector) return;
+  if (!ClampsToLabel()) return;
   const TZORUnits u = Units();
   const float W = BaseToUnits(u, LabelWidth());
   const float H = BaseToUnits(u, LabelHeight());
@@ -257,7 +257,7 @@ void TKVNBaseItem::CheckMove(float& dX, float& dY)
 
 void TKVNBaseItem::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt)
 {
-  if (fItemType == itSector) return;
+  if (!ClampsToLabel()) return;
   const std::int64_t W = LabelWidth();
   const std::int64_t H = LabelHeight();
   const std::int32_t n = fItemType == itArrowLine ? std::min<std::int32_t>(2, NumPoints()) : NumPoints();
@@ -286,7 +286,7 @@ void TKVNBaseItem::CheckBoxResize(std::int64_t& dX, std::int64_t& dY, TZORMoveOp
 
 void TKVNBaseItem::CheckBoxMove(std::int64_t& dX, std::int64_t& dY)
 {
-  if (fItemType == itSector) return;
+  if (!ClampsToLabel()) return;
   ClampUp(fBoundsRect.Right, LabelWidth(), dX);
   ClampDown(fBoundsRect.Left, dX);
   ClampUp(fBoundsRect.Bottom, LabelHeight(), dY);

@@ -319,9 +319,7 @@ void TKVNBaseLabel::SetAction(TZOREdAction aValue)
   }
   if (aValue == eaEdText) {
     const TKVNBaseItem* first = Select();
-    const bool text = first != nullptr && (first->ItemType() == TZORItemType::itText ||
-                                           first->ItemType() == TZORItemType::itRichText);
-    if (!text) {
+    if (first == nullptr || !first->EditsAsText()) {
       fInfo = TAct::Reset();
       FireInfoEvent(true);
       return;
@@ -449,11 +447,6 @@ void TKVNBaseLabel::StopIntersections()
 {
   // The worker stays for the next document (or the next load).
   TIntersectThread::Release(std::move(fThread));
-}
-
-bool TKVNBaseLabel::IntersectionsBusy() const
-{
-  return fThread && fThread->Busy();
 }
 
 bool TKVNBaseLabel::WaitIntersections(std::int32_t aMilliseconds) const

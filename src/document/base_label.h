@@ -20,6 +20,7 @@
 #include "document/item_index.h"
 #include "document/selection_value.h"
 #include "document/undo.h"
+#include "document/update_scope.h"
 #include "foundation/enums.h"
 #include "foundation/interfaces.h"
 #include "foundation/types.h"
@@ -610,7 +611,8 @@ public:
   // ------------------------------------------------------------ batching and change reports
 
   // Opens a batch. Batches do not nest: a second BeginUpdate only sets the
-  // flags again and the first EndUpdate closes.
+  // flags again and the first EndUpdate closes. The program opens its
+  // batches through TKVNUpdateScope, which closes them however a step ends.
   void BeginUpdate(bool aPaintOnEnd);
   // Closes the batch: the undo group ends, queued items are recalculated,
   // grips rebuilt, then one noSheetChanged or noRepaint.
@@ -858,8 +860,6 @@ public:
   void RemoveIntersections(std::int32_t aInID);
   // Stops the pass and lets the worker go; the next request takes one again.
   void StopIntersections();
-  // A pass is running or waiting.
-  bool IntersectionsBusy() const;
   // Waits until no pass runs or waits; false when the time ran out.
   bool WaitIntersections(std::int32_t aMilliseconds) const;
   // A copy of the crossing points, taken under the lock.
@@ -1048,20 +1048,8 @@ private:
   friend class TKVNDimStyle;
   friend class TKVNCounter;
   friend class TKVNCmd;
+  friend class TKVNUpdateScope;
 
-  // Holds the undo group open while several commands make one action; outside
-  // a batch it closes the group when it ends.
-  class TUndoGroup {
-  public:
-    explicit TUndoGroup(TKVNBaseLabel& aLabel);
-    ~TUndoGroup();
-    TUndoGroup(const TUndoGroup&) = delete;
-    TUndoGroup& operator=(const TUndoGroup&) = delete;
-
-  private:
-    TKVNBaseLabel& fLabel;
-    bool fOpened;
-  };
   // Drops the item from the selection, links, recalculation queue, grips and
   // crossing points, then frees it.
   void FreeItem(TKVNBaseItem* aItem);
@@ -1073,18 +1061,6 @@ private:
   void MoveFirstSelected(bool aToBack);
   void Replay(bool aUndo);
 
-  // One batch of an interactive operation, closed however the operation
-  // ends.
-  class TEditBatch {
-  public:
-    TEditBatch(TKVNBaseLabel& aLabel, bool aPaintOnEnd);
-    ~TEditBatch();
-    TEditBatch(const TEditBatch&) = delete;
-    TEditBatch& operator=(const TEditBatch&) = delete;
-
-  private:
-    TKVNBaseLabel& fLabel;
-  };
   // Interactive editing helpers (base_label_click.cpp, base_label_drag.cpp,
   // base_label_release.cpp).
   bool PickAt(std::int64_t gap, TShiftState Shift, bool aRefLines, std::int64_t bx, std::int64_t by);
@@ -1156,7 +1132,7 @@ private:
   // The layout recalculation of every connector attached to the selection.
   void RecalcLinks();
   // Ends a spacing or centring: changed and repainted, grips rebuilt, batch closed.
-  void CloseArrangement();
+  void CloseArrangement(TKVNUpdateScope& aBatch);
 
   bool fEditable = true;
   bool fShowDispWidthHandle = false;
@@ -1260,7 +1236,7 @@ private:
   void CompleteGMLMap(bool aPlace);
   bool PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::function<void(TKVNLayer*)>& aAddItems);
   // Ends the request, the batch and the mapping's Loading.
-  void EndGMLMap();
+  void EndGMLMap(TKVNUpdateScope& aBatch);
   bool fGMLMapPending = false;
   TZORGMLMapTarget fGMLMapTarget = TZORGMLMapTarget::gmtLayerBackground;
   TKVNLayer* fGMLMapLayer = nullptr;

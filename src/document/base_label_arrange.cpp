@@ -54,13 +54,13 @@ void TKVNBaseLabel::RecalcLinks()
   for (TKVNBaseItem* link : fLinks) link->Recalc(2);
 }
 
-void TKVNBaseLabel::CloseArrangement()
+void TKVNBaseLabel::CloseArrangement(TKVNUpdateScope& aBatch)
 {
   IncludeState(TKorvaneState::lsModified);
   IncludeState(TKorvaneState::lsUpdate);
   RecalcLinks();
   FillSelPoints();
-  EndUpdate();
+  aBatch.Close();
   CheckIntersetions();
 }
 
@@ -75,9 +75,9 @@ void TKVNBaseLabel::SpaceAlong(std::int32_t aAxis, float aGap)
     const std::int64_t size = Hi(item, aAxis) - Lo(item, aAxis);
     const std::int64_t delta = (fMeasure->GetSize(LabelSide(aAxis), false) - size) / 2 - Lo(item, aAxis);
     if (delta == 0) return;
-    BeginUpdate(true);
+    TKVNUpdateScope batch(*this);
     MoveAlong(item, aAxis, delta);
-    CloseArrangement();
+    CloseArrangement(batch);
     return;
   }
   if (fSelection.size() < 2) return;
@@ -89,7 +89,7 @@ void TKVNBaseLabel::SpaceAlong(std::int32_t aAxis, float aGap)
 
   if (aGap != -1) {
     const std::int64_t gap = SetVal(aGap, false);
-    BeginUpdate(true);
+    TKVNUpdateScope batch(*this);
     for (std::size_t i = 1; i < items.size(); ++i) {
       TKVNBaseItem& item = *items[i];
       // Along X the bounds start at the gap, along Y the axis extent.
@@ -97,7 +97,7 @@ void TKVNBaseLabel::SpaceAlong(std::int32_t aAxis, float aGap)
       const std::int64_t delta = AxisExtent(*items[i - 1], aAxis).second + gap - start;
       if (delta != 0) MoveAlong(item, aAxis, delta);
     }
-    CloseArrangement();
+    CloseArrangement(batch);
     return;
   }
 
@@ -108,12 +108,12 @@ void TKVNBaseLabel::SpaceAlong(std::int32_t aAxis, float aGap)
   const std::int64_t free = Lo(*items.back(), aAxis) - Hi(*items.front(), aAxis) - inner;
   if (free <= 0) return;
   const std::int64_t step = free / static_cast<std::int64_t>(items.size() - 1);
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   for (std::size_t i = 1; i + 1 < items.size(); ++i) {
     const std::int64_t delta = Hi(*items[i - 1], aAxis) + step - Lo(*items[i], aAxis);
     if (delta != 0) MoveAlong(*items[i], aAxis, delta);
   }
-  CloseArrangement();
+  CloseArrangement(batch);
 }
 
 void TKVNBaseLabel::SpaceHorizontal(float aGap)
@@ -133,13 +133,13 @@ void TKVNBaseLabel::CenterAlong(std::int32_t aAxis)
   const TKVNBaseItem& first = *fSelection.front();
   const std::int64_t centre = one ? fMeasure->GetSize(LabelSide(aAxis), false) / 2
                                   : Lo(first, aAxis) + (Hi(first, aAxis) - Lo(first, aAxis)) / 2;
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   for (std::size_t i = one ? 0 : 1; i < fSelection.size(); ++i) {
     TKVNBaseItem& item = *fSelection[i];
     MoveAlong(item, aAxis, centre - Lo(item, aAxis) - (Hi(item, aAxis) - Lo(item, aAxis)) / 2);
   }
   fModified = true;
-  CloseArrangement();
+  CloseArrangement(batch);
 }
 
 void TKVNBaseLabel::CenterHorizontal()
@@ -158,7 +158,7 @@ void TKVNBaseLabel::AlignObjects(TZORObjectAlign aType)
 {
   if (fSelection.size() < 2) return;
   const TZORRect first = fSelection.front()->BoundsRect();
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   for (std::size_t i = 1; i < fSelection.size(); ++i) {
     TKVNBaseItem& item = *fSelection[i];
     const TZORRect& b = item.BoundsRect();
@@ -173,7 +173,7 @@ void TKVNBaseLabel::AlignObjects(TZORObjectAlign aType)
     item.ResizeMove(TZORMoveOpt::moAll, true, dx, dy, 0, 0);
   }
   RecalcLinks();
-  EndUpdate();
+  batch.Close();
   fModified = true;
   FillSelPoints();
   NotifyObservers(TZONotice::noSelection);
@@ -191,22 +191,18 @@ void TKVNBaseLabel::SameSize(bool aWidth)
   const std::int64_t value = aWidth ? refSize.BaseWidth() : refSize.BaseHeight();
   if (value <= 0) return;
 
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   for (TKVNBaseItem* item : fSelection) {
     IZORSize* size = item == *ref ? nullptr : sized(item);
     if (size == nullptr) continue;
     aWidth ? size->SetBaseWidth(value) : size->SetBaseHeight(value);
     ItemChanged(item->IsVisible() ? 3 : 4, item);
-    // Round kinds keep their width and height equal.
-    const TZORItemType t = item->ItemType();
-    if (t == itCircle || t == itLevel || t == itSector) aWidth ? size->SetBaseHeight(value) : size->SetBaseWidth(value);
+    if (item->KeepsRound()) aWidth ? size->SetBaseHeight(value) : size->SetBaseWidth(value);
   }
-  for (TKVNBaseItem* item : fSelection) {
-    const TZORItemType t = item->ItemType();
-    if (t == itArrowLine || t == itPara || t == itFlow || t == itDim || t == itRichText) item->Recalc(2);
-  }
+  for (TKVNBaseItem* item : fSelection)
+    if (item->RelaysOnMove()) item->Recalc(2);
   RecalcLinks();
-  EndUpdate();
+  batch.Close();
   FillSelPoints();
   NotifyObservers(TZONotice::noSelection);
   CheckIntersetions();

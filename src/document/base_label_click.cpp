@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 
 using enum TZOREdAction;
@@ -79,28 +78,6 @@ bool IsOutline(TZORItemType aType)
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- batches
-
-TKVNBaseLabel::TEditBatch::TEditBatch(TKVNBaseLabel& aLabel, bool aPaintOnEnd) : fLabel(aLabel)
-{
-  fLabel.BeginUpdate(aPaintOnEnd);
-}
-
-TKVNBaseLabel::TEditBatch::~TEditBatch()
-{
-  // A failing step still closes the batch: an open one would hold the undo
-  // group and keep the views from repainting. While a failure unwinds, a
-  // second one from the closing notices must not end the program.
-  if (std::uncaught_exceptions() > 0) {
-    try {
-      fLabel.EndUpdate();
-    } catch (...) {
-    }
-    return;
-  }
-  fLabel.EndUpdate();
-}
 
 // ---------------------------------------------------------------- tool choice
 
@@ -281,7 +258,7 @@ void TKVNBaseLabel::CreateDimAngle()
     }
   }
   if (found) {
-    TEditBatch batch(*this, true);
+    TKVNUpdateScope batch(*this, true);
     TKVNBaseItem* dim =
         AddBaseDimAngle(a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3], TAct::GetPointX(2), TAct::GetPointY(2));
     SetSelection(dim, TZORItemState::isSelected);
@@ -314,7 +291,7 @@ void TKVNBaseLabel::CreateToolItem(TShiftState Shift)
     return;
   }
   {
-    TEditBatch batch(*this, !quiet);
+    TKVNUpdateScope batch(*this, !quiet);
     TKVNBaseItem* item = nullptr;
     switch (tool) {
       case eaPoint: item = AddBasePoint(x(0), y(0)); break;
@@ -412,7 +389,7 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
         fInfo = TAct::AddLink(static_cast<std::int32_t>(bx), static_cast<std::int16_t>(by));
         if (TAct::State == edEnd) {
           {
-            TEditBatch batch(*this, true);
+            TKVNUpdateScope batch(*this, true);
             TKVNBaseItem* link =
                 AddBaseLink(TAct::LinkID1, TAct::LinkID2, TAct::LinkPos1, TAct::LinkPos2, TAct::LinkType);
             SetSelection(link, TZORItemState::isSelected);
@@ -439,7 +416,7 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
             route.push_back(p.Y);
           }
           {
-            TEditBatch batch(*this, true);
+            TKVNUpdateScope batch(*this, true);
             TKVNBaseItem* link = AddBasePolyLink(TAct::LinkID1, TAct::LinkID2, TAct::LinkPos1, TAct::LinkPos2,
                                                  TAct::LinkType, route);
             SetSelection(link, TZORItemState::isSelected);
@@ -462,7 +439,7 @@ void TKVNBaseLabel::PickEditor(std::int64_t bx, std::int64_t by, std::int64_t ga
         const auto angle = static_cast<float>(std::atan2(static_cast<double>(TAct::GetPointY(0) - cy),
                                                          static_cast<double>(TAct::GetPointX(0) - cx)));
         {
-          TEditBatch batch(*this, true);
+          TKVNUpdateScope batch(*this, true);
           TKVNBaseItem* dim = nullptr;
           if (tool == eaDimRad1) dim = AddBaseDimRadial1(cx, cy, radius, angle);
           if (tool == eaDimRad2) dim = AddBaseDimRadial2(cx, cy, radius, angle);
@@ -565,7 +542,7 @@ void TKVNBaseLabel::PickEditor(std::int64_t b, TShiftState Shift, bool /*aRefLin
                                 : cx + b;
     fInfo = TAct::AddPoint(rx, cy);
     try {
-      TEditBatch batch(*this, false);
+      TKVNUpdateScope batch(*this, false);
       TKVNBaseItem* item = nullptr;
       if (tool == eaCirclePR) item = AddBaseCircle(cx, cy, TAct::Distance(1, 0));
       if (tool == eaSectorPR) item = AddBaseSector(cx, cy, TAct::Distance(1, 0), 0, 360);

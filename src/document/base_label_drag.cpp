@@ -24,7 +24,6 @@
 #include <limits>
 
 using enum TZORMoveType;
-using enum TZORItemType;
 
 namespace {
 
@@ -33,12 +32,6 @@ namespace {
 std::int32_t GridStep(std::int64_t aStep)
 {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(aStep, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
-// The kinds whose layout follows a move of the whole item.
-bool RelaysOnMove(TZORItemType aType)
-{
-  return aType == itArrowLine || aType == itPara || aType == itFlow || aType == itDim || aType == itRichText;
 }
 
 // |a - b| without overflow for any two coordinates of the drawing range.
@@ -99,7 +92,7 @@ void TKVNBaseLabel::ShiftSelection(std::int64_t dx, std::int64_t dy, bool aRefLi
   for (TKVNBaseItem* item : fSelection) item->ResizeMove(TZORMoveOpt::moAll, true, dx, dy, 0, 0);
   if (aRefLines) FindRefLines();
   for (TKVNBaseItem* item : fSelection)
-    if (RelaysOnMove(item->ItemType())) item->Recalc(2);
+    if (item->RelaysOnMove()) item->Recalc(2);
   RecalcLinks();
   FillSelPoints();
 }
@@ -109,7 +102,7 @@ bool TKVNBaseLabel::MoveSelectionBase(bool aRefLines, bool checkBounds, std::int
   if (checkBounds)
     for (TKVNBaseItem* item : fSelection) item->CheckBaseMove(dx, dy, TZORMoveOpt::moAll);
   if (dx == 0 && dy == 0) return false;
-  TUndoGroup group(*this);
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
   ShiftSelection(dx, dy, aRefLines);
   return true;
 }
@@ -120,13 +113,13 @@ bool TKVNBaseLabel::MoveSelectionSnapped(std::int64_t dx, std::int64_t dy, std::
   if (checkBounds)
     for (TKVNBaseItem* item : fSelection) item->CheckBaseMove(dx, dy, TZORMoveOpt::moAll);
   if (dx == 0 && dy == 0) return false;
-  TUndoGroup group(*this);
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
   fUpdate = true;
   for (TKVNBaseItem* item : fSelection)
     item->ResizeMove(TZORMoveOpt::moAll, true, dx, dy, std::max<std::int64_t>(grX, 0), std::max<std::int64_t>(grY, 0));
   if (aRefLines) FindRefLines();
   for (TKVNBaseItem* item : fSelection)
-    if (RelaysOnMove(item->ItemType())) item->Recalc(2);
+    if (item->RelaysOnMove()) item->Recalc(2);
   RecalcLinks();
   FillSelPoints();
   return true;
@@ -139,7 +132,7 @@ bool TKVNBaseLabel::GridStepSelection(bool aIncX, bool aIncY, std::int64_t grX, 
   std::int64_t dx = 0, dy = 0;
   CommonDelta(dx, dy);
   if (dx == 0 && dy == 0) return false;
-  TUndoGroup group(*this);
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
   ShiftSelection(dx, dy, aRefLines);
   return true;
 }
@@ -150,7 +143,7 @@ bool TKVNBaseLabel::ResizeSelection(TZORMoveOpt moveOP, bool aRefLines, std::int
   if (checkBounds)
     for (TKVNBaseItem* item : fSelection) item->CheckBaseMove(dx, dy, moveOP);
   if (dx == 0 && dy == 0) return false;
-  TUndoGroup group(*this);
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
   fUpdate = true;
   for (TKVNBaseItem* item : fSelection) {
     // The whole point list, so that undo puts every side back.
@@ -170,7 +163,7 @@ bool TKVNBaseLabel::MoveGripPoint(bool aRefLines, bool aClip, std::int64_t bx, s
   TKVNBaseItem* item = Select();
   if (item == nullptr) return false;
   const std::int32_t pos = TAct::LinkPos1;
-  TUndoGroup group(*this);
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
   if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) {
     const bool grid = grX > 0 || grY > 0;
     if (!grid && bx < 0 && by < 0) return false;
@@ -237,7 +230,7 @@ bool TKVNBaseLabel::MoveRadius(std::int64_t bx, std::int64_t by, std::int64_t gr
   if (item->GetPoint(1).bX == p1.bX && item->GetPoint(1).bY == p1.bY && item->GetPoint(2).bX == p2.bX &&
       item->GetPoint(2).bY == p2.bY)
     return false;
-  TUndoGroup group(*this);
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
   TKVNBaseValueCmd::AddCommand(*item, 2);
   TKVNElePosCmd::AddCommand(*item, 0);
   fUpdate = true;
@@ -272,7 +265,7 @@ bool TKVNBaseLabel::MoveEllipseRadius(bool aX, std::int64_t bx, std::int64_t by,
   if (ellipse->GetPoint(1).bX == p1.bX && ellipse->GetPoint(1).bY == p1.bY && ellipse->GetPoint(2).bX == p2.bX &&
       ellipse->GetPoint(2).bY == p2.bY)
     return false;
-  TUndoGroup group(*this);
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
   TKVNElePosCmd::AddCommand(*ellipse, 0);
   fUpdate = true;
   ellipse->AssignPoints({p1, p2});
@@ -315,7 +308,7 @@ void TKVNBaseLabel::MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t gr
     case mtRadioY: changed = MoveEllipseRadius(false, bx, by, grX, grY); break;
     case mtLinkCurve:
       if (auto* link = dynamic_cast<TKVNBaseLink*>(Select()); link != nullptr && link->NumPoints() >= 1) {
-        TUndoGroup group(*this);
+        TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
         TKVNElePosCmd::AddCommand(*link, 0);
         fUpdate = true;
         changed = link->SetBasePoint(1, bx, by, true);
@@ -328,7 +321,7 @@ void TKVNBaseLabel::MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t gr
     case mtPolyPoint: changed = MoveGripPoint(aRefLines, true, bx, by, grX, grY); break;
     case mtArc:
       if (auto* arc = dynamic_cast<TKVNBaseArc*>(Select())) {
-        TUndoGroup group(*this);
+        TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
         TKVNElePosCmd::AddCommand(*arc, 0);
         fUpdate = true;
         changed = grX > 0 || grY > 0 ? arc->MoveBasePoint(TAct::LinkPos1, grX, grY)
@@ -345,8 +338,8 @@ void TKVNBaseLabel::MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t gr
     case mtS: changed = ResizeSelection(TZORMoveOpt::moBottom, aRefLines, 0, dy, grX, grY, true); break;
     case mtSE: changed = ResizeSelection(TZORMoveOpt::moBotRight, aRefLines, dx, dy, grX, grY, true); break;
     case mtDispWidth:
-      if (auto* text = dynamic_cast<TKVNBaseText*>(Select()); text != nullptr && text->ItemType() == itText) {
-        TUndoGroup group(*this);
+      if (auto* text = dynamic_cast<TKVNBaseText*>(Select())) {
+        TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
         TKVNElePosCmd::AddCommand(*text, 0);
         text->SetDispWidthFromMouse(bx, by);
         FillSelPoints();
@@ -385,7 +378,7 @@ bool TKVNBaseLabel::MoveGridEditor(std::int64_t bx, std::int64_t by, std::int64_
     CommonDelta(dx, dy);
     if (dx != 0 || dy != 0) {
       OpenDragGroup();
-      TUndoGroup group(*this);
+      TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
       ShiftSelection(dx, dy, aRefLines);
       moved = true;
     }
@@ -404,14 +397,14 @@ bool TKVNBaseLabel::MoveSelection(float ax, float ay, bool aRefLines, bool check
   if (ax == 0 && ay == 0) return false;
   if (fSelection.empty()) return false;
   {
-    TUndoGroup group(*this);
+    TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
     fUpdate = true;
     for (TKVNBaseItem* item : fSelection) {
       TKVNElePosCmd::AddCommand(*item, 0);
       item->Move(ax, ay, TZORMoveOpt::moAll);
     }
     for (TKVNBaseItem* item : fSelection)
-      if (RelaysOnMove(item->ItemType())) item->Recalc(2);
+      if (item->RelaysOnMove()) item->Recalc(2);
     RecalcLinks();
     if (aRefLines) FindRefLines();
     FillSelPoints();
@@ -434,7 +427,7 @@ bool TKVNBaseLabel::MoveSize(float aValue, TZORMoveOpt moveOP, bool aRefLines, b
   const bool any = std::any_of(fSelection.begin(), fSelection.end(), [](const TKVNBaseItem* i) { return i->Resize(); });
   if (!any) return false;
   {
-    TUndoGroup group(*this);
+    TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
     fUpdate = true;
     for (TKVNBaseItem* item : fSelection) {
       if (!item->Resize()) continue;

@@ -60,7 +60,7 @@ void TKVNBaseLabel::FillBoxLayer(bool aReset)
   const std::int64_t H = fMeasure->GetSize(TZORMeasureType::mtLabelHeight, true);
   const auto sc = [s](std::int64_t v) { return Scaled(v, s); };
   const QString scaleText = QStringLiteral("1:") + QString::number(s);
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   if (aReset) {
     // Through DeleteItem, so that the history never replays a command on an
     // item that is gone.
@@ -120,7 +120,6 @@ void TKVNBaseLabel::FillBoxLayer(bool aReset)
         t->SetText(fMeasure->Author());
     }
   }
-  EndUpdate();
 }
 
 namespace {

@@ -392,7 +392,7 @@ bool TKVNBaseLabel::PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::functi
 
   if (fEditorMode != TZOREditorMode::emDrawing && fEditorMode != TZOREditorMode::emInteractive)
     SetEditorMode(TZOREditorMode::emDrawing);
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   {
     try {
       SetUnits(aPlan.units);
@@ -447,12 +447,12 @@ bool TKVNBaseLabel::PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::functi
       if (fEditorMode != oldMode) SetEditorMode(oldMode);
       fMeasure->Assign(oldMeasure);
       fModified = oldModified;
-      EndUpdate();
+      batch.Close();
       // The item edits of the import leave no undo steps behind.
       while (fUndo.size() > oldUndo) fUndo.pop_back();
       throw;
     }
   }
-  EndUpdate();
+  batch.Close();
   return true;
 }

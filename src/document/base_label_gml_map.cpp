@@ -37,7 +37,7 @@ void TKVNBaseLabel::CancelGMLMap()
 
 void TKVNBaseLabel::CompleteGMLMap(bool aPlace)
 {
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   try {
     // The picture goes only onto a map layer still in the document.
     TKVNLayer* map = aPlace && LayerIdx(fGMLMapLayer) >= 0 ? fGMLMapLayer : nullptr;
@@ -67,19 +67,19 @@ void TKVNBaseLabel::CompleteGMLMap(bool aPlace)
     }
     FindBackImageLayer();
   } catch (...) {
-    EndGMLMap();
+    EndGMLMap(batch);
     throw;
   }
-  EndGMLMap();
+  EndGMLMap(batch);
 }
 
-void TKVNBaseLabel::EndGMLMap()
+void TKVNBaseLabel::EndGMLMap(TKVNUpdateScope& aBatch)
 {
   fGMLMapPending = false;
   fGMLMapLayer = nullptr;
   fGMLParcelLayer = nullptr;
   fGMLDrawScale = 1;
   fMapping->SetLoading(false);
-  EndUpdate();
+  aBatch.Close();
   Refresh();
 }

@@ -22,21 +22,6 @@ bool Contains(const std::vector<T*>& aList, const T* aValue)
 
 }  // namespace
 
-// ---------------------------------------------------------------- undo groups
-
-TKVNBaseLabel::TUndoGroup::TUndoGroup(TKVNBaseLabel& aLabel) : fLabel(aLabel), fOpened(aLabel.fIncUnReID)
-{
-  fLabel.fIncUnReID = false;
-}
-
-TKVNBaseLabel::TUndoGroup::~TUndoGroup()
-{
-  // Outside a batch the group closes here, as EndUpdate closes a batch's.
-  if (!fOpened) return;
-  fLabel.fIncUnReID = true;
-  ++fLabel.fUnReID;
-}
-
 // ---------------------------------------------------------------- freeing
 
 void TKVNBaseLabel::RemoveFromSelection(TKVNBaseItem* aItem)
@@ -77,7 +62,7 @@ void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
   // Every connector that ends on the item goes with it (whether or not it is
   // attached to the selection), through delete commands of the same undo
   // group, so that one undo brings all of them back.
-  TUndoGroup group(*this);
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
   if (ItemAs<IZORLink>(aItem) != nullptr) {
     const std::int32_t id = aItem->InID();
     std::vector<TKVNBaseItem*> ending;
@@ -107,8 +92,11 @@ void TKVNBaseLabel::DeleteSelection()
   // One update, so that one undo brings every deleted item back. Inside a
   // batch the caller already holds the group open: a batch of our own would
   // close it early.
-  const bool batch = !fStates.Contains(TKorvaneState::lsUpdating);
-  if (batch) BeginUpdate(true);
+  if (!fStates.Contains(TKorvaneState::lsUpdating)) {
+    TKVNUpdateScope batch(*this);
+    DeleteSelection();
+    return;
+  }
   // Walked by internal id from the last selected to the first: an item freed
   // on the way (a connector of an earlier one) is simply not found again.
   std::vector<std::int32_t> ids;
@@ -122,7 +110,6 @@ void TKVNBaseLabel::DeleteSelection()
   fLinks.clear();
   fSelPoint.clear();
   NotifyObservers(TZONotice::noSelection);
-  if (batch) EndUpdate();
 }
 
 bool TKVNBaseLabel::DeletePoint(std::int32_t aPos)

@@ -13,7 +13,7 @@ bool TKVNBaseLabel::ApplyModifyTool(TKVNBaseItem* aItem, std::int64_t bx, std::i
 {
   if (aItem == nullptr) return false;
   bool result = false;
-  TEditBatch batch(*this, true);
+  TKVNUpdateScope batch(*this, true);
   switch (Action()) {
     case TZOREdAction::eaTrim:
       result = modify::Trim(*this, *aItem, bx, by);

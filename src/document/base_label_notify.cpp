@@ -6,6 +6,7 @@
 #include "foundation/act.h"
 
 #include <algorithm>
+#include <exception>
 #include <unordered_set>
 
 namespace {
@@ -136,6 +137,47 @@ void TKVNBaseLabel::EndUpdate()
   NotifyClosing();
 }
 
+// ---------------------------------------------------------------- update scopes
+
+TKVNUpdateScope::TKVNUpdateScope(TKVNBaseLabel& aLabel, bool aPaintOnEnd)
+    : fLabel(aLabel), fGroupOnly(false), fOpen(true), fErrors(std::uncaught_exceptions())
+{
+  fLabel.BeginUpdate(aPaintOnEnd);
+}
+
+TKVNUpdateScope::TKVNUpdateScope(TKVNBaseLabel& aLabel, TUndoGroupOnly)
+    : fLabel(aLabel), fGroupOnly(true), fOpen(aLabel.fIncUnReID), fErrors(std::uncaught_exceptions())
+{
+  // Inside a batch, or inside a group already held, the group is not ours.
+  fLabel.fIncUnReID = false;
+}
+
+void TKVNUpdateScope::Close()
+{
+  if (!fOpen) return;
+  fOpen = false;
+  if (!fGroupOnly) {
+    fLabel.EndUpdate();
+    return;
+  }
+  // Outside a batch the group closes here, as EndUpdate closes a batch's.
+  fLabel.fIncUnReID = true;
+  ++fLabel.fUnReID;
+}
+
+TKVNUpdateScope::~TKVNUpdateScope() noexcept(false)
+{
+  if (std::uncaught_exceptions() == fErrors) {
+    Close();
+    return;
+  }
+  // Left by an error: that error is the one the caller hears.
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
 void TKVNBaseLabel::NotifyClosing()
 {
   using enum TKorvaneState;
@@ -153,8 +195,7 @@ void TKVNBaseLabel::EndUpdateSelection()
   fModified = false;
   FillSelPoints();
   const TKVNBaseItem* first = Select();
-  if (SelectionCount() == 1 &&
-      (first->ItemType() == TZORItemType::itText || first->ItemType() == TZORItemType::itRichText)) {
+  if (SelectionCount() == 1 && first->EditsAsText()) {
     NotifyObservers(TZONotice::noTextSelected);
     return;
   }

@@ -373,7 +373,7 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
   // The batch is closed and the views told on every path: a setter that
   // raises (an identifier already in use) leaves the items handled before it
   // changed, and those changes are one undo group like any other.
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   try {
     // A setter may change the selection (a layer change re-sorts the
     // items): walk the selection as it stood.
@@ -391,12 +391,12 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
       }
     }
   } catch (...) {
-    EndUpdate();
+    batch.Close();
     NotifyObservers(TZONotice::noItemsEdited);
     CheckIntersetions();
     throw;
   }
-  EndUpdate();
+  batch.Close();
   NotifyObservers(TZONotice::noItemsEdited);
   CheckIntersetions();
   return result;

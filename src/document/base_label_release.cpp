@@ -14,7 +14,6 @@
 
 using enum TZOREdAction;
 using enum TZOREdState;
-using enum TZORItemType;
 
 // ---------------------------------------------------------------- the band
 
@@ -33,8 +32,7 @@ bool TKVNBaseLabel::SelectInBand(const TZORRect& aRect, bool aIntersect)
   FillSelPoints();
   SelectAttachedLinks();
   const TKVNBaseItem* first = Select();
-  if (fSelection.size() == 1 && (first->ItemType() == itText || first->ItemType() == itRichText) &&
-      !Select()->IsData())
+  if (fSelection.size() == 1 && first->EditsAsText() && !Select()->IsData())
     BeginTextEdit();
   else
     NotifyObservers(TZONotice::noSelection);
@@ -126,7 +124,7 @@ void TKVNBaseLabel::CreatePointListItem()
     points.push_back(p.Y);
   }
   try {
-    TEditBatch batch(*this, true);
+    TKVNUpdateScope batch(*this, true);
     TKVNBaseItem* item = nullptr;
     if (tool == eaPolyline) item = AddBasePolyLine(points);
     if (tool == eaPolygon) item = AddBasePolygon(points);
@@ -180,13 +178,10 @@ void TKVNBaseLabel::RightButton(std::int64_t bx, std::int64_t by, std::int64_t g
       break;
     default: {
       TKVNBaseItem* item = fSelection.size() == 1 ? fSelection.front() : nullptr;
-      const bool pointList =
-          item != nullptr && (item->ItemType() == itPolyLine || item->ItemType() == itPolygon ||
-                              item->ItemType() == itBezier);
-      if (pointList && item->HitTest(tol, false, bx, by)) {
+      if (item != nullptr && item->VariablePoints() && item->HitTest(tol, false, bx, by)) {
         bool inserted = false;
         {
-          TUndoGroup group(*this);
+          TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
           const std::size_t recorded = fUndo.size();
           TKVNElePosCmd::AddCommand(*item, 0);
           inserted = item->InsertPoint(bx, by, tol);
@@ -221,7 +216,7 @@ void TKVNBaseLabel::RotateLabel(bool aLeft)
   else
     fAngle = fAngle == ag0 ? ag270 : fAngle == ag270 ? ag180 : fAngle == ag180 ? ag90 : ag0;
   {
-    TEditBatch batch(*this, true);
+    TKVNUpdateScope batch(*this, true);
     std::swap(fMeasure->fPaperWidth, fMeasure->fPaperHeight);
     std::swap(fMeasure->fWidth, fMeasure->fHeight);
     for (const auto& item : fItems) aLeft ? item->RotateLeft() : item->RotateRight();

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-using enum TZORItemType;
 
 bool TKVNBaseLabel::IsSelectable(const TKVNBaseItem& aItem)
 {
@@ -20,7 +19,7 @@ bool TKVNBaseLabel::IsSelectable(const TKVNBaseItem& aItem)
 IZORText* TKVNBaseLabel::GetTextObject() const
 {
   TKVNBaseItem* first = Select();
-  if (first == nullptr || (first->ItemType() != itText && first->ItemType() != itRichText)) return nullptr;
+  if (first == nullptr || !first->EditsAsText()) return nullptr;
   return dynamic_cast<IZORText*>(first);
 }
 
@@ -47,7 +46,7 @@ void TKVNBaseLabel::SetSelection(TKVNBaseItem* aValue, TZORItemState aState)
   fSelection.push_back(aValue);
   if (fOnSelectItem) fOnSelectItem(this, aValue);
   FillSelPoints();
-  const bool oneText = fSelection.size() == 1 && (aValue->ItemType() == itText || aValue->ItemType() == itRichText);
+  const bool oneText = fSelection.size() == 1 && aValue->EditsAsText();
   NotifyObservers(oneText ? TZONotice::noTextSelected : TZONotice::noSelection);
 }
 

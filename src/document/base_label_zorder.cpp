@@ -12,7 +12,7 @@ void TKVNBaseLabel::MoveFirstSelected(bool aToBack)
   const auto it = std::find_if(fItems.begin(), fItems.end(), [first](const auto& i) { return i.get() == first; });
   if (it == fItems.end()) return;
   if (aToBack ? it == fItems.begin() : it == fItems.end() - 1) return;
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   {
     std::lock_guard lock(fCriticalSection);
     if (aToBack)
@@ -20,7 +20,6 @@ void TKVNBaseLabel::MoveFirstSelected(bool aToBack)
     else
       std::rotate(it, it + 1, fItems.end());
   }
-  EndUpdate();
 }
 
 void TKVNBaseLabel::SendToBack()

@@ -61,14 +61,12 @@ float TKVN2DItem::GetHeight()
 
 void TKVN2DItem::SetWidth(float aValue)
 {
-  if (fItemType == TZORItemType::itBarcode) return;
   const float x = GetPointX(1) + aValue;
   if (GetPointX(2) != x) SetPointX(2, x);
 }
 
 void TKVN2DItem::SetHeight(float aValue)
 {
-  if (fItemType == TZORItemType::itBarcode) return;
   const float y = GetPointY(1) + aValue;
   if (GetPointY(2) != y) SetPointY(2, y);
 }
@@ -171,8 +169,5 @@ void TKVN2DItem::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZ
 
 void TKVN2DItem::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt)
 {
-  if (fItemType == TZORItemType::itPolygon)
-    TKVNBaseItem::CheckBaseMove(dX, dY, aOpt);
-  else
-    CheckBoxResize(dX, dY, aOpt);
+  CheckBoxResize(dX, dY, aOpt);
 }

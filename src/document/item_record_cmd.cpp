@@ -13,16 +13,6 @@ constexpr std::int32_t kStreamVersion = 3200;
 
 }  // namespace
 
-TKVNUpdateScope::TKVNUpdateScope(TKVNBaseLabel& aLabel, bool aPaintOnEnd) : fLabel(aLabel)
-{
-  fLabel.BeginUpdate(aPaintOnEnd);
-}
-
-TKVNUpdateScope::~TKVNUpdateScope()
-{
-  fLabel.EndUpdate();
-}
-
 TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver) : TKVNCmd(13, aReceiver, 0)
 {
   TZORBinaryWriter bW(&fStream);

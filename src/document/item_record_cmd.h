@@ -9,24 +9,13 @@
 // scope, so that a confirmed dialog is one batch and one undo step.
 
 #include "document/undo.h"
+#include "document/update_scope.h"
 
 #include <QByteArray>
 
 #include <functional>
 
 class TKVNBaseLabel;
-
-// BeginUpdate on construction, EndUpdate however the scope is left.
-class TKVNUpdateScope {
-public:
-  explicit TKVNUpdateScope(TKVNBaseLabel& aLabel, bool aPaintOnEnd = true);
-  ~TKVNUpdateScope();
-  TKVNUpdateScope(const TKVNUpdateScope&) = delete;
-  TKVNUpdateScope& operator=(const TKVNUpdateScope&) = delete;
-
-private:
-  TKVNBaseLabel& fLabel;
-};
 
 class TKVNRecordCmd : public TKVNCmd {
 public:

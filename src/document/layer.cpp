@@ -133,17 +133,11 @@ void TKVNLayer::SetFontHeight(float aValue)
 template <typename F>
 void TKVNLayer::PushToItems(F aPush)
 {
-  fOwner->BeginUpdate(true);
-  try {
-    for (std::int32_t i = 1; i <= fOwner->ItemsCount(); ++i) {
-      TKVNBaseItem* item = fOwner->GetItem(i);
-      if (item->Layer() == this) aPush(*item);
-    }
-  } catch (...) {
-    fOwner->EndUpdate();
-    throw;
+  TKVNUpdateScope batch(*fOwner);
+  for (std::int32_t i = 1; i <= fOwner->ItemsCount(); ++i) {
+    TKVNBaseItem* item = fOwner->GetItem(i);
+    if (item->Layer() == this) aPush(*item);
   }
-  fOwner->EndUpdate();
 }
 
 void TKVNLayer::SetColor(TAlphaColor aValue, bool UpdateItems)

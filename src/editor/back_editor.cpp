@@ -167,12 +167,12 @@ void TKVNBackEditor::ScrollToItem(TKVNBaseItem* aItem)
   QScrollBar* v = fEditor->VertScroll();
   QScrollBar* h = fEditor->HorzScroll();
   if (v->isEnabled()) {
-    const int p = num::Round32(fGeo.BaseToPixelY(c.Y) * fGeo.ZScale) + fGeo.D.marginTop + fGeo.D.tRuler -
+    const int p = fGeo.LabelToScreenY(false, fGeo.BaseToPixelY(c.Y)) + fGeo.D.marginTop + fGeo.D.tRuler -
                   height() / 2;
     v->setValue(std::clamp(p, 0, v->maximum()));
   }
   if (h->isEnabled()) {
-    const int p = num::Round32(fGeo.BaseToPixelX(c.X) * fGeo.ZScale) + fGeo.D.marginLeft + fGeo.D.lRuler -
+    const int p = fGeo.LabelToScreenX(false, fGeo.BaseToPixelX(c.X)) + fGeo.D.marginLeft + fGeo.D.lRuler -
                   width() / 2;
     h->setValue(std::clamp(p, 0, h->maximum()));
   }
@@ -186,12 +186,12 @@ void TKVNBackEditor::CentreOnItem(TKVNBaseItem* aItem)
   QScrollBar* v = fEditor->VertScroll();
   QScrollBar* h = fEditor->HorzScroll();
   if (v->isEnabled()) {
-    const int p = std::max(0, num::Round32(fGeo.BaseToPixelY(c.Y) * fGeo.ZScale) + fGeo.D.marginTop +
+    const int p = std::max(0, fGeo.LabelToScreenY(false, fGeo.BaseToPixelY(c.Y)) + fGeo.D.marginTop +
                                   fGeo.D.tRuler - height() / 2);
     if (p >= v->minimum() && p <= v->maximum()) v->setValue(p);
   }
   if (h->isEnabled()) {
-    const int p = std::max(0, num::Round32(fGeo.BaseToPixelX(c.X) * fGeo.ZScale) + fGeo.D.marginLeft +
+    const int p = std::max(0, fGeo.LabelToScreenX(false, fGeo.BaseToPixelX(c.X)) + fGeo.D.marginLeft +
                                   fGeo.D.lRuler - width() / 2);
     if (p >= h->minimum() && p <= h->maximum()) h->setValue(p);
   }
@@ -862,7 +862,7 @@ bool TKVNBackEditor::TypedKey(int aKey, QChar aChar)
     case Qt::Key_Enter:
       if (!input) return true;
       Sync();
-      switch (in.Evaluate(fGeo.Units)) {
+      switch (in.Evaluate(fGeo)) {
         case surface::TTypedInput::TResult::trPoint: AcceptTypedPoint(); break;
         case surface::TTypedInput::TResult::trValue: AcceptTypedValue(); break;
         case surface::TTypedInput::TResult::trNone: UpdateInputBox(); break;

@@ -62,18 +62,6 @@ private:
   TKorvaneOptions fSaved;
 };
 
-// A batch closed in every case.
-class TBatch {
-public:
-  explicit TBatch(TKVNBaseLabel& aDoc) : fDoc(aDoc) { fDoc.BeginUpdate(true); }
-  ~TBatch() { fDoc.EndUpdate(); }
-  TBatch(const TBatch&) = delete;
-  TBatch& operator=(const TBatch&) = delete;
-
-private:
-  TKVNBaseLabel& fDoc;
-};
-
 // A typed character: a letter, a digit, punctuation, a symbol or the space.
 bool IsTypedText(const QString& aText)
 {
@@ -129,7 +117,7 @@ void TKVNBackEditor::EndTextEditing()
     item->SetKindText(2, fEditOriginal);
   }
   {
-    TBatch batch(*doc);
+    TKVNUpdateScope batch(*doc);
     TKVNTxtCmd::AddCommand(*item, 2);
     item->SetKindText(2, edited);
   }
@@ -152,7 +140,7 @@ void TKVNBackEditor::WriteEditedText()
   if (!doc || !item) return;
   {
     TUnrecorded quiet(*doc);
-    TBatch batch(*doc);
+    TKVNUpdateScope batch(*doc);
     item->SetKindText(2, fTextEdit.Value());
   }
   // The stored markup is in its normal form; the plain text is the same.

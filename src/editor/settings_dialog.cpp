@@ -273,10 +273,11 @@ void TfSettings::Apply(TKVNBaseLabel& aLabel, TKVNBaseEditor& aEditor) const
   g.SetStyle(GridStyle());
 
   TKVNSettings& s = *aLabel.Settings();
-  aLabel.BeginUpdate(true);
-  s.SetTermColor(shpTermColor->Color());
-  s.SetFillTermColor(shpFillTermColor->Color());
-  s.SetTermSize(static_cast<float>(spinEdTermSize->value()));
-  aLabel.EndUpdate();
+  {
+    TKVNUpdateScope batch(aLabel);
+    s.SetTermColor(shpTermColor->Color());
+    s.SetFillTermColor(shpFillTermColor->Color());
+    s.SetTermSize(static_cast<float>(spinEdTermSize->value()));
+  }
   aEditor.RepaintSurface();
 }

@@ -661,16 +661,17 @@ bool TTypedInput::Right()
   return true;
 }
 
-TTypedInput::TResult TTypedInput::Evaluate(TZORUnits aUnit)
+TTypedInput::TResult TTypedInput::Evaluate(const TSurfaceGeometry& aGeo)
 {
   const QLocale c = QLocale::c();
-  const auto parse = [&c, aUnit](const QString& s, std::int64_t& aOut) {
+  const auto parse = [&c, &aGeo](const QString& s, std::int64_t& aOut) {
     bool ok = false;
     const double v = c.toDouble(s, &ok);
     if (!ok || !std::isfinite(v)) return false;
-    const long double b = static_cast<long double>(v) * UnitFactor(aUnit);
+    // Far beyond the range the conversion saturates, and is refused here.
+    const std::int64_t b = aGeo.ValueToBase(v);
     if (b < -kMaxCoordinate || b > kMaxCoordinate) return false;
-    aOut = num::Round(b);
+    aOut = b;
     return true;
   };
   if (Text == QStringLiteral("@")) {

@@ -349,10 +349,11 @@ public:
   bool Left();
   bool Right();
   void Clear() { Text.clear(); Pos = 0; }
-  // Evaluates the entry. A point becomes the last point. An entry that does
-  // not parse, or whose micrometres leave the drawing range, gives trNone
-  // (only the caret may move to the comma).
-  TResult Evaluate(TZORUnits aUnit);
+  // Evaluates the entry, its numbers in the display unit of aGeo. A point
+  // becomes the last point. An entry that does not parse, or whose
+  // micrometres leave the drawing range, gives trNone (only the caret may
+  // move to the comma).
+  TResult Evaluate(const TSurfaceGeometry& aGeo);
   void RememberPoint(std::int64_t x, std::int64_t y) { LastX = x; LastY = y; }
   bool HasLast() const { return LastX >= 0 && LastY >= 0; }
 };

@@ -462,11 +462,7 @@ bool LoadDiagramText(TKVNBaseLabel& aLabel, const QString& aText, TZORDiagramFor
     IshikawaExtent(*model, right, bottom);
     CheckDiagramExtent(right, bottom);
   }
-  struct TBatch {
-    TKVNBaseLabel& label;
-    explicit TBatch(TKVNBaseLabel& aLabel) : label(aLabel) { label.BeginUpdate(true); }
-    ~TBatch() { label.EndUpdate(); }
-  } batch(aLabel);
+  TKVNUpdateScope batch(aLabel);
   aLabel.Clear({TZORClear::cleAll}, true);
   aLabel.SetUnits(TZORUnits::unMM);
   if (model->Kind() == TZORDiagramKind::dkSequence)

@@ -611,11 +611,14 @@ TEST_F(MapComposerTest, MapImageAsksTheDialogForItsSize)
 class TLayersProbe : public TfLayers {
 public:
   int Opened = 0;
+  int Width = 0, Height = 0;
 
 protected:
   int RunMapDialog(QDialog& aDialog) override
   {
     ++Opened;
+    Width = dynamic_cast<TfSelMap&>(aDialog).ImgWidth();
+    Height = dynamic_cast<TfSelMap&>(aDialog).ImgHeight();
     EXPECT_TRUE(aDialog.findChild<QCheckBox*>(QStringLiteral("ckAsignScale"))->isVisibleTo(&aDialog));
     return MapRequestAndAccept(aDialog);
   }
@@ -624,6 +627,8 @@ protected:
 TEST_F(MapComposerTest, LayersDialogBackMapSetsTheLayersMap)
 {
   auto doc = NewDoc();
+  doc->Measure()->SetPaperSizeMM(50, 30);
+  doc->Measure()->SetLabelSizeMM(50, 30);
   TLayersProbe layers;
   layers.Ini(*doc);
   auto* backMap = layers.findChild<QPushButton*>(QStringLiteral("butBackMap"));
@@ -631,6 +636,9 @@ TEST_F(MapComposerTest, LayersDialogBackMapSetsTheLayersMap)
   ASSERT_TRUE(backMap->isEnabled());
   backMap->click();
   EXPECT_EQ(layers.Opened, 1);
+  // The picture asked for is the label at 96 dpi, as for a map image.
+  EXPECT_EQ(layers.Width, 189);
+  EXPECT_EQ(layers.Height, 113);
   const TKVNLayer* layer = doc->GetLayer(1);
   EXPECT_TRUE(layer->Options().Contains(TZOLayerOp::lopMap));
   EXPECT_EQ(layer->FileImg(), QFileInfo(doc->Mapping()->FileName()).fileName());

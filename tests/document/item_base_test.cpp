@@ -171,10 +171,14 @@ TEST_F(ItemBaseTest, BoxSizesFollowTheUnitAndTheSecondPoint)
   box->SetBaseWidth(1000);
   EXPECT_EQ(box->GetPoint(2).bX, 6000);
   EXPECT_EQ(box->BoundsRect().Right, 6000);
-  // A 1D barcode's width follows its code.
-  TFakeBox* code = doc.AddBox(itBarcode, 0, 0, 10000, 10000);
+  // A 1D barcode's width and height follow its code.
+  auto* code = dynamic_cast<TKVN2DItem*>(doc.AddBaseBarcode(0, 0, "4006381333931", TZORBarType::btEAN13));
+  ASSERT_NE(code, nullptr);
+  const std::int64_t w = code->BaseWidth(), h = code->BaseHeight();
   code->SetWidth(5.0f);
-  EXPECT_EQ(code->BaseWidth(), 10000);
+  code->SetHeight(5.0f);
+  EXPECT_EQ(code->BaseWidth(), w);
+  EXPECT_EQ(code->BaseHeight(), h);
 }
 
 TEST_F(ItemBaseTest, DataItemsDrawTheirPreviewCopyOfTheCellOnPreviewPages)

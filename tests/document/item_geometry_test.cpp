@@ -165,6 +165,31 @@ TEST_F(ItemGeometryTest, MovesStopAtTheLabelEdges)
   dX = 3000;
   box->CheckBaseMove(dX, dY, moAll);
   EXPECT_EQ(dX, 500);
+
+  // A polygon holds every vertex on the label, whatever side a handle moves.
+  TKVNBaseItem* polygon = doc.AddBasePolygon({1000, 1000, kLabelW - 1000, 2000, 5000, 9000});
+  dX = 5000;
+  dY = 0;
+  polygon->CheckBaseMove(dX, dY, moLeft);
+  EXPECT_EQ(dX, 1000);
+}
+
+TEST_F(ItemGeometryTest, ASectorAloneIsNotHeldOnTheLabelByAMove)
+{
+  // The same move in millimetres: a circle stops at the right edge, a sector
+  // of the same circle goes the whole way.
+  for (const bool sector : {false, true}) {
+    SCOPED_TRACE(sector ? "sector" : "circle");
+    TTestDocument d;
+    TKVNBaseItem* item = sector ? d.AddBaseSector(10000, 10000, 5000, 0, 90) : d.AddBaseCircle(10000, 10000, 5000);
+    const TZORRect before = item->BoundsRect();
+    d.AddToSelection(item, false);
+    EXPECT_TRUE(d.MoveSelection(100.0f, 0.0f, false, true));
+    if (sector)
+      EXPECT_EQ(item->BoundsRect().Left - before.Left, 100000);
+    else
+      EXPECT_EQ(item->BoundsRect().Right, kLabelW);
+  }
 }
 
 TEST_F(ItemGeometryTest, ResizeMoveSetsSidesAndStepsOnTheGrid)

@@ -1,8 +1,9 @@
 // Each kind's own class answers what the item base once answered by a table
 // over the item type: the grips of the selection and of the modify tools'
 // reference, the key points, the spacing extents and flags, whether the
-// box normalisation keeps the order of its points, and the segment an angle
-// dimension picks. The stand-ins of the test
+// box normalisation keeps the order of its points, the segment an angle
+// dimension picks, and what the selection operations ask of a moved or
+// sized item. The stand-ins of the test
 // document still answer from that table by type, so every real kind is
 // checked here against the stand-in answer for the same item.
 
@@ -68,6 +69,13 @@ TEST_F(ItemKindsTest, EveryKindAnswersAsItsTypeDid)
           << "reference grips, alone " << single;
 
     EXPECT_EQ(item->KeepsDirection(), standin::KeepsDirection(type));
+    // After a move or a sizing, arrow lines, paragraphs, flowchart shapes,
+    // dimensions and rich texts are laid out again; circles, level gauges and
+    // sectors stay round; only a sector is not held on the label.
+    EXPECT_EQ(item->RelaysOnMove(), standin::RelaysOnMove(type));
+    EXPECT_EQ(item->KeepsRound(), standin::KeepsRound(type));
+    EXPECT_EQ(item->ClampsToLabel(), type != itSector);
+    EXPECT_EQ(item->EditsAsText(), standin::EditsAsText(type));  // texts and rich texts, not paragraphs
     EXPECT_EQ(item->NumKeyPoints(), standin::NumKeyPoints(*item));
     // The arc answers its own arc points, which the table left to it.
     for (std::int32_t k = 0; k <= 6 && type != itArc; ++k) {

@@ -2,11 +2,13 @@
 // limits of its number fields, colour swatches, and writing back.
 
 #include "component/korvane.h"
+#include "document/base_label.h"
 #include "document/measure.h"
 #include "document/settings.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "editor/settings_dialog.h"
+#include "foundation/errors.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -143,4 +145,38 @@ TEST(SettingsDialog, EditSettingsChangesTheSurfaceOnOkOnly)
   EXPECT_FLOAT_EQ(surface.MoveX(), 3);
   EXPECT_TRUE(surface.Snap().Contains(TZORSnap::snGrid));
   EXPECT_TRUE(surface.BackEditor()->Ready());  // painting resumes
+}
+
+TEST(SettingsDialog, AWriteBackThatFailsLeavesTheDocumentOutOfItsBatch)
+{
+  // A view that fails on the first repaint notice: the document's line-end
+  // colour sends one while the dialog writes back.
+  struct TFailingView : IZOObserver {
+    bool armed = true;
+    int sheetChanges = 0;
+    TZOObserverKind Kind() override { return TZOObserverKind::okSurface; }
+    void Update(TZONotice aCode, const TZOChangeValue&) override
+    {
+      if (aCode == TZONotice::noSheetChanged) ++sheetChanges;
+      if (aCode != TZONotice::noRepaint || !armed) return;
+      armed = false;
+      throw EZORError(QStringLiteral("view"));
+    }
+  } view;
+  TKorvaneFMX doc;
+  TKVNEditor surface;
+  surface.SetKorvane(&doc);
+  doc.Attach(&view);
+  surface.SetSettingsRunner([&](TfSettings& aForm) {
+    aForm.shpTermColor->SetColor(0xFF123456);
+    return true;
+  });
+  EXPECT_THROW(surface.EditSettings(), EZORError);
+
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+  EXPECT_TRUE(surface.BackEditor()->Ready());
+  // Sheet changes reach the views at once again.
+  doc.NotifyObservers(TZONotice::noSheetChanged);
+  EXPECT_EQ(view.sheetChanges, 1);
+  doc.Detach(&view);
 }

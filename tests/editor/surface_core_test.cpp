@@ -545,7 +545,7 @@ TEST(SurfaceTypedInput, EntriesInTheDisplayUnit)
   const auto type = [&in](const char* s) {
     in.Clear();
     for (QChar c : QString::fromLatin1(s)) in.AcceptChar(c);
-    return in.Evaluate(TZORUnits::unMM);
+    return in.Evaluate(TSurfaceGeometry{});  // millimetres
   };
   // "@" with nothing before does nothing.
   EXPECT_EQ(type("@"), TTypedInput::TResult::trNone);
@@ -566,6 +566,9 @@ TEST(SurfaceTypedInput, EntriesInTheDisplayUnit)
   EXPECT_EQ(type("99999999999999999,1"), TTypedInput::TResult::trNone);
   in.Clear();
   in.AcceptChar(u'1');
-  EXPECT_EQ(in.Evaluate(TZORUnits::unYd), TTypedInput::TResult::trValue);
+  TSurfaceGeometry yards;
+  yards.Units = TZORUnits::unYd;
+  yards.SetDrawScale(50);  // typed values are model values: the scale plays no part
+  EXPECT_EQ(in.Evaluate(yards), TTypedInput::TResult::trValue);
   EXPECT_EQ(in.BV, 914400);
 }

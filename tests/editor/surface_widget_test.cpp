@@ -419,3 +419,31 @@ TEST(SurfaceWidget, CodesKeepTheirSizeZoomedOutAndReadAtFullSize)
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->text, "4006381333931");
 }
+
+TEST(SurfaceWidget, AnItemOutOfViewIsScrolledIntoViewOrCentred)
+{
+  auto doc = SmallDocument(200, 150);
+  TKVNBaseItem* far = doc->AddBaseRectangle(150000, 120000, 10000, 10000);  // centre (155, 125) mm
+  auto s = Surface(doc.get(), 500, 400);
+  s->SetZoom(TZORZoom::zm400);
+  TKVNBackEditor* b = s->BackEditor();
+  const auto centre = [&] { return QPoint(b->BaseToScreenX(155000), b->BaseToScreenY(125000)); };
+  ASSERT_FALSE(b->rect().contains(centre()));
+
+  // Brought into view: the item's centre comes to the middle of the canvas.
+  b->ScrollToItem(far);
+  EXPECT_NEAR(centre().x(), b->width() / 2, 1);
+  EXPECT_NEAR(centre().y(), b->height() / 2, 1);
+  // In view already: nothing moves.
+  const int h = s->HorzScroll()->value(), v = s->VertScroll()->value();
+  b->ScrollToItem(far);
+  EXPECT_EQ(s->HorzScroll()->value(), h);
+  EXPECT_EQ(s->VertScroll()->value(), v);
+
+  // Centring works from anywhere.
+  s->HorzScroll()->setValue(0);
+  s->VertScroll()->setValue(0);
+  b->CentreOnItem(far);
+  EXPECT_NEAR(centre().x(), b->width() / 2, 1);
+  EXPECT_NEAR(centre().y(), b->height() / 2, 1);
+}

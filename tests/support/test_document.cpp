@@ -231,6 +231,15 @@ bool standin::CrossShape(const TKVNBaseItem& aItem, TCrossShape& aShape)
 
 bool standin::VariablePoints(TZORItemType aType) { return aType == itPolyLine || aType == itPolygon || aType == itBezier; }
 
+bool standin::RelaysOnMove(TZORItemType aType)
+{
+  return aType == itArrowLine || aType == itPara || aType == itFlow || aType == itDim || aType == itRichText;
+}
+
+bool standin::KeepsRound(TZORItemType aType) { return aType == itCircle || aType == itLevel || aType == itSector; }
+
+bool standin::EditsAsText(TZORItemType aType) { return aType == itText || aType == itRichText; }
+
 TFakeItem::TFakeItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : TTestKind<TKVNBaseItem>(aOwner, aType, aPreview)
 {
@@ -374,9 +383,8 @@ void TTestDocument::CreateElementFromStream(QIODevice& aStream)
   aStream.seek(0);
   TZORBinaryReader bR(&aStream);
   const std::int32_t version = bR.ReadInt32();
-  BeginUpdate(true);
+  TKVNUpdateScope batch(*this);
   ReadStreamItem(version, bR);
-  EndUpdate();
 }
 
 void TTestDocument::ReadStreamItem(std::int32_t aVersion, TZORBinaryReader& aReader)

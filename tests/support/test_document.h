@@ -57,6 +57,9 @@ bool NearestSegment(const TKVNBaseItem& aItem, std::int64_t aPickX, std::int64_t
                     TZORPto& aA, TZORPto& aB);
 bool CrossShape(const TKVNBaseItem& aItem, TCrossShape& aShape);
 bool VariablePoints(TZORItemType aType);
+bool RelaysOnMove(TZORItemType aType);
+bool KeepsRound(TZORItemType aType);
+bool EditsAsText(TZORItemType aType);
 }  // namespace standin
 
 // The operations every concrete kind and its renderer fill in, left empty
@@ -92,6 +95,10 @@ public:
   }
   bool CrossShape(TCrossShape& aShape) const override { return standin::CrossShape(*this, aShape); }
   bool VariablePoints() const override { return standin::VariablePoints(this->ItemType()); }
+  bool RelaysOnMove() const override { return standin::RelaysOnMove(this->ItemType()); }
+  bool KeepsRound() const override { return standin::KeepsRound(this->ItemType()); }
+  bool ClampsToLabel() const override { return this->ItemType() != TZORItemType::itSector; }
+  bool EditsAsText() const override { return standin::EditsAsText(this->ItemType()); }
 };
 
 // An item of any kind with no geometry of its own. It counts its layout
@@ -238,16 +245,8 @@ public:
   template <class Create>
   auto Created(Create aCreate)
   {
-    BeginUpdate(true);
-    decltype(aCreate()) item = nullptr;
-    try {
-      item = aCreate();
-    } catch (...) {
-      EndUpdate();  // a refused creation still closes the batch
-      throw;
-    }
-    EndUpdate();
-    return item;
+    TKVNUpdateScope batch(*this);  // a refused creation still closes the batch
+    return aCreate();
   }
 
   // The factory of documents read from files: the kinds bound after

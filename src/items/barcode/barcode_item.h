@@ -101,6 +101,9 @@ public:
   // Clamps the factor for the symbology.
   void CheckFactor();
   void PointsChanged() override;
+  // The code gives the size: setting it in the document's unit changes nothing.
+  void SetWidth(float) override {}
+  void SetHeight(float) override {}
 
   // ------------------------------------------------------------ records and output
 

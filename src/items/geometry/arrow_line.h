@@ -102,6 +102,8 @@ public:
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
   void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
   std::int32_t AxisFlags() const override;
+  // A measuring line shows its length where it now lies.
+  bool RelaysOnMove() const override { return true; }
   bool NearestSegment(std::int64_t aPickX, std::int64_t aPickY, std::int32_t& aIndex, TZORPto& aA,
                       TZORPto& aB) const override;
 

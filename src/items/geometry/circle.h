@@ -59,6 +59,7 @@ public:
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
   void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
   std::int32_t AxisFlags() const override;
+  bool KeepsRound() const override { return true; }
 
 protected:
   std::int64_t fBaseX = 0;

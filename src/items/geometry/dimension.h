@@ -104,6 +104,8 @@ public:
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
   void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
   std::int32_t AxisFlags() const override;
+  // The measured text is taken again from the moved points.
+  bool RelaysOnMove() const override { return true; }
 
 protected:
   // The renderer's layout sets it while it runs.

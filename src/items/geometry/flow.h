@@ -149,6 +149,8 @@ public:
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
   std::int32_t AxisFlags() const override;
+  // The text is laid out again in the moved or sized shape.
+  bool RelaysOnMove() const override { return true; }
 
 protected:
   // The measuring the renderer class fills in: the measures of the flow's

@@ -83,6 +83,9 @@ public:
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
   void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
   std::int32_t AxisFlags() const override;
+  bool KeepsRound() const override { return true; }
+  // A sector may be moved off the label.
+  bool ClampsToLabel() const override { return false; }
 
 protected:
   void CalcStartAngle();

@@ -280,12 +280,12 @@ TZORBase TKVNBasePara::CenterPoint()
 
 float TKVNBasePara::GetPosX()
 {
-  return textitem::RefX(ZOLab(), fBoundsRect, fAngle, fHorzAlign, fVertAlign);
+  return ZOLab().GetRefX(fBoundsRect, fAngle, fHorzAlign, fVertAlign);
 }
 
 float TKVNBasePara::GetPosY()
 {
-  return textitem::RefY(ZOLab(), fBoundsRect, fAngle, fHorzAlign, fVertAlign);
+  return ZOLab().GetRefY(fBoundsRect, fAngle, fHorzAlign, fVertAlign);
 }
 
 void TKVNBasePara::CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps)

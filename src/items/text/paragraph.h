@@ -177,6 +177,8 @@ public:
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
   std::int32_t AxisFlags() const override;
+  // The lines are broken again for the new place and size (rich text too).
+  bool RelaysOnMove() const override { return true; }
 
 protected:
   // A descendant kind (the rich text) with its own type code.

@@ -593,8 +593,8 @@ void TKVNBasePoly::PointsChanged()
   CalcBounds();
 }
 
-float TKVNBasePoly::GetPosX() { return textitem::RefX(ZOLab(), fBoundsRect, fAngle, fHorzAlign, VertAlign()); }
-float TKVNBasePoly::GetPosY() { return textitem::RefY(ZOLab(), fBoundsRect, fAngle, fHorzAlign, VertAlign()); }
+float TKVNBasePoly::GetPosX() { return ZOLab().GetRefX(fBoundsRect, fAngle, fHorzAlign, VertAlign()); }
+float TKVNBasePoly::GetPosY() { return ZOLab().GetRefY(fBoundsRect, fAngle, fHorzAlign, VertAlign()); }
 
 void TKVNBasePoly::GetExtent(std::int64_t& aMinX, std::int64_t& aMaxX, std::int64_t& aMinY, std::int64_t& aMaxY)
 {

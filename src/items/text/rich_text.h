@@ -81,6 +81,8 @@ public:
   void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor, bool attrID) override;
   // Measures the item font and lays the runs out into the draw segments.
   void Recalc(std::uint8_t aMode) override;
+  // Edited in place as markup, unlike the plain paragraph.
+  bool EditsAsText() const override { return true; }
 
 protected:
   TRichTextFormats fFormats;

@@ -292,12 +292,12 @@ TZORBase TKVNBaseText::CenterPoint()
 
 float TKVNBaseText::GetPosX()
 {
-  return textitem::RefX(ZOLab(), fBoundsRect, fAngle, fHorzAlign, fVertAlign);
+  return ZOLab().GetRefX(fBoundsRect, fAngle, fHorzAlign, fVertAlign);
 }
 
 float TKVNBaseText::GetPosY()
 {
-  return textitem::RefY(ZOLab(), fBoundsRect, fAngle, fHorzAlign, fVertAlign);
+  return ZOLab().GetRefY(fBoundsRect, fAngle, fHorzAlign, fVertAlign);
 }
 
 void TKVNBaseText::GetExtent(std::int64_t& aMinX, std::int64_t& aMaxX, std::int64_t& aMinY, std::int64_t& aMaxY)

@@ -206,6 +206,7 @@ public:
 
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   bool KeepsDirection() const override { return true; }
+  bool EditsAsText() const override { return true; }
   void GetAxisRange(std::int32_t aAxis, std::int64_t& aMin, std::int64_t& aMax) const override;
   std::int32_t AxisFlags() const override;
 

@@ -168,6 +168,11 @@ TEST_F(BarcodeItemTest, CodeBoxFollowsThePatternAndTheDigits)
   EXPECT_EQ(item.BoundsRect(), TZORRect::Create(10000, 20000 - 17250, 22000, 20000 + 17250));
   EXPECT_FLOAT_EQ(item.GetPosX(), 10.0f);
   EXPECT_FLOAT_EQ(item.GetPosY(), 20.0f);
+  // The anchor is the document's reference point of the box, the vertical
+  // alignment taken as top.
+  const TZORRect& box = item.BoundsRect();
+  EXPECT_FLOAT_EQ(doc.GetRefX(box, TZORAngle::ag90, TZORHorzAlign::haCenter, TZORVertAlign::vaTop), 10.0f);
+  EXPECT_FLOAT_EQ(doc.GetRefY(box, TZORAngle::ag90, TZORHorzAlign::haCenter, TZORVertAlign::vaTop), 20.0f);
 }
 
 TEST_F(BarcodeItemTest, InvalidCodesKeepTheirBoxAndSayWhy)

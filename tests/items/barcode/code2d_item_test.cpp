@@ -245,6 +245,24 @@ TEST_F(CodeItemTest, BoxByAlignmentAndQuarterTurn)
   EXPECT_EQ(dm.BoundsRect(), TZORRect::Create(20000 - 6200, 15000 - 8200, 20000, 15000));
 }
 
+TEST_F(CodeItemTest, TheAnchorIsTheReferencePointOfTheBoxAtEveryTurnAndAlignment)
+{
+  for (const TZORItemType type : {itPDF417, itDataMatrix, itQRCode}) {
+    auto& code = Add<TKVNBase2DCode>(doc, type, QStringLiteral("Anchor"), 17003, 13007);
+    for (int a = 0; a < 4; ++a)
+      for (int h = 0; h < 3; ++h)
+        for (int v = 0; v < 3; ++v) {
+          SCOPED_TRACE(testing::Message() << Ord(type) << " turn " << a << " align " << h << ' ' << v);
+          code.SetAngle(static_cast<TZORAngle>(a));
+          code.SetHorzAlign(static_cast<TZORHorzAlign>(h));
+          code.SetVertAlign(static_cast<TZORVertAlign>(v));
+          const TZORRect& box = code.BoundsRect();
+          EXPECT_FLOAT_EQ(code.GetPosX(), doc.GetRefX(box, code.Angle(), code.HorzAlign(), code.VertAlign()));
+          EXPECT_FLOAT_EQ(code.GetPosY(), doc.GetRefY(box, code.Angle(), code.HorzAlign(), code.VertAlign()));
+        }
+  }
+}
+
 TEST_F(CodeItemTest, RecordsReadBackWithPaste)
 {
   for (TZORItemType type : {itPDF417, itDataMatrix, itQRCode}) {
