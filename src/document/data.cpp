@@ -166,6 +166,15 @@ void TKVNData::SetDataSel(const QString& aValue)
     fType = entry->DataType();
 }
 
+void TKVNData::MigrateDataSel(const QString& aValue)
+{
+  if (aValue == fDataSel)
+    return;
+  fCsvPos.clear();
+  fDataSel = aValue;
+  fType = TZORDataType::dtyDataset;
+}
+
 template <class T, class V>
 void TKVNData::ChangeCsvOption(T& aField, const V& aValue)
 {

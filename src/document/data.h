@@ -74,6 +74,8 @@ public:
   // Selects the entry of that caption (ignoring case); DataType becomes its
   // kind, dtyNone when no entry matches.
   void SetDataSel(const QString& aValue);
+  // Selects a dataset entry by name as older documents stored it.
+  void MigrateDataSel(const QString& aValue);
   const QString& FieldRepeat() const { return fFieldRepeat; }
   void SetFieldRepeat(const QString& aValue) { fFieldRepeat = aValue; }
 

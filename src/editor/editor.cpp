@@ -405,6 +405,13 @@ void TKVNBaseEditor::ScrollToItem(TKVNBaseItem* aItem)
   if (aItem && fBackEdit) fBackEdit->ScrollToItem(aItem);
 }
 
+void TKVNBaseEditor::FillLanguage()
+{
+  fEbZoom->setItemText(15, TKVNMsg::GetPropValue(QStringLiteral("Width")));
+  fEbZoom->setItemText(16, TKVNMsg::GetPropValue(QStringLiteral("Height")));
+  fEbZoom->setItemText(17, TKVNMsg::GetDialogsValue(QStringLiteral("Fit")));
+}
+
 void TKVNBaseEditor::UnitsClick()
 {
   if (!fBaseLab) return;

@@ -111,6 +111,8 @@ public:
   void EndUpdate();
   // Brings the item's centre into view.
   void ScrollToItem(TKVNBaseItem* aItem);
+  // The zoom combo's width, height and fit entries in the loaded language.
+  void FillLanguage();
   // The selection moves so that its left (right, top, bottom) edge lies on
   // the ruler's align position.
   void AlignSelectedLeft();

@@ -88,6 +88,13 @@ void TKVNDraw::ApplyMatrix()
   if (pC != nullptr) pC->SetMatrix(LM);
 }
 
+void TKVNDraw::ResetText()
+{
+  aPos = -1;
+  aTxt.clear();
+  State = TZORDrawState::dsLabel;
+}
+
 std::int32_t TKVNDraw::BaseValueX(float aPoints) const
 {
   if (Dpix == 0) return 0;

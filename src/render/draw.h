@@ -50,6 +50,9 @@ public:
   // LM becomes the transform of the printer canvas.
   void ApplyMatrix();
 
+  // aPos -1, aTxt empty, State dsLabel.
+  void ResetText();
+
   // Pixels to micrometres: |aPoints| x 25400 / Dpix, rounded (halves to even).
   std::int32_t BaseValueX(float aPoints) const;
   std::int32_t BaseValueY(float aPoints) const;

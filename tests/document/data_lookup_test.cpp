@@ -115,6 +115,22 @@ TEST_F(DataLookup, NamesForBindingWithTheirPrefixes)
   EXPECT_THAT(List([&](QStringList& l) { doc.GetDataDetails(l, QString(), true); }), ElementsAre(kUnassign));
 }
 
+// An older document names its source as a dataset, whatever kind the entry
+// of that caption has now; selecting by caption asks the entry instead.
+TEST_F(DataLookup, AMigratedSelectionIsADatasetWhateverTheEntryIs)
+{
+  TKVNData& d = *doc.Data();
+  d.SetDataSel(QStringLiteral("orders"));
+  ASSERT_EQ(d.DataType(), TZORDataType::dtyJson);
+  d.MigrateDataSel(QStringLiteral("Orders"));
+  EXPECT_EQ(d.DataSel(), QStringLiteral("Orders"));
+  EXPECT_EQ(d.DataType(), TZORDataType::dtyDataset);
+  // The same name again changes nothing, not even a kind set since.
+  d.SetDataSel(QStringLiteral("orders"));
+  d.MigrateDataSel(QStringLiteral("orders"));
+  EXPECT_EQ(d.DataType(), TZORDataType::dtyJson);
+}
+
 TEST_F(DataLookup, ValuesByFillType)
 {
   using enum TZORFillType;

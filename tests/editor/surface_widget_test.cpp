@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "foundation/act.h"
 #include "foundation/errors.h"
+#include "foundation/msg.h"
 #include "foundation/units.h"
 #include "render/support/render_test_support.h"
 
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -118,6 +120,25 @@ TEST(SurfaceWidget, AttachingSizesTheLabelAndLaysOutTheFrame)
     EXPECT_EQ(surface::ZoomFromComboIndex(s->ZoomCombo()->currentIndex()), z);
   }
   EXPECT_EQ(s->ZoomCombo()->currentText(), QStringLiteral("Fit"));
+}
+
+// A language file loaded while a surface is open shows in the zoom box's
+// width, height and fit entries once the surface fills its language again.
+TEST(SurfaceWidget, TheZoomBoxTakesTheTextsOfANewLanguage)
+{
+  auto doc = SmallDocument();
+  auto s = Surface(doc.get());
+  QTemporaryFile language;
+  ASSERT_TRUE(language.open());
+  language.write("[Properties]\nproWidth=Ancho\nproHeight=Alto\n[Dialogs]\ndiaFit=Ajustar\n");
+  language.flush();
+  TKVNMsg::LoadResources(language.fileName());
+  s->FillLanguage();
+  const QStringList shown{s->ZoomCombo()->itemText(15), s->ZoomCombo()->itemText(16), s->ZoomCombo()->itemText(17)};
+  TKVNMsg::LoadResources(QString());  // the table is process-wide
+  s->FillLanguage();
+  EXPECT_EQ(shown, QStringList({"Ancho", "Alto", "Ajustar"}));
+  EXPECT_EQ(s->ZoomCombo()->itemText(17), QStringLiteral("Fit"));
 }
 
 TEST(SurfaceWidget, OptionsCollapseTheirCells)
