@@ -84,9 +84,10 @@ TEST_F(DocumentTest, AnOperationThatFailsInsideItsBatchClosesIt)
   doc.Undo();
   EXPECT_EQ(doc.ItemsCount(), items);
 
-  // An arrangement whose item refuses to move.
-  TTestDocument d;
+  // An arrangement whose item refuses to move. The view outlives the
+  // document, which tells its views when it goes.
   TRecordingObserver view{TZOObserverKind::okSurface};
+  TTestDocument d;
   d.Attach(&view);
   TFakeItem* first = d.AddFakeAt(itRectangle, {0, 0, 1000, 1000});
   auto* stuck = TKVNBaseItem::Create<TStuckItem>(d, itRectangle);
