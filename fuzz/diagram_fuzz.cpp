@@ -57,7 +57,10 @@ void FuzzGantt(const QString& aText)
   const bool loaded = LoadGanttText(doc, aText, clock);
   if (loaded != !chart.Elements().empty()) Stop("the Gantt load and its parse disagree");
   if (loaded) {
-    if (doc.ItemsCount() != static_cast<std::int32_t>(chart.Elements().size()) + 1) Stop("not one bar a task");
+    // A bar a task, and beside it the task's name where the bar is too short
+    // to hold it.
+    const auto tasks = static_cast<std::int32_t>(chart.Elements().size());
+    if (doc.ItemsCount() < tasks + 1 || doc.ItemsCount() > 2 * tasks + 1) Stop("not one bar a task");
     if (!(doc.Measure()->PaperWidth() > 0) || !(doc.Measure()->PaperHeight() > 0)) Stop("Gantt paper not positive");
   } else if (doc.ItemsCount() != 1) {
     Stop("a Gantt load without a task changed the document");
