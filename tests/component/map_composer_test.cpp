@@ -249,7 +249,12 @@ TEST_F(MapComposerTest, BadAnswersFailCleanlyWithoutTheKey)
     EXPECT_EQ(MapDocBytes(*doc), before);
     EXPECT_TRUE(QDir(fFolder.path()).entryList(QDir::Files).isEmpty());
     // The composition stopped at the first bad tile.
-    EXPECT_EQ(fServer.Requests().filter(QLatin1String(c.Mode)).size(), 1);
+    // The composition stops at its first tile. Qt's HTTP layer may send the
+    // same GET again when a connection drops before the answer starts; that
+    // is still the one tile.
+    QStringList asked = fServer.Requests().filter(QLatin1String(c.Mode));
+    asked.removeDuplicates();
+    EXPECT_EQ(asked.size(), 1) << asked.join(QLatin1Char('\n')).toStdString();
   }
 }
 
@@ -351,7 +356,12 @@ TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
     EXPECT_TRUE(shown.contains(QLatin1String(c.Expected))) << shown.toStdString();
     EXPECT_FALSE(doc->GMLMapPending());
     EXPECT_FALSE(doc->Mapping()->Loading());
-    EXPECT_EQ(fServer.Requests().filter(QLatin1String(c.Mode)).size(), 1);
+    // The composition stops at its first tile. Qt's HTTP layer may send the
+    // same GET again when a connection drops before the answer starts; that
+    // is still the one tile.
+    QStringList asked = fServer.Requests().filter(QLatin1String(c.Mode));
+    asked.removeDuplicates();
+    EXPECT_EQ(asked.size(), 1) << asked.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QDir(fFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
 
     // The next import is not refused as "already being composed".
