@@ -18,8 +18,8 @@
 // once, so the item follows the typing, and all one open editor sends is one
 // undo step. Enter, Tab or leaving the inspector close the editor; Esc closes
 // it and puts back the value the field had when it opened, leaving no undo
-// step. Home, End, Delete and Ctrl+A work as in a line edit. Check boxes toggle; lists
-// open a drop-down filled from their source; colours, picture files,
+// step. Home, End, Delete and Ctrl+A work as in a line edit. Check boxes
+// toggle; lists open a drop-down filled from their source; colours, picture files,
 // multi-line texts, tables and poly-texts open their dialogs; alignment
 // buttons commit at once (a click counts where the button is drawn). The map
 // button of picture fields opens the map dialog for a picture of the item's

@@ -10,8 +10,9 @@
 // Every command is one QAction, shared by its toolbar button and its entry
 // in the menu bar (File, Edit, Insert, Arrange, View), so that each shortcut
 // is registered once. The Edit menu's Cut, Copy, Paste and Delete show their
-// standard keys but leave the keys to the surface, which does the same. Commands whose work is not part of the program yet
-// (symbols from the library) are shown disabled.
+// standard keys but leave the keys to the surface, which does the same.
+// Commands whose work is not part of the program yet (symbols from the
+// library) are shown disabled.
 // The Edit menu's "Edit Item…" opens the editor dialog of the selected
 // paragraph, rich text, poly-text or table; the poly-text and table tools
 // open it on the item they create.

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -233,6 +234,10 @@ public:
   // ReadExactState reads what WriteExactState wrote.
   virtual void WriteExactState(TZORBinaryWriter& bW) const {}
   virtual void ReadExactState(TZORBinaryReader& bR) {}
+  // That state as bytes to keep beside a record (empty for most kinds), and
+  // put back from them; empty bytes put nothing back.
+  QByteArray ExactState() const;
+  void RestoreExactState(const QByteArray& aState);
   // Clamps a move in the document's unit so the item stays on the label.
   virtual void CheckMove(float& dX, float& dY);
   // The same in base units (a box kind clamps the sides aOpt moves).

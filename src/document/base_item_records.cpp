@@ -75,6 +75,23 @@ TJSONValue TKVNBaseItem::WriteJson()
   return j;
 }
 
+QByteArray TKVNBaseItem::ExactState() const
+{
+  QByteArray state;
+  {
+    TZORBinaryWriter bW(&state);
+    WriteExactState(bW);
+  }
+  return state;
+}
+
+void TKVNBaseItem::RestoreExactState(const QByteArray& aState)
+{
+  if (aState.isEmpty()) return;
+  TZORBinaryReader bR(aState);
+  ReadExactState(bR);
+}
+
 void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
   const std::int64_t inID = TJSONUtils::GetInt64(aJson, "InID");

@@ -330,7 +330,7 @@ TKVNBaseItem* PolyLink(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2
 // An image of the picture file (none for an empty name). A missing file and
 // a picture that cannot be copied into the document's image folder are
 // refused before the item is made, so that no item without its picture
-// stays behind; the item then finds its copy in the folder.
+// stays behind; the item then takes the copy.
 TKVNBaseItem* Image(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                     const QString& aFileName)
 {
@@ -338,15 +338,13 @@ TKVNBaseItem* Image(TKVNBaseLabel& aOwner, std::int64_t x1, std::int64_t y1, std
     throw EInOutError(QStringLiteral("The picture file \"%1\" does not exist.").arg(aFileName));
   const TNewPoints box{{x1, y1}, {Wide(x1) + Width, Wide(y1) + Height}};
   CheckNewPoints(box);
-  if (!aFileName.isEmpty()) {
-    TZORImgType type = TZORImgType::itNone;
-    ImportImageFile(aOwner, aFileName, type);
-  }
+  TZORImgType type = TZORImgType::itNone;
+  const QString copy = aFileName.isEmpty() ? QString() : ImportImageFile(aOwner, aFileName, type);
   TKVNBaseItem* item = MakeAt(aOwner, itImage, box);
   auto* image = dynamic_cast<TKVNBaseImage*>(item);
   if (image == nullptr) Unsupported(itImage);
   ApplyStyle(aOwner, *item, kColor | kWidth);
-  image->SetFileName(aFileName);
+  if (!copy.isEmpty()) image->SetImportedFile(copy, type);
   aOwner.SortItemsZLayer();
   return item;
 }

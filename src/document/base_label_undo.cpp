@@ -4,7 +4,6 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/undo.h"
-#include "foundation/binary_stream.h"
 #include "items/geometry/base_link.h"
 
 #include <QBuffer>
@@ -96,10 +95,7 @@ void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPositi
   }
   if (ItemsCount() <= before) return;
   TKVNBaseItem* item = GetItem(ItemsCount());
-  if (!aExact.isEmpty()) {
-    TZORBinaryReader bR(aExact);
-    item->ReadExactState(bR);
-  }
+  item->RestoreExactState(aExact);
   // The record appends the item; it goes back where it stood. Paint order
   // changes that undo does not replay may have shortened the list since.
   {

@@ -17,8 +17,7 @@ TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver) : TKVNCmd(13, aReceiver, 0
 {
   TZORBinaryWriter bW(&fStream);
   aReceiver.Write(bW);
-  TZORBinaryWriter exact(&fExact);
-  aReceiver.WriteExactState(exact);
+  fExact = aReceiver.ExactState();
 }
 
 void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact)
@@ -37,10 +36,7 @@ void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, cons
   // and measures are not part of its record.
   aItem.Recalc(2);
   aItem.CalcBounds();
-  if (!aExact.isEmpty()) {
-    TZORBinaryReader exact(aExact);
-    aItem.ReadExactState(exact);
-  }
+  aItem.RestoreExactState(aExact);
   aItem.ZOLab().ItemChanged(1, &aItem);
 }
 

@@ -352,8 +352,7 @@ TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver)
   TZORBinaryWriter bW(&fStream);
   bW.WriteInt32(kStreamVersion);
   aReceiver.Write(bW);
-  TZORBinaryWriter exact(&fExact);
-  aReceiver.WriteExactState(exact);
+  fExact = aReceiver.ExactState();
 }
 
 void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver)

@@ -41,9 +41,14 @@ void TKVNBaseImage::SetFileName(const QString& aValue)
   TZORImgType type = TZORImgType::itNone;
   // The copy comes first: a failure leaves the picture as it was.
   const QString name = ImportImageFile(ZOLab(), aValue, type);
+  SetImportedFile(name, type);
+}
+
+void TKVNBaseImage::SetImportedFile(const QString& aName, TZORImgType aType)
+{
   fArrayB.clear();
-  fFile = name;
-  fImageType = type;
+  fFile = aName;
+  fImageType = aType;
   fNeedRead = true;
 }
 

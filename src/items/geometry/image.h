@@ -23,6 +23,9 @@ public:
   // embedded bytes. A failing copy raises EInOutError and the item keeps its
   // picture.
   void SetFileName(const QString& aValue);
+  // A picture already copied into the image folder (ImportImageFile's name
+  // and kind) replaces the embedded bytes.
+  void SetImportedFile(const QString& aName, TZORImgType aType);
   // The embedded bytes become aBytes (the whole picture file).
   void LoadStream(const QByteArray& aBytes);
   const QByteArray& Bytes() const { return fArrayB; }
