@@ -327,6 +327,35 @@ TEST_F(InspectorTest, OneOpenEditorIsOneUndoStepHoweverItCloses)
   EXPECT_EQ(doc.UndoStack().size(), steps);
   EXPECT_TRUE(doc.IsRedoEmpty());
 
+  // An edit made to the document while the editor is open is not the
+  // editor's: Esc takes back the typing alone, and one Undo after typing
+  // that followed such an edit takes back that typing and leaves the edit.
+  const auto recolour = [&](TAlphaColor aColor) {
+    doc.BeginUpdate(true);
+    rect->SetColor(aColor);
+    doc.EndUpdate();
+  };
+  const TAlphaColor red = 0xFFFF0000, blue = 0xFF0000FF;
+  Type(row, 1, QStringLiteral("41"));
+  recolour(red);
+  ASSERT_TRUE(inspector.Editing());
+  QTest::keyClick(&inspector, Qt::Key_Escape);
+  EXPECT_EQ(width(), 20000);
+  EXPECT_EQ(rect->Color(), red) << "Esc took back an edit that was not typed";
+
+  Click(row, 1);
+  ASSERT_TRUE(inspector.Editing());
+  recolour(blue);
+  QTest::mouseDClick(&inspector, Qt::LeftButton, {}, inspector.EditorRect().center());
+  QTest::keyClicks(&inspector, QStringLiteral("45"));
+  EXPECT_EQ(width(), 45000);
+  QTest::keyClick(&inspector, Qt::Key_Return);
+  doc.Undo();
+  EXPECT_EQ(width(), 20000);
+  EXPECT_EQ(rect->Color(), blue) << "one Undo took back more than the typing";
+  doc.Undo();
+  EXPECT_EQ(rect->Color(), red);
+
   // The line-edit keys.
   Click(row, 1);
   ASSERT_TRUE(inspector.Editing());

@@ -500,6 +500,10 @@ TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
     link->setChecked(false);
     EXPECT_FALSE(d.Values().LinkData);
     EXPECT_EQ(d.Values().DataSel, QStringLiteral("beers"));
+    // The first source of the list is chosen like any other.
+    ASSERT_EQ(sources->itemText(0), QStringLiteral("wines"));
+    sources->setCurrentIndex(0);
+    EXPECT_TRUE(link->isChecked());
   }
 
   // A CSV file chosen with its button: its source is selected and linked,
