@@ -9,6 +9,7 @@
 #include "render/calc.h"
 
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +33,25 @@ QHBoxLayout* OkCancel(QDialog* aDialog)
   QObject::connect(ok, &QPushButton::clicked, aDialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, aDialog, &QDialog::reject);
   return row;
+}
+
+namespace {
+constexpr const char* kExactValue = "exactValue";
+constexpr const char* kExactShown = "exactShown";
+}  // namespace
+
+void SetExact(QDoubleSpinBox* aBox, double aValue)
+{
+  aBox->setValue(aValue);
+  aBox->setProperty(kExactValue, aValue);
+  aBox->setProperty(kExactShown, aBox->value());
+}
+
+double ExactValue(const QDoubleSpinBox* aBox)
+{
+  const QVariant shown = aBox->property(kExactShown);
+  if (shown.isValid() && shown.toDouble() == aBox->value()) return aBox->property(kExactValue).toDouble();
+  return aBox->value();
 }
 
 QStringList FontFamilies(TKVNBaseLabel& aDoc, void* aSender)

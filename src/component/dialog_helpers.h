@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QDialog;
+class QDoubleSpinBox;
 class QHBoxLayout;
 class QWidget;
 class TKVNBaseLabel;
@@ -28,6 +29,12 @@ QStringList FontFamilies(TKVNBaseLabel& aDoc, void* aSender);
 bool EditJson(QWidget* aParent, QString& aJson);
 // The colour picker on aColor; false when the user cancels.
 bool PickColor(QWidget* aParent, TAlphaColor& aColor);
+// A number box shows a length rounded to its decimals. SetExact shows
+// aValue; ExactValue answers aValue itself while the box still shows it and
+// the box's own value once it shows another, so that a length the user left
+// alone goes back to the document as it came, not rounded.
+void SetExact(QDoubleSpinBox* aBox, double aValue);
+double ExactValue(const QDoubleSpinBox* aBox);
 // The file-type choices of a dialog picking a picture file.
 QString ImageFileFilter();
 // OK of an editing dialog: aApply writes the dialog into its item and

@@ -120,8 +120,8 @@ void TfDrawing::Ini(TKorvaneFMX& aLabel)
   edTitle->setText(m.Title());
   edProject->setText(m.Project());
   memNote->setPlainText(m.Note());
-  sePaperWidth->setValue(m.PaperWidth());
-  sePaperHeight->setValue(m.PaperHeight());
+  dlg::SetExact(sePaperWidth, m.PaperWidth());
+  dlg::SetExact(sePaperHeight, m.PaperHeight());
   const QString unit = UnitsName(aLabel.Units(), true);
   labUnitWidth->setText(unit);
   labUnitHeight->setText(unit);
@@ -158,8 +158,8 @@ TKVNDrawingSheetValues TfDrawing::Values() const
   v.Portrait = RaBuVer->isChecked();
   // A flowchart keeps scale 1.
   v.DrawScale = fLabel != nullptr && fLabel->EditorMode() == TZOREditorMode::emFlowChart ? 1 : seScale->value();
-  v.PaperWidth = static_cast<float>(sePaperWidth->value());
-  v.PaperHeight = static_cast<float>(sePaperHeight->value());
+  v.PaperWidth = static_cast<float>(dlg::ExactValue(sePaperWidth));
+  v.PaperHeight = static_cast<float>(dlg::ExactValue(sePaperHeight));
   v.Title = edTitle->text();
   v.Author = edAuthor->text();
   v.Date = edDate->text();

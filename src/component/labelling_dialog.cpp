@@ -321,16 +321,16 @@ void TfLabelling::Ini(TKorvaneFMX& aLabel)
   const TKVNBasePrintInfo& pi = *aLabel.PrintInfo();
   const TKVNData& d = *aLabel.Data();
   edName->setText(m.LabelName());
-  seWidth->setValue(m.Width());
-  seHeight->setValue(m.Height());
-  seGapX->setValue(m.GapColumns());
-  seGapY->setValue(m.GapRows());
-  seMargLeft->setValue(m.MarginLeft());
-  seMargTop->setValue(m.MarginTop());
+  dlg::SetExact(seWidth, m.Width());
+  dlg::SetExact(seHeight, m.Height());
+  dlg::SetExact(seGapX, m.GapColumns());
+  dlg::SetExact(seGapY, m.GapRows());
+  dlg::SetExact(seMargLeft, m.MarginLeft());
+  dlg::SetExact(seMargTop, m.MarginTop());
   seRows->setValue(m.Rows());
   seColumns->setValue(m.Columns());
-  sePaperWidth->setValue(m.PaperWidth());
-  sePaperHeight->setValue(m.PaperHeight());
+  dlg::SetExact(sePaperWidth, m.PaperWidth());
+  dlg::SetExact(sePaperHeight, m.PaperHeight());
   cbContinousPaper->setChecked(m.ContinousPaper());
   edNumLabs->setValue(pi.NumLabs());
   edFirstRow->setValue(pi.FirstRow());
@@ -374,14 +374,15 @@ TKVNLabelSheetValues TfLabelling::Values() const
   v.ContinousPaper = cbContinousPaper->isChecked();
   v.LabelName = edName->text();
   v.Portrait = RaBuVer->isChecked();
-  v.Width = static_cast<float>(seWidth->value());
-  v.Height = static_cast<float>(seHeight->value());
-  v.PaperWidth = static_cast<float>(sePaperWidth->value());
-  v.PaperHeight = static_cast<float>(sePaperHeight->value());
-  v.GapColumns = static_cast<float>(seGapX->value());
-  v.GapRows = static_cast<float>(seGapY->value());
-  v.MarginLeft = static_cast<float>(seMargLeft->value());
-  v.MarginTop = static_cast<float>(seMargTop->value());
+  const auto length = [](const QDoubleSpinBox* aBox) { return static_cast<float>(dlg::ExactValue(aBox)); };
+  v.Width = length(seWidth);
+  v.Height = length(seHeight);
+  v.PaperWidth = length(sePaperWidth);
+  v.PaperHeight = length(sePaperHeight);
+  v.GapColumns = length(seGapX);
+  v.GapRows = length(seGapY);
+  v.MarginLeft = length(seMargLeft);
+  v.MarginTop = length(seMargTop);
   v.Rows = seRows->value();
   v.Columns = seColumns->value();
   v.NumLabs = edNumLabs->value();
@@ -437,8 +438,8 @@ void TfLabelling::PaperChanged()
   double w = fLabel->GetValFromMM(p.Width), h = fLabel->GetValFromMM(p.Height);
   if (RaBuHor->isChecked()) std::swap(w, h);
   fIntro = true;
-  sePaperWidth->setValue(w);
-  sePaperHeight->setValue(h);
+  dlg::SetExact(sePaperWidth, w);
+  dlg::SetExact(sePaperHeight, h);
   fIntro = false;
   Repaint();
 }
@@ -447,9 +448,9 @@ void TfLabelling::SwapPaper()
 {
   if (fIntro) return;
   fIntro = true;
-  const double w = sePaperWidth->value();
-  sePaperWidth->setValue(sePaperHeight->value());
-  sePaperHeight->setValue(w);
+  const double w = dlg::ExactValue(sePaperWidth), h = dlg::ExactValue(sePaperHeight);
+  dlg::SetExact(sePaperWidth, h);
+  dlg::SetExact(sePaperHeight, w);
   fIntro = false;
   Repaint();
 }
@@ -475,10 +476,11 @@ void TfLabelling::ApplyContinous(bool aFill)
     for (QDoubleSpinBox* b : {seGapX, seGapY, seMargLeft, seMargTop}) b->setValue(0);
     seRows->setValue(1);
     seColumns->setValue(1);
-    const double w = RaBuHor->isChecked() ? seHeight->value() : seWidth->value();
-    const double h = RaBuHor->isChecked() ? seWidth->value() : seHeight->value();
-    if (sePaperWidth->value() != w) sePaperWidth->setValue(w);
-    if (sePaperHeight->value() != h) sePaperHeight->setValue(h);
+    const double lw = dlg::ExactValue(seWidth), lh = dlg::ExactValue(seHeight);
+    const double w = RaBuHor->isChecked() ? lh : lw;
+    const double h = RaBuHor->isChecked() ? lw : lh;
+    if (dlg::ExactValue(sePaperWidth) != w) dlg::SetExact(sePaperWidth, w);
+    if (dlg::ExactValue(sePaperHeight) != h) dlg::SetExact(sePaperHeight, h);
   }
   fIntro = intro;
   Repaint();

@@ -566,7 +566,8 @@ public:
   // A counter other than aCounter carries the name (ignoring case).
   bool CounterName(const QString& coName, const TKVNCounter* aCounter) const;
   void CounterValue(const QString& aName, QString& aText) const;
-  // Unbinds the items bound to the counter's exact name, then frees it.
+  // Unbinds the items bound to the counter's exact name, then frees it;
+  // the document is then modified.
   bool RemoveCounter(TKVNCounter* aCounter);
   // The reference line at aIndex, 1 .. NumRefLines; an empty line outside 1 .. 4.
   TZORRefLine GetRefLine(std::int32_t aIndex) const;

@@ -204,5 +204,6 @@ bool TKVNBaseLabel::RemoveCounter(TKVNCounter* aCounter)
         data != nullptr && data->FillType() == TZORFillType::ftCounter && data->FillName() == aCounter->Name())
       data->SetData(TZORFillType::ftNone, QString(), QString());
   fCounters.erase(it);
+  fModified = true;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "document/counter.h"
 
 #include "document/base_label.h"
+#include "document/store_changed.h"
 #include "foundation/binary_stream.h"
 #include "foundation/format.h"
 
@@ -14,7 +15,31 @@ TKVNCounter* TKVNCounter::Create(TKVNBaseLabel& aOwner)
   std::unique_ptr<TKVNCounter> counter(new TKVNCounter(aOwner));
   TKVNCounter* raw = counter.get();
   aOwner.fCounters.push_back(std::move(counter));
+  // A document being read makes its counters as it reads them.
+  if (!aOwner.IsLoadingOrReading()) raw->MarkModified();
   return raw;
+}
+
+void TKVNCounter::MarkModified() { fOwner->SetModified(true); }
+
+void TKVNCounter::SetName(const QString& aValue)
+{
+  if (kvn::StoreChanged(fName, aValue)) MarkModified();
+}
+
+void TKVNCounter::SetTextBefore(const QString& aValue)
+{
+  if (kvn::StoreChanged(fBefore, aValue)) MarkModified();
+}
+
+void TKVNCounter::SetTextAfter(const QString& aValue)
+{
+  if (kvn::StoreChanged(fAfter, aValue)) MarkModified();
+}
+
+void TKVNCounter::SetFormat(const QString& aValue)
+{
+  if (kvn::StoreChanged(fFormat, aValue)) MarkModified();
 }
 
 void TKVNCounter::SetNumFrom(std::int64_t aValue)
@@ -23,6 +48,7 @@ void TKVNCounter::SetNumFrom(std::int64_t aValue)
   fNumFrom = aValue;
   fNumTo = std::max(fNumTo, fNumFrom);
   UpdateNumLabs();
+  MarkModified();
 }
 
 void TKVNCounter::SetNumTo(std::int64_t aValue)
@@ -31,20 +57,25 @@ void TKVNCounter::SetNumTo(std::int64_t aValue)
   fNumTo = aValue;
   fNumFrom = std::min(fNumFrom, fNumTo);
   UpdateNumLabs();
+  MarkModified();
 }
 
 void TKVNCounter::SetStep(std::int32_t aValue)
 {
   if (aValue == fStep) return;
+  const std::int32_t old = fStep;
   fStep = std::max(aValue, 1);
   UpdateNumLabs();
+  if (fStep != old) MarkModified();
 }
 
 void TKVNCounter::SetRepetition(std::int16_t aValue)
 {
   if (aValue == fRepeat) return;
+  const std::int16_t old = fRepeat;
   fRepeat = std::max<std::int16_t>(aValue, 1);
   UpdateNumLabs();
+  if (fRepeat != old) MarkModified();
 }
 
 void TKVNCounter::KeepValid()

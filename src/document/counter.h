@@ -19,15 +19,19 @@ public:
   // owns it from then on; answers the new counter.
   static TKVNCounter* Create(TKVNBaseLabel& aOwner);
 
+  // A saved document keeps every setting below but the run state (current
+  // value, Active): a new counter and each changed setting mark the
+  // document modified.
+
   const QString& Name() const { return fName; }
-  void SetName(const QString& aValue) { fName = aValue; }
+  void SetName(const QString& aValue);
   const QString& TextBefore() const { return fBefore; }
-  void SetTextBefore(const QString& aValue) { fBefore = aValue; }
+  void SetTextBefore(const QString& aValue);
   const QString& TextAfter() const { return fAfter; }
-  void SetTextAfter(const QString& aValue) { fAfter = aValue; }
+  void SetTextAfter(const QString& aValue);
   // A number picture; empty gives plain decimal digits.
   const QString& Format() const { return fFormat; }
-  void SetFormat(const QString& aValue) { fFormat = aValue; }
+  void SetFormat(const QString& aValue);
   std::int64_t Counter() const { return fCounter; }
   void SetCounter(std::int64_t aValue) { fCounter = aValue; }
   // Marks the counter as taking part in the current print run.
@@ -76,6 +80,7 @@ private:
   // The step divides and the repetition counts labels: values from files
   // stay at least 1.
   void KeepValid();
+  void MarkModified();
 
   TKVNBaseLabel* fOwner;
   std::int64_t fNumFrom = 1;

@@ -9,6 +9,7 @@
 #include "document/data_stats.h"
 #include "document/dataset.h"
 #include "document/print_info.h"
+#include "document/store_changed.h"
 #include "document/value_list.h"
 #include "foundation/binary_stream.h"
 #include "foundation/interfaces.h"
@@ -17,6 +18,7 @@
 #include "foundation/ordinals.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -28,6 +30,18 @@ namespace {
 [[noreturn]] void RaiseError(const char* aName)
 {
   throw EZORError(TKVNMsg::GetErrorValue(QString::fromLatin1(aName)));
+}
+
+// Calls aChanged when aState() differs, however the scope is left, from
+// what it was when the guard was made: a rebuild that raises may already
+// have changed what the document keeps.
+template <class S, class C>
+auto DataChangeGuard(S aState, C aChanged)
+{
+  return qScopeGuard([aState, aChanged, before = aState()] {
+    if (aState() != before)
+      aChanged();
+  });
 }
 
 bool IsCounterFill(TZORFillType aFill) noexcept
@@ -144,10 +158,20 @@ void TKVNData::Assign(const TKVNData& aSource)
 
 // ---------------------------------------------------------------- selection and options
 
+void TKVNData::MarkModified()
+{
+  fOwner->SetModified(true);
+}
+
 void TKVNData::SetJson(const QString& aValue)
 {
   if (aValue == fJson)
     return;
+  // A text that is no JSON object is cleared as the rebuild raises.
+  const auto marked = DataChangeGuard([this] { return fJson; }, [this] {
+    if (fSaveJson)
+      MarkModified();
+  });
   fJson = aValue.trimmed();
   if (fJson.isEmpty())
     RemoveEntries(TZORDataType::dtyJson);
@@ -164,6 +188,25 @@ void TKVNData::SetDataSel(const QString& aValue)
   fType = TZORDataType::dtyNone;
   if (const TKVNDatasetItem* entry = GetDataset(aValue))
     fType = entry->DataType();
+  MarkModified();
+}
+
+void TKVNData::SetLinkData(bool aValue)
+{
+  if (kvn::StoreChanged(fLinkData, aValue))
+    MarkModified();
+}
+
+void TKVNData::SetSaveJson(bool aValue)
+{
+  if (kvn::StoreChanged(fSaveJson, aValue))
+    MarkModified();
+}
+
+void TKVNData::SetFieldRepeat(const QString& aValue)
+{
+  if (kvn::StoreChanged(fFieldRepeat, aValue))
+    MarkModified();
 }
 
 void TKVNData::MigrateDataSel(const QString& aValue)
@@ -175,11 +218,18 @@ void TKVNData::MigrateDataSel(const QString& aValue)
   fType = TZORDataType::dtyDataset;
 }
 
+std::tuple<QString, TZORCsvSep, bool, TZORCsvQuote> TKVNData::CsvSettings() const
+{
+  return {fCsvFileName, fCsvSep, fCsvHeader, fCsvQuote};
+}
+
 template <class T, class V>
 void TKVNData::ChangeCsvOption(T& aField, const V& aValue)
 {
   if (aField == aValue)
     return;
+  // A missing file clears the name as the rebuild raises: a change too.
+  const auto marked = DataChangeGuard([this] { return CsvSettings(); }, [this] { MarkModified(); });
   aField = aValue;
   LoadCsv();
 }
@@ -206,6 +256,7 @@ void TKVNData::SetCsvQuote(TZORCsvQuote aValue)
 
 bool TKVNData::SetCsvData(const QString& aFile, bool hasHeader, TZORCsvSep aSep, TZORCsvQuote aQuo)
 {
+  const auto marked = DataChangeGuard([this] { return CsvSettings(); }, [this] { MarkModified(); });
   if (!QFileInfo(aFile).isFile()) {
     fCsvFileName.clear();
     RaiseError("NoFile");

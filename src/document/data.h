@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class TKVNBaseLabel;
@@ -61,15 +62,17 @@ public:
     fDatasets.Assign(aValue);
   }
 
+  // Every setter of what a saved document keeps (the JSON text only while
+  // SaveJson is set) marks the document modified when the value changes.
   const QString& Json() const { return fJson; }
   // Stores the text without surrounding blanks and rebuilds the JSON entries
   // (LoadJson) when it differs. An empty text only removes them.
   void SetJson(const QString& aValue);
   TZORDataType DataType() const { return fType; }
   bool LinkData() const { return fLinkData; }
-  void SetLinkData(bool aValue) { fLinkData = aValue; }
+  void SetLinkData(bool aValue);
   bool SaveJson() const { return fSaveJson; }
-  void SetSaveJson(bool aValue) { fSaveJson = aValue; }
+  void SetSaveJson(bool aValue);
   const QString& DataSel() const { return fDataSel; }
   // Selects the entry of that caption (ignoring case); DataType becomes its
   // kind, dtyNone when no entry matches.
@@ -77,7 +80,7 @@ public:
   // Selects a dataset entry by name as older documents stored it.
   void MigrateDataSel(const QString& aValue);
   const QString& FieldRepeat() const { return fFieldRepeat; }
-  void SetFieldRepeat(const QString& aValue) { fFieldRepeat = aValue; }
+  void SetFieldRepeat(const QString& aValue);
 
   const QString& CsvFileName() const { return fCsvFileName; }
   TZORCsvSep CsvSep() const { return fCsvSep; }
@@ -219,6 +222,10 @@ private:
   // Stores a changed CSV option and rebuilds the CSV entry.
   template <class T, class V>
   void ChangeCsvOption(T& aField, const V& aValue);
+  // The CSV settings a document keeps, to tell whether a change (which a
+  // missing file can cut short) altered them.
+  std::tuple<QString, TZORCsvSep, bool, TZORCsvQuote> CsvSettings() const;
+  void MarkModified();
   // Sets Numlabels from a count of labels; a count beyond what a print run
   // can take leaves it at that largest count and raises an error saying so.
   void SetLabelCount(std::int64_t aCount);

@@ -2,6 +2,7 @@
 
 #include "document/back_surf.h"
 #include "document/base_label.h"
+#include "document/store_changed.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
 #include "foundation/errors.h"
@@ -116,12 +117,22 @@ void TKVNMeasure::SendInfo()
   fOwner->NotifyObservers(TZONotice::noLabelSize);
 }
 
-void TKVNMeasure::SetLabelName(const QString& aValue)
+void TKVNMeasure::SetSheetText(QString& aField, const QString& aValue, bool aKept)
 {
-  if (aValue == fLabelName) return;
-  fLabelName = aValue;
-  if (!fOwner->IsLoadingOrReading()) fOwner->SetModified(true);
+  if (kvn::StoreChanged(aField, aValue) && aKept && !fOwner->IsLoadingOrReading()) fOwner->SetModified(true);
 }
+
+// The title-block texts other than author and note belong to drawing and
+// flowchart sheets.
+bool TKVNMeasure::HasTitleBlock() const { return !Labelling(); }
+
+void TKVNMeasure::SetLabelName(const QString& aValue) { SetSheetText(fLabelName, aValue, true); }
+void TKVNMeasure::SetAuthor(const QString& aValue) { SetSheetText(fAuthor, aValue, true); }
+void TKVNMeasure::SetNote(const QString& aValue) { SetSheetText(fNote, aValue, true); }
+void TKVNMeasure::SetPromoter(const QString& aValue) { SetSheetText(fPromoter, aValue, HasTitleBlock()); }
+void TKVNMeasure::SetProject(const QString& aValue) { SetSheetText(fProject, aValue, HasTitleBlock()); }
+void TKVNMeasure::SetTitle(const QString& aValue) { SetSheetText(fTitle, aValue, HasTitleBlock()); }
+void TKVNMeasure::SetDate(const QString& aValue) { SetSheetText(fDate, aValue, HasTitleBlock()); }
 
 void TKVNMeasure::SetContinousPaper(bool aValue)
 {
@@ -387,16 +398,6 @@ void TKVNMeasure::SetDrawScale(std::int64_t aValue)
 
 // ---------------------------------------------------------------- persistence
 
-namespace {
-
-// The title-block texts belong to drawing and flowchart sheets.
-bool HasTitleBlock(TZOREditorMode aMode)
-{
-  return aMode != TZOREditorMode::emLabelling;
-}
-
-}  // namespace
-
 void TKVNMeasure::KeepDivisorsValid()
 {
   // Pages are counted by dividing by rows x columns, lengths on paper by
@@ -429,7 +430,7 @@ void TKVNMeasure::WriteData(TZORBinaryWriter& aWriter) const
   aWriter.WriteInt32(fInnerCircle);
   aWriter.WriteString(fFormat);
   aWriter.WriteBoolean(fIncludeUnit);
-  if (!HasTitleBlock(fOwner->EditorMode())) return;
+  if (!HasTitleBlock()) return;
   aWriter.WriteString(fPromoter);
   aWriter.WriteString(fProject);
   aWriter.WriteString(fTitle);
@@ -466,7 +467,7 @@ void TKVNMeasure::ReadData(std::int32_t aVersion, TZORBinaryReader& aReader)
   fIncludeUnit = aReader.ReadBoolean();
   KeepDivisorsValid();
   if (!DrawScaleFitsPaper()) aReader.Fail(DrawScaleTooLarge());
-  if (!HasTitleBlock(fOwner->EditorMode())) return;
+  if (!HasTitleBlock()) return;
   fPromoter = aReader.ReadString();
   fProject = aReader.ReadString();
   fTitle = aReader.ReadString();
@@ -499,7 +500,7 @@ void TKVNMeasure::WriteJson(TJSONValue& aParent) const
   j["InnerCircle"] = mm3(InnerCircle());
   j["Format"] = fFormat.toStdString();
   j["IncludeUnit"] = fIncludeUnit;
-  if (HasTitleBlock(fOwner->EditorMode())) {
+  if (HasTitleBlock()) {
     j["Promoter"] = fPromoter.toStdString();
     j["Project"] = fProject.toStdString();
     j["Title"] = fTitle.toStdString();
@@ -538,7 +539,7 @@ void TKVNMeasure::ReadJson(const TJSONValue& aJson)
   SetInnerCircle(len("InnerCircle"));
   fFormat = U::GetString(aJson, "Format");
   fIncludeUnit = U::GetBool(aJson, "IncludeUnit");
-  if (!HasTitleBlock(fOwner->EditorMode())) return;
+  if (!HasTitleBlock()) return;
   fPromoter = U::GetString(aJson, "Promoter");
   fProject = U::GetString(aJson, "Project");
   fTitle = U::GetString(aJson, "Title");

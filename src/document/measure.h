@@ -100,18 +100,21 @@ public:
   const QString& LabelName() const { return fLabelName; }
   void SetLabelName(const QString& aValue);
 
+  // The title-block texts. A change marks the document modified where a
+  // saved file keeps it: author and note always, the others on drawing and
+  // flowchart sheets.
   const QString& Promoter() const { return fPromoter; }
-  void SetPromoter(const QString& aValue) { fPromoter = aValue; }
+  void SetPromoter(const QString& aValue);
   const QString& Author() const { return fAuthor; }
-  void SetAuthor(const QString& aValue) { fAuthor = aValue; }
+  void SetAuthor(const QString& aValue);
   const QString& Project() const { return fProject; }
-  void SetProject(const QString& aValue) { fProject = aValue; }
+  void SetProject(const QString& aValue);
   const QString& Title() const { return fTitle; }
-  void SetTitle(const QString& aValue) { fTitle = aValue; }
+  void SetTitle(const QString& aValue);
   const QString& Date() const { return fDate; }
-  void SetDate(const QString& aValue) { fDate = aValue; }
+  void SetDate(const QString& aValue);
   const QString& Note() const { return fNote; }
-  void SetNote(const QString& aValue) { fNote = aValue; }
+  void SetNote(const QString& aValue);
   std::int32_t PlanNumber() const { return fPlanNumber; }
   void SetPlanNumber(std::int32_t aValue) { fPlanNumber = aValue; }
   // Number format of the lengths measuring arrow lines show; empty is "0.00".
@@ -163,6 +166,10 @@ private:
   std::int64_t SheetToBase(float aValue) const;
   float BaseToSheet(std::int32_t aValue) const;
   void SetLabelSide(float aValue, bool aWidth);
+  // Stores a changed text; aKept: a saved file holds it, so the change
+  // marks the document modified (not while it is being read).
+  void SetSheetText(QString& aField, const QString& aValue, bool aKept);
+  bool HasTitleBlock() const;
   void SetPaperSide(float aValue, bool aWidth);
   void SetOffset(float aValue, float& aStreamed, std::int32_t& aField, std::int32_t aMin);
   // The label takes the paper size when label and paper are one.

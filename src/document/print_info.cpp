@@ -3,6 +3,7 @@
 #include "document/base_label.h"
 #include "document/measure.h"
 #include "document/page_layout.h"
+#include "document/store_changed.h"
 #include "foundation/binary_stream.h"
 #include "foundation/numeric.h"
 #include "foundation/ordinals.h"
@@ -60,6 +61,11 @@ void TKVNBasePrintInfo::SetRepetition(std::int32_t aValue)
   if (aValue == fRepetition) return;
   fRepetition = std::max(aValue, 1);
   fOwner->SetModified(true);
+}
+
+void TKVNBasePrintInfo::SetOrientation(TPrinterOrientation aValue)
+{
+  if (kvn::StoreChanged(fOrient, aValue)) fOwner->SetModified(true);
 }
 
 void TKVNBasePrintInfo::SetPrinterIndex(std::int32_t aValue)

@@ -50,8 +50,9 @@ public:
   void SetPrinterIndex(std::int32_t aValue);
   const QString& PrinterName() const { return fPrinterName; }
   void SetPrinterName(const QString& aValue) { fPrinterName = aValue; }
+  // Kept by a saved document: a change marks it modified.
   TPrinterOrientation Orientation() const { return fOrient; }
-  void SetOrientation(TPrinterOrientation aValue) { fOrient = aValue; }
+  void SetOrientation(TPrinterOrientation aValue);
 
   // Print margins and the printed size, read in the restricted document unit
   // (dm, m, ft and yd as millimetres), written in the document unit, kept

@@ -59,6 +59,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
@@ -1205,6 +1206,69 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
   const int asked = w.AskedToSave;
   EXPECT_TRUE(w.close());
   EXPECT_EQ(w.AskedToSave, asked);
+}
+
+// What the user changes in Label settings and the file keeps (a data
+// source, here the first of the list, or a CSV file chosen with "...") is
+// unsaved work: the title shows it and quitting asks. OK without a change
+// is none.
+TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
+{
+  const QString csv = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+  struct TWay {
+    const char* Name;
+    std::function<void(TfLabelling&)> Change;
+  };
+  const std::vector<TWay> ways = {
+      {"OK alone", nullptr},
+      {"the first data source", [](TfLabelling& d) { d.findChild<QComboBox*>(QStringLiteral("cbData"))->setCurrentIndex(0); }},
+      {"a CSV file", [](TfLabelling& d) { d.findChild<QPushButton*>(QStringLiteral("butSelFile"))->click(); }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.Name);
+    TTestWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_FALSE(w.isWindowModified());
+    ASSERT_EQ(w.Label().Data()->Datasets().Items(0)->Caption(), QStringLiteral("Wines"));
+    // In the file dialog of "..." the CSV file is typed into the name box
+    // (its own selection leaves a focused box alone); the settings are
+    // changed once and confirmed with OK.
+    QTimer files;
+    QObject::connect(&files, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ADD_FAILURE() << box->text().toStdString();
+        box->reject();
+      }
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* name = d != nullptr ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      if (name == nullptr || !d->isVisible()) return;
+      name->setText(csv);
+      static_cast<QDialog*>(d)->accept();
+    });
+    files.start(20);
+    bool shown = false;
+    QTimer settings;
+    QObject::connect(&settings, &QTimer::timeout, [&] {
+      auto* d = dynamic_cast<TfLabelling*>(QApplication::activeModalWidget());
+      if (d == nullptr || !d->isVisible() || shown) return;
+      shown = true;
+      if (way.Change) way.Change(*d);
+      d->findChild<QPushButton*>(QStringLiteral("butOK"))->click();
+    });
+    settings.start(20);
+    w.Command(QStringLiteral("ButProp"))->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    const bool changed = way.Change != nullptr;
+    if (changed) EXPECT_TRUE(w.Label().Data()->LinkData());
+    EXPECT_EQ(w.isWindowModified(), changed);
+    EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("[*]")));
+    w.Answer = QMessageBox::Discard;
+    w.Command(QStringLiteral("ActQuit"))->trigger();
+    EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
+    EXPECT_FALSE(w.isVisible());
+  }
 }
 
 // Items stay on the surface while a file dialog is open over the window:

@@ -25,6 +25,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -521,6 +523,134 @@ TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
   EXPECT_EQ(doc.Data()->DataSel(), QStringLiteral("CsvFile"));
 }
 
+// What the user changes in the label-sheet dialog and a saved file keeps
+// marks the document modified, and only that: each row changes one thing as
+// the user would, confirms, and checks the flag against the saved file.
+// The labels to print and the first label belong to the print run and are
+// not saved: changing them marks nothing.
+TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
+{
+  enum TWhat { Nothing, Kept, RunOnly };
+  struct TRow {
+    const char* Name;
+    std::function<void(TAnsweredLabelling&)> Change;
+    TWhat What;
+  };
+  const auto length = [](const char* aBox, double aValue) {
+    return [=](TAnsweredLabelling& d) { Child<QDoubleSpinBox>(d, aBox)->setValue(aValue); };
+  };
+  const auto whole = [](const char* aBox, int aValue) {
+    return [=](TAnsweredLabelling& d) { Child<QSpinBox>(d, aBox)->setValue(aValue); };
+  };
+  const auto tick = [](const char* aBox, bool aOn) {
+    return [=](TAnsweredLabelling& d) { Child<QCheckBox>(d, aBox)->setChecked(aOn); };
+  };
+  const auto click = [](const char* aButton) {
+    return [=](TAnsweredLabelling& d) { Child<QPushButton>(d, aButton)->click(); };
+  };
+  // Choosing a source ticks Link Data; the row takes it back to change one
+  // thing only.
+  const auto source = [](TAnsweredLabelling& d, const QString& aCaption) {
+    auto* sources = Child<QComboBox>(d, "cbData");
+    sources->setCurrentIndex(sources->findText(aCaption));
+    Child<QCheckBox>(d, "ckLinkData")->setChecked(false);
+  };
+  const QString csv = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+  const std::vector<TRow> rows = {
+      {"nothing", [](TAnsweredLabelling&) {}, Nothing},
+      {"label name", [](TAnsweredLabelling& d) { Child<QLineEdit>(d, "edName")->setText(QStringLiteral("Jars")); },
+       Kept},
+      {"continuous paper", tick("cbContinousPaper", true), Kept},
+      {"orientation", [](TAnsweredLabelling& d) { Child<QRadioButton>(d, "RaBuHor")->setChecked(true); }, Kept},
+      {"width", length("seWidth", 80), Kept},
+      {"height", length("seHeight", 50), Kept},
+      {"paper width", length("sePaperWidth", 200), Kept},
+      {"paper height", length("sePaperHeight", 280), Kept},
+      {"horizontal gap", length("seGapX", 2.5), Kept},
+      {"vertical gap", length("seGapY", 3.5), Kept},
+      {"left margin", length("seMargLeft", 7), Kept},
+      {"top margin", length("seMargTop", 8), Kept},
+      {"rows", whole("seRows", 4), Kept},
+      {"columns", whole("seColumns", 3), Kept},
+      {"labels to print", whole("edNumLabs", 9), RunOnly},
+      {"first row", whole("edFirstRow", 2), RunOnly},
+      {"first column", whole("edFirstCol", 2), RunOnly},
+      {"repetition", whole("edRepetition", 3), Kept},
+      {"data source", [&](TAnsweredLabelling& d) { source(d, QStringLiteral("beers")); }, Kept},
+      {"repeat field",
+       [](TAnsweredLabelling& d) {
+         auto* fields = Child<QComboBox>(d, "cbFieldRepeat");
+         fields->setCurrentIndex(fields->findText(QStringLiteral("year")));
+       },
+       Kept},
+      {"link data", tick("ckLinkData", true), Kept},
+      {"save json", tick("ckSaveJson", false), Kept},
+      {"json text",
+       [](TAnsweredLabelling& d) {
+         d.JsonAnswer = QStringLiteral(R"({"wines":[{"name":"b","year":2021}],"beers":[{"name":"x","year":1}]})");
+         Child<QPushButton>(d, "butJson")->click();
+       },
+       Kept},
+      {"csv file",
+       [&](TAnsweredLabelling& d) {
+         d.CsvAnswer = csv;
+         Child<QPushButton>(d, "butSelFile")->click();
+         ASSERT_NE(Child<QComboBox>(d, "cbData")->findText(QStringLiteral("CsvFile")), -1);
+         source(d, QStringLiteral("wines"));
+       },
+       Kept},
+      {"counter added",
+       [&](TAnsweredLabelling& d) {
+         d.Names = {QStringLiteral("Batch")};
+         click("butAddCounter")(d);
+       },
+       Kept},
+      {"counter edited",
+       [&](TAnsweredLabelling& d) {
+         whole("seNumTo", 500)(d);
+         click("butSaveCounter")(d);
+       },
+       Kept},
+      {"counter saved as it was",
+       [&](TAnsweredLabelling& d) {
+         whole("seNumTo", 500)(d);
+         whole("seNumTo", 100)(d);
+         click("butSaveCounter")(d);
+       },
+       Nothing},
+      {"counter deleted", click("butDeleteCounter"), Kept},
+  };
+  // In inches the boxes show a rounded 60 x 35 mm label on A4.
+  for (const TZORUnits units : {TZORUnits::unMM, TZORUnits::unINCH})
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::string(row.Name) + (units == TZORUnits::unMM ? " in mm" : " in inches"));
+    TKorvaneFMX doc;
+    doc.SetUnits(units);
+    doc.Measure()->SetRows(3);
+    doc.Measure()->SetColumns(2);
+    TKVNData& data = *doc.Data();
+    data.SetJson(QStringLiteral(R"({"wines":[{"name":"a","year":2020}],"beers":[{"name":"x","year":1}]})"));
+    data.SetSaveJson(true);
+    data.SetDataSel(QStringLiteral("wines"));
+    TKVNCounter* lot = TKVNCounter::Create(doc);
+    lot->SetName(QStringLiteral("Lot"));
+    lot->SetNumTo(100);
+    doc.SetModified(false);
+    const QByteArray before = Bytes(doc);
+    const TKVNBasePrintInfo& info = *doc.PrintInfo();
+    const auto run = [&] { return std::tuple(info.NumLabs(), info.FirstRow(), info.FirstCol()); };
+    const auto runBefore = run();
+
+    TAnsweredLabelling d;
+    d.Ini(doc);
+    row.Change(d);
+    ApplyLabelSheet(doc, d.Values());
+    EXPECT_EQ(doc.Modified(), row.What == Kept);
+    EXPECT_EQ(Bytes(doc) != before, row.What == Kept) << "the saved file";
+    EXPECT_EQ(run() != runBefore, row.What == RunOnly);
+  }
+}
+
 // ---------------------------------------------------------------- the drawing-sheet dialog
 
 TEST(DrawingSheetDialog, OkWritesTheSheetCancelNothingFlowchartsKeepScaleOne)
@@ -569,4 +699,47 @@ TEST(DrawingSheetDialog, OkWritesTheSheetCancelNothingFlowchartsKeepScaleOne)
   flow.EditProperties();
   EXPECT_EQ(flow.Measure()->DrawScale(), 1);
   QLocale::setDefault(QLocale::system());
+}
+
+// The same for the drawing-sheet dialog: every value it writes is kept by a
+// saved file, so each one changed marks the document and none changed does
+// not.
+TEST(DrawingSheetDialog, AChangeMarksTheDocumentModifiedAndOnlyThen)
+{
+  struct TRow {
+    const char* Name;
+    std::function<void(TfDrawing&)> Change;
+  };
+  const auto text = [](const char* aEdit) {
+    return [=](TfDrawing& d) { Child<QLineEdit>(d, aEdit)->setText(QStringLiteral("changed")); };
+  };
+  const std::vector<TRow> rows = {
+      {"nothing", nullptr},
+      {"name", text("edName")},
+      {"title", text("edTitle")},
+      {"author", text("edAuthor")},
+      {"project", text("edProject")},
+      {"promoter", text("edPromoter")},
+      {"date", text("edDate")},
+      {"note", [](TfDrawing& d) { Child<QPlainTextEdit>(d, "memNote")->setPlainText(QStringLiteral("changed")); }},
+      {"paper width", [](TfDrawing& d) { Child<QDoubleSpinBox>(d, "sePaperWidth")->setValue(420); }},
+      {"paper height", [](TfDrawing& d) { Child<QDoubleSpinBox>(d, "sePaperHeight")->setValue(420); }},
+      {"scale", [](TfDrawing& d) { Child<QSpinBox>(d, "seScale")->setValue(20); }},
+      {"orientation", [](TfDrawing& d) { Child<QRadioButton>(d, "RaBuHor")->setChecked(true); }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TKorvaneFMX doc;
+    doc.SetEditorMode(TZOREditorMode::emDrawing);
+    // A sheet the boxes show rounded, as a diagram's layout makes them.
+    doc.Measure()->SetDrawingSheetMM(123.456f, 77.777f);
+    doc.SetModified(false);
+    const QByteArray before = Bytes(doc);
+    TfDrawing d;
+    d.Ini(doc);
+    if (row.Change) row.Change(d);
+    ApplyDrawingSheet(doc, d.Values());
+    EXPECT_EQ(doc.Modified(), row.Change != nullptr);
+    EXPECT_EQ(Bytes(doc) != before, row.Change != nullptr) << "the saved file";
+  }
 }
