@@ -230,6 +230,7 @@ TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
   s.ImageFolder = aDoc.ImageFolder();
   s.OpenImgFolder = aDoc.OpenImgFolder();
   s.LibraryFolder = aDoc.LibraryFolder();
+  s.DocumentFolder = aDoc.DocumentFolder();
   return s;
 }
 
@@ -244,6 +245,9 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   doc->LoadFromStream(buffer);
+  // Read from a stream, the copy has no file: its relative CSV name is
+  // looked for beside the original's.
+  doc->SetDocumentFolder(aSnapshot.DocumentFolder);
   TKVNBasePrintInfo& info = *doc->PrintInfo();
   info.SetNumLabs(aSnapshot.NumLabs);
   info.SetFirstRow(aSnapshot.FirstRow);

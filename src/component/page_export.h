@@ -81,7 +81,7 @@ struct TKVNExportSnapshot {
   // The run's settings the container does not carry: how many labels, and
   // the cell page 1 starts at.
   std::int32_t NumLabs = 1, FirstRow = 1, FirstCol = 1;
-  QString ImageFolder, OpenImgFolder, LibraryFolder;
+  QString ImageFolder, OpenImgFolder, LibraryFolder, DocumentFolder;
 };
 TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc);
 // The private document of a snapshot, positioned on the page to draw (the

@@ -128,6 +128,8 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     fData->fJson.clear();
     fData->fCsvFileName.clear();
     fCalcs.clear();
+    // A cleared document is a new one, with no file yet.
+    fDocumentFolder.clear();
   }
 
   const bool dropLayers = has({cleAll, cleLayers});

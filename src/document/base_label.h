@@ -150,6 +150,11 @@ public:
   void SetOpenImgFolder(const QString& aValue) { fOpenImgFolder = aValue; }
   const QString& LibraryFolder() const { return fLibraryFolder; }
   void SetLibraryFolder(const QString& aValue) { fLibraryFolder = aValue; }
+  // The folder of the file the document was last read from or saved to,
+  // where a relative CSV name is also looked for; empty for a document that
+  // has no file (new, cleared, read from a stream).
+  const QString& DocumentFolder() const { return fDocumentFolder; }
+  void SetDocumentFolder(const QString& aValue) { fDocumentFolder = aValue; }
   bool ShowDispWidthHandle() const { return fShowDispWidthHandle; }
   void SetShowDispWidthHandle(bool aValue) { fShowDispWidthHandle = aValue; }
   TKVNBaseLibSymbol* CurrentLibSym() const { return fCurrentLibSym; }
@@ -835,11 +840,11 @@ public:
   QStringList LoadDocument(const QByteArray& aBytes, TZORExt aFormat, const QString& aSourceName);
   // The file's form by its extension, ".eti" or ".json" in any letter case;
   // another extension, a missing file or a bad document raises EZORReadError
-  // naming the file.
+  // naming the file. The file's folder becomes the DocumentFolder.
   QStringList LoadDocumentFile(const QString& aFileName);
   // Writes a new file beside the old one and puts it in place only when
   // complete: a failed save leaves the old file as it was. Modified is
-  // cleared afterwards.
+  // cleared afterwards and the file's folder becomes the DocumentFolder.
   void SaveDocumentFile(const QString& aFileName, TZORExt aFormat);
   // Adds the first definition of the symbol library file (".lyp") whose Guid,
   // respectively name, equals the argument without regard to ASCII letter
@@ -1206,6 +1211,7 @@ private:
   QString fImageFolder;
   QString fOpenImgFolder;
   QString fLibraryFolder;
+  QString fDocumentFolder;
   TZORPtoA aPoints;  // scratch points of the interactive operations
   TZORRect fRect;    // scratch rectangle of the interactive operations
   std::int64_t fMultiDragLastX = 0;

@@ -138,6 +138,7 @@ struct TKVNBaseLabel::TParkedContent {
   bool update = false, modified = false, incUnReID = true, undoOpt = false, needReadImg = false;
   std::array<TZORRefLine, 4> refLines;
   std::int32_t numRefLines = 0;
+  QString documentFolder;
 };
 
 void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
@@ -207,6 +208,7 @@ std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
   p->needReadImg = fNeedReadImg;
   p->refLines = fRefLines;
   p->numRefLines = fNumRefLines;
+  p->documentFolder = fDocumentFolder;
   fParked = p.get();
   if (hadItems) NotifyObservers(TZONotice::noSelection);
   return p;
@@ -259,6 +261,7 @@ void TKVNBaseLabel::RestoreContent(TParkedContent& p)
   fNeedReadImg = p.needReadImg;
   fRefLines = p.refLines;
   fNumRefLines = p.numRefLines;
+  fDocumentFolder = p.documentFolder;
   // The views heard the document being emptied: they read it again.
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
   NotifyObservers(TZONotice::noUnitsChanged);
@@ -427,7 +430,9 @@ QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName)
         Named(aFileName, QStringLiteral("a label document ends in .eti or .json, not \"%1\"").arg(suffix)));
   if (!QFile::exists(aFileName))
     throw EZORReadError(Named(aFileName, TKVNMsg::GetErrorValue(QStringLiteral("NoFile"))));
-  return LoadDocument(ReadRegularFile(aFileName), format, aFileName);
+  QStringList warnings = LoadDocument(ReadRegularFile(aFileName), format, aFileName);
+  fDocumentFolder = QFileInfo(aFileName).absolutePath();
+  return warnings;
 }
 
 void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
@@ -443,6 +448,7 @@ void TKVNBaseLabel::SaveDocumentFile(const QString& aFileName, TZORExt aFormat)
   // document saved.
   WriteFileSafely(aFileName, bytes);
   fModified = false;
+  fDocumentFolder = QFileInfo(aFileName).absolutePath();
 }
 
 // ---------------------------------------------------------------- symbol libraries

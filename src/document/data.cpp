@@ -17,7 +17,6 @@
 #include "foundation/numeric.h"
 #include "foundation/ordinals.h"
 
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -254,13 +253,34 @@ void TKVNData::SetCsvQuote(TZORCsvQuote aValue)
   ChangeCsvOption(fCsvQuote, aValue);
 }
 
+QString TKVNData::CsvFilePath(const QString& aName) const
+{
+  QStringList tried;
+  const QString path = csv::FindFile(aName, fOwner->DocumentFolder(), tried);
+  if (!path.isEmpty())
+    return path;
+  QString text = TKVNMsg::GetErrorValue(QStringLiteral("NoFile"));
+  if (!aName.isEmpty())
+    text += QStringLiteral(": \"%1\"").arg(aName);
+  if (tried.size() > 1 || (tried.size() == 1 && tried.front() != aName))
+    text += QStringLiteral("\nLooked for:\n") + tried.join(QLatin1Char('\n'));
+  throw EZORError(text);
+}
+
+QString TKVNData::CsvFileOrForget(const QString& aName)
+{
+  try {
+    return CsvFilePath(aName);
+  } catch (const EZORError&) {
+    fCsvFileName.clear();
+    throw;
+  }
+}
+
 bool TKVNData::SetCsvData(const QString& aFile, bool hasHeader, TZORCsvSep aSep, TZORCsvQuote aQuo)
 {
   const auto marked = DataChangeGuard([this] { return CsvSettings(); }, [this] { MarkModified(); });
-  if (!QFileInfo(aFile).isFile()) {
-    fCsvFileName.clear();
-    RaiseError("NoFile");
-  }
+  CsvFileOrForget(aFile);
   fCsvFileName = aFile;
   fCsvHeader = hasHeader;
   fCsvQuote = aQuo;
@@ -418,12 +438,9 @@ QString TKVNData::LoadJsonFromRecord()
 
 bool TKVNData::LoadCsv()
 {
-  if (!QFileInfo(fCsvFileName).isFile()) {
-    fCsvFileName.clear();
-    RaiseError("NoFile");
-  }
+  const QString path = CsvFileOrForget(fCsvFileName);
   csv::TFile file;
-  file.Read(fCsvFileName);
+  file.Read(path);
   RemoveEntries(TZORDataType::dtyCsv);
   fCsvPos.clear();
   if (file.LineCount() > 0) {
@@ -603,9 +620,7 @@ void TKVNData::PrepareData()
       fCsvQuoteChar = csv::QuoteChar(fCsvQuote);
       fValidCsv = false;
       fHasData = false;
-      if (!QFileInfo(fCsvFileName).isFile())
-        RaiseError("NoFile");
-      fCsvFile.Read(fCsvFileName);
+      fCsvFile.Read(CsvFilePath(fCsvFileName));
       fValidCsv = true;
       if (fCsvHeader)
         fPos = 2;

@@ -86,6 +86,8 @@ public:
   TZORCsvSep CsvSep() const { return fCsvSep; }
   bool CsvHeader() const { return fCsvHeader; }
   TZORCsvQuote CsvQuote() const { return fCsvQuote; }
+  // A relative CSV name is read from the working folder, the document's
+  // folder or the data folder (csv::FindFile); the name stays as given.
   // Each stores a changed value and rebuilds the CSV entry (LoadCsv).
   void SetCsvFileName(const QString& aValue);
   void SetCsvSep(TZORCsvSep aValue);
@@ -225,6 +227,12 @@ private:
   // The CSV settings a document keeps, to tell whether a change (which a
   // missing file can cut short) altered them.
   std::tuple<QString, TZORCsvSep, bool, TZORCsvQuote> CsvSettings() const;
+  // The file a CSV name reads (csv::FindFile, from the document's folder
+  // among others); raises errNoFile naming the file and every path looked
+  // at when there is none.
+  QString CsvFilePath(const QString& aName) const;
+  // CsvFilePath; when there is no file, CsvFileName is cleared first.
+  QString CsvFileOrForget(const QString& aName);
   void MarkModified();
   // Sets Numlabels from a count of labels; a count beyond what a print run
   // can take leaves it at that largest count and raises an error saying so.

@@ -4,11 +4,14 @@
 #include "foundation/errors.h"
 #include "foundation/file_io.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace csv {
@@ -137,6 +140,53 @@ QChar QuoteChar(TZORCsvQuote aQuote) noexcept
     case TZORCsvQuote::scqNone: break;
   }
   return QChar();
+}
+
+namespace {
+
+struct TCsvDataFolder {
+  std::mutex Lock;
+  QString Folder;
+};
+
+TCsvDataFolder& CsvDataFolder()
+{
+  static TCsvDataFolder folder;
+  return folder;
+}
+
+}  // namespace
+
+void SetDataFolder(const QString& aFolder)
+{
+  TCsvDataFolder& f = CsvDataFolder();
+  const std::lock_guard lock(f.Lock);
+  f.Folder = aFolder;
+}
+
+QString DataFolder()
+{
+  TCsvDataFolder& f = CsvDataFolder();
+  const std::lock_guard lock(f.Lock);
+  return f.Folder;
+}
+
+QString FindFile(const QString& aName, const QString& aDocumentFolder, QStringList& aTried)
+{
+  aTried.clear();
+  if (aName.isEmpty()) return {};
+  QStringList places;
+  if (QDir::isAbsolutePath(aName)) {
+    places << QDir::cleanPath(aName);
+  } else {
+    for (const QString& folder : {QDir::currentPath(), aDocumentFolder, DataFolder()})
+      if (!folder.isEmpty()) places << QDir::cleanPath(QDir(folder).absoluteFilePath(aName));
+    places.removeDuplicates();
+  }
+  for (const QString& path : places)
+    if (QFileInfo(path).isFile()) return path;
+  aTried = places;
+  return {};
 }
 
 QString DecodeText(const QByteArray& aBytes)

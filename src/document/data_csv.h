@@ -33,6 +33,19 @@ QChar SeparatorChar(TZORCsvSep aSep) noexcept;
 // The quote character; QChar() (null) for scqNone.
 QChar QuoteChar(TZORCsvQuote aQuote) noexcept;
 
+// The folder of the program's own data (its samples and the CSV files they
+// name): process-wide, set by the program at start; empty until then. Any
+// thread may read it.
+void SetDataFolder(const QString& aFolder);
+QString DataFolder();
+
+// The file a CSV name reads: an absolute name as it stands; a relative one
+// from the working folder, then aDocumentFolder (the folder of the document
+// that names it; none when empty), then the data folder, the first that
+// holds the file. Empty when none does: aTried then lists every path looked
+// at, in that order.
+QString FindFile(const QString& aName, const QString& aDocumentFolder, QStringList& aTried);
+
 // Decodes file bytes by the rule above; the byte-order mark is dropped.
 QString DecodeText(const QByteArray& aBytes);
 

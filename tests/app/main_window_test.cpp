@@ -23,9 +23,11 @@
 #include "component/preview_form.h"
 #include "document/base_item.h"
 #include "document/data.h"
+#include "document/data_csv.h"
 #include "document/data_entries.h"
 #include "document/dataset.h"
 #include "document/measure.h"
+#include "document/print_info.h"
 #include "editor/back_editor.h"
 #include "editor/companions.h"
 #include "editor/editor.h"
@@ -1611,6 +1613,67 @@ TEST_F(MainWindowTest, PreviewAndPrintLeaveTheDocumentUnmodified)
   w.close();
   EXPECT_EQ(w.AskedToSave, 0);
   EXPECT_FALSE(w.isVisible());
+}
+
+// The shipping-label sample names its CSV file relative to the data folder.
+// Started from another working folder, the designer (which sets the data
+// folder at start, as here) still previews its records; without the data
+// folder the preview's error names the file and every place looked at.
+TEST_F(MainWindowTest, TheCsvSampleFindsItsFileFromAnyWorkingFolder)
+{
+  const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
+  qputenv("OSTRELLE_DATA", data.toUtf8());
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString work = QDir(elsewhere.path()).canonicalPath();
+  struct TBack {
+    QString Dir, Data;
+    ~TBack()
+    {
+      QDir::setCurrent(Dir);
+      csv::SetDataFolder(Data);
+    }
+  } back{QDir::currentPath(), csv::DataFolder()};
+  ASSERT_TRUE(QDir::setCurrent(work));
+  const int row = static_cast<int>(std::find_if(appdata::Samples().begin(), appdata::Samples().end(),
+                                                [](const appdata::TSample& s) {
+                                                  return s.File == QStringLiteral("csvproducts.eti");
+                                                }) -
+                                   appdata::Samples().begin());
+  for (const bool dataFolder : {true, false}) {
+    SCOPED_TRACE(dataFolder ? "with the data folder" : "without it");
+    csv::SetDataFolder(dataFolder ? appdata::DataFolder() : QString());
+    TTestWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Samples()->setCurrentRow(row);
+    ASSERT_TRUE(w.windowFilePath().endsWith(QStringLiteral("csvproducts.eti")));
+    ASSERT_EQ(w.Label().Data()->CsvFileName(), QStringLiteral("Files/products.csv"));
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        shown = true;
+        d->reject();
+      }
+    });
+    closer.start(20);
+    w.Command(QStringLiteral("ButPreview"))->trigger();
+    if (dataFolder) {
+      EXPECT_TRUE(shown);
+      EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+      // Three records: 2 + 1 + 3 labels by their "repe" field.
+      EXPECT_EQ(w.Label().PrintInfo()->LabelsToPrint(), 6);
+    } else {
+      EXPECT_FALSE(shown);
+      ASSERT_EQ(w.Messages.size(), 1);
+      const QString& message = w.Messages.front();
+      EXPECT_TRUE(message.contains(QStringLiteral("\"Files/products.csv\""))) << message.toStdString();
+      EXPECT_TRUE(message.contains(work + QStringLiteral("/Files/products.csv"))) << message.toStdString();
+      EXPECT_TRUE(message.contains(data + QStringLiteral("/Files/Files/products.csv"))) << message.toStdString();
+    }
+    EXPECT_EQ(w.Label().Data()->CsvFileName(), QStringLiteral("Files/products.csv"));
+  }
 }
 
 // Each modify tool says in the status bar what its next click does, step by

@@ -11,6 +11,7 @@
 #include "component/page_painter.h"
 #include "component/support/label_sheet.h"
 #include "document/base_item.h"
+#include "document/data.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/print_info.h"
@@ -28,6 +29,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -470,6 +472,29 @@ TEST(Export, TheWorkerDrawsTheDocumentAsItStoodWhileTheUserEdits)
   EXPECT_EQ(InkCount(image, QRect(static_cast<int>((cell.left() + 30.5) * px), static_cast<int>((cell.top() + 2.5) * px),
                                   static_cast<int>(1 * px), static_cast<int>(1 * px))),
             0);
+}
+
+// The worker's copy is read from a stream and has no file of its own: a CSV
+// file named relatively and found beside the document's file is found there
+// by the copy too.
+TEST(Export, TheWorkersCopyFindsACsvFileBesideTheDocument)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile csv(folder.filePath(QStringLiteral("people.csv")));
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write("name\nAda\nGrace\n");
+  csv.close();
+  ASSERT_FALSE(QFileInfo::exists(QStringLiteral("people.csv"))) << "the working folder is another";
+  TKorvaneFMX doc;
+  doc.SetDocumentFolder(folder.path());
+  TKVNData& data = *doc.Data();
+  data.SetCsvData(QStringLiteral("people.csv"), true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes);
+  data.SetLinkData(true);
+  data.SetDataSel(QStringLiteral("CsvFile"));
+  const auto copy = RestoreExportSnapshot(TakeExportSnapshot(doc), Options(TZORExport::exPNG, QStringLiteral("csv.png")));
+  EXPECT_EQ(copy->Data()->CsvFileName(), QStringLiteral("people.csv"));
+  EXPECT_EQ(copy->PrintInfo()->LabelsToPrint(), 2);
 }
 
 // Several workers at once while the main thread edits the document, paints

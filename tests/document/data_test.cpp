@@ -385,33 +385,100 @@ TEST_F(DataTest, CsvEntryFieldsAndErrors)
   EXPECT_TRUE(d.SetCsvField(7, TZORFieldType::ftInt));
   EXPECT_FALSE(d.SetCsvField(-1, TZORFieldType::ftInt));
 
-  const auto expectError = [](const auto& aCall, const char* aText) {
+  const auto expectError = [](const auto& aCall, const QString& aText) {
     try {
       aCall();
-      ADD_FAILURE() << aText;
+      ADD_FAILURE() << aText.toStdString();
     } catch (const EZORError& err) {
-      EXPECT_EQ(err.Message(), QString::fromLatin1(aText));
+      EXPECT_EQ(err.Message(), aText);
     }
   };
   expectError([&] { d.SetCsvData(file, true, TZORCsvSep::scvNone, TZORCsvQuote::scqNone); },
-              "Need to assign the csv separator");
+              QStringLiteral("Need to assign the csv separator"));
   EXPECT_EQ(d.CsvFileName(), file);
   EXPECT_TRUE(d.CsvHeader());
   EXPECT_EQ(d.CsvQuote(), TZORCsvQuote::scqNone);
   EXPECT_EQ(d.CsvSep(), TZORCsvSep::scvComma);
 
-  expectError([&] { d.SetCsvData(dir.filePath("missing.csv"), true, TZORCsvSep::scvComma,
-                                 TZORCsvQuote::scqNone); }, "File does not exist");
+  // The message names the file.
+  const QString missing = dir.filePath(QStringLiteral("missing.csv"));
+  expectError([&] { d.SetCsvData(missing, true, TZORCsvSep::scvComma, TZORCsvQuote::scqNone); },
+              QStringLiteral("File does not exist: \"%1\"").arg(missing));
   EXPECT_TRUE(d.CsvFileName().isEmpty());
   // Every option change rebuilds the entry, so it needs the file.
-  expectError([&] { d.SetCsvHeader(false); }, "File does not exist");
+  expectError([&] { d.SetCsvHeader(false); }, QStringLiteral("File does not exist"));
   EXPECT_NE(d.GetDataset(QStringLiteral("CsvFile")), nullptr) << "the previous entry stays";
 
   // A print run over a file that has gone.
   d.SetLinkData(true);
   d.SetDataSel(QStringLiteral("CsvFile"));
-  expectError([&] { d.PrepareData(); }, "File does not exist");
+  expectError([&] { d.PrepareData(); }, QStringLiteral("File does not exist"));
   EXPECT_FALSE(d.HasData());
+}
+
+// A relative CSV name, as a document keeps it, is read from the working
+// folder, then the folder of the document's file, then the data folder: the
+// first that holds the file. Where none does, a print run says which file
+// it looked for and where, and the document keeps the name.
+TEST_F(DataTest, ARelativeCsvNameIsReadFromTheWorkingTheDocumentsOrTheDataFolder)
+{
+  // Each folder's Files/people.csv names its folder.
+  const QString relative = QStringLiteral("Files/people.csv");
+  const QStringList places{QStringLiteral("work"), QStringLiteral("docs"), QStringLiteral("data")};
+  QStringList csvs;
+  for (const QString& place : places) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(place + QStringLiteral("/Files")));
+    csvs << WriteFile(place + QLatin1Char('/') + relative, "place;n\n" + place.toUtf8() + ";1\n");
+  }
+  const QString work = dir.filePath(QStringLiteral("work")), docs = dir.filePath(QStringLiteral("docs"));
+  const QString oldCurrent = QDir::currentPath(), oldData = csv::DataFolder();
+  struct TBack {
+    QString Current, Data;
+    ~TBack()
+    {
+      QDir::setCurrent(Current);
+      csv::SetDataFolder(Data);
+    }
+  } back{oldCurrent, oldData};
+  ASSERT_TRUE(QDir::setCurrent(work));
+  csv::SetDataFolder(dir.filePath(QStringLiteral("data")));
+
+  // Saved with the name as given, and opened from its own folder.
+  const QString file = docs + QStringLiteral("/people.eti");
+  {
+    TTestDocument named;
+    named.Data()->SetCsvData(relative, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes);
+    named.Data()->SetLinkData(true);
+    named.Data()->SetDataSel(QStringLiteral("CsvFile"));
+    named.SaveDocumentFile(file, TZORExt::lfBin);
+  }
+  TTestDocument opened;
+  opened.LoadDocumentFile(file);
+  EXPECT_EQ(opened.DocumentFolder(), docs);
+  // A file that does not load leaves the document, its folder too, as it was.
+  EXPECT_THROW(opened.LoadDocumentFile(WriteFile(QStringLiteral("bad.eti"), "not a document")), EZORError);
+  EXPECT_EQ(opened.DocumentFolder(), docs);
+  TKVNData& data = *opened.Data();
+  EXPECT_EQ(data.CsvFileName(), relative);
+  for (int i = 0; i < places.size(); ++i) {
+    SCOPED_TRACE(places[i].toStdString());
+    data.PrepareData();
+    data.FirstRecord();
+    EXPECT_EQ(data.DataValue(QStringLiteral("place"), QString()), places[i]);
+    QFile::remove(csvs[i]);
+  }
+
+  try {
+    data.PrepareData();
+    ADD_FAILURE() << "no file to read";
+  } catch (const EZORError& e) {
+    QStringList tried;
+    for (const QString& place : places) tried << dir.filePath(place + QLatin1Char('/') + relative);
+    EXPECT_EQ(e.Message(), QStringLiteral("File does not exist: \"Files/people.csv\"\nLooked for:\n") +
+                               tried.join(QLatin1Char('\n')));
+  }
+  EXPECT_FALSE(data.HasData());
+  EXPECT_EQ(data.CsvFileName(), relative);
 }
 
 TEST_F(DataTest, CsvWithHeaderOnlyHasNoRecord)
