@@ -625,12 +625,17 @@ void TfLabelling::FillDataSources()
   cbData->setCurrentIndex(sel);
   fIntro = intro;
   FillFields();
-  // The repeat field as stored.
-  for (int i = 0; i < cbFieldRepeat->count(); ++i)
-    if (cbFieldRepeat->itemText(i).compare(d.FieldRepeat(), Qt::CaseInsensitive) == 0) {
-      cbFieldRepeat->setCurrentIndex(i);
-      break;
-    }
+  // The repeat field as stored. The list offers the integer fields, which a
+  // CSV file's are not, yet the document may name one of them (the shipping
+  // sample's "repe"): it is listed too, so that the dialog shows it and OK
+  // keeps it.
+  if (d.FieldRepeat().isEmpty()) return;
+  int stored = cbFieldRepeat->findText(d.FieldRepeat(), Qt::MatchFixedString);
+  if (stored < 0) {
+    cbFieldRepeat->addItem(d.FieldRepeat());
+    stored = cbFieldRepeat->count() - 1;
+  }
+  cbFieldRepeat->setCurrentIndex(stored);
 }
 
 void TfLabelling::FillFields()

@@ -1273,6 +1273,40 @@ TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
   }
 }
 
+// Label settings confirmed without a change leave every sample as it was:
+// nothing to save, and the sheet and data settings (the shipping labels'
+// repeat field among them, a CSV column the list of integer fields does not
+// offer) as they were.
+TEST_F(MainWindowTest, LabelSettingsConfirmedUnchangedLeaveEverySampleAsItWas)
+{
+  const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
+  qputenv("OSTRELLE_DATA", data.toUtf8());
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTimer ok;
+  QObject::connect(&ok, &QTimer::timeout, [&] {
+    if (auto* d = dynamic_cast<TfLabelling*>(QApplication::activeModalWidget()); d && d->isVisible())
+      d->findChild<QPushButton*>(QStringLiteral("butOK"))->click();
+  });
+  ok.start(20);
+  for (int row = 0; row < w.Samples()->count(); ++row) {
+    SCOPED_TRACE(w.Samples()->item(row)->text().toStdString());
+    w.Samples()->setCurrentRow(row);
+    ASSERT_FALSE(w.IsDocumentModified());
+    // What the dialog writes, as a JSON document holds it.
+    const auto written = [&] {
+      const TJSONValue doc = w.Label().GetJson();
+      return std::array{doc["Measures"].dump(), doc["PrintInfo"].dump(), doc["Data"].dump(), doc["Counters"].dump()};
+    };
+    const auto before = written();
+    w.Command(QStringLiteral("ButProp"))->trigger();
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(written(), before);
+  }
+}
+
 // Items stay on the surface while a file dialog is open over the window:
 // what the window shows (its backing store, as the platform grabs it) after
 // a repaint with the real Print to PDF dialog showing.

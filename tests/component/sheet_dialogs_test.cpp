@@ -523,6 +523,28 @@ TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
   EXPECT_EQ(doc.Data()->DataSel(), QStringLiteral("CsvFile"));
 }
 
+// A CSV file's fields are text, so the repeat list, which offers integer
+// fields, has none of them; a document naming one as its repeat field (as
+// the shipping sample does) sees it listed and chosen, and OK keeps it.
+TEST(LabelSheetDialog, AStoredRepeatFieldTheListDoesNotOfferIsShownAndKept)
+{
+  TKorvaneFMX doc;
+  TKVNData& data = *doc.Data();
+  data.SetCsvData(TestDataPath(QStringLiteral("csv/walk_people.csv")), true, TZORCsvSep::scvSemicolon,
+                  TZORCsvQuote::scqDoubleQuotes);
+  data.SetDataSel(QStringLiteral("CsvFile"));
+  data.SetFieldRepeat(QStringLiteral("code"));
+  doc.SetModified(false);
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  auto* fields = Child<QComboBox>(d, "cbFieldRepeat");
+  EXPECT_EQ(fields->count(), 1);
+  EXPECT_EQ(fields->currentText(), QStringLiteral("code"));
+  ApplyLabelSheet(doc, d.Values());
+  EXPECT_EQ(data.FieldRepeat(), QStringLiteral("code"));
+  EXPECT_FALSE(doc.Modified());
+}
+
 // What the user changes in the label-sheet dialog and a saved file keeps
 // marks the document modified, and only that: each row changes one thing as
 // the user would, confirms, and checks the flag against the saved file.
