@@ -677,10 +677,15 @@ void TfLabelling::CsvFileChosen(const QString& aFile)
   butEdCsvFile->setText(aFile);
   if (aFile.isEmpty()) return;
   // The file's fields are offered at once, so the CSV source can be chosen
-  // and its fields seen without leaving the dialog first.
+  // and its fields seen without leaving the dialog first. A name that finds
+  // no file is refused before it reaches the document, which would forget
+  // the file it names: the box shows that file again.
+  TKVNData& data = *fLabel->Data();
   try {
-    fLabel->Data()->SetCsvFileName(aFile);
+    data.CsvFilePath(aFile);
+    data.SetCsvFileName(aFile);
   } catch (const EZORError& e) {
+    butEdCsvFile->setText(data.CsvFileName());
     ShowMessage(e.Message(), true);
     return;
   }

@@ -97,6 +97,10 @@ public:
   // clears CsvFileName and raises errNoFile; scvNone raises errNoSep after
   // storing the file name, header and quote.
   bool SetCsvData(const QString& aFile, bool hasHeader, TZORCsvSep aSep, TZORCsvQuote aQuo);
+  // The file a CSV name reads (csv::FindFile, from the document's folder
+  // among others); raises errNoFile naming the file and every path looked
+  // at when there is none. Changes nothing.
+  QString CsvFilePath(const QString& aName) const;
   // Types field aPos (from 0) of the CSV entry. False for a negative position
   // or when there is no CSV entry.
   bool SetCsvField(int aPos, TZORFieldType aType);
@@ -227,10 +231,6 @@ private:
   // The CSV settings a document keeps, to tell whether a change (which a
   // missing file can cut short) altered them.
   std::tuple<QString, TZORCsvSep, bool, TZORCsvQuote> CsvSettings() const;
-  // The file a CSV name reads (csv::FindFile, from the document's folder
-  // among others); raises errNoFile naming the file and every path looked
-  // at when there is none.
-  QString CsvFilePath(const QString& aName) const;
   // CsvFilePath; when there is no file, CsvFileName is cleared first.
   QString CsvFileOrForget(const QString& aName);
   void MarkModified();

@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -542,6 +543,32 @@ TEST(LabelSheetDialog, AStoredRepeatFieldTheListDoesNotOfferIsShownAndKept)
   EXPECT_EQ(fields->currentText(), QStringLiteral("code"));
   ApplyLabelSheet(doc, d.Values());
   EXPECT_EQ(data.FieldRepeat(), QStringLiteral("code"));
+  EXPECT_FALSE(doc.Modified());
+}
+
+// A CSV name typed that finds no file is refused with a message naming it
+// and the places looked at; the file the document names stays, in the
+// document and in the box.
+TEST(LabelSheetDialog, ACsvNameThatFindsNoFileIsRefusedAndTheNamedFileStays)
+{
+  const QString people = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+  TKorvaneFMX doc;
+  doc.Data()->SetCsvFileName(people);
+  doc.SetModified(false);
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  auto* box = Child<QLineEdit>(d, "butEdCsvFile");
+  box->setText(QStringLiteral("nowhere/gone.csv"));
+  box->setModified(true);
+  emit box->editingFinished();
+  ASSERT_EQ(d.Messages.size(), 1);
+  EXPECT_TRUE(d.Messages[0].startsWith(QStringLiteral("File does not exist: \"nowhere/gone.csv\"\nLooked for:\n")))
+      << d.Messages[0].toStdString();
+  EXPECT_TRUE(d.Messages[0].contains(QDir::current().absoluteFilePath(QStringLiteral("nowhere/gone.csv"))));
+  EXPECT_EQ(doc.Data()->CsvFileName(), people);
+  EXPECT_EQ(box->text(), people);
+  ApplyLabelSheet(doc, d.Values());
+  EXPECT_EQ(doc.Data()->CsvFileName(), people);
   EXPECT_FALSE(doc.Modified());
 }
 
