@@ -627,11 +627,14 @@ void TfLabelling::FillDataSources()
   FillFields();
   // The repeat field as stored. The list offers the integer fields, which a
   // CSV file's are not, yet the document may name one of them (the shipping
-  // sample's "repe"): it is listed too, so that the dialog shows it and OK
-  // keeps it.
-  if (d.FieldRepeat().isEmpty()) return;
-  int stored = cbFieldRepeat->findText(d.FieldRepeat(), Qt::MatchFixedString);
-  if (stored < 0) {
+  // sample's "repe"): a field of the chosen source is listed too, so that
+  // the dialog shows it and OK keeps it.
+  int stored = d.FieldRepeat().isEmpty() ? -1 : cbFieldRepeat->findText(d.FieldRepeat(), Qt::MatchFixedString);
+  const TKVNDatasetItem* entry = d.GetDataset(Data());
+  if (stored < 0 && entry != nullptr && !d.FieldRepeat().isEmpty() &&
+      std::any_of(entry->Fields().begin(), entry->Fields().end(), [&](const auto& f) {
+        return f->Caption().compare(d.FieldRepeat(), Qt::CaseInsensitive) == 0;
+      })) {
     cbFieldRepeat->addItem(d.FieldRepeat());
     stored = cbFieldRepeat->count() - 1;
   }

@@ -527,6 +527,7 @@ TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
 // A CSV file's fields are text, so the repeat list, which offers integer
 // fields, has none of them; a document naming one as its repeat field (as
 // the shipping sample does) sees it listed and chosen, and OK keeps it.
+// Another file without that field lists it no more.
 TEST(LabelSheetDialog, AStoredRepeatFieldTheListDoesNotOfferIsShownAndKept)
 {
   TKorvaneFMX doc;
@@ -544,6 +545,12 @@ TEST(LabelSheetDialog, AStoredRepeatFieldTheListDoesNotOfferIsShownAndKept)
   ApplyLabelSheet(doc, d.Values());
   EXPECT_EQ(data.FieldRepeat(), QStringLiteral("code"));
   EXPECT_FALSE(doc.Modified());
+
+  d.CsvAnswer = TestDataPath(QStringLiteral("csv/quoted.csv"));
+  Child<QPushButton>(d, "butSelFile")->click();
+  ASSERT_TRUE(d.Messages.isEmpty());
+  EXPECT_EQ(fields->count(), 0);
+  EXPECT_TRUE(d.Values().FieldRepeat.isEmpty());
 }
 
 // A CSV name typed that finds no file is refused with a message naming it
