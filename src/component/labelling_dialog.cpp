@@ -362,7 +362,7 @@ void TfLabelling::Ini(TKorvaneFMX& aLabel)
     ShowCounter(SelectedCounter());
   }
 
-  FillDataSources();
+  FillDataSources(true);
   ApplyContinous(false);
   fIntro = false;
   Repaint();
@@ -611,7 +611,7 @@ void TfLabelling::DeleteCounter()
 
 // ---------------------------------------------------------------- data
 
-void TfLabelling::FillDataSources()
+void TfLabelling::FillDataSources(bool aOpening)
 {
   const bool intro = fIntro;
   fIntro = true;
@@ -627,15 +627,19 @@ void TfLabelling::FillDataSources()
   FillFields();
   // The repeat field as stored. The list offers the integer fields, which a
   // CSV file's are not, yet the document may name one of them (the shipping
-  // sample's "repe"): a field of the chosen source is listed too, so that
-  // the dialog shows it and OK keeps it.
-  int stored = d.FieldRepeat().isEmpty() ? -1 : cbFieldRepeat->findText(d.FieldRepeat(), Qt::MatchFixedString);
+  // sample's "repe"): it is listed too, so that the dialog shows it and OK
+  // without a change keeps it.
+  const QString& repeat = d.FieldRepeat();
+  if (repeat.isEmpty()) return;
+  int stored = cbFieldRepeat->findText(repeat, Qt::MatchFixedString);
   const TKVNDatasetItem* entry = d.GetDataset(Data());
-  if (stored < 0 && entry != nullptr && !d.FieldRepeat().isEmpty() &&
-      std::any_of(entry->Fields().begin(), entry->Fields().end(), [&](const auto& f) {
-        return f->Caption().compare(d.FieldRepeat(), Qt::CaseInsensitive) == 0;
-      })) {
-    cbFieldRepeat->addItem(d.FieldRepeat());
+  const auto namesField = [&] {
+    return entry != nullptr && std::any_of(entry->Fields().begin(), entry->Fields().end(), [&](const auto& f) {
+             return f->Caption().compare(repeat, Qt::CaseInsensitive) == 0;
+           });
+  };
+  if (stored < 0 && (aOpening || namesField())) {
+    cbFieldRepeat->addItem(repeat);
     stored = cbFieldRepeat->count() - 1;
   }
   cbFieldRepeat->setCurrentIndex(stored);

@@ -70,8 +70,10 @@ private:
   void SaveCounter();
   void DeleteCounter();
   TKVNCounter* SelectedCounter() const;
-  // Data.
-  void FillDataSources();
+  // Data. aOpening: the dialog opens, and shows the stored repeat field
+  // whatever it names; after the user chose another file or JSON text, only
+  // while it names a field of the chosen source.
+  void FillDataSources(bool aOpening = false);
   void FillFields();
   void DataChanged();
   // Ticks Link Data once the user has chosen a data source or file.

@@ -526,31 +526,38 @@ TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
 
 // A CSV file's fields are text, so the repeat list, which offers integer
 // fields, has none of them; a document naming one as its repeat field (as
-// the shipping sample does) sees it listed and chosen, and OK keeps it.
-// Another file without that field lists it no more.
+// the shipping sample does), or a name no field carries any more, sees it
+// listed and chosen when the dialog opens, and OK keeps it. Another file
+// chosen in the dialog lists it only while it has that field.
 TEST(LabelSheetDialog, AStoredRepeatFieldTheListDoesNotOfferIsShownAndKept)
 {
-  TKorvaneFMX doc;
-  TKVNData& data = *doc.Data();
-  data.SetCsvData(TestDataPath(QStringLiteral("csv/walk_people.csv")), true, TZORCsvSep::scvSemicolon,
-                  TZORCsvQuote::scqDoubleQuotes);
-  data.SetDataSel(QStringLiteral("CsvFile"));
-  data.SetFieldRepeat(QStringLiteral("code"));
-  doc.SetModified(false);
-  TAnsweredLabelling d;
-  d.Ini(doc);
-  auto* fields = Child<QComboBox>(d, "cbFieldRepeat");
-  EXPECT_EQ(fields->count(), 1);
-  EXPECT_EQ(fields->currentText(), QStringLiteral("code"));
-  ApplyLabelSheet(doc, d.Values());
-  EXPECT_EQ(data.FieldRepeat(), QStringLiteral("code"));
-  EXPECT_FALSE(doc.Modified());
+  for (const char* stored : {"code", "gone"}) {
+    SCOPED_TRACE(stored);
+    TKorvaneFMX doc;
+    TKVNData& data = *doc.Data();
+    data.SetCsvData(TestDataPath(QStringLiteral("csv/walk_people.csv")), true, TZORCsvSep::scvSemicolon,
+                    TZORCsvQuote::scqDoubleQuotes);
+    data.SetDataSel(QStringLiteral("CsvFile"));
+    data.SetFieldRepeat(QLatin1String(stored));
+    doc.SetModified(false);
+    TAnsweredLabelling d;
+    d.Ini(doc);
+    auto* fields = Child<QComboBox>(d, "cbFieldRepeat");
+    EXPECT_EQ(fields->count(), 1);
+    EXPECT_EQ(fields->currentText(), QLatin1String(stored));
+    ApplyLabelSheet(doc, d.Values());
+    EXPECT_EQ(data.FieldRepeat(), QLatin1String(stored));
+    EXPECT_FALSE(doc.Modified());
 
-  d.CsvAnswer = TestDataPath(QStringLiteral("csv/quoted.csv"));
-  Child<QPushButton>(d, "butSelFile")->click();
-  ASSERT_TRUE(d.Messages.isEmpty());
-  EXPECT_EQ(fields->count(), 0);
-  EXPECT_TRUE(d.Values().FieldRepeat.isEmpty());
+    d.CsvAnswer = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+    Child<QPushButton>(d, "butSelFile")->click();
+    EXPECT_EQ(fields->count(), std::string(stored) == "code" ? 1 : 0);
+    d.CsvAnswer = TestDataPath(QStringLiteral("csv/quoted.csv"));
+    Child<QPushButton>(d, "butSelFile")->click();
+    ASSERT_TRUE(d.Messages.isEmpty());
+    EXPECT_EQ(fields->count(), 0);
+    EXPECT_TRUE(d.Values().FieldRepeat.isEmpty());
+  }
 }
 
 // A CSV name typed that finds no file is refused with a message naming it
