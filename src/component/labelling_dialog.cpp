@@ -622,6 +622,13 @@ void TfLabelling::FillDataSources(bool aOpening)
     if (entry->Caption().compare(d.DataSel(), Qt::CaseInsensitive) == 0 && sel < 0) sel = cbData->count();
     cbData->addItem(entry->Caption());
   }
+  // A source the document names but has no entry for (a JSON text not saved
+  // with it, a host's dataset not linked) is shown as stored, so that OK
+  // without a change keeps it.
+  if (sel < 0 && aOpening && !d.DataSel().isEmpty()) {
+    sel = cbData->count();
+    cbData->addItem(d.DataSel());
+  }
   cbData->setCurrentIndex(sel);
   fIntro = intro;
   FillFields();

@@ -70,9 +70,10 @@ private:
   void SaveCounter();
   void DeleteCounter();
   TKVNCounter* SelectedCounter() const;
-  // Data. aOpening: the dialog opens, and shows the stored repeat field
-  // whatever it names; after the user chose another file or JSON text, only
-  // while it names a field of the chosen source.
+  // Data. aOpening: the dialog opens, and shows the stored source and
+  // repeat field whatever they name; after the user chose another file or
+  // JSON text, the repeat field only while it names a field of the chosen
+  // source.
   void FillDataSources(bool aOpening = false);
   void FillFields();
   void DataChanged();

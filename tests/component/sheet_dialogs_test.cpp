@@ -529,7 +529,7 @@ TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
 // the shipping sample does), or a name no field carries any more, sees it
 // listed and chosen when the dialog opens, and OK keeps it. Another file
 // chosen in the dialog lists it only while it has that field.
-TEST(LabelSheetDialog, AStoredRepeatFieldTheListDoesNotOfferIsShownAndKept)
+TEST(LabelSheetDialog, AStoredSourceOrRepeatFieldTheListsDoNotOfferIsShownAndKept)
 {
   for (const char* stored : {"code", "gone"}) {
     SCOPED_TRACE(stored);
@@ -558,6 +558,19 @@ TEST(LabelSheetDialog, AStoredRepeatFieldTheListDoesNotOfferIsShownAndKept)
     EXPECT_EQ(fields->count(), 0);
     EXPECT_TRUE(d.Values().FieldRepeat.isEmpty());
   }
+
+  // So is a source the document names but has no entry for (a JSON text it
+  // did not save).
+  TKorvaneFMX doc;
+  doc.Data()->SetDataSel(QStringLiteral("food"));
+  doc.SetModified(false);
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  EXPECT_EQ(Child<QComboBox>(d, "cbData")->currentText(), QStringLiteral("food"));
+  EXPECT_FALSE(Child<QCheckBox>(d, "ckLinkData")->isChecked());
+  ApplyLabelSheet(doc, d.Values());
+  EXPECT_EQ(doc.Data()->DataSel(), QStringLiteral("food"));
+  EXPECT_FALSE(doc.Modified());
 }
 
 // A CSV name typed that finds no file is refused with a message naming it
