@@ -753,7 +753,13 @@ arc_through("a radius of five million kilometres", (0, 0), (1000000000, 100), (2
 arc_through("a radius past 64 bits", (0, 0), (2 ** 51, 1), (2 ** 52, 0))
 arc_through("a radius of a thousand kilometres", *BIG)
 arc_through("ten metres through a micrometre above the chord", *FLAT)
-assert [a["fits"] for a in ARCS] == [False, False, True, True]
+# Its three points, its centre and its radius each within the range, but its
+# square reaching past the right edge: the circle, not its parts, must fit.
+U = 2 ** 48
+arc_through("a circle past the edge about a centre and radius within it", (12 * U, -5 * U), (7 * U, 0), (9 * U, 4 * U))
+(ux, uy), r2 = exact_circle(*[ARCS[-1][k] for k in ("p1", "p2", "p3")])
+assert (ux, uy, r2) == (12 * U, 0, (5 * U) ** 2) and ux + 5 * U > MAX_COORD >= max(ux, 5 * U)
+assert [a["fits"] for a in ARCS] == [False, False, True, True, False]
 
 with open(os.path.join(HERE, "expected.json"), "w") as f:
     json.dump({"cases": CASES, "arcs": ARCS}, f, indent=1)
