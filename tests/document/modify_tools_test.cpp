@@ -11,6 +11,8 @@
 
 #include "document/document_test_fixture.h"
 
+#include "document/modify_tools.h"
+#include "document/update_scope.h"
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -252,7 +254,17 @@ TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
     const QByteArray before = ItemsImage(d);
     const std::vector<TZORPto> arcsBefore = ArcPointsOf(d);
     TKVNBaseItem* clicked = items[tool == "join" ? 1 : 0];
-    const bool applied = d.ApplyModifyTool(clicked, c["pick"][0].get<std::int64_t>(), c["pick"][1].get<std::int64_t>());
+    const std::int64_t bx = c["pick"][0].get<std::int64_t>(), by = c["pick"][1].get<std::int64_t>();
+    bool applied = false;
+    if (c.value("byReference", false)) {
+      // The one-reference step alone, in a batch of its own as a click has:
+      // a click reaches it only where the trim at all references found
+      // nothing.
+      TKVNUpdateScope batch(d, true);
+      applied = modify::TrimByReference(d, *items[c["refs"][0].get<std::size_t>()], *clicked, bx, by);
+    } else {
+      applied = d.ApplyModifyTool(clicked, bx, by);
+    }
     if (tool != "equidist") EXPECT_EQ(applied, changes);
     EXPECT_FALSE(d.States().Contains(TKorvaneState::lsUpdating));
     if (tool == "equidist") {

@@ -431,6 +431,11 @@ x1 = max(exact_line_circle(P(r1, 1), P(r1, 2), Cf, R2f), key=lambda p: p[1])
 x2 = max(exact_line_circle(P(r2, 1), P(r2, 2), Cf, R2f), key=lambda p: p[1])
 case("trim a long flat arc keeps the metres past the cut", "trim", [flat, r1], [1], (1000000, 0),
      [r1, flat_arc(x1, FLAT[2], exact_middle(Cf, R2f, x1, FLAT[2]))])
+# The same cut by the one-reference step alone (which a click reaches when
+# the trim at all references finds nothing): the 8 m kept span less than a
+# millionth of a radian, and are kept all the same.
+case("trim a long flat arc by its one reference keeps the metres past the cut", "trim", [flat, r1], [1],
+     (1000000, 0), [r1, flat_arc(x1, FLAT[2], exact_middle(Cf, R2f, x1, FLAT[2]))], byReference=True)
 # Two cuts five metres apart are two crossings, not one within a millionth
 # of a radian: picked between them, the pieces on either side remain.
 case("trim a long flat arc between two cuts five metres apart", "trim", [flat, r1, r2], [1, 2], (4500000, 1),
