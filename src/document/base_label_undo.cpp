@@ -59,6 +59,8 @@ void TKVNBaseLabel::Replay(bool aUndo)
       if (item != nullptr) item->CalcBounds();
       grips = true;
     }
+    // A record put back has laid itself out; its points may have moved.
+    if (kind == 13) grips = true;
   };
   replayTop();
   while (!stack.empty() && stack.back()->UndRedID() == fUnReRef) replayTop();

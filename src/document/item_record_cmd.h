@@ -1,9 +1,9 @@
 #pragma once
 // Changes to the parts of an item that have no undo command of their own
 // (the elements of a poly-text, the columns of a table, the text of a
-// paragraph) recorded as one step: the command keeps the item's whole binary
-// record from before the change, and undo reads it back into the item.
-// Kind 13; never coalesced.
+// paragraph), and the point changes of the modify tools, recorded as one
+// step: the command keeps the item's whole binary record from before the
+// change, and undo reads it back into the item. Kind 13; never coalesced.
 //
 // An edit dialog writes its values back through Change inside an update
 // scope, so that a confirmed dialog is one batch and one undo step.
