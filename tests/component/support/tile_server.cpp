@@ -30,6 +30,16 @@ QByteArray TileServerPng(std::uint32_t aColor)
   return buffer.data();
 }
 
+QByteArray TileServerJpeg(std::uint32_t aColor)
+{
+  QImage image(256, 256, QImage::Format_RGB32);
+  image.fill(aColor);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  return buffer.data();
+}
+
 QByteArray TileServerHead(int aStatus, const QByteArray& aType, const QByteArray& aLength)
 {
   const QByteArray reason = aStatus == 200 ? "OK" : aStatus == 404 ? "Not Found" : "Internal Server Error";
@@ -103,7 +113,7 @@ private:
       const int x = parts.value(3).toInt(), y = parts.value(4).split('.').value(0).toInt();
       Send(aSocket, 200, "image/png", TileServerPng(TTileServer::TileColor(x, y)));
     } else if (mode == "plain") {
-      Send(aSocket, 200, "image/png", TileServerPng(TTileServer::kPlainColor));
+      Send(aSocket, 200, "image/png", TTileServer::PlainTile());
     } else if (mode == "404") {
       Send(aSocket, 404, "text/plain", "no such tile");
     } else if (mode == "xml") {
@@ -140,6 +150,17 @@ private:
       };
       connect(aSocket, &QTcpSocket::bytesWritten, aSocket, more);
       more();
+    } else if (mode == "deflate") {
+      const QByteArray packed = qCompress(TTileServer::PlainTile()).mid(4);
+      aSocket->write(TileServerHead(200, "image/png", "Content-Encoding: deflate\r\nContent-Length: " +
+                                                          QByteArray::number(packed.size()) + "\r\n"));
+      aSocket->write(packed);
+      aSocket->disconnectFromHost();
+    } else if (mode == "cut") {
+      const QByteArray jpeg = TTileServer::CutTile();
+      aSocket->write(TileServerHead(200, "image/jpeg", "Content-Length: " + QByteArray::number(jpeg.size()) + "\r\n"));
+      aSocket->write(jpeg.left(jpeg.size() / 2));
+      aSocket->disconnectFromHost();
     } else {
       Send(aSocket, 500, "text/plain", "unknown");
     }
@@ -173,6 +194,18 @@ QString TTileServer::Base(const QString& aMode) const
 }
 
 QStringList TTileServer::Requests() const { return fCore->Requests(); }
+
+QByteArray TTileServer::PlainTile()
+{
+  static const QByteArray tile = TileServerPng(kPlainColor);
+  return tile;
+}
+
+QByteArray TTileServer::CutTile()
+{
+  static const QByteArray tile = TileServerJpeg(kPlainColor);
+  return tile;
+}
 
 bool TTileServer::WriteWalk(const QString& aFile)
 {
