@@ -412,6 +412,27 @@ TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
     EXPECT_FALSE(doc->GMLMapPending());
     EXPECT_TRUE(QFile::remove(doc->Mapping()->FileName()));
   }
+
+  // The cap is the most a tile may have: a tile of exactly the cap composes,
+  // one byte more is refused.
+  UseMode(QStringLiteral("plain"));
+  const std::int64_t tile = TTileServer::PlainTile().size();
+  for (const std::int64_t cap : {tile, tile - 1}) {
+    SCOPED_TRACE(cap);
+    kvnmap::SetMaxTileBytes(cap);
+    fFailures.clear();
+    fComposed = 0;
+    auto doc = NewDoc();
+    ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+    if (cap == tile) {
+      EXPECT_EQ(fComposed, 1) << fFailures.join(QLatin1Char('\n')).toStdString();
+    } else {
+      ASSERT_EQ(fFailures.size(), 1);
+      EXPECT_TRUE(fFailures.first().contains(
+          QStringLiteral("the server announces a tile of %1 bytes; a map tile may have at most %2 bytes").arg(tile).arg(cap)))
+          << fFailures.first().toStdString();
+    }
+  }
 }
 
 // A relative image folder lies under the user's data folder, as the
