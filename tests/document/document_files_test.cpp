@@ -289,6 +289,31 @@ TEST_F(DocumentFilesTest, AHeaderAsTheFileHoldsItReadsBackUnchangedInTheOtherFor
       {"sides, margins, gaps and inner circle past the setters' limits", emLabelling,
        [](auto& d) { HoldSheet(d, {.width = 2000, .height = 1000, .paperWidth = 3000, .paperHeight = 4000,
                                    .margin = -8000, .gap = -1000, .innerCircle = 9000, .continuous = false}); }},
+      {"a background picture that is not there", emLabelling,
+       [](auto& d) {
+         Hold(*d.BackSurf(), Record([](TZORBinaryWriter& w) {
+           w.WriteString("pictures/gone.png");
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteInt32(Ord(TZORBackStyle::biImage));
+           w.WriteBoolean(true);
+         }));
+       }},
+      {"terminators and link gap past the setters' limits", emDrawing,
+       [](auto& d) {
+         Hold(*d.Settings(), Record([](TZORBinaryWriter& w) {
+           w.WriteUInt32(0xFF000000);
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteInt32(100);
+           w.WriteInt32(-2000);
+         }));
+       }},
+      // Held through the JSON reader, which took the caption as it was.
+      {"a CSV field without a caption", emLabelling,
+       [](auto& d) {
+         d.Data()->ReadJson(3200, TJSONValue{{"DataType", Ord(TZORDataType::dtyCsv)},
+                                             {"CsvFields", {{{"Name", "Price"}, {"Caption", ""}, {"FieldType", 0}}}}});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
