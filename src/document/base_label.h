@@ -200,6 +200,10 @@ public:
   float GetVal(std::int64_t aValue, bool aRestric) const;
   // The reverse, rounded to a base unit.
   std::int64_t SetVal(float aValue, bool aRestric) const;
+  // The unit GetVal and SetVal count in: the document unit, or millimetres
+  // for dm, m, ft and yd with aRestric. Records of lengths written in the
+  // document unit convert through it exactly, without a float's 7 digits.
+  TZORUnits LengthUnit(bool aRestric) const;
   // Millimetres in the document unit; BaseValue is the same conversion.
   float GetValFromMM(float aValue) const;
   float BaseValue(float aValue) const { return GetValFromMM(aValue); }

@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <random>
 
 #include <sys/resource.h>
@@ -217,6 +219,130 @@ TEST_F(DocumentFilesTest, EveryFormRoundTripsToTheSameBytes)
     fromJson.LoadDocument(json, TZORExt::lfJSON, QStringLiteral("a.json"));
     EXPECT_EQ(Binary(fromJson).toHex(), file.toHex());
     EXPECT_EQ(Json(fromJson), json);
+  }
+}
+
+namespace {
+
+// A sheet as a file may hold it, beyond what the setters make.
+struct THeldSheet {
+  std::int32_t width = 60000, height = 35000, paperWidth = 210000, paperHeight = 297000;
+  std::int32_t margin = 0, gap = 0, innerCircle = 0;
+  std::int64_t scale = 1;
+  bool continuous = true;
+};
+
+// Puts aRecord into aSection through the section's own binary reader, as a
+// file read does.
+template <class S>
+void Hold(S& aSection, const QByteArray& aRecord)
+{
+  TZORBinaryReader r(aRecord);
+  aSection.ReadData(3200, r);
+  ASSERT_TRUE(r.AtEnd());
+}
+
+void HoldSheet(TTestDocument& aDoc, const THeldSheet& s)
+{
+  Hold(*aDoc.Measure(), Record([&](TZORBinaryWriter& w) {
+    for (const char* text : {"Sheet", "", ""}) w.WriteString(text);
+    for (std::int32_t v : {s.width, s.height, s.margin, s.margin, 1, 1, s.gap, s.gap, s.paperWidth, s.paperHeight})
+      w.WriteInt32(v);
+    w.WriteInt16(256);
+    w.WriteString("Custom");
+    w.WriteInt64(s.scale);
+    w.WriteBoolean(s.continuous);
+    w.WriteUInt8(0);
+    w.WriteInt32(s.innerCircle);
+    w.WriteString("");
+    w.WriteBoolean(true);
+    if (aDoc.EditorMode() == TZOREditorMode::emLabelling) return;
+    for (const char* text : {"", "", "", ""}) w.WriteString(text);
+    w.WriteInt32(1);
+  }));
+}
+
+}  // namespace
+
+// What one reader takes as a file holds it, the other takes the same way:
+// a header read in one form saves and reads back in the other unchanged,
+// whatever the document it is read into held before.
+TEST_F(DocumentFilesTest, AHeaderAsTheFileHoldsItReadsBackUnchangedInTheOtherForm)
+{
+  using enum TZOREditorMode;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    const char* name;
+    TZOREditorMode mode;
+    std::function<void(TTestDocument&)> hold;
+  };
+  const Case cases[] = {
+      {"a label wider than its paper, at the paper's largest scale", emDrawing,
+       [](auto& d) { HoldSheet(d, {.width = 200000, .height = 50000, .paperWidth = 100000, .paperHeight = 100000,
+                                   .scale = kMax / 100000}); }},
+      // A float keeps 7 digits: written through one, this paper grows by 3 um.
+      {"a paper past 16 m at its largest scale", emDrawing,
+       [](auto& d) { HoldSheet(d, {.width = 100000005, .height = 20000, .paperWidth = 100000005,
+                                   .paperHeight = 20000, .scale = kMax / 100000005}); }},
+      {"continuous paper larger than its label", emLabelling,
+       [](auto& d) { HoldSheet(d, {.width = 50000, .height = 30000, .paperWidth = 100000, .paperHeight = 80000}); }},
+      {"sides, margins, gaps and inner circle past the setters' limits", emLabelling,
+       [](auto& d) { HoldSheet(d, {.width = 2000, .height = 1000, .paperWidth = 3000, .paperHeight = 4000,
+                                   .margin = -8000, .gap = -1000, .innerCircle = 9000, .continuous = false}); }},
+      {"a background picture that is not there", emLabelling,
+       [](auto& d) {
+         Hold(*d.BackSurf(), Record([](TZORBinaryWriter& w) {
+           w.WriteString("pictures/gone.png");
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteInt32(Ord(TZORBackStyle::biImage));
+           w.WriteBoolean(true);
+         }));
+       }},
+      {"terminators and link gap past the setters' limits", emDrawing,
+       [](auto& d) {
+         Hold(*d.Settings(), Record([](TZORBinaryWriter& w) {
+           w.WriteUInt32(0xFF000000);
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteInt32(100);
+           w.WriteInt32(-2000);
+         }));
+       }},
+      // Held through the JSON reader, which took the caption as it was.
+      {"a CSV field without a caption", emLabelling,
+       [](auto& d) {
+         d.Data()->ReadJson(3200, TJSONValue{{"DataType", Ord(TZORDataType::dtyCsv)},
+                                             {"CsvFields", {{{"Name", "Price"}, {"Caption", ""}, {"FieldType", 0}}}}});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestDocument source;
+    source.SetEditorMode(c.mode);
+    c.hold(source);
+    const QByteArray file = Binary(source);
+
+    TTestDocument fromBinary;
+    fromBinary.LoadDocument(file, TZORExt::lfBin, QStringLiteral("held.eti"));
+    EXPECT_EQ(Binary(fromBinary).toHex().toStdString(), file.toHex().toStdString());
+    const QByteArray json = Json(fromBinary);
+
+    // A new document, and one whose drawing stands at a scale its paper
+    // only just allows.
+    TTestDocument fresh, scaled;
+    scaled.SetEditorMode(emDrawing);
+    scaled.Measure()->SetPaperSizeMM(10, 10);
+    scaled.Measure()->SetDrawScale(scaled.Measure()->MaxDrawScale());
+    for (TTestDocument* into : {&fresh, &scaled}) {
+      try {
+        into->LoadDocument(json, TZORExt::lfJSON, QStringLiteral("held.json"));
+      } catch (const EZORReadError& e) {
+        ADD_FAILURE() << "the JSON form was refused: " << e.what();
+        continue;
+      }
+      EXPECT_EQ(Binary(*into).toHex().toStdString(), file.toHex().toStdString());
+      EXPECT_EQ(Json(*into).toStdString(), json.toStdString());
+    }
   }
 }
 
