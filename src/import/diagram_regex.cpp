@@ -43,6 +43,20 @@ QRegularExpressionMatch TZORDiagRegex::MatchView(QStringView aText, std::int32_t
   return m;
 }
 
+QRegularExpressionMatch TZORDiagRegex::MatchCheckedView(QStringView aText, std::int32_t aLine) const
+{
+  QRegularExpressionMatch m = fRegex.match(aText, 0, QRegularExpression::NormalMatch,
+                                           QRegularExpression::DontCheckSubjectStringMatchOption);
+  if (!m.isValid()) DiagRegexTooComplex(aLine);
+  return m;
+}
+
+void TZORDiagRegex::CheckText(QStringView aText, std::int32_t aLine)
+{
+  // The engine refuses such a text as a whole, whatever the pattern.
+  if (!aText.isValidUtf16()) DiagRegexTooComplex(aLine);
+}
+
 QString TZORDiagRegex::Replace(const QString& aText, const QString& aAfter, std::int32_t aLine) const
 {
   QString result;
