@@ -173,6 +173,18 @@ TEST(FlowLayout, NodeIdsThatClashKeepTheBoxName)
   EXPECT_TRUE(doc.Options().Contains(TKorvaneOption::loUniqueID));
 }
 
+// A file tree's boxes carry the paths the text names, folders that share
+// their starts included.
+TEST(FlowLayout, FileTreeBoxesAreNamedByTheirPaths)
+{
+  TTestDocument doc;
+  ASSERT_TRUE(LoadDiagramText(doc, "@startfiles\n/a/b/c/\n/a/d\n/a/b/e\n@endfiles", TZORDiagramFormat::dgAuto));
+  QStringList ids;
+  for (const TBox& box : Boxes(doc)) ids << box.id;
+  EXPECT_EQ(ids, QStringList({"files_root", "/a", "/a/b", "/a/b/c", "/a/d", "/a/b/e"}));
+  EXPECT_EQ(All<TKVNBaseLink>(doc).size(), 5u);
+}
+
 // The names boxes take, worked out as the naming once did it: pass after
 // pass over all boxes until no box gives its name up any more.
 std::vector<QString> NamesPassByPass(const TTestDocument& aDoc,

@@ -224,7 +224,7 @@ TEST(MermaidFlowchart, GeneratedStatementsReadToTheirBreak)
     for (const TZORDiagNode& n : m->Nodes()) {
       const auto it = shaped.constFind(n.ID);
       EXPECT_EQ(n.HasShape, it != shaped.constEnd()) << n.ID.toStdString();
-      EXPECT_EQ(n.Text, it != shaped.constEnd() ? it->second : n.ID) << n.ID.toStdString();
+      EXPECT_EQ(n.Text, it != shaped.constEnd() ? it->second : n.ID.Text()) << n.ID.toStdString();
       if (it != shaped.constEnd()) {
         EXPECT_EQ(n.Shape, it->first) << n.ID.toStdString();
       }
