@@ -259,6 +259,18 @@ TEST(ParseDiagram, OversizedOrOverComplexTextsFailCleanly)
       EXPECT_TRUE(e.Message().startsWith("DIAGRAM_TOO_LARGE")) << e.Message().toStdString();
     }
   }
+  // Replacing thousands of matches on one line: each match is found where
+  // the last ended, and a broken character after the last match still makes
+  // the line unreadable. An empty match steps on by one character.
+  const TZORDiagRegex tag("<[^>]+>");
+  QString tagged, bare;
+  for (int i = 0; i < 3000; ++i) {
+    tagged += QStringLiteral("/d%1<b>x</b>").arg(i);
+    bare += QStringLiteral("/d%1x").arg(i);
+  }
+  EXPECT_EQ(tag.Replace(tagged, QString()), bare);
+  EXPECT_THROW(tag.Replace(tagged + QChar(0xDC00), QString(), 5), EZORDiagramParseError);
+  EXPECT_EQ(TZORDiagRegex("x*").Replace(QStringLiteral("ab"), QStringLiteral("-")), "-a-b-");
   // The engine giving up on a pattern (here its match limit, on a
   // pattern that backtracks exponentially) raises and names the line.
   const TZORDiagRegex runaway("^(a|a)*c");
