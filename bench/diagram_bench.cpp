@@ -22,8 +22,9 @@
 // - a file tree of one path of n folders (each folder's ID is its whole
 //   path), parsed: the time per folder, and the peak memory of the parse as
 //   a whole process (korvane_diagram_job), per folder over that at 1,000;
-//   the load into a document is measured beside it, whose boxes are named
-//   after those paths;
+//   the load into a document is measured beside it: its boxes are named
+//   after those paths, so the document's memory still grows with the
+//   square of the depth;
 // - n flowchart nodes, each named after the default name of the next box, so
 //   that box names given up run backwards through the whole list, loaded;
 // - one flowchart line of n chained edges, parsed.
@@ -206,18 +207,23 @@ QString FolderPath(int n)
   return text;
 }
 
-void BM_DiagramFolderPath(benchmark::State& state)
+// Parses the text (no document) round after round: time per unit.
+void ParseOnly(benchmark::State& state, const QString& aText, int n, const char* aKey, TZORDiagramFormat aFormat)
 {
-  const int n = 1000 * static_cast<int>(state.range(0));
-  const QString text = FolderPath(n);
   TGrowth growth;
   for (auto _ : state) {
     growth.Start();
-    const std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(text, TZORDiagramFormat::dgAuto);
-    benchmark::DoNotOptimize(model->Nodes().size());
+    const std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(aText, aFormat);
+    benchmark::DoNotOptimize(model->Nodes().size() + model->Edges().size());
     growth.Stop(n);
   }
-  growth.Report(state, "diagram_folder_path");
+  growth.Report(state, aKey);
+}
+
+void BM_DiagramFolderPath(benchmark::State& state)
+{
+  const int n = 1000 * static_cast<int>(state.range(0));
+  ParseOnly(state, FolderPath(n), n, "diagram_folder_path", TZORDiagramFormat::dgAuto);
 }
 
 // Peak memory of a parse (or a load) of the folder path as a whole process:
@@ -291,21 +297,17 @@ void BM_DiagramChainedEdges(benchmark::State& state)
   QString text = QStringLiteral("flowchart LR\nn0");
   for (int i = 1; i <= n; ++i) text += QStringLiteral(" --> n%1").arg(i);
   text += u'\n';
-  TGrowth growth;
-  for (auto _ : state) {
-    growth.Start();
-    const std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(text, TZORDiagramFormat::dgMermaid);
-    benchmark::DoNotOptimize(model->Edges().size());
-    growth.Stop(n);
-  }
-  growth.Report(state, "diagram_chained_edges");
+  ParseOnly(state, text, n, "diagram_chained_edges", TZORDiagramFormat::dgMermaid);
 }
 
 }  // namespace
 
 BENCHMARK(BM_DiagramFolderPath)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DiagramFolderPathPeak, parse, "parse")->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DiagramFolderPathPeak, load, "load")->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The load names each box after its path, which the document then holds
+// whole: its memory grows with the square of the depth (some gigabytes at
+// 16,000), so it is measured at 1,000 and 4,000 only.
+BENCHMARK_CAPTURE(BM_DiagramFolderPathPeak, load, "load")->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramBoxNameChain)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramChainedEdges)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramFlowchartJob)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
