@@ -22,6 +22,7 @@
 // both, and closing, opening, choosing a sample or clearing asks before
 // unsaved work is dropped.
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 
@@ -157,6 +158,9 @@ private:
   // The file the document was last loaded from or saved to; empty for a
   // new or cleared document.
   QString fFileName;
+  // The document as the window first set it up, in the binary form: what a
+  // new drawing of opened geodata starts from.
+  QByteArray fNewDocument;
   bool fModified = false;
   // The sizes of the undo and redo history when the document was last
   // loaded, saved or cleared.
