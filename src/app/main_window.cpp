@@ -299,7 +299,10 @@ void TFMainFMX::BuildCommands()
   AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [this] { fLabel->Preview(); });
   AddCommand(QStringLiteral("ButProp"), QStringLiteral("Label settings"), [this] { fLabel->EditProperties(); });
   AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [this] { fLabel->EditLayers(); });
-  AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"), [this] { fLabel->EditDimStyles(); });
+  // The dimension styles belong to drawings: the command is offered only
+  // there (UpdateCommands).
+  fDimStyles = AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"),
+                          [this] { fLabel->EditDimStyles(); });
   AddCommand(QStringLiteral("MenuSymbolDef"), QStringLiteral("Symbol definition..."), [this] { fLabel->AddSymbolDef(); });
 
   // Undo and redo, with both usual redo keys whatever the platform lists
@@ -830,6 +833,7 @@ void TFMainFMX::UpdateCommands()
 {
   if (fUndo) fUndo->setEnabled(!fLabel->IsUndoEmpty());
   if (fRedo) fRedo->setEnabled(!fLabel->IsRedoEmpty());
+  if (fDimStyles) fDimStyles->setEnabled(fLabel->EditorMode() == TZOREditorMode::emDrawing);
   if (fCut) {
     const bool selected = fLabel->SelectionCount() > 0;
     const bool editable = fLabel->Editable();

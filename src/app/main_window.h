@@ -151,6 +151,7 @@ private:
   QAction* fUndo = nullptr;
   QAction* fRedo = nullptr;
   QAction* fPrint = nullptr;
+  QAction* fDimStyles = nullptr;
   QAction* fCut = nullptr;
   QAction* fCopy = nullptr;
   QAction* fPaste = nullptr;

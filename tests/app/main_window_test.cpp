@@ -354,7 +354,22 @@ TEST_F(MainWindowTest, CommandsAreEnabledAndSideAlignNeedsTheAlignLines)
   for (const char* name :
        {"ButSymbol", "ButBarcode", "ButBarcode2D", "ButPolytext", "ButPreview", "ButProp", "ButLayers", "ButImage"})
     EXPECT_TRUE(w.Button(QString::fromLatin1(name))->isEnabled()) << name;
-  for (const char* name : {"MenuDimStyles", "MenuSymbolDef"}) EXPECT_TRUE(w.Command(QString::fromLatin1(name))->isEnabled());
+  EXPECT_TRUE(w.Command(QStringLiteral("MenuSymbolDef"))->isEnabled());
+  // The dimension styles act in drawings only: the command is offered there
+  // alone, as the Edit menu opens.
+  QMenu* edit = nullptr;
+  for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    if (menu->title() == QStringLiteral("&Edit")) edit = menu;
+  ASSERT_NE(edit, nullptr);
+  for (const auto& [mode, offered] : {std::pair{TZOREditorMode::emLabelling, false},
+                                      std::pair{TZOREditorMode::emFlowChart, false},
+                                      std::pair{TZOREditorMode::emDrawing, true},
+                                      std::pair{TZOREditorMode::emInteractive, false}}) {
+    w.Label().SetEditorMode(mode);
+    emit edit->aboutToShow();
+    EXPECT_EQ(w.Command(QStringLiteral("MenuDimStyles"))->isEnabled(), offered) << int(mode);
+  }
+  w.Label().SetEditorMode(TZOREditorMode::emLabelling);
   TKVNBaseItem* a = w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
   w.Label().SetSelection(a, TZORItemState::isSelected);
   w.Editor()->Rulers().SetShowAlign(false);
@@ -783,8 +798,14 @@ std::vector<TCommandEffect> OtherCommands()
        widthOfSecond(20000)},
       {"ButProp", nullptr, opens(typeid(TfLabelling))},
       {"ButLayers", nullptr, opens(typeid(TfLayers))},
-      // Dimension styles belong to drawings.
-      {"MenuDimStyles", [](TTestWindow& w) { w.Label().SetEditorMode(TZOREditorMode::emDrawing); },
+      // Dimension styles belong to drawings: offered as the Edit menu opens
+      // on one.
+      {"MenuDimStyles",
+       [](TTestWindow& w) {
+         w.Label().SetEditorMode(TZOREditorMode::emDrawing);
+         for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+           if (menu->title() == QStringLiteral("&Edit")) emit menu->aboutToShow();
+       },
        opens(typeid(TfDimStls))},
       {"MenuSymbolDef", nullptr, opens(typeid(TfJsonData))},
       {"ButPreview", nullptr, opens(typeid(TfPreview))},
