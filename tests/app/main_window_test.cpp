@@ -94,27 +94,28 @@ public:
   // the file dialogs were asked.
   int Answer = QMessageBox::Cancel;
   int AskedToSave = 0, AskedOpen = 0, AskedSave = 0;
-  // Shows the real file dialog for Print to PDF.
-  bool RealPdfDialog = false;
+  // Shows the real dialogs for Open, Print to PDF and the question about
+  // unsaved work.
+  bool RealDialogs = false;
 
 protected:
   QString AskOpenFile() override
   {
     ++AskedOpen;
-    return OpenFile;
+    return RealDialogs ? TFMainFMX::AskOpenFile() : OpenFile;
   }
   QString AskSaveFile() override
   {
     ++AskedSave;
     return SaveFile;
   }
-  QString AskPdfFile() override { return RealPdfDialog ? TFMainFMX::AskPdfFile() : PdfFile; }
+  QString AskPdfFile() override { return RealDialogs ? TFMainFMX::AskPdfFile() : PdfFile; }
   QString AskPrinter(const QStringList&) override { return {}; }
   void ShowMessage(const QString& aText) override { Messages << aText; }
   int AskSaveChanges() override
   {
     ++AskedToSave;
-    return Answer;
+    return RealDialogs ? TFMainFMX::AskSaveChanges() : Answer;
   }
 };
 
@@ -1233,10 +1234,10 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
   EXPECT_EQ(w.AskedToSave, asked);
 }
 
-// Items stay on the surface while a file dialog is open over the window:
-// what the window shows (its backing store, as the platform grabs it) after
-// a repaint with the real Print to PDF dialog showing.
-TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
+// Items stay on the surface while a dialog is open over the window: what
+// the window shows (its backing store, as the platform grabs it) after a
+// repaint with each real dialog showing, and once it has closed.
+TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileADialogIsOpen)
 {
   TTestWindow w;
   w.show();
@@ -1275,23 +1276,45 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
   const int expected = inkOf(shown());
   ASSERT_GT(expected, 100);
 
-  QImage during;
-  bool dialogSeen = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    poll.stop();
-    dialogSeen = true;
-    during = shown();
-    dialog->reject();
-  });
-  poll.start(20);
-  w.RealPdfDialog = true;
-  w.PrintToPdf();
-  ASSERT_TRUE(dialogSeen);
-  EXPECT_EQ(inkOf(during), expected);
-  EXPECT_EQ(inkOf(shown()), expected);
+  w.RealDialogs = true;
+  w.SaveFile = TempPath(QStringLiteral("dialogs/shown.eti"));
+  QDir().mkpath(QFileInfo(w.SaveFile).absolutePath());
+  const struct {
+    const char* Dialog;
+    std::function<void()> Open;
+  } dialogs[] = {
+      {"Print to PDF", [&] { w.PrintToPdf(); }},
+      {"Open", [&] {
+         ASSERT_TRUE(w.SaveDocument());
+         w.OpenDocument();
+       }},
+      {"the question about unsaved work", [&] {
+         doc.SetModified(true);
+         w.ClearDocument();
+       }},
+      {"the surface's settings", [&] { w.Editor()->EditSettings(); }},
+      {"the label settings", [&] { doc.EditProperties(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.Dialog);
+    QImage during;
+    bool dialogSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      poll.stop();
+      dialogSeen = true;
+      during = shown();
+      dialog->reject();
+    });
+    poll.start(20);
+    d.Open();
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(inkOf(during), expected);
+    EXPECT_EQ(inkOf(shown()), expected);
+  }
+  EXPECT_EQ(doc.ItemsCount(), 2);
 }
 
 // A Mermaid-like flowchart opened with the Open command becomes boxes and
