@@ -160,6 +160,18 @@ set -e
 export QT_QPA_PLATFORM=xcb OSTRELLE_DATA="$2"
 until_true() { local n=$(($1 * 20)); shift; until "$@"; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.05; done; }
 has_size() { xdotool getwindowgeometry "$WID" | grep -q "Geometry: $WINDOW_SIZE\$"; }
+# A file dialog titled $1: the name $2 typed, Enter, the dialog gone and
+# the keyboard back to window $3.
+file_dialog() {
+  local fd
+  fd=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+  xdotool windowfocus --sync "$fd"
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$2"
+  xdotool key Return
+  until_true 10 eval "! xdotool search --onlyvisible --name '^$1\$' > /dev/null" || { echo "the dialog $1 stays open"; exit 5; }
+  xdotool windowfocus --sync "$3"
+}
 "$1" &
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
@@ -635,13 +647,7 @@ TEST(Program, OpensAGanttChartFromAMermaidFile)
   // Open file, the chart's name typed into the dialog; then saved.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $5 click 1
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open file$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$4"
-xdotool key Return
-until_true 10 eval '! xdotool search --onlyvisible --name "^Open file\$" > /dev/null' || { echo "the open dialog stays open"; exit 5; }
-xdotool windowfocus --sync "$WID"
+file_dialog 'Open file' "$4" "$WID"
 xdotool key ctrl+s
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
@@ -1074,18 +1080,6 @@ click() { xdotool mousemove --window "$WID" $1 $2 click 1; sleep 0.3; }
 dclick() { xdotool mousemove --window "$WID" $1 $2 click --repeat 2 --delay 80 1; sleep 0.3; }
 in_dlg() { xdotool mousemove --window "$DLG" $1 $2 click 1; sleep 0.3; }
 set_box() { xdotool mousemove --window "$DLG" $1 $2 click --repeat 3 1; xdotool key ctrl+a; xdotool type --delay 10 "$3"; xdotool key Tab; }
-# a file dialog titled $1: the name $2 typed, Enter, the dialog gone and
-# the keyboard back to window $3
-file_dialog() {
-  local fd
-  fd=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  xdotool windowfocus --sync "$fd"
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$2"
-  xdotool key Return
-  until_true 10 eval "! xdotool search --onlyvisible --name '^$1\$' > /dev/null" || { echo "the dialog $1 stays open"; exit 5; }
-  xdotool windowfocus --sync "$3"
-}
 # an inspector field's value typed in place: the editor, its text selected
 type_field() { click $1 $2; dclick $1 $2; xdotool type --delay 30 "$3"; xdotool key Return; sleep 0.3; }
 
@@ -1318,23 +1312,14 @@ export XDG_CONFIG_HOME="$4/config" XDG_CACHE_HOME="$4/cache" XDG_DATA_HOME="$4/s
 mkdir -p "$XDG_CONFIG_HOME/Ostrelle/Ostrelle"
 printf '[Hosts]\nOpenStreetMap=%s\n' "$7" > "$XDG_CONFIG_HOME/Ostrelle/Ostrelle/map-services.ini"
 )sh") + QString::fromLatin1(kStart) + QStringLiteral(R"sh(
-OPEN_BUTTON="$6"
-open_file() {
-  xdotool mousemove --window "$WID" $OPEN_BUTTON click 1
-  DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open file$' | head -n 1)
-  xdotool windowfocus --sync "$DLG"
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-  until_true 10 eval '! xdotool search --onlyvisible --name "^Open file\$" > /dev/null' || { echo "the open dialog stays open"; exit 5; }
-}
-open_file "$8"
+xdotool mousemove --window "$WID" $6 click 1
+file_dialog 'Open file' "$8" "$WID"
 until_true 10 eval 'xdotool getwindowname "$WID" | grep -q "^label.eti - "' || { echo "the label is not open: $(xdotool getwindowname "$WID")"; exit 8; }
-open_file "$5"
+xdotool mousemove --window "$WID" $6 click 1
+file_dialog 'Open file' "$5" "$WID"
 until_true 10 eval 'xdotool getwindowname "$WID" | grep -q "^Untitled\* - "' || { echo "the track is no new drawing: $(xdotool getwindowname "$WID")"; exit 9; }
 PICTURES="$2"
 until_true 30 eval '[ -n "$(find "$PICTURES" -name "map_*.png" | head -n 1)" ]' || { echo "no map picture"; find "$2" "$4"; exit 6; }
-xdotool windowfocus --sync "$WID"
 xdotool key ctrl+s
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
 xdotool windowfocus --sync "$DLG"

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -82,6 +83,21 @@ protected:
     TZORBinaryWriter writer(&bytes);
     fDoc.WriteDocument(writer);
     return bytes;
+  }
+  // aRun raises aMessage and leaves the document as Record gave aBefore,
+  // with aUndo steps to undo and no map awaited.
+  void ExpectRefused(const std::function<void()>& aRun, const QString& aMessage, const QByteArray& aBefore,
+                     std::size_t aUndo)
+  {
+    try {
+      aRun();
+      ADD_FAILURE() << aMessage.toStdString();
+    } catch (const EZORError& e) {
+      EXPECT_EQ(e.Message(), aMessage);
+    }
+    EXPECT_EQ(Record(), aBefore) << aMessage.toStdString();
+    EXPECT_EQ(fDoc.UndoStack().size(), aUndo);
+    EXPECT_FALSE(fDoc.GMLMapPending());
   }
   TKVNLayer* LayerNamed(const QString& aName)
   {
@@ -246,15 +262,7 @@ TEST_F(GeodataImport, FailuresLeaveTheDocumentAsItWas)
        QStringLiteral("no map today")},
   };
   for (const Case& c : cases) {
-    try {
-      c.run();
-      ADD_FAILURE() << c.message.toStdString();
-    } catch (const EZORError& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
-    EXPECT_EQ(Record(), before) << c.message.toStdString();
-    EXPECT_EQ(fDoc.UndoStack().size(), undo);
-    EXPECT_FALSE(fDoc.GMLMapPending());
+    ExpectRefused(c.run, c.message, before, undo);
     EXPECT_TRUE(fDoc.ImageFolder().isEmpty());
   }
   // A new import can start after a failed one.
@@ -304,15 +312,7 @@ TEST_F(GeodataImport, ImportFileDrawsOnANewDrawingOrLeavesTheContentAsItWas)
   };
   for (const auto& f : failures) {
     fDoc.fAnswer = f.answer;
-    try {
-      import(f.file);
-      ADD_FAILURE() << f.message.toStdString();
-    } catch (const EZORError& e) {
-      EXPECT_EQ(e.Message(), f.message);
-    }
-    EXPECT_EQ(Record(), before) << f.message.toStdString();
-    EXPECT_EQ(fDoc.UndoStack().size(), undo);
-    EXPECT_FALSE(fDoc.GMLMapPending());
+    ExpectRefused([&] { import(f.file); }, f.message, before, undo);
   }
 
   // Drawn: the data alone, the map asked for the new sheet at 96 dpi, and
