@@ -741,13 +741,16 @@ public:
   // Diagram texts by their file name endings (Gantt charts among them), GML
   // parcels (.gml) and GPX tracks (.gpx).
   static bool IsImportFile(const QString& aFileName);
-  // Reads an import file once and draws it: a diagram replaces the
-  // document's content when it yields a drawing (LoadFromDiagram); parcels
-  // (largest zoom 18) and tracks (zoom fitted) are drawn onto the document
-  // over a map picture of aProvider placed as aMapTarget (LoadFromGML,
-  // LoadFromGPX). Not drawn: the document is as it was. What the readers
-  // raise passes on, the document again as it was.
-  TZORImportResult ImportFile(const QString& aFileName, TZORMapProvider aProvider, TZORGMLMapTarget aMapTarget);
+  // Reads an import file once and draws it in place of the document's
+  // content. A diagram lays out its own sheet (LoadFromDiagram). Parcels
+  // (largest zoom 18) and tracks (zoom fitted) become a new drawing: the
+  // document of aNewDocument (the binary form of the host's new, empty
+  // document, whose sheet sizes the map) with the data over a map picture of
+  // aProvider placed as aMapTarget (LoadFromGML, LoadFromGPX), and no undo
+  // history. Not drawn: the document is as it was. What the readers raise
+  // passes on, the document again as it was, its undo history included.
+  TZORImportResult ImportFile(const QString& aFileName, TZORMapProvider aProvider, TZORGMLMapTarget aMapTarget,
+                              const QByteArray& aNewDocument);
 
   // ------------------------------------------------------------ document files
   // The document's own part of the two document forms, the load bracket and
@@ -1108,6 +1111,10 @@ private:
   std::unique_ptr<TParkedContent> ParkContent();
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);
+  // Runs aBuild on the document with its content set aside: what aBuild
+  // made stays when it answers true; when it answers false or raises, the
+  // content comes back as it was, undo history and states included.
+  bool ReplaceContent(const std::function<bool()>& aBuild);
   QStringList ReadBinaryDocument(TZORBinaryReader& aReader);
   // Each item's part of the tree is released as soon as the item has read
   // it, so that the tree and the items it becomes are not held both at once.

@@ -655,7 +655,9 @@ TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
   ASSERT_TRUE(p.open(QIODevice::WriteOnly));
   p.write("gantt\nDesign : d1, 2024-01-01, 5d\nBuild : b1, 2024-01-06, many days\n");
   p.close();
-  TZORImportResult result = doc.ImportFile(plan, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground);
+  // A diagram lays out its own sheet: it needs no new document.
+  TZORImportResult result =
+      doc.ImportFile(plan, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground, {});
   EXPECT_TRUE(result.Drawn);
   EXPECT_TRUE(result.Replaced);
   ASSERT_EQ(result.Notes.size(), 1u);
@@ -663,7 +665,7 @@ TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
   EXPECT_EQ(result.Notes[0].Line, 3);
   const std::int32_t count = doc.ItemsCount();
   result = doc.ImportFile(dir.filePath("missing.puml"), TZORMapProvider::mpOpenStreetMap,
-                          TZORGMLMapTarget::gmtLayerBackground);
+                          TZORGMLMapTarget::gmtLayerBackground, {});
   EXPECT_FALSE(result.Drawn);
   EXPECT_FALSE(result.Replaced);
   EXPECT_EQ(doc.ItemsCount(), count);
