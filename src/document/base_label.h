@@ -579,7 +579,10 @@ public:
   // ------------------------------------------------------------ undo and redo
 
   // Replays the top group of the undo (redo) stack; the inverse commands go
-  // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow.
+  // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow. A
+  // group that raises part-way is taken back and stays on its stack, and the
+  // error goes on to the caller; when taking it back raises too, both stacks
+  // are cleared and the error raised says so.
   void Undo();
   void Redo();
   // The commands recorded since the undo stack held aMark commands, taken as
@@ -592,7 +595,9 @@ public:
   // record), gives it back the state aExact that its record leaves to be
   // worked out again (TKVNBaseItem::ReadExactState; empty: none), puts it at
   // the 0-based place aPosition of the paint order (the end when the list is
-  // shorter) and records its create command.
+  // shorter) and records its create command. The item takes the internal id
+  // of its record and draws none. When a step raises, what it added to the
+  // list goes again, unrecorded.
   void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact = {});
   // 0-based place of the item in the paint order, -1 when not listed.
   std::int32_t ItemIndex(const TKVNBaseItem* aItem) const;
