@@ -791,9 +791,11 @@ public:
   // Every load and paste runs between these two. BeginLoad empties the
   // document unless pasting, and switches undo recording off; EndLoad binds
   // what was read (ResolveReferences), recalculates, re-sorts and restores
-  // undo recording. EndLoad answers warnings: the connectors it dropped and
-  // the message of a saved data JSON text that no longer parses (the text is
-  // kept).
+  // undo recording. EndLoad answers warnings: the items a load read under an
+  // internal id an earlier item already holds (they take new ids, before any
+  // connector binds, so connectors bind to the first holder), the connectors
+  // it dropped and the message of a saved data JSON text that no longer
+  // parses (the text is kept).
   void BeginLoad(bool aPaste);
   QStringList EndLoad(bool aNotifyUnits);
   // Leaves the bracket of a read that failed, binding nothing: undo recording
@@ -806,6 +808,10 @@ public:
   // connector read whose end names no item with anchors is dropped: the
   // answer holds a warning for each.
   QStringList ResolveReferences();
+  // Gives every item that holds the internal id of an item before it in the
+  // list a new id (the next one, or the lowest free one when the document
+  // has given the last); the answer holds a warning naming both items.
+  QStringList RenumberSharedIDs();
   // Frees every definition but the first that no symbol item uses; the
   // current definition, when freed, becomes nil.
   void PurgeUnusedSymbols();
