@@ -68,14 +68,17 @@ void TKVNBaseLabel::Replay(bool aUndo)
   TKVNCmdStack taken;
   const std::size_t otherMark = other.size();
   std::exception_ptr failure;
+  QString cause;
   try {
     do {
       taken.push_back(std::move(stack.back()));
       stack.pop_back();
       run(*taken.back(), aUndo);
     } while (!stack.empty() && stack.back()->UndRedID() == group);
-  } catch (...) {
+  } catch (const std::exception& e) {
     failure = std::current_exception();
+    const auto* own = dynamic_cast<const EZORError*>(&e);
+    cause = own != nullptr ? own->Message() : QString::fromUtf8(e.what());
   }
   bool cleared = false;
   if (failure) {
@@ -117,16 +120,6 @@ void TKVNBaseLabel::Replay(bool aUndo)
   CheckIntersetions();
   if (!failure) return;
   if (!cleared) std::rethrow_exception(failure);
-  QString cause;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const EZORError& e) {
-    cause = e.Message();
-  } catch (const std::exception& e) {
-    cause = QString::fromUtf8(e.what());
-  } catch (...) {
-    cause = QStringLiteral("an unknown error");
-  }
   throw EZORError(QStringLiteral("%1 failed and could not be taken back (%2); the undo history has been cleared.")
                       .arg(aUndo ? QStringLiteral("Undo") : QStringLiteral("Redo"), cause));
 }

@@ -542,15 +542,7 @@ TEST_F(DocumentFilesTest, ConnectorsMovedWithinTheListDuringALoadAreStillBound)
   TKVNBaseItem* link = doc.AddBaseLink(from->InID(), to->InID(), 0, 0, TZOLinkType::ltArc);
   TTestDocument read;
   read.BeginLoad(false);
-  for (TKVNBaseItem* item : {static_cast<TKVNBaseItem*>(from), link}) {
-    QByteArray record;
-    TZORBinaryWriter writer(&record);
-    writer.WriteInt32(TKVNBaseLabel::kDocumentVersion);
-    item->WriteData(writer);
-    QBuffer device(&record);
-    device.open(QIODevice::ReadOnly);
-    read.CreateElementFromStream(device);
-  }
+  for (TKVNBaseItem* item : {static_cast<TKVNBaseItem*>(from), link}) ReadCopyOf(read, *item);
   read.AddToSelection(read.GetItem(2), false);
   read.SendToBack();
   ASSERT_EQ(read.GetItem(1)->ItemType(), TZORItemType::itLink);

@@ -7,13 +7,12 @@
 // that holds an id already held.
 
 #include "document/document_test_fixture.h"
+#include "document/record_helpers.h"
 
 #include "document/layer.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "support/test_bound_items.h"
-
-#include <QBuffer>
 
 #include <set>
 
@@ -170,15 +169,7 @@ TEST_F(ItemIndexTest, AnIdHeldTwiceFindsTheFirstInPaintOrder)
   // first connector (no item refers to a connector).
   TKVNBaseItem* first = doc.GetItem(7);
   const std::int32_t shared = first->InID();
-  QByteArray record;
-  {
-    TZORBinaryWriter w(&record);
-    w.WriteInt32(TKVNBaseLabel::kDocumentVersion);
-    first->WriteData(w);
-  }
-  QBuffer device(&record);
-  device.open(QIODevice::ReadOnly);
-  doc.CreateElementFromStream(device);
+  ReadCopyOf(doc, *first);
   TKVNBaseItem* second = doc.GetItem(doc.ItemsCount());
   ASSERT_EQ(second->InID(), shared);
   EXPECT_EQ(doc.SearchItem(shared, false), first);
