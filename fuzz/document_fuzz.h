@@ -1,8 +1,8 @@
 #pragma once
 // One fuzz input read as a whole document: either a clean read error, after
-// which the open document is exactly as before, or a document that can be
-// written and read again in either form, with the same header. Anything
-// else stops the fuzzer.
+// which the open document is exactly as before, or a document whose items
+// hold distinct ids and that can be written and read again in either form,
+// with the same header. Anything else stops the fuzzer.
 
 #include "document/print_info.h"
 #include "foundation/binary_stream.h"
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 inline QByteArray DocumentImage(TTestDocument& aDoc)
 {
@@ -61,6 +62,13 @@ inline int FuzzDocument(const std::uint8_t* aData, std::size_t aSize, TZORExt aF
     }
     if (DocumentImage(*open) != openImage) Stop("a failed load changed the open document");
     return 0;
+  }
+  // Undo commands and connectors find items by internal id: no two items
+  // of a loaded document hold one.
+  {
+    std::unordered_set<std::int32_t> ids;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i)
+      if (!ids.insert(doc.GetItem(i)->InID()).second) Stop("a loaded document holds an item id twice");
   }
   // What was read can be written and read again, in both forms, and the
   // header reads back as it was. The JSON form carries no print information

@@ -579,7 +579,10 @@ public:
   // ------------------------------------------------------------ undo and redo
 
   // Replays the top group of the undo (redo) stack; the inverse commands go
-  // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow.
+  // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow. A
+  // group that raises part-way is taken back and stays on its stack, and the
+  // error goes on to the caller; when taking it back raises too, both stacks
+  // are cleared and the error raised says so.
   void Undo();
   void Redo();
   // The commands recorded since the undo stack held aMark commands, taken as
@@ -592,7 +595,9 @@ public:
   // record), gives it back the state aExact that its record leaves to be
   // worked out again (TKVNBaseItem::ReadExactState; empty: none), puts it at
   // the 0-based place aPosition of the paint order (the end when the list is
-  // shorter) and records its create command.
+  // shorter) and records its create command. The item takes the internal id
+  // of its record and draws none. When a step raises, what it added to the
+  // list goes again, unrecorded.
   void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact = {});
   // 0-based place of the item in the paint order, -1 when not listed.
   std::int32_t ItemIndex(const TKVNBaseItem* aItem) const;
@@ -786,9 +791,11 @@ public:
   // Every load and paste runs between these two. BeginLoad empties the
   // document unless pasting, and switches undo recording off; EndLoad binds
   // what was read (ResolveReferences), recalculates, re-sorts and restores
-  // undo recording. EndLoad answers warnings: the connectors it dropped and
-  // the message of a saved data JSON text that no longer parses (the text is
-  // kept).
+  // undo recording. EndLoad answers warnings: the items a load read under an
+  // internal id an earlier item already holds (they take new ids, before any
+  // connector binds, so connectors bind to the first holder), the connectors
+  // it dropped and the message of a saved data JSON text that no longer
+  // parses (the text is kept).
   void BeginLoad(bool aPaste);
   QStringList EndLoad(bool aNotifyUnits);
   // Leaves the bracket of a read that failed, binding nothing: undo recording
@@ -801,6 +808,10 @@ public:
   // connector read whose end names no item with anchors is dropped: the
   // answer holds a warning for each.
   QStringList ResolveReferences();
+  // Gives every item that holds the internal id of an item before it in the
+  // list a new id (the next one, or the lowest free one when the document
+  // has given the last); the answer holds a warning naming both items.
+  QStringList RenumberSharedIDs();
   // Frees every definition but the first that no symbol item uses; the
   // current definition, when freed, becomes nil.
   void PurgeUnusedSymbols();

@@ -542,15 +542,7 @@ TEST_F(DocumentFilesTest, ConnectorsMovedWithinTheListDuringALoadAreStillBound)
   TKVNBaseItem* link = doc.AddBaseLink(from->InID(), to->InID(), 0, 0, TZOLinkType::ltArc);
   TTestDocument read;
   read.BeginLoad(false);
-  for (TKVNBaseItem* item : {static_cast<TKVNBaseItem*>(from), link}) {
-    QByteArray record;
-    TZORBinaryWriter writer(&record);
-    writer.WriteInt32(TKVNBaseLabel::kDocumentVersion);
-    item->WriteData(writer);
-    QBuffer device(&record);
-    device.open(QIODevice::ReadOnly);
-    read.CreateElementFromStream(device);
-  }
+  for (TKVNBaseItem* item : {static_cast<TKVNBaseItem*>(from), link}) ReadCopyOf(read, *item);
   read.AddToSelection(read.GetItem(2), false);
   read.SendToBack();
   ASSERT_EQ(read.GetItem(1)->ItemType(), TZORItemType::itLink);
@@ -610,6 +602,102 @@ TEST_F(DocumentFilesTest, ItemIdsCannotWrapTheCounter)
     EXPECT_THROW(read.AddFake(itText), EZORError);
     EXPECT_EQ(read.ItemsCount(), 2);
   }
+}
+
+// A damaged file in which a later item holds the internal id of an earlier
+// one, in either form: the later holder takes a new id, with a warning naming
+// both, the connector on that id binds to the first holder, and undo and
+// redo of a change to either holder act on that holder.
+TEST_F(DocumentFilesTest, ALaterHolderOfAnIdTakenTakesANewOne)
+{
+  TTestDocument source;
+  TTestPoint* first = source.AddTestPoint(1000, 1000);
+  source.AddBaseLine(0, 0, 3000, 3000);  // the later holder of the point's id
+  TTestPoint* end = source.AddTestPoint(9000, 1000);
+  source.AddBaseLink(first->InID(), end->InID(), 0, 0, TZOLinkType::ltArc);
+  const std::int32_t shared = first->InID();
+  QByteArray binary = Binary(source);
+  const qsizetype twinAt = binary.size() - ItemsImage(source).size() +
+                           Record([&](TZORBinaryWriter& w) { first->WriteData(w); }).size() + 4;
+  binary.replace(twinAt, 4, Record([shared](TZORBinaryWriter& w) { w.WriteInt32(shared); }));
+  TJSONValue json = TJSONValue::parse(Json(source).toStdString());
+  json["Items"][1]["InID"] = shared;
+
+  for (const auto& [bytes, form] : {std::pair{binary, TZORExt::lfBin},
+                                    std::pair{QByteArray::fromStdString(json.dump()), TZORExt::lfJSON}}) {
+    SCOPED_TRACE(Ord(form));
+    TTestDocument read;
+    const QStringList warnings = read.LoadDocument(bytes, form, QStringLiteral("twins"));
+    ASSERT_EQ(read.ItemsCount(), 4);
+    TKVNBaseItem* one = read.GetItem(1);
+    TKVNBaseItem* two = read.GetItem(2);
+    EXPECT_EQ(one->InID(), shared);
+    EXPECT_EQ(two->InID(), 5);  // the next id after the largest read
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0], QStringLiteral("The item %1 now has the internal id 5: its stored id %2 is held by the "
+                                          "item %3 before it")
+                               .arg(two->ID())
+                               .arg(shared)
+                               .arg(one->ID()));
+    auto* link = Find<TTestLink>(read);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->FromItem()), one);
+
+    // A recolour of the later holder undone on it, not on the first.
+    two->SetColor(0xFFFF0000);
+    read.Undo();
+    EXPECT_EQ(two->Color(), 0xFF000000u);
+    one->SetColor(0xFF00FF00);
+    read.Undo();
+    EXPECT_EQ(one->Color(), 0xFF000000u);
+    // A redone deletion of the later holder deletes it, not the first.
+    read.DeleteItem(two, true);
+    read.Undo();
+    read.Redo();
+    ASSERT_EQ(read.ItemsCount(), 3);
+    EXPECT_EQ(read.GetItem(1), one);
+    EXPECT_EQ(read.SearchItem(5, false), nullptr);
+  }
+
+  // A file whose holders share the last id there is: the later one takes
+  // the lowest id free.
+  json["Items"][0]["InID"] = TKVNBaseLabel::kMaxItemID;
+  json["Items"][1]["InID"] = TKVNBaseLabel::kMaxItemID;
+  json["Items"][3]["FromID"] = TKVNBaseLabel::kMaxItemID;
+  TTestDocument top;
+  EXPECT_EQ(top.LoadDocument(QByteArray::fromStdString(json.dump()), TZORExt::lfJSON, QStringLiteral("top")).size(), 1);
+  EXPECT_EQ(top.GetItem(1)->InID(), TKVNBaseLabel::kMaxItemID);
+  EXPECT_EQ(top.GetItem(2)->InID(), 1);
+}
+
+// A JSON internal id that is not a whole number is an error naming the item;
+// the open document stays. A whole number with a fraction part of zero is
+// that number.
+TEST_F(DocumentFilesTest, AJsonInternalIdMustBeAWholeNumber)
+{
+  TTestDocument source;
+  source.AddTestPoint(1000, 1000);
+  source.AddBaseLine(0, 0, 3000, 3000)->SetID(QStringLiteral("Ridge"));
+  const auto with = [&](const TJSONValue& aID) {
+    TJSONValue j = TJSONValue::parse(Json(source).toStdString());
+    j["Items"][1]["InID"] = aID;
+    return QByteArray::fromStdString(j.dump());
+  };
+  TTestDocument read;
+  read.AddTestPoint(5000, 5000);
+  for (const TJSONValue& bad : {TJSONValue(1.5), TJSONValue("7"), TJSONValue(true), TJSONValue::array({2})}) {
+    SCOPED_TRACE(bad.dump());
+    try {
+      read.LoadDocument(with(bad), TZORExt::lfJSON, QStringLiteral("ids.json"));
+      ADD_FAILURE() << "loaded";
+    } catch (const EZORReadError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("ids.json"));
+      EXPECT_THAT(e.what(), HasSubstr("Item Ridge: the internal id"));
+    }
+    EXPECT_EQ(read.ItemsCount(), 1);
+  }
+  read.LoadDocument(with(TJSONValue(7.0)), TZORExt::lfJSON, QStringLiteral("ids.json"));
+  EXPECT_EQ(read.GetItem(2)->InID(), 7);
 }
 
 TEST_F(DocumentFilesTest, DimensionWhoseStyleIsGoneTakesTheFirstStyle)
