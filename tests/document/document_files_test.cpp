@@ -673,31 +673,46 @@ TEST_F(DocumentFilesTest, ALaterHolderOfAnIdTakenTakesANewOne)
 // A JSON internal id that is not a whole number is an error naming the item;
 // the open document stays. A whole number with a fraction part of zero is
 // that number.
-TEST_F(DocumentFilesTest, AJsonInternalIdMustBeAWholeNumber)
+TEST_F(DocumentFilesTest, AJsonItemIdMustBeAWholeNumber)
 {
   TTestDocument source;
-  source.AddTestPoint(1000, 1000);
+  TTestPoint* from = source.AddTestPoint(1000, 1000);
   source.AddBaseLine(0, 0, 3000, 3000)->SetID(QStringLiteral("Ridge"));
-  const auto with = [&](const TJSONValue& aID) {
-    TJSONValue j = TJSONValue::parse(Json(source).toStdString());
-    j["Items"][1]["InID"] = aID;
-    return QByteArray::fromStdString(j.dump());
+  TTestPoint* to = source.AddTestPoint(9000, 1000);
+  source.AddBaseLink(from->InID(), to->InID(), 0, 0, TZOLinkType::ltArc)->SetID(QStringLiteral("Wire"));
+  // The item's own id, and the ids a connector refers to.
+  struct TIdField {
+    int Item;
+    const char* Key;
+    const char* Named;
   };
-  TTestDocument read;
-  read.AddTestPoint(5000, 5000);
-  for (const TJSONValue& bad : {TJSONValue(1.5), TJSONValue("7"), TJSONValue(true), TJSONValue::array({2})}) {
-    SCOPED_TRACE(bad.dump());
-    try {
-      read.LoadDocument(with(bad), TZORExt::lfJSON, QStringLiteral("ids.json"));
-      ADD_FAILURE() << "loaded";
-    } catch (const EZORReadError& e) {
-      EXPECT_THAT(e.what(), HasSubstr("ids.json"));
-      EXPECT_THAT(e.what(), HasSubstr("Item Ridge: the internal id"));
+  const TIdField fields[] = {{1, "InID", "Item Ridge: the internal id"},
+                             {3, "FromID", "Item Wire: the item id FromID"},
+                             {3, "ToID", "Item Wire: the item id ToID"}};
+  for (const TIdField& field : fields) {
+    const auto with = [&](const TJSONValue& aID) {
+      TJSONValue j = TJSONValue::parse(Json(source).toStdString());
+      j["Items"][field.Item][field.Key] = aID;
+      return QByteArray::fromStdString(j.dump());
+    };
+    TTestDocument read;
+    read.AddTestPoint(5000, 5000);
+    for (const TJSONValue& bad : {TJSONValue(1.5), TJSONValue("7"), TJSONValue(true), TJSONValue::array({2})}) {
+      SCOPED_TRACE(std::string(field.Key) + " " + bad.dump());
+      try {
+        read.LoadDocument(with(bad), TZORExt::lfJSON, QStringLiteral("ids.json"));
+        ADD_FAILURE() << "loaded";
+      } catch (const EZORReadError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("ids.json"));
+        EXPECT_THAT(e.what(), HasSubstr(field.Named));
+      }
+      EXPECT_EQ(read.ItemsCount(), 1);
     }
-    EXPECT_EQ(read.ItemsCount(), 1);
+    // A whole number written with a fraction part is that number.
+    const std::int64_t id = TJSONValue::parse(Json(source).toStdString())["Items"][field.Item][field.Key].get<std::int64_t>();
+    read.LoadDocument(with(TJSONValue(static_cast<double>(id))), TZORExt::lfJSON, QStringLiteral("ids.json"));
+    EXPECT_EQ(read.ItemsCount(), 4);
   }
-  read.LoadDocument(with(TJSONValue(7.0)), TZORExt::lfJSON, QStringLiteral("ids.json"));
-  EXPECT_EQ(read.GetItem(2)->InID(), 7);
 }
 
 TEST_F(DocumentFilesTest, DimensionWhoseStyleIsGoneTakesTheFirstStyle)
