@@ -10,10 +10,11 @@
 // With bit 3 of the first byte set, the text goes to the Gantt reader and
 // loader instead, whatever its notation (the diagram load reaches them only
 // for texts with a Gantt header, never for the line notation): a chart with
-// a task draws its title and one bar a task on positive paper, a text
-// without one leaves the document as it was, and every diagnostic names a
-// code and a line.
+// a task draws its title and one bar a task on positive paper that holds
+// every bar, a text without one leaves the document as it was, and every
+// diagnostic names a code and a line.
 
+#include "document/base_item.h"
 #include "document/measure.h"
 #include "import/diagram_layout.h"
 #include "import/diagram_model.h"
@@ -62,6 +63,13 @@ void FuzzGantt(const QString& aText)
     const auto tasks = static_cast<std::int32_t>(chart.Elements().size());
     if (doc.ItemsCount() < tasks + 1 || doc.ItemsCount() > 2 * tasks + 1) Stop("not one bar a task");
     if (!(doc.Measure()->PaperWidth() > 0) || !(doc.Measure()->PaperHeight() > 0)) Stop("Gantt paper not positive");
+    // The sheet holds every bar and name: none stands cut off beyond it. (The
+    // title, item 1, may be wider than the chart it heads.)
+    const std::int64_t width = doc.Measure()->GetSize(TZORMeasureType::mtPaperWidth, false);
+    const std::int64_t height = doc.Measure()->GetSize(TZORMeasureType::mtPaperHeight, false);
+    for (std::int32_t i = 2; i <= doc.ItemsCount(); ++i)
+      for (const TZORPto& p : doc.GetItem(i)->Points())
+        if (p.bX < 0 || p.bX > width || p.bY < 0 || p.bY > height) Stop("a Gantt item beyond its sheet");
   } else if (doc.ItemsCount() != 1) {
     Stop("a Gantt load without a task changed the document");
   }

@@ -18,6 +18,7 @@
 #include "import/diagram_model.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -85,6 +86,13 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   fWines = appdata::CreateWines(appdata::DataFolder() + QStringLiteral("/wines.csv"), problem);
   fLabel = std::make_unique<TKorvaneFMX>();
   SetUpLabel();
+  // A new drawing (geodata opened) starts from the document as set up here,
+  // whatever the document open then.
+  {
+    QBuffer buffer(&fNewDocument);
+    buffer.open(QIODevice::WriteOnly);
+    fLabel->SaveToStream(buffer);
+  }
   BuildCommands();
 
   auto* central = new QWidget(this);
@@ -291,7 +299,10 @@ void TFMainFMX::BuildCommands()
   AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [this] { fLabel->Preview(); });
   AddCommand(QStringLiteral("ButProp"), QStringLiteral("Label settings"), [this] { fLabel->EditProperties(); });
   AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [this] { fLabel->EditLayers(); });
-  AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"), [this] { fLabel->EditDimStyles(); });
+  // The dimension styles belong to drawings: the command is offered only
+  // there (UpdateCommands).
+  fDimStyles = AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"),
+                          [this] { fLabel->EditDimStyles(); });
   AddCommand(QStringLiteral("MenuSymbolDef"), QStringLiteral("Symbol definition..."), [this] { fLabel->AddSymbolDef(); });
 
   // Undo and redo, with both usual redo keys whatever the platform lists
@@ -697,13 +708,14 @@ void TFMainFMX::OpenDocument()
   if (file.isEmpty()) return;
   // Diagram texts and GML or GPX geodata go to the document's import, which
   // reads the file once: a diagram becomes a drawing in place of the
-  // document, geodata are drawn onto it over a map picture the component
-  // composes. A file that yields nothing leaves the document as it was.
-  // Every note of the reading is shown with its line.
+  // document, geodata a new drawing of the window's new document over a map
+  // picture the component composes. A file that yields nothing, or that
+  // cannot be read, leaves the document as it was. Every note of the
+  // reading is shown with its line.
   if (TKVNBaseLabel::IsImportFile(file)) {
     Guarded([&] {
-      const TZORImportResult import =
-          fLabel->ImportFile(file, fLabel->Mapping()->Provider(), TZORGMLMapTarget::gmtLayerBackground);
+      const TZORImportResult import = fLabel->ImportFile(file, fLabel->Mapping()->Provider(),
+                                                         TZORGMLMapTarget::gmtLayerBackground, fNewDocument);
       QStringList notes;
       for (const TZORDiagramDiagnostic& d : import.Notes) notes << DiagnosticMessage(d);
       const QString name = QDir::toNativeSeparators(file);
@@ -821,6 +833,7 @@ void TFMainFMX::UpdateCommands()
 {
   if (fUndo) fUndo->setEnabled(!fLabel->IsUndoEmpty());
   if (fRedo) fRedo->setEnabled(!fLabel->IsRedoEmpty());
+  if (fDimStyles) fDimStyles->setEnabled(fLabel->EditorMode() == TZOREditorMode::emDrawing);
   if (fCut) {
     const bool selected = fLabel->SelectionCount() > 0;
     const bool editable = fLabel->Editable();

@@ -12,7 +12,8 @@
 // is registered once. The Edit menu's Cut, Copy, Paste and Delete show their
 // standard keys but leave the keys to the surface, which does the same.
 // Commands whose work is not part of the program yet (symbols from the
-// library) are shown disabled.
+// library) are shown disabled, and so is Dimension styles outside a
+// drawing, where it could not act.
 // The Edit menu's "Edit Item…" opens the editor dialog of the selected
 // paragraph, rich text, poly-text or table; the poly-text and table tools
 // open it on the item they create.
@@ -20,8 +21,10 @@
 // The window keeps the document's file name and whether it changed since it
 // was last loaded, saved or cleared (see IsDocumentModified); the title shows
 // both, and closing, opening, choosing a sample or clearing asks before
-// unsaved work is dropped.
+// unsaved work is dropped. A diagram or geodata file opened becomes a new,
+// untitled drawing: Save asks for its name.
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 
@@ -150,6 +153,7 @@ private:
   QAction* fUndo = nullptr;
   QAction* fRedo = nullptr;
   QAction* fPrint = nullptr;
+  QAction* fDimStyles = nullptr;
   QAction* fCut = nullptr;
   QAction* fCopy = nullptr;
   QAction* fPaste = nullptr;
@@ -157,6 +161,9 @@ private:
   // The file the document was last loaded from or saved to; empty for a
   // new or cleared document.
   QString fFileName;
+  // The document as the window first set it up, in the binary form: what a
+  // new drawing of opened geodata starts from.
+  QByteArray fNewDocument;
   bool fModified = false;
   // The sizes of the undo and redo history when the document was last
   // loaded, saved or cleared.

@@ -116,8 +116,13 @@ bool TKVNBaseItem::HasID(const QString& aName, Qt::CaseSensitivity aCase) const
 TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : fItemType(aType), fOwner(&aOwner), fFromPreview(aPreview)
 {
+  // A record read next gives the item its id: a load's, a paste's (which
+  // draws one for the copy), and an item undo or redo brings back, which
+  // must come back under the id its commands name even when the document
+  // has no new id left to give.
   const TKorvaneStateOptions states = aOwner.States();
-  if (!states.Contains(TKorvaneState::lsReading) && !states.Contains(TKorvaneState::lsPaste))
+  if (!states.Contains(TKorvaneState::lsReading) && !states.Contains(TKorvaneState::lsPaste) &&
+      !aOwner.fRecreating)
     fInID = aOwner.NextID();
   // Only the item the reader asked for is named by its record: items its
   // constructor may create in turn are named as usual.

@@ -15,6 +15,8 @@
 #include "foundation/numeric.h"
 #include "foundation/units.h"
 
+#include <cmath>
+
 using enum TZORItemType;
 
 namespace {
@@ -47,6 +49,26 @@ constexpr TOptionKey kOptionKeys[] = {{"Visible", TZOLayerOp::lopVisible},
 
 // Each point takes two Int64 in a record.
 constexpr std::int64_t kPointBytes = 16;
+
+// The internal id of an item's JSON record. Absent or null it reads as 0,
+// as every missing number does; any other value must be a whole number:
+// read as some other id (1.5 as 1, "7" as 0), it would be taken for another
+// item's.
+std::int64_t JsonRecordInID(const TJSONValue& aJson, TZORItemType aType)
+{
+  const TJSONValue* value = TJSONUtils::Find(aJson, "InID");
+  if (value == nullptr || value->is_null()) return 0;
+  if (value->is_number_integer()) return TJSONUtils::AsInt64(*value);
+  if (value->is_number_float()) {
+    const double d = value->get<double>();
+    if (std::trunc(d) == d) return TJSONUtils::AsInt64(*value);
+  }
+  QString name = TJSONUtils::GetString(aJson, "ID");
+  if (name.isEmpty()) name = ItemTypeName(aType);
+  // The value as written, cut short: a record can hold anything there.
+  throw EZORReadError(QStringLiteral("Item %1: the internal id %2 is not a whole number")
+                          .arg(name, QString::fromStdString(value->dump()).left(40)));
+}
 
 }  // namespace
 
@@ -94,7 +116,7 @@ void TKVNBaseItem::RestoreExactState(const QByteArray& aState)
 
 void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
-  const std::int64_t inID = TJSONUtils::GetInt64(aJson, "InID");
+  const std::int64_t inID = JsonRecordInID(aJson, fItemType);
   TKVNBaseLabel::CheckReadID(inID);
   SetInID(static_cast<std::int32_t>(inID));
   // The name as stored: uniqueness is checked for names the user types.

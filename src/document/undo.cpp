@@ -234,22 +234,26 @@ TKVNBaseItem* TKVNCmd::Receiver() const
 
 void TKVNCmd::Undo()
 {
-  SetReplay(*fLabel, true, false);
+  const TReplayScope replay(*fLabel, true, false);
   Execute();
-  SetReplay(*fLabel, false, false);
 }
 
 void TKVNCmd::Redo()
 {
-  SetReplay(*fLabel, false, true);
+  const TReplayScope replay(*fLabel, false, true);
   Execute();
-  SetReplay(*fLabel, false, false);
 }
 
-void TKVNCmd::SetReplay(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing)
+TKVNCmd::TReplayScope::TReplayScope(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing) : fLabel(aLabel)
 {
-  aLabel.fUndoing = aUndoing;
-  aLabel.fRedoing = aRedoing;
+  fLabel.fUndoing = aUndoing;
+  fLabel.fRedoing = aRedoing;
+}
+
+TKVNCmd::TReplayScope::~TReplayScope()
+{
+  fLabel.fUndoing = false;
+  fLabel.fRedoing = false;
 }
 
 const TKVNCmd* TKVNCmd::TopInUse(const TKVNBaseLabel& aLabel)
@@ -342,9 +346,8 @@ void TKVNCreateCmd::Undo()
   TKVNBaseLabel& doc = Label();
   TKVNBaseItem* item = Receiver();
   if (item == nullptr) return;
-  SetReplay(doc, true, false);
+  const TReplayScope replay(doc, true, false);
   doc.DeleteItem(item, true);
-  SetReplay(doc, false, false);
 }
 
 void TKVNCreateCmd::Redo()
@@ -354,9 +357,8 @@ void TKVNCreateCmd::Redo()
   if (item == nullptr) return;
   // Marked as a replay so that the delete command it records does not empty
   // the redo stack being replayed.
-  SetReplay(doc, false, true);
+  const TReplayScope replay(doc, false, true);
   doc.DeleteItem(item, true);
-  SetReplay(doc, false, false);
 }
 
 TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver)
@@ -380,16 +382,14 @@ void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver)
 // stack.
 void TKVNDeleteCmd::Undo()
 {
-  SetReplay(Label(), true, false);
+  const TReplayScope replay(Label(), true, false);
   Label().RecreateItem(fStream, fPosition, fExact);
-  SetReplay(Label(), false, false);
 }
 
 void TKVNDeleteCmd::Redo()
 {
-  SetReplay(Label(), false, true);
+  const TReplayScope replay(Label(), false, true);
   Label().RecreateItem(fStream, fPosition, fExact);
-  SetReplay(Label(), false, false);
 }
 
 // ---------------------------------------------------------------- values

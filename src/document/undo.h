@@ -89,8 +89,19 @@ protected:
   // Pushes the command on the redo stack while an undo is applied, otherwise
   // on the undo stack, and reports the state of both stacks.
   static void Push(std::unique_ptr<TKVNCmd> aCmd);
-  // Marks the document as applying an undo, a redo or neither.
-  static void SetReplay(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing);
+  // Marks the document as applying an undo or a redo while it lives, and as
+  // applying neither once it goes, however the step ends: a step that raises
+  // must not leave later edits recorded as if they were replayed.
+  class TReplayScope {
+  public:
+    TReplayScope(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing);
+    ~TReplayScope();
+    TReplayScope(const TReplayScope&) = delete;
+    TReplayScope& operator=(const TReplayScope&) = delete;
+
+  private:
+    TKVNBaseLabel& fLabel;
+  };
   // The top of the stack a new command goes to, or nil.
   static const TKVNCmd* TopInUse(const TKVNBaseLabel& aLabel);
 

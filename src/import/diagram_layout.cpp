@@ -106,25 +106,30 @@ void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBas
   for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i)
     if (const TKVNBaseItem* item = aLabel.GetItem(i); !boxes.contains(item)) others.insert(item->ID().toCaseFolded());
   // Which boxes take their node's ID; a box that does not keeps its kind
-  // name, which a taken ID must then give up in turn.
+  // name, which a taken ID must then give up in turn. Each box gives its
+  // name up at most once, so the boxes left with their kind names are
+  // worked off one by one: whatever the order of the chain, every box is
+  // looked at no more than twice.
   QHash<QString, std::size_t> owner;
   std::vector<bool> named(aBoxes.size(), false);
+  std::vector<std::size_t> unnamed;
   for (std::size_t i = 0; i < aBoxes.size(); ++i) {
     const QString key = aBoxes[i].second.trimmed().toCaseFolded();
-    if (key.isEmpty() || others.contains(key) || owner.contains(key)) continue;
+    if (key.isEmpty() || others.contains(key) || owner.contains(key)) {
+      unnamed.push_back(i);
+      continue;
+    }
     owner.insert(key, i);
     named[i] = true;
   }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t i = 0; i < aBoxes.size(); ++i) {
-      if (named[i]) continue;
-      const auto it = owner.constFind(aBoxes[i].first->ID().toCaseFolded());
-      if (it == owner.constEnd() || *it == i) continue;
-      named[*it] = false;
-      owner.erase(it);
-      changed = true;
-    }
+  while (!unnamed.empty()) {
+    const std::size_t i = unnamed.back();
+    unnamed.pop_back();
+    const auto it = owner.constFind(aBoxes[i].first->ID().toCaseFolded());
+    if (it == owner.constEnd() || *it == i) continue;
+    named[*it] = false;
+    unnamed.push_back(*it);
+    owner.erase(it);
   }
   // Uniqueness is settled above; the document's own check would look at
   // every item for every box.
