@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/item_record_cmd.h"
 #include "foundation/binary_stream.h"
 #include "foundation/interfaces.h"
 #include "items/geometry/base_link.h"
@@ -280,6 +281,18 @@ bool TKVNCmd::SameOnTop(std::int32_t aKind, const TKVNBaseItem& aReceiver, std::
          JoinsTop(*top);
 }
 
+bool TKVNCmd::GroupHolds(std::int32_t aKind, const TKVNBaseItem& aReceiver)
+{
+  const TKVNBaseLabel& doc = aReceiver.ZOLab();
+  const bool replaying = doc.fUndoing || doc.fRedoing;
+  if (!replaying && doc.fIncUnReID) return false;
+  const std::int32_t group = replaying ? doc.fUnReRef : doc.fUnReID;
+  const TKVNCmdStack& stack = doc.fUndoing ? doc.fRedo : doc.fUndo;
+  for (auto it = stack.rbegin(); it != stack.rend() && (*it)->fUndRedID == group; ++it)
+    if ((*it)->fKind == aKind && (*it)->fID == aReceiver.InID()) return true;
+  return false;
+}
+
 bool TKVNCmd::JoinsTop(const TKVNCmd& aTop)
 {
   // A command may stand in for a new one only inside the group being
@@ -479,6 +492,21 @@ void TKVNFloatCmd::Execute()
 
 // ---------------------------------------------------------------- positions
 
+namespace {
+
+// An item whose record leaves something to be worked out again from its
+// points (an arc its defining points, and its angles when a grip moves) is
+// recorded whole by every point command, once per group: its points alone
+// would give back its square and not the arc it had.
+bool RecordedWhole(TKVNBaseItem& aItem)
+{
+  if (aItem.ExactState().isEmpty()) return false;
+  TKVNRecordCmd::AddCommand(aItem);
+  return true;
+}
+
+}  // namespace
+
 TKVNPosCmd::TKVNPosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType)
     : TKVNCmd(7, aReceiver, aIndex), fPosType(aPosType)
 {
@@ -488,7 +516,7 @@ TKVNPosCmd::TKVNPosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosTyp
 
 void TKVNPosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType)
 {
-  if (!Recording(aReceiver.ZOLab())) return;
+  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver)) return;
   const auto* top = dynamic_cast<const TKVNPosCmd*>(TopInUse(aReceiver.ZOLab()));
   if (top != nullptr && top->fID == aReceiver.InID() && top->fIndex == aIndex && top->fPosType == aPosType &&
       JoinsTop(*top))
@@ -511,7 +539,7 @@ TKVNBasePosCmd::TKVNBasePosCmd(TKVNBaseItem& aReceiver, std::int32_t aKind, std:
 
 void TKVNBasePosCmd::AddCommand(TKVNBaseItem& aReceiver, std::int32_t aKind, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || SameOnTop(aKind, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver) || SameOnTop(aKind, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNBasePosCmd(aReceiver, aKind, aIndex)));
 }
 
@@ -532,7 +560,7 @@ TKVNElePosCmd::TKVNElePosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 
 void TKVNElePosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || SameOnTop(9, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver) || SameOnTop(9, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNElePosCmd(aReceiver, aIndex)));
 }
 
