@@ -24,6 +24,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -76,6 +77,10 @@ public:
   void ClearDocument();
   void PrintToPdf();
   void PrintDocument();
+  // What a print or a page export could not draw (the component's problem
+  // lines): the status bar says how many labels were left blank and a
+  // message lists the first lines with a count of the rest.
+  void ShowPageProblems(const QStringList& aProblems);
   void UndoEdit();
   void RedoEdit();
   // Loads the sample chosen in the list and shows its description. A
