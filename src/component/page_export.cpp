@@ -4,6 +4,9 @@
 #include "component/korvane.h"
 #include "component/page_painter.h"
 #include "component/xps_writer.h"
+#include "document/data.h"
+#include "document/data_entries.h"
+#include "document/dataset.h"
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/errors.h"
@@ -218,6 +221,46 @@ void CheckExportOptions(const TKVNExportOptions& aOptions)
     throw EArgumentOutOfRange(QStringLiteral("The quality %1 is outside 10 to 100.").arg(aOptions.Quality));
 }
 
+// The dataset entries a host linked to tables of its own, with the tables
+// they point at (owned here).
+struct TKVNLinkedTables {
+  TKVNDatasets Entries{nullptr};
+  std::vector<std::unique_ptr<TKVNDataset>> Tables;
+};
+
+namespace {
+
+// Copies into aTo the entries of aFrom that a host linked to its tables
+// (the document's own CSV and JSON entries come back with its stream), each
+// entry and detail pointing at a copy of its table kept in aTables.
+void CopyLinkedTables(const TKVNDatasets& aFrom, TKVNDatasets& aTo, std::vector<std::unique_ptr<TKVNDataset>>& aTables)
+{
+  const auto own = [&aTables](TKVNDataItem& aEntry) {
+    if (aEntry.Dataset() == nullptr) return;
+    aTables.push_back(std::make_unique<TKVNDataset>(*aEntry.Dataset()));
+    aEntry.SetDataset(aTables.back().get());
+  };
+  for (const auto& from : aFrom) {
+    if (from->DataType() != TZORDataType::dtyDataset) continue;
+    TKVNDatasetItem& entry = aTo.Add();
+    entry.Assign(*from);
+    own(entry);
+    for (const auto& detail : entry.DataDetails()) own(*detail);
+  }
+}
+
+// A private document of an export and the tables its entries point at,
+// which outlive it (a base is destroyed after the classes that follow it).
+struct TExportTables {
+  std::vector<std::unique_ptr<TKVNDataset>> Tables;
+};
+class TExportDocument final : private TExportTables, public TKorvaneFMX {
+public:
+  void LinkTables(const TKVNLinkedTables& aTables) { CopyLinkedTables(aTables.Entries, Data()->Datasets(), Tables); }
+};
+
+}  // namespace
+
 TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
 {
   TKVNExportSnapshot s;
@@ -232,13 +275,16 @@ TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
   s.ImageFolder = aDoc.ImageFolder();
   s.OpenImgFolder = aDoc.OpenImgFolder();
   s.LibraryFolder = aDoc.LibraryFolder();
+  auto tables = std::make_shared<TKVNLinkedTables>();
+  CopyLinkedTables(aDoc.Data()->Datasets(), tables->Entries, tables->Tables);
+  s.Tables = std::move(tables);
   return s;
 }
 
 std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSnapshot,
                                                    const TKVNExportOptions& aOptions)
 {
-  auto doc = std::make_unique<TKorvaneFMX>();
+  auto doc = std::make_unique<TExportDocument>();
   doc->SetImageFolder(aSnapshot.ImageFolder);
   doc->SetOpenImgFolder(aSnapshot.OpenImgFolder);
   doc->SetLibraryFolder(aSnapshot.LibraryFolder);
@@ -246,6 +292,7 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   doc->LoadFromStream(buffer);
+  if (aSnapshot.Tables) doc->LinkTables(*aSnapshot.Tables);
   TKVNBasePrintInfo& info = *doc->PrintInfo();
   info.SetNumLabs(aSnapshot.NumLabs);
   info.SetFirstRow(aSnapshot.FirstRow);

@@ -12,6 +12,8 @@
 #include "component/support/label_sheet.h"
 #include "document/base_item.h"
 #include "document/data.h"
+#include "document/data_entries.h"
+#include "document/dataset.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/print_info.h"
@@ -639,12 +641,14 @@ namespace {
 
 // One row of two labels, 40 x 25 mm, bound to three records whose EAN-8 is
 // 96385075 (its check digit should be 4), 96385074 and 96385075 again:
-// labels 1 (page 1) and 3 (page 2) cannot have their code.
+// labels 1 (page 1) and 3 (page 2) cannot have their code. The records come
+// from a CSV file, or with aTable from a table the host links (the code
+// shows 12345670 while no record is at hand).
 constexpr double kRefusedLabelW = 40, kRefusedLabelH = 25, kRefusedMargin = 2, kRefusedGap = 1;
 const QString kRefusedLine =
     QStringLiteral("Barcode001: \"96385075\" is not a valid EAN8 code: its check digit should be 4");
 
-void RefusedCodeSheet(TKorvaneFMX& aDoc)
+void RefusedCodeSheet(TKorvaneFMX& aDoc, TKVNDataset* aTable = nullptr)
 {
   TKVNMeasure& m = *aDoc.Measure();
   m.SetPaperSizeMM(2 * kRefusedMargin + 2 * kRefusedLabelW + kRefusedGap, 2 * kRefusedMargin + kRefusedLabelH);
@@ -655,18 +659,28 @@ void RefusedCodeSheet(TKorvaneFMX& aDoc)
   m.SetMarginTop(kRefusedMargin);
   m.SetGapColumns(kRefusedGap);
   m.SetGapRows(0);
-  const QString csv = TempPath(QStringLiteral("refused-ean8.csv"));
-  {
+  const char* const records[] = {"96385075", "96385074", "96385075"};
+  TKVNData& data = *aDoc.Data();
+  if (aTable != nullptr) {
+    aTable->AddField(QStringLiteral("ean"), TKVNFieldKind::fkString);
+    for (const char* r : records) aTable->AppendRecord({QString::fromLatin1(r)});
+    TKVNDatasetItem& entry = data.Datasets().Add();
+    entry.SetCaption(QStringLiteral("Codes"));
+    entry.SetDataset(aTable);
+    data.SetDataSel(QStringLiteral("Codes"));
+  } else {
+    const QString csv = TempPath(QStringLiteral("refused-ean8.csv"));
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("ean\r\n96385075\r\n96385074\r\n96385075\r\n");
+    f.write("ean\r\n");
+    for (const char* r : records) f.write(QByteArray(r) + "\r\n");
+    f.close();
+    ASSERT_TRUE(data.SetCsvData(csv, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
+    data.SetDataSel(QStringLiteral("csvfile"));
   }
-  TKVNData& data = *aDoc.Data();
-  ASSERT_TRUE(data.SetCsvData(csv, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
   data.SetLinkData(true);
-  data.SetDataSel(QStringLiteral("csvfile"));
   aDoc.BeginUpdate(false);
-  TKVNBaseItem* code = aDoc.AddBaseBarcode(4000, 4000, "96385074", TZORBarType::btEAN8);
+  TKVNBaseItem* code = aDoc.AddBaseBarcode(4000, 4000, "12345670", TZORBarType::btEAN8);
   dynamic_cast<IZORData&>(*code).SetData(TZORFillType::ftJson, QStringLiteral("ean"), QString());
   aDoc.EndUpdate();
   aDoc.CheckPrintData();
@@ -770,6 +784,31 @@ TEST(ExportProblems, EveryFormatNamesTheLabelWhoseCodeIsRefused)
   ASSERT_TRUE(fitted.Error.isEmpty()) << fitted.Error.toStdString();
   EXPECT_EQ(ProblemText(fitted.Problems), kRefusedLine.toStdString());
   EXPECT_EQ(CountProblemLabels(fitted.Problems), 0);
+}
+
+// A table the host links (the designer's own dataset) reaches the export's
+// private document as it stood: the page shows its records and names the
+// label whose record is refused, as with a CSV file.
+TEST(ExportProblems, AHostsTableIsExportedWithItsRecords)
+{
+  TKVNDataset table(QStringLiteral("Codes"));
+  TKorvaneFMX doc;
+  RefusedCodeSheet(doc, &table);
+  TKVNExportOptions o = Options(TZORExport::exPNG, QStringLiteral("host-table.png"));
+  o.Scale = 2;
+  const TOutcome out = Export(doc, o);
+  ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+  EXPECT_EQ(ProblemText(out.Problems), (QStringLiteral("Label 1: ") + kRefusedLine).toStdString());
+  REQUIRE_DECODER();
+  const QImage page(o.FileName);
+  const double px = 96 / 25.4 * o.Scale;
+  const double left = kRefusedMargin + kRefusedLabelW + kRefusedGap;
+  const auto good = DecodeRegion(page,
+                                 QRect(static_cast<int>(left * px), static_cast<int>(kRefusedMargin * px),
+                                       static_cast<int>(kRefusedLabelW * px), static_cast<int>(kRefusedLabelH * px)),
+                                 "EAN8");
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->text, "96385074");
 }
 
 // ---------------------------------------------------------------- outputs that cannot be written
