@@ -773,18 +773,27 @@ void TFMainFMX::PrintToPdf()
     fLabel->PrintToPdf(file);
     const QString printed = QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(file));
     // The problems were shown as the run ended; the status keeps their count.
-    if (fLabel->PrintProblems().isEmpty())
+    if (fLabel->PrintProblems().isEmpty()) {
       statusBar()->showMessage(printed, 10000);
-    else
-      statusBar()->showMessage(printed + QStringLiteral("; ") + PageProblemsSummary(fLabel->PrintProblems()) +
-                               QLatin1Char('.'));
+    } else {
+      fProblemsNote = printed + QStringLiteral("; ") + PageProblemsSummary(fLabel->PrintProblems()) + QLatin1Char('.');
+      statusBar()->showMessage(fProblemsNote);
+    }
   });
 }
 
 void TFMainFMX::ShowPageProblems(const QStringList& aProblems)
 {
+  // A later print or export that left nothing blank takes the count of an
+  // earlier one away, and leaves any other message alone.
+  if (aProblems.isEmpty()) {
+    if (!fProblemsNote.isEmpty() && statusBar()->currentMessage() == fProblemsNote) statusBar()->clearMessage();
+    fProblemsNote.clear();
+    return;
+  }
   const QString summary = PageProblemsSummary(aProblems);
-  statusBar()->showMessage(summary + QLatin1Char('.'));
+  fProblemsNote = summary + QLatin1Char('.');
+  statusBar()->showMessage(fProblemsNote);
   QString text = summary + QStringLiteral(":\n\n") + aProblems.mid(0, kShownPageProblems).join(QLatin1Char('\n'));
   if (aProblems.size() > kShownPageProblems)
     text += QStringLiteral("\n\n\u2026and %1 more.").arg(aProblems.size() - kShownPageProblems);

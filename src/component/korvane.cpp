@@ -250,7 +250,7 @@ void TKorvaneFMX::ExportEnded(const TExportDone& aDone, const QString& aFileName
 {
   fExportProblems = aProblems;
   if (aDone) aDone(aFileName, aError, aProblems);
-  if (!aProblems.isEmpty() && fOnPrintProblems) fOnPrintProblems(aProblems);
+  if (aError.isEmpty() && fOnPrintProblems) fOnPrintProblems(aProblems);
 }
 
 void TKorvaneFMX::WaitForExports()

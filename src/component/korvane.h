@@ -138,11 +138,12 @@ public:
   // code cannot encode), one line per label and item, "Label 7: Barcode003:
   // why". The run prints every other label and item regardless.
   const QStringList& PrintProblems() const { return fPrintProblems; }
-  // Raised once at the end of a completed run that had problems, with
-  // PrintProblems, after the run's state is put back (lsPrint cleared,
-  // OnAfterPrint raised); and once when a page export ended with problems,
+  // Raised once at the end of every completed run, with PrintProblems
+  // (empty when it had none), after the run's state is put back (lsPrint
+  // cleared, OnAfterPrint raised); and once when a page export was written,
   // with ExportProblems, after its done notice. A host that shows them hears
-  // of every print and export, whichever window started it.
+  // of every print and export, whichever window started it, and can tell
+  // that a later one left nothing blank.
   void SetOnPrintProblems(std::function<void(const QStringList&)> aEvent) { fOnPrintProblems = std::move(aEvent); }
   // The resolution the print loop chooses among a printer's: the entry
   // closest to 1200 x 1200 by the product of the two distances, the first

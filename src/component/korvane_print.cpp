@@ -184,7 +184,7 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
   }
   // Raised once the run's state is put back: a handler that shows the
   // problems finds the document as after any print.
-  if (!fPrintProblems.isEmpty() && fOnPrintProblems) fOnPrintProblems(fPrintProblems);
+  if (fOnPrintProblems) fOnPrintProblems(fPrintProblems);
 }
 
 void TKorvaneFMX::RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter)

@@ -1705,7 +1705,9 @@ TEST_F(MainWindowTest, TheZoomBoxFollowsTheZoomCommands)
 // run printed through the print dialog: each shows a message naming the
 // labels and their reasons (the first fifteen lines and a count of the
 // rest), and the status bar says how many labels were left blank. The files
-// are written all the same: record 2's code reads back from the print.
+// are written all the same: record 2's code reads back from the print. A
+// later export of page 2, which leaves nothing blank, shows no message and
+// takes the count away.
 TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
 {
   TTestWindow w;
@@ -1761,9 +1763,10 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   w.Messages.clear();
   w.statusBar()->clearMessage();
   const QString png = folder + QStringLiteral("/page1.png");
+  const QString png2 = folder + QStringLiteral("/page2.png");
   const QString printed = folder + QStringLiteral("/preview-run.pdf");
-  QFile::remove(png);
-  QFile::remove(printed);
+  for (const QString& file : {png, png2, printed}) QFile::remove(file);
+  QString exportTo = png;
   QStringList statuses;
   int step = 0;
   QElapsedTimer clock;
@@ -1773,7 +1776,8 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   QObject::connect(&driver, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-      files->selectFile(png);
+      // Typed as a user would: selectFile leaves a focused name field alone.
+      files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(exportTo);
       static_cast<QDialog*>(files)->accept();
       return;
     }
@@ -1802,13 +1806,21 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
     } else if (step == 2 && w.Messages.size() == 2) {
       ++step;
       statuses << status();
+      exportTo = png2;
+      QTimer::singleShot(0, preview, [preview] {
+        preview->findChild<QToolButton*>(QStringLiteral("butNext"))->click();
+        preview->ExportMenu()->findChild<QAction*>(QStringLiteral("menuExportPNG"))->trigger();
+      });
+    } else if (step == 3 && QFileInfo::exists(png2) && status().isEmpty()) {
+      ++step;
       preview->reject();
     }
   });
   driver.start();
   w.Command(QStringLiteral("ButPreview"))->trigger();
   driver.stop();
-  ASSERT_EQ(step, 3) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(step, 4) << status().toStdString() << "\n" << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(w.Messages.size(), 2);
   EXPECT_EQ(w.Messages[0].toStdString(),
             (QStringLiteral("1 label was left blank where an item could not be drawn:\n\n") + lines[0]).toStdString());
   EXPECT_EQ(statuses[0], QStringLiteral("1 label was left blank where an item could not be drawn."));
