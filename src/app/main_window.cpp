@@ -5,6 +5,7 @@
 #include "app/inspector.h"
 #include "app/item_dialogs.h"
 #include "component/korvane.h"
+#include "component/page_painter.h"
 #include "document/data.h"
 #include "document/dataset.h"
 #include "document/mapping.h"
@@ -58,6 +59,23 @@ const QString kCaption = QStringLiteral("Korvane FMX 3.2 LABEL EDITOR");
 // The link opens this fixed address and nothing else: never a text the
 // window shows or a document carries.
 const char* const kProductPage = "https://www.gs1.org/standards/barcodes";
+
+// The lines of a print's or an export's problems a message shows (about a
+// screenful); the rest are counted.
+constexpr qsizetype kShownPageProblems = 15;
+
+// How many labels a print's or an export's problems left blank, as the
+// status bar and the message say it ("2 labels were left blank where items
+// could not be drawn"); a drawing without labels counts its items.
+QString PageProblemsSummary(const QStringList& aProblems)
+{
+  const std::int64_t labels = CountProblemLabels(aProblems);
+  if (labels == 0)
+    return aProblems.size() == 1 ? QStringLiteral("1 item could not be drawn")
+                                 : QStringLiteral("%1 items could not be drawn").arg(aProblems.size());
+  return labels == 1 ? QStringLiteral("1 label was left blank where an item could not be drawn")
+                     : QStringLiteral("%1 labels were left blank where items could not be drawn").arg(labels);
+}
 
 }  // namespace
 
@@ -203,6 +221,9 @@ void TFMainFMX::SetUpLabel()
   lab.SetLibraryFolder(appdata::LibraryFolder());
   lab.SetOnGetFontListEvent([](void*, QStringList& aList) { aList = appdata::FontList(); });
   lab.SetOnReadSymEvent([](void*, const QString& aFile, bool& aRead) { aRead = appdata::IsSymbolLibrary(aFile); });
+  // Every print and page export that left labels blank, whichever window
+  // started it (this one or the preview), is shown here.
+  lab.SetOnPrintProblems([this](const QStringList& aProblems) { ShowPageProblems(aProblems); });
   appdata::LinkWines(lab, *fWines);
   lab.Loaded();
 }
@@ -762,8 +783,33 @@ void TFMainFMX::PrintToPdf()
   if (file.isEmpty()) return;
   Guarded([&] {
     fLabel->PrintToPdf(file);
-    statusBar()->showMessage(QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(file)), 10000);
+    const QString printed = QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(file));
+    // The problems were shown as the run ended; the status keeps their count.
+    if (fLabel->PrintProblems().isEmpty()) {
+      statusBar()->showMessage(printed, 10000);
+    } else {
+      fProblemsNote = printed + QStringLiteral("; ") + PageProblemsSummary(fLabel->PrintProblems()) + QLatin1Char('.');
+      statusBar()->showMessage(fProblemsNote);
+    }
   });
+}
+
+void TFMainFMX::ShowPageProblems(const QStringList& aProblems)
+{
+  // A later print or export that left nothing blank takes the count of an
+  // earlier one away, and leaves any other message alone.
+  if (aProblems.isEmpty()) {
+    if (!fProblemsNote.isEmpty() && statusBar()->currentMessage() == fProblemsNote) statusBar()->clearMessage();
+    fProblemsNote.clear();
+    return;
+  }
+  const QString summary = PageProblemsSummary(aProblems);
+  fProblemsNote = summary + QLatin1Char('.');
+  statusBar()->showMessage(fProblemsNote);
+  QString text = summary + QStringLiteral(":\n\n") + aProblems.mid(0, kShownPageProblems).join(QLatin1Char('\n'));
+  if (aProblems.size() > kShownPageProblems)
+    text += QStringLiteral("\n\n\u2026and %1 more.").arg(aProblems.size() - kShownPageProblems);
+  ShowMessage(text);
 }
 
 void TFMainFMX::PrintDocument()

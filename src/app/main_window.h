@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,11 @@ public:
   void ClearDocument();
   void PrintToPdf();
   void PrintDocument();
+  // What a print or a page export could not draw (the component's problem
+  // lines): the status bar says how many labels were left blank and a
+  // message lists the first lines with a count of the rest. Nothing blank:
+  // the count an earlier job left in the status bar goes.
+  void ShowPageProblems(const QStringList& aProblems);
   void UndoEdit();
   void RedoEdit();
   // Loads the sample chosen in the list and shows its description. A
@@ -170,4 +176,7 @@ private:
   std::size_t fCleanUndo = 0, fCleanRedo = 0;
   // The sample row shown, put back when a change of sample is cancelled.
   int fSampleRow = -1;
+  // The status bar's count of the labels the last print or export left
+  // blank, while it shows.
+  QString fProblemsNote;
 };

@@ -372,14 +372,13 @@ void TKVNBaseItem::NotifyOwner(TZONotice aCode)
 
 // ---------------------------------------------------------------- wrappers
 
-void TKVNBaseItem::DrawElement(TKVNBaseDraw& drw)
+TKVNBaseItem* TKVNBaseItem::DrawElement(TKVNBaseDraw& drw)
 {
   if ((drw.State == TZORDrawState::dsPreview || drw.State == TZORDrawState::dsExport) && GetIsData())
-    DrawPreview(drw);
-  else {
-    drw.BeginItem();
-    Draw(drw);
-  }
+    return DrawPreview(drw);
+  drw.BeginItem();
+  Draw(drw);
+  return this;
 }
 
 void TKVNBaseItem::PrintElement(TKVNBaseDraw& drw)
@@ -388,15 +387,18 @@ void TKVNBaseItem::PrintElement(TKVNBaseDraw& drw)
   Print(drw);
 }
 
-void TKVNBaseItem::DrawPreview(TKVNBaseDraw& drw)
+TKVNBaseItem* TKVNBaseItem::DrawPreview(TKVNBaseDraw& drw)
 {
+  TKVNBaseItem* drawn = nullptr;
   for (std::int32_t i = 1; i <= fOwner->PreviewCount(); ++i) {
     TKVNBaseItem* copy = fOwner->GetPreview(i);
     if (copy->fInID == fInID && copy->aRow == drw.aRow && copy->aCol == drw.aCol) {
       drw.BeginItem();
       copy->Draw(drw);
+      drawn = copy;
     }
   }
+  return drawn;
 }
 
 void TKVNBaseItem::PreviewPos(std::int16_t fCol, std::int16_t fRow)

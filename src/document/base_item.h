@@ -327,9 +327,12 @@ public:
   // ------------------------------------------------------------ wrappers
 
   // A data-bound item on a preview or export page draws its preview copy.
-  void DrawElement(TKVNBaseDraw& drw);
-  // Draws the preview copies of this item for the row and column being drawn.
-  void DrawPreview(TKVNBaseDraw& drw);
+  // Answers the item whose drawing was made: this one, its copy for the
+  // cell, or nil when the cell has no copy.
+  TKVNBaseItem* DrawElement(TKVNBaseDraw& drw);
+  // Draws the preview copies of this item for the row and column being
+  // drawn; answers the last one drawn, nil when there is none.
+  TKVNBaseItem* DrawPreview(TKVNBaseDraw& drw);
   void PreviewPos(std::int16_t fCol, std::int16_t fRow);
   std::int16_t PreviewRow() const { return aRow; }
   std::int16_t PreviewCol() const { return aCol; }

@@ -55,6 +55,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,6 +65,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
@@ -1890,4 +1892,136 @@ TEST_F(MainWindowTest, TheZoomBoxFollowsTheZoomCommands)
   EXPECT_EQ(box->currentText(), QStringLiteral("%1 %").arg(qRound(w.Editor()->ZScale() * 100)));
   w.Command(QStringLiteral("ActZoomOut"))->trigger();
   EXPECT_EQ(box->currentText(), QStringLiteral("%1 %").arg(qRound(w.Editor()->ZScale() * 100)));
+}
+
+// A merged print or export that leaves labels blank says which and why. The
+// fixture: 18 records bound to an EAN-8 whose value is refused in every
+// record but the second (96385075: its check digit should be 4). Printed to
+// PDF from the window, then in the preview page 1 exported as PNG and the
+// run printed through the print dialog: each shows a message naming the
+// labels and their reasons (the first fifteen lines and a count of the
+// rest), and the status bar says how many labels were left blank. The files
+// are written all the same: record 2's code reads back from the print. A
+// later export of page 2, which leaves nothing blank, shows no message and
+// takes the count away.
+TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  const QString folder = TempPath(QStringLiteral("blank-labels"));
+  QDir().mkpath(folder);
+  const QString csv = folder + QStringLiteral("/records.csv");
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "ean\r\n";
+    for (int record = 1; record <= 18; ++record) text += record == 2 ? "96385074\r\n" : "96385075\r\n";
+    f.write(text);
+  }
+  TKVNData& data = *doc.Data();
+  ASSERT_TRUE(data.SetCsvData(csv, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
+  data.SetLinkData(true);
+  data.SetDataSel(QStringLiteral("csvfile"));
+  doc.BeginUpdate(false);
+  TKVNBaseItem* code = doc.AddBaseBarcode(10000, 10000, "96385074", TZORBarType::btEAN8);
+  dynamic_cast<IZORData&>(*code).SetData(TZORFillType::ftJson, QStringLiteral("ean"), QString());
+  doc.EndUpdate();
+  const QString why = code->ID() + QStringLiteral(": \"96385075\" is not a valid EAN8 code: its check digit should be 4");
+  QStringList lines;
+  for (int label = 1; label <= 18; ++label)
+    if (label != 2) lines << QStringLiteral("Label %1: ").arg(label) + why;
+  const QString run = QStringLiteral("17 labels were left blank where items could not be drawn");
+  const QString runMessage =
+      run + QStringLiteral(":\n\n") + lines.mid(0, 15).join(QLatin1Char('\n')) + QStringLiteral("\n\n\u2026and 2 more.");
+  const auto status = [&] { return w.statusBar()->currentMessage(); };
+
+  // Print to PDF.
+  w.PdfFile = folder + QStringLiteral("/run.pdf");
+  QFile::remove(w.PdfFile);
+  QTest::mouseClick(w.Button(QStringLiteral("ButPrintPdf")), Qt::LeftButton);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_EQ(w.Messages[0].toStdString(), runMessage.toStdString());
+  EXPECT_EQ(status().toStdString(), (QStringLiteral("Printed to %1; ").arg(QDir::toNativeSeparators(w.PdfFile)) + run +
+                                     QLatin1Char('.'))
+                                        .toStdString());
+  if (PopplerAvailable() && oracle::Available()) {
+    const auto page2 = RasterisePdf(w.PdfFile, 300, 2);
+    ASSERT_TRUE(page2.has_value());
+    const auto read = DecodeRegion(*page2, page2->rect(), "EAN8");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->text, "96385074");
+  }
+
+  // The preview: page 1 exported as PNG, then the run printed through the
+  // print dialog, each dialog answered as a user would.
+  w.Messages.clear();
+  w.statusBar()->clearMessage();
+  const QString png = folder + QStringLiteral("/page1.png");
+  const QString png2 = folder + QStringLiteral("/page2.png");
+  const QString printed = folder + QStringLiteral("/preview-run.pdf");
+  for (const QString& file : {png, png2, printed}) QFile::remove(file);
+  QString exportTo = png;
+  QStringList statuses;
+  int step = 0;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      // Typed as a user would: selectFile leaves a focused name field alone.
+      files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(exportTo);
+      static_cast<QDialog*>(files)->accept();
+      return;
+    }
+    if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+      print->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(printed);
+      static_cast<QDialog*>(print)->accept();
+      return;
+    }
+    auto* preview = dynamic_cast<TfPreview*>(modal);
+    if (preview == nullptr) return;
+    if (clock.elapsed() > 60000) {
+      preview->reject();  // stuck: the checks below say where
+      return;
+    }
+    // The commands are queued, so that this timer goes on answering the
+    // dialogs they open.
+    if (step == 0) {
+      ++step;
+      QTimer::singleShot(0, preview, [preview] {
+        preview->ExportMenu()->findChild<QAction*>(QStringLiteral("menuExportPNG"))->trigger();
+      });
+    } else if (step == 1 && w.Messages.size() == 1) {  // the export's news arrived
+      ++step;
+      statuses << status();
+      QTimer::singleShot(0, preview, [preview] { preview->findChild<QToolButton*>(QStringLiteral("sbPrint"))->click(); });
+    } else if (step == 2 && w.Messages.size() == 2) {
+      ++step;
+      statuses << status();
+      exportTo = png2;
+      QTimer::singleShot(0, preview, [preview] {
+        preview->findChild<QToolButton*>(QStringLiteral("butNext"))->click();
+        preview->ExportMenu()->findChild<QAction*>(QStringLiteral("menuExportPNG"))->trigger();
+      });
+    } else if (step == 3 && QFileInfo::exists(png2) && status().isEmpty()) {
+      ++step;
+      preview->reject();
+    }
+  });
+  driver.start();
+  w.Command(QStringLiteral("ButPreview"))->trigger();
+  driver.stop();
+  ASSERT_EQ(step, 4) << status().toStdString() << "\n" << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(w.Messages.size(), 2);
+  EXPECT_EQ(w.Messages[0].toStdString(),
+            (QStringLiteral("1 label was left blank where an item could not be drawn:\n\n") + lines[0]).toStdString());
+  EXPECT_EQ(statuses[0], QStringLiteral("1 label was left blank where an item could not be drawn."));
+  EXPECT_EQ(w.Messages[1].toStdString(), runMessage.toStdString());
+  EXPECT_EQ(statuses[1], run + QLatin1Char('.'));
+  EXPECT_TRUE(QImage(png).width() > 0);
+  EXPECT_GT(QFileInfo(printed).size(), 0);
 }
