@@ -60,9 +60,16 @@ const QString kCaption = QStringLiteral("Korvane FMX 3.2 LABEL EDITOR");
 // window shows or a document carries.
 const char* const kProductPage = "https://www.gs1.org/standards/barcodes";
 
-// The lines of a print's or an export's problems a message shows (about a
-// screenful); the rest are counted.
-constexpr qsizetype kShownPageProblems = 15;
+// The lines a message lists (about a screenful: a print's or an export's
+// problems, an import's notes, a load's warnings); the rest are counted.
+constexpr qsizetype kShownLines = 15;
+
+QString ListedLines(const QStringList& aLines)
+{
+  QString text = aLines.mid(0, kShownLines).join(QLatin1Char('\n'));
+  if (aLines.size() > kShownLines) text += QStringLiteral("\n\n\u2026and %1 more.").arg(aLines.size() - kShownLines);
+  return text;
+}
 
 // How many labels a print's or an export's problems left blank, as the
 // status bar and the message say it ("2 labels were left blank where items
@@ -742,7 +749,7 @@ void TFMainFMX::OpenDocument()
       const QString name = QDir::toNativeSeparators(file);
       if (!import.Drawn) {
         ShowMessage(QStringLiteral("No drawing was made from %1; the document is unchanged.\n\n%2")
-                        .arg(name, notes.join(QLatin1Char('\n'))));
+                        .arg(name, ListedLines(notes)));
         return;
       }
       // A drawing in place of the document is a new, unsaved document: Save
@@ -751,14 +758,14 @@ void TFMainFMX::OpenDocument()
       fModified = true;
       setWindowModified(true);
       if (!notes.isEmpty())
-        ShowMessage(QStringLiteral("%1 was drawn; some lines were not:\n\n%2").arg(name, notes.join(QLatin1Char('\n'))));
+        ShowMessage(QStringLiteral("%1 was drawn; some lines were not:\n\n%2").arg(name, ListedLines(notes)));
     });
     return;
   }
   Guarded([&] {
     fLabel->LoadFromFile(file);
     MarkUnmodified(file);
-    if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(fLabel->LoadWarnings().join(QLatin1Char('\n')));
+    if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(ListedLines(fLabel->LoadWarnings()));
   });
 }
 
@@ -806,10 +813,7 @@ void TFMainFMX::ShowPageProblems(const QStringList& aProblems)
   const QString summary = PageProblemsSummary(aProblems);
   fProblemsNote = summary + QLatin1Char('.');
   statusBar()->showMessage(fProblemsNote);
-  QString text = summary + QStringLiteral(":\n\n") + aProblems.mid(0, kShownPageProblems).join(QLatin1Char('\n'));
-  if (aProblems.size() > kShownPageProblems)
-    text += QStringLiteral("\n\n\u2026and %1 more.").arg(aProblems.size() - kShownPageProblems);
-  ShowMessage(text);
+  ShowMessage(summary + QStringLiteral(":\n\n") + ListedLines(aProblems));
 }
 
 void TFMainFMX::PrintDocument()

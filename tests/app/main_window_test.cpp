@@ -1467,6 +1467,18 @@ TEST_F(MainWindowTest, OpenDrawsAGanttChartFromADiagramFile)
   EXPECT_TRUE(w.isWindowModified());
   w.Messages.clear();
 
+  // Many notes: the message lists a screenful of them and counts the rest.
+  QByteArray many = "gantt\nDesign : d1, 2024-01-01, 5d\n";
+  for (int i = 0; i < 40; ++i) many += "Step : 2024-01-06, many days\n";
+  w.OpenFile = write(QStringLiteral("many.mmd"), many);
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("at line 3:"))) << w.Messages[0].toStdString();
+  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("at line 17:"))) << w.Messages[0].toStdString();
+  EXPECT_FALSE(w.Messages[0].contains(QStringLiteral("at line 18:"))) << w.Messages[0].toStdString();
+  EXPECT_TRUE(w.Messages[0].endsWith(QStringLiteral("\u2026and 25 more."))) << w.Messages[0].toStdString();
+  w.Messages.clear();
+
   // An Ishikawa file opens as a fishbone: a box a node on either side of
   // the spine.
   w.OpenFile = TestDataPath(QStringLiteral("diagrams/ishikawa.mmd"));
