@@ -7,6 +7,7 @@
 #include "document/measure.h"
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
+#include "foundation/text.h"
 #include "foundation/units.h"
 #include "import/diagram_model.h"
 #include "import/gantt_layout.h"
@@ -121,7 +122,8 @@ void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBas
       unnamed.push_back(i);
       continue;
     }
-    const QString key = aBoxes[i].second.Text().trimmed().toCaseFolded();
+    // The name the box would hold, as the item trims it.
+    const QString key = TrimBlanks(aBoxes[i].second.View()).toString().toCaseFolded();
     if (key.isEmpty() || others.contains(key) || owner.contains(key)) {
       unnamed.push_back(i);
       continue;

@@ -8,6 +8,7 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/update_scope.h"
+#include "foundation/text.h"
 #include "items/geometry/arrow_line.h"
 #include "items/geometry/line.h"
 #include "items/text/paragraph.h"
@@ -238,7 +239,7 @@ std::vector<QString> NamesPassByPass(const TTestDocument& aDoc,
   QHash<QString, std::size_t> owner;
   std::vector<bool> named(aBoxes.size(), false);
   for (std::size_t i = 0; i < aBoxes.size(); ++i) {
-    const QString key = aBoxes[i].second.Text().trimmed().toCaseFolded();
+    const QString key = TrimBlanks(aBoxes[i].second.View()).toString().toCaseFolded();
     if (key.isEmpty() || aBoxes[i].second.size() > kMaxDiagramBoxName || others.contains(key) || owner.contains(key))
       continue;
     owner.insert(key, i);
@@ -257,12 +258,12 @@ std::vector<QString> NamesPassByPass(const TTestDocument& aDoc,
   }
   std::vector<QString> names;
   for (std::size_t i = 0; i < aBoxes.size(); ++i)
-    names.push_back(named[i] ? aBoxes[i].second.Text().trimmed() : aBoxes[i].first->ID());
+    names.push_back(named[i] ? TrimBlanks(aBoxes[i].second.View()).toString() : aBoxes[i].first->ID());
   return names;
 }
 
 // Node IDs drawn from the boxes' own kind names in any case or padded with
-// blanks to the longest name (or past it), the other items' names,
+// blanks or NULs to the longest name (or past it), the other items' names,
 // blanks, repeats and free names; every third drawing a chain in which each
 // box is named after its neighbour's kind name and the box at the chain's
 // start takes none, so that the names given up run through all boxes,
@@ -304,7 +305,10 @@ TEST(FlowLayout, BoxNamesAsThePassByPassRuleGivesThem)
         case 4: id = QStringLiteral("node%1").arg(pick(8)); break;
         // Another box's kind name padded to the longest name, or one unit
         // more: too long to be a name even though it would be one trimmed.
-        case 5: id = boxes[pick(n)].first->ID().leftJustified(kMaxDiagramBoxName + pick(2), u' '); break;
+        // Its box, like the item, trims control characters too.
+        case 5:
+          id = boxes[pick(n)].first->ID().leftJustified(kMaxDiagramBoxName + pick(2), pick(2) == 0 ? u' ' : u'\0');
+          break;
         default: id = cased(QStringLiteral("Named")); break;
       }
     }
