@@ -22,9 +22,9 @@
 // - a file tree of one path of n folders (each folder's ID is its whole
 //   path), parsed: the time per folder, and the peak memory of the parse as
 //   a whole process (korvane_diagram_job), per folder over that at 1,000;
-//   the load into a document is measured beside it: its boxes are named
-//   after those paths, so the document's memory still grows with the
-//   square of the depth;
+//   the load into a document is measured beside it, also at 32,000 (a text
+//   of 213 KB): a box takes no path longer than a name may be as its name,
+//   so the document grows with the depth too;
 // - n flowchart nodes, each named after the default name of the next box, so
 //   that box names given up run backwards through the whole list, loaded;
 // - one flowchart line of n chained edges, parsed.
@@ -228,7 +228,7 @@ void BM_DiagramFolderPath(benchmark::State& state)
 
 // Peak memory of a parse (or a load) of the folder path as a whole process:
 // megabytes over the job's size once the text is read, kilobytes per folder,
-// and at 4x and 16x that per folder over the figure at 1x (growth).
+// and at the larger sizes that per folder over the figure at 1x (growth).
 void BM_DiagramFolderPathPeak(benchmark::State& state, const char* aStep)
 {
   const int n = 1000 * static_cast<int>(state.range(0));
@@ -304,10 +304,7 @@ void BM_DiagramChainedEdges(benchmark::State& state)
 
 BENCHMARK(BM_DiagramFolderPath)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DiagramFolderPathPeak, parse, "parse")->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
-// The load names each box after its path, which the document then holds
-// whole: its memory grows with the square of the depth (some gigabytes at
-// 16,000), so it is measured at 1,000 and 4,000 only.
-BENCHMARK_CAPTURE(BM_DiagramFolderPathPeak, load, "load")->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DiagramFolderPathPeak, load, "load")->Arg(1)->Arg(4)->Arg(16)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramBoxNameChain)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramChainedEdges)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramFlowchartJob)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);

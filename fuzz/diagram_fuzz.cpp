@@ -4,8 +4,10 @@
 // lenient parse always answers a model whose edges name strings and whose
 // node index agrees with its nodes; a strict parse that answers has no
 // warning or error; and a model with something to draw lays out into a
-// document with at least one item and positive paper, while a text with
-// nothing to draw leaves the document's items as they were.
+// document with at least one item and positive paper, whose items' names
+// are unique whatever their case and none longer than a box name may be,
+// while a text with nothing to draw leaves the document's items as they
+// were.
 //
 // With bit 3 of the first byte set, the text goes to the Gantt reader and
 // loader instead, whatever its notation (the diagram load reaches them only
@@ -22,6 +24,7 @@
 #include "support/test_document.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -119,6 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   if (loaded) {
     if (doc.ItemsCount() < 1) Stop("a load answered true with no item");
     if (!(doc.Measure()->PaperWidth() > 0) || !(doc.Measure()->PaperHeight() > 0)) Stop("paper not positive");
+    QSet<QString> names;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
+      const QString name = doc.GetItem(i)->ID();
+      if (name.size() > kMaxDiagramBoxName) Stop("an item name longer than a box name may be");
+      names.insert(name.toCaseFolded());
+    }
+    if (names.size() != doc.ItemsCount()) Stop("two items share a name");
   } else if (doc.ItemsCount() != 1) {
     Stop("a load that drew nothing changed the document");
   }

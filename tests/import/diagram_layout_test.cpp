@@ -8,6 +8,7 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/update_scope.h"
+#include "foundation/text.h"
 #include "items/geometry/arrow_line.h"
 #include "items/geometry/line.h"
 #include "items/text/paragraph.h"
@@ -173,22 +174,63 @@ TEST(FlowLayout, NodeIdsThatClashKeepTheBoxName)
   EXPECT_TRUE(doc.Options().Contains(TKorvaneOption::loUniqueID));
 }
 
+// The name an item keeps when it is given none.
+struct TKindName : TKVNBaseItem {
+  using TKVNBaseItem::KindName;
+};
+
 // A file tree's boxes carry the paths the text names, folders that share
-// their starts included.
+// their starts included. A path longer than the longest box name leaves its
+// box with its kind name, and so every box below it; their labels stay.
 TEST(FlowLayout, FileTreeBoxesAreNamedByTheirPaths)
 {
-  TTestDocument doc;
-  ASSERT_TRUE(LoadDiagramText(doc, "@startfiles\n/a/b/c/\n/a/d\n/a/b/e\n@endfiles", TZORDiagramFormat::dgAuto));
-  QStringList ids;
-  for (const TBox& box : Boxes(doc)) ids << box.id;
-  EXPECT_EQ(ids, QStringList({"files_root", "/a", "/a/b", "/a/b/c", "/a/d", "/a/b/e"}));
-  EXPECT_EQ(All<TKVNBaseLink>(doc).size(), 5u);
+  // Folders of seven characters: the 128th folder's path is exactly as long
+  // as a box name may be, the 129th's one folder longer.
+  static_assert(kMaxDiagramBoxName == 128 * 8);
+  QString deep = QStringLiteral("@startfiles\n");
+  QStringList deepIds{"files_root"}, deepLabels{"/"};
+  QString path;
+  for (int i = 0; i < 129; ++i) {
+    const QString name = QStringLiteral("d%1").arg(i, 6, 10, QChar(u'0'));
+    path += u'/' + name;
+    deepIds << (path.size() <= kMaxDiagramBoxName ? path : QString());
+    deepLabels << name + u'/';
+  }
+  deep += path + QStringLiteral("/leaf.txt\n/d000000/note\n@endfiles\n");
+  deepIds << QString() << "/d000000/note";
+  deepLabels << "leaf.txt" << "note";
+  ASSERT_EQ(deepIds[128].size(), kMaxDiagramBoxName);
+
+  const struct {
+    const char* name;
+    QString text;
+    QStringList ids;  // an empty one: the box keeps its kind name
+    QStringList labels;
+  } cases[] = {
+      {"shared starts", "@startfiles\n/a/b/c/\n/a/d\n/a/b/e\n@endfiles",
+       {"files_root", "/a", "/a/b", "/a/b/c", "/a/d", "/a/b/e"},
+       {"/", "a/", "b/", "c/", "d", "e"}},
+      {"deeper than a name", deep, deepIds, deepLabels},
+  };
+  for (const auto& c : cases) {
+    TTestDocument doc;
+    ASSERT_TRUE(LoadDiagramText(doc, c.text, TZORDiagramFormat::dgAuto)) << c.name;
+    const std::vector<TKVNBaseFlow*> flows = All<TKVNBaseFlow>(doc);
+    ASSERT_EQ(flows.size(), static_cast<std::size_t>(c.ids.size())) << c.name;
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+      const QString& id = c.ids[static_cast<qsizetype>(i)];
+      EXPECT_EQ(flows[i]->ID(), id.isEmpty() ? TKindName::KindName(flows[i]->ItemType(), flows[i]->InID()) : id)
+          << c.name << ", box " << i;
+      EXPECT_EQ(flows[i]->Text(), c.labels[static_cast<qsizetype>(i)]) << c.name << ", box " << i;
+    }
+    EXPECT_EQ(All<TKVNBaseLink>(doc).size(), flows.size() - 1) << c.name;
+  }
 }
 
 // The names boxes take, worked out as the naming once did it: pass after
 // pass over all boxes until no box gives its name up any more.
 std::vector<QString> NamesPassByPass(const TTestDocument& aDoc,
-                                     const std::vector<std::pair<TKVNBaseItem*, QString>>& aBoxes)
+                                     const std::vector<std::pair<TKVNBaseItem*, TZORDiagId>>& aBoxes)
 {
   QSet<QString> others;
   for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
@@ -197,8 +239,9 @@ std::vector<QString> NamesPassByPass(const TTestDocument& aDoc,
   QHash<QString, std::size_t> owner;
   std::vector<bool> named(aBoxes.size(), false);
   for (std::size_t i = 0; i < aBoxes.size(); ++i) {
-    const QString key = aBoxes[i].second.trimmed().toCaseFolded();
-    if (key.isEmpty() || others.contains(key) || owner.contains(key)) continue;
+    const QString key = TrimBlanks(aBoxes[i].second.View()).toString().toCaseFolded();
+    if (key.isEmpty() || aBoxes[i].second.size() > kMaxDiagramBoxName || others.contains(key) || owner.contains(key))
+      continue;
     owner.insert(key, i);
     named[i] = true;
   }
@@ -214,16 +257,18 @@ std::vector<QString> NamesPassByPass(const TTestDocument& aDoc,
     }
   }
   std::vector<QString> names;
-  for (std::size_t i = 0; i < aBoxes.size(); ++i) names.push_back(named[i] ? aBoxes[i].second : aBoxes[i].first->ID());
+  for (std::size_t i = 0; i < aBoxes.size(); ++i)
+    names.push_back(named[i] ? TrimBlanks(aBoxes[i].second.View()).toString() : aBoxes[i].first->ID());
   return names;
 }
 
-// Node IDs drawn from the boxes' own kind names in any case, the other
-// items' names, blanks, repeats and free names; every third drawing a chain
-// in which each box is named after its neighbour's kind name and the box at
-// the chain's start takes none, so that the names given up run through all
-// boxes, backwards or forwards. The boxes end with the names the
-// pass-by-pass rule gives, unique whatever their case.
+// Node IDs drawn from the boxes' own kind names in any case or padded with
+// blanks or NULs to the longest name (or past it), the other items' names,
+// blanks, repeats and free names; every third drawing a chain in which each
+// box is named after its neighbour's kind name and the box at the chain's
+// start takes none, so that the names given up run through all boxes,
+// backwards or forwards. The boxes end with the names the pass-by-pass rule
+// gives, unique whatever their case.
 TEST(FlowLayout, BoxNamesAsThePassByPassRuleGivesThem)
 {
   std::mt19937 random(20240611);
@@ -236,7 +281,7 @@ TEST(FlowLayout, BoxNamesAsThePassByPassRuleGivesThem)
   };
   for (int round = 0; round < 300; ++round) {
     TTestDocument doc;
-    std::vector<std::pair<TKVNBaseItem*, QString>> boxes;
+    std::vector<std::pair<TKVNBaseItem*, TZORDiagId>> boxes;
     {
       TKVNUpdateScope batch(doc);
       for (std::size_t k = pick(3); k > 0; --k) doc.AddBaseText(0, 0);
@@ -247,17 +292,23 @@ TEST(FlowLayout, BoxNamesAsThePassByPassRuleGivesThem)
     const std::size_t n = boxes.size();
     const bool chain = round % 3 == 0, backwards = round % 2 == 0;
     for (std::size_t k = 0; k < n; ++k) {
-      QString& id = boxes[k].second;
+      TZORDiagId& id = boxes[k].second;
       if (chain) {
         if (backwards ? k + 1 < n : k > 0) id = boxes[backwards ? k + 1 : k - 1].first->ID();
         continue;
       }
-      switch (pick(6)) {
+      switch (pick(7)) {
         case 0: id = cased(boxes[pick(n)].first->ID()); break;
         case 1: id = cased(doc.GetItem(1)->ID()); break;
         case 2: id = pick(2) == 0 ? QString() : QStringLiteral("  "); break;
-        case 3: id = k > 0 ? boxes[pick(k)].second : QStringLiteral("first"); break;
+        case 3: id = k > 0 ? boxes[pick(k)].second.Text() : QStringLiteral("first"); break;
         case 4: id = QStringLiteral("node%1").arg(pick(8)); break;
+        // Another box's kind name padded to the longest name, or one unit
+        // more: too long to be a name even though it would be one trimmed.
+        // Its box, like the item, trims control characters too.
+        case 5:
+          id = boxes[pick(n)].first->ID().leftJustified(kMaxDiagramBoxName + pick(2), pick(2) == 0 ? u' ' : u'\0');
+          break;
         default: id = cased(QStringLiteral("Named")); break;
       }
     }
