@@ -727,6 +727,18 @@ void TFMainFMX::ClearDocument()
   if (!MayDropDocument()) return;
   fLabel->Clear({TZORClear::cleAll}, true);
   MarkUnmodified(QString());
+  ForgetSample();
+}
+
+void TFMainFMX::ForgetSample()
+{
+  // The list and the description show the sample being edited, and no
+  // longer once another document takes its place; choosing the sample
+  // again loads it again.
+  const QSignalBlocker block(fListLabels);
+  fListLabels->setCurrentRow(-1);
+  fSampleRow = -1;
+  fMemInfo->clear();
 }
 
 void TFMainFMX::OpenDocument()
@@ -754,7 +766,10 @@ void TFMainFMX::OpenDocument()
       }
       // A drawing in place of the document is a new, unsaved document: Save
       // asks for its name.
-      if (import.Replaced) MarkUnmodified(QString());
+      if (import.Replaced) {
+        MarkUnmodified(QString());
+        ForgetSample();
+      }
       fModified = true;
       setWindowModified(true);
       if (!notes.isEmpty())
@@ -765,6 +780,7 @@ void TFMainFMX::OpenDocument()
   Guarded([&] {
     fLabel->LoadFromFile(file);
     MarkUnmodified(file);
+    ForgetSample();
     if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(ListedLines(fLabel->LoadWarnings()));
   });
 }

@@ -119,6 +119,8 @@ private:
   void SetUpLabel();
   void SetUpEditor();
   void FillSamples();
+  // No sample is marked in the list or described any more.
+  void ForgetSample();
   QToolButton* AddButton(QWidget* aParent, const QString& aName, const QString& aCaption);
   // A command: its action, named aName, runs aRun through Guarded.
   template <class F>

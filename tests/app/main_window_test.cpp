@@ -306,6 +306,35 @@ TEST_F(MainWindowTest, SamplesLoadWhenPresentAndAMissingOneIsReported)
   EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[2].Description);
   EXPECT_TRUE(w.statusBar()->currentMessage().contains(QStringLiteral("construct.eti")));
   EXPECT_EQ(w.AskedToSave, 0);
+
+  // Another document opened, or the document cleared: no sample is marked
+  // or described any more, and choosing one loads it again.
+  const QString other = TempPath(QStringLiteral("other.eti"));
+  {
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(1000, 1000, 5000, 5000);
+    doc.AddBaseRectangle(9000, 1000, 5000, 5000);
+    doc.SaveToFile(other, TZORExt::lfBin);
+  }
+  const std::vector<std::pair<const char*, std::function<void()>>> replacements = {
+      {"open",
+       [&] {
+         w.OpenFile = other;
+         QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+         EXPECT_EQ(w.Label().ItemsCount(), 2);
+       }},
+      {"clear", [&] { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); }}};
+  for (const auto& [name, replace] : replacements) {
+    SCOPED_TRACE(name);
+    w.Samples()->setCurrentRow(1);
+    ASSERT_EQ(w.Label().ItemsCount(), 1);
+    replace();
+    EXPECT_EQ(w.Samples()->currentRow(), -1);
+    EXPECT_TRUE(w.Description()->toPlainText().isEmpty());
+  }
+  w.Samples()->setCurrentRow(1);
+  EXPECT_EQ(w.Label().ItemsCount(), 1);
+  EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[1].Description);
 }
 
 TEST_F(MainWindowTest, WinesDatasetAndTheDocumentSettings)
