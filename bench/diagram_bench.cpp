@@ -16,14 +16,29 @@
 // the time of the size before it (10,000 over 1,000, 30,000 over 10,000):
 // linear work grows 10x and 3x; the goal is at most 3.5x from 10,000 to
 // 30,000 nodes for both the load and the print.
+//
+// Three texts of 1,000, 4,000 and 16,000 units whose cost once grew with the
+// square of their size, each now to grow linearly (growth near 1):
+// - a file tree of one path of n folders (each folder's ID is its whole
+//   path), parsed: the time per folder, and the peak memory of the parse as
+//   a whole process (korvane_diagram_job), per folder over that at 1,000;
+//   the load into a document is measured beside it, also at 32,000 (a text
+//   of 213 KB): a box takes no path longer than a name may be as its name,
+//   so the document grows with the depth too;
+// - n flowchart nodes, each named after the default name of the next box, so
+//   that box names given up run backwards through the whole list, loaded;
+// - one flowchart line of n chained edges, parsed.
 
 #include "growth.h"
 
 #include "bench_app.h"
 #include "component/korvane.h"
 #include "import/diagram_layout.h"
+#include "import/diagram_model.h"
 #include "support/test_document.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -181,8 +196,117 @@ void BM_DiagramFlowchartJob(benchmark::State& state)
   ReportJobGrowth(state, "print", "print", n, previous);
 }
 
+// ---------------------------------------------------------------- growth of texts
+
+// One path of n folders: "/d0/d1/.../d(n-1)/".
+QString FolderPath(int n)
+{
+  QString text = QStringLiteral("@startfiles\n");
+  for (int i = 0; i < n; ++i) text += QStringLiteral("/d%1").arg(i);
+  text += QStringLiteral("/\n@endfiles\n");
+  return text;
+}
+
+// Parses the text (no document) round after round: time per unit.
+void ParseOnly(benchmark::State& state, const QString& aText, int n, const char* aKey, TZORDiagramFormat aFormat)
+{
+  TGrowth growth;
+  for (auto _ : state) {
+    growth.Start();
+    const std::unique_ptr<TKVNDiagramModel> model = ParseDiagram(aText, aFormat);
+    benchmark::DoNotOptimize(model->Nodes().size() + model->Edges().size());
+    growth.Stop(n);
+  }
+  growth.Report(state, aKey);
+}
+
+void BM_DiagramFolderPath(benchmark::State& state)
+{
+  const int n = 1000 * static_cast<int>(state.range(0));
+  ParseOnly(state, FolderPath(n), n, "diagram_folder_path", TZORDiagramFormat::dgAuto);
+}
+
+// Peak memory of a parse (or a load) of the folder path as a whole process:
+// megabytes over the job's size once the text is read, kilobytes per folder,
+// and at the larger sizes that per folder over the figure at 1x (growth).
+void BM_DiagramFolderPathPeak(benchmark::State& state, const char* aStep)
+{
+  const int n = 1000 * static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("path.puml"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(FolderPath(n).toUtf8()) < 0) {
+    state.SkipWithError("cannot write the text");
+    return;
+  }
+  file.close();
+  long base = 0, peak = 0;
+  for (auto _ : state) {
+    QProcess job;
+    job.start(QStringLiteral(KORVANE_DIAGRAM_JOB), {QString::fromLatin1(aStep), path});
+    if (!job.waitForFinished(900000) || job.exitStatus() != QProcess::NormalExit || job.exitCode() != 0) {
+      state.SkipWithError("the diagram job failed");
+      return;
+    }
+    for (const QByteArray& line : job.readAllStandardOutput().split('\n')) {
+      if (line.startsWith("base_kb ")) base = line.mid(8).toLong();
+      if (line.startsWith("peak_kb ")) peak = line.mid(8).toLong();
+    }
+  }
+  const double kb = static_cast<double>(std::max(0L, peak - base));
+  state.counters["peak_mb"] = kb * 1024 / 1e6;
+  state.counters["kb_per_folder"] = kb / n;
+  static std::map<std::string, double> bases;
+  double& perFolder = bases[aStep];
+  if (state.range(0) == 1 || perFolder <= 0)
+    perFolder = kb / n;
+  else
+    state.counters["growth"] = kb / n / perFolder;
+}
+
+// n nodes, node k named after the default name of box k + 1, and the last
+// named like the first but for its case: that box keeps its own name, so
+// the one before it must give its name up, and so on back to the first.
+QString BoxNameChain(int n)
+{
+  // The default name of the second box of a drawing tells the kind's name
+  // and the internal id of the first box; ids take at least three digits.
+  TTestDocument probe;
+  LoadDiagramText(probe, QStringLiteral("flowchart TD\nx\nX\n"), TZORDiagramFormat::dgMermaid);
+  const TKVNBaseItem* second = probe.GetItem(probe.ItemsCount());
+  QString kind = second->ID();
+  while (!kind.isEmpty() && kind.back().isDigit()) kind.chop(1);
+  const std::int32_t first = second->InID() - 1;
+  const auto name = [&](std::int32_t aInID) { return kind + QString::number(aInID).rightJustified(3, u'0'); };
+  QString text = QStringLiteral("flowchart TD\n");
+  for (int k = 0; k + 1 < n; ++k) text += name(first + k + 1) + u'\n';
+  text += name(first + 1).toLower() + u'\n';
+  return text;
+}
+
+void BM_DiagramBoxNameChain(benchmark::State& state)
+{
+  const int n = 1000 * static_cast<int>(state.range(0));
+  Load(state, BoxNameChain(n), n, "diagram_box_name_chain");
+}
+
+// One line of n edges: n0 --> n1 --> ... --> n(n).
+void BM_DiagramChainedEdges(benchmark::State& state)
+{
+  const int n = 1000 * static_cast<int>(state.range(0));
+  QString text = QStringLiteral("flowchart LR\nn0");
+  for (int i = 1; i <= n; ++i) text += QStringLiteral(" --> n%1").arg(i);
+  text += u'\n';
+  ParseOnly(state, text, n, "diagram_chained_edges", TZORDiagramFormat::dgMermaid);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DiagramFolderPath)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DiagramFolderPathPeak, parse, "parse")->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DiagramFolderPathPeak, load, "load")->Arg(1)->Arg(4)->Arg(16)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagramBoxNameChain)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagramChainedEdges)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramFlowchartJob)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramFlowchart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramSequence)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

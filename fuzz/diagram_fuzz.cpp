@@ -4,16 +4,19 @@
 // lenient parse always answers a model whose edges name strings and whose
 // node index agrees with its nodes; a strict parse that answers has no
 // warning or error; and a model with something to draw lays out into a
-// document with at least one item and positive paper, while a text with
-// nothing to draw leaves the document's items as they were.
+// document with at least one item and positive paper, whose items' names
+// are unique whatever their case and none longer than a box name may be,
+// while a text with nothing to draw leaves the document's items as they
+// were.
 //
 // With bit 3 of the first byte set, the text goes to the Gantt reader and
 // loader instead, whatever its notation (the diagram load reaches them only
 // for texts with a Gantt header, never for the line notation): a chart with
-// a task draws its title and one bar a task on positive paper, a text
-// without one leaves the document as it was, and every diagnostic names a
-// code and a line.
+// a task draws its title and one bar a task on positive paper that holds
+// every bar, a text without one leaves the document as it was, and every
+// diagnostic names a code and a line.
 
+#include "document/base_item.h"
 #include "document/measure.h"
 #include "import/diagram_layout.h"
 #include "import/diagram_model.h"
@@ -21,6 +24,7 @@
 #include "support/test_document.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -62,6 +66,13 @@ void FuzzGantt(const QString& aText)
     const auto tasks = static_cast<std::int32_t>(chart.Elements().size());
     if (doc.ItemsCount() < tasks + 1 || doc.ItemsCount() > 2 * tasks + 1) Stop("not one bar a task");
     if (!(doc.Measure()->PaperWidth() > 0) || !(doc.Measure()->PaperHeight() > 0)) Stop("Gantt paper not positive");
+    // The sheet holds every bar and name: none stands cut off beyond it. (The
+    // title, item 1, may be wider than the chart it heads.)
+    const std::int64_t width = doc.Measure()->GetSize(TZORMeasureType::mtPaperWidth, false);
+    const std::int64_t height = doc.Measure()->GetSize(TZORMeasureType::mtPaperHeight, false);
+    for (std::int32_t i = 2; i <= doc.ItemsCount(); ++i)
+      for (const TZORPto& p : doc.GetItem(i)->Points())
+        if (p.bX < 0 || p.bX > width || p.bY < 0 || p.bY > height) Stop("a Gantt item beyond its sheet");
   } else if (doc.ItemsCount() != 1) {
     Stop("a Gantt load without a task changed the document");
   }
@@ -111,6 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   if (loaded) {
     if (doc.ItemsCount() < 1) Stop("a load answered true with no item");
     if (!(doc.Measure()->PaperWidth() > 0) || !(doc.Measure()->PaperHeight() > 0)) Stop("paper not positive");
+    QSet<QString> names;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
+      const QString name = doc.GetItem(i)->ID();
+      if (name.size() > kMaxDiagramBoxName) Stop("an item name longer than a box name may be");
+      names.insert(name.toCaseFolded());
+    }
+    if (names.size() != doc.ItemsCount()) Stop("two items share a name");
   } else if (doc.ItemsCount() != 1) {
     Stop("a load that drew nothing changed the document");
   }

@@ -5,6 +5,7 @@
 #include "app/inspector.h"
 #include "app/item_dialogs.h"
 #include "component/korvane.h"
+#include "component/page_painter.h"
 #include "document/data.h"
 #include "document/dataset.h"
 #include "document/mapping.h"
@@ -18,6 +19,7 @@
 #include "import/diagram_model.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -58,6 +60,30 @@ const QString kCaption = QStringLiteral("Korvane FMX 3.2 LABEL EDITOR");
 // window shows or a document carries.
 const char* const kProductPage = "https://www.gs1.org/standards/barcodes";
 
+// The lines a message lists (about a screenful: a print's or an export's
+// problems, an import's notes, a load's warnings); the rest are counted.
+constexpr qsizetype kShownLines = 15;
+
+QString ListedLines(const QStringList& aLines)
+{
+  QString text = aLines.mid(0, kShownLines).join(QLatin1Char('\n'));
+  if (aLines.size() > kShownLines) text += QStringLiteral("\n\n\u2026and %1 more.").arg(aLines.size() - kShownLines);
+  return text;
+}
+
+// How many labels a print's or an export's problems left blank, as the
+// status bar and the message say it ("2 labels were left blank where items
+// could not be drawn"); a drawing without labels counts its items.
+QString PageProblemsSummary(const QStringList& aProblems)
+{
+  const std::int64_t labels = CountProblemLabels(aProblems);
+  if (labels == 0)
+    return aProblems.size() == 1 ? QStringLiteral("1 item could not be drawn")
+                                 : QStringLiteral("%1 items could not be drawn").arg(aProblems.size());
+  return labels == 1 ? QStringLiteral("1 label was left blank where an item could not be drawn")
+                     : QStringLiteral("%1 labels were left blank where items could not be drawn").arg(labels);
+}
+
 }  // namespace
 
 template <class F>
@@ -85,6 +111,13 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   fWines = appdata::CreateWines(appdata::DataFolder() + QStringLiteral("/wines.csv"), problem);
   fLabel = std::make_unique<TKorvaneFMX>();
   SetUpLabel();
+  // A new drawing (geodata opened) starts from the document as set up here,
+  // whatever the document open then.
+  {
+    QBuffer buffer(&fNewDocument);
+    buffer.open(QIODevice::WriteOnly);
+    fLabel->SaveToStream(buffer);
+  }
   BuildCommands();
 
   auto* central = new QWidget(this);
@@ -195,6 +228,9 @@ void TFMainFMX::SetUpLabel()
   lab.SetLibraryFolder(appdata::LibraryFolder());
   lab.SetOnGetFontListEvent([](void*, QStringList& aList) { aList = appdata::FontList(); });
   lab.SetOnReadSymEvent([](void*, const QString& aFile, bool& aRead) { aRead = appdata::IsSymbolLibrary(aFile); });
+  // Every print and page export that left labels blank, whichever window
+  // started it (this one or the preview), is shown here.
+  lab.SetOnPrintProblems([this](const QStringList& aProblems) { ShowPageProblems(aProblems); });
   appdata::LinkWines(lab, *fWines);
   lab.Loaded();
 }
@@ -291,7 +327,10 @@ void TFMainFMX::BuildCommands()
   AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [this] { fLabel->Preview(); });
   AddCommand(QStringLiteral("ButProp"), QStringLiteral("Label settings"), [this] { fLabel->EditProperties(); });
   AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [this] { fLabel->EditLayers(); });
-  AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"), [this] { fLabel->EditDimStyles(); });
+  // The dimension styles belong to drawings: the command is offered only
+  // there (UpdateCommands).
+  fDimStyles = AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"),
+                          [this] { fLabel->EditDimStyles(); });
   AddCommand(QStringLiteral("MenuSymbolDef"), QStringLiteral("Symbol definition..."), [this] { fLabel->AddSymbolDef(); });
 
   // Undo and redo, with both usual redo keys whatever the platform lists
@@ -688,6 +727,18 @@ void TFMainFMX::ClearDocument()
   if (!MayDropDocument()) return;
   fLabel->Clear({TZORClear::cleAll}, true);
   MarkUnmodified(QString());
+  ForgetSample();
+}
+
+void TFMainFMX::ForgetSample()
+{
+  // The list and the description show the sample being edited, and no
+  // longer once another document takes its place; choosing the sample
+  // again loads it again.
+  const QSignalBlocker block(fListLabels);
+  fListLabels->setCurrentRow(-1);
+  fSampleRow = -1;
+  fMemInfo->clear();
 }
 
 void TFMainFMX::OpenDocument()
@@ -697,35 +748,40 @@ void TFMainFMX::OpenDocument()
   if (file.isEmpty()) return;
   // Diagram texts and GML or GPX geodata go to the document's import, which
   // reads the file once: a diagram becomes a drawing in place of the
-  // document, geodata are drawn onto it over a map picture the component
-  // composes. A file that yields nothing leaves the document as it was.
-  // Every note of the reading is shown with its line.
+  // document, geodata a new drawing of the window's new document over a map
+  // picture the component composes. A file that yields nothing, or that
+  // cannot be read, leaves the document as it was. Every note of the
+  // reading is shown with its line.
   if (TKVNBaseLabel::IsImportFile(file)) {
     Guarded([&] {
-      const TZORImportResult import =
-          fLabel->ImportFile(file, fLabel->Mapping()->Provider(), TZORGMLMapTarget::gmtLayerBackground);
+      const TZORImportResult import = fLabel->ImportFile(file, fLabel->Mapping()->Provider(),
+                                                         TZORGMLMapTarget::gmtLayerBackground, fNewDocument);
       QStringList notes;
       for (const TZORDiagramDiagnostic& d : import.Notes) notes << DiagnosticMessage(d);
       const QString name = QDir::toNativeSeparators(file);
       if (!import.Drawn) {
         ShowMessage(QStringLiteral("No drawing was made from %1; the document is unchanged.\n\n%2")
-                        .arg(name, notes.join(QLatin1Char('\n'))));
+                        .arg(name, ListedLines(notes)));
         return;
       }
       // A drawing in place of the document is a new, unsaved document: Save
       // asks for its name.
-      if (import.Replaced) MarkUnmodified(QString());
+      if (import.Replaced) {
+        MarkUnmodified(QString());
+        ForgetSample();
+      }
       fModified = true;
       setWindowModified(true);
       if (!notes.isEmpty())
-        ShowMessage(QStringLiteral("%1 was drawn; some lines were not:\n\n%2").arg(name, notes.join(QLatin1Char('\n'))));
+        ShowMessage(QStringLiteral("%1 was drawn; some lines were not:\n\n%2").arg(name, ListedLines(notes)));
     });
     return;
   }
   Guarded([&] {
     fLabel->LoadFromFile(file);
     MarkUnmodified(file);
-    if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(fLabel->LoadWarnings().join(QLatin1Char('\n')));
+    ForgetSample();
+    if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(ListedLines(fLabel->LoadWarnings()));
   });
 }
 
@@ -750,8 +806,30 @@ void TFMainFMX::PrintToPdf()
   if (file.isEmpty()) return;
   Guarded([&] {
     fLabel->PrintToPdf(file);
-    statusBar()->showMessage(QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(file)), 10000);
+    const QString printed = QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(file));
+    // The problems were shown as the run ended; the status keeps their count.
+    if (fLabel->PrintProblems().isEmpty()) {
+      statusBar()->showMessage(printed, 10000);
+    } else {
+      fProblemsNote = printed + QStringLiteral("; ") + PageProblemsSummary(fLabel->PrintProblems()) + QLatin1Char('.');
+      statusBar()->showMessage(fProblemsNote);
+    }
   });
+}
+
+void TFMainFMX::ShowPageProblems(const QStringList& aProblems)
+{
+  // A later print or export that left nothing blank takes the count of an
+  // earlier one away, and leaves any other message alone.
+  if (aProblems.isEmpty()) {
+    if (!fProblemsNote.isEmpty() && statusBar()->currentMessage() == fProblemsNote) statusBar()->clearMessage();
+    fProblemsNote.clear();
+    return;
+  }
+  const QString summary = PageProblemsSummary(aProblems);
+  fProblemsNote = summary + QLatin1Char('.');
+  statusBar()->showMessage(fProblemsNote);
+  ShowMessage(summary + QStringLiteral(":\n\n") + ListedLines(aProblems));
 }
 
 void TFMainFMX::PrintDocument()
@@ -821,6 +899,7 @@ void TFMainFMX::UpdateCommands()
 {
   if (fUndo) fUndo->setEnabled(!fLabel->IsUndoEmpty());
   if (fRedo) fRedo->setEnabled(!fLabel->IsRedoEmpty());
+  if (fDimStyles) fDimStyles->setEnabled(fLabel->EditorMode() == TZOREditorMode::emDrawing);
   if (fCut) {
     const bool selected = fLabel->SelectionCount() > 0;
     const bool editable = fLabel->Editable();

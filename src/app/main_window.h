@@ -12,7 +12,8 @@
 // is registered once. The Edit menu's Cut, Copy, Paste and Delete show their
 // standard keys but leave the keys to the surface, which does the same.
 // Commands whose work is not part of the program yet (symbols from the
-// library) are shown disabled.
+// library) are shown disabled, and so is Dimension styles outside a
+// drawing, where it could not act.
 // The Edit menu's "Edit Item…" opens the editor dialog of the selected
 // paragraph, rich text, poly-text or table; the poly-text and table tools
 // open it on the item they create.
@@ -20,10 +21,13 @@
 // The window keeps the document's file name and whether it changed since it
 // was last loaded, saved or cleared (see IsDocumentModified); the title shows
 // both, and closing, opening, choosing a sample or clearing asks before
-// unsaved work is dropped.
+// unsaved work is dropped. A diagram or geodata file opened becomes a new,
+// untitled drawing: Save asks for its name.
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -76,6 +80,11 @@ public:
   void ClearDocument();
   void PrintToPdf();
   void PrintDocument();
+  // What a print or a page export could not draw (the component's problem
+  // lines): the status bar says how many labels were left blank and a
+  // message lists the first lines with a count of the rest. Nothing blank:
+  // the count an earlier job left in the status bar goes.
+  void ShowPageProblems(const QStringList& aProblems);
   void UndoEdit();
   void RedoEdit();
   // Loads the sample chosen in the list and shows its description. A
@@ -110,6 +119,8 @@ private:
   void SetUpLabel();
   void SetUpEditor();
   void FillSamples();
+  // No sample is marked in the list or described any more.
+  void ForgetSample();
   QToolButton* AddButton(QWidget* aParent, const QString& aName, const QString& aCaption);
   // A command: its action, named aName, runs aRun through Guarded.
   template <class F>
@@ -150,6 +161,7 @@ private:
   QAction* fUndo = nullptr;
   QAction* fRedo = nullptr;
   QAction* fPrint = nullptr;
+  QAction* fDimStyles = nullptr;
   QAction* fCut = nullptr;
   QAction* fCopy = nullptr;
   QAction* fPaste = nullptr;
@@ -157,10 +169,16 @@ private:
   // The file the document was last loaded from or saved to; empty for a
   // new or cleared document.
   QString fFileName;
+  // The document as the window first set it up, in the binary form: what a
+  // new drawing of opened geodata starts from.
+  QByteArray fNewDocument;
   bool fModified = false;
   // The sizes of the undo and redo history when the document was last
   // loaded, saved or cleared.
   std::size_t fCleanUndo = 0, fCleanRedo = 0;
   // The sample row shown, put back when a change of sample is cancelled.
   int fSampleRow = -1;
+  // The status bar's count of the labels the last print or export left
+  // blank, while it shows.
+  QString fProblemsNote;
 };

@@ -97,7 +97,7 @@ private:
 TKorvaneFMX::TKorvaneFMX()
     : fExportMailbox(std::make_unique<TExportMailbox>()),
       fOnExportProgress(std::make_shared<std::function<void(const QString&, int)>>()),
-      fOnExportDone(std::make_shared<std::function<void(const QString&, const QString&)>>())
+      fOnExportDone(std::make_shared<TExportDone>())
 {
   // An image made without a file name asks the user for one; a map image
   // asks the map dialog for a picture of the image's size at 96 dpi.
@@ -199,12 +199,13 @@ void TKorvaneFMX::StartExport(const TKVNExportOptions& aOptions)
   // The handlers as they stand now; later changes do not reach this job.
   auto onProgress = fOnExportProgress;
   auto onDone = fOnExportDone;
-  std::thread worker([snapshot, aOptions, post, onProgress, onDone, done] {
+  std::thread worker([this, snapshot, aOptions, post, onProgress, onDone, done] {
     const QString file = aOptions.FileName;
     QString error;
+    QStringList problems;
     try {
       std::unique_ptr<TKorvaneFMX> copy = RestoreExportSnapshot(*snapshot, aOptions);
-      ExportPage(*copy, aOptions, [&](int aPercent) {
+      problems = ExportPage(*copy, aOptions, [&](int aPercent) {
         post([onProgress, file, aPercent] {
           if (*onProgress) (*onProgress)(file, aPercent);
         });
@@ -217,9 +218,9 @@ void TKorvaneFMX::StartExport(const TKVNExportOptions& aOptions)
       error = QStringLiteral("The export failed.");
     }
     if (error.isEmpty() == false) error = QStringLiteral("Export to \"%1\" failed: %2").arg(file, error);
-    post([onDone, file, error] {
-      if (*onDone) (*onDone)(file, error);
-    });
+    // Runs on the component's thread, through the mailbox the component
+    // owns: the component is there while the call can run.
+    post([this, onDone, file, error, problems] { ExportEnded(*onDone, file, error, problems); });
     done->store(true);
   });
   fExports.push_back({std::move(worker), std::move(done)});
@@ -230,9 +231,26 @@ void TKorvaneFMX::SetOnExportProgress(std::function<void(const QString&, int)> a
   fOnExportProgress = std::make_shared<std::function<void(const QString&, int)>>(std::move(aEvent));
 }
 
+void TKorvaneFMX::SetOnExportDone(std::function<void(const QString&, const QString&, const QStringList&)> aEvent)
+{
+  fOnExportDone = std::make_shared<TExportDone>(std::move(aEvent));
+}
+
 void TKorvaneFMX::SetOnExportDone(std::function<void(const QString&, const QString&)> aEvent)
 {
-  fOnExportDone = std::make_shared<std::function<void(const QString&, const QString&)>>(std::move(aEvent));
+  TExportDone done;
+  if (aEvent) done = [event = std::move(aEvent)](const QString& aFile, const QString& aError, const QStringList&) {
+    event(aFile, aError);
+  };
+  fOnExportDone = std::make_shared<TExportDone>(std::move(done));
+}
+
+void TKorvaneFMX::ExportEnded(const TExportDone& aDone, const QString& aFileName, const QString& aError,
+                              const QStringList& aProblems)
+{
+  fExportProblems = aProblems;
+  if (aDone) aDone(aFileName, aError, aProblems);
+  if (aError.isEmpty() && fOnPrintProblems) fOnPrintProblems(aProblems);
 }
 
 void TKorvaneFMX::WaitForExports()

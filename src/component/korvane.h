@@ -70,9 +70,17 @@ public:
   // Called on the thread that made this component (by its event loop):
   // progress from 0 to 100, and once at the end the file and an empty
   // message on success, or the failure's message (the file then stays as it
-  // was).
+  // was), with what the page could not draw as asked on success (the lines
+  // of PrintProblems: "Label 2: Barcode004: why"; a code that cannot be made
+  // from its label's value shows the invalid marker instead of its symbol).
   void SetOnExportProgress(std::function<void(const QString& aFileName, int aPercent)> aEvent);
+  void SetOnExportDone(
+      std::function<void(const QString& aFileName, const QString& aError, const QStringList& aProblems)> aEvent);
+  // The same notice without the problems.
   void SetOnExportDone(std::function<void(const QString& aFileName, const QString& aError)> aEvent);
+  // What the last export that ended could not draw as asked, kept before its
+  // done notice is called; empty after a failed export.
+  const QStringList& ExportProblems() const { return fExportProblems; }
   // Blocks until every export started so far has ended (the destructor does
   // too). Their handlers still run through the event loop.
   void WaitForExports();
@@ -130,8 +138,12 @@ public:
   // code cannot encode), one line per label and item, "Label 7: Barcode003:
   // why". The run prints every other label and item regardless.
   const QStringList& PrintProblems() const { return fPrintProblems; }
-  // Raised once at the end of a completed run that had problems, with
-  // PrintProblems.
+  // Raised once at the end of every completed run, with PrintProblems
+  // (empty when it had none), after the run's state is put back (lsPrint
+  // cleared, OnAfterPrint raised); and once when a page export was written,
+  // with ExportProblems, after its done notice. A host that shows them hears
+  // of every print and export, whichever window started it, and can tell
+  // that a later one left nothing blank.
   void SetOnPrintProblems(std::function<void(const QStringList&)> aEvent) { fOnPrintProblems = std::move(aEvent); }
   // The resolution the print loop chooses among a printer's: the entry
   // closest to 1200 x 1200 by the product of the two distances, the first
@@ -220,9 +232,11 @@ protected:
   virtual void RunDimStylesDialog();
 
 private:
-  // The print loop: on the printer of the index, or into the PDF file when
-  // one is named.
+  // The print job: the events and the state around the print loop, which
+  // prints on the printer of the index, or into the PDF file when one is
+  // named.
   void RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter = nullptr);
+  void RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter);
   // The picture of the background layer, decoded from its bytes or its file
   // (nothing when neither gives one); the last one decoded is kept.
   QImage DecodeBackImage(const TKVNLayer& aLayer);
@@ -231,6 +245,7 @@ private:
 
   QStringList fLoadWarnings;
   QStringList fPrintProblems;
+  QStringList fExportProblems;
   // Export workers, and what carries their news to this thread.
   class TExportMailbox;
   std::unique_ptr<TExportMailbox> fExportMailbox;
@@ -240,7 +255,11 @@ private:
   };
   std::vector<TExportWorker> fExports;
   std::shared_ptr<std::function<void(const QString&, int)>> fOnExportProgress;
-  std::shared_ptr<std::function<void(const QString&, const QString&)>> fOnExportDone;
+  using TExportDone = std::function<void(const QString&, const QString&, const QStringList&)>;
+  std::shared_ptr<TExportDone> fOnExportDone;
+  // On this thread, when an export's news of its end arrives.
+  void ExportEnded(const TExportDone& aDone, const QString& aFileName, const QString& aError,
+                   const QStringList& aProblems);
   std::function<void(const QStringList&)> fOnPrintProblems;
   TNotifyEvent fOnComposeImage;
   TComposeFailed fOnComposeFailed;

@@ -120,7 +120,7 @@ QString Failure(const QString& aWhat) { return QStringLiteral("Printing failed: 
 // The print loop on a printer or a PDF writer whose resolution and title
 // are set; aAbort abandons a printer's job. Raises EZORError on any failure.
 void PrintPages(TKorvaneFMX& aDoc, QPagedPaintDevice& aDevice, const std::function<void()>& aAbort,
-                const std::function<void(std::int64_t, const QStringList&)>& aOnProblems)
+                QStringList& aProblems)
 {
   // The paper is described upright and turned by the orientation.
   const TKVNMeasure& measure = *aDoc.Measure();
@@ -138,7 +138,7 @@ void PrintPages(TKorvaneFMX& aDoc, QPagedPaintDevice& aDevice, const std::functi
   target.State = TZORDrawState::dsPrint;
   target.DpiX = aDevice.logicalDpiX();
   target.DpiY = aDevice.logicalDpiY();
-  target.OnProblems = aOnProblems;
+  target.Problems = &aProblems;
 
   TKVNBasePrintInfo& info = *aDoc.PrintInfo();
   QString error;
@@ -178,17 +178,24 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
 {
   fPrintProblems.clear();
   if (OnBeforePrint()) OnBeforePrint()(this);
-  TPrintStateGuard guard(*this);
-  const auto onProblems = [this](std::int64_t aLabel, const QStringList& aProblems) {
-    for (const QString& problem : aProblems) fPrintProblems << QStringLiteral("Label %1: %2").arg(aLabel).arg(problem);
-  };
+  {
+    TPrintStateGuard guard(*this);
+    RunPrintLoop(aPrinterIndex, aPdfFile, aPrinter);
+  }
+  // Raised once the run's state is put back: a handler that shows the
+  // problems finds the document as after any print.
+  if (fOnPrintProblems) fOnPrintProblems(fPrintProblems);
+}
+
+void TKorvaneFMX::RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter)
+{
   const auto printOn = [&](QPrinter& printer) {
     std::vector<std::pair<std::int32_t, std::int32_t>> offered;
     for (int r : printer.supportedResolutions()) offered.emplace_back(r, r);
     printer.setFullPage(true);
     printer.setResolution(ChooseResolution(offered).first);
     printer.setDocName(Measure()->LabelName());
-    PrintPages(*this, printer, [&printer] { printer.abort(); }, onProblems);
+    PrintPages(*this, printer, [&printer] { printer.abort(); }, fPrintProblems);
   };
   if (aPrinter != nullptr) {
     printOn(*aPrinter);
@@ -207,12 +214,11 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
         writer.setCreator(QStringLiteral("Ostrelle"));
         writer.setResolution(1200);
         writer.setTitle(Measure()->LabelName());
-        PrintPages(*this, writer, {}, onProblems);
+        PrintPages(*this, writer, {}, fPrintProblems);
       });
     } catch (const EInOutError& e) {
       throw EZORError(Failure(e.Message()));
     }
   }
-  if (!fPrintProblems.isEmpty() && fOnPrintProblems) fOnPrintProblems(fPrintProblems);
 }
 

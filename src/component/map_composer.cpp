@@ -247,6 +247,12 @@ void TKVNMapComposer::Next()
     if (length.isValid()) CheckTileSize(length.toLongLong(), true);
   });
   QObject::connect(reply, &QNetworkReply::readyRead, &fContext, [this, reply] { TakeBytes(reply); });
+  fArrived = 0;
+  fAnnounced = -1;
+  QObject::connect(reply, &QNetworkReply::downloadProgress, &fContext, [this](qint64 aArrived, qint64 aTotal) {
+    fArrived = aArrived;
+    fAnnounced = aTotal;
+  });
   fDeadline.start(kvnmap::TileDeadline());
 }
 
@@ -273,6 +279,20 @@ void TKVNMapComposer::TileArrived(QNetworkReply* aReply)
   }
   const QString type = aReply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
   if (!TakeBytes(aReply)) return;
+  // A connection that closes early leaves the status at 200, and a picture
+  // cut short still decodes (grey below the cut): such a tile is neither
+  // drawn nor cached. The counts are the transfer's own, as the reply
+  // reports them, so that a compressed answer compares like with like.
+  if (fAnnounced >= 0 && fArrived < fAnnounced) {
+    FailTile(QStringLiteral("the connection closed after %1 of the %2 bytes the server announced")
+                 .arg(fArrived)
+                 .arg(fAnnounced));
+    return;
+  }
+  if (aReply->error() != QNetworkReply::NoError) {
+    FailTile(aReply->errorString());
+    return;
+  }
   const QByteArray body = std::exchange(fBody, QByteArray());
   if (type.contains(QLatin1String("xml"))) {
     FailTile(QStringLiteral("Error WMS: ") + QString::fromUtf8(body.left(2000)));

@@ -16,6 +16,9 @@
 // within TileDeadline (a server that drips a byte now and then), and as soon
 // as its announced or received size passes MaxTileBytes.
 //
+// An answer of status 200 still fails its tile on any network error of the
+// transfer and when fewer bytes came than it announced.
+//
 // Tiles that came in whole are kept for a week in a disk cache in the user's
 // cache folder, so that composing the same area again asks the server for
 // nothing.
@@ -117,6 +120,9 @@ private:
   QNetworkAccessManager* fNet = nullptr;
   QNetworkReply* fReply = nullptr;
   QByteArray fBody;  // what has come of the current tile, never past the cap
+  // The current transfer's bytes so far and its announced length (-1: none
+  // announced), as the reply counts them.
+  std::int64_t fArrived = 0, fAnnounced = -1;
   QTimer fDeadline;  // the whole transfer of the current tile
   bool fBusy = false;
   std::vector<TTile> fTiles;

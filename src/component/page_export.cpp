@@ -4,6 +4,9 @@
 #include "component/korvane.h"
 #include "component/page_painter.h"
 #include "component/xps_writer.h"
+#include "document/data.h"
+#include "document/data_entries.h"
+#include "document/dataset.h"
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/errors.h"
@@ -96,12 +99,14 @@ void CheckPictureSize(TZORExport aType, const QSize& aPixels)
                         .arg(kMaxExportPixels / 1'000'000));
 }
 
-// Draws the page (or the fitted drawing) on a painter already scaled.
+// Draws the page (or the fitted drawing) on a painter already scaled,
+// adding what could not be drawn as asked to aProblems.
 void Paint(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNExportFrame& aFrame, float aScale,
-           const std::function<void(int)>& aProgress)
+           const std::function<void(int)>& aProgress, QStringList& aProblems)
 {
   TKVNPageTarget target;
   target.State = TZORDrawState::dsExport;
+  target.Problems = &aProblems;
   target.DpiX = target.DpiY = aFrame.Dpi;
   target.Zoom = aScale;
   aPainter.setRenderHint(QPainter::Antialiasing);
@@ -127,7 +132,7 @@ void Paint(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNExportFrame& aFrame,
 // the size and format needed (a worker's pages reuse one: a fresh
 // page-sized picture costs a page fault for every 4 KB of it).
 void Picture(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const TKVNExportFrame& aFrame,
-             const std::function<void(int)>& aProgress, QImage& aImage)
+             const std::function<void(int)>& aProgress, QImage& aImage, QStringList& aProblems)
 {
   CheckPictureSize(aOptions.Type, aFrame.Pixels);
   const bool transparent =
@@ -147,7 +152,7 @@ void Picture(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const TKVNExp
   aImage.setDotsPerMeterY(num::Round32(aFrame.Dpi / 0.0254));
   aImage.fill(transparent ? Qt::transparent : Qt::white);
   QPainter painter(&aImage);
-  Paint(aDoc, painter, aFrame, ClampExportScale(aOptions.Scale), aProgress);
+  Paint(aDoc, painter, aFrame, ClampExportScale(aOptions.Scale), aProgress, aProblems);
   painter.end();
 }
 
@@ -216,6 +221,46 @@ void CheckExportOptions(const TKVNExportOptions& aOptions)
     throw EArgumentOutOfRange(QStringLiteral("The quality %1 is outside 10 to 100.").arg(aOptions.Quality));
 }
 
+// The dataset entries a host linked to tables of its own, with the tables
+// they point at (owned here).
+struct TKVNLinkedTables {
+  TKVNDatasets Entries{nullptr};
+  std::vector<std::unique_ptr<TKVNDataset>> Tables;
+};
+
+namespace {
+
+// Copies into aTo the entries of aFrom that a host linked to its tables
+// (the document's own CSV and JSON entries come back with its stream), each
+// entry and detail pointing at a copy of its table kept in aTables.
+void CopyLinkedTables(const TKVNDatasets& aFrom, TKVNDatasets& aTo, std::vector<std::unique_ptr<TKVNDataset>>& aTables)
+{
+  const auto own = [&aTables](TKVNDataItem& aEntry) {
+    if (aEntry.Dataset() == nullptr) return;
+    aTables.push_back(std::make_unique<TKVNDataset>(*aEntry.Dataset()));
+    aEntry.SetDataset(aTables.back().get());
+  };
+  for (const auto& from : aFrom) {
+    if (from->DataType() != TZORDataType::dtyDataset) continue;
+    TKVNDatasetItem& entry = aTo.Add();
+    entry.Assign(*from);
+    own(entry);
+    for (const auto& detail : entry.DataDetails()) own(*detail);
+  }
+}
+
+// A private document of an export and the tables its entries point at,
+// which outlive it (a base is destroyed after the classes that follow it).
+struct TExportTables {
+  std::vector<std::unique_ptr<TKVNDataset>> Tables;
+};
+class TExportDocument final : private TExportTables, public TKorvaneFMX {
+public:
+  void LinkTables(const TKVNLinkedTables& aTables) { CopyLinkedTables(aTables.Entries, Data()->Datasets(), Tables); }
+};
+
+}  // namespace
+
 TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
 {
   TKVNExportSnapshot s;
@@ -231,13 +276,16 @@ TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
   s.OpenImgFolder = aDoc.OpenImgFolder();
   s.LibraryFolder = aDoc.LibraryFolder();
   s.DocumentFolder = aDoc.DocumentFolder();
+  auto tables = std::make_shared<TKVNLinkedTables>();
+  CopyLinkedTables(aDoc.Data()->Datasets(), tables->Entries, tables->Tables);
+  s.Tables = std::move(tables);
   return s;
 }
 
 std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSnapshot,
                                                    const TKVNExportOptions& aOptions)
 {
-  auto doc = std::make_unique<TKorvaneFMX>();
+  auto doc = std::make_unique<TExportDocument>();
   doc->SetImageFolder(aSnapshot.ImageFolder);
   doc->SetOpenImgFolder(aSnapshot.OpenImgFolder);
   doc->SetLibraryFolder(aSnapshot.LibraryFolder);
@@ -248,6 +296,7 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
   // Read from a stream, the copy has no file: its relative CSV name is
   // looked for beside the original's.
   doc->SetDocumentFolder(aSnapshot.DocumentFolder);
+  if (aSnapshot.Tables) doc->LinkTables(*aSnapshot.Tables);
   TKVNBasePrintInfo& info = *doc->PrintInfo();
   info.SetNumLabs(aSnapshot.NumLabs);
   info.SetFirstRow(aSnapshot.FirstRow);
@@ -262,9 +311,10 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
 
 namespace {
 
-// The bytes of the export of aDoc (see ExportPage), progress up to 90.
+// The bytes of the export of aDoc (see ExportPage), progress up to 90;
+// what could not be drawn as asked is added to aProblems.
 QByteArray ExportBytes(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& progress,
-                       QImage* aCanvas = nullptr)
+                       QStringList& aProblems, QImage* aCanvas = nullptr)
 {
   progress(20);
   const TKVNExportFrame frame = ExportFrame(aDoc, aOptions);
@@ -286,7 +336,7 @@ QByteArray ExportBytes(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, con
       QPainter painter;
       if (!painter.begin(&writer)) throw EInOutError(QStringLiteral("Cannot start the PDF document."));
       painter.fillRect(QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), Qt::white);
-      Paint(aDoc, painter, frame, scale, progress);
+      Paint(aDoc, painter, frame, scale, progress, aProblems);
       if (!painter.end()) throw EInOutError(QStringLiteral("Cannot complete the PDF document."));
     }
     return TagPdfFontSubsets(bytes);
@@ -297,28 +347,30 @@ QByteArray ExportBytes(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, con
       QPainter painter;
       if (!painter.begin(&writer)) throw EInOutError(QStringLiteral("Cannot start the XPS document."));
       painter.fillRect(QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), Qt::white);
-      Paint(aDoc, painter, frame, scale, progress);
+      Paint(aDoc, painter, frame, scale, progress, aProblems);
       painter.end();
     }
     return writer.Package();
   }
   QImage own;
   QImage& image = aCanvas != nullptr ? *aCanvas : own;
-  Picture(aDoc, aOptions, frame, progress, image);
+  Picture(aDoc, aOptions, frame, progress, image, aProblems);
   progress(90);
   return Encode(image, aOptions);
 }
 
 }  // namespace
 
-void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& aProgress)
+QStringList ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& aProgress)
 {
   CheckExportOptions(aOptions);
   const auto progress = [&](int aPercent) {
     if (aProgress) aProgress(aPercent);
   };
-  WriteFileSafely(aOptions.FileName, ExportBytes(aDoc, aOptions, progress));
+  QStringList problems;
+  WriteFileSafely(aOptions.FileName, ExportBytes(aDoc, aOptions, progress, problems));
   progress(100);
+  return problems;
 }
 
 QByteArray TagPdfFontSubsets(const QByteArray& aPdf)
@@ -401,9 +453,10 @@ std::int32_t ExportWorkers(std::int32_t aPages, std::int32_t aWorkers)
   return std::clamp(wanted, 1, std::max(1, aPages));
 }
 
-void ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions, std::int32_t aFirstPage,
-                 std::int32_t aLastPage, const std::function<QString(std::int32_t)>& aFileFor, std::int32_t aWorkers,
-                 const std::function<void(int)>& aProgress)
+QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions,
+                        std::int32_t aFirstPage, std::int32_t aLastPage,
+                        const std::function<QString(std::int32_t)>& aFileFor, std::int32_t aWorkers,
+                        const std::function<void(int)>& aProgress)
 {
   const auto progress = [&](int aPercent) {
     if (aProgress) aProgress(aPercent);
@@ -413,7 +466,7 @@ void ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& a
   options.CheckData = false;
   if (aLastPage < aFirstPage) {
     progress(100);
-    return;
+    return {};
   }
   const std::int32_t pages = aLastPage - aFirstPage + 1;
   std::vector<QString> files(static_cast<std::size_t>(pages));
@@ -430,6 +483,8 @@ void ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& a
   std::mutex lock;
   std::condition_variable changed;
   std::vector<std::optional<QByteArray>> ready(static_cast<std::size_t>(pages));
+  // What each page could not draw as asked, answered in page order.
+  std::vector<QStringList> problems(static_cast<std::size_t>(pages));
   std::int32_t next = 0;     // next page index to hand out
   std::int32_t written = 0;  // pages written, in order
   bool stop = false;
@@ -461,9 +516,11 @@ void ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& a
         // page (going to a page depends on nothing but the page).
         if (!doc) doc = RestoreExportSnapshot(aSnapshot, own);
         doc->GoToPage(page, true, false);
-        QByteArray bytes = ExportBytes(*doc, own, [](int) {}, &canvas);
+        QStringList pageProblems;
+        QByteArray bytes = ExportBytes(*doc, own, [](int) {}, pageProblems, &canvas);
         std::lock_guard guard(lock);
         ready[static_cast<std::size_t>(index)] = std::move(bytes);
+        problems[static_cast<std::size_t>(index)] = std::move(pageProblems);
         changed.notify_all();
       }
     } catch (const EZORError& e) {
@@ -506,4 +563,7 @@ void ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& a
   for (std::thread& t : threads) t.join();
   if (!failure.isEmpty()) throw EZORError(failure);
   progress(100);
+  QStringList all;
+  for (QStringList& page : problems) all << page;
+  return all;
 }

@@ -6,9 +6,10 @@
 //
 // The export never reads the live document from its worker: the caller's
 // thread takes a snapshot through the document's own stream (plus the run
-// position and the folders the stream does not carry), and the job builds a
-// private document from it, with its own preview copies, picture cache and
-// fonts. The user goes on editing while it runs.
+// position, the folders and the host's linked tables the stream does not
+// carry), and the job builds a private document from it, with its own
+// preview copies, tables, picture cache and fonts. The user goes on editing
+// while it runs.
 //
 // The file is written whole or not at all (WriteFileSafely): into a
 // temporary file beside the target, renamed over it once every byte is on
@@ -23,6 +24,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,7 @@
 
 class TKorvaneFMX;
 class TKVNBaseLabel;
+struct TKVNLinkedTables;
 
 struct TKVNExportOptions {
   TZORExport Type = TZORExport::exPDF;
@@ -82,6 +85,10 @@ struct TKVNExportSnapshot {
   // the cell page 1 starts at.
   std::int32_t NumLabs = 1, FirstRow = 1, FirstCol = 1;
   QString ImageFolder, OpenImgFolder, LibraryFolder, DocumentFolder;
+  // The dataset entries the host linked to its own tables (the stream
+  // carries none), each table copied with the rest: the job reads the
+  // records as they stood, never the host's table.
+  std::shared_ptr<const TKVNLinkedTables> Tables;
 };
 TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc);
 // The private document of a snapshot, positioned on the page to draw (the
@@ -89,9 +96,13 @@ TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc);
 std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions);
 
 // Draws and writes the export of aDoc (a private document, see above) on the
-// calling thread, reporting progress from 0 to 100. Raises EZORError (or a
-// subclass) on any failure; the target file is then untouched.
-void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std::function<void(int)>& aProgress = {});
+// calling thread, reporting progress from 0 to 100. Answers what the page
+// could not draw as asked, as a print run keeps it (PrintProblems: "Label 2:
+// Barcode004: why"; in fit mode the item's line alone); the file is written
+// all the same. Raises EZORError (or a subclass) on any failure; the target
+// file is then untouched.
+QStringList ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions,
+                       const std::function<void(int)>& aProgress = {});
 
 // Exports the pages aFirstPage to aLastPage of the snapshot's run (as
 // ExportPage does one page, always in page mode), page p into the file
@@ -99,12 +110,14 @@ void ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions, const std:
 // may use; never more than pages). Every worker draws on a private document
 // of its own, restored from the snapshot once and moved from page to page;
 // the calling thread writes the files in page order as their bytes come in,
-// reporting progress from 0 to 100 as pages are written. The first failure
-// stops the run and is raised here as EZORError: the pages before it are
-// written, the failing page's file and those after it are left untouched.
-void ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions, std::int32_t aFirstPage,
-                 std::int32_t aLastPage, const std::function<QString(std::int32_t)>& aFileFor,
-                 std::int32_t aWorkers = 0, const std::function<void(int)>& aProgress = {});
+// reporting progress from 0 to 100 as pages are written. Answers what the
+// pages could not draw as asked (as ExportPage), in page order. The first
+// failure stops the run and is raised here as EZORError: the pages before it
+// are written, the failing page's file and those after it are left untouched.
+QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions,
+                        std::int32_t aFirstPage, std::int32_t aLastPage,
+                        const std::function<QString(std::int32_t)>& aFileFor, std::int32_t aWorkers = 0,
+                        const std::function<void(int)>& aProgress = {});
 // The number of workers ExportPages uses for aPages pages when asked for
 // aWorkers.
 std::int32_t ExportWorkers(std::int32_t aPages, std::int32_t aWorkers);

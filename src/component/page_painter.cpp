@@ -10,7 +10,9 @@
 #include "render/render_frame.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 
+#include <set>
 #include <utility>
 
 std::int32_t CellOffsetPx(std::int64_t aMicrometres, std::int32_t aDpi)
@@ -56,6 +58,23 @@ void SetUp(TKVNDraw& aDraw, TKVNCanvas& aCanvas, const TKorvaneFMX& aDoc, const 
   aDraw.PageY = window.height();
 }
 
+// The start of a problem line that names its label.
+const QRegularExpression& PageProblemLabel()
+{
+  static const QRegularExpression label(QStringLiteral("^Label (\\d+): "));
+  return label;
+}
+
+// Moves what the items of label aLabel (0: a drawing without cells) could
+// not draw into the target's list, one line each.
+void KeepPageProblems(const TKVNPageTarget& aTarget, std::int64_t aLabel, TKVNDraw& aDraw)
+{
+  const QStringList problems = std::exchange(aDraw.Problems, {});
+  if (aTarget.Problems == nullptr) return;
+  for (const QString& problem : problems)
+    *aTarget.Problems << (aLabel > 0 ? QStringLiteral("Label %1: %2").arg(aLabel).arg(problem) : problem);
+}
+
 std::function<bool(const TKVNBaseItem&)> Filter(const TKVNPageTarget& aTarget)
 {
   if (aTarget.Show) return aTarget.Show;
@@ -88,10 +107,7 @@ std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage
       aDoc.DrawBackImage(canvas, draw);
     }
     kvnrender::DrawItems(draw, aDoc, show);
-    if (!draw.Problems.isEmpty()) {
-      const QStringList problems = std::exchange(draw.Problems, {});
-      if (aTarget.OnProblems) aTarget.OnProblems(aLabel, problems);
-    }
+    KeepPageProblems(aTarget, aLabel, draw);
     if (printer) aDoc.NextData();
     if (aTarget.OnLabel) aTarget.OnLabel(aLabel);
   });
@@ -106,5 +122,15 @@ void PaintDrawing(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNPageTarget& a
   draw.DSY = static_cast<float>(aTarget.Origin.y());
   aDoc.DrawBackImage(canvas, draw);
   kvnrender::DrawItems(draw, aDoc, Filter(aTarget));
-  if (!draw.Problems.isEmpty() && aTarget.OnProblems) aTarget.OnProblems(0, draw.Problems);
+  KeepPageProblems(aTarget, 0, draw);
+}
+
+std::int64_t CountProblemLabels(const QStringList& aProblems)
+{
+  std::set<std::int64_t> labels;
+  for (const QString& line : aProblems) {
+    const QRegularExpressionMatch m = PageProblemLabel().match(line);
+    if (m.hasMatch()) labels.insert(m.captured(1).toLongLong());
+  }
+  return static_cast<std::int64_t>(labels.size());
 }

@@ -46,10 +46,10 @@ struct TKVNPageTarget {
   // Which items are drawn; by default those printed (dsPrint, dsPreview) or
   // exported (dsExport) by both their layer and themselves.
   std::function<bool(const TKVNBaseItem&)> Show;
-  // What the items of one label could not draw as asked (see
-  // TKVNDraw::Problems), with the label's number; called once per label
-  // that has any, after its cell is drawn.
-  std::function<void(std::int64_t aLabel, const QStringList& aProblems)> OnProblems;
+  // Where what the items could not draw as asked (see TKVNDraw::Problems)
+  // is added, one line per label and item: "Label 7: Barcode003: why", or
+  // "Barcode003: why" in a drawing without label cells. Nil: not kept.
+  QStringList* Problems = nullptr;
   // After each label cell is drawn, with the label's number.
   std::function<void(std::int64_t aLabel)> OnLabel;
 };
@@ -64,6 +64,9 @@ std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage
 // drawing): the background image and the shown items at Origin. Data-bound
 // items have no cell and draw nothing; the data do not move.
 void PaintDrawing(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNPageTarget& aTarget);
+
+// How many labels the lines of Problems name (a drawing's lines name none).
+std::int64_t CountProblemLabels(const QStringList& aProblems);
 
 // A cell corner in device pixels, rounded halves to even, from 64-bit
 // micrometres.

@@ -140,6 +140,9 @@ void TKVNBackSurf::ReadJson(const TJSONValue& aJson)
   SetColor(U::GetAlphaColor(U::GetObject(aJson, "Color")));
   SetToColor(U::GetAlphaColor(U::GetObject(aJson, "ToColor")));
   fPrint = U::GetBool(aJson, "Print");
-  SetFileImage(U::GetString(aJson, "FileNameImg"));
+  // Kept whether or not the picture is there now, as the binary reader
+  // keeps it: a document opened where its picture cannot be found (another
+  // folder, another machine) must not lose the name when it is saved.
+  if (kvn::StoreChanged(fFileName, U::GetString(aJson, "FileNameImg"))) fNeedPaint = true;
   fStyle = JsonOrdinal(aJson, "Style", TZORBackStyle::biQuarter);
 }

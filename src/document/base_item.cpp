@@ -116,8 +116,13 @@ bool TKVNBaseItem::HasID(const QString& aName, Qt::CaseSensitivity aCase) const
 TKVNBaseItem::TKVNBaseItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPreview)
     : fItemType(aType), fOwner(&aOwner), fFromPreview(aPreview)
 {
+  // A record read next gives the item its id: a load's, a paste's (which
+  // draws one for the copy), and an item undo or redo brings back, which
+  // must come back under the id its commands name even when the document
+  // has no new id left to give.
   const TKorvaneStateOptions states = aOwner.States();
-  if (!states.Contains(TKorvaneState::lsReading) && !states.Contains(TKorvaneState::lsPaste))
+  if (!states.Contains(TKorvaneState::lsReading) && !states.Contains(TKorvaneState::lsPaste) &&
+      !aOwner.fRecreating)
     fInID = aOwner.NextID();
   // Only the item the reader asked for is named by its record: items its
   // constructor may create in turn are named as usual.
@@ -367,14 +372,13 @@ void TKVNBaseItem::NotifyOwner(TZONotice aCode)
 
 // ---------------------------------------------------------------- wrappers
 
-void TKVNBaseItem::DrawElement(TKVNBaseDraw& drw)
+TKVNBaseItem* TKVNBaseItem::DrawElement(TKVNBaseDraw& drw)
 {
   if ((drw.State == TZORDrawState::dsPreview || drw.State == TZORDrawState::dsExport) && GetIsData())
-    DrawPreview(drw);
-  else {
-    drw.BeginItem();
-    Draw(drw);
-  }
+    return DrawPreview(drw);
+  drw.BeginItem();
+  Draw(drw);
+  return this;
 }
 
 void TKVNBaseItem::PrintElement(TKVNBaseDraw& drw)
@@ -383,15 +387,18 @@ void TKVNBaseItem::PrintElement(TKVNBaseDraw& drw)
   Print(drw);
 }
 
-void TKVNBaseItem::DrawPreview(TKVNBaseDraw& drw)
+TKVNBaseItem* TKVNBaseItem::DrawPreview(TKVNBaseDraw& drw)
 {
+  TKVNBaseItem* drawn = nullptr;
   for (std::int32_t i = 1; i <= fOwner->PreviewCount(); ++i) {
     TKVNBaseItem* copy = fOwner->GetPreview(i);
     if (copy->fInID == fInID && copy->aRow == drw.aRow && copy->aCol == drw.aCol) {
       drw.BeginItem();
       copy->Draw(drw);
+      drawn = copy;
     }
   }
+  return drawn;
 }
 
 void TKVNBaseItem::PreviewPos(std::int16_t fCol, std::int16_t fRow)

@@ -208,6 +208,10 @@ public:
   // Widens the four extents (-1 is unset) by the item.
   virtual void GetExtent(std::int64_t& aMinX, std::int64_t& aMaxX, std::int64_t& aMinY, std::int64_t& aMaxY);
   virtual void ReadJson(std::int32_t aVersion, const TJSONValue& aJson);
+  // The item id a JSON record holds under aKey ("InID", or a connector's
+  // "FromID" and "ToID"): 0 when absent or null; a value that is not a whole
+  // number raises an error naming the item.
+  static std::int64_t JsonItemID(const TJSONValue& aJson, const char* aKey, TZORItemType aType);
   // Appends the item's SVG elements to svg and shared definitions to defs.
   virtual void WriteSVG(QStringList& svg, QStringList& defs, TZORExportSVG ExportType, float Factor,
                         bool attrID) = 0;
@@ -323,9 +327,12 @@ public:
   // ------------------------------------------------------------ wrappers
 
   // A data-bound item on a preview or export page draws its preview copy.
-  void DrawElement(TKVNBaseDraw& drw);
-  // Draws the preview copies of this item for the row and column being drawn.
-  void DrawPreview(TKVNBaseDraw& drw);
+  // Answers the item whose drawing was made: this one, its copy for the
+  // cell, or nil when the cell has no copy.
+  TKVNBaseItem* DrawElement(TKVNBaseDraw& drw);
+  // Draws the preview copies of this item for the row and column being
+  // drawn; answers the last one drawn, nil when there is none.
+  TKVNBaseItem* DrawPreview(TKVNBaseDraw& drw);
   void PreviewPos(std::int16_t fCol, std::int16_t fRow);
   std::int16_t PreviewRow() const { return aRow; }
   std::int16_t PreviewCol() const { return aCol; }

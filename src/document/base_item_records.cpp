@@ -15,6 +15,8 @@
 #include "foundation/numeric.h"
 #include "foundation/units.h"
 
+#include <cmath>
+
 using enum TZORItemType;
 
 namespace {
@@ -51,6 +53,28 @@ constexpr std::int64_t kPointBytes = 16;
 }  // namespace
 
 // ---------------------------------------------------------------- JSON
+
+// An item id in a JSON record (its own, or one a connector refers to).
+// Absent or null it reads as 0, as every missing number does; any other
+// value must be a whole number: read as some other id (1.5 as 1, "7" as 0),
+// it would be taken for another item's.
+std::int64_t TKVNBaseItem::JsonItemID(const TJSONValue& aJson, const char* aKey, TZORItemType aType)
+{
+  const TJSONValue* value = TJSONUtils::Find(aJson, aKey);
+  if (value == nullptr || value->is_null()) return 0;
+  if (value->is_number_integer()) return TJSONUtils::AsInt64(*value);
+  if (value->is_number_float()) {
+    const double d = value->get<double>();
+    if (std::trunc(d) == d) return TJSONUtils::AsInt64(*value);
+  }
+  QString name = TJSONUtils::GetString(aJson, "ID");
+  if (name.isEmpty()) name = ItemTypeName(aType);
+  const QString what = qstrcmp(aKey, "InID") == 0 ? QStringLiteral("the internal id")
+                                                   : QStringLiteral("the item id %1").arg(QLatin1String(aKey));
+  // The value as written, cut short: a record can hold anything there.
+  throw EZORReadError(QStringLiteral("Item %1: %2 %3 is not a whole number")
+                          .arg(name, what, QString::fromStdString(value->dump()).left(40)));
+}
 
 TJSONValue TKVNBaseItem::WriteJson()
 {
@@ -94,7 +118,7 @@ void TKVNBaseItem::RestoreExactState(const QByteArray& aState)
 
 void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 {
-  const std::int64_t inID = TJSONUtils::GetInt64(aJson, "InID");
+  const std::int64_t inID = JsonItemID(aJson, "InID", fItemType);
   TKVNBaseLabel::CheckReadID(inID);
   SetInID(static_cast<std::int32_t>(inID));
   // The name as stored: uniqueness is checked for names the user types.

@@ -205,6 +205,10 @@ public:
   float GetVal(std::int64_t aValue, bool aRestric) const;
   // The reverse, rounded to a base unit.
   std::int64_t SetVal(float aValue, bool aRestric) const;
+  // The unit GetVal and SetVal count in: the document unit, or millimetres
+  // for dm, m, ft and yd with aRestric. Records of lengths written in the
+  // document unit convert through it exactly, without a float's 7 digits.
+  TZORUnits LengthUnit(bool aRestric) const;
   // Millimetres in the document unit; BaseValue is the same conversion.
   float GetValFromMM(float aValue) const;
   float BaseValue(float aValue) const { return GetValFromMM(aValue); }
@@ -581,7 +585,10 @@ public:
   // ------------------------------------------------------------ undo and redo
 
   // Replays the top group of the undo (redo) stack; the inverse commands go
-  // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow.
+  // to the other stack. Repaint (noRepaint) and OnUndoRedoEvent follow. A
+  // group that raises part-way is taken back and stays on its stack, and the
+  // error goes on to the caller; when taking it back raises too, both stacks
+  // are cleared and the error raised says so.
   void Undo();
   void Redo();
   // The commands recorded since the undo stack held aMark commands, taken as
@@ -594,7 +601,9 @@ public:
   // record), gives it back the state aExact that its record leaves to be
   // worked out again (TKVNBaseItem::ReadExactState; empty: none), puts it at
   // the 0-based place aPosition of the paint order (the end when the list is
-  // shorter) and records its create command.
+  // shorter) and records its create command. The item takes the internal id
+  // of its record and draws none. When a step raises, what it added to the
+  // list goes again, unrecorded.
   void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact = {});
   // 0-based place of the item in the paint order, -1 when not listed.
   std::int32_t ItemIndex(const TKVNBaseItem* aItem) const;
@@ -743,13 +752,16 @@ public:
   // Diagram texts by their file name endings (Gantt charts among them), GML
   // parcels (.gml) and GPX tracks (.gpx).
   static bool IsImportFile(const QString& aFileName);
-  // Reads an import file once and draws it: a diagram replaces the
-  // document's content when it yields a drawing (LoadFromDiagram); parcels
-  // (largest zoom 18) and tracks (zoom fitted) are drawn onto the document
-  // over a map picture of aProvider placed as aMapTarget (LoadFromGML,
-  // LoadFromGPX). Not drawn: the document is as it was. What the readers
-  // raise passes on, the document again as it was.
-  TZORImportResult ImportFile(const QString& aFileName, TZORMapProvider aProvider, TZORGMLMapTarget aMapTarget);
+  // Reads an import file once and draws it in place of the document's
+  // content. A diagram lays out its own sheet (LoadFromDiagram). Parcels
+  // (largest zoom 18) and tracks (zoom fitted) become a new drawing: the
+  // document of aNewDocument (the binary form of the host's new, empty
+  // document, whose sheet sizes the map) with the data over a map picture of
+  // aProvider placed as aMapTarget (LoadFromGML, LoadFromGPX), and no undo
+  // history. Not drawn: the document is as it was. What the readers raise
+  // passes on, the document again as it was, its undo history included.
+  TZORImportResult ImportFile(const QString& aFileName, TZORMapProvider aProvider, TZORGMLMapTarget aMapTarget,
+                              const QByteArray& aNewDocument);
 
   // ------------------------------------------------------------ document files
   // The document's own part of the two document forms, the load bracket and
@@ -785,9 +797,11 @@ public:
   // Every load and paste runs between these two. BeginLoad empties the
   // document unless pasting, and switches undo recording off; EndLoad binds
   // what was read (ResolveReferences), recalculates, re-sorts and restores
-  // undo recording. EndLoad answers warnings: the connectors it dropped and
-  // the message of a saved data JSON text that no longer parses (the text is
-  // kept).
+  // undo recording. EndLoad answers warnings: the items a load read under an
+  // internal id an earlier item already holds (they take new ids, before any
+  // connector binds, so connectors bind to the first holder), the connectors
+  // it dropped and the message of a saved data JSON text that no longer
+  // parses (the text is kept).
   void BeginLoad(bool aPaste);
   QStringList EndLoad(bool aNotifyUnits);
   // Leaves the bracket of a read that failed, binding nothing: undo recording
@@ -800,6 +814,10 @@ public:
   // connector read whose end names no item with anchors is dropped: the
   // answer holds a warning for each.
   QStringList ResolveReferences();
+  // Gives every item that holds the internal id of an item before it in the
+  // list a new id (the next one, or the lowest free one when the document
+  // has given the last); the answer holds a warning naming both items.
+  QStringList RenumberSharedIDs();
   // Frees every definition but the first that no symbol item uses; the
   // current definition, when freed, becomes nil.
   void PurgeUnusedSymbols();
@@ -1110,6 +1128,10 @@ private:
   std::unique_ptr<TParkedContent> ParkContent();
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);
+  // Runs aBuild on the document with its content set aside: what aBuild
+  // made stays when it answers true; when it answers false or raises, the
+  // content comes back as it was, undo history and states included.
+  bool ReplaceContent(const std::function<bool()>& aBuild);
   QStringList ReadBinaryDocument(TZORBinaryReader& aReader);
   // Each item's part of the tree is released as soon as the item has read
   // it, so that the tree and the items it becomes are not held both at once.

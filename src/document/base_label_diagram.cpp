@@ -1,9 +1,10 @@
 // Diagram files and the other files a host opens besides documents: read
 // the text, pick the notation from the file name when the caller leaves it
 // open, and hand both to the registered loader; geodata go to their
-// readers. Every import reads its file once.
+// readers, on a new drawing. Every import reads its file once.
 
 #include "document/base_label.h"
+#include "foundation/binary_stream.h"
 #include "import/diagram_model.h"
 
 #include <QFileInfo>
@@ -41,17 +42,33 @@ bool TKVNBaseLabel::IsImportFile(const QString& aFileName)
 }
 
 TZORImportResult TKVNBaseLabel::ImportFile(const QString& aFileName, TZORMapProvider aProvider,
-                                           TZORGMLMapTarget aMapTarget)
+                                           TZORGMLMapTarget aMapTarget, const QByteArray& aNewDocument)
 {
   TZORImportResult result;
-  switch (ImportKindOf(aFileName)) {
+  const TImportKind kind = ImportKindOf(aFileName);
+  switch (kind) {
     case TImportKind::ikDiagram:
       result.Drawn = LoadFromDiagram(aFileName, TZORDiagramFormat::dgAuto, &result.Notes);
-      result.Replaced = result.Drawn;
       break;
-    case TImportKind::ikGML: result.Drawn = LoadFromGML(aFileName, kParcelMapZoom, aProvider, aMapTarget); break;
-    case TImportKind::ikGPX: result.Drawn = LoadFromGPX(aFileName, 0, aProvider, aMapTarget); break;
+    case TImportKind::ikGML:
+    case TImportKind::ikGPX:
+      // Geodata are drawn onto whatever sheet the document has: on the open
+      // label they would squeeze its items under a new scale, and a large
+      // sheet left by an earlier drawing asks for a map picture too big to
+      // compose. They get a new drawing of their own instead, which the
+      // open content makes way for only once the data are placed.
+      result.Drawn = ReplaceContent([&] {
+        TZORBinaryReader reader(aNewDocument, QStringLiteral("the new document"));
+        ReadBinaryDocument(reader);
+        return kind == TImportKind::ikGML ? LoadFromGML(aFileName, kParcelMapZoom, aProvider, aMapTarget)
+                                          : LoadFromGPX(aFileName, 0, aProvider, aMapTarget);
+      });
+      // Like a document read from its file, the drawing starts with nothing
+      // to undo.
+      if (result.Drawn) Clear({TZORClear::cleUndoRedo}, false);
+      break;
     case TImportKind::ikNone: break;
   }
+  result.Replaced = result.Drawn;
   return result;
 }

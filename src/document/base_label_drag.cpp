@@ -5,10 +5,12 @@
 // reference lines show where the moved item lines up with others.
 //
 // Every change records its undo commands before it happens. One drag, from
-// its first step to the release, is one undo group.
+// its first step to the release, is one undo group; an item the drag leaves
+// exactly as it found it keeps no record in it.
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/item_record_cmd.h"
 #include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/act.h"
@@ -57,6 +59,21 @@ void TKVNBaseLabel::CloseDragGroup()
 {
   if (!fDragGroup) return;
   fDragGroup = false;
+  // An item the drag left exactly as it found it is no step: a grip dragged
+  // away and back, or steps the item refused. Its record goes only when no
+  // other command of the drag names the item.
+  bool dropped = false;
+  for (std::size_t i = fUndo.size(); i-- > 0 && fUndo[i]->UndRedID() == fUnReID;) {
+    const auto* record = dynamic_cast<const TKVNRecordCmd*>(fUndo[i].get());
+    if (record == nullptr || !record->Unchanged()) continue;
+    bool alone = true;
+    for (std::size_t j = fUndo.size(); j-- > 0 && fUndo[j]->UndRedID() == fUnReID;)
+      if (j != i && fUndo[j]->ID() == record->ID()) alone = false;
+    if (!alone) continue;
+    fUndo.erase(fUndo.begin() + static_cast<std::ptrdiff_t>(i));
+    dropped = true;
+  }
+  if (dropped && fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
   fIncUnReID = true;
   ++fUnReID;
 }
@@ -322,7 +339,9 @@ void TKVNBaseLabel::MoveEditor(std::int64_t bx, std::int64_t by, std::int64_t gr
     case mtArc:
       if (auto* arc = dynamic_cast<TKVNBaseArc*>(Select())) {
         TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
-        TKVNElePosCmd::AddCommand(*arc, 0);
+        // The whole record and the defining points, once per drag: the
+        // angles change with the point, and undo gives back the arc exactly.
+        TKVNRecordCmd::AddCommand(*arc);
         fUpdate = true;
         changed = grX > 0 || grY > 0 ? arc->MoveBasePoint(TAct::LinkPos1, grX, grY)
                                      : arc->MoveBasePoint(TAct::LinkPos1, bx, by);

@@ -291,6 +291,24 @@ void TKVNBaseLabel::DropParkedContent(TParkedContent& p)
   ForgetLayers(gone, false);
 }
 
+bool TKVNBaseLabel::ReplaceContent(const std::function<bool()>& aBuild)
+{
+  StopIntersections();
+  std::unique_ptr<TParkedContent> parked = ParkContent();
+  bool built = false;
+  try {
+    built = aBuild();
+  } catch (...) {
+    RestoreContent(*parked);
+    throw;
+  }
+  if (built)
+    DropParkedContent(*parked);
+  else
+    RestoreContent(*parked);
+  return built;
+}
+
 // ---------------------------------------------------------------- binary and JSON documents
 
 void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
@@ -355,54 +373,54 @@ QStringList TKVNBaseLabel::ReadJsonDocument(TJSONValue&& aJson)
 
 QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aFormat, const QString& aSourceName)
 {
-  StopIntersections();
-  std::unique_ptr<TParkedContent> parked = ParkContent();
   QString failure;
   try {
     QStringList warnings;
-    if (aFormat == TZORExt::lfJSON) {
-      // The items stream in while the text is read, one item's tree at a
-      // time rather than the whole document's: the header is read when the
-      // first item is complete, from the members before "Items", where our
-      // writer puts them all. A document shaped otherwise (members after
-      // the items, a repeated "Items") is read again as a whole tree.
-      bool started = false;
-      TJSONValue root =
-          ParseJsonStreamingArray(aBytes, "Items", [&](const TJSONValue& aRoot, TJSONValue& aElement) {
-            if (!started) {
-              BeginLoad(false);
-              started = true;
-              warnings = ReadJson(aRoot);
-              CheckReadContent();
-            }
-            const std::int32_t code = TJSONUtils::GetInt(aElement, "Type");
-            TKVNBaseItem* item = CreateForRecord(code);
-            if (item == nullptr) throw EZORReadError(UnknownType(code));
-            item->ReadJson(fReadedVer, aElement);
-            return true;
-          });
-      if (!started) {
-        warnings = ReadJsonDocument(std::move(root));
+    ReplaceContent([&] {
+      if (aFormat == TZORExt::lfJSON) {
+        // The items stream in while the text is read, one item's tree at a
+        // time rather than the whole document's: the header is read when the
+        // first item is complete, from the members before "Items", where our
+        // writer puts them all. A document shaped otherwise (members after
+        // the items, a repeated "Items") is read again as a whole tree.
+        bool started = false;
+        TJSONValue root =
+            ParseJsonStreamingArray(aBytes, "Items", [&](const TJSONValue& aRoot, TJSONValue& aElement) {
+              if (!started) {
+                BeginLoad(false);
+                started = true;
+                warnings = ReadJson(aRoot);
+                CheckReadContent();
+              }
+              const std::int32_t code = TJSONUtils::GetInt(aElement, "Type");
+              TKVNBaseItem* item = CreateForRecord(code);
+              if (item == nullptr) throw EZORReadError(UnknownType(code));
+              item->ReadJson(fReadedVer, aElement);
+              return true;
+            });
+        if (!started) {
+          warnings = ReadJsonDocument(std::move(root));
+        } else {
+          if (fAdded.Dies) AddItemWarnings(*this, warnings);
+          warnings << EndLoad(true);
+          const auto items = root.find("Items");
+          if (!items->is_array() || !items->empty() || std::next(items) != root.end())
+            warnings = ReadJsonDocument(TJSONUtils::Parse(aBytes));
+        }
       } else {
-        if (fAdded.Dies) AddItemWarnings(*this, warnings);
-        warnings << EndLoad(true);
-        const auto items = root.find("Items");
-        if (!items->is_array() || !items->empty() || std::next(items) != root.end())
-          warnings = ReadJsonDocument(TJSONUtils::Parse(aBytes));
+        TZORBinaryReader reader(aBytes, aSourceName);
+        warnings = ReadBinaryDocument(reader);
       }
-    } else {
-      TZORBinaryReader reader(aBytes, aSourceName);
-      warnings = ReadBinaryDocument(reader);
-    }
-    // A code its encoder refuses loads and shows the invalid marker; the
-    // load names it once. A code bound to linked data prints its records'
-    // values, not the one it keeps for the design, so that one is not named.
-    if (fAdded.CodeChecks)
-      for (const auto& item : fItems)
-        if (auto* code = ItemAs<IZORCodeCheck>(item.get()); code != nullptr && !LoadedCodeIsBound(item.get()))
-          if (const QString problem = code->CodeProblem(); !problem.isEmpty())
-            warnings << QStringLiteral("%1: %2").arg(item->ID(), problem);
-    DropParkedContent(*parked);
+      // A code its encoder refuses loads and shows the invalid marker; the
+      // load names it once. A code bound to linked data prints its records'
+      // values, not the one it keeps for the design, so that one is not named.
+      if (fAdded.CodeChecks)
+        for (const auto& item : fItems)
+          if (auto* code = ItemAs<IZORCodeCheck>(item.get()); code != nullptr && !LoadedCodeIsBound(item.get()))
+            if (const QString problem = code->CodeProblem(); !problem.isEmpty())
+              warnings << QStringLiteral("%1: %2").arg(item->ID(), problem);
+      return true;
+    });
     return warnings;
   } catch (const EZORError& e) {
     failure = e.Message();
@@ -411,7 +429,6 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }
-  RestoreContent(*parked);
   throw EZORReadError(Named(aSourceName, failure));
 }
 

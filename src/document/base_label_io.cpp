@@ -22,6 +22,7 @@
 #include "items/text/base_symbol.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 using namespace kvn::docfmt;
 
@@ -116,7 +117,10 @@ QStringList TKVNBaseLabel::EndLoad(bool aNotifyUnits)
   const bool pasting = fStates.Contains(lsPaste);
   if (!pasting) ++fMaxID;
   fStates -= TKorvaneStateOptions{lsPaste, lsUpdating, lsReading};
-  QStringList warnings = ResolveReferences();
+  // Pasted copies draw new ids; what a load read holds the ids of its file.
+  QStringList warnings;
+  if (!pasting) warnings = RenumberSharedIDs();
+  warnings << ResolveReferences();
   RecalcQueued();
   SortItemsZLayer();
   FindBackImageLayer();
@@ -190,6 +194,39 @@ QStringList TKVNBaseLabel::ResolveReferences()
   for (TKVNBaseItem* link : binding.Dropped()) FreeItem(link);
   fPastedIDs.clear();
   return binding.Warnings();
+}
+
+QStringList TKVNBaseLabel::RenumberSharedIDs()
+{
+  // Commands and connectors find an item by its internal id: a damaged file
+  // that gives one id to two items would have undo act on the other one.
+  QStringList warnings;
+  if (fItemIndex.SharedCount() == 0) return warnings;
+  std::unordered_map<std::int32_t, const TKVNBaseItem*> holders;
+  holders.reserve(fItems.size());
+  for (const auto& owned : fItems) holders.try_emplace(owned->InID(), owned.get());
+  std::int32_t lowestFree = 1;
+  for (const auto& owned : fItems) {
+    TKVNBaseItem* item = owned.get();
+    const std::int32_t stored = item->InID();
+    const TKVNBaseItem* first = holders.at(stored);
+    if (first == item) continue;
+    std::int32_t id = 0;
+    if (fMaxID <= kMaxItemID) {
+      id = NextID();
+    } else {
+      while (holders.contains(lowestFree)) ++lowestFree;
+      id = lowestFree;
+    }
+    item->SetInID(id);
+    holders.emplace(id, item);
+    warnings << QStringLiteral("The item %1 now has the internal id %2: its stored id %3 is held by the item %4 before it")
+                    .arg(item->ID())
+                    .arg(id)
+                    .arg(stored)
+                    .arg(first->ID());
+  }
+  return warnings;
 }
 
 // ---------------------------------------------------------------- symbols and clipboard

@@ -4,11 +4,13 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/undo.h"
+#include "foundation/errors.h"
 #include "items/geometry/base_link.h"
 
 #include <QBuffer>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 void TKVNBaseLabel::Undo()
@@ -44,24 +46,63 @@ void TKVNBaseLabel::RevertUndoSince(std::size_t aMark)
 void TKVNBaseLabel::Replay(bool aUndo)
 {
   TKVNCmdStack& stack = aUndo ? fUndo : fRedo;
+  TKVNCmdStack& other = aUndo ? fRedo : fUndo;
   if (stack.empty()) return;
+  const std::int32_t group = stack.back()->UndRedID();
   bool grips = false;
   std::vector<std::int32_t> touched;  // internal ids of the items put back
-  const auto replayTop = [&] {
-    std::unique_ptr<TKVNCmd> cmd = std::move(stack.back());
-    stack.pop_back();
-    fUnReRef = cmd->UndRedID();
-    aUndo ? cmd->Undo() : cmd->Redo();
-    const std::int32_t kind = cmd->Kind();
-    TKVNBaseItem* item = cmd->Receiver();
+  const auto run = [&](TKVNCmd& aCmd, bool aBack) {
+    fUnReRef = group;
+    aBack ? aCmd.Undo() : aCmd.Redo();
+    const std::int32_t kind = aCmd.Kind();
+    TKVNBaseItem* item = aCmd.Receiver();
     if (item != nullptr) touched.push_back(item->InID());
     if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
       if (item != nullptr) item->CalcBounds();
       grips = true;
     }
+    // A record put back has laid itself out; its points may have moved.
+    if (kind == 13) grips = true;
   };
-  replayTop();
-  while (!stack.empty() && stack.back()->UndRedID() == fUnReRef) replayTop();
+  // The commands of the group run so far, the last one run on top.
+  TKVNCmdStack taken;
+  const std::size_t otherMark = other.size();
+  std::exception_ptr failure;
+  QString cause;
+  try {
+    do {
+      taken.push_back(std::move(stack.back()));
+      stack.pop_back();
+      run(*taken.back(), aUndo);
+    } while (!stack.empty() && stack.back()->UndRedID() == group);
+  } catch (const std::exception& e) {
+    failure = std::current_exception();
+    const auto* own = dynamic_cast<const EZORError*>(&e);
+    cause = own != nullptr ? own->Message() : QString::fromUtf8(e.what());
+  }
+  bool cleared = false;
+  if (failure) {
+    // A step that raises is taken back whole: what the group did so far is
+    // replayed the other way from the inverses it recorded, newest first,
+    // and the group's commands go back where they were, to be tried again.
+    const std::size_t stackMark = stack.size();
+    try {
+      while (other.size() > otherMark) {
+        std::unique_ptr<TKVNCmd> inverse = std::move(other.back());
+        other.pop_back();
+        run(*inverse, !aUndo);
+      }
+      // What taking back recorded on this stack is the group itself.
+      stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(std::min(stackMark, stack.size())), stack.end());
+      for (auto it = taken.rbegin(); it != taken.rend(); ++it) stack.push_back(std::move(*it));
+    } catch (...) {
+      // Neither done nor taken back: no step of the history fits the items
+      // any more.
+      fUndo.clear();
+      fRedo.clear();
+      cleared = true;
+    }
+  }
   // The connectors of what was put back follow it: their routes are built
   // again from their ends as they now stand.
   const auto wasTouched = [&touched](std::int32_t aID) {
@@ -77,36 +118,49 @@ void TKVNBaseLabel::Replay(bool aUndo)
   if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
   // What was put back may have moved, come or gone.
   CheckIntersetions();
+  if (!failure) return;
+  if (!cleared) std::rethrow_exception(failure);
+  throw EZORError(QStringLiteral("%1 failed and could not be taken back (%2); the undo history has been cleared.")
+                      .arg(aUndo ? QStringLiteral("Undo") : QStringLiteral("Redo"), cause));
 }
 
 void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact)
 {
   const std::int32_t before = ItemsCount();
-  {
-    fRecreating = true;
-    struct TReset {
-      bool& flag;
-      ~TReset() { flag = false; }
-    } reset{fRecreating};
-    QBuffer buffer;
-    buffer.setData(aRecord);
-    buffer.open(QIODevice::ReadOnly);
-    CreateElementFromStream(buffer);
+  TKVNBaseItem* item = nullptr;
+  try {
+    {
+      fRecreating = true;
+      struct TReset {
+        bool& flag;
+        ~TReset() { flag = false; }
+      } reset{fRecreating};
+      QBuffer buffer;
+      buffer.setData(aRecord);
+      buffer.open(QIODevice::ReadOnly);
+      CreateElementFromStream(buffer);
+    }
+    if (ItemsCount() <= before) return;
+    item = GetItem(ItemsCount());
+    item->RestoreExactState(aExact);
+    // The record appends the item; it goes back where it stood. Paint order
+    // changes that undo does not replay may have shortened the list since.
+    {
+      std::lock_guard lock(fCriticalSection);
+      const auto last = fItems.end() - 1;
+      const auto at = fItems.begin() + (aPosition < 0 ? before : std::min(aPosition, before));
+      std::rotate(at, last, fItems.end());
+    }
+    // Recorded once the item has read its own internal id, so that its create
+    // command names the item it undoes.
+    TKVNCreateCmd::AddCommand(*item);
+  } catch (...) {
+    // An item half made is not put back: what the copy added goes again,
+    // unrecorded.
+    if (item != nullptr) FreeItem(item);
+    while (ItemsCount() > before) FreeItem(GetItem(ItemsCount()));
+    throw;
   }
-  if (ItemsCount() <= before) return;
-  TKVNBaseItem* item = GetItem(ItemsCount());
-  item->RestoreExactState(aExact);
-  // The record appends the item; it goes back where it stood. Paint order
-  // changes that undo does not replay may have shortened the list since.
-  {
-    std::lock_guard lock(fCriticalSection);
-    const auto last = fItems.end() - 1;
-    const auto at = fItems.begin() + (aPosition < 0 ? before : std::min(aPosition, before));
-    std::rotate(at, last, fItems.end());
-  }
-  // Recorded once the item has read its own internal id, so that its create
-  // command names the item it undoes.
-  TKVNCreateCmd::AddCommand(*item);
 }
 
 std::int32_t TKVNBaseLabel::ItemIndex(const TKVNBaseItem* aItem) const

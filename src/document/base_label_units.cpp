@@ -63,6 +63,11 @@ std::int64_t TKVNBaseLabel::SetVal(float aValue, bool aRestric) const
   return UnitsToBase(ValueUnit(fUnits, aRestric), aValue);
 }
 
+TZORUnits TKVNBaseLabel::LengthUnit(bool aRestric) const
+{
+  return ValueUnit(fUnits, aRestric);
+}
+
 float TKVNBaseLabel::GetValFromMM(float aValue) const
 {
   return num::AsSingle(static_cast<long double>(aValue) * UnitFactor(TZORUnits::unMM) / UnitFactor(fUnits));

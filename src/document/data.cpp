@@ -1116,10 +1116,15 @@ void TKVNData::ReadData(int aVersion, TZORBinaryReader& aReader)
   if (n > 0) {
     TKVNDatasetItem& entry = ReplaceCsvEntry();
     for (std::int32_t i = 0; i < n; ++i) {
+      // Stored as written, as the JSON reader stores them: the name last
+      // would fill an empty caption with it.
+      const QString caption = aReader.ReadString();
+      const QString name = aReader.ReadString();
+      const TZORFieldType type = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORFieldType::ftBlobImg, "Field type");
       TKVNFieldItem& f = entry.Fields().Add();
-      f.SetCaption(aReader.ReadString());
-      f.SetName(aReader.ReadString());
-      f.SetFieldType(CheckedOrdinal(aReader, aReader.ReadInt16(), TZORFieldType::ftBlobImg, "Field type"));
+      f.SetName(name);
+      f.SetCaption(caption);
+      f.SetFieldType(type);
     }
   }
   if (fOwner->EditorMode() == TZOREditorMode::emLabelling) {

@@ -4,9 +4,12 @@
 // commands their receivers, by id).
 //
 // The index answers what a walk of the list in paint order would: the
-// first item holding the id. An id held by more than one item (a damaged
-// file can carry one twice) is marked shared and found by walking the list,
-// so that rare case keeps its paint-order answer without a second structure.
+// first item holding the id. An id held by more than one item (a load
+// gives a later holder a new id, but a record read into the document as it
+// stands keeps its own) is marked shared and found by walking the list, so
+// that rare case keeps its paint-order answer without a second structure;
+// a load asks whether any id is shared (SharedCount) to find the holders
+// to renumber.
 //
 // The document keeps it true on every path that changes the list or an
 // id in it: an item joins (Add) when it is adopted into the list, leaves

@@ -49,15 +49,34 @@ bool TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aCh
     Restore(aItem, cmd->fStream, cmd->fExact);
     throw;
   }
-  // A change that left the record as it was is no undo step.
-  QByteArray after;
-  {
-    TZORBinaryWriter bW(&after);
-    aItem.Write(bW);
-  }
-  if (after == cmd->fStream) return false;
+  // A change that left the item as it was is no undo step.
+  if (cmd->Holds(aItem)) return false;
   if (Recording(aItem.ZOLab())) Push(std::move(cmd));
   return true;
+}
+
+void TKVNRecordCmd::AddCommand(TKVNBaseItem& aItem)
+{
+  if (!Recording(aItem.ZOLab()) || GroupHolds(13, aItem)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNRecordCmd(aItem)));
+}
+
+bool TKVNRecordCmd::Holds(TKVNBaseItem& aItem) const
+{
+  // The exact state too: an arc's through point moved along its circle
+  // leaves the record as it was.
+  QByteArray now;
+  {
+    TZORBinaryWriter bW(&now);
+    aItem.Write(bW);
+  }
+  return now == fStream && aItem.ExactState() == fExact;
+}
+
+bool TKVNRecordCmd::Unchanged() const
+{
+  TKVNBaseItem* item = Receiver();
+  return item != nullptr && Holds(*item);
 }
 
 void TKVNRecordCmd::Execute()

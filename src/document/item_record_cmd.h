@@ -1,9 +1,12 @@
 #pragma once
 // Changes to the parts of an item that have no undo command of their own
 // (the elements of a poly-text, the columns of a table, the text of a
-// paragraph) recorded as one step: the command keeps the item's whole binary
-// record from before the change, and undo reads it back into the item.
-// Kind 13; never coalesced.
+// paragraph), the point changes of the modify tools, and every point change
+// of an item whose record leaves something to be worked out again (an arc's
+// grips dragged, the arc moved), recorded as one step: the command keeps the
+// item's whole binary record from before the change, and undo reads it back
+// into the item. Kind 13; Change never coalesces, AddCommand records an item
+// once per undo group.
 //
 // An edit dialog writes its values back through Change inside an update
 // scope, so that a confirmed dialog is one batch and one undo step.
@@ -20,10 +23,19 @@ class TKVNBaseLabel;
 class TKVNRecordCmd : public TKVNCmd {
 public:
   // Runs aChange on aItem and records the item as it was before as one undo
-  // command; nothing is recorded when the record stayed the same. When aChange raises, the item reads its old record back, nothing
-  // is recorded and the error goes on to the caller. True when the record
-  // changed.
+  // command; nothing is recorded when the item stayed the same (its record
+  // and exact state). When aChange raises, the item reads its old record
+  // back, nothing is recorded and the error goes on to the caller. True when
+  // the item changed.
   static bool Change(TKVNBaseItem& aItem, const std::function<void()>& aChange);
+  // Records the item as it stands, before a change made in steps (the moves
+  // of a drag, one item of a move): once per undo group, so that the
+  // group's first record, the item as the group found it, is the one undo
+  // gives back.
+  static void AddCommand(TKVNBaseItem& aItem);
+  // The item is still exactly as recorded, record and exact state alike.
+  // False when the item is gone.
+  bool Unchanged() const;
   void Execute() override;
   const QByteArray& Stream() const { return fStream; }
 
@@ -32,6 +44,8 @@ private:
   // The item reads the record (type code, then its data) back, then the
   // state the record leaves to be worked out again, exactly as it was.
   static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact);
+  // The item's record and exact state are the ones kept.
+  bool Holds(TKVNBaseItem& aItem) const;
   QByteArray fStream;
   QByteArray fExact;
 };

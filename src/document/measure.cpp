@@ -167,15 +167,20 @@ bool TKVNMeasure::LabelFollowsPaper() const
   return fContinousPaper || !Labelling();
 }
 
-std::int64_t TKVNMeasure::SheetToBase(float aValue) const
+TZORUnits TKVNMeasure::SideUnit() const
 {
   // Drawing sheets are always given in millimetres.
-  return Labelling() ? fOwner->SetVal(aValue, true) : MMToBase(aValue);
+  return Labelling() ? fOwner->LengthUnit(true) : TZORUnits::unMM;
+}
+
+std::int64_t TKVNMeasure::SheetToBase(float aValue) const
+{
+  return UnitsToBase(SideUnit(), aValue);
 }
 
 float TKVNMeasure::BaseToSheet(std::int32_t aValue) const
 {
-  return Labelling() ? fOwner->GetVal(aValue, true) : BaseToMM(aValue);
+  return BaseToUnits(SideUnit(), aValue);
 }
 
 float TKVNMeasure::Width() const { return BaseToSheet(fWidth); }
@@ -367,21 +372,6 @@ void TKVNMeasure::CheckDrawScale(std::int32_t aWidth, std::int32_t aHeight) cons
                                 .arg(most));
 }
 
-// A file may hold any 64-bit scale; one the paper cannot be drawn at would
-// put every item beyond the drawing range, so the reader refuses it as the
-// setter does.
-bool TKVNMeasure::DrawScaleFitsPaper() const
-{
-  return !ScaledMode() || fDrawScale <= MaxDrawScale();
-}
-
-QString TKVNMeasure::DrawScaleTooLarge() const
-{
-  return QStringLiteral("drawing scale 1:%1 is beyond the largest scale of this paper size, 1:%2")
-      .arg(fDrawScale)
-      .arg(MaxDrawScale());
-}
-
 void TKVNMeasure::SetDrawScale(std::int64_t aValue)
 {
   if (!ScaledMode()) aValue = 1;
@@ -398,13 +388,25 @@ void TKVNMeasure::SetDrawScale(std::int64_t aValue)
 
 // ---------------------------------------------------------------- persistence
 
-void TKVNMeasure::KeepDivisorsValid()
+QString TKVNMeasure::SettleRead()
 {
+  // Only drawings are drawn to scale; a label's stored scale means nothing
+  // and is 1, as the setter has it.
+  if (!ScaledMode()) fDrawScale = 1;
   // Pages are counted by dividing by rows x columns, lengths on paper by
   // dividing by the scale: a file cannot make them 0.
   fNuHor = std::max(fNuHor, 1);
   fNuVer = std::max(fNuVer, 1);
   fDrawScale = std::max<std::int64_t>(fDrawScale, 1);
+  // A file may hold any 64-bit scale; one the paper cannot be drawn at would
+  // put every item beyond the drawing range, so it is refused as the setter
+  // refuses it. Only the paper counts, as for the setter: the scaled sizes
+  // of a label wider than its paper, which only a file holds, stop at the
+  // 64-bit limit (GetSize).
+  if (!ScaledMode() || fDrawScale <= MaxDrawScale()) return {};
+  return QStringLiteral("drawing scale 1:%1 is beyond the largest scale of this paper size, 1:%2")
+      .arg(fDrawScale)
+      .arg(MaxDrawScale());
 }
 
 void TKVNMeasure::WriteData(TZORBinaryWriter& aWriter) const
@@ -457,16 +459,12 @@ void TKVNMeasure::ReadData(std::int32_t aVersion, TZORBinaryReader& aReader)
   fPaperName = aReader.ReadString();
   // Files before 3200 kept the scale in 32 bits.
   fDrawScale = aVersion < 3200 ? static_cast<std::int64_t>(aReader.ReadInt32()) : aReader.ReadInt64();
-  // Only drawings are drawn to scale; a label's stored scale means nothing
-  // and is 1, as the setter and the JSON reader have it.
-  if (!ScaledMode()) fDrawScale = 1;
   fContinousPaper = aReader.ReadBoolean();
   fLabelType = CheckedOrdinal(aReader, aReader.ReadUInt8(), TKorvaneType::ltCircle, "label outline");
   fInnerCircle = aReader.ReadInt32();
   fFormat = aReader.ReadString();
   fIncludeUnit = aReader.ReadBoolean();
-  KeepDivisorsValid();
-  if (!DrawScaleFitsPaper()) aReader.Fail(DrawScaleTooLarge());
+  if (const QString problem = SettleRead(); !problem.isEmpty()) aReader.Fail(problem);
   if (!HasTitleBlock()) return;
   fPromoter = aReader.ReadString();
   fProject = aReader.ReadString();
@@ -477,27 +475,31 @@ void TKVNMeasure::ReadData(std::int32_t aVersion, TZORBinaryReader& aReader)
 
 void TKVNMeasure::WriteJson(TJSONValue& aParent) const
 {
-  const auto mm3 = [](float v) { return num::RoundTo(v, 3); };
+  // The sides in the unit of the Width and PaperWidth properties, margins,
+  // gaps and the inner circle in the document unit (dm, m, ft and yd as
+  // millimetres), each without passing through a float.
+  const auto side = [unit = SideUnit()](std::int32_t v) { return TJSONUtils::LengthValue(v, unit); };
+  const auto offset = [unit = fOwner->LengthUnit(true)](std::int32_t v) { return TJSONUtils::LengthValue(v, unit); };
   TJSONValue j = TJSONValue::object();
   j["LabelName"] = fLabelName.toStdString();
   j["Author"] = fAuthor.toStdString();
   j["Note"] = fNote.toStdString();
-  j["LabelWidth"] = mm3(Width());
-  j["LabelHeight"] = mm3(Height());
-  j["MarginLeft"] = mm3(MarginLeft());
-  j["MarginTop"] = mm3(MarginTop());
+  j["LabelWidth"] = side(fWidth);
+  j["LabelHeight"] = side(fHeight);
+  j["MarginLeft"] = offset(fMarLeft);
+  j["MarginTop"] = offset(fMarTop);
   j["Rows"] = fNuHor;
   j["Columns"] = fNuVer;
-  j["RowGap"] = mm3(GapRows());
-  j["ColumnGap"] = mm3(GapColumns());
-  j["PaperWidth"] = mm3(PaperWidth());
-  j["PaperHeight"] = mm3(PaperHeight());
+  j["RowGap"] = offset(fDiHor);
+  j["ColumnGap"] = offset(fDiVer);
+  j["PaperWidth"] = side(fPaperWidth);
+  j["PaperHeight"] = side(fPaperHeight);
   j["PaperSize"] = fPaperSize;
   j["PaperName"] = fPaperName.toStdString();
   if (ScaledMode()) j["DrawScale"] = fDrawScale;
   j["ContinousPaper"] = fContinousPaper;
   j["LabelType"] = Ord(fLabelType);
-  j["InnerCircle"] = mm3(InnerCircle());
+  j["InnerCircle"] = offset(fInnerCircle);
   j["Format"] = fFormat.toStdString();
   j["IncludeUnit"] = fIncludeUnit;
   if (HasTitleBlock()) {
@@ -513,32 +515,36 @@ void TKVNMeasure::WriteJson(TJSONValue& aParent) const
 void TKVNMeasure::ReadJson(const TJSONValue& aJson)
 {
   using U = TJSONUtils;
-  const auto len = [&](const char* aKey) { return static_cast<float>(U::GetFloat(aJson, aKey)); };
+  // Every value is stored as the object holds it, as the binary reader
+  // stores the record: the limits and couplings of the setters are for
+  // edits, and they would make a sheet read in one form differ from the
+  // same sheet read in the other (a label wider than its paper would widen
+  // the paper), or refuse it against the scale the document had before. A
+  // side the object lacks is the smallest side.
+  const TZORUnits side = SideUnit();
+  const TZORUnits offset = fOwner->LengthUnit(true);
   fLabelName = U::GetString(aJson, "LabelName");
   fAuthor = U::GetString(aJson, "Author");
   fNote = U::GetString(aJson, "Note");
   fContinousPaper = U::GetBool(aJson, "ContinousPaper");
   fLabelType = JsonOrdinal(aJson, "LabelType", TKorvaneType::ltCircle);
-  // The paper first: with label and paper coupled, the label sizes then
-  // overwrite what the paper setters gave them.
-  SetPaperWidth(len("PaperWidth"));
-  SetPaperHeight(len("PaperHeight"));
-  SetWidth(len("LabelWidth"));
-  SetHeight(len("LabelHeight"));
-  SetMarginLeft(len("MarginLeft"));
-  SetMarginTop(len("MarginTop"));
+  fPaperWidth = U::GetLength(aJson, "PaperWidth", side, kMinSide);
+  fPaperHeight = U::GetLength(aJson, "PaperHeight", side, kMinSide);
+  fWidth = U::GetLength(aJson, "LabelWidth", side, kMinSide);
+  fHeight = U::GetLength(aJson, "LabelHeight", side, kMinSide);
+  fMarLeft = U::GetLength(aJson, "MarginLeft", offset);
+  fMarTop = U::GetLength(aJson, "MarginTop", offset);
   fNuHor = U::GetInt(aJson, "Rows");
   fNuVer = U::GetInt(aJson, "Columns");
-  SetGapRows(len("RowGap"));
-  SetGapColumns(len("ColumnGap"));
+  fDiHor = U::GetLength(aJson, "RowGap", offset);
+  fDiVer = U::GetLength(aJson, "ColumnGap", offset);
   fPaperSize = static_cast<std::int16_t>(U::GetInt(aJson, "PaperSize"));
   fPaperName = U::GetString(aJson, "PaperName");
-  fDrawScale = ScaledMode() ? U::GetInt64(aJson, "DrawScale") : 1;
-  KeepDivisorsValid();
-  if (!DrawScaleFitsPaper()) throw EZORReadError(DrawScaleTooLarge());
-  SetInnerCircle(len("InnerCircle"));
+  fDrawScale = U::GetInt64(aJson, "DrawScale");
+  fInnerCircle = U::GetLength(aJson, "InnerCircle", offset);
   fFormat = U::GetString(aJson, "Format");
   fIncludeUnit = U::GetBool(aJson, "IncludeUnit");
+  if (const QString problem = SettleRead(); !problem.isEmpty()) throw EZORReadError(problem);
   if (!HasTitleBlock()) return;
   fPromoter = U::GetString(aJson, "Promoter");
   fProject = U::GetString(aJson, "Project");

@@ -138,8 +138,6 @@ public:
   // In the drawing and interactive modes, raises EInvalidOperation when the
   // current scale is too large for a paper of this size.
   void CheckDrawScale(std::int32_t aWidth, std::int32_t aHeight) const;
-  bool DrawScaleFitsPaper() const;
-  QString DrawScaleTooLarge() const;
 
   // ------------------------------------------------------------ persistence
 
@@ -150,8 +148,9 @@ public:
   void ReadData(std::int32_t aVersion, TZORBinaryReader& aReader);
   // Stores the "Measures" object in aParent.
   void WriteJson(TJSONValue& aParent) const;
-  // Reads the "Measures" object, sizes before margins so that the couplings
-  // of the setters come out as written.
+  // Reads the "Measures" object. Both readers store the values as written,
+  // without the setters' limits and couplings, and settle them alike
+  // (SettleRead): a sheet reads the same from either form.
   void ReadJson(const TJSONValue& aJson);
 
 private:
@@ -161,8 +160,11 @@ private:
 
   bool Labelling() const;
   bool ScaledMode() const;
-  // A size given to a setter, in base units: the restricted document unit on
-  // label sheets, millimetres on drawing sheets.
+  // The unit of the label and paper sides of the setters and the JSON
+  // object: the restricted document unit on label sheets, millimetres on
+  // drawing sheets.
+  TZORUnits SideUnit() const;
+  // A size given to a setter, in base units, and back.
   std::int64_t SheetToBase(float aValue) const;
   float BaseToSheet(std::int32_t aValue) const;
   void SetLabelSide(float aValue, bool aWidth);
@@ -174,8 +176,10 @@ private:
   void SetOffset(float aValue, float& aStreamed, std::int32_t& aField, std::int32_t aMin);
   // The label takes the paper size when label and paper are one.
   bool LabelFollowsPaper() const;
-  // Rows, columns and the scale divide: values from files stay at least 1.
-  void KeepDivisorsValid();
+  // What both readers do with the values read: rows, columns and the scale
+  // divide and stay at least 1, a label's scale is 1. Answers why the sheet
+  // cannot be held (a scale beyond the paper's largest), empty when it can.
+  QString SettleRead();
 
   TKVNBaseLabel* fOwner;
   std::int32_t fHeight = 35000;

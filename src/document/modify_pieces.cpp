@@ -4,8 +4,8 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/item_record_cmd.h"
 #include "document/modify_tools.h"
-#include "document/undo.h"
 #include "foundation/draw2d.h"
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
@@ -22,16 +22,21 @@ namespace modify {
 
 namespace {
 
-// The item lays out again after its points moved.
+// The item lays out again after its points moved: an arc puts its defining
+// points on the circle its moved square now gives.
 void PiecesRelayout(TKVNBaseItem& aItem)
 {
   aItem.Recalc(1);
-  aItem.CalcBounds();
+  aItem.PointsChanged();
   aItem.ZOLab().ItemChanged(aItem.IsVisible() ? 3 : 4, &aItem);
 }
 
 }  // namespace
 
+// Every point change of the modify tools records the item's whole record
+// and what the record leaves to be worked out again (an arc's defining
+// points), as the inspector's edits do: undo gives back every point moved
+// or cut off, and an arc exactly as it was, whatever its kind.
 void MovePoints(TKVNBaseItem& aItem, std::initializer_list<TPointMove> aMoves)
 {
   bool changes = false;
@@ -40,18 +45,19 @@ void MovePoints(TKVNBaseItem& aItem, std::initializer_list<TPointMove> aMoves)
     if (p.bX != m.To.bX || p.bY != m.To.bY) changes = true;
   }
   if (!changes) return;
-  // The whole list: undo puts back every point, whichever of them moved.
-  TKVNElePosCmd::AddCommand(aItem, 0);
-  for (const TPointMove& m : aMoves) aItem.SetBase(m.Index, m.To.bX, m.To.bY);
-  PiecesRelayout(aItem);
+  TKVNRecordCmd::Change(aItem, [&] {
+    for (const TPointMove& m : aMoves) aItem.SetBase(m.Index, m.To.bX, m.To.bY);
+    PiecesRelayout(aItem);
+  });
 }
 
 void MovePointAndCut(TKVNBaseItem& aItem, std::int32_t aIndex, const TZORPto& aTo)
 {
-  TKVNElePosCmd::AddCommand(aItem, 0);
-  aItem.SetBase(aIndex, aTo.bX, aTo.bY);
-  aItem.SetVariablePointCount(aIndex);
-  PiecesRelayout(aItem);
+  TKVNRecordCmd::Change(aItem, [&] {
+    aItem.SetBase(aIndex, aTo.bX, aTo.bY);
+    aItem.SetVariablePointCount(aIndex);
+    PiecesRelayout(aItem);
+  });
 }
 
 void CopyProps(TKVNBaseItem& aSource, TKVNBaseItem& aTarget, unsigned aProps)

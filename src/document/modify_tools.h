@@ -9,8 +9,10 @@
 // 64-bit base units (micrometres times the drawing scale) and so is the pick.
 //
 // Undo: before an operation changes any point of an item it records the
-// item's whole point list, so one undo brings back every point it moved and
-// every point it cut off a polyline, whichever end moved.
+// item's whole record with what the record leaves to be worked out again
+// (TKVNRecordCmd), so one undo brings back every point it moved and every
+// point it cut off a polyline, whichever end moved, and an arc reshaped as
+// the segment between its square's corners through the points it passed.
 
 #include "foundation/types.h"
 
@@ -65,8 +67,9 @@ struct TPointMove {
   std::int32_t Index;  // 1-based point number
   TZORPto To;
 };
-// Moves the points; when any of them really changes, the whole point list
-// is recorded for undo first. Then the item lays itself out again.
+// Moves the points; when any of them really changes, the item is recorded
+// for undo first (see above). Then the item reacts to its changed points
+// (PointsChanged) and lays itself out again.
 void MovePoints(TKVNBaseItem& aItem, std::initializer_list<TPointMove> aMoves);
 // Point aIndex moves to aTo and the point list ends after it.
 void MovePointAndCut(TKVNBaseItem& aItem, std::int32_t aIndex, const TZORPto& aTo);

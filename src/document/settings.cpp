@@ -28,6 +28,8 @@ void TKVNSettings::SetFillTermColor(TAlphaColor aValue)
 
 namespace {
 
+constexpr std::int32_t kSettingsMinTermSize = 500;  // 0.5 mm
+
 // Stores a changed size no smaller than aMin; answers nothing.
 void StoreAtLeast(std::int32_t& aField, std::int64_t aValue, std::int32_t aMin)
 {
@@ -38,7 +40,10 @@ void StoreAtLeast(std::int32_t& aField, std::int64_t aValue, std::int32_t aMin)
 
 float TKVNSettings::TermSize() const { return fOwner->GetValMM(fTermSize); }
 float TKVNSettings::LinkGap() const { return fOwner->GetValMM(fLinkGap); }
-void TKVNSettings::SetTermSize(float aValue) { StoreAtLeast(fTermSize, fOwner->SetValMM(aValue), 500); }
+void TKVNSettings::SetTermSize(float aValue)
+{
+  StoreAtLeast(fTermSize, fOwner->SetValMM(aValue), kSettingsMinTermSize);
+}
 void TKVNSettings::SetLinkGap(float aValue) { StoreAtLeast(fLinkGap, fOwner->SetValMM(aValue), 0); }
 
 void TKVNSettings::WriteData(TZORBinaryWriter& aWriter) const
@@ -63,8 +68,8 @@ void TKVNSettings::WriteJson(TJSONValue& aParent) const
   j["TermColor"] = TJSONUtils::SetAlphaColor(fTermColor);
   j["FillTermColor"] = TJSONUtils::SetAlphaColor(fFillTermColor);
   // Millimetres without the drawing scale.
-  j["TermSize"] = num::RoundTo(BaseToMM(fTermSize), 3);
-  j["LinkGap"] = num::RoundTo(BaseToMM(fLinkGap), 3);
+  j["TermSize"] = TJSONUtils::LengthValue(fTermSize, TZORUnits::unMM);
+  j["LinkGap"] = TJSONUtils::LengthValue(fLinkGap, TZORUnits::unMM);
   aParent["Settings"] = std::move(j);
 }
 
@@ -73,6 +78,9 @@ void TKVNSettings::ReadJson(const TJSONValue& aJson)
   using U = TJSONUtils;
   SetTermColor(U::GetAlphaColor(U::GetObject(aJson, "TermColor")));
   SetFillTermColor(U::GetAlphaColor(U::GetObject(aJson, "FillTermColor")));
-  SetTermSize(static_cast<float>(U::GetFloat(aJson, "TermSize")));
-  SetLinkGap(static_cast<float>(U::GetFloat(aJson, "LinkGap")));
+  // The sizes are stored as written, as the binary reader stores them: the
+  // setters' limits are for edits, and a document must read the same from
+  // either form. A size the object lacks is the smallest the setter allows.
+  fTermSize = U::GetLength(aJson, "TermSize", TZORUnits::unMM, kSettingsMinTermSize);
+  fLinkGap = U::GetLength(aJson, "LinkGap", TZORUnits::unMM);
 }

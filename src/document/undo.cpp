@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/item_record_cmd.h"
 #include "foundation/binary_stream.h"
 #include "foundation/interfaces.h"
 #include "items/geometry/base_link.h"
@@ -233,22 +234,26 @@ TKVNBaseItem* TKVNCmd::Receiver() const
 
 void TKVNCmd::Undo()
 {
-  SetReplay(*fLabel, true, false);
+  const TReplayScope replay(*fLabel, true, false);
   Execute();
-  SetReplay(*fLabel, false, false);
 }
 
 void TKVNCmd::Redo()
 {
-  SetReplay(*fLabel, false, true);
+  const TReplayScope replay(*fLabel, false, true);
   Execute();
-  SetReplay(*fLabel, false, false);
 }
 
-void TKVNCmd::SetReplay(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing)
+TKVNCmd::TReplayScope::TReplayScope(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing) : fLabel(aLabel)
 {
-  aLabel.fUndoing = aUndoing;
-  aLabel.fRedoing = aRedoing;
+  fLabel.fUndoing = aUndoing;
+  fLabel.fRedoing = aRedoing;
+}
+
+TKVNCmd::TReplayScope::~TReplayScope()
+{
+  fLabel.fUndoing = false;
+  fLabel.fRedoing = false;
 }
 
 const TKVNCmd* TKVNCmd::TopInUse(const TKVNBaseLabel& aLabel)
@@ -274,6 +279,18 @@ bool TKVNCmd::SameOnTop(std::int32_t aKind, const TKVNBaseItem& aReceiver, std::
   const TKVNCmd* top = TopInUse(aReceiver.ZOLab());
   return top != nullptr && top->fID == aReceiver.InID() && top->fKind == aKind && top->fIndex == aIndex &&
          JoinsTop(*top);
+}
+
+bool TKVNCmd::GroupHolds(std::int32_t aKind, const TKVNBaseItem& aReceiver)
+{
+  const TKVNBaseLabel& doc = aReceiver.ZOLab();
+  const bool replaying = doc.fUndoing || doc.fRedoing;
+  if (!replaying && doc.fIncUnReID) return false;
+  const std::int32_t group = replaying ? doc.fUnReRef : doc.fUnReID;
+  const TKVNCmdStack& stack = doc.fUndoing ? doc.fRedo : doc.fUndo;
+  for (auto it = stack.rbegin(); it != stack.rend() && (*it)->fUndRedID == group; ++it)
+    if ((*it)->fKind == aKind && (*it)->fID == aReceiver.InID()) return true;
+  return false;
 }
 
 bool TKVNCmd::JoinsTop(const TKVNCmd& aTop)
@@ -329,9 +346,8 @@ void TKVNCreateCmd::Undo()
   TKVNBaseLabel& doc = Label();
   TKVNBaseItem* item = Receiver();
   if (item == nullptr) return;
-  SetReplay(doc, true, false);
+  const TReplayScope replay(doc, true, false);
   doc.DeleteItem(item, true);
-  SetReplay(doc, false, false);
 }
 
 void TKVNCreateCmd::Redo()
@@ -341,9 +357,8 @@ void TKVNCreateCmd::Redo()
   if (item == nullptr) return;
   // Marked as a replay so that the delete command it records does not empty
   // the redo stack being replayed.
-  SetReplay(doc, false, true);
+  const TReplayScope replay(doc, false, true);
   doc.DeleteItem(item, true);
-  SetReplay(doc, false, false);
 }
 
 TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver)
@@ -367,16 +382,14 @@ void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver)
 // stack.
 void TKVNDeleteCmd::Undo()
 {
-  SetReplay(Label(), true, false);
+  const TReplayScope replay(Label(), true, false);
   Label().RecreateItem(fStream, fPosition, fExact);
-  SetReplay(Label(), false, false);
 }
 
 void TKVNDeleteCmd::Redo()
 {
-  SetReplay(Label(), false, true);
+  const TReplayScope replay(Label(), false, true);
   Label().RecreateItem(fStream, fPosition, fExact);
-  SetReplay(Label(), false, false);
 }
 
 // ---------------------------------------------------------------- values
@@ -479,6 +492,21 @@ void TKVNFloatCmd::Execute()
 
 // ---------------------------------------------------------------- positions
 
+namespace {
+
+// An item whose record leaves something to be worked out again from its
+// points (an arc its defining points, and its angles when a grip moves) is
+// recorded whole by every point command, once per group: its points alone
+// would give back its square and not the arc it had.
+bool RecordedWhole(TKVNBaseItem& aItem)
+{
+  if (aItem.ExactState().isEmpty()) return false;
+  TKVNRecordCmd::AddCommand(aItem);
+  return true;
+}
+
+}  // namespace
+
 TKVNPosCmd::TKVNPosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType)
     : TKVNCmd(7, aReceiver, aIndex), fPosType(aPosType)
 {
@@ -488,7 +516,7 @@ TKVNPosCmd::TKVNPosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosTyp
 
 void TKVNPosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType)
 {
-  if (!Recording(aReceiver.ZOLab())) return;
+  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver)) return;
   const auto* top = dynamic_cast<const TKVNPosCmd*>(TopInUse(aReceiver.ZOLab()));
   if (top != nullptr && top->fID == aReceiver.InID() && top->fIndex == aIndex && top->fPosType == aPosType &&
       JoinsTop(*top))
@@ -511,7 +539,7 @@ TKVNBasePosCmd::TKVNBasePosCmd(TKVNBaseItem& aReceiver, std::int32_t aKind, std:
 
 void TKVNBasePosCmd::AddCommand(TKVNBaseItem& aReceiver, std::int32_t aKind, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || SameOnTop(aKind, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver) || SameOnTop(aKind, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNBasePosCmd(aReceiver, aKind, aIndex)));
 }
 
@@ -532,7 +560,7 @@ TKVNElePosCmd::TKVNElePosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 
 void TKVNElePosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || SameOnTop(9, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver) || SameOnTop(9, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNElePosCmd(aReceiver, aIndex)));
 }
 

@@ -24,6 +24,11 @@
 //  7 position     point index: one coordinate (ptX or ptY)
 //  8 base position point index: both coordinates
 //  9 element points 0: all points
+// An item whose record leaves something to be worked out again from its
+// points (TKVNBaseItem::WriteExactState: an arc's defining points) gets no
+// position command: kinds 7 to 9 record it whole instead, once per group
+// (kind 13, TKVNRecordCmd::AddCommand), or its undo would give back its
+// square and not the arc it had.
 // 10 text         1 IZORFont font name, 2, 3, 4 shown text of text, level,
 //                 arrow line
 // 12 float        0, 1, 2 IZORBar1D2D bar width, height, factor, 3, 4
@@ -73,6 +78,10 @@ protected:
   // and index for the same item, which already keeps the value to restore
   // for the group being recorded.
   static bool SameOnTop(std::int32_t aKind, const TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  // The group being recorded or replayed already holds, anywhere in it, a
+  // command of the kind for the item. A single edit outside any batch is a
+  // group of its own and holds nothing yet.
+  static bool GroupHolds(std::int32_t aKind, const TKVNBaseItem& aReceiver);
   // The command on top may stand in for a new one: it belongs to the group
   // being recorded or replayed, or the new command is a single edit outside
   // any batch (a group of its own that would hold nothing else).
@@ -80,8 +89,19 @@ protected:
   // Pushes the command on the redo stack while an undo is applied, otherwise
   // on the undo stack, and reports the state of both stacks.
   static void Push(std::unique_ptr<TKVNCmd> aCmd);
-  // Marks the document as applying an undo, a redo or neither.
-  static void SetReplay(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing);
+  // Marks the document as applying an undo or a redo while it lives, and as
+  // applying neither once it goes, however the step ends: a step that raises
+  // must not leave later edits recorded as if they were replayed.
+  class TReplayScope {
+  public:
+    TReplayScope(TKVNBaseLabel& aLabel, bool aUndoing, bool aRedoing);
+    ~TReplayScope();
+    TReplayScope(const TReplayScope&) = delete;
+    TReplayScope& operator=(const TReplayScope&) = delete;
+
+  private:
+    TKVNBaseLabel& fLabel;
+  };
   // The top of the stack a new command goes to, or nil.
   static const TKVNCmd* TopInUse(const TKVNBaseLabel& aLabel);
 

@@ -3,6 +3,7 @@
 #include "foundation/errors.h"
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
+#include "foundation/units.h"
 
 #include <limits>
 
@@ -69,6 +70,18 @@ double TJSONUtils::GetFloat(const TJSONValue& aObject, const TJSONKey& aKey)
 {
   const TJSONValue* v = Find(aObject, aKey);
   return v ? AsFloat(*v) : 0.0;
+}
+
+double TJSONUtils::LengthValue(std::int32_t aBase, TZORUnits aUnit)
+{
+  return num::RoundTo(BaseToUnitsExact(aUnit, aBase), 3);
+}
+
+std::int32_t TJSONUtils::GetLength(const TJSONValue& aObject, const TJSONKey& aKey, TZORUnits aUnit,
+                                   std::int32_t aAbsent)
+{
+  const TJSONValue* v = Find(aObject, aKey);
+  return v ? num::ClampToInt32(UnitsToBaseExact(aUnit, AsFloat(*v))) : aAbsent;
 }
 
 bool TJSONUtils::GetBool(const TJSONValue& aObject, const TJSONKey& aKey)

@@ -51,6 +51,12 @@ class TJSONUtils {
   // A shared empty array or object when the member is absent or of another type.
   static const TJSONValue& GetArray(const TJSONValue& aObject, const TJSONKey& aKey);
   static const TJSONValue& GetObject(const TJSONValue& aObject, const TJSONKey& aKey);
+  // A stored length: base units (32 bits) in aUnit to three decimals, and
+  // back, without passing through a float, so that a length read is the
+  // length written. aAbsent when the member is absent.
+  static double LengthValue(std::int32_t aBase, TZORUnits aUnit);
+  static std::int32_t GetLength(const TJSONValue& aObject, const TJSONKey& aKey, TZORUnits aUnit,
+                                std::int32_t aAbsent = 0);
 
   // The same conversions for a value itself (an array element, say).
   static std::int32_t AsInt(const TJSONValue& aValue);

@@ -7,6 +7,7 @@
 #include "document/measure.h"
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
+#include "foundation/text.h"
 #include "foundation/units.h"
 #include "import/diagram_model.h"
 #include "import/gantt_layout.h"
@@ -96,9 +97,12 @@ TKVNBaseItem* AddDiagramText(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t
 // letter case, and the layout's other items keep their kind names (the
 // title "Text1", a link "Link9"): a node ID that differs from another only
 // by case, or that another item's name already holds, leaves its box with
-// its own kind name instead of failing half-way through the drawing. The
-// names in use are kept in one set, so naming stays linear in the items.
-void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*, QString>>& aBoxes)
+// its own kind name instead of failing half-way through the drawing. So
+// does an ID too long to be a name, which is never copied: a file tree's
+// IDs share their line's text, and a copy of each would cost the square of
+// a deep path. The names in use are kept in one set, so naming stays linear
+// in the items.
+void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*, TZORDiagId>>& aBoxes)
 {
   QSet<const TKVNBaseItem*> boxes;
   for (const auto& [item, id] : aBoxes) boxes.insert(item);
@@ -106,25 +110,35 @@ void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBas
   for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i)
     if (const TKVNBaseItem* item = aLabel.GetItem(i); !boxes.contains(item)) others.insert(item->ID().toCaseFolded());
   // Which boxes take their node's ID; a box that does not keeps its kind
-  // name, which a taken ID must then give up in turn.
+  // name, which a taken ID must then give up in turn. Each box gives its
+  // name up at most once, so the boxes left with their kind names are
+  // worked off one by one: whatever the order of the chain, every box is
+  // looked at no more than twice.
   QHash<QString, std::size_t> owner;
   std::vector<bool> named(aBoxes.size(), false);
+  std::vector<std::size_t> unnamed;
   for (std::size_t i = 0; i < aBoxes.size(); ++i) {
-    const QString key = aBoxes[i].second.trimmed().toCaseFolded();
-    if (key.isEmpty() || others.contains(key) || owner.contains(key)) continue;
+    if (aBoxes[i].second.size() > kMaxDiagramBoxName) {
+      unnamed.push_back(i);
+      continue;
+    }
+    // The name the box would hold, as the item trims it.
+    const QString key = TrimBlanks(aBoxes[i].second.View()).toString().toCaseFolded();
+    if (key.isEmpty() || others.contains(key) || owner.contains(key)) {
+      unnamed.push_back(i);
+      continue;
+    }
     owner.insert(key, i);
     named[i] = true;
   }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t i = 0; i < aBoxes.size(); ++i) {
-      if (named[i]) continue;
-      const auto it = owner.constFind(aBoxes[i].first->ID().toCaseFolded());
-      if (it == owner.constEnd() || *it == i) continue;
-      named[*it] = false;
-      owner.erase(it);
-      changed = true;
-    }
+  while (!unnamed.empty()) {
+    const std::size_t i = unnamed.back();
+    unnamed.pop_back();
+    const auto it = owner.constFind(aBoxes[i].first->ID().toCaseFolded());
+    if (it == owner.constEnd() || *it == i) continue;
+    named[*it] = false;
+    unnamed.push_back(*it);
+    owner.erase(it);
   }
   // Uniqueness is settled above; the document's own check would look at
   // every item for every box.
@@ -132,7 +146,7 @@ void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBas
   aLabel.SetOptions(TKorvaneOptions(options).Exclude(TKorvaneOption::loUniqueID));
   try {
     for (std::size_t i = 0; i < aBoxes.size(); ++i)
-      if (named[i]) aBoxes[i].first->SetID(aBoxes[i].second);
+      if (named[i]) aBoxes[i].first->SetID(aBoxes[i].second.Text());
   } catch (...) {
     aLabel.SetOptions(options);
     throw;
@@ -253,7 +267,7 @@ void LayoutFlowDiagram(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   }
 
   std::int64_t right = 0, bottom = 0;
-  std::vector<std::pair<TKVNBaseItem*, QString>> boxes;
+  std::vector<std::pair<TKVNBaseItem*, TZORDiagId>> boxes;
   for (std::size_t i = 0; i < n; ++i) {
     TPlaced& p = placed[i];
     const std::int64_t count = perLevel[static_cast<std::size_t>(p.level)];

@@ -16,6 +16,7 @@
 class TKVNBaseItem;
 class TKVNBaseLabel;
 class TKVNDiagramModel;
+class TZORDiagId;
 struct TZORDiagramDiagnostic;
 
 // A text item at (x, y) with its text and font height (micrometres), bold
@@ -26,10 +27,19 @@ TKVNBaseItem* AddDiagramText(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t
 TKVNBaseItem* AddDiagramParagraph(TKVNBaseLabel& aLabel, std::int64_t x, std::int64_t y, std::int64_t w,
                                   std::int64_t h, const QString& aText, TZORVertAlign aVert,
                                   TZORHorzAlign aHorz = TZORHorzAlign::haCenter);
+// The longest node ID a box takes as its name, in UTF-16 units. Names people
+// give, and the paths a file tree names, stay far below it: a longer ID is no
+// name anyone would type or read. A name then costs at most 2 KB, about what
+// a box and its connector cost in the document anyway, so a text's deep paths
+// (IDs that share their line's text in the model) do not make the document
+// grow with their square.
+inline constexpr qsizetype kMaxDiagramBoxName = 1024;
+
 // Gives each box its node's ID as item ID. Item IDs are unique whatever
 // their letter case: a box whose ID another item already holds (or another
-// box, by case only) keeps its kind name, and the drawing is made whole.
-void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*, QString>>& aBoxes);
+// box, by case only), or whose ID is empty or longer than
+// kMaxDiagramBoxName, keeps its kind name, and the drawing is made whole.
+void NameDiagramBoxes(TKVNBaseLabel& aLabel, const std::vector<std::pair<TKVNBaseItem*, TZORDiagId>>& aBoxes);
 
 // The largest font height (micrometres, 4000 down to 1750 in steps of 250)
 // at which the label, wrapped at blanks, fits the usable part of a 40 x 18 mm

@@ -11,6 +11,56 @@
 
 #include <algorithm>
 
+// ---------------------------------------------------------------- node IDs
+
+namespace {
+
+// IDs hash as polynomials in a base drawn once a process, modulo the prime
+// 2^61 - 1, so that a path's hash is its folder's taken one name further.
+constexpr std::uint64_t kDiagIdPrime = (std::uint64_t{1} << 61) - 1;
+
+std::uint64_t DiagIdReduce(std::uint64_t aValue)
+{
+  aValue = (aValue & kDiagIdPrime) + (aValue >> 61);
+  return aValue >= kDiagIdPrime ? aValue - kDiagIdPrime : aValue;
+}
+
+std::uint64_t DiagIdBase()
+{
+  // From Qt's hash seed, so that QT_HASH_SEED makes runs repeat; well above
+  // any UTF-16 unit.
+  static const std::uint64_t base = [] {
+    const auto seed = static_cast<std::uint64_t>(QHashSeed::globalSeed());
+    return (std::uint64_t{1} << 20) | (DiagIdReduce(seed * 0x9E3779B97F4A7C15ULL) >> 1);
+  }();
+  return base;
+}
+
+std::uint64_t DiagIdExtend(std::uint64_t aHash, QStringView aText)
+{
+  const std::uint64_t base = DiagIdBase();
+  for (const QChar c : aText) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(aHash) * base;
+    const std::uint64_t folded = DiagIdReduce(static_cast<std::uint64_t>(product & kDiagIdPrime) +
+                                              static_cast<std::uint64_t>(product >> 61));
+    aHash = DiagIdReduce(folded + c.unicode() + 1);
+  }
+  return aHash;
+}
+
+}  // namespace
+
+TZORDiagId::TZORDiagId(const QString& aText) : fText(aText), fSize(aText.size()), fHash(DiagIdExtend(0, aText)) {}
+
+TZORDiagId TZORDiagId::Longer(const QString& aPath, qsizetype aLength) const
+{
+  TZORDiagId id;
+  id.fText = aPath;
+  id.fSize = aLength;
+  id.fHash = DiagIdExtend(fHash, QStringView(aPath).sliced(fSize, aLength - fSize));
+  return id;
+}
+
 // ---------------------------------------------------------------- model
 
 void TKVNDiagramModel::Clear()
@@ -27,7 +77,7 @@ void TKVNDiagramModel::Clear()
   fDirection = TZORFlowDirection::fdTopDown;
 }
 
-std::int32_t TKVNDiagramModel::AddNode(const QString& aID, const QString& aText, TZORFlowType aShape,
+std::int32_t TKVNDiagramModel::AddNode(const TZORDiagId& aID, const QString& aText, TZORFlowType aShape,
                                        bool aHasShape, std::int8_t aSide, TAlphaColor aBackColor,
                                        bool aHasBackColor)
 {
@@ -45,7 +95,7 @@ std::int32_t TKVNDiagramModel::AddNode(const QString& aID, const QString& aText,
   }
   TZORDiagNode node;
   node.ID = aID;
-  node.Text = !aText.isEmpty() ? aText : aHasShape ? QString() : aID;
+  node.Text = !aText.isEmpty() ? aText : aHasShape ? QString() : aID.Text();
   node.Shape = aShape;
   node.HasShape = aHasShape;
   node.Side = aSide;
@@ -57,20 +107,20 @@ std::int32_t TKVNDiagramModel::AddNode(const QString& aID, const QString& aText,
   return position;
 }
 
-std::int32_t TKVNDiagramModel::NodeIndexOf(const QString& aID) const { return fNodeIndex.value(aID, -1); }
+std::int32_t TKVNDiagramModel::NodeIndexOf(const TZORDiagId& aID) const { return fNodeIndex.value(aID, -1); }
 
-void TKVNDiagramModel::SetNodeInId(const QString& aID, std::int32_t aInId)
+void TKVNDiagramModel::SetNodeInId(const TZORDiagId& aID, std::int32_t aInId)
 {
   if (const std::int32_t i = NodeIndexOf(aID); i >= 0) fNodes[static_cast<std::size_t>(i)].InId = aInId;
 }
 
-std::int32_t TKVNDiagramModel::GetNodeInId(const QString& aID) const
+std::int32_t TKVNDiagramModel::GetNodeInId(const TZORDiagId& aID) const
 {
   const std::int32_t i = NodeIndexOf(aID);
   return i >= 0 ? fNodes[static_cast<std::size_t>(i)].InId : 0;
 }
 
-void TKVNDiagramModel::AddEdge(const QString& aFrom, const QString& aTo, const QString& aText, bool aDotted,
+void TKVNDiagramModel::AddEdge(const TZORDiagId& aFrom, const TZORDiagId& aTo, const QString& aText, bool aDotted,
                                TZORDiagEdgeArrow aArrow)
 {
   if (aFrom.isEmpty() || aTo.isEmpty()) return;

@@ -13,9 +13,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 enum class TZORDiagramKind : std::uint8_t { dkFlowChart, dkSequence, dkMindMap, dkIshikawa };
@@ -25,8 +27,55 @@ enum class TZORSeqEventType : std::uint8_t { seMessage, seNote };
 enum class TZORSeqArrow : std::uint8_t { saFilled, saOpen, saCross, saNone };
 enum class TZORDiagramDiagnosticSeverity : std::uint8_t { dsInfo, dsWarning, dsError };
 
+// A node ID, or an end of an edge, as the model keeps it: its text and a
+// hash of it. Most IDs are a text of their own. A file tree's IDs are paths,
+// each its folder's path and one name more, and the paths one line of the
+// text names are all starts of that line's longest path: they share its
+// text, each keeping its own length, and each hash is its folder's taken one
+// name further. A path of n folders so holds the characters of one path, not
+// of n growing ones, and neither adding nor finding its nodes reads a path
+// through. An ID reads as its text, and IDs compare by their texts.
+class TZORDiagId {
+public:
+  TZORDiagId() = default;
+  // An ID of its own (implicit: parsers name their nodes by texts).
+  TZORDiagId(const QString& aText);
+  TZORDiagId(const char* aText) : TZORDiagId(QString::fromUtf8(aText)) {}
+
+  // The ID of aPath's first aLength characters, where this ID is the first
+  // size() of them: only the characters in between are hashed.
+  TZORDiagId Longer(const QString& aPath, qsizetype aLength) const;
+
+  QStringView View() const { return QStringView(fText).first(fSize); }
+  // The text: a copy only for an ID that is the start of a longer text.
+  QString Text() const { return fSize == fText.size() ? fText : fText.first(fSize); }
+  operator QString() const { return Text(); }
+  bool isEmpty() const { return fSize == 0; }
+  qsizetype size() const { return fSize; }
+  std::string toStdString() const { return View().toString().toStdString(); }
+
+  // IDs that share their text compare without reading it.
+  friend bool operator==(const TZORDiagId& a, const TZORDiagId& b)
+  {
+    return a.fHash == b.fHash && a.fSize == b.fSize && (a.View().data() == b.View().data() || a.View() == b.View());
+  }
+  friend bool operator!=(const TZORDiagId& a, const TZORDiagId& b) { return !(a == b); }
+  friend bool operator==(const TZORDiagId& a, QStringView b) { return a.View() == b; }
+  friend bool operator==(const TZORDiagId& a, const QString& b) { return a.View() == QStringView(b); }
+  friend bool operator==(const QString& a, const TZORDiagId& b) { return b == a; }
+  friend bool operator==(const TZORDiagId& a, const char* b) { return a == QString::fromUtf8(b); }
+  friend bool operator!=(const TZORDiagId& a, const QString& b) { return !(a == b); }
+  friend bool operator!=(const QString& a, const TZORDiagId& b) { return !(b == a); }
+  friend std::size_t qHash(const TZORDiagId& aId, std::size_t aSeed = 0) noexcept { return qHash(aId.fHash, aSeed); }
+
+private:
+  QString fText;  // the ID's text, or a longer one the ID is the start of
+  qsizetype fSize = 0;
+  std::uint64_t fHash = 0;
+};
+
 struct TZORDiagNode {
-  QString ID;
+  TZORDiagId ID;
   std::int32_t InId = 0;  // the document item a layout made for the node
   QString Text;
   TZORFlowType Shape = TZORFlowType::ftProcess;
@@ -37,7 +86,8 @@ struct TZORDiagNode {
 };
 
 struct TZORDiagEdge {
-  QString FromID, ToID, Text;
+  TZORDiagId FromID, ToID;
+  QString Text;
   bool Dotted = false;
   TZORDiagEdgeArrow FromArrow = TZORDiagEdgeArrow::eaNone;
   TZORDiagEdgeArrow Arrow = TZORDiagEdgeArrow::eaArrow;
@@ -106,13 +156,13 @@ public:
   // a label, and a label given later replaces one that was only the ID.
   // Side and back colour of a known node never change. Answers the 0-based
   // position; -1 (nothing added) for an empty ID.
-  std::int32_t AddNode(const QString& aID, const QString& aText, TZORFlowType aShape, bool aHasShape,
+  std::int32_t AddNode(const TZORDiagId& aID, const QString& aText, TZORFlowType aShape, bool aHasShape,
                        std::int8_t aSide, TAlphaColor aBackColor, bool aHasBackColor);
-  std::int32_t NodeIndexOf(const QString& aID) const;
-  void SetNodeInId(const QString& aID, std::int32_t aInId);
-  std::int32_t GetNodeInId(const QString& aID) const;
+  std::int32_t NodeIndexOf(const TZORDiagId& aID) const;
+  void SetNodeInId(const TZORDiagId& aID, std::int32_t aInId);
+  std::int32_t GetNodeInId(const TZORDiagId& aID) const;
   // Start decoration none; nothing unless both ends are given. Makes no nodes.
-  void AddEdge(const QString& aFrom, const QString& aTo, const QString& aText, bool aDotted,
+  void AddEdge(const TZORDiagId& aFrom, const TZORDiagId& aTo, const QString& aText, bool aDotted,
                TZORDiagEdgeArrow aArrow);
   // A new ID shows aDisplay (or the ID); a known one takes a display text
   // that is given and differs from its ID. IDs compare exactly (case
@@ -130,7 +180,7 @@ private:
   TZORFlowDirection fDirection = TZORFlowDirection::fdTopDown;
   QString fTitle;
   std::vector<TZORDiagNode> fNodes;
-  QHash<QString, std::int32_t> fNodeIndex;
+  QHash<TZORDiagId, std::int32_t> fNodeIndex;
   std::vector<TZORDiagEdge> fEdges;
   std::vector<TZORSeqParticipant> fParticipants;
   QHash<QString, std::int32_t> fParticipantIndex;  // ID to position in fParticipants

@@ -43,22 +43,47 @@ QRegularExpressionMatch TZORDiagRegex::MatchView(QStringView aText, std::int32_t
   return m;
 }
 
+QRegularExpressionMatch TZORDiagRegex::MatchCheckedView(QStringView aText, std::int32_t aLine) const
+{
+  QRegularExpressionMatch m = fRegex.match(aText, 0, QRegularExpression::NormalMatch,
+                                           QRegularExpression::DontCheckSubjectStringMatchOption);
+  if (!m.isValid()) DiagRegexTooComplex(aLine);
+  return m;
+}
+
+void TZORDiagRegex::CheckText(QStringView aText, std::int32_t aLine)
+{
+  // The engine refuses such a text as a whole, whatever the pattern.
+  if (!aText.isValidUtf16()) DiagRegexTooComplex(aLine);
+}
+
 QString TZORDiagRegex::Replace(const QString& aText, const QString& aAfter, std::int32_t aLine) const
 {
   QString result;
   qsizetype from = 0;
+  // The first match has the engine read the whole text for broken
+  // characters; a match from where another ended (between two characters)
+  // need not have it read the rest again, which for a line of many matches
+  // would cost the rest of the line for each.
+  bool checked = false;
   while (from <= aText.size()) {
-    const QRegularExpressionMatch m = fRegex.match(aText, from);
+    const QRegularExpressionMatch m =
+        fRegex.match(aText, from, QRegularExpression::NormalMatch,
+                     checked ? QRegularExpression::DontCheckSubjectStringMatchOption
+                             : QRegularExpression::NoMatchOption);
     if (!m.isValid()) DiagRegexTooComplex(aLine);
     if (!m.hasMatch()) break;
     result += QStringView(aText).mid(from, m.capturedStart() - from);
     result += aAfter;
-    // An empty match moves on by one character so the scan always ends.
+    // An empty match moves on by one unit so the scan always ends; that may
+    // fall inside a character, so the engine checks again.
     if (m.capturedLength() == 0) {
       if (m.capturedEnd() < aText.size()) result += aText[m.capturedEnd()];
       from = m.capturedEnd() + 1;
+      checked = false;
     } else {
       from = m.capturedEnd();
+      checked = true;
     }
   }
   if (from < aText.size()) result += QStringView(aText).mid(from);

@@ -21,8 +21,18 @@ public:
   // when aText was a temporary (a trimmed or cut line).
   QRegularExpressionMatch Match(const QString& aText, std::int32_t aLine = 0) const;
   // The same over a view: the caller keeps the viewed text alive for as long
-  // as the match is read (a line of the text being parsed, cut as it is read).
+  // as the match is read.
   QRegularExpressionMatch MatchView(QStringView aText, std::int32_t aLine = 0) const;
+  // The same over a view of a text that passed CheckText, or over a part of
+  // one cut where a match ended (matches end between characters, never
+  // inside one): the engine does not read the view through for broken
+  // characters first, which for a line read token by token would cost the
+  // rest of the line for every token.
+  QRegularExpressionMatch MatchCheckedView(QStringView aText, std::int32_t aLine = 0) const;
+  // Raises as a match over aText would when the engine cannot read it (a
+  // broken UTF-16 character): before a text is matched part by part with
+  // MatchCheckedView.
+  static void CheckText(QStringView aText, std::int32_t aLine = 0);
   bool Contains(QStringView aText, std::int32_t aLine = 0) const { return MatchView(aText, aLine).hasMatch(); }
   // aText with every match replaced by aAfter (taken literally), each match
   // checked as above.

@@ -22,12 +22,19 @@ constexpr std::int64_t kGanttMilestone = 4000, kGanttMinWidth = 120000;
 constexpr std::int64_t kGanttNameGap = 1000;
 constexpr std::int64_t kGanttFontHeight = 4000;
 // The parser leaves out every bar that reaches farther than this from the
-// chart's start; held to it, even a chart read otherwise keeps its bars,
-// paper and rows within the drawing range.
+// chart's start: the farthest the largest sheet (a side is 32-bit
+// micrometres) holds, and not a day more. Held to it, even a chart read
+// otherwise keeps its bars, paper and rows within the drawing range.
 constexpr std::int64_t kGanttMaxDays = kGanttMaxChartDays;
+constexpr std::int64_t kGanttLargestSheet = std::numeric_limits<std::int32_t>::max();
+static_assert(kGanttMargin + kGanttDay * kGanttMaxDays + kGanttMargin <= kGanttLargestSheet);
+static_assert(kGanttMargin + kGanttDay * (kGanttMaxDays + 1) + kGanttMargin > kGanttLargestSheet);
 static_assert(kGanttMargin + kGanttDay * (kGanttMaxDays + std::numeric_limits<std::int32_t>::max()) + kGanttMargin <=
               kMaxCoordinate);
 static_assert(kGanttMargin + kGanttTitleStep + kGanttRow * (kMaxDiagramText + 1) <= kMaxCoordinate);
+// Likewise the rows: the title, a row a task and one row below them.
+static_assert(kGanttMargin + kGanttTitleStep + kGanttRow * (kGanttMaxChartRows + 1) <= kGanttLargestSheet);
+static_assert(kGanttMargin + kGanttTitleStep + kGanttRow * (kGanttMaxChartRows + 2) > kGanttLargestSheet);
 constexpr TAlphaColor kGanttBlack = 0xFF000000;
 
 float GanttMM(std::int64_t aMicrometres) { return static_cast<float>(static_cast<double>(aMicrometres) / 1000.0); }

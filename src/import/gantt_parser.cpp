@@ -46,6 +46,20 @@ bool GanttInteger(QStringView aText, std::int32_t& aValue)
   return true;
 }
 
+// A length in days: an integer as GanttInteger reads it, or digits (a plus
+// sign allowed) too many for 32 bits, which stand for the longest length
+// there is. No chart holds that, so the task is left out with a note at its
+// line, never drawn some other length.
+bool GanttDays(QStringView aText, std::int32_t& aValue)
+{
+  if (GanttInteger(aText, aValue)) return true;
+  const QStringView digits = aText.startsWith(u'+') ? aText.sliced(1) : aText;
+  if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return false;
+  aValue = std::numeric_limits<std::int32_t>::max();
+  return true;
+}
+
 // Three integer parts of a date separated by "-", in the order the caller
 // names; a valid date of the years 1 to 9999.
 bool GanttDateParts(const QString& aText, int aYear, int aMonth, int aDay, TGanttDate& aDate)
@@ -248,20 +262,34 @@ void TGanttParser::Parse(const QString& aInput)
 void TGanttParser::RefuseTasksOutOfRange()
 {
   // Day counts grow without bound when tasks chain (each starting where
-  // the last ends) or the project start moves on by D+n again and again: a
-  // bar drawn that far could be placed but never read back. The task of
-  // the earliest start lies at day 0 and lasts at most 2^31 days, so it
-  // always stays and the origin does not move.
+  // the last ends), the project start moves on by D+n again and again, or
+  // a date lies centuries from the others: a bar drawn that far would stand
+  // beyond the largest sheet, cut off by it. Leaving a task out never moves
+  // another beyond: the origin can only move later, towards every task
+  // that stays.
   const TGanttDate origin = GetMinStartDate();
   const auto fits = [origin](const TGanttElement& e) {
     const TGanttDate start = e.FStartDate != 0 ? e.FStartDate : origin;
     const std::int64_t length = e.FIsMilestone ? 1 : std::max<std::int64_t>(e.FDuration, 1);
     return GanttDaysBetween(start, origin) + length <= kGanttMaxChartDays;
   };
-  const auto kept = std::stable_partition(FElements.begin(), FElements.end(),
-                                          [&fits](const auto& e) { return fits(*e); });
-  if (kept == FElements.end()) return;
+  auto kept = std::stable_partition(FElements.begin(), FElements.end(),
+                                    [&fits](const auto& e) { return fits(*e); });
+  const auto rows = static_cast<std::int64_t>(kept - FElements.begin());
+  if (kept == FElements.end() && rows <= kGanttMaxChartRows) return;
   for (auto it = kept; it != FElements.end(); ++it) Warn((*it)->FLine, kGanttOutOfRange, kGanttRangeMessage, (*it)->FName);
+  // A row a task: the rows below the largest sheet go, with one note at the
+  // first of them.
+  if (rows > kGanttMaxChartRows) {
+    const auto beyond = FElements.begin() + kGanttMaxChartRows;
+    const TGanttElement& first = **beyond;
+    FDiagnostics.push_back({TZORDiagramDiagnosticSeverity::dsWarning, first.FLine, QString::fromLatin1(kGanttOutOfRange),
+                            QStringLiteral("The chart has more tasks than the largest sheet holds: this task and the "
+                                           "%1 after it were left out.")
+                                .arg(kept - beyond - 1),
+                            first.FName});
+    kept = beyond;
+  }
   std::stable_sort(FDiagnostics.begin(), FDiagnostics.end(),
             [](const TZORDiagramDiagnostic& a, const TZORDiagramDiagnostic& b) { return a.Line < b.Line; });
   FElements.erase(kept, FElements.end());
@@ -335,7 +363,7 @@ void TGanttParser::FillGanttElement(TGanttElement& aTask, const QString& aLine, 
       if (!GanttCurrency(GanttAttributeValue(t), aTask.FCost)) Warn(aLine1, kGanttBadNumber, kGanttNumberMessage, t);
     } else if (t.startsWith(QLatin1String("[Duration:"))) {
       std::int32_t value = 0;
-      if (GanttInteger(GanttAttributeValue(t).trimmed(), value) && value >= 0) {
+      if (GanttDays(GanttAttributeValue(t).trimmed(), value) && value >= 0) {
         duration = value;
         hasDuration = true;
       } else {
@@ -398,7 +426,7 @@ void TGanttParser::ParseMermaid(const QString& aInput)
       QString digits = durationItem;
       digits.remove(QChar(u'd'), Qt::CaseInsensitive);
       std::int32_t value = 0;
-      if (GanttInteger(digits, value))
+      if (GanttDays(digits, value))
         task->FDuration = value;
       else
         Warn(lineNo, kGanttBadNumber, kGanttNumberMessage, durationItem);
@@ -443,15 +471,23 @@ TGanttElement& TGanttParser::FindOrAddGanttTask(const QString& aName, const QStr
   return *FElements.back();
 }
 
-bool TGanttParser::ReadCount(const QString& aDigits, std::int64_t aFactor, std::int32_t& aValue, std::int32_t aLine,
-                             const QString& aSource)
+bool TGanttParser::ReadCount(const QString& aDigits, std::int32_t& aValue, std::int32_t aLine, const QString& aSource)
+{
+  if (GanttInteger(aDigits, aValue)) return true;
+  Warn(aLine, kGanttBadNumber, kGanttNumberMessage, aSource);
+  return false;
+}
+
+bool TGanttParser::ReadLength(const QString& aDigits, std::int64_t aFactor, std::int32_t& aValue, std::int32_t aLine,
+                              const QString& aSource)
 {
   std::int32_t value = 0;
-  if (!GanttInteger(aDigits, value) || std::int64_t{value} * aFactor > std::numeric_limits<std::int32_t>::max()) {
+  if (!GanttDays(aDigits, value)) {
     Warn(aLine, kGanttBadNumber, kGanttNumberMessage, aSource);
     return false;
   }
-  aValue = static_cast<std::int32_t>(value * aFactor);
+  aValue = static_cast<std::int32_t>(
+      std::min<std::int64_t>(std::int64_t{value} * aFactor, std::numeric_limits<std::int32_t>::max()));
   return true;
 }
 
@@ -463,7 +499,7 @@ bool TGanttParser::ParsePlantUMLDate(const QString& aText, TGanttDate& aDate, st
   const QRegularExpressionMatch m = relative.Match(text, aLine);
   if (!m.hasMatch()) return false;
   std::int32_t days = 0;
-  if (!ReadCount(m.captured(1), 1, days, aLine, text)) return false;
+  if (!ReadCount(m.captured(1), days, aLine, text)) return false;
   aDate = FProjectStart + days;
   return true;
 }
@@ -493,8 +529,8 @@ void TGanttParser::ApplyTaskSentence(TGanttElement& aTask, const QString& aRest,
     return true;
   };
 
-  if (const auto m = weeks.Match(aRest, aLine); m.hasMatch()) ReadCount(m.captured(1), 7, aTask.FDuration, aLine, m.captured(0));
-  if (const auto m = days.Match(aRest, aLine); m.hasMatch()) ReadCount(m.captured(1), 1, aTask.FDuration, aLine, m.captured(0));
+  if (const auto m = weeks.Match(aRest, aLine); m.hasMatch()) ReadLength(m.captured(1), 7, aTask.FDuration, aLine, m.captured(0));
+  if (const auto m = days.Match(aRest, aLine); m.hasMatch()) ReadLength(m.captured(1), 1, aTask.FDuration, aLine, m.captured(0));
   if (const auto m = starts.Match(aRest, aLine); m.hasMatch()) ParsePlantUMLDate(m.captured(1), aTask.FStartDate, aLine);
   if (const auto m = ends.Match(aRest, aLine); m.hasMatch()) ParsePlantUMLDate(m.captured(1), aTask.FEndDate, aLine);
   if (const auto m = startsAtTask.Match(aRest, aLine); m.hasMatch() && pointOf(m, aTask.FStartDate))
@@ -509,7 +545,7 @@ void TGanttParser::ApplyTaskSentence(TGanttElement& aTask, const QString& aRest,
   }
   if (const auto m = complete.Match(aRest, aLine); m.hasMatch()) {
     std::int32_t value = 0;
-    if (ReadCount(m.captured(1), 1, value, aLine, m.captured(0))) aTask.FProgress = std::clamp(value, 0, 100);
+    if (ReadCount(m.captured(1), value, aLine, m.captured(0))) aTask.FProgress = std::clamp(value, 0, 100);
   }
   if (const auto m = colored.Match(aRest, aLine); m.hasMatch())
     if (!GanttColor(m.captured(1), aTask.FColor)) Warn(aLine, kGanttBadColor, kGanttColorMessage, m.captured(1));

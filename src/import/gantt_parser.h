@@ -49,10 +49,13 @@ bool ParseGanttDate(const QString& aText, TGanttDate& aDate);
 inline constexpr TGanttDate kGanttMaxDate = 2958465.99999;
 
 // The farthest a top-level task's bar may reach, in days from the chart's
-// earliest start: some billion years, far beyond any plan, and near enough
-// that the chart drawn on its day grid stays within the drawing range a
-// document can save and read back (the layout holds itself to this).
-inline constexpr std::int64_t kGanttMaxChartDays = 400'000'000'000;
+// earliest start: what the largest sheet (2,147,483,647 micrometres a side)
+// holds of the chart's day grid of 10 mm a day between its 4 mm margins,
+// some 588 years (the layout holds itself to this).
+inline constexpr std::int64_t kGanttMaxChartDays = 214'747;
+// The most top-level tasks a chart draws, one a row of 5 mm below its title:
+// what the largest sheet holds.
+inline constexpr std::int64_t kGanttMaxChartRows = 429'493;
 
 class TGanttElement {
 public:
@@ -128,8 +131,10 @@ public:
   // Every notation ends by leaving out each top-level task whose bar would
   // reach more than kGanttMaxChartDays from the chart's earliest start,
   // with the warning GANTT_OUT_OF_RANGE at its line (diagnostics stay in
-  // line order); the task of the earliest start always stays, so the
-  // chart keeps its origin.
+  // line order). A length of 2^31 days or more, too long for any chart, is
+  // read as the longest there is, so its task is one of these. Of the tasks
+  // that stay, those after the first kGanttMaxChartRows are left out too,
+  // with one warning GANTT_OUT_OF_RANGE at the first of them.
   void Parse(const QString& aInput);
   // The line notation, added to what is there.
   void Parse(const QStringList& aInput);
@@ -159,10 +164,14 @@ private:
   void RefuseTasksOutOfRange();
   void ApplyTaskSentence(TGanttElement& aTask, const QString& aRest, std::int32_t aLine);
   bool ParsePlantUMLDate(const QString& aText, TGanttDate& aDate, std::int32_t aLine);
-  // A count of days (or weeks) read from digits; false with a diagnostic
-  // when it does not fit.
-  bool ReadCount(const QString& aDigits, std::int64_t aFactor, std::int32_t& aValue, std::int32_t aLine,
-                 const QString& aSource);
+  // A count (of days after the project start, or a percentage) read from
+  // digits; false with a diagnostic when it does not fit.
+  bool ReadCount(const QString& aDigits, std::int32_t& aValue, std::int32_t aLine, const QString& aSource);
+  // A task's length in days (aFactor 7: weeks) read from digits, longer
+  // than 2^31 - 1 days taken as that; false with a diagnostic when the
+  // digits are no number.
+  bool ReadLength(const QString& aDigits, std::int64_t aFactor, std::int32_t& aValue, std::int32_t aLine,
+                  const QString& aSource);
   void Warn(std::int32_t aLine, const char* aCode, const char* aMessage, const QString& aSource);
   TGanttDate Today() const;
 

@@ -175,16 +175,24 @@ void TGeoElementScan::NotClosed(qsizetype aStart) const
                              .arg(line));
 }
 
+qsizetype TGeoElementScan::NextOpening(qsizetype aFrom)
+{
+  return fOpen.At(aFrom, [&](qsizetype aAt) {
+    for (; (aAt = fScope.indexOf(u'<', aAt)) >= 0; ++aAt)
+      if (GeoOpenTagNameEnd(fScope, aAt, fName) >= 0) return aAt;
+    return qsizetype{-1};
+  });
+}
+
 bool TGeoElementScan::Next(TGeoElement& aElement)
 {
   while (true) {
-    qsizetype start = fFrom, nameEnd = -1;
-    for (; (start = fScope.indexOf(u'<', start)) >= 0; ++start)
-      if ((nameEnd = GeoOpenTagNameEnd(fScope, start, fName)) >= 0) break;
+    const qsizetype start = NextOpening(fFrom);
     if (start < 0) {
       fFrom = fScope.size();
       return false;
     }
+    const qsizetype nameEnd = GeoOpenTagNameEnd(fScope, start, fName);
     const qsizetype tagEnd = fTagEnd.At(nameEnd, [&](qsizetype aFrom) { return fScope.indexOf(u'>', aFrom); });
     if (tagEnd < 0) NotClosed(start);
     qsizetype slash = tagEnd - 1;
@@ -202,6 +210,13 @@ bool TGeoElementScan::Next(TGeoElement& aElement)
         if (GeoCloseTagEnd(fScope, at, fName) >= 0) return at;
       return qsizetype{-1};
     });
+    // A point holds no point of its name: one opened again before the first
+    // is closed means the first was never closed, and the close found
+    // belongs to the second, which would otherwise pass unseen inside it.
+    if (close >= 0 && fForm == TForm::Point) {
+      const qsizetype again = NextOpening(tagEnd + 1);
+      if (again >= 0 && again < close) NotClosed(start);
+    }
     if (close >= 0) {
       aElement.Attributes = fScope.sliced(nameEnd, tagEnd - nameEnd);
       aElement.Content = fScope.sliced(tagEnd + 1, close - tagEnd - 1);

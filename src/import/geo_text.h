@@ -94,17 +94,22 @@ public:
   // The next element; false when there is none. An element whose opening tag
   // or content is never closed raises EGeoConvertError with the message
   // "The <kind> <name> element at line <n> is not closed": nothing is passed
-  // over unseen. Only an empty container written "<N/>" with no closing tag
-  // after it is passed over, as there is nothing in it.
+  // over unseen. So does a point whose content holds an opening tag of its
+  // own name (a point opened again before it was closed). Only an empty
+  // container written "<N/>" with no closing tag after it is passed over, as
+  // there is nothing in it.
   bool Next(TGeoElement& aElement);
 
 private:
   [[noreturn]] void NotClosed(qsizetype aStart) const;
+  // The '<' of the first opening tag of the name at or after aFrom; -1 when
+  // there is none.
+  qsizetype NextOpening(qsizetype aFrom);
 
   QStringView fWhole, fScope, fKind, fName;
   TForm fForm;
   qsizetype fFrom = 0;
-  TGeoNextFound fTagEnd, fClose;
+  TGeoNextFound fOpen, fTagEnd, fClose;
 };
 
 // The position just past the name aName in an opening tag "<prefix:name" or

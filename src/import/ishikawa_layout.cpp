@@ -177,7 +177,7 @@ void LayoutIshikawa(TKVNBaseLabel& aLabel, TKVNDiagramModel& aModel)
   // Items.
   if (!aModel.Title().isEmpty()) AddDiagramText(aLabel, kFishMargin, kFishMargin, aModel.Title(), 6000, true, false);
   aLabel.AddBaseArrowLine(kFishMargin, spineY, headX, spineY);
-  std::vector<std::pair<TKVNBaseItem*, QString>> boxes;
+  std::vector<std::pair<TKVNBaseItem*, TZORDiagId>> boxes;
   for (std::int32_t k = 0; k < n; ++k) {
     const TZORDiagNode& node = nodes[static_cast<std::size_t>(k)];
     const TFishNode& f = fish[static_cast<std::size_t>(k)];

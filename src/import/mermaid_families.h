@@ -20,6 +20,7 @@
 #include <vector>
 
 class TKVNDiagramModel;
+class TZORDiagId;
 
 using TZORFamilyParser = void (*)(const QStringList& aLines, TKVNDiagramModel& aModel, std::int32_t aFirstLine);
 
@@ -68,7 +69,7 @@ bool IsFamilyWord(const QString& aLine, const char* aWord);
 
 // A node with side 0 and no back colour; aHasShape false for a plain
 // mention that a later explicit shape may still change.
-void AddFamilyNode(TKVNDiagramModel& aModel, const QString& aID, const QString& aText, TZORFlowType aShape,
+void AddFamilyNode(TKVNDiagramModel& aModel, const TZORDiagId& aID, const QString& aText, TZORFlowType aShape,
                    bool aHasShape = true);
 
 // The indentation of a line as written: a tab counts 2, a blank 1, and with

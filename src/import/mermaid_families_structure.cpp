@@ -42,7 +42,7 @@ bool IsFamilyWord(const QString& aLine, const char* aWord)
   return aLine.compare(QLatin1String(aWord), Qt::CaseInsensitive) == 0;
 }
 
-void AddFamilyNode(TKVNDiagramModel& aModel, const QString& aID, const QString& aText, TZORFlowType aShape,
+void AddFamilyNode(TKVNDiagramModel& aModel, const TZORDiagId& aID, const QString& aText, TZORFlowType aShape,
                    bool aHasShape)
 {
   aModel.AddNode(aID, aText, aShape, aHasShape, 0, 0, false);

@@ -96,13 +96,28 @@ struct TFlowLine {
   std::int32_t line;
 };
 
+// Whether the rest, past white space, begins with aOpening (and, with
+// aSpaceAfter, white space right after it). A pattern that begins so can only
+// match where this holds; asking first spares the engine its search of the
+// whole rest of the line for a character the pattern needs, which it would
+// make for every token. White space here is all Qt knows, more than the
+// patterns' \s, so the answer is false only where the pattern cannot match.
+bool FlowRestOpensWith(QStringView aRest, QStringView aOpening, bool aSpaceAfter = false)
+{
+  qsizetype i = 0;
+  while (i < aRest.size() && aRest[i].isSpace()) ++i;
+  if (!aRest.sliced(i).startsWith(aOpening)) return false;
+  i += aOpening.size();
+  return !aSpaceAfter || (i < aRest.size() && aRest[i].isSpace());
+}
+
 // A node reference at the start of the rest: adds or merges the node and
 // answers its ID; empty when none starts there.
 QString ParseNodeRef(TKVNDiagramModel& aModel, TFlowLine& f)
 {
   static const TZORDiagRegex ref(
       R"(^\s*(\w+(?:[-.]\w+)*)\s*(\(\[[^\]]*\]\)|\[\[[^\]]*\]\]|\[\([^\)]*\)\]|\(\(\([^\)]*\)\)\)|\(\([^\)]*\)\)|\{\{[^\}]*\}\}|\[/[^\]]*\\\]|\[\\[^\]]*/\]|\[/[^\]]*/\]|\[\\[^\]]*\\\]|>[^\]]*\]|\[[^\]]*\]|\{[^\}]*\}|\([^\)]*\))?)");
-  const QRegularExpressionMatch m = ref.MatchView(f.rest, f.line);
+  const QRegularExpressionMatch m = ref.MatchCheckedView(f.rest, f.line);
   if (!m.hasMatch() || m.capturedLength(0) == 0) return {};
   const QString id = m.captured(1);
   const QString shapeText = m.captured(2);
@@ -123,8 +138,8 @@ std::vector<QString> ParseNodeGroup(TKVNDiagramModel& aModel, TFlowLine& f)
   QString id = ParseNodeRef(aModel, f);
   if (id.isEmpty()) return group;
   group.push_back(id);
-  for (;;) {
-    const QRegularExpressionMatch m = amp.MatchView(f.rest, f.line);
+  while (FlowRestOpensWith(f.rest, u"&")) {
+    const QRegularExpressionMatch m = amp.MatchCheckedView(f.rest, f.line);
     if (!m.hasMatch()) break;
     TFlowLine probe{f.rest.sliced(m.capturedLength(0)), f.line};
     id = ParseNodeRef(aModel, probe);
@@ -143,13 +158,18 @@ struct TEdgeOp {
 
 bool ParseEdgeOperator(TFlowLine& f, TEdgeOp& aOp)
 {
-  static const TZORDiagRegex labelled[] = {
-      TZORDiagRegex(R"(^\s*--\s+([^-][^-]*?)\s*-->\s*)"),
-      TZORDiagRegex(R"(^\s*-\.\s+([^.]+?)\s*\.->\s*)"),
-      TZORDiagRegex(R"(^\s*==\s+([^=]+?)\s*==>\s*)"),
+  struct TLabelled {
+    const char16_t* opening;
+    TZORDiagRegex form;
   };
-  for (const TZORDiagRegex& re : labelled) {
-    const QRegularExpressionMatch m = re.MatchView(f.rest, f.line);
+  static const TLabelled labelled[] = {
+      {u"--", TZORDiagRegex(R"(^\s*--\s+([^-][^-]*?)\s*-->\s*)")},
+      {u"-.", TZORDiagRegex(R"(^\s*-\.\s+([^.]+?)\s*\.->\s*)")},
+      {u"==", TZORDiagRegex(R"(^\s*==\s+([^=]+?)\s*==>\s*)")},
+  };
+  for (const TLabelled& l : labelled) {
+    if (!FlowRestOpensWith(f.rest, l.opening, true)) continue;
+    const QRegularExpressionMatch m = l.form.MatchCheckedView(f.rest, f.line);
     if (!m.hasMatch()) continue;
     aOp.label = UnescapeLabel(m.captured(1));
     aOp.arrow = TZORDiagEdgeArrow::eaArrow;
@@ -158,7 +178,7 @@ bool ParseEdgeOperator(TFlowLine& f, TEdgeOp& aOp)
     return true;
   }
   static const TZORDiagRegex plain(R"(^\s*(-\.+->|-{2,4}>|={2,4}>|-{2,4}[xo]|-{3,5}|={3,5})\s*)");
-  const QRegularExpressionMatch m = plain.MatchView(f.rest, f.line);
+  const QRegularExpressionMatch m = plain.MatchCheckedView(f.rest, f.line);
   if (!m.hasMatch()) return false;
   const QString op = m.captured(1);
   aOp.dotted = op.contains(u'.');
@@ -169,7 +189,8 @@ bool ParseEdgeOperator(TFlowLine& f, TEdgeOp& aOp)
   aOp.label.clear();
   f.rest = f.rest.sliced(m.capturedLength(0));
   static const TZORDiagRegex pipe(R"(^\|([^|]*)\|\s*)");
-  const QRegularExpressionMatch p = pipe.MatchView(f.rest, f.line);
+  if (!f.rest.startsWith(u'|')) return true;
+  const QRegularExpressionMatch p = pipe.MatchCheckedView(f.rest, f.line);
   if (p.hasMatch()) {
     aOp.label = UnescapeLabel(p.captured(1));
     f.rest = f.rest.sliced(p.capturedLength(0));
@@ -258,6 +279,9 @@ bool TKVNMermaidParser::ParseNodeShape(const QString& aShapeText, TZORFlowType& 
 
 void TKVNMermaidParser::ParseFlowLine(TKVNDiagramModel& aModel, QStringView aLine, std::int32_t aLineNo)
 {
+  // Checked once here, the line is then matched token by token over what is
+  // left of it.
+  TZORDiagRegex::CheckText(aLine, aLineNo);
   TFlowLine f{aLine, aLineNo};
   std::vector<QString> left = ParseNodeGroup(aModel, f);
   while (!left.empty()) {

@@ -18,6 +18,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -255,27 +257,48 @@ void ParseFiles(const QStringList& aLines, TKVNDiagramModel& aModel)
 {
   static const TZORDiagRegex tag(R"(<[^>]+>)");
   SpecialStart(aModel, TZORDiagramKind::dkMindMap, TZORFlowDirection::fdLeftRight);
-  const QString root = QStringLiteral("files_root");
-  AddFamilyNode(aModel, root, QStringLiteral("/"), TZORFlowType::ftPredefined);
-  QSet<QString> known{root};
+  const TZORDiagId root(QStringLiteral("files_root"));
+  const std::int32_t rootAt = aModel.AddNode(root, QStringLiteral("/"), TZORFlowType::ftPredefined, true, 0, 0, false);
+  // A name holds no "/", so a path is its folder and one name: each node is
+  // found by its folder's node and its name, and no path is read through
+  // again, however deep it lies.
+  QHash<std::pair<std::int32_t, QString>, std::int32_t> entries;
   for (const QString& line : aLines) {
     QString s = TrimDiagramText(line);
     if (!s.startsWith(u'/')) continue;
     s = tag.Replace(s, QString());
     const QStringList pieces = s.split(u'/', Qt::SkipEmptyParts);
-    QString parent = root, path;
+    // The line's longest path first: the IDs of the folders on the way are
+    // its starts and share its text.
+    struct TStep {
+      QString name;
+      qsizetype end;  // of the step's path in the longest one
+      bool folder;
+    };
+    std::vector<TStep> steps;
+    QString path;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-      const QString piece = UnescapeLabel(pieces[i]);
+      QString piece = UnescapeLabel(pieces[i]);
       if (piece.isEmpty()) continue;
       path += u'/' + piece;
-      const bool folder = i + 1 < pieces.size() || s.endsWith(u'/');
-      if (!known.contains(path)) {
-        AddFamilyNode(aModel, path, folder ? piece + u'/' : piece,
-                      folder ? TZORFlowType::ftPredefined : TZORFlowType::ftDocument);
-        aModel.AddEdge(parent, path, QString(), false, TZORDiagEdgeArrow::eaNone);
-        known.insert(path);
+      steps.push_back({std::move(piece), path.size(), i + 1 < pieces.size() || s.endsWith(u'/')});
+    }
+    std::int32_t parentAt = rootAt;
+    TZORDiagId at;
+    for (TStep& step : steps) {
+      at = at.Longer(path, step.end);
+      const auto known = entries.constFind({parentAt, step.name});
+      if (known != entries.constEnd()) {
+        parentAt = *known;
+        continue;
       }
-      parent = path;
+      const TZORDiagId parent = aModel.Nodes()[static_cast<std::size_t>(parentAt)].ID;
+      const std::int32_t nodeAt =
+          aModel.AddNode(at, step.folder ? step.name + u'/' : step.name,
+                         step.folder ? TZORFlowType::ftPredefined : TZORFlowType::ftDocument, true, 0, 0, false);
+      aModel.AddEdge(parent, at, QString(), false, TZORDiagEdgeArrow::eaNone);
+      entries.insert({parentAt, std::move(step.name)}, nodeAt);
+      parentAt = nodeAt;
     }
   }
 }

@@ -157,19 +157,41 @@ TKVNBaseItem* CreateFromJson(TKVNBaseLabel& aOwner, std::int32_t aVersion, const
   return raw;
 }
 
+namespace {
+
+// Why aItem's symbol is missing from the page just drawn; empty when it is
+// there. On paper the item encodes the label's value as it prints and keeps
+// the reason (PrintProblem); on a previewed or exported page the item drawn
+// (the item, or its copy for the cell) was laid out with the value and
+// shows the invalid marker, the reason in its CodeProblem.
+QString MissingSymbolReason(TZORDrawState aState, TKVNBaseItem& aItem)
+{
+  if (aState == TZORDrawState::dsPrint) {
+    if (const auto* code = dynamic_cast<const TKVNBaseCode*>(&aItem)) return code->PrintProblem();
+    if (const auto* poly = dynamic_cast<const TKVNBasePoly*>(&aItem)) return poly->PrintProblem();
+    return {};
+  }
+  auto* check = dynamic_cast<IZORCodeCheck*>(&aItem);
+  return check != nullptr ? check->CodeProblem() : QString();
+}
+
+}  // namespace
+
 void DrawItem(TKVNDraw& aDraw, TKVNBaseItem& aItem)
 {
-  if (aDraw.State != TZORDrawState::dsPrint) {
-    aItem.DrawElement(aDraw);
-    return;
-  }
-  aItem.PrintElement(aDraw);
-  // A code whose label value could not be encoded printed nothing: the run
-  // hears why with the label.
-  if (const auto* code = dynamic_cast<const TKVNBaseCode*>(&aItem); code != nullptr && !code->PrintProblem().isEmpty())
-    aDraw.Problems << aItem.ID() + QStringLiteral(": ") + code->PrintProblem();
-  else if (const auto* poly = dynamic_cast<const TKVNBasePoly*>(&aItem); poly != nullptr && !poly->PrintProblem().isEmpty())
-    aDraw.Problems << aItem.ID() + QStringLiteral(": ") + poly->PrintProblem();
+  TKVNBaseItem* drawn = &aItem;
+  if (aDraw.State == TZORDrawState::dsPrint)
+    aItem.PrintElement(aDraw);
+  else
+    drawn = aItem.DrawElement(aDraw);
+  // A page of the run (printed, previewed or exported) whose code could not
+  // be made from the label's value: the run hears why with the label. The
+  // design surface marks such a code itself and keeps no list.
+  const bool page = aDraw.State == TZORDrawState::dsPrint || aDraw.State == TZORDrawState::dsPreview ||
+                    aDraw.State == TZORDrawState::dsExport;
+  if (drawn == nullptr || !page) return;
+  if (const QString why = MissingSymbolReason(aDraw.State, *drawn); !why.isEmpty())
+    aDraw.Problems << drawn->ID() + QStringLiteral(": ") + why;
 }
 
 void DrawItems(TKVNDraw& aDraw, const TKVNBaseLabel& aDoc, const std::function<bool(const TKVNBaseItem&)>& aShow)

@@ -94,8 +94,10 @@ TKVNBaseItem* CreateFromJson(TKVNBaseLabel& aOwner, std::int32_t aVersion, const
 // Draws one item on the context's target: on the printer (State dsPrint) its
 // Print, otherwise its Draw, or in dsPreview and dsExport the preview copies
 // of a data-bound item for the context's row and column. Visibility is the
-// caller's decision. A code that printed nothing for the label adds why to
-// the context's Problems.
+// caller's decision. On a page of the run (printed, previewed or exported),
+// a code that could not be made from the label's value adds why to the
+// context's Problems: printed, it left its place blank; drawn, it shows the
+// invalid marker.
 void DrawItem(TKVNDraw& aDraw, TKVNBaseItem& aItem);
 // DrawItem for every item of the document, in paint order, that aShow
 // accepts.

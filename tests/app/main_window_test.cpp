@@ -16,6 +16,8 @@
 #include "app/table_dialog.h"
 
 #include "component/dim_styles_dialog.h"
+#include "component/map_composer.h"
+#include "component/support/tile_server.h"
 #include "component/json_data_dialog.h"
 #include "component/korvane.h"
 #include "component/labelling_dialog.h"
@@ -26,6 +28,8 @@
 #include "document/data_csv.h"
 #include "document/data_entries.h"
 #include "document/dataset.h"
+#include "document/layer.h"
+#include "document/map_services.h"
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "editor/back_editor.h"
@@ -50,8 +54,10 @@
 #include <QDir>
 #include <QFile>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,6 +68,7 @@
 #include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
@@ -92,27 +99,28 @@ public:
   // the file dialogs were asked.
   int Answer = QMessageBox::Cancel;
   int AskedToSave = 0, AskedOpen = 0, AskedSave = 0;
-  // Shows the real file dialog for Print to PDF.
-  bool RealPdfDialog = false;
+  // Shows the real dialogs for Open, Print to PDF and the question about
+  // unsaved work.
+  bool RealDialogs = false;
 
 protected:
   QString AskOpenFile() override
   {
     ++AskedOpen;
-    return OpenFile;
+    return RealDialogs ? TFMainFMX::AskOpenFile() : OpenFile;
   }
   QString AskSaveFile() override
   {
     ++AskedSave;
     return SaveFile;
   }
-  QString AskPdfFile() override { return RealPdfDialog ? TFMainFMX::AskPdfFile() : PdfFile; }
+  QString AskPdfFile() override { return RealDialogs ? TFMainFMX::AskPdfFile() : PdfFile; }
   QString AskPrinter(const QStringList&) override { return {}; }
   void ShowMessage(const QString& aText) override { Messages << aText; }
   int AskSaveChanges() override
   {
     ++AskedToSave;
-    return Answer;
+    return RealDialogs ? TFMainFMX::AskSaveChanges() : Answer;
   }
 };
 
@@ -301,6 +309,35 @@ TEST_F(MainWindowTest, SamplesLoadWhenPresentAndAMissingOneIsReported)
   EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[2].Description);
   EXPECT_TRUE(w.statusBar()->currentMessage().contains(QStringLiteral("construct.eti")));
   EXPECT_EQ(w.AskedToSave, 0);
+
+  // Another document opened, or the document cleared: no sample is marked
+  // or described any more, and choosing one loads it again.
+  const QString other = TempPath(QStringLiteral("other.eti"));
+  {
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(1000, 1000, 5000, 5000);
+    doc.AddBaseRectangle(9000, 1000, 5000, 5000);
+    doc.SaveToFile(other, TZORExt::lfBin);
+  }
+  const std::vector<std::pair<const char*, std::function<void()>>> replacements = {
+      {"open",
+       [&] {
+         w.OpenFile = other;
+         QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+         EXPECT_EQ(w.Label().ItemsCount(), 2);
+       }},
+      {"clear", [&] { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); }}};
+  for (const auto& [name, replace] : replacements) {
+    SCOPED_TRACE(name);
+    w.Samples()->setCurrentRow(1);
+    ASSERT_EQ(w.Label().ItemsCount(), 1);
+    replace();
+    EXPECT_EQ(w.Samples()->currentRow(), -1);
+    EXPECT_TRUE(w.Description()->toPlainText().isEmpty());
+  }
+  w.Samples()->setCurrentRow(1);
+  EXPECT_EQ(w.Label().ItemsCount(), 1);
+  EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[1].Description);
 }
 
 TEST_F(MainWindowTest, WinesDatasetAndTheDocumentSettings)
@@ -352,7 +389,22 @@ TEST_F(MainWindowTest, CommandsAreEnabledAndSideAlignNeedsTheAlignLines)
   for (const char* name :
        {"ButSymbol", "ButBarcode", "ButBarcode2D", "ButPolytext", "ButPreview", "ButProp", "ButLayers", "ButImage"})
     EXPECT_TRUE(w.Button(QString::fromLatin1(name))->isEnabled()) << name;
-  for (const char* name : {"MenuDimStyles", "MenuSymbolDef"}) EXPECT_TRUE(w.Command(QString::fromLatin1(name))->isEnabled());
+  EXPECT_TRUE(w.Command(QStringLiteral("MenuSymbolDef"))->isEnabled());
+  // The dimension styles act in drawings only: the command is offered there
+  // alone, as the Edit menu opens.
+  QMenu* edit = nullptr;
+  for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    if (menu->title() == QStringLiteral("&Edit")) edit = menu;
+  ASSERT_NE(edit, nullptr);
+  for (const auto& [mode, offered] : {std::pair{TZOREditorMode::emLabelling, false},
+                                      std::pair{TZOREditorMode::emFlowChart, false},
+                                      std::pair{TZOREditorMode::emDrawing, true},
+                                      std::pair{TZOREditorMode::emInteractive, false}}) {
+    w.Label().SetEditorMode(mode);
+    emit edit->aboutToShow();
+    EXPECT_EQ(w.Command(QStringLiteral("MenuDimStyles"))->isEnabled(), offered) << int(mode);
+  }
+  w.Label().SetEditorMode(TZOREditorMode::emLabelling);
   TKVNBaseItem* a = w.Label().AddBaseRectangle(10000, 10000, 5000, 5000);
   w.Label().SetSelection(a, TZORItemState::isSelected);
   w.Editor()->Rulers().SetShowAlign(false);
@@ -781,8 +833,14 @@ std::vector<TCommandEffect> OtherCommands()
        widthOfSecond(20000)},
       {"ButProp", nullptr, opens(typeid(TfLabelling))},
       {"ButLayers", nullptr, opens(typeid(TfLayers))},
-      // Dimension styles belong to drawings.
-      {"MenuDimStyles", [](TTestWindow& w) { w.Label().SetEditorMode(TZOREditorMode::emDrawing); },
+      // Dimension styles belong to drawings: offered as the Edit menu opens
+      // on one.
+      {"MenuDimStyles",
+       [](TTestWindow& w) {
+         w.Label().SetEditorMode(TZOREditorMode::emDrawing);
+         for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+           if (menu->title() == QStringLiteral("&Edit")) emit menu->aboutToShow();
+       },
        opens(typeid(TfDimStls))},
       {"MenuSymbolDef", nullptr, opens(typeid(TfJsonData))},
       {"ButPreview", nullptr, opens(typeid(TfPreview))},
@@ -1307,10 +1365,10 @@ TEST_F(MainWindowTest, LabelSettingsConfirmedUnchangedLeaveEverySampleAsItWas)
   }
 }
 
-// Items stay on the surface while a file dialog is open over the window:
-// what the window shows (its backing store, as the platform grabs it) after
-// a repaint with the real Print to PDF dialog showing.
-TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
+// Items stay on the surface while a dialog is open over the window: what
+// the window shows (its backing store, as the platform grabs it) after a
+// repaint with each real dialog showing, and once it has closed.
+TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileADialogIsOpen)
 {
   TTestWindow w;
   w.show();
@@ -1349,23 +1407,45 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileAFileDialogIsOpen)
   const int expected = inkOf(shown());
   ASSERT_GT(expected, 100);
 
-  QImage during;
-  bool dialogSeen = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    poll.stop();
-    dialogSeen = true;
-    during = shown();
-    dialog->reject();
-  });
-  poll.start(20);
-  w.RealPdfDialog = true;
-  w.PrintToPdf();
-  ASSERT_TRUE(dialogSeen);
-  EXPECT_EQ(inkOf(during), expected);
-  EXPECT_EQ(inkOf(shown()), expected);
+  w.RealDialogs = true;
+  w.SaveFile = TempPath(QStringLiteral("dialogs/shown.eti"));
+  QDir().mkpath(QFileInfo(w.SaveFile).absolutePath());
+  const struct {
+    const char* Dialog;
+    std::function<void()> Open;
+  } dialogs[] = {
+      {"Print to PDF", [&] { w.PrintToPdf(); }},
+      {"Open", [&] {
+         ASSERT_TRUE(w.SaveDocument());
+         w.OpenDocument();
+       }},
+      {"the question about unsaved work", [&] {
+         doc.SetModified(true);
+         w.ClearDocument();
+       }},
+      {"the surface's settings", [&] { w.Editor()->EditSettings(); }},
+      {"the label settings", [&] { doc.EditProperties(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.Dialog);
+    QImage during;
+    bool dialogSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      poll.stop();
+      dialogSeen = true;
+      during = shown();
+      dialog->reject();
+    });
+    poll.start(20);
+    d.Open();
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(inkOf(during), expected);
+    EXPECT_EQ(inkOf(shown()), expected);
+  }
+  EXPECT_EQ(doc.ItemsCount(), 2);
 }
 
 // A Mermaid-like flowchart opened with the Open command becomes boxes and
@@ -1516,6 +1596,18 @@ TEST_F(MainWindowTest, OpenDrawsAGanttChartFromADiagramFile)
   EXPECT_TRUE(w.isWindowModified());
   w.Messages.clear();
 
+  // Many notes: the message lists a screenful of them and counts the rest.
+  QByteArray many = "gantt\nDesign : d1, 2024-01-01, 5d\n";
+  for (int i = 0; i < 40; ++i) many += "Step : 2024-01-06, many days\n";
+  w.OpenFile = write(QStringLiteral("many.mmd"), many);
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("at line 3:"))) << w.Messages[0].toStdString();
+  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("at line 17:"))) << w.Messages[0].toStdString();
+  EXPECT_FALSE(w.Messages[0].contains(QStringLiteral("at line 18:"))) << w.Messages[0].toStdString();
+  EXPECT_TRUE(w.Messages[0].endsWith(QStringLiteral("\u2026and 25 more."))) << w.Messages[0].toStdString();
+  w.Messages.clear();
+
   // An Ishikawa file opens as a fishbone: a box a node on either side of
   // the spine.
   w.OpenFile = TestDataPath(QStringLiteral("diagrams/ishikawa.mmd"));
@@ -1528,6 +1620,153 @@ TEST_F(MainWindowTest, OpenDrawsAGanttChartFromADiagramFile)
   }
   EXPECT_EQ(boxes, 10);
   EXPECT_EQ(spines, 1);
+}
+
+// Geodata opened with the Open command become a new, untitled drawing of
+// their own, after the usual question about unsaved work: the label that
+// was open, its file and its history are left alone, and the map is sized
+// from the new drawing's sheet, not from one an earlier drawing left (a wide
+// Gantt chart asked for a map picture too large to compose). A track that
+// cannot be read changes nothing. The tiles come from a server of the
+// test's own on 127.0.0.1.
+TEST_F(MainWindowTest, OpenedGeodataMakeANewDrawingAndLeaveTheLabelAlone)
+{
+  TTileServer tiles;
+  ASSERT_TRUE(tiles.Running()) << "no loopback port for the tile server";
+  struct TMapSettings {
+    QString Cache = kvnmap::TileCacheFolder();
+    ~TMapSettings()
+    {
+      TKVNMapServices::SetCurrent(TKVNMapServices());
+      kvnmap::SetTileCacheFolder(Cache);
+    }
+  } restore;
+  TKVNMapServices hosts;
+  hosts.OpenStreetMap = tiles.Base(QStringLiteral("plain"));
+  TKVNMapServices::SetCurrent(hosts);
+  kvnmap::SetTileCacheFolder(QString());
+
+  const QString folder = QFileInfo(TempPath(QStringLiteral("geodata-open/x"))).absolutePath();
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  const auto write = [&](const QString& aName, const QByteArray& aText) {
+    QFile f(folder + QLatin1Char('/') + aName);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(aText);
+    return f.fileName();
+  };
+  const auto bytesOf = [](const QString& aFile) {
+    QFile f(aFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  // The label: a rectangle on a 60 x 40 mm sheet.
+  const QString label = folder + QStringLiteral("/label.eti");
+  {
+    TKorvaneFMX one;
+    one.Measure()->SetLabelSizeMM(60, 40);
+    one.Measure()->SetPaperSizeMM(60, 40);
+    one.AddBaseRectangle(5000, 5000, 20000, 10000);
+    one.SaveToFile(label, TZORExt::lfBin);
+  }
+  const QByteArray labelBytes = bytesOf(label);
+  const QString track = folder + QStringLiteral("/walk.gpx");
+  ASSERT_TRUE(TTileServer::WriteWalk(track));
+
+  TTestWindow w;
+  w.show();
+  TKorvaneFMX& doc = w.Label();
+  // A composition that failed would show its message in a box: noted and
+  // closed.
+  TDialogWatch boxes;
+  w.OpenFile = label;
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  // A line drawn, one step to undo.
+  const auto drawLine = [&doc] {
+    doc.BeginUpdate(true);
+    doc.AddBaseLine(5000, 30000, 50000, 30000);
+    doc.EndUpdate();
+  };
+  drawLine();
+  ASSERT_TRUE(w.IsDocumentModified());
+
+  // The track opened: the question first, and Cancel keeps the label.
+  w.OpenFile = track;
+  w.Answer = QMessageBox::Cancel;
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  EXPECT_EQ(w.AskedToSave, 1);
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  EXPECT_EQ(w.windowFilePath(), label);
+
+  // Discard: the track alone on the window's new sheet, 120 x 90 mm, under a
+  // map picture of that sheet at 96 dpi.
+  const auto checkTrackDrawing = [&] {
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.Seen.empty()) << boxes.Names();
+    std::vector<TZORItemType> kinds;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) kinds.push_back(doc.GetItem(i)->ItemType());
+    EXPECT_EQ(kinds, (std::vector<TZORItemType>{TZORItemType::itPolyLine, TZORItemType::itCircle}));
+    EXPECT_EQ(doc.Measure()->GetSize(TZORMeasureType::mtPaperWidth, false), 120000);
+    EXPECT_EQ(doc.Measure()->GetSize(TZORMeasureType::mtPaperHeight, false), 90000);
+    // A new document: no name, unsaved, nothing to undo.
+    EXPECT_TRUE(w.windowFilePath().isEmpty());
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Untitled"))) << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_TRUE(doc.IsUndoEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.GMLMapPending(); }, 20000)) << "the map was not composed";
+    EXPECT_TRUE(boxes.Seen.empty()) << boxes.Names();
+    const TKVNLayer* map = doc.LayersCount() >= 2 ? doc.GetLayer(doc.LayersCount() - 1) : nullptr;
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->Name(), QStringLiteral("GPX map"));
+    const QString picture = QDir(doc.ImageFolder()).filePath(map->FileImg());
+    EXPECT_EQ(QImage(picture).size(), QSize(454, 340)) << picture.toStdString();
+  };
+  w.Answer = QMessageBox::Discard;
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  EXPECT_EQ(w.AskedToSave, 2);
+  checkTrackDrawing();
+  // Undo keeps the track; Save asks for a name and never writes the label.
+  w.UndoEdit();
+  EXPECT_EQ(doc.ItemsCount(), 2);
+  w.SaveFile = folder + QStringLiteral("/walk.eti");
+  QTest::keySequence(&w, QKeySequence(QKeySequence::Save));
+  EXPECT_EQ(w.AskedSave, 1);
+  EXPECT_TRUE(QFileInfo::exists(w.SaveFile));
+  EXPECT_EQ(bytesOf(label), labelBytes);
+
+  // After a chart about 12 m wide, the track gets the new sheet all the same.
+  w.OpenFile = write(QStringLiteral("wide.mmd"), "gantt\ntitle Long plan\ndateFormat YYYY-MM-DD\n"
+                                                 "Build : b1, 2024-01-01, 1200d\n");
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_GT(doc.Measure()->GetSize(TZORMeasureType::mtPaperWidth, false), 10000000);
+  w.OpenFile = track;
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  checkTrackDrawing();
+
+  // A track that cannot be read: its error, and the drawing as it was, under
+  // its name, with its history.
+  w.SaveFile = folder + QStringLiteral("/walk2.eti");
+  ASSERT_TRUE(w.SaveDocument());
+  drawLine();
+  // The surface drawn first: drawing the map puts its picture's bytes into
+  // its layer.
+  w.Editor()->BackEditor()->grab();
+  QBuffer before;
+  before.open(QIODevice::WriteOnly);
+  doc.SaveToStream(before);
+  w.OpenFile = write(QStringLiteral("bad.gpx"), "<gpx><wpt lat=\"95\" lon=\"3\"/></gpx>");
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("latitude=95"))) << w.Messages[0].toStdString();
+  QBuffer after;
+  after.open(QIODevice::WriteOnly);
+  doc.SaveToStream(after);
+  EXPECT_EQ(after.data(), before.data());
+  EXPECT_EQ(w.windowFilePath(), w.SaveFile);
+  EXPECT_TRUE(w.isWindowModified());
+  EXPECT_FALSE(doc.IsUndoEmpty());
+  w.UndoEdit();
+  EXPECT_EQ(doc.ItemsCount(), 2);
 }
 
 // Undo and redo from the menu or the toolbar while a text is typed in place:
@@ -1855,4 +2094,136 @@ TEST_F(MainWindowTest, TheZoomBoxFollowsTheZoomCommands)
   EXPECT_EQ(box->currentText(), QStringLiteral("%1 %").arg(qRound(w.Editor()->ZScale() * 100)));
   w.Command(QStringLiteral("ActZoomOut"))->trigger();
   EXPECT_EQ(box->currentText(), QStringLiteral("%1 %").arg(qRound(w.Editor()->ZScale() * 100)));
+}
+
+// A merged print or export that leaves labels blank says which and why. The
+// fixture: 18 records bound to an EAN-8 whose value is refused in every
+// record but the second (96385075: its check digit should be 4). Printed to
+// PDF from the window, then in the preview page 1 exported as PNG and the
+// run printed through the print dialog: each shows a message naming the
+// labels and their reasons (the first fifteen lines and a count of the
+// rest), and the status bar says how many labels were left blank. The files
+// are written all the same: record 2's code reads back from the print. A
+// later export of page 2, which leaves nothing blank, shows no message and
+// takes the count away.
+TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  const QString folder = TempPath(QStringLiteral("blank-labels"));
+  QDir().mkpath(folder);
+  const QString csv = folder + QStringLiteral("/records.csv");
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "ean\r\n";
+    for (int record = 1; record <= 18; ++record) text += record == 2 ? "96385074\r\n" : "96385075\r\n";
+    f.write(text);
+  }
+  TKVNData& data = *doc.Data();
+  ASSERT_TRUE(data.SetCsvData(csv, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
+  data.SetLinkData(true);
+  data.SetDataSel(QStringLiteral("csvfile"));
+  doc.BeginUpdate(false);
+  TKVNBaseItem* code = doc.AddBaseBarcode(10000, 10000, "96385074", TZORBarType::btEAN8);
+  dynamic_cast<IZORData&>(*code).SetData(TZORFillType::ftJson, QStringLiteral("ean"), QString());
+  doc.EndUpdate();
+  const QString why = code->ID() + QStringLiteral(": \"96385075\" is not a valid EAN8 code: its check digit should be 4");
+  QStringList lines;
+  for (int label = 1; label <= 18; ++label)
+    if (label != 2) lines << QStringLiteral("Label %1: ").arg(label) + why;
+  const QString run = QStringLiteral("17 labels were left blank where items could not be drawn");
+  const QString runMessage =
+      run + QStringLiteral(":\n\n") + lines.mid(0, 15).join(QLatin1Char('\n')) + QStringLiteral("\n\n\u2026and 2 more.");
+  const auto status = [&] { return w.statusBar()->currentMessage(); };
+
+  // Print to PDF.
+  w.PdfFile = folder + QStringLiteral("/run.pdf");
+  QFile::remove(w.PdfFile);
+  QTest::mouseClick(w.Button(QStringLiteral("ButPrintPdf")), Qt::LeftButton);
+  ASSERT_EQ(w.Messages.size(), 1);
+  EXPECT_EQ(w.Messages[0].toStdString(), runMessage.toStdString());
+  EXPECT_EQ(status().toStdString(), (QStringLiteral("Printed to %1; ").arg(QDir::toNativeSeparators(w.PdfFile)) + run +
+                                     QLatin1Char('.'))
+                                        .toStdString());
+  if (PopplerAvailable() && oracle::Available()) {
+    const auto page2 = RasterisePdf(w.PdfFile, 300, 2);
+    ASSERT_TRUE(page2.has_value());
+    const auto read = DecodeRegion(*page2, page2->rect(), "EAN8");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->text, "96385074");
+  }
+
+  // The preview: page 1 exported as PNG, then the run printed through the
+  // print dialog, each dialog answered as a user would.
+  w.Messages.clear();
+  w.statusBar()->clearMessage();
+  const QString png = folder + QStringLiteral("/page1.png");
+  const QString png2 = folder + QStringLiteral("/page2.png");
+  const QString printed = folder + QStringLiteral("/preview-run.pdf");
+  for (const QString& file : {png, png2, printed}) QFile::remove(file);
+  QString exportTo = png;
+  QStringList statuses;
+  int step = 0;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      // Typed as a user would: selectFile leaves a focused name field alone.
+      files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(exportTo);
+      static_cast<QDialog*>(files)->accept();
+      return;
+    }
+    if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+      print->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(printed);
+      static_cast<QDialog*>(print)->accept();
+      return;
+    }
+    auto* preview = dynamic_cast<TfPreview*>(modal);
+    if (preview == nullptr) return;
+    if (clock.elapsed() > 60000) {
+      preview->reject();  // stuck: the checks below say where
+      return;
+    }
+    // The commands are queued, so that this timer goes on answering the
+    // dialogs they open.
+    if (step == 0) {
+      ++step;
+      QTimer::singleShot(0, preview, [preview] {
+        preview->ExportMenu()->findChild<QAction*>(QStringLiteral("menuExportPNG"))->trigger();
+      });
+    } else if (step == 1 && w.Messages.size() == 1) {  // the export's news arrived
+      ++step;
+      statuses << status();
+      QTimer::singleShot(0, preview, [preview] { preview->findChild<QToolButton*>(QStringLiteral("sbPrint"))->click(); });
+    } else if (step == 2 && w.Messages.size() == 2) {
+      ++step;
+      statuses << status();
+      exportTo = png2;
+      QTimer::singleShot(0, preview, [preview] {
+        preview->findChild<QToolButton*>(QStringLiteral("butNext"))->click();
+        preview->ExportMenu()->findChild<QAction*>(QStringLiteral("menuExportPNG"))->trigger();
+      });
+    } else if (step == 3 && QFileInfo::exists(png2) && status().isEmpty()) {
+      ++step;
+      preview->reject();
+    }
+  });
+  driver.start();
+  w.Command(QStringLiteral("ButPreview"))->trigger();
+  driver.stop();
+  ASSERT_EQ(step, 4) << status().toStdString() << "\n" << w.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(w.Messages.size(), 2);
+  EXPECT_EQ(w.Messages[0].toStdString(),
+            (QStringLiteral("1 label was left blank where an item could not be drawn:\n\n") + lines[0]).toStdString());
+  EXPECT_EQ(statuses[0], QStringLiteral("1 label was left blank where an item could not be drawn."));
+  EXPECT_EQ(w.Messages[1].toStdString(), runMessage.toStdString());
+  EXPECT_EQ(statuses[1], run + QLatin1Char('.'));
+  EXPECT_TRUE(QImage(png).width() > 0);
+  EXPECT_GT(QFileInfo(printed).size(), 0);
 }

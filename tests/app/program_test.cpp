@@ -31,9 +31,10 @@
 //   zxing-cpp and zbar read it;
 // - it opens a sample, previews it, closes the preview with Esc and prints
 //   it to PDF: the title has no modified mark and Ctrl+Q asks nothing;
-// - it opens a GPX track with the map host set to a tile server of its own
-//   on 127.0.0.1, and the saved drawing holds the track and its waypoint
-//   over the picture the tiles made.
+// - it opens a label and then a GPX track with the map host set to a tile
+//   server of its own on 127.0.0.1: the track is a new drawing without a
+//   name, the saved drawing holds the track and its waypoint over the
+//   picture the tiles made, and the label's file is as it was.
 // Where to click is worked out from a window of the same size built here on
 // the offscreen platform (no window manager runs on the display, so the
 // client area starts at the window's origin).
@@ -159,6 +160,18 @@ set -e
 export QT_QPA_PLATFORM=xcb OSTRELLE_DATA="$2"
 until_true() { local n=$(($1 * 20)); shift; until "$@"; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.05; done; }
 has_size() { xdotool getwindowgeometry "$WID" | grep -q "Geometry: $WINDOW_SIZE\$"; }
+# A file dialog titled $1: the name $2 typed, Enter, the dialog gone and
+# the keyboard back to window $3.
+file_dialog() {
+  local fd
+  fd=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+  xdotool windowfocus --sync "$fd"
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$2"
+  xdotool key Return
+  until_true 10 eval "! xdotool search --onlyvisible --name '^$1\$' > /dev/null" || { echo "the dialog $1 stays open"; exit 5; }
+  xdotool windowfocus --sync "$3"
+}
 "$1" &
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
@@ -634,13 +647,7 @@ TEST(Program, OpensAGanttChartFromAMermaidFile)
   // Open file, the chart's name typed into the dialog; then saved.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $5 click 1
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open file$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$4"
-xdotool key Return
-until_true 10 eval '! xdotool search --onlyvisible --name "^Open file\$" > /dev/null' || { echo "the open dialog stays open"; exit 5; }
-xdotool windowfocus --sync "$WID"
+file_dialog 'Open file' "$4" "$WID"
 xdotool key ctrl+s
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
@@ -1073,18 +1080,6 @@ click() { xdotool mousemove --window "$WID" $1 $2 click 1; sleep 0.3; }
 dclick() { xdotool mousemove --window "$WID" $1 $2 click --repeat 2 --delay 80 1; sleep 0.3; }
 in_dlg() { xdotool mousemove --window "$DLG" $1 $2 click 1; sleep 0.3; }
 set_box() { xdotool mousemove --window "$DLG" $1 $2 click --repeat 3 1; xdotool key ctrl+a; xdotool type --delay 10 "$3"; xdotool key Tab; }
-# a file dialog titled $1: the name $2 typed, Enter, the dialog gone and
-# the keyboard back to window $3
-file_dialog() {
-  local fd
-  fd=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  xdotool windowfocus --sync "$fd"
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$2"
-  xdotool key Return
-  until_true 10 eval "! xdotool search --onlyvisible --name '^$1\$' > /dev/null" || { echo "the dialog $1 stays open"; exit 5; }
-  xdotool windowfocus --sync "$3"
-}
 # an inspector field's value typed in place: the editor, its text selected
 type_field() { click $1 $2; dclick $1 $2; xdotool type --delay 30 "$3"; xdotool key Return; sleep 0.3; }
 
@@ -1293,29 +1288,43 @@ TEST(Program, OpensAGpxTrackOverAMapFromALoopbackServer)
   const QString track = home + QStringLiteral("/walk.gpx");
   ASSERT_TRUE(TTileServer::WriteWalk(track));
   const QString out = home + QStringLiteral("/walk.eti");
+  // A label opened first: its file is never written, whatever Save is given.
+  const QString label = home + QStringLiteral("/label.eti");
+  {
+    TKorvaneFMX one;
+    one.AddBaseRectangle(5000, 5000, 20000, 10000);
+    one.SaveToFile(label, TZORExt::lfBin);
+  }
+  const auto bytesOf = [](const QString& aFile) {
+    QFile f(aFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray labelBytes = bytesOf(label);
 
   // The user's map settings (in a configuration folder of the test's own)
-  // name the test's tile server ($7) as the OpenStreetMap host. The track
-  // is opened, and once the composed picture is on disk the drawing is
-  // saved.
+  // name the test's tile server ($7) as the OpenStreetMap host. The label
+  // ($8) is opened, then the track: a new drawing without a name, so that
+  // the Save dialog offers no file and Return alone saves nothing; once the
+  // composed picture is on disk the drawing is saved under a name of its
+  // own.
   const QString script = QStringLiteral(R"sh(
 export XDG_CONFIG_HOME="$4/config" XDG_CACHE_HOME="$4/cache" XDG_DATA_HOME="$4/share"
 mkdir -p "$XDG_CONFIG_HOME/Ostrelle/Ostrelle"
 printf '[Hosts]\nOpenStreetMap=%s\n' "$7" > "$XDG_CONFIG_HOME/Ostrelle/Ostrelle/map-services.ini"
 )sh") + QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $6 click 1
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open file$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$5"
-xdotool key Return
-until_true 10 eval '! xdotool search --onlyvisible --name "^Open file\$" > /dev/null' || { echo "the open dialog stays open"; exit 5; }
+file_dialog 'Open file' "$8" "$WID"
+until_true 10 eval 'xdotool getwindowname "$WID" | grep -q "^label.eti - "' || { echo "the label is not open: $(xdotool getwindowname "$WID")"; exit 8; }
+xdotool mousemove --window "$WID" $6 click 1
+file_dialog 'Open file' "$5" "$WID"
+until_true 10 eval 'xdotool getwindowname "$WID" | grep -q "^Untitled\* - "' || { echo "the track is no new drawing: $(xdotool getwindowname "$WID")"; exit 9; }
 PICTURES="$2"
 until_true 30 eval '[ -n "$(find "$PICTURES" -name "map_*.png" | head -n 1)" ]' || { echo "no map picture"; find "$2" "$4"; exit 6; }
-xdotool windowfocus --sync "$WID"
 xdotool key ctrl+s
 DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
 xdotool windowfocus --sync "$DLG"
+xdotool key Return
+sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 10 "$3"
 xdotool key Return
@@ -1323,12 +1332,13 @@ until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
 )sh");
   const QString data = EmptyDataFolder(QStringLiteral("program-gpx-data"));
   const QString host = tiles.Base(QStringLiteral("plain"));
-  const auto [code, log] = RunOnDisplay(script, clicks.Window, {data, out, home, track, Point(clicks.Tool), host});
+  const auto [code, log] = RunOnDisplay(script, clicks.Window, {data, out, home, track, Point(clicks.Tool), host, label});
   ASSERT_EQ(code, 0) << log.toStdString();
+  EXPECT_EQ(bytesOf(label), labelBytes);
 
   // The saved drawing: the track as a polyline of its four points and the
   // waypoint as a circle, on a layer of their own over the map layer, whose
-  // background is the picture the tiles made.
+  // background is the picture the tiles made; nothing of the label.
   TKorvaneFMX doc;
   doc.LoadFromFile(out);
   int polylines = 0, circles = 0;
@@ -1339,6 +1349,7 @@ until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
   }
   EXPECT_EQ(polylines, 1);
   EXPECT_EQ(circles, 1);
+  EXPECT_EQ(doc.ItemsCount(), 2);
   // The picture goes to the document's image folder (the data folder's).
   QStringList maps;
   for (QDirIterator it(data, {QStringLiteral("map_*.png")},

@@ -12,6 +12,8 @@
 #include "component/support/label_sheet.h"
 #include "document/base_item.h"
 #include "document/data.h"
+#include "document/data_entries.h"
+#include "document/dataset.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/print_info.h"
@@ -55,6 +57,7 @@ void SheetOnPage(TKorvaneFMX& aDoc, int aPage)
 // Runs an export through the component's worker and its event loop.
 struct TOutcome {
   QString Error;
+  QStringList Problems;
   std::vector<int> Progress;
   bool Done = false;
 };
@@ -63,8 +66,9 @@ TOutcome Export(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions,
 {
   TOutcome out;
   aDoc.SetOnExportProgress([&](const QString&, int aPercent) { out.Progress.push_back(aPercent); });
-  aDoc.SetOnExportDone([&](const QString&, const QString& aError) {
+  aDoc.SetOnExportDone([&](const QString&, const QString& aError, const QStringList& aProblems) {
     out.Error = aError;
+    out.Problems = aProblems;
     out.Done = true;
   });
   aDoc.StartExport(aOptions);
@@ -653,6 +657,182 @@ TEST(Export, PdfFontSubsetsAreTaggedAndTheCrossReferencesHold)
     ASSERT_TRUE(fonts.has_value());
     EXPECT_TRUE(fonts->contains("+DejaVuSans")) << fonts->constData();
   }
+}
+
+// ---------------------------------------------------------------- codes that cannot be made
+
+namespace {
+
+// One row of two labels, 40 x 25 mm, bound to three records whose EAN-8 is
+// 96385075 (its check digit should be 4), 96385074 and 96385075 again:
+// labels 1 (page 1) and 3 (page 2) cannot have their code. The records come
+// from a CSV file, or with aTable from a table the host links (the code
+// shows 12345670 while no record is at hand).
+constexpr double kRefusedLabelW = 40, kRefusedLabelH = 25, kRefusedMargin = 2, kRefusedGap = 1;
+const QString kRefusedLine =
+    QStringLiteral("Barcode001: \"96385075\" is not a valid EAN8 code: its check digit should be 4");
+
+void RefusedCodeSheet(TKorvaneFMX& aDoc, TKVNDataset* aTable = nullptr)
+{
+  TKVNMeasure& m = *aDoc.Measure();
+  m.SetPaperSizeMM(2 * kRefusedMargin + 2 * kRefusedLabelW + kRefusedGap, 2 * kRefusedMargin + kRefusedLabelH);
+  m.SetLabelSizeMM(kRefusedLabelW, kRefusedLabelH);
+  m.SetRows(1);
+  m.SetColumns(2);
+  m.SetMarginLeft(kRefusedMargin);
+  m.SetMarginTop(kRefusedMargin);
+  m.SetGapColumns(kRefusedGap);
+  m.SetGapRows(0);
+  const char* const records[] = {"96385075", "96385074", "96385075"};
+  TKVNData& data = *aDoc.Data();
+  if (aTable != nullptr) {
+    aTable->AddField(QStringLiteral("ean"), TKVNFieldKind::fkString);
+    for (const char* r : records) aTable->AppendRecord({QString::fromLatin1(r)});
+    TKVNDatasetItem& entry = data.Datasets().Add();
+    entry.SetCaption(QStringLiteral("Codes"));
+    entry.SetDataset(aTable);
+    data.SetDataSel(QStringLiteral("Codes"));
+  } else {
+    const QString csv = TempPath(QStringLiteral("refused-ean8.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ean\r\n");
+    for (const char* r : records) f.write(QByteArray(r) + "\r\n");
+    f.close();
+    ASSERT_TRUE(data.SetCsvData(csv, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes));
+    data.SetDataSel(QStringLiteral("csvfile"));
+  }
+  data.SetLinkData(true);
+  aDoc.BeginUpdate(false);
+  TKVNBaseItem* code = aDoc.AddBaseBarcode(4000, 4000, "12345670", TZORBarType::btEAN8);
+  dynamic_cast<IZORData&>(*code).SetData(TZORFillType::ftJson, QStringLiteral("ean"), QString());
+  aDoc.EndUpdate();
+  aDoc.CheckPrintData();
+  aDoc.GoToPage(1, true, false);
+}
+
+// Problem lines as one text, which a failure shows readably.
+std::string ProblemText(const QStringList& aLines) { return aLines.join(QLatin1Char('\n')).toStdString(); }
+
+// The picture of an exported page at its export resolution (300 dpi for
+// documents, the pictures' own 96), read by tools none of us wrote: libgxps
+// and poppler for XPS, poppler for PDF, Qt's readers for pictures. Nothing
+// when a tool is missing.
+std::optional<QImage> PageRaster(TZORExport aType, const QString& aFile)
+{
+  if (aType == TZORExport::exXPS) {
+    if (!PopplerAvailable() || !reftool::Available(QStringLiteral("xpstopdf"))) return std::nullopt;
+    const QString converted = aFile + QStringLiteral(".pdf");
+    QFile::remove(converted);
+    if (!reftool::Run(QStringLiteral("xpstopdf"), {aFile, converted})) return std::nullopt;
+    return RasterisePdf(converted, 300);
+  }
+  if (aType == TZORExport::exPDF) return PopplerAvailable() ? RasterisePdf(aFile, 300) : std::nullopt;
+  QImage image(aFile);
+  if (image.isNull()) return std::nullopt;
+  return image;
+}
+
+}  // namespace
+
+// Every page export names a label whose code cannot be made, as a print of
+// the same run does: its done notice carries the line, ExportProblems keeps
+// it and the problems notice hears it once. The page is written all the
+// same: the other label's code reads back, and the refused one has no
+// symbol a decoder reads (it shows the invalid marker, as the screen does).
+TEST(ExportProblems, EveryFormatNamesTheLabelWhoseCodeIsRefused)
+{
+  TKorvaneFMX doc;
+  RefusedCodeSheet(doc);
+  int heard = 0;
+  QStringList problemsHeard;
+  doc.SetOnPrintProblems([&](const QStringList& aProblems) {
+    ++heard;
+    problemsHeard = aProblems;
+  });
+  const QStringList expected = {QStringLiteral("Label 1: ") + kRefusedLine};
+  const struct {
+    TZORExport Type;
+    const char* File;
+  } cases[] = {{TZORExport::exPDF, "refused.pdf"}, {TZORExport::exXPS, "refused.xps"},
+               {TZORExport::exBMP, "refused.bmp"}, {TZORExport::exPNG, "refused.png"},
+               {TZORExport::exGIF, "refused.gif"}, {TZORExport::exJPEG, "refused.jpg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    heard = 0;
+    TKVNExportOptions o = Options(c.Type, QString::fromLatin1(c.File));
+    o.Scale = 2;
+    const TOutcome out = Export(doc, o);
+    ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+    EXPECT_EQ(ProblemText(out.Problems), ProblemText(expected));
+    EXPECT_EQ(ProblemText(doc.ExportProblems()), ProblemText(expected));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(ProblemText(problemsHeard), ProblemText(expected));
+    ASSERT_GT(QFileInfo(o.FileName).size(), 0);
+    if (!oracle::Available()) continue;
+    const bool document = c.Type == TZORExport::exPDF || c.Type == TZORExport::exXPS;
+    const double px = (document ? 300 : 96) / 25.4 * o.Scale;
+    const std::optional<QImage> page = PageRaster(c.Type, o.FileName);
+    if (!page) continue;
+    const auto cell = [&](int aCol) {
+      const double left = kRefusedMargin + (aCol - 1) * (kRefusedLabelW + kRefusedGap);
+      return QRect(static_cast<int>(left * px), static_cast<int>(kRefusedMargin * px),
+                   static_cast<int>(kRefusedLabelW * px), static_cast<int>(kRefusedLabelH * px));
+    };
+    const auto good = DecodeRegion(*page, cell(2), "EAN8");
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ(good->text, "96385074");
+    EXPECT_FALSE(DecodeRegion(*page, cell(1), "EAN8").has_value());
+  }
+
+  // The whole run: a print and the page-range export name the same labels,
+  // in the same order.
+  doc.PrintToPdf(TempPath(QStringLiteral("refused-print.pdf")));
+  const QStringList run = {QStringLiteral("Label 1: ") + kRefusedLine, QStringLiteral("Label 3: ") + kRefusedLine};
+  EXPECT_EQ(ProblemText(doc.PrintProblems()), ProblemText(run));
+  TKVNExportOptions pages;
+  pages.Type = TZORExport::exPNG;
+  const QStringList ranged = ExportPages(TakeExportSnapshot(doc), pages, 1, 2, [](std::int32_t aPage) {
+    return TempPath(QStringLiteral("refused-page%1.png").arg(aPage));
+  }, 2);
+  EXPECT_EQ(ProblemText(ranged), ProblemText(run));
+  EXPECT_EQ(CountProblemLabels(run), 2);
+
+  // A drawing fitted to its items has no label cells: a code refused as
+  // typed is named by itself.
+  TKorvaneFMX drawing;
+  drawing.AddBaseBarcode(4000, 4000, "96385075", TZORBarType::btEAN8);
+  TKVNExportOptions fit = Options(TZORExport::exPNG, QStringLiteral("refused-fit.png"));
+  fit.Fit = true;
+  const TOutcome fitted = Export(drawing, fit);
+  ASSERT_TRUE(fitted.Error.isEmpty()) << fitted.Error.toStdString();
+  EXPECT_EQ(ProblemText(fitted.Problems), kRefusedLine.toStdString());
+  EXPECT_EQ(CountProblemLabels(fitted.Problems), 0);
+}
+
+// A table the host links (the designer's own dataset) reaches the export's
+// private document as it stood: the page shows its records and names the
+// label whose record is refused, as with a CSV file.
+TEST(ExportProblems, AHostsTableIsExportedWithItsRecords)
+{
+  TKVNDataset table(QStringLiteral("Codes"));
+  TKorvaneFMX doc;
+  RefusedCodeSheet(doc, &table);
+  TKVNExportOptions o = Options(TZORExport::exPNG, QStringLiteral("host-table.png"));
+  o.Scale = 2;
+  const TOutcome out = Export(doc, o);
+  ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+  EXPECT_EQ(ProblemText(out.Problems), (QStringLiteral("Label 1: ") + kRefusedLine).toStdString());
+  REQUIRE_DECODER();
+  const QImage page(o.FileName);
+  const double px = 96 / 25.4 * o.Scale;
+  const double left = kRefusedMargin + kRefusedLabelW + kRefusedGap;
+  const auto good = DecodeRegion(page,
+                                 QRect(static_cast<int>(left * px), static_cast<int>(kRefusedMargin * px),
+                                       static_cast<int>(kRefusedLabelW * px), static_cast<int>(kRefusedLabelH * px)),
+                                 "EAN8");
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->text, "96385074");
 }
 
 // ---------------------------------------------------------------- outputs that cannot be written

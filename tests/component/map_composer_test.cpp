@@ -320,6 +320,47 @@ TEST_F(MapComposerTest, SecondCompositionComesFromTheTileCache)
   }
 }
 
+// A tile whose connection closes before the end of its answer keeps status
+// 200, and the half of a JPEG that came decodes to a picture grey below the
+// cut: the composition fails instead, saying so, nothing goes into the tile
+// cache, and the next composition asks the server again. A compressed
+// answer, whose length counts its compressed bytes, is whole and composes.
+TEST_F(MapComposerTest, ATileCutShortFailsAndIsNeverCached)
+{
+  QTemporaryDir cache;
+  kvnmap::SetTileCacheFolder(cache.path());
+  UseMode(QStringLiteral("cut"));
+  auto doc = NewDoc();
+  qsizetype asked = 0;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+    EXPECT_EQ(fComposed, 0);
+    ASSERT_EQ(doc->Messages.size(), round);
+    const QString shown = doc->Messages.last();
+    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(*doc)).toStdString());
+    const QByteArray whole = TTileServer::CutTile();
+    EXPECT_TRUE(shown.section(QLatin1Char('\n'), 1)
+                    .startsWith(QStringLiteral("Error on tile 0: the connection closed after %1 of the %2 bytes the "
+                                               "server announced - URL: ")
+                                    .arg(whole.size() / 2)
+                                    .arg(whole.size())))
+        << shown.toStdString();
+    EXPECT_FALSE(doc->Mapping()->Loading());
+    EXPECT_TRUE(QDir(cache.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(fFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+    // Each composition asked the server for its first tile.
+    const qsizetype now = fServer.Requests().filter(QStringLiteral("/cut/")).size();
+    EXPECT_GT(now, asked);
+    asked = now;
+  }
+
+  UseMode(QStringLiteral("deflate"));
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+  ASSERT_EQ(fComposed, 1) << doc->Messages.last().toStdString();
+  EXPECT_FALSE(QDir(cache.path()).entryList(QDir::Files).isEmpty());
+}
+
 // A server that drips, one that announces 2 GiB and one whose chunked
 // answer has no end: each import fails with one message saying why, well
 // before the silence time-out (30 s) could end it, and the next import is
@@ -370,6 +411,27 @@ TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
     ASSERT_TRUE(MapWaitFor([&] { return fComposed == 1; })) << fFailures.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(doc->GMLMapPending());
     EXPECT_TRUE(QFile::remove(doc->Mapping()->FileName()));
+  }
+
+  // The cap is the most a tile may have: a tile of exactly the cap composes,
+  // one byte more is refused.
+  UseMode(QStringLiteral("plain"));
+  const std::int64_t tile = TTileServer::PlainTile().size();
+  for (const std::int64_t cap : {tile, tile - 1}) {
+    SCOPED_TRACE(cap);
+    kvnmap::SetMaxTileBytes(cap);
+    fFailures.clear();
+    fComposed = 0;
+    auto doc = NewDoc();
+    ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+    if (cap == tile) {
+      EXPECT_EQ(fComposed, 1) << fFailures.join(QLatin1Char('\n')).toStdString();
+    } else {
+      ASSERT_EQ(fFailures.size(), 1);
+      EXPECT_TRUE(fFailures.first().contains(
+          QStringLiteral("the server announces a tile of %1 bytes; a map tile may have at most %2 bytes").arg(tile).arg(cap)))
+          << fFailures.first().toStdString();
+    }
   }
 }
 

@@ -124,7 +124,7 @@ TEST_F(BackSurfTest, BackSurfaceRecords)
   });
   EXPECT_EQ(Record([&](auto& w) { b.WriteData(w); }), expected);
 
-  // The binary reader keeps any name; the JSON reader drops a missing file.
+  // Both readers keep a name whose file is not there.
   QByteArray missing = Record([&](TZORBinaryWriter& w) {
     w.WriteString("gone.png");
     w.WriteUInt32(1);
@@ -146,7 +146,7 @@ TEST_F(BackSurfTest, BackSurfaceRecords)
   EXPECT_EQ(Record([&](auto& w) { j.BackSurf()->WriteData(w); }), expected);
   parent["BackSurface"]["FileNameImg"] = "gone.png";
   j.BackSurf()->ReadJson(parent["BackSurface"]);
-  EXPECT_TRUE(j.BackSurf()->FileImage().isEmpty());
+  EXPECT_EQ(j.BackSurf()->FileImage(), "gone.png");
 
   missing[missing.size() - 5] = 8;  // no such style
   TZORBinaryReader bad(missing);

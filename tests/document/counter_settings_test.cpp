@@ -252,7 +252,7 @@ TEST_F(DocumentTest, SettingsRecords)
   j.Settings()->ReadJson(parent["Settings"]);
   EXPECT_EQ(Record([&](auto& w) { j.Settings()->WriteData(w); }), expected);
   EXPECT_THAT(view.Codes(), ElementsAre(6, 6));
-  // Sizes read through their setters keep their limits.
+  // A size the object lacks is the smallest the setter allows.
   j.Settings()->ReadJson(TJSONValue::object());
   EXPECT_EQ(j.Settings()->BaseTermSize(), 500);
 }

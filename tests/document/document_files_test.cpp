@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <random>
 
 #include <sys/resource.h>
@@ -217,6 +219,130 @@ TEST_F(DocumentFilesTest, EveryFormRoundTripsToTheSameBytes)
     fromJson.LoadDocument(json, TZORExt::lfJSON, QStringLiteral("a.json"));
     EXPECT_EQ(Binary(fromJson).toHex(), file.toHex());
     EXPECT_EQ(Json(fromJson), json);
+  }
+}
+
+namespace {
+
+// A sheet as a file may hold it, beyond what the setters make.
+struct THeldSheet {
+  std::int32_t width = 60000, height = 35000, paperWidth = 210000, paperHeight = 297000;
+  std::int32_t margin = 0, gap = 0, innerCircle = 0;
+  std::int64_t scale = 1;
+  bool continuous = true;
+};
+
+// Puts aRecord into aSection through the section's own binary reader, as a
+// file read does.
+template <class S>
+void Hold(S& aSection, const QByteArray& aRecord)
+{
+  TZORBinaryReader r(aRecord);
+  aSection.ReadData(3200, r);
+  ASSERT_TRUE(r.AtEnd());
+}
+
+void HoldSheet(TTestDocument& aDoc, const THeldSheet& s)
+{
+  Hold(*aDoc.Measure(), Record([&](TZORBinaryWriter& w) {
+    for (const char* text : {"Sheet", "", ""}) w.WriteString(text);
+    for (std::int32_t v : {s.width, s.height, s.margin, s.margin, 1, 1, s.gap, s.gap, s.paperWidth, s.paperHeight})
+      w.WriteInt32(v);
+    w.WriteInt16(256);
+    w.WriteString("Custom");
+    w.WriteInt64(s.scale);
+    w.WriteBoolean(s.continuous);
+    w.WriteUInt8(0);
+    w.WriteInt32(s.innerCircle);
+    w.WriteString("");
+    w.WriteBoolean(true);
+    if (aDoc.EditorMode() == TZOREditorMode::emLabelling) return;
+    for (const char* text : {"", "", "", ""}) w.WriteString(text);
+    w.WriteInt32(1);
+  }));
+}
+
+}  // namespace
+
+// What one reader takes as a file holds it, the other takes the same way:
+// a header read in one form saves and reads back in the other unchanged,
+// whatever the document it is read into held before.
+TEST_F(DocumentFilesTest, AHeaderAsTheFileHoldsItReadsBackUnchangedInTheOtherForm)
+{
+  using enum TZOREditorMode;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    const char* name;
+    TZOREditorMode mode;
+    std::function<void(TTestDocument&)> hold;
+  };
+  const Case cases[] = {
+      {"a label wider than its paper, at the paper's largest scale", emDrawing,
+       [](auto& d) { HoldSheet(d, {.width = 200000, .height = 50000, .paperWidth = 100000, .paperHeight = 100000,
+                                   .scale = kMax / 100000}); }},
+      // A float keeps 7 digits: written through one, this paper grows by 3 um.
+      {"a paper past 16 m at its largest scale", emDrawing,
+       [](auto& d) { HoldSheet(d, {.width = 100000005, .height = 20000, .paperWidth = 100000005,
+                                   .paperHeight = 20000, .scale = kMax / 100000005}); }},
+      {"continuous paper larger than its label", emLabelling,
+       [](auto& d) { HoldSheet(d, {.width = 50000, .height = 30000, .paperWidth = 100000, .paperHeight = 80000}); }},
+      {"sides, margins, gaps and inner circle past the setters' limits", emLabelling,
+       [](auto& d) { HoldSheet(d, {.width = 2000, .height = 1000, .paperWidth = 3000, .paperHeight = 4000,
+                                   .margin = -8000, .gap = -1000, .innerCircle = 9000, .continuous = false}); }},
+      {"a background picture that is not there", emLabelling,
+       [](auto& d) {
+         Hold(*d.BackSurf(), Record([](TZORBinaryWriter& w) {
+           w.WriteString("pictures/gone.png");
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteInt32(Ord(TZORBackStyle::biImage));
+           w.WriteBoolean(true);
+         }));
+       }},
+      {"terminators and link gap past the setters' limits", emDrawing,
+       [](auto& d) {
+         Hold(*d.Settings(), Record([](TZORBinaryWriter& w) {
+           w.WriteUInt32(0xFF000000);
+           w.WriteUInt32(0xFFFFFFFF);
+           w.WriteInt32(100);
+           w.WriteInt32(-2000);
+         }));
+       }},
+      // Held through the JSON reader, which took the caption as it was.
+      {"a CSV field without a caption", emLabelling,
+       [](auto& d) {
+         d.Data()->ReadJson(3200, TJSONValue{{"DataType", Ord(TZORDataType::dtyCsv)},
+                                             {"CsvFields", {{{"Name", "Price"}, {"Caption", ""}, {"FieldType", 0}}}}});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestDocument source;
+    source.SetEditorMode(c.mode);
+    c.hold(source);
+    const QByteArray file = Binary(source);
+
+    TTestDocument fromBinary;
+    fromBinary.LoadDocument(file, TZORExt::lfBin, QStringLiteral("held.eti"));
+    EXPECT_EQ(Binary(fromBinary).toHex().toStdString(), file.toHex().toStdString());
+    const QByteArray json = Json(fromBinary);
+
+    // A new document, and one whose drawing stands at a scale its paper
+    // only just allows.
+    TTestDocument fresh, scaled;
+    scaled.SetEditorMode(emDrawing);
+    scaled.Measure()->SetPaperSizeMM(10, 10);
+    scaled.Measure()->SetDrawScale(scaled.Measure()->MaxDrawScale());
+    for (TTestDocument* into : {&fresh, &scaled}) {
+      try {
+        into->LoadDocument(json, TZORExt::lfJSON, QStringLiteral("held.json"));
+      } catch (const EZORReadError& e) {
+        ADD_FAILURE() << "the JSON form was refused: " << e.what();
+        continue;
+      }
+      EXPECT_EQ(Binary(*into).toHex().toStdString(), file.toHex().toStdString());
+      EXPECT_EQ(Json(*into).toStdString(), json.toStdString());
+    }
   }
 }
 
@@ -416,15 +542,7 @@ TEST_F(DocumentFilesTest, ConnectorsMovedWithinTheListDuringALoadAreStillBound)
   TKVNBaseItem* link = doc.AddBaseLink(from->InID(), to->InID(), 0, 0, TZOLinkType::ltArc);
   TTestDocument read;
   read.BeginLoad(false);
-  for (TKVNBaseItem* item : {static_cast<TKVNBaseItem*>(from), link}) {
-    QByteArray record;
-    TZORBinaryWriter writer(&record);
-    writer.WriteInt32(TKVNBaseLabel::kDocumentVersion);
-    item->WriteData(writer);
-    QBuffer device(&record);
-    device.open(QIODevice::ReadOnly);
-    read.CreateElementFromStream(device);
-  }
+  for (TKVNBaseItem* item : {static_cast<TKVNBaseItem*>(from), link}) ReadCopyOf(read, *item);
   read.AddToSelection(read.GetItem(2), false);
   read.SendToBack();
   ASSERT_EQ(read.GetItem(1)->ItemType(), TZORItemType::itLink);
@@ -483,6 +601,117 @@ TEST_F(DocumentFilesTest, ItemIdsCannotWrapTheCounter)
     EXPECT_EQ(read.AddFake(itText)->InID(), 2147483646);
     EXPECT_THROW(read.AddFake(itText), EZORError);
     EXPECT_EQ(read.ItemsCount(), 2);
+  }
+}
+
+// A damaged file in which a later item holds the internal id of an earlier
+// one, in either form: the later holder takes a new id, with a warning naming
+// both, the connector on that id binds to the first holder, and undo and
+// redo of a change to either holder act on that holder.
+TEST_F(DocumentFilesTest, ALaterHolderOfAnIdTakenTakesANewOne)
+{
+  TTestDocument source;
+  TTestPoint* first = source.AddTestPoint(1000, 1000);
+  source.AddBaseLine(0, 0, 3000, 3000);  // the later holder of the point's id
+  TTestPoint* end = source.AddTestPoint(9000, 1000);
+  source.AddBaseLink(first->InID(), end->InID(), 0, 0, TZOLinkType::ltArc);
+  const std::int32_t shared = first->InID();
+  QByteArray binary = Binary(source);
+  const qsizetype twinAt = binary.size() - ItemsImage(source).size() +
+                           Record([&](TZORBinaryWriter& w) { first->WriteData(w); }).size() + 4;
+  binary.replace(twinAt, 4, Record([shared](TZORBinaryWriter& w) { w.WriteInt32(shared); }));
+  TJSONValue json = TJSONValue::parse(Json(source).toStdString());
+  json["Items"][1]["InID"] = shared;
+
+  for (const auto& [bytes, form] : {std::pair{binary, TZORExt::lfBin},
+                                    std::pair{QByteArray::fromStdString(json.dump()), TZORExt::lfJSON}}) {
+    SCOPED_TRACE(Ord(form));
+    TTestDocument read;
+    const QStringList warnings = read.LoadDocument(bytes, form, QStringLiteral("twins"));
+    ASSERT_EQ(read.ItemsCount(), 4);
+    TKVNBaseItem* one = read.GetItem(1);
+    TKVNBaseItem* two = read.GetItem(2);
+    EXPECT_EQ(one->InID(), shared);
+    EXPECT_EQ(two->InID(), 5);  // the next id after the largest read
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0], QStringLiteral("The item %1 now has the internal id 5: its stored id %2 is held by the "
+                                          "item %3 before it")
+                               .arg(two->ID())
+                               .arg(shared)
+                               .arg(one->ID()));
+    auto* link = Find<TTestLink>(read);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->FromItem()), one);
+
+    // A recolour of the later holder undone on it, not on the first.
+    two->SetColor(0xFFFF0000);
+    read.Undo();
+    EXPECT_EQ(two->Color(), 0xFF000000u);
+    one->SetColor(0xFF00FF00);
+    read.Undo();
+    EXPECT_EQ(one->Color(), 0xFF000000u);
+    // A redone deletion of the later holder deletes it, not the first.
+    read.DeleteItem(two, true);
+    read.Undo();
+    read.Redo();
+    ASSERT_EQ(read.ItemsCount(), 3);
+    EXPECT_EQ(read.GetItem(1), one);
+    EXPECT_EQ(read.SearchItem(5, false), nullptr);
+  }
+
+  // A file whose holders share the last id there is: the later one takes
+  // the lowest id free.
+  json["Items"][0]["InID"] = TKVNBaseLabel::kMaxItemID;
+  json["Items"][1]["InID"] = TKVNBaseLabel::kMaxItemID;
+  json["Items"][3]["FromID"] = TKVNBaseLabel::kMaxItemID;
+  TTestDocument top;
+  EXPECT_EQ(top.LoadDocument(QByteArray::fromStdString(json.dump()), TZORExt::lfJSON, QStringLiteral("top")).size(), 1);
+  EXPECT_EQ(top.GetItem(1)->InID(), TKVNBaseLabel::kMaxItemID);
+  EXPECT_EQ(top.GetItem(2)->InID(), 1);
+}
+
+// A JSON internal id that is not a whole number is an error naming the item;
+// the open document stays. A whole number with a fraction part of zero is
+// that number.
+TEST_F(DocumentFilesTest, AJsonItemIdMustBeAWholeNumber)
+{
+  TTestDocument source;
+  TTestPoint* from = source.AddTestPoint(1000, 1000);
+  source.AddBaseLine(0, 0, 3000, 3000)->SetID(QStringLiteral("Ridge"));
+  TTestPoint* to = source.AddTestPoint(9000, 1000);
+  source.AddBaseLink(from->InID(), to->InID(), 0, 0, TZOLinkType::ltArc)->SetID(QStringLiteral("Wire"));
+  // The item's own id, and the ids a connector refers to.
+  struct TIdField {
+    int Item;
+    const char* Key;
+    const char* Named;
+  };
+  const TIdField fields[] = {{1, "InID", "Item Ridge: the internal id"},
+                             {3, "FromID", "Item Wire: the item id FromID"},
+                             {3, "ToID", "Item Wire: the item id ToID"}};
+  for (const TIdField& field : fields) {
+    const auto with = [&](const TJSONValue& aID) {
+      TJSONValue j = TJSONValue::parse(Json(source).toStdString());
+      j["Items"][field.Item][field.Key] = aID;
+      return QByteArray::fromStdString(j.dump());
+    };
+    TTestDocument read;
+    read.AddTestPoint(5000, 5000);
+    for (const TJSONValue& bad : {TJSONValue(1.5), TJSONValue("7"), TJSONValue(true), TJSONValue::array({2})}) {
+      SCOPED_TRACE(std::string(field.Key) + " " + bad.dump());
+      try {
+        read.LoadDocument(with(bad), TZORExt::lfJSON, QStringLiteral("ids.json"));
+        ADD_FAILURE() << "loaded";
+      } catch (const EZORReadError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("ids.json"));
+        EXPECT_THAT(e.what(), HasSubstr(field.Named));
+      }
+      EXPECT_EQ(read.ItemsCount(), 1);
+    }
+    // A whole number written with a fraction part is that number.
+    const std::int64_t id = TJSONValue::parse(Json(source).toStdString())["Items"][field.Item][field.Key].get<std::int64_t>();
+    read.LoadDocument(with(TJSONValue(static_cast<double>(id))), TZORExt::lfJSON, QStringLiteral("ids.json"));
+    EXPECT_EQ(read.ItemsCount(), 4);
   }
 }
 

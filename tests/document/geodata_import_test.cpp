@@ -8,6 +8,7 @@
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "import/diagram_model.h"
 #include "support/test_data.h"
 #include "support/test_document.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -81,6 +83,21 @@ protected:
     TZORBinaryWriter writer(&bytes);
     fDoc.WriteDocument(writer);
     return bytes;
+  }
+  // aRun raises aMessage and leaves the document as Record gave aBefore,
+  // with aUndo steps to undo and no map awaited.
+  void ExpectRefused(const std::function<void()>& aRun, const QString& aMessage, const QByteArray& aBefore,
+                     std::size_t aUndo)
+  {
+    try {
+      aRun();
+      ADD_FAILURE() << aMessage.toStdString();
+    } catch (const EZORError& e) {
+      EXPECT_EQ(e.Message(), aMessage);
+    }
+    EXPECT_EQ(Record(), aBefore) << aMessage.toStdString();
+    EXPECT_EQ(fDoc.UndoStack().size(), aUndo);
+    EXPECT_FALSE(fDoc.GMLMapPending());
   }
   TKVNLayer* LayerNamed(const QString& aName)
   {
@@ -245,20 +262,74 @@ TEST_F(GeodataImport, FailuresLeaveTheDocumentAsItWas)
        QStringLiteral("no map today")},
   };
   for (const Case& c : cases) {
-    try {
-      c.run();
-      ADD_FAILURE() << c.message.toStdString();
-    } catch (const EZORError& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
-    EXPECT_EQ(Record(), before) << c.message.toStdString();
-    EXPECT_EQ(fDoc.UndoStack().size(), undo);
-    EXPECT_FALSE(fDoc.GMLMapPending());
+    ExpectRefused(c.run, c.message, before, undo);
     EXPECT_TRUE(fDoc.ImageFolder().isEmpty());
   }
   // A new import can start after a failed one.
   fDoc.fAnswer = GeoFakeDocument::Answer::Pending;
   EXPECT_TRUE(fDoc.LoadFromGPX(gpx, 0, TZORMapProvider{}, TZORGMLMapTarget::gmtLayerBackground));
+}
+
+
+// The import a host opens files by draws geodata on a new drawing of the
+// host's new document, never on the content that was open: a label would
+// be squeezed under the drawing scale, and the map is sized from the new
+// sheet. What cannot be drawn leaves the content as it was, its undo step
+// included.
+TEST_F(GeodataImport, ImportFileDrawsOnANewDrawingOrLeavesTheContentAsItWas)
+{
+  // The host's new document: one 120 x 90 mm label.
+  TTestDocument fresh;
+  fresh.Measure()->SetLabelSizeMM(120, 90);
+  fresh.Measure()->SetPaperSizeMM(120, 90);
+  QByteArray newDocument;
+  {
+    TZORBinaryWriter writer(&newDocument);
+    fresh.WriteDocument(writer);
+  }
+  // The content: a line on the fixture's A4 sheet, one step to undo.
+  fDoc.BeginUpdate(true);
+  fDoc.AddBaseLine(0, 0, 10000, 10000);
+  fDoc.EndUpdate();
+  const QByteArray before = Record();
+  const std::size_t undo = fDoc.UndoStack().size();
+  const QString gpx = Write(QStringLiteral("w.gpx"), QStringLiteral("<gpx><wpt lat='10' lon='20'/></gpx>"));
+  const QString gml = Gml(25830, QStringLiteral("440000 4474000 440200 4474000 440200 4474200"));
+  const auto import = [&](const QString& aFile) {
+    return fDoc.ImportFile(aFile, TZORMapProvider{}, TZORGMLMapTarget::gmtLayerBackground, newDocument);
+  };
+
+  const struct {
+    QString file;
+    GeoFakeDocument::Answer answer;
+    QString message;
+  } failures[] = {
+      {Write(QStringLiteral("bad.gpx"), QStringLiteral("<gpx><wpt lat='95' lon='3'/></gpx>")),
+       GeoFakeDocument::Answer::Pending, QStringLiteral("Invalid GPX coordinate: latitude=95 longitude=3")},
+      {Gml(31467, QStringLiteral("1 1 2 1 2 2")), GeoFakeDocument::Answer::Pending,
+       QStringLiteral("Unsupported GML coordinate system EPSG:31467")},
+      {gpx, GeoFakeDocument::Answer::Fail, QStringLiteral("no map today")},
+  };
+  for (const auto& f : failures) {
+    fDoc.fAnswer = f.answer;
+    ExpectRefused([&] { import(f.file); }, f.message, before, undo);
+  }
+
+  // Drawn: the data alone, the map asked for the new sheet at 96 dpi, and
+  // nothing to undo. Parcels and tracks alike.
+  fDoc.fAnswer = GeoFakeDocument::Answer::Apply;
+  for (const auto& [file, kind] : {std::pair{gpx, TZORItemType::itCircle}, std::pair{gml, TZORItemType::itPolygon}}) {
+    const TZORImportResult result = import(file);
+    EXPECT_TRUE(result.Drawn);
+    EXPECT_TRUE(result.Replaced);
+    ASSERT_EQ(fDoc.ItemsCount(), 1);
+    EXPECT_EQ(fDoc.GetItem(1)->ItemType(), kind);
+    EXPECT_EQ(fDoc.fWidth, 454);
+    EXPECT_EQ(fDoc.fHeight, 340);
+    EXPECT_EQ(fDoc.Measure()->GetSize(TZORMeasureType::mtPaperWidth, false), 120000);
+    EXPECT_EQ(fDoc.EditorMode(), TZOREditorMode::emDrawing);
+    EXPECT_TRUE(fDoc.IsUndoEmpty());
+  }
 }
 
 }  // namespace

@@ -3,17 +3,16 @@
 // for an id no item holds) after every path that adds, removes, reorders or
 // renumbers items: creation, deletion with connectors, undo and redo, paste,
 // paint-order and layer changes, clearing, loads in both forms (one that
-// fails puts the old items and their index back), and a file that carries
-// one id twice.
+// fails puts the old items and their index back), and a record read in
+// that holds an id already held.
 
 #include "document/document_test_fixture.h"
+#include "document/record_helpers.h"
 
 #include "document/layer.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "support/test_bound_items.h"
-
-#include <nlohmann/json.hpp>
 
 #include <set>
 
@@ -165,24 +164,22 @@ TEST_F(ItemIndexTest, LoadsInBothFormsAndAFailedLoad)
 
 TEST_F(ItemIndexTest, AnIdHeldTwiceFindsTheFirstInPaintOrder)
 {
-  // A file (written by hand, or damaged) in which the first and third
-  // connectors carry the same id (no item refers to a connector).
-  nlohmann::ordered_json root = nlohmann::ordered_json::parse(doc.GetJsonString(true).toStdString());
-  auto& items = root["Items"];
-  const std::int32_t shared = items[6]["InID"].get<std::int32_t>();
-  items[8]["InID"] = shared;
-  TTestDocument read;
-  read.LoadDocument(QByteArray::fromStdString(root.dump()), TZORExt::lfJSON, QStringLiteral("twice"));
-  ASSERT_EQ(read.ItemsCount(), doc.ItemsCount());
-  EXPECT_EQ(read.SearchItem(shared, false), read.GetItem(7));
-  ExpectIndexAgrees(read);
+  // A load gives a later holder of an id a new one; a record read into the
+  // document as it stands can still hold an id twice. Here a copy of the
+  // first connector (no item refers to a connector).
+  TKVNBaseItem* first = doc.GetItem(7);
+  const std::int32_t shared = first->InID();
+  ReadCopyOf(doc, *first);
+  TKVNBaseItem* second = doc.GetItem(doc.ItemsCount());
+  ASSERT_EQ(second->InID(), shared);
+  EXPECT_EQ(doc.SearchItem(shared, false), first);
+  ExpectIndexAgrees(doc);
 
   // The first holder goes: the other one answers; then neither.
-  TKVNBaseItem* second = read.GetItem(9);
-  read.DeleteItem(read.GetItem(7), false);
-  EXPECT_EQ(read.SearchItem(shared, false), second);
-  ExpectIndexAgrees(read, {shared});
-  read.DeleteItem(second, false);
-  EXPECT_EQ(read.SearchItem(shared, false), nullptr);
-  ExpectIndexAgrees(read, {shared});
+  doc.DeleteItem(first, false);
+  EXPECT_EQ(doc.SearchItem(shared, false), second);
+  ExpectIndexAgrees(doc, {shared});
+  doc.DeleteItem(second, false);
+  EXPECT_EQ(doc.SearchItem(shared, false), nullptr);
+  ExpectIndexAgrees(doc, {shared});
 }

@@ -1,14 +1,24 @@
 // Edits recorded as the item's whole record: one undo step for changes to
 // parts that have no command of their own, the item put back exactly when
-// the change fails, and the update scope closed on every path.
+// the change fails, and the update scope closed on every path. Then an
+// arc's grips dragged and the arc moved as the design surface does it: one
+// step that gives back exactly the arc before (its record and its defining
+// points), and a drag that ends where it began is no step.
 
 #include "document/item_record_cmd.h"
+#include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "items/geometry/arc.h"
 #include "support/test_document.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,4 +125,113 @@ TEST_F(ItemRecordCmd, AnArcComesBackThroughTheSamePointsNotThoseItsCircleGives)
   EXPECT_EQ(Record(arc), before);
   EXPECT_EQ(arc.GetPto(2), through);
   EXPECT_EQ(arc.GetPto(2), (TZORPto{17071, 17071}));
+}
+
+namespace {
+
+// What makes the arc the same arc: its record and the points it was built
+// through, which the record leaves to be worked out again.
+struct TArcShot {
+  QByteArray Record;
+  std::array<TZORPto, 4> Points;
+  bool operator==(const TArcShot&) const = default;
+};
+
+TArcShot Shot(TKVNBaseArc& aArc)
+{
+  return {Record(aArc), {aArc.GetArcPoint(1), aArc.GetArcPoint(2), aArc.GetArcPoint(3), aArc.GetArcPoint(4)}};
+}
+
+// A selected arc from (20 mm, 10 mm) through an off-middle point, which its
+// record does not hold, to (0, 10 mm), with no history.
+struct TArcDoc {
+  TArcDoc() : Arc(dynamic_cast<TKVNBaseArc&>(*Doc.AddBaseArc(20000, 10000, 17071, 17071, 0, 10000)))
+  {
+    Doc.Clear(TZORClearOpts{TZORClear::cleUndoRedo}, false);
+    Doc.AddToSelection(&Arc, false);
+  }
+  ~TArcDoc() { TAct::Reset(); }
+
+  // A press on a grip (or on the arc), a drag through the pointer
+  // positions as the surface sends them, and the release.
+  void Drag(TZORMoveType aType, std::int16_t aPos, std::initializer_list<TZORPto> aSteps, std::int64_t aGrid = 0)
+  {
+    TAct::SetMove(aType, aPos);
+    for (const TZORPto& p : aSteps) {
+      if (aType == TZORMoveType::mtObjects)
+        Doc.MoveEditor(p.bX, p.bY, -1, -1, true, false);  // the step reversed
+      else if (aGrid > 0)
+        Doc.MoveEditor(-aGrid, -aGrid, p.bX, p.bY, true, false);  // the snapped pointer
+      else
+        Doc.MoveEditor(p.bX, p.bY, 0, 0, true, false);  // the pointer
+    }
+    Doc.UpEditor(0, 0);
+  }
+
+  TTestDocument Doc;
+  TKVNBaseArc& Arc;
+};
+
+}  // namespace
+
+TEST(ArcUndo, EveryChangeOfTheArcIsOneStepThatGivesItBackExactly)
+{
+  using enum TZORMoveType;
+  struct TCase {
+    std::string Name;
+    std::function<void(TArcDoc&)> Change;
+    bool RecordKept = false;  // only a defining point moves
+  };
+  const std::vector<TCase> cases = {
+      {"its start grip dragged", [](TArcDoc& d) { d.Drag(mtArc, 1, {{21000, 14000}, {22000, 16000}}); }},
+      {"its through grip dragged off the circle",
+       [](TArcDoc& d) { d.Drag(mtArc, 2, {{15000, 18000}, {14000, 18500}, {12000, 19000}}); }},
+      {"its through grip slid along the circle", [](TArcDoc& d) { d.Drag(mtArc, 2, {{14000, 19000}, {10000, 20000}}); },
+       true},
+      {"its end grip dragged on the grid", [](TArcDoc& d) { d.Drag(mtArc, 3, {{1000, 13000}, {2000, 14000}}, 1000); }},
+      {"the whole arc dragged", [](TArcDoc& d) { d.Drag(mtObjects, 0, {{-1000, -2000}, {-500, 0}}); }},
+      {"the whole arc dragged on the grid",
+       [](TArcDoc& d) {
+         TAct::SetMove(mtObjects, 0);
+         d.Doc.MoveGridEditor(2400, 3600, 1000, 1000, true);
+         d.Doc.MoveGridEditor(5400, 4600, 1000, 1000, true);
+         d.Doc.UpEditor(0, 0);
+       }},
+      {"an arrow key", [](TArcDoc& d) { d.Doc.MoveSelection(1.0f, 2.0f, true, true); }},
+      {"an arrow key on the grid", [](TArcDoc& d) { d.Doc.MoveEditor(-1, 0, 1000, 0, true, true); }},
+      {"a corner of its square set in the document's unit", [](TArcDoc& d) { d.Arc.SetPointX(2, 24.0f); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TArcDoc d;
+    const TArcShot before = Shot(d.Arc);
+    c.Change(d);
+    const TArcShot after = Shot(d.Arc);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(after.Record == before.Record, c.RecordKept);
+    // One command, however many steps the drag had.
+    EXPECT_EQ(d.Doc.UndoStack().size(), 1u);
+    for (int round = 0; round < 2; ++round) {
+      d.Doc.Undo();
+      EXPECT_EQ(Shot(d.Arc), before);
+      d.Doc.Redo();
+      EXPECT_EQ(Shot(d.Arc), after);
+    }
+  }
+}
+
+TEST(ArcUndo, AGripDragThatLeavesTheArcAsItWasIsNoStep)
+{
+  using enum TZORMoveType;
+  // Away and back to the point it was built through; onto the line through
+  // its ends, which gives no arc and is refused at every step.
+  for (const std::initializer_list<TZORPto> steps :
+       {std::initializer_list<TZORPto>{{15000, 18000}, {12000, 19000}, {17071, 17071}},
+        std::initializer_list<TZORPto>{{10000, 10000}, {12000, 10000}}}) {
+    TArcDoc d;
+    const TArcShot before = Shot(d.Arc);
+    d.Drag(mtArc, 2, steps);
+    EXPECT_EQ(Shot(d.Arc), before);
+    EXPECT_TRUE(d.Doc.IsUndoEmpty());
+  }
 }

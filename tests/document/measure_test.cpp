@@ -459,7 +459,7 @@ TEST_F(DocumentTest, SheetJsonWithMissingKeys)
 {
   TTestDocument d;
   d.Measure()->ReadJson(TJSONValue::object());
-  // Sizes go through the setters and come out at their least.
+  // A side the object lacks is the smallest side.
   EXPECT_EQ(Size(d, mtLabelWidth), 5000);
   EXPECT_EQ(Size(d, mtPaperHeight), 5000);
   // Rows and columns divide: a missing count is one row, one column.

@@ -6,10 +6,13 @@
 // lists arcs through three points with the circle each must have, or none
 // where the circle would leave the drawing range. Then what the table cannot
 // show: the look of split pieces, the arc that a touching end removes,
-// coordinates past 32 bits, and a failing step that still closes its batch.
+// coordinates past 32 bits, a failing step that still closes its batch, an
+// arc reshaped twice as a segment, and the grips that undo puts back.
 
 #include "document/document_test_fixture.h"
 
+#include "document/modify_tools.h"
+#include "document/update_scope.h"
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -251,7 +254,17 @@ TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
     const QByteArray before = ItemsImage(d);
     const std::vector<TZORPto> arcsBefore = ArcPointsOf(d);
     TKVNBaseItem* clicked = items[tool == "join" ? 1 : 0];
-    const bool applied = d.ApplyModifyTool(clicked, c["pick"][0].get<std::int64_t>(), c["pick"][1].get<std::int64_t>());
+    const std::int64_t bx = c["pick"][0].get<std::int64_t>(), by = c["pick"][1].get<std::int64_t>();
+    bool applied = false;
+    if (c.value("byReference", false)) {
+      // The one-reference step alone, in a batch of its own as a click has:
+      // a click reaches it only where the trim at all references found
+      // nothing.
+      TKVNUpdateScope batch(d, true);
+      applied = modify::TrimByReference(d, *items[c["refs"][0].get<std::size_t>()], *clicked, bx, by);
+    } else {
+      applied = d.ApplyModifyTool(clicked, bx, by);
+    }
     if (tool != "equidist") EXPECT_EQ(applied, changes);
     EXPECT_FALSE(d.States().Contains(TKorvaneState::lsUpdating));
     if (tool == "equidist") {
@@ -467,5 +480,58 @@ TEST_F(ModifyToolsTest, TheMouseStepsPickReferencesThenTrimAndJoin)
   EXPECT_EQ(other->GetPoint(1).bY, 1000) << "the second line keeps the end on its pick's side";
   EXPECT_EQ(TAct::CurAction, eaSelection);
   (void)ref;
+  doc.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, AnArcReshapedAgainAsASegmentKeepsItsEndsOnItsCircle)
+{
+  // Each reference misses the arc's circle and meets only its diagonal, so
+  // each trim moves the square's corner; the second starts from the points
+  // the first worked out, which must not stay behind on the first circle.
+  auto& arc = dynamic_cast<TKVNBaseArc&>(*ModifyCreators(doc).AddBaseArc(10000, 30000, 42000, 14000, 50000, 30000));
+  TKVNBaseItem* near = ModifyCreators(doc).AddBaseArrowLine(0, 22000, 22000, 0);
+  TKVNBaseItem* far = ModifyCreators(doc).AddBaseArrowLine(0, 30000, 30000, 0);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = ItemsImage(doc);
+  const std::vector<TZORPto> arcBefore = ArcPointsOf(doc);
+  TAct::SetActionState(eaTrim, edTrim);
+  for (TKVNBaseItem* ref : {near, far}) {
+    doc.ClearSelection(false);
+    doc.AddToSelection(ref, false);
+    ASSERT_TRUE(doc.ApplyModifyTool(&arc, 10500, 10500));
+  }
+  EXPECT_EQ(arc.GetPoint(1), (TZORPto{15000, 15000}));
+  EXPECT_EQ(arc.GetPto(1), (TZORPto{15000, 32500}));
+  EXPECT_EQ(arc.GetPto(3), (TZORPto{50000, 32500}));
+  doc.Undo();
+  doc.Undo();
+  EXPECT_EQ(ItemsImage(doc), before);
+  EXPECT_EQ(ArcPointsOf(doc), arcBefore);
+  doc.StopIntersections();
+}
+
+TEST_F(ModifyToolsTest, UndoOfATrimPutsTheGripsOfASelectedItemBack)
+{
+  // The clicked line is one of the selected references: its grips follow
+  // its points back.
+  TKVNBaseItem* target = ModifyCreators(doc).AddBaseLine(1000, 5000, 19000, 5000);
+  TKVNBaseItem* ref = ModifyCreators(doc).AddBaseLine(10000, 0, 10000, 9000);
+  doc.AddToSelection(target, false);
+  doc.AddToSelection(ref, false);
+  const auto grips = [this] {
+    std::vector<std::pair<float, float>> at;
+    for (std::int32_t i = 1; i <= doc.SelPointCount(); ++i)
+      at.emplace_back(doc.GetSelPoint(i).X1, doc.GetSelPoint(i).Y1);
+    return at;
+  };
+  doc.FillSelPoints();
+  const auto before = grips();
+  ASSERT_FALSE(before.empty());
+  TAct::SetActionState(eaTrim, edTrim);
+  ASSERT_TRUE(doc.ApplyModifyTool(target, 16000, 5000));
+  doc.FillSelPoints();
+  ASSERT_NE(grips(), before);
+  doc.Undo();
+  EXPECT_EQ(grips(), before);
   doc.StopIntersections();
 }

@@ -1,6 +1,7 @@
 // Undo and redo: every kind of change, creation, deletion and group undone
 // and redone brings the document back to the same binary image; coalescing,
-// groups, the redo stack after a new edit, and commands whose item is gone.
+// groups, the redo stack after a new edit, commands whose item is gone, steps
+// that raise, and items brought back when the document has no new id left.
 
 #include "document/document_test_fixture.h"
 
@@ -9,6 +10,8 @@
 #include "support/test_bound_items.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "foundation/json_utils.h"
 
 #include <functional>
 
@@ -415,4 +418,148 @@ TEST_F(UndoTest, StoredPointsFitTheItemWhenReplayed)
   l.SetBase(2, 1, 1);
   doc.Undo();
   EXPECT_EQ(l.GetPoint(2), (TZORPto{9000, 4000}));
+}
+
+// ---------------------------------------------------------------- steps that raise, and the last ids
+
+namespace {
+
+// A document whose kept copies of deleted items can be made to fail: the
+// next FailingReads recreations read their item into the list, then raise,
+// as a damaged copy or a full memory would half-way.
+class TFailingCopyDocument : public TTestDocument {
+public:
+  void CreateElementFromStream(QIODevice& aStream) override
+  {
+    TTestDocument::CreateElementFromStream(aStream);
+    if (FailingReads > 0) {
+      --FailingReads;
+      throw EZORReadError(QStringLiteral("the kept copy cannot be read"));
+    }
+  }
+  int FailingReads = 0;
+};
+
+}  // namespace
+
+TEST_F(UndoTest, ItemsComeBackUnderTheirOwnIdsWhenTheDocumentHasNoNewOne)
+{
+  // A document whose items took the last ids there are: nothing new can be
+  // made, but what undo and redo bring back needs no new id.
+  TJSONValue json = TJSONValue::parse(doc.GetJsonString(true).toStdString());
+  json["Items"][2]["InID"] = TKVNBaseLabel::kMaxItemID - 1;
+  TTestDocument top;
+  top.LoadDocument(QByteArray::fromStdString(json.dump()), TZORExt::lfJSON, QStringLiteral("top.json"));
+  const std::int32_t last = top.AddFakeAt(itLine, {1, 2, 3, 4})->InID();
+  ASSERT_EQ(last, TKVNBaseLabel::kMaxItemID);
+  EXPECT_THROW(top.AddFake(itText), EZORError);
+  const QByteArray made = ItemsImage(top);
+
+  // The creation undone and redone.
+  top.Undo();
+  ASSERT_EQ(top.SearchItem(last, false), nullptr);
+  EXPECT_NO_THROW(top.Redo());
+  EXPECT_EQ(ItemsImage(top), made);
+
+  // A deletion of items at the top of the range, undone and redone.
+  top.SelectItem(top.SearchItem(last, false));
+  top.AddToSelection(top.SearchItem(TKVNBaseLabel::kMaxItemID - 1, false), false);
+  top.AddToSelection(top.SearchItem(line, false), false);
+  top.DeleteSelection();
+  ASSERT_EQ(top.ItemsCount(), 1);
+  EXPECT_NO_THROW(top.Undo());
+  EXPECT_EQ(ItemsImage(top), made);
+  top.Redo();
+  EXPECT_EQ(top.ItemsCount(), 1);
+  top.Undo();
+  EXPECT_EQ(ItemsImage(top), made);
+  EXPECT_EQ(top.SearchItem(TKVNBaseLabel::kMaxItemID - 1, false)->ItemType(), itPolyLine);
+}
+
+// A step that raises part-way through its group is taken back whole: the
+// items are as they were before the attempt, both stacks too, and the step
+// can be tried again; the edits after it are recorded as edits.
+TEST_F(UndoTest, AStepThatRaisesIsTakenBackWholeAndCanBeTriedAgain)
+{
+  struct Case {
+    const char* what;
+    bool redo;
+    // One batch whose replay changes the line first, then recreates an item.
+    std::function<void(TFailingCopyDocument&, std::int32_t, std::int32_t)> batch;
+  };
+  const Case cases[] = {
+      {"undo of a deletion", false,
+       [](TFailingCopyDocument& d, std::int32_t aLine, std::int32_t aBox) {
+         d.DeleteItem(d.SearchItem(aBox, false), true);
+         d.SearchItem(aLine, false)->SetColor(0xFFFF0000);
+       }},
+      {"redo of a creation", true,
+       [](TFailingCopyDocument& d, std::int32_t aLine, std::int32_t) {
+         d.SearchItem(aLine, false)->SetColor(0xFFFF0000);
+         d.AddFakeAt(itLine, {5, 6, 7, 8});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFailingCopyDocument d;
+    const std::int32_t l = d.AddFakeAt(itLine, {1000, 1000, 9000, 4000})->InID();
+    const std::int32_t b = d.AddBox(itRectangle, 2000, 3000, 12000, 8000)->InID();
+    d.Clear({TZORClear::cleUndoRedo}, false);
+    const QByteArray start = ItemsImage(d);
+    d.BeginUpdate(true);
+    c.batch(d, l, b);
+    d.EndUpdate();
+    const QByteArray done = ItemsImage(d);
+    if (c.redo) d.Undo();
+    const QByteArray attempt = ItemsImage(d);
+    const std::size_t undos = d.UndoStack().size(), redos = d.RedoStack().size();
+
+    d.FailingReads = 1;
+    EXPECT_THROW(c.redo ? d.Redo() : d.Undo(), EZORReadError);
+    EXPECT_EQ(ItemsImage(d), attempt);
+    EXPECT_EQ(d.UndoStack().size(), undos);
+    EXPECT_EQ(d.RedoStack().size(), redos);
+
+    c.redo ? d.Redo() : d.Undo();
+    const QByteArray target = c.redo ? done : start;
+    EXPECT_EQ(ItemsImage(d), target);
+    d.SearchItem(l, false)->SetPenWidth(0.5f);
+    d.Undo();
+    EXPECT_EQ(ItemsImage(d), target);
+  }
+}
+
+// A step that raises and whose taking back raises too leaves no history
+// that fits the items: both stacks go and the error says so.
+TEST_F(UndoTest, AStepThatCanBeNeitherDoneNorTakenBackClearsTheHistory)
+{
+  TFailingCopyDocument d;
+  const std::int32_t l = d.AddFakeAt(itLine, {1000, 1000, 9000, 4000})->InID();
+  const std::int32_t b = d.AddBox(itRectangle, 2000, 3000, 12000, 8000)->InID();
+  d.Clear({TZORClear::cleUndoRedo}, false);
+  d.BeginUpdate(true);
+  d.DeleteItem(d.SearchItem(b, false), true);
+  d.AddFakeAt(itLine, {5, 6, 7, 8});  // undone first: taking that back recreates it
+  d.EndUpdate();
+  std::pair<bool, bool> empties{false, false};
+  d.SetOnUndoRedoEvent([&](void*, bool aUndo, bool aRedo) { empties = {aUndo, aRedo}; });
+
+  d.FailingReads = 2;
+  try {
+    d.Undo();
+    ADD_FAILURE() << "the undo did not raise";
+  } catch (const EZORError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("the kept copy cannot be read"))) << e.what();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("undo history has been cleared"))) << e.what();
+  }
+  EXPECT_TRUE(d.IsUndoEmpty());
+  EXPECT_TRUE(d.IsRedoEmpty());
+  EXPECT_EQ(empties, std::make_pair(true, true));
+  // No half-made item stays, and the document records again.
+  ASSERT_EQ(d.ItemsCount(), 1);
+  EXPECT_EQ(d.GetItem(1)->InID(), l);
+  d.GetItem(1)->SetColor(0xFF00FF00);
+  EXPECT_FALSE(d.IsUndoEmpty());
+  d.Undo();
+  EXPECT_EQ(d.GetItem(1)->Color(), 0xFF000000u);
 }

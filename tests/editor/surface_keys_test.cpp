@@ -255,6 +255,7 @@ TEST_F(SurfaceKeysWidget, F8AndF9ToggleAndComeBack)
 
 TEST_F(SurfaceKeysWidget, CtrlArrowsMoveByTheStepOrToTheGridAndShiftArrowsResize)
 {
+  const TZORSnapOptions plain = surfaceWidget->Snap();
   surfaceWidget->SetMoveX(2);
   Key(Qt::Key_Right, Qt::ControlModifier);
   EXPECT_EQ(first->BoundsRect().Left, 13000);
@@ -279,6 +280,13 @@ TEST_F(SurfaceKeysWidget, CtrlArrowsMoveByTheStepOrToTheGridAndShiftArrowsResize
   // A plain arrow does nothing to the selection.
   Key(Qt::Key_Right);
   EXPECT_EQ(first->BoundsRect().Left, 15000);
+
+  // A sector is not held on the label: the step takes it past the edge.
+  surfaceWidget->SetSnap(plain);
+  TKVNBaseItem* sector = doc->AddBaseSector(77000, 30000, 2000, 0, 90);
+  doc->SetSelection(sector, TZORItemState::isSelected);
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(sector->GetPoint(2), (TZORPto{81000, 32000}));
 }
 
 TEST_F(SurfaceKeysWidget, CopyPasteCutAndDelete)

@@ -7,6 +7,8 @@
 
 #include "document/layer.h"
 #include "document/measure.h"
+#include "document/update_scope.h"
+#include "foundation/text.h"
 #include "items/geometry/arrow_line.h"
 #include "items/geometry/line.h"
 #include "items/text/paragraph.h"
@@ -16,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <random>
 
 namespace {
 
@@ -167,6 +172,159 @@ TEST(FlowLayout, NodeIdsThatClashKeepTheBoxName)
   for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) ids.insert(doc.GetItem(i)->ID().toCaseFolded());
   EXPECT_EQ(ids.size(), static_cast<qsizetype>(doc.ItemsCount()));
   EXPECT_TRUE(doc.Options().Contains(TKorvaneOption::loUniqueID));
+}
+
+// The name an item keeps when it is given none.
+struct TKindName : TKVNBaseItem {
+  using TKVNBaseItem::KindName;
+};
+
+// A file tree's boxes carry the paths the text names, folders that share
+// their starts included. A path longer than the longest box name leaves its
+// box with its kind name, and so every box below it; their labels stay.
+TEST(FlowLayout, FileTreeBoxesAreNamedByTheirPaths)
+{
+  // Folders of seven characters: the 128th folder's path is exactly as long
+  // as a box name may be, the 129th's one folder longer.
+  static_assert(kMaxDiagramBoxName == 128 * 8);
+  QString deep = QStringLiteral("@startfiles\n");
+  QStringList deepIds{"files_root"}, deepLabels{"/"};
+  QString path;
+  for (int i = 0; i < 129; ++i) {
+    const QString name = QStringLiteral("d%1").arg(i, 6, 10, QChar(u'0'));
+    path += u'/' + name;
+    deepIds << (path.size() <= kMaxDiagramBoxName ? path : QString());
+    deepLabels << name + u'/';
+  }
+  deep += path + QStringLiteral("/leaf.txt\n/d000000/note\n@endfiles\n");
+  deepIds << QString() << "/d000000/note";
+  deepLabels << "leaf.txt" << "note";
+  ASSERT_EQ(deepIds[128].size(), kMaxDiagramBoxName);
+
+  const struct {
+    const char* name;
+    QString text;
+    QStringList ids;  // an empty one: the box keeps its kind name
+    QStringList labels;
+  } cases[] = {
+      {"shared starts", "@startfiles\n/a/b/c/\n/a/d\n/a/b/e\n@endfiles",
+       {"files_root", "/a", "/a/b", "/a/b/c", "/a/d", "/a/b/e"},
+       {"/", "a/", "b/", "c/", "d", "e"}},
+      {"deeper than a name", deep, deepIds, deepLabels},
+  };
+  for (const auto& c : cases) {
+    TTestDocument doc;
+    ASSERT_TRUE(LoadDiagramText(doc, c.text, TZORDiagramFormat::dgAuto)) << c.name;
+    const std::vector<TKVNBaseFlow*> flows = All<TKVNBaseFlow>(doc);
+    ASSERT_EQ(flows.size(), static_cast<std::size_t>(c.ids.size())) << c.name;
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+      const QString& id = c.ids[static_cast<qsizetype>(i)];
+      EXPECT_EQ(flows[i]->ID(), id.isEmpty() ? TKindName::KindName(flows[i]->ItemType(), flows[i]->InID()) : id)
+          << c.name << ", box " << i;
+      EXPECT_EQ(flows[i]->Text(), c.labels[static_cast<qsizetype>(i)]) << c.name << ", box " << i;
+    }
+    EXPECT_EQ(All<TKVNBaseLink>(doc).size(), flows.size() - 1) << c.name;
+  }
+}
+
+// The names boxes take, worked out as the naming once did it: pass after
+// pass over all boxes until no box gives its name up any more.
+std::vector<QString> NamesPassByPass(const TTestDocument& aDoc,
+                                     const std::vector<std::pair<TKVNBaseItem*, TZORDiagId>>& aBoxes)
+{
+  QSet<QString> others;
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
+    if (std::none_of(aBoxes.begin(), aBoxes.end(), [&](const auto& b) { return b.first == aDoc.GetItem(i); }))
+      others.insert(aDoc.GetItem(i)->ID().toCaseFolded());
+  QHash<QString, std::size_t> owner;
+  std::vector<bool> named(aBoxes.size(), false);
+  for (std::size_t i = 0; i < aBoxes.size(); ++i) {
+    const QString key = TrimBlanks(aBoxes[i].second.View()).toString().toCaseFolded();
+    if (key.isEmpty() || aBoxes[i].second.size() > kMaxDiagramBoxName || others.contains(key) || owner.contains(key))
+      continue;
+    owner.insert(key, i);
+    named[i] = true;
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < aBoxes.size(); ++i) {
+      if (named[i]) continue;
+      const auto it = owner.constFind(aBoxes[i].first->ID().toCaseFolded());
+      if (it == owner.constEnd() || *it == i) continue;
+      named[*it] = false;
+      owner.erase(it);
+      changed = true;
+    }
+  }
+  std::vector<QString> names;
+  for (std::size_t i = 0; i < aBoxes.size(); ++i)
+    names.push_back(named[i] ? TrimBlanks(aBoxes[i].second.View()).toString() : aBoxes[i].first->ID());
+  return names;
+}
+
+// Node IDs drawn from the boxes' own kind names in any case or padded with
+// blanks or NULs to the longest name (or past it), the other items' names,
+// blanks, repeats and free names; every third drawing a chain in which each
+// box is named after its neighbour's kind name and the box at the chain's
+// start takes none, so that the names given up run through all boxes,
+// backwards or forwards. The boxes end with the names the pass-by-pass rule
+// gives, unique whatever their case.
+TEST(FlowLayout, BoxNamesAsThePassByPassRuleGivesThem)
+{
+  std::mt19937 random(20240611);
+  const auto pick = [&random](std::size_t aCount) {
+    return std::uniform_int_distribution<std::size_t>(0, aCount - 1)(random);
+  };
+  const auto cased = [&pick](const QString& aName) {
+    const std::size_t c = pick(3);
+    return c == 0 ? aName.toLower() : c == 1 ? aName.toUpper() : aName;
+  };
+  for (int round = 0; round < 300; ++round) {
+    TTestDocument doc;
+    std::vector<std::pair<TKVNBaseItem*, TZORDiagId>> boxes;
+    {
+      TKVNUpdateScope batch(doc);
+      for (std::size_t k = pick(3); k > 0; --k) doc.AddBaseText(0, 0);
+      if (pick(2) == 0) doc.AddBaseRectangle(0, 0, 1000, 1000)->SetID(QStringLiteral("Named"));
+      for (std::size_t k = 1 + pick(24); k > 0; --k)
+        boxes.emplace_back(doc.AddBaseFlow(0, 0, 40000, 18000, TZORFlowType::ftProcess), QString());
+    }
+    const std::size_t n = boxes.size();
+    const bool chain = round % 3 == 0, backwards = round % 2 == 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      TZORDiagId& id = boxes[k].second;
+      if (chain) {
+        if (backwards ? k + 1 < n : k > 0) id = boxes[backwards ? k + 1 : k - 1].first->ID();
+        continue;
+      }
+      switch (pick(7)) {
+        case 0: id = cased(boxes[pick(n)].first->ID()); break;
+        case 1: id = cased(doc.GetItem(1)->ID()); break;
+        case 2: id = pick(2) == 0 ? QString() : QStringLiteral("  "); break;
+        case 3: id = k > 0 ? boxes[pick(k)].second.Text() : QStringLiteral("first"); break;
+        case 4: id = QStringLiteral("node%1").arg(pick(8)); break;
+        // Another box's kind name padded to the longest name, or one unit
+        // more: too long to be a name even though it would be one trimmed.
+        // Its box, like the item, trims control characters too.
+        case 5:
+          id = boxes[pick(n)].first->ID().leftJustified(kMaxDiagramBoxName + pick(2), pick(2) == 0 ? u' ' : u'\0');
+          break;
+        default: id = cased(QStringLiteral("Named")); break;
+      }
+    }
+    const std::vector<QString> expected = NamesPassByPass(doc, boxes);
+    // A chain gives every name up, down to its far end.
+    if (chain) {
+      EXPECT_EQ(expected[backwards ? 0 : n - 1], boxes[backwards ? 0 : n - 1].first->ID());
+    }
+    NameDiagramBoxes(doc, boxes);
+    QSet<QString> folded;
+    for (std::size_t k = 0; k < n; ++k) {
+      EXPECT_EQ(boxes[k].first->ID(), expected[k]) << "round " << round << ", box " << k;
+      folded.insert(boxes[k].first->ID().toCaseFolded());
+    }
+    EXPECT_EQ(folded.size(), static_cast<qsizetype>(n)) << "round " << round;
+  }
 }
 
 TEST(FlowLayout, FontFitting)
@@ -548,7 +706,9 @@ TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
   ASSERT_TRUE(p.open(QIODevice::WriteOnly));
   p.write("gantt\nDesign : d1, 2024-01-01, 5d\nBuild : b1, 2024-01-06, many days\n");
   p.close();
-  TZORImportResult result = doc.ImportFile(plan, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground);
+  // A diagram lays out its own sheet: it needs no new document.
+  TZORImportResult result =
+      doc.ImportFile(plan, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground, {});
   EXPECT_TRUE(result.Drawn);
   EXPECT_TRUE(result.Replaced);
   ASSERT_EQ(result.Notes.size(), 1u);
@@ -556,7 +716,7 @@ TEST(DiagramLoad, DocumentEntryPointsGoThroughTheHook)
   EXPECT_EQ(result.Notes[0].Line, 3);
   const std::int32_t count = doc.ItemsCount();
   result = doc.ImportFile(dir.filePath("missing.puml"), TZORMapProvider::mpOpenStreetMap,
-                          TZORGMLMapTarget::gmtLayerBackground);
+                          TZORGMLMapTarget::gmtLayerBackground, {});
   EXPECT_FALSE(result.Drawn);
   EXPECT_FALSE(result.Replaced);
   EXPECT_EQ(doc.ItemsCount(), count);

@@ -53,6 +53,46 @@ TEST(DiagramModel, NodeMergeKeepsFirstShapeAndRealLabels)
   EXPECT_EQ(m.NodeIndexOf("A"), -1);
 }
 
+// An ID made as the start of a longer text, one piece at a time, is the ID
+// of that text in every way the model asks: equal, hashed alike, found and
+// merged by the plain text, read back as that text; a shorter start of the
+// same text is another ID.
+TEST(DiagramModel, IdsGrownPieceByPieceAreTheirTexts)
+{
+  const QString pieces[] = {"/a", "/b c", "/\xF0\x9F\x98\x80", "/", "/&", "/a"};
+  QString whole;
+  for (const QString& p : pieces) whole += p;
+  TKVNDiagramModel m;
+  TZORDiagId at;
+  qsizetype end = 0;
+  for (const QString& p : pieces) {
+    end += p.size();
+    const TZORDiagId shorter = at;
+    at = at.Longer(whole, end);
+    const QString text = whole.first(end);
+    const TZORDiagId plain(text);
+    EXPECT_TRUE(at == plain) << text.toStdString();
+    EXPECT_EQ(qHash(at, 7), qHash(plain, 7)) << text.toStdString();
+    EXPECT_EQ(at.Text(), text);
+    EXPECT_EQ(at.View(), QStringView(text));
+    EXPECT_TRUE(at != shorter) << text.toStdString();
+    const std::int32_t added = m.AddNode(at, "", TZORFlowType::ftProcess, false, 0, 0, false);
+    EXPECT_EQ(m.NodeIndexOf(text), added) << text.toStdString();
+  }
+  ASSERT_EQ(m.Nodes().size(), std::size(pieces));
+  EXPECT_EQ(m.Nodes().back().ID, whole);
+  EXPECT_EQ(m.Nodes().back().Text, whole);
+  // The plain text merges into the node and sets it by its ID.
+  EXPECT_EQ(m.AddNode(whole, "Label", TZORFlowType::ftProcess, false, 0, 0, false),
+            static_cast<std::int32_t>(std::size(pieces)) - 1);
+  EXPECT_EQ(m.Nodes().back().Text, "Label");
+  m.SetNodeInId(QStringLiteral("/a/b c"), 9);
+  EXPECT_EQ(m.Nodes()[1].InId, 9);
+  EXPECT_EQ(m.NodeIndexOf(QStringLiteral("/A")), -1);
+  EXPECT_TRUE(TZORDiagId().isEmpty());
+  EXPECT_TRUE(TZORDiagId() == TZORDiagId(QString()));
+}
+
 TEST(DiagramModel, ParticipantDisplayText)
 {
   TKVNDiagramModel m;
@@ -219,6 +259,18 @@ TEST(ParseDiagram, OversizedOrOverComplexTextsFailCleanly)
       EXPECT_TRUE(e.Message().startsWith("DIAGRAM_TOO_LARGE")) << e.Message().toStdString();
     }
   }
+  // Replacing thousands of matches on one line: each match is found where
+  // the last ended, and a broken character after the last match still makes
+  // the line unreadable. An empty match steps on by one character.
+  const TZORDiagRegex tag("<[^>]+>");
+  QString tagged, bare;
+  for (int i = 0; i < 3000; ++i) {
+    tagged += QStringLiteral("/d%1<b>x</b>").arg(i);
+    bare += QStringLiteral("/d%1x").arg(i);
+  }
+  EXPECT_EQ(tag.Replace(tagged, QString()), bare);
+  EXPECT_THROW(tag.Replace(tagged + QChar(0xDC00), QString(), 5), EZORDiagramParseError);
+  EXPECT_EQ(TZORDiagRegex("x*").Replace(QStringLiteral("ab"), QStringLiteral("-")), "-a-b-");
   // The engine giving up on a pattern (here its match limit, on a
   // pattern that backtracks exponentially) raises and names the line.
   const TZORDiagRegex runaway("^(a|a)*c");

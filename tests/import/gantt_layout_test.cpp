@@ -292,15 +292,109 @@ TEST(GanttLoad, DiagramLoadDispatch)
   ExpectGanttPaper(doc, 508, 37);
 }
 
+// The largest sheet holds kGanttMaxChartDays of the day grid: a task that
+// ends there stays and the sheet holds it whole; one a day longer, one
+// dated centuries away and one whose length does not fit 32 bits are each
+// left out with a note at their line, in every notation. Task "Edge" ends on
+// day 214747 (17 December 2611), "Over" a day later.
+TEST(GanttLoad, TasksBeyondTheLargestSheetInEveryNotation)
+{
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<std::int32_t> lines;  // of the tasks left out
+  } cases[] = {
+      {"line notation",
+       "->a Now x [StartDate:01-01-2024] [EndDate:02-01-2024]\n"
+       "->e Edge x [StartDate:01-01-2024] [EndDate:17-12-2611]\n"
+       "->o Over x [StartDate:01-01-2024] [EndDate:18-12-2611]\n"
+       "->f Far x [StartDate:01-01-2900] [EndDate:02-01-2900]\n"
+       "->l Long x [Duration:2147483648]\n",
+       {3, 4, 5}},
+      {"Mermaid-like",
+       "gantt\n"
+       "Now : a, 2024-01-01, 1d\n"
+       "Edge : e, 2024-01-01, 214747d\n"
+       "Over : o, 2024-01-01, 214748d\n"
+       "Far : f, 2900-01-01, 1d\n"
+       "Long : l, 2024-01-01, 2147483648d\n",
+       {4, 5, 6}},
+      {"sentences",
+       "@startgantt\n"
+       "Project starts 2024-01-01\n"
+       "[Now] lasts 1 day\n"
+       "[Edge] lasts 214747 days\n"
+       "[Over] lasts 214748 days\n"
+       "[Far] starts 2900-01-01\n"
+       "[Long] lasts 2147483648 days\n"
+       "[Weeks] lasts 306783379 weeks\n"
+       "@endgantt\n",
+       {5, 6, 7, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestDocument doc;
+    std::vector<TZORDiagramDiagnostic> notes;
+    ASSERT_TRUE(LoadGanttText(doc, QString::fromLatin1(c.text), kGanttLayoutClock, &notes));
+    std::vector<std::int32_t> lines;
+    for (const TZORDiagramDiagnostic& d : notes) {
+      EXPECT_EQ(d.Code, "GANTT_OUT_OF_RANGE") << d.Line;
+      lines.push_back(d.Line);
+    }
+    EXPECT_EQ(lines, c.lines);
+    const std::vector<TGanttBar> bars = GanttBars(doc);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].text, "Now");
+    // The name of the long bar stands in it.
+    EXPECT_EQ(bars[1].text, "Edge");
+    EXPECT_EQ(bars[1].x, 4000);
+    EXPECT_EQ(bars[1].w, 10000 * kGanttMaxChartDays);
+    EXPECT_EQ(doc.Measure()->GetSize(TZORMeasureType::mtPaperWidth, false), 4000 + bars[1].w + 4000);
+  }
+}
+
+// A row a task: the largest sheet holds kGanttMaxChartRows of them below
+// the title. Tasks that share their day stack up in any notation; those
+// past the last row are left out with one note at the first of them.
+TEST(GanttLoad, RowsBeyondTheLargestSheetAreLeftOutWithOneNote)
+{
+  const struct {
+    const char* name;
+    const char* header;
+    const char* task;
+    int headerLines;
+  } cases[] = {
+      {"line notation", "", "->t %1\n", 0},
+      // As short as it can be written, to stay within the size of a text.
+      {"Mermaid-like", "gantt\n", "%1:,2024-1-1,1\n", 1},
+  };
+  constexpr std::int64_t n = kGanttMaxChartRows + 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString text = QString::fromLatin1(c.header);
+    for (std::int64_t i = 1; i <= n; ++i) text += QString::fromLatin1(c.task).arg(i);
+    TGanttParser chart(kGanttLayoutClock);
+    chart.Parse(text);
+    ASSERT_EQ(static_cast<std::int64_t>(chart.Elements().size()), kGanttMaxChartRows);
+    EXPECT_EQ(chart.Elements().back()->Name(), QString::number(kGanttMaxChartRows));
+    ASSERT_EQ(chart.Diagnostics().size(), 1u);
+    EXPECT_EQ(DiagnosticMessage(chart.Diagnostics()[0]),
+              QStringLiteral("GANTT_OUT_OF_RANGE at line %1: The chart has more tasks than the largest sheet holds: "
+                             "this task and the 2 after it were left out.")
+                  .arg(kGanttMaxChartRows + 1 + c.headerLines));
+    EXPECT_EQ(chart.Diagnostics()[0].SourceText, QString::number(kGanttMaxChartRows + 1));
+  }
+}
+
 namespace {
 
-// A chart whose tasks each last 2^31 - 1 days and start where the one
-// before ends: task k (from 0) reaches (k + 1) (2^31 - 1) days, and the
-// first 186 of them stay within kGanttMaxChartDays. Each line of the text
-// is listed with the task it last moved.
-constexpr std::int32_t kGanttLongest = 2147483647;
+// A chart whose tasks each last 1000 days and start where the one before
+// ends: task k (from 0) reaches (k + 1) 1000 days, and the first 214 of
+// them stay within kGanttMaxChartDays. Each line of the text is listed
+// with the task it last moved.
+constexpr std::int32_t kGanttLongest = 1000;
 constexpr int kGanttFitting = static_cast<int>(kGanttMaxChartDays / kGanttLongest);
-static_assert(kGanttFitting == 186);
+static_assert(kGanttFitting == 214);
 
 struct TFarChart {
   QString text;
@@ -348,11 +442,11 @@ bool AllPointsInRange(const TTestDocument& aDoc)
 }  // namespace
 
 // Day counts chained from task to task grow without bound; a bar beyond the
-// drawing range could be placed but the document saved with it would not
-// read back. Such a task is left out with a warning at the line that put it
-// there; the rest of the chart loads and the document saves and reopens in
-// both forms.
-TEST(GanttLoad, TasksBeyondTheDrawingRangeAreLeftOutAndTheDocumentReopens)
+// largest sheet would be cut off by it. Such a task is left out with a
+// warning at the line that put it there; the rest of the chart loads on a
+// sheet that holds it whole, and the document saves and reopens in both
+// forms.
+TEST(GanttLoad, TasksBeyondTheLargestSheetAreLeftOutAndTheDocumentReopens)
 {
   const struct {
     const char* name;
@@ -362,7 +456,7 @@ TEST(GanttLoad, TasksBeyondTheDrawingRangeAreLeftOutAndTheDocumentReopens)
     bool shortOne;     // a short task after the chain
   } cases[] = {
       {"Mermaid-like", FarMermaidChart(300), 300, "t%1", false},
-      {"sentences", FarSentenceChart(200), 200, "Task %1", true},
+      {"sentences", FarSentenceChart(250), 250, "Task %1", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,8 +485,14 @@ TEST(GanttLoad, TasksBeyondTheDrawingRangeAreLeftOutAndTheDocumentReopens)
 
     TTestDocument doc;
     ASSERT_TRUE(LoadDiagramText(doc, c.chart.text, TZORDiagramFormat::dgAuto));
-    EXPECT_EQ(GanttBars(doc).size(), chart.Elements().size());
+    const std::vector<TGanttBar> bars = GanttBars(doc);
+    EXPECT_EQ(bars.size(), chart.Elements().size());
     EXPECT_TRUE(AllPointsInRange(doc));
+    // The last bar that fits ends 4 mm before the sheet's edge.
+    std::int64_t right = 0;
+    for (const TGanttBar& bar : bars) right = std::max(right, bar.x + bar.w);
+    EXPECT_EQ(right, 4000 + 10000 * kGanttLongest * std::int64_t{kGanttFitting});
+    EXPECT_FLOAT_EQ(doc.Measure()->PaperWidth(), static_cast<float>(right + 4000) / 1000);
     TTestDocument binary, json;
     QByteArray bytes;
     TZORBinaryWriter writer(&bytes);

@@ -231,7 +231,8 @@ TEST(GanttMermaid, TodayMilestonesAndSkippedLines)
                                       "Negative : n1, 2024-01-06, -4d\n"
                                       "Big : b1, 2024-01-06, 99999999999d\n");
   EXPECT_TRUE(p.Title().isEmpty());
-  ASSERT_EQ(p.Elements().size(), 7u);
+  // Big lasts longer than any chart holds: left out.
+  ASSERT_EQ(p.Elements().size(), 6u);
   // The first task without a date starts today.
   EXPECT_EQ(GanttTask(p, 0).StartDate(), kGanttTodaySerial);
   EXPECT_EQ(GanttTask(p, 0).Duration(), 3);
@@ -244,9 +245,9 @@ TEST(GanttMermaid, TodayMilestonesAndSkippedLines)
   EXPECT_EQ(GanttTask(p, 3).StartDate(), 45297);
   EXPECT_EQ(GanttTask(p, 4).Duration(), 1);  // an end date is not a duration
   EXPECT_EQ(GanttTask(p, 5).Duration(), 1);
-  EXPECT_EQ(GanttTask(p, 6).Duration(), 1);
-  EXPECT_EQ(GanttCodes(p), (std::vector<QString>{"GANTT_BAD_NUMBER", "GANTT_BAD_NUMBER"}));
+  EXPECT_EQ(GanttCodes(p), (std::vector<QString>{"GANTT_BAD_NUMBER", "GANTT_OUT_OF_RANGE"}));
   EXPECT_EQ(p.Diagnostics()[0].Line, 11);
+  EXPECT_EQ(p.Diagnostics()[1].Line, 13);
 }
 
 // ---------------------------------------------------------------- sentence notation
@@ -396,15 +397,13 @@ TEST(GanttSentences, BadColoursAndNumbersAreReported)
                                       "[C] lasts 400000000 weeks\n"
                                       "[D] is colored in #FF0000\n"
                                       "@endgantt");
-  ASSERT_EQ(p.Elements().size(), 4u);
-  EXPECT_EQ(GanttTask(p, 0).Color(), 0xFF87CEEBu);
-  EXPECT_EQ(GanttTask(p, 0).Duration(), 0);
-  EXPECT_EQ(GanttTask(p, 1).StartDate(), kGanttTodaySerial);
-  EXPECT_EQ(GanttTask(p, 1).Progress(), 0);
-  EXPECT_EQ(GanttTask(p, 2).Duration(), 0);
-  EXPECT_EQ(GanttTask(p, 3).Color(), 0xFFFF0000u);
-  EXPECT_EQ(GanttCodes(p), (std::vector<QString>{"GANTT_BAD_NUMBER", "GANTT_BAD_COLOR", "GANTT_BAD_NUMBER",
-                                                 "GANTT_BAD_NUMBER", "GANTT_BAD_NUMBER"}));
+  // A and C last longer than any chart holds: left out.
+  ASSERT_EQ(p.Elements().size(), 2u);
+  EXPECT_EQ(GanttTask(p, 0).StartDate(), kGanttTodaySerial);
+  EXPECT_EQ(GanttTask(p, 0).Progress(), 0);
+  EXPECT_EQ(GanttTask(p, 1).Color(), 0xFFFF0000u);
+  EXPECT_EQ(GanttCodes(p), (std::vector<QString>{"GANTT_OUT_OF_RANGE", "GANTT_BAD_COLOR", "GANTT_BAD_NUMBER",
+                                                 "GANTT_BAD_NUMBER", "GANTT_OUT_OF_RANGE"}));
   EXPECT_EQ(p.Diagnostics()[1].Line, 3);
 }
 

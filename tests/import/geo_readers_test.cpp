@@ -428,6 +428,18 @@ TEST(GeoReaders, UnclosedElementsAreErrors)
       {QStringLiteral("<gpx><wpt lat='1' lon='2'/>\n<rte><rtept lat='1' lon='2'/></gpx>"),
        "The GPX rte element at line 2 is not closed"},
       {QStringLiteral("<gpx><wpt lat='1' lon='2'><name>A</wpt></gpx>"), "The GPX name element at line 1 is not closed"},
+      // A point opened again before it is closed: the pattern would take the
+      // second into the first and lose it.
+      {QStringLiteral("<gpx><trk><trkseg>\n<trkpt lat='1' lon='2'><ele>5</ele>\n<trkpt lat='3' lon='4'>"
+                      "<ele>6</ele></trkpt>") + point + QStringLiteral("</trkseg></trk></gpx>"),
+       "The GPX trkpt element at line 2 is not closed"},
+      {QStringLiteral("<gpx><rte>\n\n<RTEPT lat='1' lon='2'><name>a</name><gpx:rtept lat='3' lon='4'/></rtept>"
+                      "<rtept lat='5' lon='6'/></rte></gpx>"),
+       "The GPX rtept element at line 3 is not closed"},
+      {QStringLiteral("<gpx>\n<wpt lat='1' lon='2'><name>A</name>\n<wpt lat='3' lon='4'><name>B</name></wpt></gpx>"),
+       "The GPX wpt element at line 2 is not closed"},
+      // Names that only begin like the point's are other elements.
+      {QStringLiteral("<gpx><wpt lat='1' lon='2'><wptx/><wpt_note>n</wpt_note></wpt></gpx>"), ""},
       {QStringLiteral("<gpx><wpt lat='1' lon='2' </gpx>"), "The GPX wpt element at line 1 is not closed"},
       {QStringLiteral("<gpx><rte/><trk><trkseg/><name/></trk><wpt lat='1' lon='2'/></gpx>"), ""},
   };

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QStringList>
+
+#include <random>
 
 namespace {
 
@@ -129,6 +132,128 @@ TEST(MermaidFlowchart, NodeShapes)
   TZORFlowType shape = TZORFlowType::ftEllipse;
   QString label;
   EXPECT_FALSE(TKVNMermaidParser::ParseNodeShape("  ", shape, label));
+}
+
+// Statements built from parts whose nodes and edges are known beforehand:
+// groups of one to three node references (bare, or with a shape, ids
+// repeating), joined by every operator form (plain, with a pipe label,
+// labelled), with runs of blanks and tabs between parts, some lines of
+// thousands of edges, and some broken off by a tail the grammar does not
+// take. Each line reads exactly to its break.
+TEST(MermaidFlowchart, GeneratedStatementsReadToTheirBreak)
+{
+  struct TShape {
+    const char* open;
+    const char* close;
+    TZORFlowType shape;
+  };
+  static const TShape kShapes[] = {
+      {"([", "])", TZORFlowType::ftTerminator}, {"[[", "]]", TZORFlowType::ftPredefined},
+      {"[(", ")]", TZORFlowType::ftDatabase},   {"(((", ")))", TZORFlowType::ftEnd},
+      {"((", "))", TZORFlowType::ftStart},      {"{{", "}}", TZORFlowType::ftPreparation},
+      {"[/", "\\]", TZORFlowType::ftManualOperation}, {"[/", "/]", TZORFlowType::ftData},
+      {">", "]", TZORFlowType::ftManualInput},  {"[", "]", TZORFlowType::ftProcess},
+      {"{", "}", TZORFlowType::ftDecision},     {"(", ")", TZORFlowType::ftProcess},
+  };
+  struct TOperator {
+    const char* before;  // %1 stands for the label
+    bool dotted;
+    TZORDiagEdgeArrow arrow;
+    bool labelled;
+  };
+  static const TOperator kOperators[] = {
+      {"-->", false, TZORDiagEdgeArrow::eaArrow, false},   {"---", false, TZORDiagEdgeArrow::eaNone, false},
+      {"-.->", true, TZORDiagEdgeArrow::eaArrow, false},   {"==>", false, TZORDiagEdgeArrow::eaArrow, false},
+      {"===", false, TZORDiagEdgeArrow::eaNone, false},    {"--x", false, TZORDiagEdgeArrow::eaCross, false},
+      {"----o", false, TZORDiagEdgeArrow::eaCircle, false}, {"-->|%1|", false, TZORDiagEdgeArrow::eaArrow, true},
+      {"---|%1|", false, TZORDiagEdgeArrow::eaNone, true}, {"-- %1 -->", false, TZORDiagEdgeArrow::eaArrow, true},
+      {"-. %1 .->", true, TZORDiagEdgeArrow::eaArrow, true}, {"== %1 ==>", false, TZORDiagEdgeArrow::eaArrow, true},
+  };
+  // Tails the grammar stops at, with or without blanks before them.
+  static const char* const kTails[] = {" <-- nX", " -- open", " -->", " & ", "\t-.", " --\xC2\xA0no --> nY",
+                                       "\xC2\xA0& nZ", " -->\xE2\x80\x83|no| nW"};
+  static const char* const kBlanks[] = {"", " ", "  ", "\t", " \t "};
+
+  std::mt19937 random(67);
+  const auto pick = [&random](std::size_t aCount) {
+    return std::uniform_int_distribution<std::size_t>(0, aCount - 1)(random);
+  };
+  const auto blank = [&]() { return QString::fromLatin1(kBlanks[pick(std::size(kBlanks))]); };
+  for (int round = 0; round < 60; ++round) {
+    const std::size_t groups = round % 20 == 0 ? 3000 : 1 + pick(40);
+    QString line;
+    QStringList nodeOrder;
+    QHash<QString, std::pair<TZORFlowType, QString>> shaped;  // first explicit shape and label
+    QStringList edges, left;
+    for (std::size_t g = 0; g < groups; ++g) {
+      QStringList group;
+      QString opLabel;
+      const TOperator* op = nullptr;
+      if (g > 0) {
+        op = &kOperators[pick(std::size(kOperators))];
+        opLabel = QStringLiteral("label%1").arg(pick(100));
+        line += blank() + QString::fromLatin1(op->before).replace(QLatin1String("%1"), opLabel) + blank();
+      }
+      for (std::size_t k = 1 + pick(3); k > 0; --k) {
+        if (!group.isEmpty()) line += blank() + u'&' + blank();
+        const QString id = QStringLiteral("n%1").arg(pick(60));
+        line += id;
+        if (pick(3) == 0) {
+          const TShape& shape = kShapes[pick(std::size(kShapes))];
+          const QString text = QStringLiteral("Box %1").arg(pick(100));
+          line += QString::fromLatin1(shape.open) + text + QString::fromLatin1(shape.close);
+          if (!shaped.contains(id)) shaped.insert(id, {shape.shape, text});
+        }
+        if (!nodeOrder.contains(id)) nodeOrder << id;
+        group << id;
+      }
+      for (const QString& from : left)
+        for (const QString& to : group)
+          edges << QStringLiteral("%1>%2:%3:%4:%5")
+                       .arg(from, to, op->labelled ? opLabel : QString())
+                       .arg(op->dotted)
+                       .arg(static_cast<int>(op->arrow));
+      left = group;
+    }
+    if (round % 3 == 1) line += QString::fromUtf8(kTails[pick(std::size(kTails))]);
+
+    const auto m = Parse(QStringLiteral("flowchart LR\n") + line);
+    QStringList gotNodes, gotEdges;
+    for (const TZORDiagNode& n : m->Nodes()) gotNodes << n.ID;
+    ASSERT_EQ(gotNodes, nodeOrder) << "round " << round;
+    for (const TZORDiagNode& n : m->Nodes()) {
+      const auto it = shaped.constFind(n.ID);
+      EXPECT_EQ(n.HasShape, it != shaped.constEnd()) << n.ID.toStdString();
+      EXPECT_EQ(n.Text, it != shaped.constEnd() ? it->second : n.ID.Text()) << n.ID.toStdString();
+      if (it != shaped.constEnd()) {
+        EXPECT_EQ(n.Shape, it->first) << n.ID.toStdString();
+      }
+    }
+    for (const TZORDiagEdge& e : m->Edges())
+      gotEdges << QStringLiteral("%1>%2:%3:%4:%5").arg(e.FromID, e.ToID, e.Text).arg(e.Dotted).arg(static_cast<int>(e.Arrow));
+    EXPECT_EQ(gotEdges, edges) << "round " << round;
+    EXPECT_TRUE(m->Diagnostics().empty()) << "round " << round << ": " << Codes(*m).join(' ').toStdString();
+  }
+}
+
+// A broken UTF-16 character anywhere in a flowchart statement makes the
+// text unreadable, as before any token of the line is taken.
+TEST(MermaidFlowchart, ABrokenCharacterStopsTheReadAtItsLine)
+{
+  QString line = QStringLiteral("A --> B");
+  for (int i = 0; i < 500; ++i) line += QStringLiteral(" --> n%1").arg(i);
+  line += QChar(0xD800);
+  for (const QString& text : {QStringLiteral("graph TD\nX --> Y\n") + line, QStringLiteral("block-beta\nX\n") + line}) {
+    try {
+      Parse(text);
+      ADD_FAILURE() << "no exception";
+    } catch (const EZORDiagramParseError& e) {
+      EXPECT_TRUE(e.Message().startsWith("DIAGRAM_TOO_COMPLEX at line 3:")) << e.Message().toStdString();
+    }
+  }
+  TKVNDiagramModel m;
+  EXPECT_THROW(TKVNMermaidParser::ParseFlowLine(m, line, 4), EZORDiagramParseError);
+  EXPECT_TRUE(m.Nodes().empty());
 }
 
 TEST(MermaidStructure, CommentsTitlesBlocksAndFrontMatter)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <random>
 
 namespace {
 
@@ -380,6 +382,68 @@ TEST(PlantUmlSpecial, FileTreesShareFolders)
                 "/src/a\n/src/b\nsrc/c\n/<b>docs</b>/\n//x//y",
                 {"files_root=/", "/src=src/", "/src/a=a", "/src/b=b", "/docs=docs/", "/x=x/", "/x/y=y"},
                 {"files_root>/src", "/src>/src/a", "/src>/src/b", "files_root>/docs", "files_root>/x", "/x>/x/y"}});
+}
+
+// Generated file trees: paths sharing their starts, up to a thousand
+// folders deep, names written with blanks, quotes, tags and entities, empty
+// pieces and doubled slashes, files and folders, and lines that are no
+// paths. Each path is one node, its ID the path itself and its label its
+// name (a folder's with a slash), found by that path, with one edge from its
+// folder, in the order met.
+TEST(PlantUmlSpecial, GeneratedFileTreesNameEachPathOnce)
+{
+  struct TPiece {
+    QString written, name;  // name: empty for a piece that reads as nothing
+  };
+  static const TPiece kPieces[] = {
+      {"src", "src"},       {"Src", "Src"},         {" lib ", "lib"},           {"\"a b\"", "a b"},
+      {"x&amp;y", "x&y"},   {"do<b>cs</b>", "docs"}, {"<i>img</i>", "img"},     {"n1", "n1"},
+      {"n2", "n2"},         {"\"\"", ""},           {" ", ""},                 {"", ""},
+  };
+  std::mt19937 random(9120);
+  const auto pick = [&random](std::size_t aCount) {
+    return std::uniform_int_distribution<std::size_t>(0, aCount - 1)(random);
+  };
+  for (int round = 0; round < 20; ++round) {
+    QStringList lines, nodes{"files_root=/"}, edges;
+    QHash<QString, std::int32_t> known{{QStringLiteral("files_root"), 0}};
+    std::vector<TPiece> deep;  // a path that later lines take further
+    for (int l = 0; l < 40; ++l) {
+      if (pick(8) == 0) {
+        lines << QStringLiteral("src/not/a/path");
+        continue;
+      }
+      std::vector<TPiece> pieces = pick(4) == 0 ? deep : std::vector<TPiece>();
+      const std::size_t more = l == 39 && round % 5 == 0 ? 1000 : pick(6);
+      for (std::size_t k = 0; k < more; ++k) pieces.push_back(kPieces[pick(std::size(kPieces))]);
+      if (pieces.empty()) pieces.push_back(kPieces[0]);
+      if (pieces.size() > deep.size()) deep = pieces;
+      const bool endsWithSlash = pick(3) == 0;
+      QString line;
+      for (const TPiece& p : pieces) line += (pick(5) == 0 ? QStringLiteral("//") : QStringLiteral("/")) + p.written;
+      if (endsWithSlash) line += u'/';
+      lines << (pick(4) == 0 ? QStringLiteral("  ") + line : line);
+
+      // What the line should add, from the pieces as generated.
+      QString parent = QStringLiteral("files_root"), path;
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (pieces[k].name.isEmpty()) continue;
+        path += u'/' + pieces[k].name;
+        const bool folder = k + 1 < pieces.size() || endsWithSlash;
+        if (!known.contains(path)) {
+          known.insert(path, static_cast<std::int32_t>(nodes.size()));
+          nodes << path + u'=' + pieces[k].name + (folder ? QStringLiteral("/") : QString());
+          edges << parent + u'>' + path;
+        }
+        parent = path;
+      }
+    }
+    TKVNDiagramModel m;
+    plantuml::ParseFiles(lines, m);
+    ASSERT_EQ(SpecialNodes(m), nodes) << "round " << round;
+    ASSERT_EQ(SpecialEdges(m), edges) << "round " << round;
+    for (auto it = known.cbegin(); it != known.cend(); ++it) EXPECT_EQ(m.NodeIndexOf(it.key()), it.value());
+  }
 }
 
 TEST(PlantUmlSpecial, DitaaBoxesTagsAndArrows)

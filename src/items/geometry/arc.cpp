@@ -286,6 +286,12 @@ void TKVNBaseArc::CalcBounds()
   ArcBounds();
 }
 
+void TKVNBaseArc::PointsChanged()
+{
+  fCalcPoints = true;
+  CalcBounds();
+}
+
 // ---------------------------------------------------------------- hit, band, snaps
 
 bool TKVNBaseArc::HitTest(std::int32_t aGap, bool aInside, std::int64_t X, std::int64_t Y)

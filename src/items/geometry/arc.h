@@ -92,6 +92,9 @@ public:
   // Centre and radius from the square; the arc points rebuilt when asked
   // for; the bounds around the start, the end and the middle of the sweep.
   void CalcBounds() override;
+  // The square was set from outside (a modify tool, a typed corner): the
+  // defining points follow the circle it now gives, at the same angles.
+  void PointsChanged() override;
   void RotateLeft() override;
   void RotateRight() override;
   // Type code 5, the common record, the terminators, the three angles

@@ -384,11 +384,11 @@ void TKVNBaseLink::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   const QString what = QStringLiteral("Connector %1: ").arg(ID());
   fLinkType = JsonOrdinal(aJson, "LinkType", TZOLinkType::ltRoundCorner);
   fLineType = geoitem::ReadLineType(aJson);
-  SetFromID(TJSONUtils::GetInt(aJson, "FromID"));
+  SetFromID(num::ClampToInt32(JsonItemID(aJson, "FromID", ItemType())));
   fFromIndex = static_cast<std::int16_t>(std::clamp(TJSONUtils::GetInt(aJson, "FromIndex"), 0, INT16_MAX));
   fFromType = JsonOrdinal(aJson, "FromType", TZORTermType::ttCross);
   fFromColor = TJSONUtils::GetAlphaColor(TJSONUtils::GetObject(aJson, "FromColor"));
-  SetToID(TJSONUtils::GetInt(aJson, "ToID"));
+  SetToID(num::ClampToInt32(JsonItemID(aJson, "ToID", ItemType())));
   fToIndex = static_cast<std::int16_t>(std::clamp(TJSONUtils::GetInt(aJson, "ToIndex"), 0, INT16_MAX));
   fToType = JsonOrdinal(aJson, "ToType", TZORTermType::ttCross);
   fToColor = TJSONUtils::GetAlphaColor(TJSONUtils::GetObject(aJson, "ToColor"));

@@ -20,13 +20,14 @@ namespace {
 // test sets, so that a client that never hangs up cannot keep it going.
 constexpr qint64 kEndlessCeiling = 256LL * 1024 * 1024;
 
-QByteArray TileServerPng(std::uint32_t aColor)
+// A 256 x 256 tile of one colour in aFormat ("PNG", "JPEG").
+QByteArray TileServerPicture(std::uint32_t aColor, const char* aFormat = "PNG")
 {
   QImage image(256, 256, QImage::Format_RGB32);
   image.fill(aColor);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, aFormat);
   return buffer.data();
 }
 
@@ -101,9 +102,9 @@ private:
     const QByteArray mode = parts.value(1);
     if (mode == "ok") {
       const int x = parts.value(3).toInt(), y = parts.value(4).split('.').value(0).toInt();
-      Send(aSocket, 200, "image/png", TileServerPng(TTileServer::TileColor(x, y)));
+      Send(aSocket, 200, "image/png", TileServerPicture(TTileServer::TileColor(x, y)));
     } else if (mode == "plain") {
-      Send(aSocket, 200, "image/png", TileServerPng(TTileServer::kPlainColor));
+      Send(aSocket, 200, "image/png", TTileServer::PlainTile());
     } else if (mode == "404") {
       Send(aSocket, 404, "text/plain", "no such tile");
     } else if (mode == "xml") {
@@ -114,7 +115,7 @@ private:
     } else if (mode == "bad") {
       Send(aSocket, 200, "image/png", "this is no picture");
     } else if (mode == "slow") {
-      QTimer::singleShot(5000, aSocket, [aSocket] { Send(aSocket, 200, "image/png", TileServerPng(0xFF000000u)); });
+      QTimer::singleShot(5000, aSocket, [aSocket] { Send(aSocket, 200, "image/png", TileServerPicture(0xFF000000u)); });
     } else if (mode == "json") {
       Send(aSocket, 200, "application/json", QUrl::fromPercentEncoding(parts.value(2).split('?').value(0)).toUtf8());
     } else if (mode == "drip") {
@@ -140,6 +141,17 @@ private:
       };
       connect(aSocket, &QTcpSocket::bytesWritten, aSocket, more);
       more();
+    } else if (mode == "deflate") {
+      const QByteArray packed = qCompress(TTileServer::PlainTile()).mid(4);
+      aSocket->write(TileServerHead(200, "image/png", "Content-Encoding: deflate\r\nContent-Length: " +
+                                                          QByteArray::number(packed.size()) + "\r\n"));
+      aSocket->write(packed);
+      aSocket->disconnectFromHost();
+    } else if (mode == "cut") {
+      const QByteArray jpeg = TTileServer::CutTile();
+      aSocket->write(TileServerHead(200, "image/jpeg", "Content-Length: " + QByteArray::number(jpeg.size()) + "\r\n"));
+      aSocket->write(jpeg.left(jpeg.size() / 2));
+      aSocket->disconnectFromHost();
     } else {
       Send(aSocket, 500, "text/plain", "unknown");
     }
@@ -173,6 +185,18 @@ QString TTileServer::Base(const QString& aMode) const
 }
 
 QStringList TTileServer::Requests() const { return fCore->Requests(); }
+
+QByteArray TTileServer::PlainTile()
+{
+  static const QByteArray tile = TileServerPicture(kPlainColor);
+  return tile;
+}
+
+QByteArray TTileServer::CutTile()
+{
+  static const QByteArray tile = TileServerPicture(kPlainColor, "JPEG");
+  return tile;
+}
 
 bool TTileServer::WriteWalk(const QString& aFile)
 {

@@ -7,6 +7,11 @@
 // "http://127.0.0.1:<port>/404" scripts a whole composition:
 //   /ok/z/x/y.png   a 256 x 256 PNG of one colour, TileColor(x, y)
 //   /plain/...      a 256 x 256 PNG of kPlainColor, whatever the tile
+//   /cut/...        status 200, image/jpeg, the length of CutTile (a
+//                   256 x 256 JPEG of kPlainColor) announced, its first half
+//                   sent, then the connection closed
+//   /deflate/...    the answer of /plain/, sent compressed (Content-Encoding
+//                   deflate)
 //   /404/...        status 404
 //   /xml/...        status 200, application/vnd.ogc.se_xml, an error text
 //   /html/...       status 200, text/html
@@ -19,6 +24,7 @@
 //   /endless/...    status 200, image/png, chunked, chunks without end
 // Every request line is kept (Requests) to check what was sent.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -44,6 +50,10 @@ public:
   // The colour of tile (x, y): 0xFFRRGGBB.
   static std::uint32_t TileColor(int aX, int aY);
   static constexpr std::uint32_t kPlainColor = 0xFF78C878u;
+  // The bytes /plain/ answers with.
+  static QByteArray PlainTile();
+  // The whole JPEG of which /cut/ sends the first half.
+  static QByteArray CutTile();
 
   // Writes a short walk in Madrid as a GPX file (a waypoint and a track of
   // four points): what the map tests import over the server's tiles. False

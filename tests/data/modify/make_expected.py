@@ -431,6 +431,11 @@ x1 = max(exact_line_circle(P(r1, 1), P(r1, 2), Cf, R2f), key=lambda p: p[1])
 x2 = max(exact_line_circle(P(r2, 1), P(r2, 2), Cf, R2f), key=lambda p: p[1])
 case("trim a long flat arc keeps the metres past the cut", "trim", [flat, r1], [1], (1000000, 0),
      [r1, flat_arc(x1, FLAT[2], exact_middle(Cf, R2f, x1, FLAT[2]))])
+# The same cut by the one-reference step alone (which a click reaches when
+# the trim at all references finds nothing): the 8 m kept span less than a
+# millionth of a radian, and are kept all the same.
+case("trim a long flat arc by its one reference keeps the metres past the cut", "trim", [flat, r1], [1],
+     (1000000, 0), [r1, flat_arc(x1, FLAT[2], exact_middle(Cf, R2f, x1, FLAT[2]))], byReference=True)
 # Two cuts five metres apart are two crossings, not one within a millionth
 # of a radian: picked between them, the pieces on either side remain.
 case("trim a long flat arc between two cuts five metres apart", "trim", [flat, r1, r2], [1, 2], (4500000, 1),
@@ -479,6 +484,41 @@ xt = sorted(exact_line_circle(P(r2, 1), P(r2, 2), Ct, R2t), key=lambda p: -p[0])
 case("trim arc with terminators keeps short pieces as arrow lines", "trim", [tips, r2], [1], (200000, 300000),
      [r2, dict(line(300000, 199850, *xt[0], "arrowline"), terms=[3, 2]),
       dict(line(*xt[1], 100000, 199850, "arrowline"), terms=[3, 2])])
+
+# An arc with a reference that is neither a line, an arc nor a circle is
+# taken as the segment between its points 1 and 2, the corners of its
+# circle's square: a corner moves along the diagonal, and the arc keeps its
+# angles on the circle of the square it now has. The arc passes a point off
+# its middle, which undo must give back as it was (the table's undo check).
+SKEW = ((10000, 30000), (42000, 14000), (50000, 30000))  # centre (30000, 30000), radius 20000
+DIAG = ((10000, 10000), (50000, 50000))
+
+
+def arc_as_segment(arc_pts, p1, p2):
+    """The arc through three points once its square's corners are p1 and p2:
+    centre and radius from the corners (halves truncated), ends at its angles."""
+    c, _ = circle_through(*arc_pts)
+    cx, cy = p1[0] + int((p2[0] - p1[0]) / 2), p1[1] + int((p2[1] - p1[1]) / 2)
+    r = int((p2[0] - p1[0]) / 2)
+    ends = [circle_pt((cx, cy), r, angle(c, arc_pts[k])) for k in (0, 2)]
+    return arc_expect(ends[0], ends[1], (cx, cy), r)
+
+
+poly = chain("polygon", [(20000, 15000), (35000, 15000), (35000, 40000), (20000, 40000)])
+xs = sorted(chain_crosses(*DIAG, [P(poly, k) for k in (1, 2, 3, 4)], True), key=lambda p: t_along(*DIAG, p))
+assert len(xs) == 2
+case("trim arc inside a polygon splits its diagonal", "trim", [arc3(*SKEW), poly], [1], (28000, 28000),
+     [arc_as_segment(SKEW, DIAG[0], xs[0]), poly, line(*xs[1], *DIAG[1])])
+pl = chain("polyline", [(0, 40000), (40000, 0)])
+c = seg_cross(*DIAG, P(pl, 1), P(pl, 2))
+case("trim arc at a polyline moves the corner before the crossing", "trim", [arc3(*SKEW), pl], [1], (12000, 12000),
+     [arc_as_segment(SKEW, c, DIAG[1]), pl])
+# An arrow line whose line misses the circle, so that only the diagonal
+# meets it.
+al = line(0, 22000, 22000, 0, "arrowline")
+c = seg_cross(*DIAG, P(al, 1), P(al, 2))
+case("trim arc at an arrow line that misses its circle", "trim", [arc3(*SKEW), al], [1], (10500, 10500),
+     [arc_as_segment(SKEW, c, DIAG[1]), al])
 
 # ------------------------------------------------------------------ extend
 
@@ -575,6 +615,13 @@ lb = LineString([(15000 + 1000 * 50, 3000 - 17000 * 50), (15000 - 1000 * 50, 300
 c = pt(la.intersection(lb).coords[0])
 case("join two lines at their corner", "join", [a, b], [0], (14200, 15000),
      [line(1000, 1000, *c), line(14000, 20000, *c)], firstPick=[2000, 1060])
+# Join takes an arc as its diagonal too: it ends at the crossing with the
+# line, keeping the corner on its pick's side.
+la = LineString([(1000 - 8000 * 50, 60000), (1000 + 8000 * 50, 60000)])
+lb = LineString([(10000 - 40000 * 50, 10000 - 40000 * 50), (10000 + 40000 * 50, 10000 + 40000 * 50)])
+c = pt(la.intersection(lb).coords[0])
+case("join a line and an arc at the arc's diagonal", "join", [line(1000, 60000, 9000, 60000), arc3(*SKEW)], [0],
+     (45000, 45000), [line(1000, 60000, *c), arc_as_segment(SKEW, DIAG[0], c)], firstPick=[2000, 60000])
 case("join parallel lines does nothing", "join", [a, line(1000, 3000, 9000, 3500)], [0], (5000, 3250),
      [a, line(1000, 3000, 9000, 3500)], firstPick=[2000, 1060], changed=False)
 
@@ -711,7 +758,13 @@ arc_through("a radius of five million kilometres", (0, 0), (1000000000, 100), (2
 arc_through("a radius past 64 bits", (0, 0), (2 ** 51, 1), (2 ** 52, 0))
 arc_through("a radius of a thousand kilometres", *BIG)
 arc_through("ten metres through a micrometre above the chord", *FLAT)
-assert [a["fits"] for a in ARCS] == [False, False, True, True]
+# Its three points, its centre and its radius each within the range, but its
+# square reaching past the right edge: the circle, not its parts, must fit.
+U = 2 ** 48
+arc_through("a circle past the edge about a centre and radius within it", (12 * U, -5 * U), (7 * U, 0), (9 * U, 4 * U))
+(ux, uy), r2 = exact_circle(*[ARCS[-1][k] for k in ("p1", "p2", "p3")])
+assert (ux, uy, r2) == (12 * U, 0, (5 * U) ** 2) and ux + 5 * U > MAX_COORD >= max(ux, 5 * U)
+assert [a["fits"] for a in ARCS] == [False, False, True, True, False]
 
 with open(os.path.join(HERE, "expected.json"), "w") as f:
     json.dump({"cases": CASES, "arcs": ARCS}, f, indent=1)
