@@ -282,8 +282,10 @@ TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
   return s;
 }
 
-std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSnapshot,
-                                                   const TKVNExportOptions& aOptions)
+namespace {
+
+// The private document of a snapshot with its run prepared, on no page yet.
+std::unique_ptr<TKorvaneFMX> RestoreRun(const TKVNExportSnapshot& aSnapshot)
 {
   auto doc = std::make_unique<TExportDocument>();
   doc->SetImageFolder(aSnapshot.ImageFolder);
@@ -301,11 +303,29 @@ std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSn
   info.SetNumLabs(aSnapshot.NumLabs);
   info.SetFirstRow(aSnapshot.FirstRow);
   info.SetFirstCol(aSnapshot.FirstCol);
-  // The preview copies live outside the stream: the run is prepared afresh
-  // and put on the page to draw.
+  // The preview copies live outside the stream: the run is prepared afresh.
   doc->CheckPrintData();
-  if (!(aOptions.Fit && aOptions.Page == 0))
-    doc->GoToPage(aOptions.CheckData ? 1 : aSnapshot.CurrentPage, true, false);
+  return doc;
+}
+
+// Puts a prepared run on page aPage with the preview copies of its cells
+// filled. A page the run does not have would be drawn as blank paper and
+// pass for the page: it is refused, naming the page.
+void GoToExportPage(TKorvaneFMX& aDoc, std::int32_t aPage)
+{
+  const std::int32_t last = aDoc.PrintInfo()->PagesToPrint();
+  if (aPage < 1 || aPage > last)
+    throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("NoPage")).arg(aPage).arg(last));
+  aDoc.GoToPage(aPage, true, false);
+}
+
+}  // namespace
+
+std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSnapshot,
+                                                   const TKVNExportOptions& aOptions)
+{
+  std::unique_ptr<TKorvaneFMX> doc = RestoreRun(aSnapshot);
+  if (!(aOptions.Fit && aOptions.Page == 0)) GoToExportPage(*doc, aOptions.CheckData ? 1 : aSnapshot.CurrentPage);
   return doc;
 }
 
@@ -514,8 +534,8 @@ QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOpt
         own.Page = page;
         // The private copy of this worker, made once and moved from page to
         // page (going to a page depends on nothing but the page).
-        if (!doc) doc = RestoreExportSnapshot(aSnapshot, own);
-        doc->GoToPage(page, true, false);
+        if (!doc) doc = RestoreRun(aSnapshot);
+        GoToExportPage(*doc, page);
         QStringList pageProblems;
         QByteArray bytes = ExportBytes(*doc, own, [](int) {}, pageProblems, &canvas);
         std::lock_guard guard(lock);

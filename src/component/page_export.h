@@ -92,7 +92,9 @@ struct TKVNExportSnapshot {
 };
 TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc);
 // The private document of a snapshot, positioned on the page to draw (the
-// run's data prepared, the preview copies of that page filled).
+// run's data prepared, the preview copies of that page filled). A page the
+// run does not have (a page beyond its last) raises EZORError naming the
+// page and the run's last: it is never drawn as an empty page.
 std::unique_ptr<TKorvaneFMX> RestoreExportSnapshot(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions);
 
 // Draws and writes the export of aDoc (a private document, see above) on the
@@ -112,8 +114,10 @@ QStringList ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions,
 // the calling thread writes the files in page order as their bytes come in,
 // reporting progress from 0 to 100 as pages are written. Answers what the
 // pages could not draw as asked (as ExportPage), in page order. The first
-// failure stops the run and is raised here as EZORError: the pages before it
-// are written, the failing page's file and those after it are left untouched.
+// failure (a page beyond the run's last among them, named as by
+// RestoreExportSnapshot) stops the run and is raised here as EZORError: the
+// pages before it are written, the failing page's file and those after it
+// are left untouched.
 QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions,
                         std::int32_t aFirstPage, std::int32_t aLastPage,
                         const std::function<QString(std::int32_t)>& aFileFor, std::int32_t aWorkers = 0,
