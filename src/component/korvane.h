@@ -124,7 +124,10 @@ public:
   // happens without a chosen printer; an index beyond the printer list, a
   // printer that cannot start or any failure while drawing raises EZORError
   // and the job is aborted. lsPrint is cleared and OnAfterPrint raised on
-  // every path once OnBeforePrint was raised.
+  // every path once OnBeforePrint was raised. The run is prepared afresh
+  // (CheckPrintData) and, whatever happens, left on the page it stood on
+  // (GoToPage with its preview copies filled) before OnAfterPrint, so the
+  // preview and the next export show that page.
   void Print() override;
   // The same job into a PDF file (no printer needed), written as every file
   // is (WriteFileSafely): an earlier file stays unless the whole job is on
@@ -232,9 +235,10 @@ protected:
   virtual void RunDimStylesDialog();
 
 private:
-  // The print job: the events and the state around the print loop, which
-  // prints on the printer of the index, or into the PDF file when one is
-  // named.
+  // The print job: the run's preparation, the events and the state around
+  // the print loop, which prints on the given printer, the printer of the
+  // index, or into the PDF file when one is named; nothing more with none
+  // of them.
   void RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter = nullptr);
   void RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter);
   // The picture of the background layer, decoded from its bytes or its file

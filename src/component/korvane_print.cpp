@@ -55,18 +55,11 @@ void TKorvaneFMX::CheckPrintData()
   }
 }
 
-void TKorvaneFMX::Print()
-{
-  CheckPrintData();
-  const std::int32_t index = PrintInfo()->PrinterIndex();
-  if (index < 0) return;  // no printer chosen
-  RunPrintJob(index, QString());
-}
+void TKorvaneFMX::Print() { RunPrintJob(PrintInfo()->PrinterIndex(), QString()); }
 
 void TKorvaneFMX::PrintToPdf(const QString& aFileName)
 {
   if (aFileName.isEmpty()) throw EArgumentOutOfRange(QStringLiteral("no PDF file named to print into"));
-  CheckPrintData();
   RunPrintJob(-1, aFileName);
 }
 
@@ -87,11 +80,43 @@ std::pair<std::int32_t, std::int32_t> TKorvaneFMX::ChooseResolution(
 
 namespace {
 
-// Puts the job's state back on every path: the font scale, the print state
-// and the after-print event.
+// Puts the run back on the page the document stood on before a print, on
+// every path. A print prepares the run afresh and walks it to its end; the
+// page shown in the preview and drawn by the next export is the one the
+// user chose, not the one after the last.
+class TRunPageKeeper {
+public:
+  explicit TRunPageKeeper(TKorvaneFMX& aDoc) : fDoc(aDoc), fPage(aDoc.PrintInfo()->CurrentPage()) {}
+  ~TRunPageKeeper() { PutBack(); }
+  TRunPageKeeper(const TRunPageKeeper&) = delete;
+  TRunPageKeeper& operator=(const TRunPageKeeper&) = delete;
+
+  // Once; later calls do nothing.
+  void PutBack() noexcept
+  {
+    if (fDone) return;
+    fDone = true;
+    try {
+      fDoc.GoToPage(fPage, true, false);
+    } catch (...) {
+      // The job's own outcome stands; the page number at least is the one
+      // found, so that an export draws that page or names it.
+      fDoc.PrintInfo()->SetCurrentPage(fPage);
+    }
+  }
+
+private:
+  TKorvaneFMX& fDoc;
+  std::int32_t fPage;
+  bool fDone = false;
+};
+
+// Puts the job's state back on every path: the font scale, the print state,
+// the run's page and the after-print event, which finds the document as
+// the job found it.
 class TPrintStateGuard {
 public:
-  explicit TPrintStateGuard(TKorvaneFMX& aDoc) : fDoc(aDoc), fFontDPI(GetFontDPI())
+  TPrintStateGuard(TKorvaneFMX& aDoc, TRunPageKeeper& aPage) : fDoc(aDoc), fPage(aPage), fFontDPI(GetFontDPI())
   {
     fDoc.IncludeState(TKorvaneState::lsPrint);
   }
@@ -99,6 +124,7 @@ public:
   {
     SetFontDPI(fFontDPI);
     fDoc.ExcludeState(TKorvaneState::lsPrint);
+    fPage.PutBack();
     if (fDoc.OnAfterPrint()) {
       try {
         fDoc.OnAfterPrint()(&fDoc);
@@ -112,6 +138,7 @@ public:
 
 private:
   TKorvaneFMX& fDoc;
+  TRunPageKeeper& fPage;
   float fFontDPI;
 };
 
@@ -168,18 +195,17 @@ void PrintPages(TKorvaneFMX& aDoc, QPagedPaintDevice& aDevice, const std::functi
 
 }  // namespace
 
-void TKorvaneFMX::PrintOn(QPrinter& aPrinter)
-{
-  CheckPrintData();
-  RunPrintJob(-1, QString(), &aPrinter);
-}
+void TKorvaneFMX::PrintOn(QPrinter& aPrinter) { RunPrintJob(-1, QString(), &aPrinter); }
 
 void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter)
 {
+  TRunPageKeeper page(*this);
+  CheckPrintData();
+  if (aPrinter == nullptr && aPdfFile.isEmpty() && aPrinterIndex < 0) return;  // no printer chosen
   fPrintProblems.clear();
   if (OnBeforePrint()) OnBeforePrint()(this);
   {
-    TPrintStateGuard guard(*this);
+    TPrintStateGuard guard(*this, page);
     RunPrintLoop(aPrinterIndex, aPdfFile, aPrinter);
   }
   // Raised once the run's state is put back: a handler that shows the

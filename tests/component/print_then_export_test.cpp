@@ -7,6 +7,8 @@
 
 #include "component/korvane.h"
 #include "component/page_export.h"
+#include "component/preview.h"
+#include "component/support/label_sheet.h"
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/errors.h"
@@ -18,6 +20,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPrinter>
+
+#include <functional>
 
 namespace {
 
@@ -37,6 +43,34 @@ void LabelWithACode(TKorvaneFMX& aDoc)
   aDoc.AddBaseBarcode(5000, 5000, kLabelCode, TZORBarType::btEAN13);
   aDoc.EndUpdate();
 }
+
+// The 3 x 8 sheet of 50 records (three pages), its labels of real items
+// (aFake: with the printed test field instead of the name text), prepared
+// and standing on aPage.
+void SheetOnPage(TKorvaneFMX& aDoc, int aPage, bool aFake = false)
+{
+  const QString csv = TempPath(QStringLiteral("print-then-export.csv"));
+  ASSERT_TRUE(labelsheet::WriteRecords(csv, 50));
+  ASSERT_TRUE(labelsheet::SetUpSheet(aDoc, csv));
+  labelsheet::AddLabelItems(aDoc, aFake);
+  aDoc.CheckPrintData();
+  aDoc.GoToPage(aPage, true, false);
+}
+
+// The ways a run is printed without a printer of the machine.
+struct TPrintWay {
+  const char* Name;
+  std::function<void(TKorvaneFMX&, const QString&)> Print;
+};
+const TPrintWay kPrintWays[] = {
+    {"PrintToPdf", [](TKorvaneFMX& aDoc, const QString& aPdf) { aDoc.PrintToPdf(aPdf); }},
+    {"PrintOn", [](TKorvaneFMX& aDoc, const QString& aPdf) {
+       QPrinter printer(QPrinter::HighResolution);
+       printer.setOutputFormat(QPrinter::PdfFormat);
+       printer.setOutputFileName(aPdf);
+       aDoc.PrintOn(printer);
+     }},
+};
 
 // ExportDoc of the current page as the preview window calls it, run to its
 // end: the done notice's error (empty on success).
@@ -71,6 +105,126 @@ void WriteEarlier(const QString& aFile)
 }
 
 }  // namespace
+
+// The case as a user meets it: a label with a code, printed, then exported
+// as a picture. The picture shows the code.
+TEST(PrintThenExport, TheExportAfterAPrintShowsTheLabelsCode)
+{
+  REQUIRE_DECODER();
+  for (const TPrintWay& way : kPrintWays) {
+    SCOPED_TRACE(way.Name);
+    TKorvaneFMX doc;
+    LabelWithACode(doc);
+    way.Print(doc, TempPath(QStringLiteral("code-printed.pdf")));
+    EXPECT_EQ(doc.PrintInfo()->CurrentPage(), 1);
+    const QString png = TempPath(QStringLiteral("code-after-print.png"));
+    QFile::remove(png);
+    const TExportNews news = ExportCurrentPage(doc, TZORExport::exPNG, png, 2);
+    ASSERT_TRUE(news.Done);
+    ASSERT_TRUE(news.Error.isEmpty()) << news.Error.toStdString();
+    const QImage picture(png);
+    ASSERT_FALSE(picture.isNull());
+    const auto read = DecodeRegion(picture, picture.rect(), "EAN13");
+    ASSERT_TRUE(read.has_value()) << "the exported picture shows no code";
+    EXPECT_EQ(read->text, kLabelCode);
+  }
+}
+
+// A sheet standing on page 2 of 3: after the whole run is printed the
+// document is on page 2 again, at its first label; the export and the
+// preview show record 25 in the first cell.
+TEST(PrintThenExport, APrintLeavesTheDocumentOnThePageItStoodOn)
+{
+  REQUIRE_DECODER();
+  for (const TPrintWay& way : kPrintWays) {
+    SCOPED_TRACE(way.Name);
+    TKorvaneFMX doc;
+    SheetOnPage(doc, 2);
+    int pageSeenAfter = 0;
+    doc.SetOnAfterPrint([&](void*) { pageSeenAfter = doc.PrintInfo()->CurrentPage(); });
+    way.Print(doc, TempPath(QStringLiteral("sheet-printed.pdf")));
+    EXPECT_EQ(doc.PrintInfo()->PagesToPrint(), 3);
+    EXPECT_EQ(doc.PrintInfo()->CurrentPage(), 2);
+    EXPECT_EQ(doc.PrintInfo()->CurrentLabel(), 25);
+    EXPECT_EQ(pageSeenAfter, 2) << "the after-print event saw the run still at its end";
+
+    const QRectF cell = labelsheet::CellMM(1, 1);
+    const QString png = TempPath(QStringLiteral("sheet-after-print.png"));
+    QFile::remove(png);
+    const TExportNews news = ExportCurrentPage(doc, TZORExport::exPNG, png);
+    ASSERT_TRUE(news.Error.isEmpty()) << news.Error.toStdString();
+    const auto exported = DecodeRegion(QImage(png), labelsheet::EanRegion(cell, 96 / 25.4), "EAN13");
+    ASSERT_TRUE(exported.has_value()) << "the exported page shows no code in its first cell";
+    EXPECT_EQ(QString::fromStdString(exported->text), labelsheet::Ean(25));
+
+    // The preview, which draws the live document's page, shows it too.
+    TKVNPreview preview;
+    preview.resize(1800, 900);
+    preview.SetKorvane(&doc);
+    preview.SetViewType(TZORViewType::vtFitWidth);
+    preview.show();
+    const QImage shown = preview.grab().toImage();
+    const TKVNPreviewOrigin o = preview.Origin();
+    const auto previewed =
+        DecodeRegion(shown, labelsheet::EanRegion(cell, 96 / 25.4 * preview.Layout().ZScale, QPoint(o.X0, o.Y0)),
+                     "EAN13");
+    ASSERT_TRUE(previewed.has_value()) << "the preview shows no code in the first cell";
+    EXPECT_EQ(QString::fromStdString(previewed->text), labelsheet::Ean(25));
+    preview.SetKorvane(nullptr);
+  }
+}
+
+// A print that fails part-way (on page 3), that finds no printer, or whose
+// printer is not installed leaves the document on its page as well.
+TEST(PrintThenExport, APrintThatFailsOrPrintsNothingLeavesThePageAsItWas)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 2, true);
+  labelsheet::TPrintedField* field = nullptr;
+  for (std::int32_t i = 1; i <= doc.ItemsCount() && field == nullptr; ++i)
+    field = dynamic_cast<labelsheet::TPrintedField*>(doc.GetItem(i));
+  ASSERT_NE(field, nullptr);
+  const QString pdf = TempPath(QStringLiteral("failing-run.pdf"));
+  const struct {
+    const char* Name;
+    std::function<void()> Run;
+  } cases[] = {
+      {"PrintToPdf failing on page 3",
+       [&] {
+         field->fPrints = 0;
+         field->fFailAt = 49;
+         EXPECT_THROW(doc.PrintToPdf(pdf), EZORError);
+       }},
+      {"PrintOn failing on page 3",
+       [&] {
+         field->fPrints = 0;
+         field->fFailAt = 49;
+         QPrinter printer(QPrinter::HighResolution);
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(pdf);
+         EXPECT_THROW(doc.PrintOn(printer), EZORError);
+       }},
+      {"Print without a printer",
+       [&] {
+         field->fFailAt = 0;
+         doc.PrintInfo()->SetPrinterIndex(-1);
+         EXPECT_NO_THROW(doc.Print());
+       }},
+      {"Print on a printer not installed",
+       [&] {
+         field->fFailAt = 0;
+         doc.PrintInfo()->SetPrinterIndex(100000);
+         EXPECT_THROW(doc.Print(), EZORError);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Run();
+    EXPECT_EQ(doc.PrintInfo()->CurrentPage(), 2);
+    EXPECT_EQ(doc.PrintInfo()->CurrentLabel(), 25);
+    EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsPrint));
+  }
+}
 
 // A run of one page standing on page 3: no format writes a blank page as a
 // success. Each reports the page it does not have, writes no file and
