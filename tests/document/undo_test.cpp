@@ -530,17 +530,23 @@ TEST_F(UndoTest, AStepThatRaisesIsTakenBackWholeAndCanBeTriedAgain)
 }
 
 // A step that raises and whose taking back raises too leaves no history
-// that fits the items: both stacks go and the error says so.
+// that fits the items: both stacks go, the edit recorded below the step and
+// the one undone above it with them, and the error says so.
 TEST_F(UndoTest, AStepThatCanBeNeitherDoneNorTakenBackClearsTheHistory)
 {
   TFailingCopyDocument d;
   const std::int32_t l = d.AddFakeAt(itLine, {1000, 1000, 9000, 4000})->InID();
   const std::int32_t b = d.AddBox(itRectangle, 2000, 3000, 12000, 8000)->InID();
   d.Clear({TZORClear::cleUndoRedo}, false);
+  d.SearchItem(l, false)->SetColor(0xFFFF0000);  // below the failing group
   d.BeginUpdate(true);
   d.DeleteItem(d.SearchItem(b, false), true);
   d.AddFakeAt(itLine, {5, 6, 7, 8});  // undone first: taking that back recreates it
   d.EndUpdate();
+  d.SearchItem(l, false)->SetPenWidth(0.5f);  // above it, undone: a redo entry
+  const std::int32_t pen = d.SearchItem(l, false)->BasePenWidth();
+  d.Undo();
+  ASSERT_FALSE(d.IsRedoEmpty());
   std::pair<bool, bool> empties{false, false};
   d.SetOnUndoRedoEvent([&](void*, bool aUndo, bool aRedo) { empties = {aUndo, aRedo}; });
 
@@ -555,11 +561,23 @@ TEST_F(UndoTest, AStepThatCanBeNeitherDoneNorTakenBackClearsTheHistory)
   EXPECT_TRUE(d.IsUndoEmpty());
   EXPECT_TRUE(d.IsRedoEmpty());
   EXPECT_EQ(empties, std::make_pair(true, true));
-  // No half-made item stays, and the document records again.
+  // No half-made item stays, and nothing stale is replayed: the colour and
+  // the pen width stay as they stand.
   ASSERT_EQ(d.ItemsCount(), 1);
-  EXPECT_EQ(d.GetItem(1)->InID(), l);
+  TKVNBaseItem& kept = *d.GetItem(1);
+  EXPECT_EQ(kept.InID(), l);
+  const std::int32_t penNow = kept.BasePenWidth();
+  EXPECT_NE(penNow, pen);
+  d.Redo();
+  ASSERT_EQ(d.ItemsCount(), 1);
+  EXPECT_EQ(d.GetItem(1)->BasePenWidth(), penNow);
+  d.Undo();
+  d.Undo();
+  ASSERT_EQ(d.ItemsCount(), 1);
+  EXPECT_EQ(d.GetItem(1)->Color(), 0xFFFF0000u);
+  // The document records again.
   d.GetItem(1)->SetColor(0xFF00FF00);
   EXPECT_FALSE(d.IsUndoEmpty());
   d.Undo();
-  EXPECT_EQ(d.GetItem(1)->Color(), 0xFF000000u);
+  EXPECT_EQ(d.GetItem(1)->Color(), 0xFFFF0000u);
 }
