@@ -440,6 +440,19 @@ public:
   int FailingReads = 0;
 };
 
+// A box whose angle cannot be set while Refuse holds: the command that
+// gives its angle back raises as it runs.
+class TRefusingBox : public TFakeBox {
+public:
+  using TFakeBox::TFakeBox;
+  void SetAngle(TZORAngle aValue) override
+  {
+    if (Refuse) throw EZORError(QStringLiteral("the angle cannot be set"));
+    TFakeBox::SetAngle(aValue);
+  }
+  bool Refuse = false;
+};
+
 }  // namespace
 
 TEST_F(UndoTest, ItemsComeBackUnderTheirOwnIdsWhenTheDocumentHasNoNewOne)
@@ -526,6 +539,39 @@ TEST_F(UndoTest, AStepThatRaisesIsTakenBackWholeAndCanBeTriedAgain)
     d.SearchItem(l, false)->SetPenWidth(0.5f);
     d.Undo();
     EXPECT_EQ(ItemsImage(d), target);
+  }
+}
+
+// A step whose first command raises has nothing to take back: the history
+// stays as it was, and the edit after it is recorded as an edit, not as
+// part of a replay: on the undo stack, as a group of its own, with the
+// redo stack emptied.
+TEST_F(UndoTest, AnEditAfterAStepWhoseFirstCommandRaisesIsRecordedAsAnEdit)
+{
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    TTestDocument d;
+    const std::int32_t l = d.AddFakeAt(itLine, {1000, 1000, 9000, 4000})->InID();
+    auto* turned = TKVNBaseItem::Create<TRefusingBox>(d, itRectangle);
+    d.Clear({TZORClear::cleUndoRedo}, false);
+    turned->SetAngle(TZORAngle::ag90);
+    if (redo) d.Undo();
+    const TZORAngle angle = turned->Angle();
+    const std::size_t undos = d.UndoStack().size(), redos = d.RedoStack().size();
+
+    turned->Refuse = true;
+    EXPECT_THROW(redo ? d.Redo() : d.Undo(), EZORError);
+    EXPECT_EQ(turned->Angle(), angle);
+    EXPECT_EQ(d.UndoStack().size(), undos);
+    EXPECT_EQ(d.RedoStack().size(), redos);
+    turned->Refuse = false;
+
+    d.SearchItem(l, false)->SetColor(0xFFFF0000);
+    EXPECT_EQ(d.UndoStack().size(), undos + 1);
+    EXPECT_TRUE(d.IsRedoEmpty());
+    d.Undo();
+    EXPECT_EQ(d.SearchItem(l, false)->Color(), 0xFF000000u);
+    EXPECT_EQ(turned->Angle(), angle);
   }
 }
 
