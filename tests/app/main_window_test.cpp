@@ -2158,13 +2158,6 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   EXPECT_EQ(status().toStdString(), (QStringLiteral("Printed to %1; ").arg(QDir::toNativeSeparators(w.PdfFile)) + run +
                                      QLatin1Char('.'))
                                         .toStdString());
-  if (PopplerAvailable() && oracle::Available()) {
-    const auto page2 = RasterisePdf(w.PdfFile, 300, 2);
-    ASSERT_TRUE(page2.has_value());
-    const auto read = DecodeRegion(*page2, page2->rect(), "EAN8");
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->text, "96385074");
-  }
 
   // The preview: page 1 exported as PNG, then the run printed through the
   // print dialog, each dialog answered as a user would.
@@ -2236,4 +2229,13 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   EXPECT_EQ(statuses[1], run + QLatin1Char('.'));
   EXPECT_TRUE(QImage(png).width() > 0);
   EXPECT_GT(QFileInfo(printed).size(), 0);
+
+  // The label the first print did not leave blank holds a code that reads.
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
+  REQUIRE_DECODER();
+  const auto page2 = RasterisePdf(w.PdfFile, 300, 2);
+  ASSERT_TRUE(page2.has_value());
+  const auto read = DecodeRegion(*page2, page2->rect(), "EAN8");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->text, "96385074");
 }
