@@ -1596,17 +1596,27 @@ TEST_F(MainWindowTest, OpenDrawsAGanttChartFromADiagramFile)
   EXPECT_TRUE(w.isWindowModified());
   w.Messages.clear();
 
-  // Many notes: the message lists a screenful of them and counts the rest.
-  QByteArray many = "gantt\nDesign : d1, 2024-01-01, 5d\n";
-  for (int i = 0; i < 40; ++i) many += "Step : 2024-01-06, many days\n";
-  w.OpenFile = write(QStringLiteral("many.mmd"), many);
-  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
-  ASSERT_EQ(w.Messages.size(), 1);
-  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("at line 3:"))) << w.Messages[0].toStdString();
-  EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("at line 17:"))) << w.Messages[0].toStdString();
-  EXPECT_FALSE(w.Messages[0].contains(QStringLiteral("at line 18:"))) << w.Messages[0].toStdString();
-  EXPECT_TRUE(w.Messages[0].endsWith(QStringLiteral("\u2026and 25 more."))) << w.Messages[0].toStdString();
-  w.Messages.clear();
+  // Many notes: the message lists a screenful of them (15) and counts the
+  // rest; exactly a screenful lists them all and counts nothing.
+  for (const int steps : {40, 16, 15}) {
+    SCOPED_TRACE(steps);
+    QByteArray many = "gantt\nDesign : d1, 2024-01-01, 5d\n";
+    for (int i = 0; i < steps; ++i) many += "Step : 2024-01-06, many days\n";
+    w.OpenFile = write(QStringLiteral("many.mmd"), many);
+    QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+    ASSERT_EQ(w.Messages.size(), 1);
+    const QString& shown = w.Messages[0];
+    EXPECT_TRUE(shown.contains(QStringLiteral("at line 3:"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("at line 17:"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("at line 18:"))) << shown.toStdString();
+    if (steps > 15)
+      EXPECT_TRUE(shown.endsWith(QStringLiteral("\n\n\u2026and %1 more.").arg(steps - 15))) << shown.toStdString();
+    else
+      EXPECT_TRUE(shown.endsWith(QStringLiteral("at line 17: The number was not recognized and was ignored.")))
+          << shown.toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("more")), steps > 15 ? 1 : 0) << shown.toStdString();
+    w.Messages.clear();
+  }
 
   // An Ishikawa file opens as a fishbone: a box a node on either side of
   // the spine.
@@ -2148,13 +2158,6 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   EXPECT_EQ(status().toStdString(), (QStringLiteral("Printed to %1; ").arg(QDir::toNativeSeparators(w.PdfFile)) + run +
                                      QLatin1Char('.'))
                                         .toStdString());
-  if (PopplerAvailable() && oracle::Available()) {
-    const auto page2 = RasterisePdf(w.PdfFile, 300, 2);
-    ASSERT_TRUE(page2.has_value());
-    const auto read = DecodeRegion(*page2, page2->rect(), "EAN8");
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->text, "96385074");
-  }
 
   // The preview: page 1 exported as PNG, then the run printed through the
   // print dialog, each dialog answered as a user would.
@@ -2226,4 +2229,13 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   EXPECT_EQ(statuses[1], run + QLatin1Char('.'));
   EXPECT_TRUE(QImage(png).width() > 0);
   EXPECT_GT(QFileInfo(printed).size(), 0);
+
+  // The label the first print did not leave blank holds a code that reads.
+  REQUIRE_TOOL(PopplerAvailable(), "poppler tools are not installed");
+  REQUIRE_DECODER();
+  const auto page2 = RasterisePdf(w.PdfFile, 300, 2);
+  ASSERT_TRUE(page2.has_value());
+  const auto read = DecodeRegion(*page2, page2->rect(), "EAN8");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->text, "96385074");
 }

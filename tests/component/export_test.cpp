@@ -652,11 +652,10 @@ TEST(Export, PdfFontSubsetsAreTaggedAndTheCrossReferencesHold)
   // Anything else comes back as it was.
   for (const QByteArray& other : {QByteArray(), QByteArray("not a pdf"), QByteArray("/FontName /ABCDEF+Face ")})
     EXPECT_EQ(TagPdfFontSubsets(other), other);
-  if (reftool::Available(QStringLiteral("pdffonts"))) {
-    const auto fonts = reftool::Run(QStringLiteral("pdffonts"), {o.FileName});
-    ASSERT_TRUE(fonts.has_value());
-    EXPECT_TRUE(fonts->contains("+DejaVuSans")) << fonts->constData();
-  }
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("pdffonts")), "pdffonts (poppler-utils) is not installed");
+  const auto fonts = reftool::Run(QStringLiteral("pdffonts"), {o.FileName});
+  ASSERT_TRUE(fonts.has_value());
+  EXPECT_TRUE(fonts->contains("+DejaVuSans")) << fonts->constData();
 }
 
 // ---------------------------------------------------------------- codes that cannot be made
@@ -717,7 +716,7 @@ std::string ProblemText(const QStringList& aLines) { return aLines.join(QLatin1C
 // The picture of an exported page at its export resolution (300 dpi for
 // documents, the pictures' own 96), read by tools none of us wrote: libgxps
 // and poppler for XPS, poppler for PDF, Qt's readers for pictures. Nothing
-// when a tool is missing.
+// when a tool is missing or fails: the caller requires the tools.
 std::optional<QImage> PageRaster(TZORExport aType, const QString& aFile)
 {
   if (aType == TZORExport::exXPS) {
@@ -751,6 +750,7 @@ TEST(ExportProblems, EveryFormatNamesTheLabelWhoseCodeIsRefused)
     problemsHeard = aProblems;
   });
   const QStringList expected = {QStringLiteral("Label 1: ") + kRefusedLine};
+  constexpr int kScale = 2;
   const struct {
     TZORExport Type;
     const char* File;
@@ -761,7 +761,7 @@ TEST(ExportProblems, EveryFormatNamesTheLabelWhoseCodeIsRefused)
     SCOPED_TRACE(c.File);
     heard = 0;
     TKVNExportOptions o = Options(c.Type, QString::fromLatin1(c.File));
-    o.Scale = 2;
+    o.Scale = kScale;
     const TOutcome out = Export(doc, o);
     ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
     EXPECT_EQ(ProblemText(out.Problems), ProblemText(expected));
@@ -769,20 +769,6 @@ TEST(ExportProblems, EveryFormatNamesTheLabelWhoseCodeIsRefused)
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(ProblemText(problemsHeard), ProblemText(expected));
     ASSERT_GT(QFileInfo(o.FileName).size(), 0);
-    if (!oracle::Available()) continue;
-    const bool document = c.Type == TZORExport::exPDF || c.Type == TZORExport::exXPS;
-    const double px = (document ? 300 : 96) / 25.4 * o.Scale;
-    const std::optional<QImage> page = PageRaster(c.Type, o.FileName);
-    if (!page) continue;
-    const auto cell = [&](int aCol) {
-      const double left = kRefusedMargin + (aCol - 1) * (kRefusedLabelW + kRefusedGap);
-      return QRect(static_cast<int>(left * px), static_cast<int>(kRefusedMargin * px),
-                   static_cast<int>(kRefusedLabelW * px), static_cast<int>(kRefusedLabelH * px));
-    };
-    const auto good = DecodeRegion(*page, cell(2), "EAN8");
-    ASSERT_TRUE(good.has_value());
-    EXPECT_EQ(good->text, "96385074");
-    EXPECT_FALSE(DecodeRegion(*page, cell(1), "EAN8").has_value());
   }
 
   // The whole run: a print and the page-range export name the same labels,
@@ -808,6 +794,28 @@ TEST(ExportProblems, EveryFormatNamesTheLabelWhoseCodeIsRefused)
   ASSERT_TRUE(fitted.Error.isEmpty()) << fitted.Error.toStdString();
   EXPECT_EQ(ProblemText(fitted.Problems), kRefusedLine.toStdString());
   EXPECT_EQ(CountProblemLabels(fitted.Problems), 0);
+
+  // Each page the formats wrote, read back: the other label's code reads,
+  // the refused one has nothing a decoder reads.
+  REQUIRE_DECODER();
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils is not installed");
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("xpstopdf")), "xpstopdf (libgxps-utils) is not installed");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const bool document = c.Type == TZORExport::exPDF || c.Type == TZORExport::exXPS;
+    const double px = (document ? 300 : 96) / 25.4 * kScale;
+    const std::optional<QImage> page = PageRaster(c.Type, TempPath(QString::fromLatin1(c.File)));
+    ASSERT_TRUE(page.has_value()) << "the page was not read back";
+    const auto cell = [&](int aCol) {
+      const double left = kRefusedMargin + (aCol - 1) * (kRefusedLabelW + kRefusedGap);
+      return QRect(static_cast<int>(left * px), static_cast<int>(kRefusedMargin * px),
+                   static_cast<int>(kRefusedLabelW * px), static_cast<int>(kRefusedLabelH * px));
+    };
+    const auto good = DecodeRegion(*page, cell(2), "EAN8");
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ(good->text, "96385074");
+    EXPECT_FALSE(DecodeRegion(*page, cell(1), "EAN8").has_value());
+  }
 }
 
 // A table the host links (the designer's own dataset) reaches the export's

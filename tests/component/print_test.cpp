@@ -276,7 +276,7 @@ TEST(Print, ALabelWhoseCodeCannotBeEncodedIsReportedOnceAndTheRunGoesOn)
   ASSERT_EQ(doc.PrintProblems().size(), 1) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(reported, doc.PrintProblems());
   EXPECT_TRUE(doc.PrintProblems().first().startsWith(QStringLiteral("Label 3: Barcode"))) << reported.first().toStdString();
-  if (!PopplerAvailable()) return;
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils is not installed");
   // Every other label printed, record 4 included.
   const std::vector<TPageWord> words = WordsOfPages(pdf, 1);
   for (int i = 1; i <= 4; ++i)

@@ -9,10 +9,12 @@
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/json_utils.h"
 #include "items/geometry/arc.h"
 #include "support/test_document.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <functional>
@@ -233,5 +235,51 @@ TEST(ArcUndo, AGripDragThatLeavesTheArcAsItWasIsNoStep)
     d.Drag(mtArc, 2, steps);
     EXPECT_EQ(Shot(d.Arc), before);
     EXPECT_TRUE(d.Doc.IsUndoEmpty());
+  }
+}
+
+// Two arcs changed in one step (both dragged, moved by an arrow key, a
+// corner typed for both): one undo gives both back exactly, the second as
+// well as the first, and redo gives both again.
+TEST(ArcUndo, TwoArcsChangedInOneStepBothComeBack)
+{
+  using enum TZORMoveType;
+  struct TCase {
+    std::string Name;
+    std::function<void(TArcDoc&)> Change;
+  };
+  const std::vector<TCase> cases = {
+      {"both dragged", [](TArcDoc& d) { d.Drag(mtObjects, 0, {{-1000, -2000}, {-500, 0}}); }},
+      {"an arrow key", [](TArcDoc& d) { d.Doc.MoveSelection(1.0f, 2.0f, true, true); }},
+      {"an arrow key on the grid", [](TArcDoc& d) { d.Doc.MoveEditor(-1, 0, 1000, 0, true, true); }},
+      {"a corner of their squares typed",
+       [](TArcDoc& d) {
+         TJSONValue value = TJSONValue::object();
+         value["ext"] = 24.0;
+         ASSERT_TRUE(d.Doc.UpdateProp(TZORInsProp::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyTwoPoint), 3,
+                                      value));
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TArcDoc d;
+    // The same arc 40 mm lower, selected too.
+    auto& other = dynamic_cast<TKVNBaseArc&>(*d.Doc.AddBaseArc(20000, 50000, 17071, 57071, 0, 50000));
+    d.Doc.Clear(TZORClearOpts{TZORClear::cleUndoRedo}, false);
+    d.Doc.AddToSelection(&other, false);
+    const std::array<TArcShot, 2> before = {Shot(d.Arc), Shot(other)};
+    c.Change(d);
+    const std::array<TArcShot, 2> after = {Shot(d.Arc), Shot(other)};
+    ASSERT_NE(after[0], before[0]);
+    ASSERT_NE(after[1], before[1]);
+    for (int round = 0; round < 2; ++round) {
+      d.Doc.Undo();
+      EXPECT_TRUE(d.Doc.IsUndoEmpty());
+      EXPECT_EQ(Shot(d.Arc), before[0]);
+      EXPECT_EQ(Shot(other), before[1]);
+      d.Doc.Redo();
+      EXPECT_EQ(Shot(d.Arc), after[0]);
+      EXPECT_EQ(Shot(other), after[1]);
+    }
   }
 }

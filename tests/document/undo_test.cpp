@@ -440,6 +440,19 @@ public:
   int FailingReads = 0;
 };
 
+// A box whose angle cannot be set while Refuse holds: the command that
+// gives its angle back raises as it runs.
+class TRefusingBox : public TFakeBox {
+public:
+  using TFakeBox::TFakeBox;
+  void SetAngle(TZORAngle aValue) override
+  {
+    if (Refuse) throw EZORError(QStringLiteral("the angle cannot be set"));
+    TFakeBox::SetAngle(aValue);
+  }
+  bool Refuse = false;
+};
+
 }  // namespace
 
 TEST_F(UndoTest, ItemsComeBackUnderTheirOwnIdsWhenTheDocumentHasNoNewOne)
@@ -529,18 +542,57 @@ TEST_F(UndoTest, AStepThatRaisesIsTakenBackWholeAndCanBeTriedAgain)
   }
 }
 
+// A step whose first command raises has nothing to take back: the history
+// stays as it was, and the edit after it is recorded as an edit, not as
+// part of a replay: on the undo stack, as a group of its own, with the
+// redo stack emptied.
+TEST_F(UndoTest, AnEditAfterAStepWhoseFirstCommandRaisesIsRecordedAsAnEdit)
+{
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    TTestDocument d;
+    const std::int32_t l = d.AddFakeAt(itLine, {1000, 1000, 9000, 4000})->InID();
+    auto* turned = TKVNBaseItem::Create<TRefusingBox>(d, itRectangle);
+    d.Clear({TZORClear::cleUndoRedo}, false);
+    turned->SetAngle(TZORAngle::ag90);
+    if (redo) d.Undo();
+    const TZORAngle angle = turned->Angle();
+    const std::size_t undos = d.UndoStack().size(), redos = d.RedoStack().size();
+
+    turned->Refuse = true;
+    EXPECT_THROW(redo ? d.Redo() : d.Undo(), EZORError);
+    EXPECT_EQ(turned->Angle(), angle);
+    EXPECT_EQ(d.UndoStack().size(), undos);
+    EXPECT_EQ(d.RedoStack().size(), redos);
+    turned->Refuse = false;
+
+    d.SearchItem(l, false)->SetColor(0xFFFF0000);
+    EXPECT_EQ(d.UndoStack().size(), undos + 1);
+    EXPECT_TRUE(d.IsRedoEmpty());
+    d.Undo();
+    EXPECT_EQ(d.SearchItem(l, false)->Color(), 0xFF000000u);
+    EXPECT_EQ(turned->Angle(), angle);
+  }
+}
+
 // A step that raises and whose taking back raises too leaves no history
-// that fits the items: both stacks go and the error says so.
+// that fits the items: both stacks go, the edit recorded below the step and
+// the one undone above it with them, and the error says so.
 TEST_F(UndoTest, AStepThatCanBeNeitherDoneNorTakenBackClearsTheHistory)
 {
   TFailingCopyDocument d;
   const std::int32_t l = d.AddFakeAt(itLine, {1000, 1000, 9000, 4000})->InID();
   const std::int32_t b = d.AddBox(itRectangle, 2000, 3000, 12000, 8000)->InID();
   d.Clear({TZORClear::cleUndoRedo}, false);
+  d.SearchItem(l, false)->SetColor(0xFFFF0000);  // below the failing group
   d.BeginUpdate(true);
   d.DeleteItem(d.SearchItem(b, false), true);
   d.AddFakeAt(itLine, {5, 6, 7, 8});  // undone first: taking that back recreates it
   d.EndUpdate();
+  d.SearchItem(l, false)->SetPenWidth(0.5f);  // above it, undone: a redo entry
+  const std::int32_t pen = d.SearchItem(l, false)->BasePenWidth();
+  d.Undo();
+  ASSERT_FALSE(d.IsRedoEmpty());
   std::pair<bool, bool> empties{false, false};
   d.SetOnUndoRedoEvent([&](void*, bool aUndo, bool aRedo) { empties = {aUndo, aRedo}; });
 
@@ -555,11 +607,23 @@ TEST_F(UndoTest, AStepThatCanBeNeitherDoneNorTakenBackClearsTheHistory)
   EXPECT_TRUE(d.IsUndoEmpty());
   EXPECT_TRUE(d.IsRedoEmpty());
   EXPECT_EQ(empties, std::make_pair(true, true));
-  // No half-made item stays, and the document records again.
+  // No half-made item stays, and nothing stale is replayed: the colour and
+  // the pen width stay as they stand.
   ASSERT_EQ(d.ItemsCount(), 1);
-  EXPECT_EQ(d.GetItem(1)->InID(), l);
+  TKVNBaseItem& kept = *d.GetItem(1);
+  EXPECT_EQ(kept.InID(), l);
+  const std::int32_t penNow = kept.BasePenWidth();
+  EXPECT_NE(penNow, pen);
+  d.Redo();
+  ASSERT_EQ(d.ItemsCount(), 1);
+  EXPECT_EQ(d.GetItem(1)->BasePenWidth(), penNow);
+  d.Undo();
+  d.Undo();
+  ASSERT_EQ(d.ItemsCount(), 1);
+  EXPECT_EQ(d.GetItem(1)->Color(), 0xFFFF0000u);
+  // The document records again.
   d.GetItem(1)->SetColor(0xFF00FF00);
   EXPECT_FALSE(d.IsUndoEmpty());
   d.Undo();
-  EXPECT_EQ(d.GetItem(1)->Color(), 0xFF000000u);
+  EXPECT_EQ(d.GetItem(1)->Color(), 0xFFFF0000u);
 }

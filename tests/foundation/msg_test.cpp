@@ -47,7 +47,7 @@ TEST_F(MsgTable, BuiltInKeysAreUniqueAndCountedPerSection)
       ++perPrefix[key.left(3)];
     }
   const std::map<QString, int> expected = {
-      {QStringLiteral("err"), 18}, {QStringLiteral("inf"), 4},  {QStringLiteral("pro"), 166},
+      {QStringLiteral("err"), 17}, {QStringLiteral("inf"), 4},  {QStringLiteral("pro"), 166},
       {QStringLiteral("lis"), 57}, {QStringLiteral("dia"), 76}, {QStringLiteral("edi"), 34},
       {QStringLiteral("act"), 66},
   };
@@ -114,7 +114,16 @@ TEST_F(MsgTable, SavedFileReadsBackAsTheSameTable)
   const QString saved = fDir.filePath(QStringLiteral("saved.ini"));
   TKVNMsg::SaveToIniFile(saved);
 
+  TKVNMsg::LoadResources(QString());
+  TKVNMsg::LoadResources(saved);
+  EXPECT_EQ(TKVNMsg::Count(), 422);  // the built-ins with one replaced, plus cmdRun; Proxy dropped
+  EXPECT_EQ(TKVNMsg::GetErrorValue(QStringLiteral("NoFile")), QStringLiteral("Gone"));
+  EXPECT_EQ(TKVNMsg::GetCommandValue(QStringLiteral("Run")), QStringLiteral("Run = now"));
+  for (const TKVNBuiltInText& t : KVNBuiltInPropertyTexts())
+    EXPECT_EQ(TKVNMsg::GetPropValue(QString::fromUtf8(t.Key).mid(3)), QString::fromUtf8(t.Text));
+
   // An independent INI reader sees the sections, their order and sizes.
+  REQUIRE_TOOL(reftool::Available(QStringLiteral("python3")), "python3 is not installed");
   const auto out = reftool::Run(QStringLiteral("python3"),
                                 {QStringLiteral("-c"),
                                  QStringLiteral("import configparser,sys\n"
@@ -125,22 +134,13 @@ TEST_F(MsgTable, SavedFileReadsBackAsTheSameTable)
                                                 "print(' '.join('%s:%d'%(s,len(c[s])) for s in c.sections()))\n"
                                                 "print(c['Commands']['cmdRun'])\n"),
                                  saved});
-  if (out) {
-    const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'));
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("english"));
-    EXPECT_EQ(lines[1], QStringLiteral("language:1 Actions:66 Commands:1 Dialogs:76 Editor:34 Error:18 Info:4 "
-                                       "List:57 Properties:166"));
-    EXPECT_EQ(lines[2], QStringLiteral("Run = now"));
-  }
-
-  TKVNMsg::LoadResources(QString());
-  TKVNMsg::LoadResources(saved);
-  EXPECT_EQ(TKVNMsg::Count(), 422);  // the built-ins with one replaced, plus cmdRun; Proxy dropped
-  EXPECT_EQ(TKVNMsg::GetErrorValue(QStringLiteral("NoFile")), QStringLiteral("Gone"));
-  EXPECT_EQ(TKVNMsg::GetCommandValue(QStringLiteral("Run")), QStringLiteral("Run = now"));
-  for (const TKVNBuiltInText& t : KVNBuiltInPropertyTexts())
-    EXPECT_EQ(TKVNMsg::GetPropValue(QString::fromUtf8(t.Key).mid(3)), QString::fromUtf8(t.Text));
+  ASSERT_TRUE(out.has_value()) << "configparser could not read the saved file";
+  const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QStringLiteral("english"));
+  EXPECT_EQ(lines[1], QStringLiteral("language:1 Actions:66 Commands:1 Dialogs:76 Editor:34 Error:18 Info:4 "
+                                     "List:57 Properties:166"));
+  EXPECT_EQ(lines[2], QStringLiteral("Run = now"));
 }
 
 TEST_F(MsgTable, SavingTheBuiltInsWritesNoCommandsSection)

@@ -354,35 +354,53 @@ TEST(GanttLoad, TasksBeyondTheLargestSheetInEveryNotation)
 }
 
 // A row a task: the largest sheet holds kGanttMaxChartRows of them below
-// the title. Tasks that share their day stack up in any notation; those
-// past the last row are left out with one note at the first of them.
+// the title. Tasks that share their day stack up in any notation; a chart
+// of exactly that many keeps them all with no note about rows (a task left
+// out for its length is no row), and those past the last row are left out
+// with one note at the first of them.
 TEST(GanttLoad, RowsBeyondTheLargestSheetAreLeftOutWithOneNote)
 {
+  // One day longer than the largest sheet holds, from the chart's start.
+  const char* const over = "->o Over x [StartDate:01-01-2024] [EndDate:18-12-2611]\n";
   const struct {
     const char* name;
     const char* header;
     const char* task;
     int headerLines;
+    std::int64_t tasks;
+    const char* tail;  // a last line
   } cases[] = {
-      {"line notation", "", "->t %1\n", 0},
+      {"line notation, as many as there are rows", "", "->t %1\n", 0, kGanttMaxChartRows, ""},
+      {"line notation, as many as there are rows and one too long", "", "->t %1\n", 0, kGanttMaxChartRows, over},
+      {"line notation, one more", "", "->t %1\n", 0, kGanttMaxChartRows + 1, ""},
+      {"line notation, three more", "", "->t %1\n", 0, kGanttMaxChartRows + 3, ""},
       // As short as it can be written, to stay within the size of a text.
-      {"Mermaid-like", "gantt\n", "%1:,2024-1-1,1\n", 1},
+      {"Mermaid-like, three more", "gantt\n", "%1:,2024-1-1,1\n", 1, kGanttMaxChartRows + 3, ""},
   };
-  constexpr std::int64_t n = kGanttMaxChartRows + 3;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QString text = QString::fromLatin1(c.header);
-    for (std::int64_t i = 1; i <= n; ++i) text += QString::fromLatin1(c.task).arg(i);
+    for (std::int64_t i = 1; i <= c.tasks; ++i) text += QString::fromLatin1(c.task).arg(i);
+    text += QString::fromLatin1(c.tail);
     TGanttParser chart(kGanttLayoutClock);
     chart.Parse(text);
     ASSERT_EQ(static_cast<std::int64_t>(chart.Elements().size()), kGanttMaxChartRows);
     EXPECT_EQ(chart.Elements().back()->Name(), QString::number(kGanttMaxChartRows));
-    ASSERT_EQ(chart.Diagnostics().size(), 1u);
-    EXPECT_EQ(DiagnosticMessage(chart.Diagnostics()[0]),
-              QStringLiteral("GANTT_OUT_OF_RANGE at line %1: The chart has more tasks than the largest sheet holds: "
-                             "this task and the 2 after it were left out.")
-                  .arg(kGanttMaxChartRows + 1 + c.headerLines));
-    EXPECT_EQ(chart.Diagnostics()[0].SourceText, QString::number(kGanttMaxChartRows + 1));
+    QStringList expected;
+    if (const std::int64_t left = c.tasks - kGanttMaxChartRows; left > 0)
+      expected << QStringLiteral("GANTT_OUT_OF_RANGE at line %1: The chart has more tasks than the largest sheet "
+                                 "holds: this task and the %2 after it were left out.")
+                      .arg(kGanttMaxChartRows + 1 + c.headerLines)
+                      .arg(left - 1);
+    if (*c.tail != '\0')
+      expected << QStringLiteral("GANTT_OUT_OF_RANGE at line %1: The task reaches too far beyond the chart's start to "
+                                 "be drawn and was left out.")
+                      .arg(c.tasks + c.headerLines + 1);
+    QStringList notes;
+    for (const TZORDiagramDiagnostic& d : chart.Diagnostics()) notes << DiagnosticMessage(d);
+    EXPECT_EQ(notes.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    if (c.tasks > kGanttMaxChartRows)
+      EXPECT_EQ(chart.Diagnostics()[0].SourceText, QString::number(kGanttMaxChartRows + 1));
   }
 }
 
@@ -505,3 +523,4 @@ TEST(GanttLoad, TasksBeyondTheLargestSheetAreLeftOutAndTheDocumentReopens)
     }
   }
 }
+

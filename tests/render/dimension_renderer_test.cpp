@@ -132,7 +132,7 @@ TEST(ArrowLineRenderer, LabelInTheLineInterruptsItOnScreenAndPaper)
   EXPECT_EQ(minX, 10000 - 250);
   EXPECT_EQ(maxX, 70000 + 250);
 
-  if (!PopplerAvailable()) return;
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils is not installed");
   const QString file = TempPath(QStringLiteral("arrow.pdf"));
   ASSERT_TRUE(PrintToPdf(doc, file, 600));
   const auto w = Word(PdfWords(file), QStringLiteral("LABEL"));
