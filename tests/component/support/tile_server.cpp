@@ -1,5 +1,7 @@
 #include "component/support/tile_server.h"
 
+#include "support/test_data.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
@@ -152,6 +154,10 @@ private:
       aSocket->write(TileServerHead(200, "image/jpeg", "Content-Length: " + QByteArray::number(jpeg.size()) + "\r\n"));
       aSocket->write(jpeg.left(jpeg.size() / 2));
       aSocket->disconnectFromHost();
+    } else if (mode == "eof") {
+      aSocket->write(TileServerHead(200, "image/" + parts.value(2), QByteArray()));
+      aSocket->write(TTileServer::EofAnswer(parts.value(2), parts.value(3)));
+      aSocket->disconnectFromHost();
     } else {
       Send(aSocket, 500, "text/plain", "unknown");
     }
@@ -196,6 +202,27 @@ QByteArray TTileServer::CutTile()
 {
   static const QByteArray tile = TileServerPicture(kPlainColor, "JPEG");
   return tile;
+}
+
+QByteArray TTileServer::Picture(const QByteArray& aFormat)
+{
+  if (aFormat == "jpeg") return CutTile();
+  if (aFormat == "png") return PlainTile();
+  if (aFormat == "gif") {
+    static const QByteArray gif = [] {
+      QFile f(TestDataPath(QStringLiteral("images/two.gif")));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return gif;
+  }
+  return {};
+}
+
+QByteArray TTileServer::EofAnswer(const QByteArray& aFormat, const QByteArray& aCut)
+{
+  const QByteArray whole = Picture(aFormat);
+  if (aCut == "whole") return whole;
+  return whole.left(aCut == "half" ? whole.size() / 2 : whole.size() + aCut.toInt());
 }
 
 bool TTileServer::WriteWalk(const QString& aFile)
