@@ -356,41 +356,34 @@ TEST_F(MapComposerTest, SecondCompositionComesFromTheTileCache)
 // A tile whose connection closes before the end of its answer keeps status
 // 200, and the half of a JPEG that came decodes to a picture grey below the
 // cut: the composition fails instead, saying so, nothing goes into the tile
-// cache, and the next composition asks the server again. A compressed
-// answer, whose length counts its compressed bytes, is whole and composes.
+// cache, and the next composition asks the server again. So for a tile one
+// byte short (the JPEG it holds is whole, only the byte after its end is
+// missing: the count alone shows the cut), and for one whose announced
+// bytes all came but whose compressed stream breaks off with an error after
+// the whole picture. A compressed answer, whose length counts its
+// compressed bytes, is whole and composes.
 TEST_F(MapComposerTest, ATileCutShortFailsAndIsNeverCached)
 {
   QTemporaryDir cache;
   kvnmap::SetTileCacheFolder(cache.path());
-  UseMode(QStringLiteral("cut"));
-  auto doc = NewDoc();
-  qsizetype asked = 0;
-  for (int round = 1; round <= 2; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
-    EXPECT_EQ(fComposed, 0);
-    ASSERT_EQ(doc->Messages.size(), round);
-    const QString shown = doc->Messages.last();
-    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(*doc)).toStdString());
-    const QByteArray whole = TTileServer::CutTile();
-    EXPECT_TRUE(shown.section(QLatin1Char('\n'), 1)
-                    .startsWith(QStringLiteral("Error on tile 0: the connection closed after %1 of the %2 bytes the "
-                                               "server announced - URL: ")
-                                    .arg(whole.size() / 2)
-                                    .arg(whole.size())))
-        << shown.toStdString();
-    EXPECT_FALSE(doc->Mapping()->Loading());
-    EXPECT_TRUE(QDir(cache.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(QDir(fFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
-    // Each composition asked the server for its first tile.
-    const qsizetype now = fServer.Requests().filter(QStringLiteral("/cut/")).size();
-    EXPECT_GT(now, asked);
-    asked = now;
+  const qsizetype jpeg = TTileServer::CutTile().size();
+  const struct {
+    const char* Mode;
+    QString Why;
+  } cases[] = {
+      {"cut", QStringLiteral("the connection closed after %1 of the %2 bytes the server announced").arg(jpeg / 2).arg(jpeg)},
+      {"short", QStringLiteral("the connection closed after %1 of the %2 bytes the server announced").arg(jpeg).arg(jpeg + 1)},
+      // Qt's own words for a compressed stream that breaks off.
+      {"corrupt", QStringLiteral("Decompression failed: ")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    ExpectFailsEveryTimeAndNothingCached(QLatin1String(c.Mode), c.Why, cache.path());
   }
 
   UseMode(QStringLiteral("deflate"));
+  auto doc = NewDoc();
   ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
-  ASSERT_EQ(fComposed, 1) << doc->Messages.last().toStdString();
+  ASSERT_EQ(fComposed, 1) << fFailures.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(QDir(cache.path()).entryList(QDir::Files).isEmpty());
 }
 

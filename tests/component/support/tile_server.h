@@ -10,11 +10,18 @@
 //   /cut/...        status 200, image/jpeg, the length of CutTile (a
 //                   256 x 256 JPEG of kPlainColor) announced, its first half
 //                   sent, then the connection closed
+//   /short/...      status 200, image/jpeg, the length of CutTile and one
+//                   byte after its end marker announced, all but that byte
+//                   sent, then the connection closed
 //   /eof/<format>/<cut>/...  status 200, the type of Picture(format), no
 //                   length announced and not chunked: EofAnswer(format, cut)
 //                   is sent, and the connection closing ends the answer
 //   /deflate/...    the answer of /plain/, sent compressed (Content-Encoding
 //                   deflate)
+//   /corrupt/...    status 200, image/png, deflate, every announced byte
+//                   sent: a stream whose first block holds all of PlainTile
+//                   and whose last block is corrupt, sent 100 ms after the
+//                   rest
 //   /404/...        status 404
 //   /xml/...        status 200, application/vnd.ogc.se_xml, an error text
 //   /html/...       status 200, text/html
