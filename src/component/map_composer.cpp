@@ -7,6 +7,7 @@
 #include "foundation/file_io.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QtEndian>
 
 #include <atomic>
 #include <cmath>
@@ -82,6 +84,106 @@ void MapCacheTile(const QString& aFile, const QByteArray& aBytes)
   }
 }
 
+// How far a picture's own structure reaches: to its end mark, cut off before
+// it, or not known (a structure this walk does not follow).
+enum class TPictureEnd { Whole, Cut, Unknown };
+
+std::uint8_t PictureByte(const QByteArray& aBytes, qsizetype aAt) { return static_cast<std::uint8_t>(aBytes[aAt]); }
+
+// A JPEG is a chain of segments, each a marker (0xFF and a code) and a
+// length, but for the markers that stand alone. After a start of scan come
+// entropy-coded bytes up to the next marker: there 0xFF is followed by 0x00
+// (a stuffed byte) or by a restart marker, and 0xFF may repeat as fill before
+// a marker. Stray bytes between segments are passed over, as decoders do.
+TPictureEnd JpegEnd(const QByteArray& aBytes)
+{
+  const qsizetype size = aBytes.size();
+  qsizetype at = 2;
+  for (;;) {
+    while (at + 1 < size) {
+      if (PictureByte(aBytes, at) == 0xFF) {
+        const std::uint8_t code = PictureByte(aBytes, at + 1);
+        if (code != 0x00 && code != 0xFF && (code < 0xD0 || code > 0xD7)) break;
+      }
+      ++at;
+    }
+    if (at + 1 >= size) return TPictureEnd::Cut;
+    const std::uint8_t code = PictureByte(aBytes, at + 1);
+    if (code == 0xD9) return TPictureEnd::Whole;
+    at += 2;
+    if (code == 0x01 || code == 0xD8) continue;
+    if (at + 2 > size) return TPictureEnd::Cut;
+    const qsizetype length = (PictureByte(aBytes, at) << 8) | PictureByte(aBytes, at + 1);
+    if (length < 2) return TPictureEnd::Unknown;
+    at += length;
+  }
+}
+
+// A PNG is its signature and a chain of chunks (length, type, data, CRC), of
+// which IEND is the last.
+TPictureEnd PngEnd(const QByteArray& aBytes)
+{
+  const qsizetype size = aBytes.size();
+  qsizetype at = 8;
+  for (;;) {
+    if (at + 8 > size) return TPictureEnd::Cut;
+    const qsizetype length = qFromBigEndian<quint32>(aBytes.constData() + at);
+    if (length > 0x7FFFFFFF) return TPictureEnd::Unknown;
+    const bool last = QByteArrayView(aBytes).sliced(at + 4, 4) == "IEND";
+    at += 12 + length;
+    if (at > size) return TPictureEnd::Cut;
+    if (last) return TPictureEnd::Whole;
+  }
+}
+
+// A GIF is its signature, the screen descriptor and an optional colour
+// table, then extensions and images, each ending in an empty data
+// sub-block, then the trailer byte 0x3B. Some encoders leave the trailer
+// out, and decoders draw such a picture whole: a GIF that stops between
+// blocks after a whole image is whole.
+TPictureEnd GifEnd(const QByteArray& aBytes)
+{
+  const qsizetype size = aBytes.size();
+  qsizetype at = 13;
+  if (at > size) return TPictureEnd::Cut;
+  const auto colourTable = [&at](std::uint8_t aFlags) {
+    if (aFlags & 0x80) at += qsizetype(3) << ((aFlags & 7) + 1);
+  };
+  const auto subBlocks = [&] {
+    while (at < size) {
+      const std::uint8_t length = PictureByte(aBytes, at++);
+      if (length == 0) return true;
+      at += length;
+    }
+    return false;
+  };
+  colourTable(PictureByte(aBytes, 10));
+  bool image = false;
+  for (;;) {
+    if (at >= size) return image ? TPictureEnd::Whole : TPictureEnd::Cut;
+    switch (PictureByte(aBytes, at++)) {
+      case 0x3B:
+        return TPictureEnd::Whole;
+      case 0x21:  // an extension: its label, then its data
+        ++at;
+        if (!subBlocks()) return TPictureEnd::Cut;
+        break;
+      case 0x2C: {  // an image: its descriptor, colour table, code size, data
+        if (at + 9 > size) return TPictureEnd::Cut;
+        const std::uint8_t flags = PictureByte(aBytes, at + 8);
+        at += 9;
+        colourTable(flags);
+        ++at;
+        if (!subBlocks()) return TPictureEnd::Cut;
+        image = true;
+        break;
+      }
+      default:
+        return TPictureEnd::Unknown;
+    }
+  }
+}
+
 // "N40.416800" / "W3.703800": the sign kept as a hemisphere letter.
 QString MapHemisphere(double aValue, char aPositive, char aNegative)
 {
@@ -119,6 +221,27 @@ void SetTileCacheFolder(const QString& aFolder)
 {
   std::lock_guard lock(MapCacheLock());
   MapCacheSetting() = aFolder;
+}
+
+QString TileCutShort(const QByteArray& aBytes)
+{
+  static const struct {
+    QByteArrayView Signature;
+    const char* Format;
+    const char* Missing;
+    TPictureEnd (*End)(const QByteArray&);
+  } formats[] = {{"\xFF\xD8\xFF", "JPEG", "without its end-of-image marker", JpegEnd},
+                 {"\x89PNG\r\n\x1A\n", "PNG", "without its IEND chunk", PngEnd},
+                 {"GIF8", "GIF", "before the end of its image", GifEnd}};
+  for (const auto& f : formats) {
+    if (!QByteArrayView(aBytes).startsWith(f.Signature)) continue;
+    if (f.End(aBytes) != TPictureEnd::Cut) return {};
+    return QStringLiteral("the tile was cut short: its %1 picture stops after %2 bytes, %3")
+        .arg(QLatin1String(f.Format))
+        .arg(aBytes.size())
+        .arg(QLatin1String(f.Missing));
+  }
+  return {};
 }
 
 QString MapPictureFile(const QString& aFolder, double aLat, double aLon, std::int32_t aZoom)
@@ -225,6 +348,9 @@ void TKVNMapComposer::Next()
   const TTile& tile = fTiles[fNext];
   const QString cacheFile = MapCacheFile(Shown(tile.URL));
   const QByteArray cached = MapCachedTile(cacheFile);
+  // A cached tile that is no picture or is cut short (kept by an older
+  // version that took it for whole) is fetched again, and replaced once it
+  // comes whole.
   if (!cached.isEmpty()) {
     QString error;
     if (DrawTile(cached, tile, error)) {
@@ -304,7 +430,7 @@ void TKVNMapComposer::TileArrived(QNetworkReply* aReply)
   }
   QString error;
   if (!DrawTile(body, tile, error)) {
-    FailTile(QStringLiteral("Error loading image: ") + error);
+    FailTile(error);
     return;
   }
   MapCacheTile(MapCacheFile(url), body);
@@ -314,9 +440,12 @@ void TKVNMapComposer::TileArrived(QNetworkReply* aReply)
 
 bool TKVNMapComposer::DrawTile(const QByteArray& aBytes, const TTile& aTile, QString& aError)
 {
+  // A cut picture decodes all the same, grey from the cut on.
+  aError = kvnmap::TileCutShort(aBytes);
+  if (!aError.isEmpty()) return false;
   const QImage tile = QImage::fromData(aBytes);
   if (tile.isNull()) {
-    aError = QStringLiteral("the answer is no picture this program can read");
+    aError = QStringLiteral("Error loading image: the answer is no picture this program can read");
     return false;
   }
   QPainter painter(&fPicture);

@@ -17,11 +17,16 @@
 // as its announced or received size passes MaxTileBytes.
 //
 // An answer of status 200 still fails its tile on any network error of the
-// transfer and when fewer bytes came than it announced.
+// transfer and when fewer bytes came than it announced. An answer that
+// announces no length ends when the connection closes, so a cut is seen only
+// in the picture itself: a JPEG, PNG or GIF that stops before its end mark
+// fails its tile too (TileCutShort), where the decoders would draw the part
+// that came and fill the rest grey.
 //
 // Tiles that came in whole are kept for a week in a disk cache in the user's
 // cache folder, so that composing the same area again asks the server for
-// nothing.
+// nothing. A cached tile passes the same checks before it is drawn; one that
+// fails them (a cut tile kept by an older version) is fetched again.
 
 #include <QImage>
 #include <QObject>
@@ -66,6 +71,14 @@ void SetMaxTileBytes(std::int64_t aBytes);
 QString TileCacheFolder();
 void SetTileCacheFolder(const QString& aFolder);
 
+// Why the picture in aBytes is cut short, or an empty text. A JPEG must
+// reach its end-of-image marker, a PNG its IEND chunk, and a GIF must hold a
+// whole image and stop between its blocks. Each is found by walking the
+// picture's own structure, so that an end mark inside an embedded thumbnail
+// or bytes after the end do not mislead it. A picture of another format, or
+// one too damaged to walk, is left to its decoder.
+QString TileCutShort(const QByteArray& aBytes);
+
 // The picture file for a map centred on aLat, aLon at aZoom in aFolder (the
 // user's map folder when empty): "map_N40.416800_W3.703800_z15.png", with
 // "-2", "-3" … added before the extension while a file of that name exists,
@@ -107,7 +120,8 @@ private:
   bool TakeBytes(QNetworkReply* aReply);
   // Ends the running transfer without its finished signal.
   void DropReply();
-  // Draws one tile's bytes; false with aError set when they are no picture.
+  // Draws one tile's bytes; false with aError set, saying why, when they are
+  // a picture cut short or no picture.
   bool DrawTile(const QByteArray& aBytes, const TTile& aTile, QString& aError);
   void Finish();
   // The current tile failed for aWhy: one message for the composition.

@@ -19,6 +19,7 @@
 #include "document/measure.h"
 #include "foundation/errors.h"
 #include "support/png_pixels.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QHostAddress>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,6 +147,37 @@ protected:
     const int before = fComposed + static_cast<int>(fFailures.size());
     aDoc.ComposeImage(aLat, aLon, aZoom, aW, aH);
     return MapWaitFor([&] { return fComposed + fFailures.size() > before; });
+  }
+
+  // Two compositions whose first tile the server answers as aMode: each
+  // fails on that tile for aWhy, is neither placed nor cached, and asks the
+  // server again.
+  void ExpectFailsEveryTimeAndNothingCached(const QString& aMode, const QString& aWhy, const QString& aCache)
+  {
+    UseMode(aMode);
+    fFailures.clear();
+    fComposed = 0;
+    auto doc = NewDoc();
+    const QStringList pictures = QDir(fFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    qsizetype asked = 0;
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+      EXPECT_EQ(fComposed, 0);
+      ASSERT_EQ(doc->Messages.size(), round);
+      const QString shown = doc->Messages.last();
+      EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(),
+                MapCountLine(MapTilesToFetch(*doc)).toStdString());
+      EXPECT_TRUE(shown.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Error on tile 0: ") + aWhy +
+                                                                 QStringLiteral(" - URL: ")))
+          << shown.toStdString();
+      EXPECT_FALSE(doc->Mapping()->Loading());
+      EXPECT_TRUE(QDir(aCache).entryList(QDir::Files).isEmpty());
+      EXPECT_EQ(QDir(fFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files), pictures);
+      const qsizetype now = fServer.Requests().filter(aMode + QLatin1Char('/')).size();
+      EXPECT_GT(now, asked);
+      asked = now;
+    }
   }
 
   TTileServer fServer;
@@ -323,42 +356,200 @@ TEST_F(MapComposerTest, SecondCompositionComesFromTheTileCache)
 // A tile whose connection closes before the end of its answer keeps status
 // 200, and the half of a JPEG that came decodes to a picture grey below the
 // cut: the composition fails instead, saying so, nothing goes into the tile
-// cache, and the next composition asks the server again. A compressed
-// answer, whose length counts its compressed bytes, is whole and composes.
+// cache, and the next composition asks the server again. So for a tile one
+// byte short (the JPEG it holds is whole, only the byte after its end is
+// missing: the count alone shows the cut), and for one whose announced
+// bytes all came but whose compressed stream breaks off with an error after
+// the whole picture. A compressed answer, whose length counts its
+// compressed bytes, is whole and composes.
 TEST_F(MapComposerTest, ATileCutShortFailsAndIsNeverCached)
 {
   QTemporaryDir cache;
   kvnmap::SetTileCacheFolder(cache.path());
-  UseMode(QStringLiteral("cut"));
-  auto doc = NewDoc();
-  qsizetype asked = 0;
-  for (int round = 1; round <= 2; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
-    EXPECT_EQ(fComposed, 0);
-    ASSERT_EQ(doc->Messages.size(), round);
-    const QString shown = doc->Messages.last();
-    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0).toStdString(), MapCountLine(MapTilesToFetch(*doc)).toStdString());
-    const QByteArray whole = TTileServer::CutTile();
-    EXPECT_TRUE(shown.section(QLatin1Char('\n'), 1)
-                    .startsWith(QStringLiteral("Error on tile 0: the connection closed after %1 of the %2 bytes the "
-                                               "server announced - URL: ")
-                                    .arg(whole.size() / 2)
-                                    .arg(whole.size())))
-        << shown.toStdString();
-    EXPECT_FALSE(doc->Mapping()->Loading());
-    EXPECT_TRUE(QDir(cache.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(QDir(fFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
-    // Each composition asked the server for its first tile.
-    const qsizetype now = fServer.Requests().filter(QStringLiteral("/cut/")).size();
-    EXPECT_GT(now, asked);
-    asked = now;
+  const qsizetype jpeg = TTileServer::CutTile().size();
+  const struct {
+    const char* Mode;
+    QString Why;
+  } cases[] = {
+      {"cut", QStringLiteral("the connection closed after %1 of the %2 bytes the server announced").arg(jpeg / 2).arg(jpeg)},
+      {"short", QStringLiteral("the connection closed after %1 of the %2 bytes the server announced").arg(jpeg).arg(jpeg + 1)},
+      // Qt's own words for a compressed stream that breaks off.
+      {"corrupt", QStringLiteral("Decompression failed: ")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    ExpectFailsEveryTimeAndNothingCached(QLatin1String(c.Mode), c.Why, cache.path());
   }
 
   UseMode(QStringLiteral("deflate"));
+  auto doc = NewDoc();
   ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
-  ASSERT_EQ(fComposed, 1) << doc->Messages.last().toStdString();
+  ASSERT_EQ(fComposed, 1) << fFailures.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(QDir(cache.path()).entryList(QDir::Files).isEmpty());
+}
+
+// An answer that announces no length and is not chunked ends when the
+// connection closes, so only the picture shows a cut: a JPEG without its
+// end-of-image marker, a PNG without its IEND chunk (or with it cut), a GIF
+// that stops inside its image. Each fails its tile, saying so, is neither
+// drawn nor cached, and the next composition asks the server again. The
+// same pictures whole, sent the same way, compose and are cached; so is a
+// GIF without its trailer, which its decoder draws whole.
+TEST_F(MapComposerTest, ACloseDelimitedTileCutShortFailsAndIsNeverCached)
+{
+  const struct {
+    const char* Format;
+    const char* Cut;
+    const char* Missing;  // nullptr: the tile composes
+  } cases[] = {{"jpeg", "half", "without its end-of-image marker"},
+               {"jpeg", "-2", "without its end-of-image marker"},
+               {"png", "half", "without its IEND chunk"},
+               {"png", "-12", "without its IEND chunk"},
+               {"png", "-1", "without its IEND chunk"},
+               {"gif", "half", "before the end of its image"},
+               {"jpeg", "whole", nullptr},
+               {"png", "whole", nullptr},
+               {"gif", "whole", nullptr},
+               {"gif", "-1", nullptr}};
+  for (const auto& c : cases) {
+    const QString mode = QStringLiteral("eof/%1/%2").arg(QLatin1String(c.Format), QLatin1String(c.Cut));
+    SCOPED_TRACE(mode.toStdString());
+    QTemporaryDir cache;
+    kvnmap::SetTileCacheFolder(cache.path());
+    const QByteArray sent = TTileServer::EofAnswer(c.Format, c.Cut);
+    ASSERT_GT(sent.size(), 12);
+    if (c.Missing != nullptr) {
+      ExpectFailsEveryTimeAndNothingCached(
+          mode,
+          QStringLiteral("the tile was cut short: its %1 picture stops after %2 bytes, %3")
+              .arg(QString::fromLatin1(c.Format).toUpper())
+              .arg(sent.size())
+              .arg(QLatin1String(c.Missing)),
+          cache.path());
+      continue;
+    }
+    UseMode(mode);
+    fFailures.clear();
+    fComposed = 0;
+    auto doc = NewDoc();
+    ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+    ASSERT_EQ(fComposed, 1) << fFailures.join(QLatin1Char('\n')).toStdString();
+    const QStringList cached = QDir(cache.path()).entryList(QDir::Files);
+    ASSERT_FALSE(cached.isEmpty());
+    for (const QString& name : cached) {
+      QFile f(cache.path() + QLatin1Char('/') + name);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(f.readAll() == sent) << name.toStdString();
+    }
+  }
+}
+
+// A cut tile that an older version took for whole and cached is not drawn:
+// the tile is fetched again and the cache then holds it whole.
+TEST_F(MapComposerTest, ACutTileFoundInTheCacheIsFetchedAgain)
+{
+  QTemporaryDir cache;
+  kvnmap::SetTileCacheFolder(cache.path());
+  UseMode(QStringLiteral("eof/jpeg/whole"));
+  auto doc = NewDoc();
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+  ASSERT_EQ(fComposed, 1) << fFailures.join(QLatin1Char('\n')).toStdString();
+  const QByteArray whole = TTileServer::CutTile();
+  const QStringList cached = QDir(cache.path()).entryList(QDir::Files);
+  ASSERT_FALSE(cached.isEmpty());
+  for (const QString& name : cached) {
+    QFile f(cache.path() + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(whole.left(whole.size() / 2));
+  }
+  const qsizetype asked = fServer.Requests().size();
+
+  ASSERT_TRUE(Compose(*doc, QStringLiteral("0"), QStringLiteral("0"), 2, 300, 300));
+  ASSERT_EQ(fComposed, 2) << fFailures.join(QLatin1Char('\n')).toStdString();
+  QStringList again = fServer.Requests().mid(asked);
+  again.removeDuplicates();
+  EXPECT_EQ(again.size(), cached.size());
+  EXPECT_EQ(QDir(cache.path()).entryList(QDir::Files), cached);
+  for (const QString& name : cached) {
+    QFile f(cache.path() + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == whole) << name.toStdString();
+  }
+  // Drawn from the whole tiles: the lower half of a tile is the tile's
+  // colour, not the grey of a cut picture.
+  QFile picture(doc->Mapping()->FileName());
+  ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+  const auto png = pngpix::Decode(picture.readAll());
+  ASSERT_TRUE(png.has_value());
+  for (const auto& [x, y] : {std::pair{100, 145}, {200, 140}, {20, 295}, {290, 290}}) {
+    const std::uint32_t at = png->At(x, y);
+    for (const int shift : {0, 8, 16})
+      EXPECT_NEAR(static_cast<int>((at >> shift) & 0xFF), static_cast<int>((TTileServer::kPlainColor >> shift) & 0xFF), 4)
+          << x << "," << y;
+  }
+}
+
+// Where a JPEG, PNG or GIF ends is found by walking its structure: an end
+// marker inside an embedded thumbnail, restart markers, the scans of a
+// progressive JPEG, bytes after the end and a format the walk does not know
+// mislead nothing.
+TEST(MapTileCutShort, FindsTheEndOfThePictureItself)
+{
+  const auto encode = [](const QImage& aImage, const char* aFormat, bool aProgressive = false) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, aFormat);
+    writer.setProgressiveScanWrite(aProgressive);
+    EXPECT_TRUE(writer.write(aImage));
+    return buffer.data();
+  };
+  QImage image(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
+  const QByteArray jpeg = encode(image, "JPEG");
+  const QByteArray progressive = encode(image, "JPEG", true);
+  const QByteArray png = encode(image, "PNG");
+  // An Exif-style segment holding a whole thumbnail, end marker and all,
+  // before the picture's own segments.
+  const QByteArray thumbnail = encode(image.scaled(8, 6), "JPEG");
+  const QByteArray payload = "Exif" + QByteArray(2, '\0') + thumbnail;
+  const QByteArray withThumbnail = jpeg.left(2) + "\xFF\xE1" + char((payload.size() + 2) >> 8) +
+                                   char((payload.size() + 2) & 0xFF) + payload + jpeg.mid(2);
+  const QByteArray gif = TTileServer::Picture("gif");
+  // Made by libjpeg with a restart interval: restart markers in its scan.
+  QFile restartFile(TestDataPath(QStringLiteral("images/restart.jpg")));
+  ASSERT_TRUE(restartFile.open(QIODevice::ReadOnly));
+  const QByteArray restart = restartFile.readAll();
+  ASSERT_TRUE(restart.contains("\xFF\xD0"));
+  ASSERT_FALSE(QImage::fromData(restart).isNull());
+  ASSERT_FALSE(progressive.isEmpty());
+  ASSERT_GT(progressive.count("\xFF\xDA"), 1) << "the progressive JPEG has one scan";
+  ASSERT_FALSE(QImage::fromData(withThumbnail).isNull());
+  // The first byte of the last scan's header.
+  const qsizetype lastScan = progressive.lastIndexOf("\xFF\xDA");
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    bool Cut;
+  } cases[] = {{"jpeg", jpeg, false},
+               {"jpeg and bytes after its end", jpeg + QByteArray(7, '\xFF') + "trailing", false},
+               {"jpeg in its scan", jpeg.left(jpeg.size() - 40), true},
+               {"jpeg with a thumbnail", withThumbnail, false},
+               {"jpeg with a thumbnail, in its scan", withThumbnail.left(withThumbnail.size() - 40), true},
+               {"jpeg with restart markers", restart, false},
+               {"jpeg with restart markers, after one", restart.left(restart.indexOf("\xFF\xD1") + 2), true},
+               {"progressive jpeg", progressive, false},
+               {"progressive jpeg before its last scan", progressive.left(lastScan), true},
+               {"png", png, false},
+               {"png and bytes after its end", png + "trailing", false},
+               {"png in its last chunk", png.left(png.size() - 1), true},
+               {"gif", gif, false},
+               {"gif in its screen descriptor", gif.left(9), true},
+               {"bmp, left to its decoder", QByteArray("BM") + QByteArray(40, '\1'), false},
+               {"text", QByteArray("no picture"), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(!kvnmap::TileCutShort(c.Bytes).isEmpty(), c.Cut) << kvnmap::TileCutShort(c.Bytes).toStdString();
+  }
 }
 
 // A server that drips, one that announces 2 GiB and one whose chunked

@@ -1,5 +1,7 @@
 #include "component/support/tile_server.h"
 
+#include "support/test_data.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
@@ -147,10 +149,40 @@ private:
                                                           QByteArray::number(packed.size()) + "\r\n"));
       aSocket->write(packed);
       aSocket->disconnectFromHost();
+    } else if (mode == "corrupt") {
+      // A zlib stream made by hand: its header, the picture as one stored
+      // block, then a block of the reserved type, which no inflater takes.
+      // That last byte is sent a little after the rest, so that the whole
+      // picture has come out of the stream before it fails.
+      const QByteArray tile = TTileServer::PlainTile();
+      const auto size = static_cast<quint16>(tile.size());
+      QByteArray packed("\x78\x01\x00", 3);
+      for (const quint16 half : {size, static_cast<quint16>(~size)}) {
+        packed += static_cast<char>(half & 0xFF);
+        packed += static_cast<char>(half >> 8);
+      }
+      packed += tile + '\x07';
+      aSocket->write(TileServerHead(200, "image/png", "Content-Encoding: deflate\r\nContent-Length: " +
+                                                          QByteArray::number(packed.size()) + "\r\n"));
+      aSocket->write(packed.chopped(1));
+      QTimer::singleShot(100, aSocket, [aSocket] {
+        aSocket->write("\x07");
+        aSocket->disconnectFromHost();
+      });
     } else if (mode == "cut") {
       const QByteArray jpeg = TTileServer::CutTile();
       aSocket->write(TileServerHead(200, "image/jpeg", "Content-Length: " + QByteArray::number(jpeg.size()) + "\r\n"));
       aSocket->write(jpeg.left(jpeg.size() / 2));
+      aSocket->disconnectFromHost();
+    } else if (mode == "short") {
+      const QByteArray jpeg = TTileServer::CutTile();
+      aSocket->write(
+          TileServerHead(200, "image/jpeg", "Content-Length: " + QByteArray::number(jpeg.size() + 1) + "\r\n"));
+      aSocket->write(jpeg);
+      aSocket->disconnectFromHost();
+    } else if (mode == "eof") {
+      aSocket->write(TileServerHead(200, "image/" + parts.value(2), QByteArray()));
+      aSocket->write(TTileServer::EofAnswer(parts.value(2), parts.value(3)));
       aSocket->disconnectFromHost();
     } else {
       Send(aSocket, 500, "text/plain", "unknown");
@@ -196,6 +228,27 @@ QByteArray TTileServer::CutTile()
 {
   static const QByteArray tile = TileServerPicture(kPlainColor, "JPEG");
   return tile;
+}
+
+QByteArray TTileServer::Picture(const QByteArray& aFormat)
+{
+  if (aFormat == "jpeg") return CutTile();
+  if (aFormat == "png") return PlainTile();
+  if (aFormat == "gif") {
+    static const QByteArray gif = [] {
+      QFile f(TestDataPath(QStringLiteral("images/two.gif")));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return gif;
+  }
+  return {};
+}
+
+QByteArray TTileServer::EofAnswer(const QByteArray& aFormat, const QByteArray& aCut)
+{
+  const QByteArray whole = Picture(aFormat);
+  if (aCut == "whole") return whole;
+  return whole.left(aCut == "half" ? whole.size() / 2 : whole.size() + aCut.toInt());
 }
 
 bool TTileServer::WriteWalk(const QString& aFile)

@@ -10,8 +10,18 @@
 //   /cut/...        status 200, image/jpeg, the length of CutTile (a
 //                   256 x 256 JPEG of kPlainColor) announced, its first half
 //                   sent, then the connection closed
+//   /short/...      status 200, image/jpeg, the length of CutTile and one
+//                   byte after its end marker announced, all but that byte
+//                   sent, then the connection closed
+//   /eof/<format>/<cut>/...  status 200, the type of Picture(format), no
+//                   length announced and not chunked: EofAnswer(format, cut)
+//                   is sent, and the connection closing ends the answer
 //   /deflate/...    the answer of /plain/, sent compressed (Content-Encoding
 //                   deflate)
+//   /corrupt/...    status 200, image/png, deflate, every announced byte
+//                   sent: a stream whose first block holds all of PlainTile
+//                   and whose last block is corrupt, sent 100 ms after the
+//                   rest
 //   /404/...        status 404
 //   /xml/...        status 200, application/vnd.ogc.se_xml, an error text
 //   /html/...       status 200, text/html
@@ -54,6 +64,13 @@ public:
   static QByteArray PlainTile();
   // The whole JPEG of which /cut/ sends the first half.
   static QByteArray CutTile();
+  // The whole picture /eof/ sends in aFormat: "jpeg" (CutTile), "png"
+  // (PlainTile) or "gif" (a small GIF made by an image tool, from the test
+  // data); empty for another format.
+  static QByteArray Picture(const QByteArray& aFormat);
+  // What /eof/<aFormat>/<aCut>/ sends: the whole picture ("whole"), its
+  // first half ("half") or all but its last n bytes ("-n").
+  static QByteArray EofAnswer(const QByteArray& aFormat, const QByteArray& aCut);
 
   // Writes a short walk in Madrid as a GPX file (a waypoint and a track of
   // four points): what the map tests import over the server's tiles. False
