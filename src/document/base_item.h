@@ -323,6 +323,12 @@ public:
   // Binds what the item refers to by id or name (end items, a symbol
   // definition, a dimension style) after a read; the base refers to nothing.
   virtual void BindReferences(TKVNRefBinding& aBinding) {}
+  // Binds what the item names among the document's own entries (a symbol
+  // definition, a dimension style). An item that undo or redo creates again
+  // runs it alone, as no binding after a read follows there (a connector
+  // needs none: it looks its end items up by id when it uses them). The
+  // base names none.
+  virtual void BindDocumentEntries() {}
 
   // ------------------------------------------------------------ wrappers
 

@@ -571,6 +571,13 @@ public:
   bool SelectSymbolByGuid(const QString& aGuid);
   // The first definition of the Guid becomes current.
   bool FindSymbolByGuid(const QString& aGuid);
+  // The definition of the Guid for a symbol item that comes back (undo,
+  // redo, paste): the first of the list, else the one a save left out while
+  // the undo history could still bring back an item naming it, else a copy
+  // of the one the internal clipboard carries; a definition found outside
+  // the list joins it at the end, so the next save writes it. The current
+  // definition stays. Nil when there is none.
+  TKVNBaseLibSymbol* SymbolForItem(const QString& aGuid);
   TKVNCounter* FindCounter(const QString& coName) const;
   // A counter other than aCounter carries the name (ignoring case).
   bool CounterName(const QString& coName, const TKVNCounter* aCounter) const;
@@ -818,11 +825,16 @@ public:
   // list a new id (the next one, or the lowest free one when the document
   // has given the last); the answer holds a warning naming both items.
   QStringList RenumberSharedIDs();
-  // Frees every definition but the first that no symbol item uses; the
-  // current definition, when freed, becomes nil.
+  // Takes every definition but the first that no symbol item uses out of
+  // the list, which the files write; the current definition, when taken,
+  // becomes nil. While the undo history holds anything, an item it brings
+  // back may name one of them: they are kept aside for SymbolForItem until
+  // the history goes. Otherwise they are freed.
   void PurgeUnusedSymbols();
   // Fills the internal clipboard: Int32 count and the selected items'
-  // records in selection order.
+  // records in selection order. Beside the stream the document keeps a
+  // copy of each definition the copied symbol items use, so that a paste
+  // draws them after a save or a load has let the definition go.
   void CopySelection();
   // Pastes the internal clipboard, what the component's PasteSelection
   // runs: the selection is emptied, every record is read as a pasted copy
@@ -831,8 +843,9 @@ public:
   void PasteClipboard();
   const QByteArray& ClipboardStream() const { return fMemCopy; }
   // Takes a clipboard stream from outside (the system clipboard), to be
-  // pasted by PasteClipboard.
-  void SetClipboardStream(const QByteArray& aValue) { fMemCopy = aValue; }
+  // pasted by PasteClipboard. A stream other than the one held drops the
+  // definitions copied with it.
+  void SetClipboardStream(const QByteArray& aValue);
 
   // The maker hook: the drawable class of an item kind, created and
   // appended like every new item; a kind the document class cannot create
@@ -1125,6 +1138,10 @@ private:
   // (base_label_files.cpp).
   struct TParkedContent;
   TParkedContent* fParked = nullptr;  // while a load runs
+  // Appends a definition to the list, its bounds and origin computed.
+  TKVNBaseLibSymbol* ListSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
+  // Keeps a definition PurgeUnusedSymbols took for SymbolForItem.
+  void SetSymbolAside(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
   std::unique_ptr<TParkedContent> ParkContent();
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);
@@ -1200,6 +1217,10 @@ private:
                                                    std::uint64_t{1} << Ord(TZORItemType::itDim);
   std::vector<std::unique_ptr<TKVNBaseItem>> fPreview;  // copies of a preview page
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
+  // Definitions a save took out of fSymbols while the undo history could
+  // still bring back an item naming them (PurgeUnusedSymbols); they go
+  // with the history.
+  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSetAsideSymbols;
   std::vector<TIntSecPoint> fIntersect;
   // The generation of the state the crossing points belong to; a pass of an
   // older state is not put in place. Written and read under the lock.
@@ -1285,6 +1306,8 @@ private:
   bool fNeedReadImg = false;
   TZORAngle fAngle = TZORAngle::ag0;
   QByteArray fMemCopy;  // the internal clipboard
+  // Copies of the definitions the symbol items on the internal clipboard use.
+  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fClipSymbols;
   std::array<TZORRefLine, 4> fRefLines;
   std::int32_t fNumRefLines = 0;
   TNotifyEvent fOnBeforePrint;

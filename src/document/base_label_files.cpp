@@ -108,7 +108,7 @@ struct TKVNBaseLabel::TParkedContent {
   TKVNDimStyle* defaultStyle = nullptr;
   std::unique_ptr<TKVNDimStyle> droppedDefault;
   std::vector<std::unique_ptr<TKVNDimStyle>> dimStyles;
-  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols;
+  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols, setAsideSymbols;
   std::vector<std::unique_ptr<TKVNCounter>> counters;
   struct TItems : std::vector<std::unique_ptr<TKVNBaseItem>> {
     ~TItems() { TKVNBaseItem::DestroyAll(*this); }
@@ -154,6 +154,7 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
   layers.swap(aLabel.fLayers);
   dimStyles.swap(aLabel.fDimStyles);
   symbols.swap(aLabel.fSymbols);
+  setAsideSymbols.swap(aLabel.fSetAsideSymbols);
   counters.swap(aLabel.fCounters);
   preview.swap(aLabel.fPreview);
   undo.swap(aLabel.fUndo);

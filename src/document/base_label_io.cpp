@@ -239,19 +239,39 @@ void TKVNBaseLabel::PurgeUnusedSymbols()
     for (const auto& item : *list)
       if (const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item.get()); placed && placed->Symbol())
         placed->Symbol()->SetUsed(true);
+  // An item that undo or redo brings back finds its definition again, and
+  // the save after that writes it.
+  const bool mayComeBack = !fUndo.empty() || !fRedo.empty();
+  if (!mayComeBack) fSetAsideSymbols.clear();
   for (std::size_t i = fSymbols.size(); i-- > 1;) {
     if (fSymbols[i]->Used()) continue;
     if (fCurrentLibSym == fSymbols[i].get()) fCurrentLibSym = nullptr;
+    std::unique_ptr<TKVNBaseLibSymbol> unused = std::move(fSymbols[i]);
     fSymbols.erase(fSymbols.begin() + static_cast<std::ptrdiff_t>(i));
+    if (mayComeBack) SetSymbolAside(std::move(unused));
   }
 }
 
 void TKVNBaseLabel::CopySelection()
 {
   fMemCopy.clear();
+  fClipSymbols.clear();
   TZORBinaryWriter writer(&fMemCopy);
   writer.WriteInt32(SelectionCount());
-  for (TKVNBaseItem* item : fSelection) item->WriteData(writer);
+  for (TKVNBaseItem* item : fSelection) {
+    item->WriteData(writer);
+    const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item);
+    if (placed == nullptr || placed->Symbol() == nullptr) continue;
+    const QString& guid = placed->Symbol()->Guid();
+    if (std::none_of(fClipSymbols.begin(), fClipSymbols.end(), [&guid](const auto& s) { return s->Guid() == guid; }))
+      fClipSymbols.push_back(placed->Symbol()->Clone());
+  }
+}
+
+void TKVNBaseLabel::SetClipboardStream(const QByteArray& aValue)
+{
+  if (aValue != fMemCopy) fClipSymbols.clear();
+  fMemCopy = aValue;
 }
 
 void TKVNBaseLabel::PasteClipboard()

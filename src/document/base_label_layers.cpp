@@ -163,12 +163,40 @@ TKVNBaseLibSymbol* TKVNBaseLabel::AddSymbol(std::unique_ptr<TKVNBaseLibSymbol> a
   if (aSymbol == nullptr) return nullptr;
   // A definition already held stays (and becomes current); the new copy goes.
   if (SelectSymbolByGuid(aSymbol->Guid())) return fCurrentLibSym;
+  fCurrentLibSym = ListSymbol(std::move(aSymbol));
+  return fCurrentLibSym;
+}
+
+TKVNBaseLibSymbol* TKVNBaseLabel::ListSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
+{
   TKVNBaseLibSymbol* symbol = aSymbol.get();
   fSymbols.push_back(std::move(aSymbol));
-  fCurrentLibSym = symbol;
   symbol->CalcBounds();
   symbol->CalcOrigin();
   return symbol;
+}
+
+TKVNBaseLibSymbol* TKVNBaseLabel::SymbolForItem(const QString& aGuid)
+{
+  const auto same = [&aGuid](const auto& s) { return SameText(s->Guid(), aGuid); };
+  if (const auto it = std::find_if(fSymbols.begin(), fSymbols.end(), same); it != fSymbols.end()) return it->get();
+  if (const auto it = std::find_if(fSetAsideSymbols.begin(), fSetAsideSymbols.end(), same);
+      it != fSetAsideSymbols.end()) {
+    std::unique_ptr<TKVNBaseLibSymbol> kept = std::move(*it);
+    fSetAsideSymbols.erase(it);
+    return ListSymbol(std::move(kept));
+  }
+  // The clipboard keeps its copy for the next paste.
+  if (const auto it = std::find_if(fClipSymbols.begin(), fClipSymbols.end(), same); it != fClipSymbols.end())
+    return ListSymbol((*it)->Clone());
+  return nullptr;
+}
+
+void TKVNBaseLabel::SetSymbolAside(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
+{
+  // One Guid is one definition: the one set aside last is kept.
+  std::erase_if(fSetAsideSymbols, [&aSymbol](const auto& s) { return SameText(s->Guid(), aSymbol->Guid()); });
+  fSetAsideSymbols.push_back(std::move(aSymbol));
 }
 
 // ---------------------------------------------------------------- counters

@@ -143,6 +143,7 @@ void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPositi
     if (ItemsCount() <= before) return;
     item = GetItem(ItemsCount());
     item->RestoreExactState(aExact);
+    item->BindDocumentEntries();
     // The record appends the item; it goes back where it stood. Paint order
     // changes that undo does not replay may have shortened the list since.
     {

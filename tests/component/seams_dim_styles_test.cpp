@@ -1,6 +1,7 @@
 // A change made in the dimension-styles dialog reaches every dimension
 // drawn in that style, and only those: their text and their construction
-// points are those a dimension made now in the changed style gets.
+// points are those a dimension made now in the changed style gets. A
+// dimension that undo or redo brings back keeps the style it had.
 
 #include "component/korvane.h"
 #include "document/base_item.h"
@@ -85,4 +86,43 @@ TEST(SeamsDimStyles, AStyleChangeReachesTheDimensionsDrawnInIt)
   labels.fDialog = [&] { FAIL() << "no dialog on a label sheet"; };
   labels.EditDimStyles();
   EXPECT_EQ(labels.fShown, 0);
+}
+
+TEST(SeamsDimStyles, ADimensionBroughtBackByUndoOrRedoKeepsItsStyle)
+{
+  // The active style when it comes back is another one.
+  struct TCase {
+    const char* Name;
+    std::function<void(TKorvaneFMX&, TKVNBaseItem*)> Steps;
+  };
+  const TCase cases[] = {
+      {"delete, undo",
+       [](TKorvaneFMX& d, TKVNBaseItem* aDim) {
+         d.DeleteItem(aDim, true);
+         d.Undo();
+       }},
+      {"undo the drawing, redo",
+       [](TKorvaneFMX& d, TKVNBaseItem*) {
+         d.Undo();
+         d.Redo();
+       }},
+  };
+  for (const TCase& c : cases) {
+    TKorvaneFMX doc;
+    doc.SetEditorMode(TZOREditorMode::emDrawing);
+    doc.Measure()->SetPaperSizeMM(200, 150);
+    TKVNDimStyle* first = doc.ActiveDimStyle();
+    TKVNDimStyle* second = TKVNDimStyle::Create(doc, QStringLiteral("Second"), 0xFF0000FF, 0xFF0000FF, true, true);
+    TKVNBaseItem* drawn = doc.AddBaseDim(10000, 80000, 60000, 80000, 30000, 95000);
+    ASSERT_EQ(dynamic_cast<TKVNBaseDim*>(drawn)->Style(), second) << c.Name;
+    const std::vector<TZORPto> construction = Construction(*drawn);
+    ASSERT_TRUE(doc.SetActiveDimStyle(doc.DimIdx(first)));
+    c.Steps(doc, drawn);
+    ASSERT_EQ(doc.ItemsCount(), 1) << c.Name;
+    auto* back = dynamic_cast<TKVNBaseDim*>(doc.GetItem(1));
+    ASSERT_NE(back, nullptr) << c.Name;
+    EXPECT_EQ(back->Style(), second) << c.Name;
+    EXPECT_EQ(back->DimStyleID(), second->ID()) << c.Name;
+    EXPECT_EQ(Construction(*back), construction) << c.Name;
+  }
 }

@@ -535,6 +535,13 @@ bool TKVNBaseDim::CrossShape(TCrossShape& aShape) const
 
 void TKVNBaseDim::BindReferences(TKVNRefBinding& aBinding) { aBinding.BindDimStyle(*this, *this); }
 
+void TKVNBaseDim::BindDocumentEntries()
+{
+  const std::vector<std::pair<std::int32_t, std::int32_t>> noPaste;
+  TKVNRefBinding binding(ZOLab(), noPaste);
+  BindReferences(binding);
+}
+
 void TKVNBaseDim::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {
   // The two measured points.

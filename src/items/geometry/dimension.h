@@ -97,6 +97,9 @@ public:
 
   bool CrossShape(TCrossShape& aShape) const override;
   void BindReferences(TKVNRefBinding& aBinding) override;
+  // As after a read: the style of the stored ID, or the document's first
+  // when that one is gone.
+  void BindDocumentEntries() override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   void AddRefGrips(TKVNGripWriter& aGrips, bool aSingle) override;
   bool KeepsDirection() const override { return true; }

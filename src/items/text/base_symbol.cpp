@@ -561,8 +561,13 @@ void TKVNBaseSymbol::BindReferences(TKVNRefBinding& aBinding)
 {
   // The definition of the stored Guid, when the document holds one.
   TKVNBaseLabel& doc = aBinding.Doc();
-  if (doc.FindSymbolByGuid(Guid())) SetSymbol(doc.CurrentLibSym());
+  if (doc.FindSymbolByGuid(Guid()))
+    SetSymbol(doc.CurrentLibSym());
+  else if (aBinding.WasPasted(InID()))
+    BindDocumentEntries();
 }
+
+void TKVNBaseSymbol::BindDocumentEntries() { SetSymbol(ZOLab().SymbolForItem(Guid())); }
 
 void TKVNBaseSymbol::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
 {

@@ -92,7 +92,12 @@ public:
 
   // ------------------------------------------------------------ kind behaviour
 
+  // A load binds a definition of the document's list; a pasted copy may
+  // also bring back one the document keeps for it (BindDocumentEntries).
   void BindReferences(TKVNRefBinding& aBinding) override;
+  // The definition of the stored Guid the document holds or keeps for an
+  // item that comes back (TKVNBaseLabel::SymbolForItem).
+  void BindDocumentEntries() override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   std::int32_t NumKeyPoints() const override;
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;
