@@ -47,7 +47,7 @@ TEST_F(MsgTable, BuiltInKeysAreUniqueAndCountedPerSection)
       ++perPrefix[key.left(3)];
     }
   const std::map<QString, int> expected = {
-      {QStringLiteral("err"), 17}, {QStringLiteral("inf"), 4},  {QStringLiteral("pro"), 166},
+      {QStringLiteral("err"), 18}, {QStringLiteral("inf"), 4},  {QStringLiteral("pro"), 166},
       {QStringLiteral("lis"), 57}, {QStringLiteral("dia"), 76}, {QStringLiteral("edi"), 34},
       {QStringLiteral("act"), 66},
   };
