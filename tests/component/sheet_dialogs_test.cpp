@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -704,6 +705,40 @@ TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
     doc.Redo();
     EXPECT_EQ(Bytes(doc), after);
   }
+}
+
+// A CSV file gone between its choice and OK: the write-back raises the
+// message naming it and is taken back whole. The document keeps the file it
+// names and every other setting, unmarked, with no undo step.
+TEST(LabelSheetDialog, ACsvFileGoneByOkLeavesTheDocumentAsItWas)
+{
+  QTemporaryDir dir;
+  const QString gone = dir.filePath(QStringLiteral("gone.csv"));
+  ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("csv/quoted.csv")), gone));
+  const QString people = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+  TKorvaneFMX doc;
+  doc.Data()->SetCsvFileName(people);
+  doc.SetModified(false);
+  const QByteArray before = Bytes(doc);
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  Child<QSpinBox>(d, "seRows")->setValue(5);
+  d.CsvAnswer = gone;
+  Child<QPushButton>(d, "butSelFile")->click();
+  ASSERT_TRUE(d.Messages.isEmpty());
+  ASSERT_TRUE(QFile::remove(gone));
+  try {
+    ApplyLabelSheet(doc, d.Values());
+    ADD_FAILURE() << "the write-back took a file that is gone";
+  } catch (const EZORError& e) {
+    EXPECT_TRUE(e.Message().contains(gone)) << e.Message().toStdString();
+  }
+  EXPECT_EQ(Bytes(doc), before);
+  EXPECT_EQ(doc.Data()->CsvFileName(), people);
+  EXPECT_EQ(doc.Measure()->Rows(), 7);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  EXPECT_FALSE(InBatch(doc));
 }
 
 // What the user changes in the label-sheet dialog and a saved file keeps
