@@ -45,6 +45,7 @@
 #include "items/text/lib_symbol.h"
 #include "render/support/render_test_support.h"
 #include "support/event_wait.h"
+#include "support/file_dialog_answer.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -1296,22 +1297,16 @@ TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_FALSE(w.isWindowModified());
     ASSERT_EQ(w.Label().Data()->Datasets().Items(0)->Caption(), QStringLiteral("Wines"));
-    // In the file dialog of "..." the CSV file is typed into the name box
-    // (its own selection leaves a focused box alone); the settings are
-    // changed once and confirmed with OK.
+    // The file dialog of "..." takes the CSV file; a message box fails the
+    // test. The settings are changed once and closed with the row's button.
     QTimer files;
     QObject::connect(&files, &QTimer::timeout, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         ADD_FAILURE() << box->text().toStdString();
         box->reject();
       }
-      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      auto* name = d != nullptr ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-      if (name == nullptr || !d->isVisible()) return;
-      name->setText(csv);
-      static_cast<QDialog*>(d)->accept();
     });
-    files.start(20);
+    testwait::AnswerFileDialogs(files, csv);
     bool shown = false;
     QTimer settings;
     QObject::connect(&settings, &QTimer::timeout, [&] {

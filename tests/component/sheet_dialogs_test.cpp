@@ -15,17 +15,16 @@
 #include "document/print_info.h"
 #include "foundation/display_lists.h"
 #include "foundation/errors.h"
+#include "support/file_dialog_answer.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -625,16 +624,9 @@ TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
 {
   const QString people = TestDataPath(QStringLiteral("csv/walk_people.csv"));
   const QString quoted = TestDataPath(QStringLiteral("csv/quoted.csv"));
-  // The file dialog of "...": the name typed into its name box, accepted.
+  // The file dialog of "..." takes the other file.
   QTimer files;
-  QObject::connect(&files, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    auto* name = d != nullptr ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-    if (name == nullptr || !d->isVisible()) return;
-    name->setText(quoted);
-    static_cast<QDialog*>(d)->accept();
-  });
-  files.start(20);
+  testwait::AnswerFileDialogs(files, quoted);
   const auto csvEntry = [](const TKorvaneFMX& aDoc) { return aDoc.Data()->GetDataset(QStringLiteral("CsvFile")); };
   const struct {
     const char* Name;
