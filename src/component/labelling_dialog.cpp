@@ -710,13 +710,13 @@ void TfLabelling::CsvFileChosen(const QString& aFile)
   // and its fields seen without leaving the dialog first; the document
   // takes the file on OK, and Cancel leaves it as it was. A name that finds
   // no file is refused: the box shows the file chosen before again, as it
-  // does when it is emptied.
+  // does when it is emptied (a document cannot be told to read no file).
+  if (aFile.isEmpty()) {
+    butEdCsvFile->setText(fCsvFile);
+    return;
+  }
   const TKVNData& data = *fLabel->Data();
   try {
-    if (aFile.isEmpty()) {
-      butEdCsvFile->setText(fCsvFile);
-      return;
-    }
     // The document's own file keeps its entry, with the field types it has.
     if (aFile == data.CsvFileName())
       data.CsvFilePath(aFile);
