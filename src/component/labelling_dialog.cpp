@@ -110,7 +110,9 @@ QString FieldTypeText(TZORFieldType aType)
 
 }  // namespace
 
-TfLabelling::TfLabelling(QWidget* aParent) : QDialog(aParent)
+TfLabelling::TfLabelling(QWidget* aParent)
+    : QDialog(aParent), fChosenCsv(std::make_unique<TKVNDatasets>(nullptr)),
+      fSources(std::make_unique<TKVNDatasets>(nullptr))
 {
   setObjectName(QStringLiteral("fLabelling"));
   resize(720, 480);
@@ -342,6 +344,8 @@ void TfLabelling::Ini(TKorvaneFMX& aLabel)
   ckLinkData->setChecked(d.LinkData());
   ckSaveJson->setChecked(d.SaveJson());
   butEdCsvFile->setText(d.CsvFileName());
+  fCsvFile = d.CsvFileName();
+  TakeSources();
 
   const int paper = PaperIndexByName(m.PaperName());
   cbPapers->setCurrentIndex(paper);
@@ -393,7 +397,7 @@ TKVNLabelSheetValues TfLabelling::Values() const
   v.FieldRepeat = FieldRepeat();
   v.LinkData = ckLinkData->isChecked();
   v.SaveJson = ckSaveJson->isChecked();
-  v.CsvFileName = butEdCsvFile->text();
+  v.CsvFileName = fCsvFile;
   return v;
 }
 
@@ -618,7 +622,7 @@ void TfLabelling::FillDataSources(bool aOpening)
   cbData->clear();
   const TKVNData& d = *fLabel->Data();
   int sel = -1;
-  for (const auto& entry : d.Datasets()) {
+  for (const auto& entry : *fSources) {
     if (entry->Caption().compare(d.DataSel(), Qt::CaseInsensitive) == 0 && sel < 0) sel = cbData->count();
     cbData->addItem(entry->Caption());
   }
@@ -639,7 +643,7 @@ void TfLabelling::FillDataSources(bool aOpening)
   const QString& repeat = d.FieldRepeat();
   if (repeat.isEmpty()) return;
   int stored = cbFieldRepeat->findText(repeat, Qt::MatchFixedString);
-  const TKVNDatasetItem* entry = d.GetDataset(Data());
+  const TKVNDatasetItem* entry = Source(Data());
   const auto namesField = [&] {
     return entry != nullptr && std::any_of(entry->Fields().begin(), entry->Fields().end(), [&](const auto& f) {
              return f->Caption().compare(repeat, Qt::CaseInsensitive) == 0;
@@ -657,7 +661,7 @@ void TfLabelling::FillFields()
   cbFieldRepeat->clear();
   cbFieldRepeat->setCurrentIndex(-1);
   sgFields->setRowCount(0);
-  const TKVNDatasetItem* entry = fLabel->Data()->GetDataset(Data());
+  const TKVNDatasetItem* entry = Source(Data());
   if (entry == nullptr) return;
   for (const auto& f : entry->Fields())
     if (f->FieldType() == TZORFieldType::ftInt) cbFieldRepeat->addItem(f->Caption());
@@ -670,6 +674,20 @@ void TfLabelling::FillFields()
     sgFields->setItem(row, 0, new QTableWidgetItem(f->Caption()));
     sgFields->setItem(row, 1, new QTableWidgetItem(FieldTypeText(f->FieldType())));
   }
+}
+
+void TfLabelling::TakeSources()
+{
+  const TKVNData& data = *fLabel->Data();
+  fSources->Assign(data.Datasets());
+  if (fCsvFile == data.CsvFileName()) return;
+  RemoveEntriesOf(*fSources, TZORDataType::dtyCsv);
+  for (const auto& entry : *fChosenCsv) fSources->Add().Assign(*entry);
+}
+
+const TKVNDatasetItem* TfLabelling::Source(const QString& aCaption) const
+{
+  return FindSameText(*fSources, aCaption, [](const TKVNDatasetItem& e) { return e.Caption(); });
 }
 
 void TfLabelling::DataChanged()
@@ -688,21 +706,30 @@ void TfLabelling::LinkChosenData()
 
 void TfLabelling::CsvFileChosen(const QString& aFile)
 {
-  butEdCsvFile->setText(aFile);
-  if (aFile.isEmpty()) return;
   // The file's fields are offered at once, so the CSV source can be chosen
-  // and its fields seen without leaving the dialog first. A name that finds
-  // no file is refused before it reaches the document, which would forget
-  // the file it names: the box shows that file again.
-  TKVNData& data = *fLabel->Data();
+  // and its fields seen without leaving the dialog first; the document
+  // takes the file on OK, and Cancel leaves it as it was. A name that finds
+  // no file is refused: the box shows the file chosen before again, as it
+  // does when it is emptied (a document cannot be told to read no file).
+  if (aFile.isEmpty()) {
+    butEdCsvFile->setText(fCsvFile);
+    return;
+  }
+  const TKVNData& data = *fLabel->Data();
   try {
-    data.CsvFilePath(aFile);
-    data.SetCsvFileName(aFile);
+    // The document's own file keeps its entry, with the field types it has.
+    if (aFile == data.CsvFileName())
+      data.CsvFilePath(aFile);
+    else
+      data.ReadCsvEntry(aFile, *fChosenCsv);
   } catch (const EZORError& e) {
-    butEdCsvFile->setText(data.CsvFileName());
+    butEdCsvFile->setText(fCsvFile);
     ShowMessage(e.Message(), true);
     return;
   }
+  fCsvFile = aFile;
+  butEdCsvFile->setText(aFile);
+  TakeSources();
   FillDataSources();
   const int csv = cbData->findText(Dia("CsvFile"), Qt::MatchFixedString);
   if (csv >= 0) cbData->setCurrentIndex(csv);
@@ -716,6 +743,7 @@ void TfLabelling::JsonClicked()
   // JSON is case-sensitive: any other text is a change.
   if (json == fLabel->Data()->Json()) return;
   fLabel->Data()->SetJson(json);
+  TakeSources();
   FillDataSources();
 }
 

@@ -5,15 +5,20 @@
 // sketch of the sheet.
 //
 // The sheet values are read into the form and only reach the document when
-// the caller confirms (Values, ApplyLabelSheet). Counters and the JSON data
-// text change the document at once, as the user saves them, and stay when
-// the dialog is cancelled. Choosing a data source or a CSV file ticks Link
-// Data (the user may clear it again); opening the dialog shows the flag as
-// the document stores it.
+// the caller confirms (Values, ApplyLabelSheet, one undo step). So does a
+// CSV file chosen with "..." or typed: until then the dialog lists the
+// sources from its own copy, with the chosen file's entry in place of the
+// document's. Counters and the JSON data text change the document at once,
+// as the user saves them, and stay when the dialog is cancelled. Choosing a
+// data source or a CSV file ticks Link Data (the user may clear it again);
+// opening the dialog shows the flag as the document stores it.
 
 #include "component/sheet_setup.h"
+#include "document/data_entries.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -76,16 +81,27 @@ private:
   // source.
   void FillDataSources(bool aOpening = false);
   void FillFields();
+  // The document's sources, the entry of a CSV file chosen here (fChosenCsv)
+  // in place of its own, last, where the document puts it on OK.
+  void TakeSources();
+  // The source of that caption as the dialog lists it, or nullptr.
+  const TKVNDatasetItem* Source(const QString& aCaption) const;
   void DataChanged();
   // Ticks Link Data once the user has chosen a data source or file.
   void LinkChosenData();
   void JsonClicked();
-  // Reads the chosen CSV file into the document's sources and selects it.
+  // Reads the fields of the chosen CSV file into the dialog's sources and
+  // selects its entry; the document is left as it is.
   void CsvFileChosen(const QString& aFile);
 
   TKorvaneFMX* fLabel = nullptr;
   bool fIntro = true;
   bool fNeedSaveCounter = false;
+  // The CSV file OK stores: the document's until another one is chosen.
+  QString fCsvFile;
+  // The entry the chosen file gives, while it is not the document's file.
+  std::unique_ptr<TKVNDatasets> fChosenCsv;
+  std::unique_ptr<TKVNDatasets> fSources;
 
   QTabWidget* PageLab;
   TKVNSheetSketch* paintLab;

@@ -5,6 +5,7 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/print_info.h"
+#include "document/sheet_cmd.h"
 #include "foundation/display_lists.h"
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
@@ -88,32 +89,36 @@ TPrinterOrientation Orientation(bool aPortrait)
 
 void ApplyLabelSheet(TKVNBaseLabel& aDoc, const TKVNLabelSheetValues& v)
 {
-  TKVNUpdateScope batch(aDoc);
-  TKVNMeasure& m = *aDoc.Measure();
-  TKVNBasePrintInfo& p = *aDoc.PrintInfo();
-  TKVNData& d = *aDoc.Data();
-  m.SetContinousPaper(v.ContinousPaper);
-  m.SetLabelName(v.LabelName);
-  p.SetOrientation(Orientation(v.Portrait));
-  m.SetWidth(v.Width);
-  m.SetHeight(v.Height);
-  m.SetPaperWidth(v.PaperWidth);
-  m.SetPaperHeight(v.PaperHeight);
-  m.SetGapColumns(v.GapColumns);
-  m.SetGapRows(v.GapRows);
-  m.SetMarginLeft(v.MarginLeft);
-  m.SetMarginTop(v.MarginTop);
-  m.SetRows(Count(v.Rows));
-  m.SetColumns(Count(v.Columns));
-  p.SetNumLabs(Count(v.NumLabs));
-  p.SetFirstRow(Count(v.FirstRow));
-  p.SetFirstCol(Count(v.FirstCol));
-  p.SetRepetition(Count(v.Repetition));
-  d.SetDataSel(v.DataSel);
-  d.SetFieldRepeat(v.FieldRepeat);
-  d.SetLinkData(v.LinkData);
-  d.SetSaveJson(v.SaveJson);
-  if (v.CsvFileName != d.CsvFileName()) d.SetCsvFileName(v.CsvFileName);
+  TKVNSheetCmd::Change(aDoc, [&] {
+    TKVNUpdateScope batch(aDoc);
+    TKVNMeasure& m = *aDoc.Measure();
+    TKVNBasePrintInfo& p = *aDoc.PrintInfo();
+    TKVNData& d = *aDoc.Data();
+    m.SetContinousPaper(v.ContinousPaper);
+    m.SetLabelName(v.LabelName);
+    p.SetOrientation(Orientation(v.Portrait));
+    m.SetWidth(v.Width);
+    m.SetHeight(v.Height);
+    m.SetPaperWidth(v.PaperWidth);
+    m.SetPaperHeight(v.PaperHeight);
+    m.SetGapColumns(v.GapColumns);
+    m.SetGapRows(v.GapRows);
+    m.SetMarginLeft(v.MarginLeft);
+    m.SetMarginTop(v.MarginTop);
+    m.SetRows(Count(v.Rows));
+    m.SetColumns(Count(v.Columns));
+    p.SetNumLabs(Count(v.NumLabs));
+    p.SetFirstRow(Count(v.FirstRow));
+    p.SetFirstCol(Count(v.FirstCol));
+    p.SetRepetition(Count(v.Repetition));
+    // The file before the source, which may be its entry: the selection
+    // takes the kind of the entry it finds.
+    if (v.CsvFileName != d.CsvFileName()) d.SetCsvFileName(v.CsvFileName);
+    d.SetDataSel(v.DataSel);
+    d.SetFieldRepeat(v.FieldRepeat);
+    d.SetLinkData(v.LinkData);
+    d.SetSaveJson(v.SaveJson);
+  });
 }
 
 void ApplyDrawingSheet(TKVNBaseLabel& aDoc, const TKVNDrawingSheetValues& v)

@@ -5,8 +5,10 @@
 // document in its fixed order.
 //
 // Every write-back runs inside one BeginUpdate/EndUpdate batch held by a
-// scope object: a setter that raises leaves the values set before it (the
-// sheet setters keep their own limits) and never leaves the batch open.
+// scope object, which a setter that raises never leaves open. The label
+// sheet's is one undo step and is taken back whole when a setter raises (a
+// CSV file gone since it was chosen); elsewhere a setter that raises leaves
+// the values set before it (the sheet setters keep their own limits).
 
 #include "document/item_record_cmd.h"
 #include "foundation/enums.h"
@@ -77,12 +79,15 @@ struct TKVNLabelSheetValues {
   double NumLabs = 1, FirstRow = 1, FirstCol = 1, Repetition = 1;
   QString DataSel, FieldRepeat;
   bool LinkData = false, SaveJson = false;
-  // The CSV file chosen in the dialog; stored last, only when it changed.
+  // The CSV file chosen in the dialog; stored before the data source, only
+  // when it changed.
   QString CsvFileName;
 };
 
 // The sheet, the print information and the data, in the order the
 // label-sheet dialog confirms them; counts rounded, limits the setters'.
+// One undo step when anything changed (TKVNSheetCmd); a setter that raises
+// leaves the document as it was and the error goes on to the caller.
 void ApplyLabelSheet(TKVNBaseLabel& aDoc, const TKVNLabelSheetValues& aValues);
 
 struct TKVNDrawingSheetValues {

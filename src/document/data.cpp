@@ -128,7 +128,22 @@ const TJSONValue* JsonMember(const TJSONValue& aObject, const QString& aName)
   return JsonField(aObject, aName);
 }
 
+TKVNDatasetItem& AddCsvEntry(TKVNDatasets& aList)
+{
+  TKVNDatasetItem& entry = aList.Add();
+  entry.SetCaption(TKVNMsg::GetDialogsValue(QStringLiteral("CsvFile")));
+  entry.SetDataType(TZORDataType::dtyCsv);
+  return entry;
+}
+
 }  // namespace
+
+void RemoveEntriesOf(TKVNDatasets& aList, TZORDataType aType)
+{
+  for (int i = aList.Count() - 1; i >= 0; --i)
+    if (aList.Items(i)->DataType() == aType)
+      aList.Delete(i);
+}
 
 TKVNData::TKVNData(TKVNBaseLabel& aOwner)
     : fOwner(&aOwner), fDatasets(this), fFormat(TZORFormatSettings::System())
@@ -349,10 +364,7 @@ TKVNDatasetItem* TKVNData::LastCsvEntry() const
 
 TKVNDatasetItem& TKVNData::NewCsvEntry()
 {
-  TKVNDatasetItem& entry = fDatasets.Add();
-  entry.SetCaption(TKVNMsg::GetDialogsValue(QStringLiteral("CsvFile")));
-  entry.SetDataType(TZORDataType::dtyCsv);
-  return entry;
+  return AddCsvEntry(fDatasets);
 }
 
 TKVNDatasetItem& TKVNData::ReplaceCsvEntry()
@@ -367,9 +379,7 @@ TKVNDatasetItem& TKVNData::ReplaceCsvEntry()
 
 void TKVNData::RemoveEntries(TZORDataType aType)
 {
-  for (int i = fDatasets.Count() - 1; i >= 0; --i)
-    if (fDatasets.Items(i)->DataType() == aType)
-      fDatasets.Delete(i);
+  RemoveEntriesOf(fDatasets, aType);
 }
 
 // ---------------------------------------------------------------- building the entries
@@ -439,24 +449,34 @@ QString TKVNData::LoadJsonFromRecord()
 bool TKVNData::LoadCsv()
 {
   const QString path = CsvFileOrForget(fCsvFileName);
-  csv::TFile file;
-  file.Read(path);
-  RemoveEntries(TZORDataType::dtyCsv);
   fCsvPos.clear();
-  if (file.LineCount() > 0) {
-    TKVNDatasetItem& entry = NewCsvEntry();
-    csv::TFields fields;
-    file.ReadFields(0, csv::SeparatorChar(fCsvSep), csv::QuoteChar(fCsvQuote), fields);
-    const QString fieldText = TKVNMsg::GetPropValue(QStringLiteral("Field"));
-    for (qsizetype i = 0; i < fields.Count(); ++i) {
-      TKVNFieldItem& f = entry.Fields().Add();
-      const QString name = fCsvHeader ? fields.At(i).toString() : fieldText + QString::number(i + 1);
-      f.SetName(name);
-      f.SetCaption(name);
-      f.SetFieldType(TZORFieldType::ftString);
-    }
-  }
+  CsvEntryFromFile(path, fDatasets);
   return true;
+}
+
+void TKVNData::ReadCsvEntry(const QString& aName, TKVNDatasets& aList) const
+{
+  CsvEntryFromFile(CsvFilePath(aName), aList);
+}
+
+void TKVNData::CsvEntryFromFile(const QString& aPath, TKVNDatasets& aList) const
+{
+  csv::TFile file;
+  file.Read(aPath);
+  RemoveEntriesOf(aList, TZORDataType::dtyCsv);
+  if (file.LineCount() == 0)
+    return;
+  TKVNDatasetItem& entry = AddCsvEntry(aList);
+  csv::TFields fields;
+  file.ReadFields(0, csv::SeparatorChar(fCsvSep), csv::QuoteChar(fCsvQuote), fields);
+  const QString fieldText = TKVNMsg::GetPropValue(QStringLiteral("Field"));
+  for (qsizetype i = 0; i < fields.Count(); ++i) {
+    TKVNFieldItem& f = entry.Fields().Add();
+    const QString name = fCsvHeader ? fields.At(i).toString() : fieldText + QString::number(i + 1);
+    f.SetName(name);
+    f.SetCaption(name);
+    f.SetFieldType(TZORFieldType::ftString);
+  }
 }
 
 // ---------------------------------------------------------------- print run

@@ -34,6 +34,9 @@ class TZOAskField;
 class TZORBinaryReader;
 class TZORBinaryWriter;
 
+// Removes the entries of a kind from a list of sources.
+void RemoveEntriesOf(TKVNDatasets& aList, TZORDataType aType);
+
 class TKVNData {
 public:
   explicit TKVNData(TKVNBaseLabel& aOwner);
@@ -101,6 +104,12 @@ public:
   // among others); raises errNoFile naming the file and every path looked
   // at when there is none. Changes nothing.
   QString CsvFilePath(const QString& aName) const;
+  // The CSV entry a file of that name would give with the current reading
+  // options, in place of the CSV entries of aList (appended; none when the
+  // file is empty), as LoadCsv builds the document's own. Raises errNoFile
+  // as CsvFilePath does. Changes nothing of the data: a dialog shows the
+  // fields of a file chosen before the document takes it.
+  void ReadCsvEntry(const QString& aName, TKVNDatasets& aList) const;
   // Types field aPos (from 0) of the CSV entry. False for a negative position
   // or when there is no CSV entry.
   bool SetCsvField(int aPos, TZORFieldType aType);
@@ -222,6 +231,7 @@ public:
 
 private:
   friend class TKVNBaseLabel;  // clearing a document forgets its sources
+  friend class TKVNSheetCmd;   // undo puts the choice of source back directly
   friend class TZOValList;
   friend class TZOAskField;
 
@@ -252,6 +262,8 @@ private:
   QString DatasetValue(TKVNDataset& aDataset, const QString& aName, const QString& aFormat) const;
   TKVNDatasetItem* LastCsvEntry() const;
   TKVNDatasetItem& NewCsvEntry();
+  // The CSV entry of the file at aPath in place of aList's CSV entries.
+  void CsvEntryFromFile(const QString& aPath, TKVNDatasets& aList) const;
   // Removes the last CSV entry and appends a new empty one.
   TKVNDatasetItem& ReplaceCsvEntry();
   void RemoveEntries(TZORDataType aType);

@@ -157,6 +157,8 @@ private:
   // The document sets the drawing scale directly when its editor mode forces
   // scale 1 (no notification).
   friend class TKVNBaseLabel;
+  // Undo puts a sheet back exactly, without the setters' limits.
+  friend class TKVNSheetCmd;
 
   bool Labelling() const;
   bool ScaledMode() const;

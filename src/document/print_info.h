@@ -101,6 +101,8 @@ public:
   void WriteJson(TJSONValue& aParent) const;
 
 private:
+  friend class TKVNSheetCmd;  // undo puts the print choices back directly
+
   float Shown(std::int32_t aField) const;
   void SetWithin(float aValue, std::int32_t& aField, TZORMeasureType aSide);
 

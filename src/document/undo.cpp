@@ -14,6 +14,10 @@ namespace {
 // The version every stream of this system carries.
 constexpr std::int32_t kStreamVersion = 3200;
 
+// The internal id of a command that names no item: item ids are never
+// negative.
+constexpr std::int32_t kNoItem = -1;
+
 template <class I>
 I* As(TKVNBaseItem& aItem)
 {
@@ -227,9 +231,14 @@ TKVNCmd::TKVNCmd(std::int32_t aKind, TKVNBaseItem& aReceiver, std::uint16_t aInd
 {
 }
 
+TKVNCmd::TKVNCmd(std::int32_t aKind, TKVNBaseLabel& aLabel)
+    : fKind(aKind), fIndex(0), fUndRedID(aLabel.UndoGroupID()), fID(kNoItem), fLabel(&aLabel)
+{
+}
+
 TKVNBaseItem* TKVNCmd::Receiver() const
 {
-  return fLabel->SearchItem(fID, false);
+  return fID == kNoItem ? nullptr : fLabel->SearchItem(fID, false);
 }
 
 void TKVNCmd::Undo()

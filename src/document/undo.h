@@ -33,6 +33,9 @@
 //                 arrow line
 // 12 float        0, 1, 2 IZORBar1D2D bar width, height, factor, 3, 4
 //                 IZORCenter centre X, Y
+// 13 item record  (item_record_cmd.h)
+// 14 sheet        the document's label sheet, print choices and data
+//                 choice; it names no item (sheet_cmd.h)
 
 #include "foundation/enums.h"
 #include "foundation/types.h"
@@ -71,6 +74,9 @@ protected:
   // Takes the group id from the document (the group being replayed while an
   // undo or redo runs, else the current group).
   TKVNCmd(std::int32_t aKind, TKVNBaseItem& aReceiver, std::uint16_t aIndex);
+  // A command that puts back something of the document itself: it names no
+  // item, and its Receiver is nil.
+  TKVNCmd(std::int32_t aKind, TKVNBaseLabel& aLabel);
   // Whether the document records commands now. An edit (not a replay) that
   // records empties the redo stack.
   static bool Recording(TKVNBaseLabel& aLabel);

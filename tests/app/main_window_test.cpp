@@ -45,6 +45,7 @@
 #include "items/text/lib_symbol.h"
 #include "render/support/render_test_support.h"
 #include "support/event_wait.h"
+#include "support/file_dialog_answer.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -1270,19 +1271,24 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
 
 // What the user changes in Label settings and the file keeps (a data
 // source, here the first of the list, or a CSV file chosen with "...") is
-// unsaved work: the title shows it and quitting asks. OK without a change
-// is none.
+// unsaved work once confirmed: the title shows it and quitting asks, and
+// Undo takes the CSV file back. OK without a change is none, and so is a
+// CSV file chosen and cancelled.
 TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
 {
   const QString csv = TestDataPath(QStringLiteral("csv/walk_people.csv"));
   struct TWay {
     const char* Name;
     std::function<void(TfLabelling&)> Change;
+    const char* Button = "butOK";
+    bool ChoosesCsv = false;
   };
+  const auto chooseCsv = [](TfLabelling& d) { d.findChild<QPushButton*>(QStringLiteral("butSelFile"))->click(); };
   const std::vector<TWay> ways = {
       {"OK alone", nullptr},
       {"the first data source", [](TfLabelling& d) { d.findChild<QComboBox*>(QStringLiteral("cbData"))->setCurrentIndex(0); }},
-      {"a CSV file", [](TfLabelling& d) { d.findChild<QPushButton*>(QStringLiteral("butSelFile"))->click(); }},
+      {"a CSV file", chooseCsv, "butOK", true},
+      {"a CSV file, cancelled", chooseCsv, "butCancel", true},
   };
   for (const TWay& way : ways) {
     SCOPED_TRACE(way.Name);
@@ -1291,22 +1297,16 @@ TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_FALSE(w.isWindowModified());
     ASSERT_EQ(w.Label().Data()->Datasets().Items(0)->Caption(), QStringLiteral("Wines"));
-    // In the file dialog of "..." the CSV file is typed into the name box
-    // (its own selection leaves a focused box alone); the settings are
-    // changed once and confirmed with OK.
+    // The file dialog of "..." takes the CSV file; a message box fails the
+    // test. The settings are changed once and closed with the row's button.
     QTimer files;
     QObject::connect(&files, &QTimer::timeout, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         ADD_FAILURE() << box->text().toStdString();
         box->reject();
       }
-      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      auto* name = d != nullptr ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-      if (name == nullptr || !d->isVisible()) return;
-      name->setText(csv);
-      static_cast<QDialog*>(d)->accept();
     });
-    files.start(20);
+    testwait::AnswerFileDialogs(files, csv);
     bool shown = false;
     QTimer settings;
     QObject::connect(&settings, &QTimer::timeout, [&] {
@@ -1314,15 +1314,26 @@ TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
       if (d == nullptr || !d->isVisible() || shown) return;
       shown = true;
       if (way.Change) way.Change(*d);
-      d->findChild<QPushButton*>(QStringLiteral("butOK"))->click();
+      d->findChild<QPushButton*>(QLatin1String(way.Button))->click();
     });
     settings.start(20);
+    const QString before = w.Label().Data()->CsvFileName();
+    const bool linked = w.Label().Data()->LinkData();
     w.Command(QStringLiteral("ButProp"))->trigger();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
-    const bool changed = way.Change != nullptr;
-    if (changed) EXPECT_TRUE(w.Label().Data()->LinkData());
+    const bool confirmed = QLatin1String(way.Button) == QLatin1String("butOK");
+    const bool changed = way.Change != nullptr && confirmed;
+    EXPECT_EQ(w.Label().Data()->LinkData(), changed || linked);
     EXPECT_EQ(w.isWindowModified(), changed);
+    EXPECT_EQ(w.Command(QStringLiteral("ButUndo"))->isEnabled(), changed);
+    if (way.ChoosesCsv) {
+      EXPECT_EQ(w.Label().Data()->CsvFileName(), confirmed ? csv : before);
+      if (confirmed) {
+        w.Command(QStringLiteral("ButUndo"))->trigger();
+        EXPECT_EQ(w.Label().Data()->CsvFileName(), before);
+      }
+    }
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("[*]")));
     w.Answer = QMessageBox::Discard;
     w.Command(QStringLiteral("ActQuit"))->trigger();

@@ -15,6 +15,7 @@
 #include "document/print_info.h"
 #include "foundation/display_lists.h"
 #include "foundation/errors.h"
+#include "support/file_dialog_answer.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <tuple>
@@ -318,8 +322,19 @@ TEST(LabelSheetDialog, OkWritesTheSheetAndCancelNothing)
   EXPECT_EQ(doc.PrintInfo()->Orientation(), TPrinterOrientation::poLandscape);
   EXPECT_EQ(doc.PrintInfo()->FirstCol(), 2);
   EXPECT_FALSE(InBatch(doc));
-  // Sheet settings are not item edits: no undo step is recorded for them.
-  EXPECT_EQ(doc.IsUndoEmpty(), undoEmpty);
+  // The confirmed settings are one undo step: undo gives back the document
+  // as it was, the first label to print (which no file keeps) included;
+  // redo the settings confirmed.
+  ASSERT_TRUE(undoEmpty);
+  ASSERT_FALSE(doc.IsUndoEmpty());
+  const QByteArray after = Bytes(doc);
+  doc.Undo();
+  EXPECT_EQ(Bytes(doc), before);
+  EXPECT_EQ(doc.PrintInfo()->FirstCol(), 1);
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  doc.Redo();
+  EXPECT_EQ(Bytes(doc), after);
+  EXPECT_EQ(doc.PrintInfo()->FirstCol(), 2);
 
   // Interactive documents have no sheet dialog.
   doc.SetEditorMode(TZOREditorMode::emInteractive);
@@ -597,6 +612,125 @@ TEST(LabelSheetDialog, ACsvNameThatFindsNoFileIsRefusedAndTheNamedFileStays)
   ApplyLabelSheet(doc, d.Values());
   EXPECT_EQ(doc.Data()->CsvFileName(), people);
   EXPECT_FALSE(doc.Modified());
+}
+
+// A CSV file chosen with "..." reaches the document on OK only, as one undo
+// step with the dialog's other changes. Until then the dialog shows its
+// fields from its own copy of the sources; Cancel and Esc leave the
+// document byte for byte as it was, unmarked, with no undo step. Undo gives
+// back the file the document named with the field types it kept, which
+// reading that file again would not.
+TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
+{
+  const QString people = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+  const QString quoted = TestDataPath(QStringLiteral("csv/quoted.csv"));
+  // The file dialog of "..." takes the other file.
+  QTimer files;
+  testwait::AnswerFileDialogs(files, quoted);
+  const auto csvEntry = [](const TKorvaneFMX& aDoc) { return aDoc.Data()->GetDataset(QStringLiteral("CsvFile")); };
+  const struct {
+    const char* Name;
+    std::function<void(QDialog&)> Close;
+    bool Confirmed;
+  } closes[] = {
+      {"Cancel", [](QDialog& d) { Child<QPushButton>(d, "butCancel")->click(); }, false},
+      {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+      {"OK", [](QDialog& d) { Child<QPushButton>(d, "butOK")->click(); }, true},
+  };
+  for (const auto& close : closes) {
+    SCOPED_TRACE(close.Name);
+    TAnsweringLabel doc;
+    TKVNData& data = *doc.Data();
+    // The CSV source second, so that the dialog lists its fields.
+    data.SetJson(QStringLiteral(R"({"wines":[{"name":"abc"}]})"));
+    data.SetCsvFileName(people);
+    ASSERT_TRUE(data.SetCsvField(1, TZORFieldType::ftInt64));
+    data.SetDataSel(QStringLiteral("CsvFile"));
+    doc.SetModified(false);
+    const QByteArray before = Bytes(doc);
+    ASSERT_TRUE(doc.IsUndoEmpty());
+    doc.Answer = [&](QDialog& d) {
+      d.show();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      Child<QSpinBox>(d, "seRows")->setValue(5);
+      Child<QPushButton>(d, "butSelFile")->click();
+      // The dialog shows the chosen file's fields; the document still has
+      // its own file.
+      EXPECT_EQ(Child<QLineEdit>(d, "butEdCsvFile")->text(), quoted);
+      EXPECT_EQ(Child<QComboBox>(d, "cbData")->currentText(), QStringLiteral("CsvFile"));
+      auto* grid = Child<QTableWidget>(d, "sgFields");
+      EXPECT_EQ(grid->rowCount(), 3);
+      if (grid->rowCount() > 0) {
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("id"));
+      }
+      EXPECT_EQ(Bytes(doc), before);
+      EXPECT_FALSE(doc.Modified());
+      close.Close(d);
+      EXPECT_FALSE(d.isVisible());
+      return d.result();
+    };
+    doc.EditProperties();
+    ASSERT_EQ(doc.Shown, 1);
+    if (!close.Confirmed) {
+      EXPECT_EQ(Bytes(doc), before);
+      EXPECT_FALSE(doc.Modified());
+      EXPECT_TRUE(doc.IsUndoEmpty());
+      EXPECT_EQ(data.CsvFileName(), people);
+      continue;
+    }
+    EXPECT_EQ(data.CsvFileName(), quoted);
+    EXPECT_EQ(doc.Measure()->Rows(), 5);
+    EXPECT_EQ(data.DataSel(), QStringLiteral("CsvFile"));
+    ASSERT_NE(csvEntry(doc), nullptr);
+    EXPECT_EQ(csvEntry(doc)->Fields().Count(), 3);
+    EXPECT_TRUE(doc.Modified());
+    const QByteArray after = Bytes(doc);
+    // One undo takes back the file and the rows together.
+    doc.Undo();
+    EXPECT_EQ(Bytes(doc), before);
+    EXPECT_TRUE(doc.IsUndoEmpty());
+    EXPECT_EQ(data.CsvFileName(), people);
+    EXPECT_EQ(doc.Measure()->Rows(), 7);
+    ASSERT_NE(csvEntry(doc), nullptr);
+    ASSERT_EQ(csvEntry(doc)->Fields().Count(), 2);
+    EXPECT_EQ(csvEntry(doc)->Fields().Items(1)->FieldType(), TZORFieldType::ftInt64);
+    doc.Redo();
+    EXPECT_EQ(Bytes(doc), after);
+  }
+}
+
+// A CSV file gone between its choice and OK: the write-back raises the
+// message naming it and is taken back whole. The document keeps the file it
+// names and every other setting, unmarked, with no undo step.
+TEST(LabelSheetDialog, ACsvFileGoneByOkLeavesTheDocumentAsItWas)
+{
+  QTemporaryDir dir;
+  const QString gone = dir.filePath(QStringLiteral("gone.csv"));
+  ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("csv/quoted.csv")), gone));
+  const QString people = TestDataPath(QStringLiteral("csv/walk_people.csv"));
+  TKorvaneFMX doc;
+  doc.Data()->SetCsvFileName(people);
+  doc.SetModified(false);
+  const QByteArray before = Bytes(doc);
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  Child<QSpinBox>(d, "seRows")->setValue(5);
+  d.CsvAnswer = gone;
+  Child<QPushButton>(d, "butSelFile")->click();
+  ASSERT_TRUE(d.Messages.isEmpty());
+  ASSERT_TRUE(QFile::remove(gone));
+  try {
+    ApplyLabelSheet(doc, d.Values());
+    ADD_FAILURE() << "the write-back took a file that is gone";
+  } catch (const EZORError& e) {
+    EXPECT_TRUE(e.Message().contains(gone)) << e.Message().toStdString();
+  }
+  EXPECT_EQ(Bytes(doc), before);
+  EXPECT_EQ(doc.Data()->CsvFileName(), people);
+  EXPECT_EQ(doc.Measure()->Rows(), 7);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  EXPECT_FALSE(InBatch(doc));
 }
 
 // What the user changes in the label-sheet dialog and a saved file keeps

@@ -1,0 +1,129 @@
+#include "document/sheet_cmd.h"
+
+#include "document/base_label.h"
+#include "document/data.h"
+#include "document/data_entries.h"
+#include "document/measure.h"
+#include "document/print_info.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t kSheetKind = 14;
+
+bool SameFields(const TKVNFields& a, const TKVNFields& b)
+{
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x->Name() == y->Name() && x->Caption() == y->Caption() && x->FieldType() == y->FieldType() &&
+           x->FloatAsDateTime() == y->FloatAsDateTime();
+  });
+}
+
+}  // namespace
+
+// Objects of the document's own classes hold the values: the measure, the
+// print information and the data of the document, their other fields left
+// at their defaults. The data's list of sources holds the CSV entry only.
+struct TKVNSheetCmd::TState {
+  explicit TState(TKVNBaseLabel& aLabel) : Measure(aLabel), PrintInfo(aLabel), Data(aLabel) {}
+  TKVNMeasure Measure;
+  TKVNBasePrintInfo PrintInfo;
+  TKVNData Data;
+  int CsvAt = -1;  // place of the CSV entry among the document's sources; -1: none
+};
+
+template <class M>
+auto TKVNSheetCmd::SheetFields(M& m)
+{
+  return std::tie(m.fWidth, m.fHeight, m.fPaperWidth, m.fPaperHeight, m.fMarLeft, m.fMarTop, m.fDiHor, m.fDiVer,
+                  m.fNuHor, m.fNuVer, m.fContinousPaper, m.fLabelName);
+}
+
+template <class P>
+auto TKVNSheetCmd::PrintFields(P& p)
+{
+  return std::tie(p.fLabs, p.fRepetition, p.fFirstRow, p.fFirstCol, p.fOrient);
+}
+
+template <class D>
+auto TKVNSheetCmd::DataFields(D& d)
+{
+  return std::tie(d.fType, d.fLinkData, d.fDataSel, d.fFieldRepeat, d.fSaveJson, d.fCsvFileName, d.fCsvSep,
+                  d.fCsvHeader, d.fCsvQuote);
+}
+
+TKVNSheetCmd::TKVNSheetCmd(TKVNBaseLabel& aLabel, std::unique_ptr<TState> aState)
+    : TKVNCmd(kSheetKind, aLabel), fState(std::move(aState))
+{
+}
+
+TKVNSheetCmd::~TKVNSheetCmd() = default;
+
+std::unique_ptr<TKVNSheetCmd::TState> TKVNSheetCmd::Capture(TKVNBaseLabel& aLabel)
+{
+  auto s = std::make_unique<TState>(aLabel);
+  SheetFields(s->Measure) = SheetFields(std::as_const(*aLabel.Measure()));
+  PrintFields(s->PrintInfo) = PrintFields(std::as_const(*aLabel.PrintInfo()));
+  const TKVNData& data = *aLabel.Data();
+  DataFields(s->Data) = DataFields(data);
+  if (const TKVNDatasetItem* csv = data.LastCsvEntry()) {
+    s->Data.fDatasets.Add().Assign(*csv);
+    const auto& sources = data.fDatasets;
+    s->CsvAt = static_cast<int>(
+        std::find_if(sources.begin(), sources.end(), [csv](const auto& e) { return e.get() == csv; }) -
+        sources.begin());
+  }
+  return s;
+}
+
+bool TKVNSheetCmd::Same(const TState& a, const TState& b)
+{
+  if (SheetFields(a.Measure) != SheetFields(b.Measure) || PrintFields(a.PrintInfo) != PrintFields(b.PrintInfo) ||
+      DataFields(a.Data) != DataFields(b.Data) || a.CsvAt != b.CsvAt)
+    return false;
+  const TKVNDatasetItem* x = a.Data.fDatasets.Items(0);
+  const TKVNDatasetItem* y = b.Data.fDatasets.Items(0);
+  return (x == nullptr) == (y == nullptr) &&
+         (x == nullptr || (x->Caption() == y->Caption() && SameFields(x->Fields(), y->Fields())));
+}
+
+void TKVNSheetCmd::Restore(TKVNBaseLabel& aLabel, const TState& aState)
+{
+  SheetFields(*aLabel.Measure()) = SheetFields(aState.Measure);
+  PrintFields(*aLabel.PrintInfo()) = PrintFields(aState.PrintInfo);
+  TKVNData& data = *aLabel.Data();
+  DataFields(data) = DataFields(aState.Data);
+  data.fCsvPos.clear();
+  data.RemoveEntries(TZORDataType::dtyCsv);
+  if (const TKVNDatasetItem* csv = aState.Data.fDatasets.Items(0))
+    data.fDatasets.Insert(aState.CsvAt).Assign(*csv);
+  aLabel.NotifyObservers(TZONotice::noSheetChanged);
+}
+
+void TKVNSheetCmd::Change(TKVNBaseLabel& aLabel, const std::function<void()>& aChange)
+{
+  std::unique_ptr<TState> before = Capture(aLabel);
+  const bool modified = aLabel.Modified();
+  try {
+    aChange();
+  } catch (...) {
+    Restore(aLabel, *before);
+    aLabel.SetModified(modified);
+    throw;
+  }
+  if (Same(*before, *Capture(aLabel)) || !Recording(aLabel)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(aLabel, std::move(before))));
+}
+
+void TKVNSheetCmd::Execute()
+{
+  TKVNBaseLabel& label = Label();
+  std::unique_ptr<TState> now = Capture(label);
+  Restore(label, *fState);
+  label.SetModified(true);
+  // The inverse, on the other stack.
+  if (Recording(label)) Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(label, std::move(now))));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The label sheet, the print choices and the choice of data of a document
+// as one undo step: what the label-sheet settings write back on OK (sizes,
+// margins, gaps, rows, columns, continuous paper, label name; labels to
+// print, first label, repetitions, orientation; the data source, repeat
+// field, Link Data, Save Json and the CSV file). Kind 14; it names no item.
+//
+// The command keeps those values as they were and puts them back exactly,
+// without the setters' limits, and the CSV entry with its fields as they
+// were typed, without reading the file again (it may have changed or gone
+// since). What the settings change at once, outside the step (counters, the
+// JSON text), is not part of it.
+
+#include "document/undo.h"
+
+#include <functional>
+#include <memory>
+
+class TKVNBaseLabel;
+
+class TKVNSheetCmd : public TKVNCmd {
+public:
+  // Runs aChange (the write-back, in its own batch) and records the settings
+  // as they were before it as one undo step when it changed any of them.
+  // When aChange raises, the settings and the modified flag are put back as
+  // they were, nothing is recorded and the error goes on to the caller.
+  static void Change(TKVNBaseLabel& aLabel, const std::function<void()>& aChange);
+  ~TKVNSheetCmd() override;
+  void Execute() override;
+
+private:
+  struct TState;
+  TKVNSheetCmd(TKVNBaseLabel& aLabel, std::unique_ptr<TState> aState);
+  static std::unique_ptr<TState> Capture(TKVNBaseLabel& aLabel);
+  static bool Same(const TState& a, const TState& b);
+  // Puts the state back and tells the views; the modified flag is the
+  // caller's.
+  static void Restore(TKVNBaseLabel& aLabel, const TState& aState);
+  // The fields the settings set, of an object const or not, as one tuple of
+  // references: copied, compared and put back alike.
+  template <class M>
+  static auto SheetFields(M& aMeasure);
+  template <class P>
+  static auto PrintFields(P& aInfo);
+  template <class D>
+  static auto DataFields(D& aData);
+
+  std::unique_ptr<TState> fState;
+};
