@@ -839,6 +839,14 @@ pick = circle_pt(C, R, -math.pi / 12)
 refused("trim an arc between a line and one touching it beyond the drawing range", "trim",
         [arc, line(*A, *B), low], [1, 2], pick, foot)
 
+# An arc of that circle from its top down to 16 degrees above its right end
+# (through points exactly on it), extended at that end to the same line: it
+# would end at the foot.
+top = arc3((C[0], R), (C[0] + 6 * R // 10, 8 * R // 10), (C[0] + 96 * R // 100, 28 * R // 100))
+assert exact_circle(top["p1"], top["p2"], top["p3"]) == (C, R * R)
+refused("extend an arc to a line touching its circle beyond the drawing range", "extend", [top, line(*A, *B)], [1],
+        top["p3"], foot)
+
 # The equidistant copy of an item at the edge, or of a spike whose mitred
 # corner reaches far beyond it.
 D = 2000
