@@ -154,8 +154,11 @@ bool ExtendArc(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem& aItem, s
   const double a1 = AngleAbout(cx, cy, newStart.bX, newStart.bY);
   const double length = TDraw2D::ArcSweep(a1, AngleAbout(cx, cy, newEnd.bX, newEnd.bY), cw);
   const double middle = TDraw2D::NormalizeAngle(cw ? a1 + length / 2 : a1 - length / 2);
-  ArcPiece(aLabel, aItem, newStart, CirclePoint(cx, cy, static_cast<double>(r), middle), newEnd,
-           cpLayer | cpStroke | cpLineType | cpTerms);
+  // A reference that misses the circle by a few micrometres meets it where
+  // it passes nearest, which may lie just past the edge of the range.
+  const TZORPto newMiddle = CirclePoint(cx, cy, static_cast<double>(r), middle);
+  CheckResult(TZOREdAction::eaExtend, {newStart, newMiddle, newEnd});
+  ArcPiece(aLabel, aItem, newStart, newMiddle, newEnd, cpLayer | cpStroke | cpLineType | cpTerms);
   aLabel.DeleteItem(&aItem, true);
   return true;
 }
@@ -172,6 +175,8 @@ bool ExtendByReference(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem& 
     if (aRef.ItemType() == itArrowLine || aRef.ItemType() == itDim) return false;
     TZORPto n1, n2;
     if (!ExtendSegmentTo(aRef, false, aItem.GetPoint(1), aItem.GetPoint(2), bx, by, n1, n2)) return false;
+    // Lines far out and nearly parallel cross beyond the range.
+    CheckResult(TZOREdAction::eaExtend, {n1, n2});
     MovePoints(aItem, {{1, n1}, {2, n2}});
     return true;
   }
@@ -186,6 +191,7 @@ bool ExtendByReference(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem& 
     TZORPto n1, n2;
     if (!ExtendSegmentTo(aRef, true, P, Q, bx, by, n1, n2)) return false;
     if (n1.bX == P.bX && n1.bY == P.bY) return false;
+    CheckResult(TZOREdAction::eaExtend, {n1});
     MovePoints(aItem, {{moved, n1}});
     return true;
   }
@@ -202,6 +208,9 @@ bool JoinItems(TKVNBaseItem& aFirst, TKVNBaseItem& aSecond, const TZORPto& aFirs
   if (!TDraw2D::JoinLines(a1.bX, a1.bY, a2.bX, a2.bY, b1.bX, b1.bY, b2.bX, b2.bY, aFirstPick.bX, aFirstPick.bY, bx,
                           by, n[0].bX, n[0].bY, n[1].bX, n[1].bY, n[2].bX, n[2].bY, n[3].bX, n[3].bY))
     return false;
+  // Both items checked before either moves: lines far out and nearly
+  // parallel cross beyond the range.
+  CheckResult(TZOREdAction::eaJoin, n);
   MovePoints(aFirst, {{1, n[0]}, {2, n[1]}});
   MovePoints(aSecond, {{1, n[2]}, {2, n[3]}});
   return true;

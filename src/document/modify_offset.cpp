@@ -5,7 +5,6 @@
 #include "document/base_label.h"
 #include "document/modify_tools.h"
 #include "foundation/draw2d.h"
-#include "foundation/units.h"
 #include "items/geometry/arc.h"
 
 #include <cmath>
@@ -46,6 +45,8 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
   const TZORPto P1 = aSource.GetPoint(1);
   const TZORPto P2 = aSource.GetPoint(2);
   constexpr unsigned kFilledProps = cpLayer | cpStroke | cpBack | cpLineType;
+  // Each copy's points are checked before it is made (CheckResult).
+  constexpr TZOREdAction kTool = TZOREdAction::eaEquidist;
   TKVNBaseItem* copy = nullptr;
   switch (aSource.ItemType()) {
     case itLine: {
@@ -53,6 +54,7 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
       if (P1.bX == P2.bX && P1.bY == P2.bY) return nullptr;
       TZORPto a, b;
       TDraw2D::DrawParalLine(P1.bX, P1.bY, P2.bX, P2.bY, bx, by, aDistance, a.bX, a.bY, b.bX, b.bY);
+      CheckResult(kTool, {a, b});
       copy = aLabel.AddBaseLine(a.bX, a.bY, b.bX, b.bY);
       CopyProps(aSource, *copy, cpLayer | cpStroke | cpLineType);
       break;
@@ -64,6 +66,8 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
       TZORPtoA points;
       aSource.OffsetPoints(closed, points, bx, by, aDistance);
       if (points.size() < (closed ? 3u : 2u)) return nullptr;
+      // A sharp corner mitres far out.
+      CheckResult(kTool, points);
       copy = closed ? aLabel.AddBasePolygon(OffsetFlatPoints(points)) : aLabel.AddBasePolyLine(OffsetFlatPoints(points));
       CopyProps(aSource, *copy, closed ? kFilledProps : (cpLayer | cpStroke | cpLineType));
       break;
@@ -77,10 +81,8 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
       // Towards the centre by more than the radius leaves the smallest arc.
       std::int64_t r = pickDist >= static_cast<long double>(R) ? R + aDistance : R - aDistance;
       if (r < 1) r = 1;
-      // A circle whose square would leave the drawing range makes no arc
-      // (TKVNBaseArc::HasCircle): no copy rather than its chord.
-      for (const std::int64_t v : {cx - r, cx + r, cy - r, cy + r})
-        if (!IsValidCoordinate(v)) return nullptr;
+      // The record holds the circle's square.
+      CheckResult(kTool, {{cx - r, cy - r}, {cx + r, cy + r}});
       TZORPto p[3];
       for (int k = 0; k < 3; ++k) {
         const TZORPto a = arc->GetPto(k + 1);
@@ -95,6 +97,7 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
       const std::int64_t h = P2.bY - P1.bY - 2 * d;
       // Shrunk past nothing: no copy rather than a box of no size.
       if (w <= 0 || h <= 0) return nullptr;
+      CheckResult(kTool, {{P1.bX + d, P1.bY + d}, {P2.bX - d, P2.bY - d}});
       copy = aLabel.AddBaseRectangle(P1.bX + d, P1.bY + d, w, h);
       CopyProps(aSource, *copy, kFilledProps | cpRadio);
       break;
@@ -105,6 +108,7 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
       BoxCentre(aSource, cx, cy, r, ry);
       const std::int64_t nr = OffsetRoundRadius(cx, cy, r, bx, by, aDistance);
       if (nr <= 0) return nullptr;
+      CheckResult(kTool, {{cx - nr, cy - nr}, {cx + nr, cy + nr}});
       if (aSource.ItemType() == itCircle) {
         copy = aLabel.AddBaseCircle(cx, cy, nr);
         CopyProps(aSource, *copy, kFilledProps);
@@ -119,6 +123,7 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
       BoxCentre(aSource, cx, cy, rx, ry);
       const std::int64_t d = TDraw2D::PointInEllipse(cx, cy, rx, ry, bx, by) ? -aDistance : aDistance;
       if (rx + d <= 0 || ry + d <= 0) return nullptr;
+      CheckResult(kTool, {{cx - rx - d, cy - ry - d}, {cx + rx + d, cy + ry + d}});
       copy = aLabel.AddBaseEllipse(cx, cy, rx + d, ry + d);
       CopyProps(aSource, *copy, kFilledProps);
       break;

@@ -7,8 +7,10 @@
 #include "document/item_record_cmd.h"
 #include "document/modify_tools.h"
 #include "foundation/draw2d.h"
+#include "foundation/errors.h"
 #include "foundation/interfaces.h"
 #include "foundation/numeric.h"
+#include "foundation/units.h"
 #include "items/geometry/arc.h"
 #include "items/geometry/arrow_line.h"
 #include "items/geometry/sector.h"
@@ -31,7 +33,30 @@ void PiecesRelayout(TKVNBaseItem& aItem)
   aItem.ZOLab().ItemChanged(aItem.IsVisible() ? 3 : 4, &aItem);
 }
 
+// What the tool makes, as its refusal names it.
+QString ToolResult(TZOREdAction aTool)
+{
+  switch (aTool) {
+    case TZOREdAction::eaTrim: return QStringLiteral("trim");
+    case TZOREdAction::eaExtend: return QStringLiteral("extension");
+    case TZOREdAction::eaJoin: return QStringLiteral("join");
+    default: return QStringLiteral("equidistant copy");
+  }
+}
+
 }  // namespace
+
+void CheckResult(TZOREdAction aTool, std::span<const TZORPto> aPoints)
+{
+  for (const TZORPto& p : aPoints)
+    if (!IsValidCoordinate(p.bX) || !IsValidCoordinate(p.bY))
+      throw EArgumentOutOfRange(
+          QStringLiteral("The %1 would place a point at (%2, %3), outside the drawing range of \u00B1%4 micrometres.")
+              .arg(ToolResult(aTool))
+              .arg(p.bX)
+              .arg(p.bY)
+              .arg(kMaxCoordinate));
+}
 
 // Every point change of the modify tools records the item's whole record
 // and what the record leaves to be worked out again (an arc's defining
@@ -152,6 +177,13 @@ TKVNBaseItem* ArcPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZORP
   }
   CopyProps(aSource, *piece, aProps);
   return piece;
+}
+
+void ArcPieces(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std::span<const TArcPieceAt> aPieces,
+               unsigned aProps)
+{
+  for (const TArcPieceAt& p : aPieces) CheckResult(TZOREdAction::eaTrim, {p.Start, p.Middle, p.End});
+  for (const TArcPieceAt& p : aPieces) ArcPiece(aLabel, aSource, p.Start, p.Middle, p.End, aProps);
 }
 
 double AngleAlong(double aRadius, double aLength)

@@ -8,6 +8,9 @@
 // operation skips a reference that is the clicked item itself. Points are
 // 64-bit base units (micrometres times the drawing scale) and so is the pick.
 //
+// Range: every point a tool works out for its result is checked before the
+// tool changes anything (CheckResult below).
+//
 // Undo: before an operation changes any point of an item it records the
 // item's whole record with what the record leaves to be worked out again
 // (TKVNRecordCmd), so one undo brings back every point it moved and every
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 class TKVNBaseItem;
 class TKVNBaseLabel;
@@ -63,6 +67,17 @@ TKVNBaseItem* EquidistantCopy(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std:
 
 // ---------------------------------------------------------------- shared steps (modify_pieces.cpp)
 
+// The points a tool worked out for its result (moved points, pieces, the
+// copy), checked where they are known and before anything changes. A point
+// outside the drawing range would give an item that saves but never reads
+// back, and an undo step that cannot be redone: the click is refused with
+// the tool's message (EArgumentOutOfRange) and the document stays as it was.
+void CheckResult(TZOREdAction aTool, std::span<const TZORPto> aPoints);
+inline void CheckResult(TZOREdAction aTool, std::initializer_list<TZORPto> aPoints)
+{
+  CheckResult(aTool, std::span<const TZORPto>(aPoints.begin(), aPoints.size()));
+}
+
 struct TPointMove {
   std::int32_t Index;  // 1-based point number
   TZORPto To;
@@ -97,6 +112,17 @@ TKVNBaseItem* SplitPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZO
 // a source that has any, else a line.
 TKVNBaseItem* ArcPiece(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, const TZORPto& aStart, const TZORPto& aMiddle,
                        const TZORPto& aEnd, unsigned aProps);
+
+// The pieces that remain of a trimmed arc or circle, by their start, middle
+// and end points, made as ArcPiece makes each once every point of every
+// piece passed CheckResult: a reference line that misses the circle by a few
+// micrometres crosses it where it passes nearest, which at the edge of the
+// drawing range may lie past it.
+struct TArcPieceAt {
+  TZORPto Start, Middle, End;
+};
+void ArcPieces(TKVNBaseLabel& aLabel, TKVNBaseItem& aSource, std::span<const TArcPieceAt> aPieces,
+               unsigned aProps);
 
 // The angle that spans aLength micrometres along a circle of radius aRadius,
 // but never less than the rounding of an angle in double precision. Arcs

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 using enum TZORItemType;
@@ -57,10 +58,26 @@ void TrimChainCrossings(const TKVNBaseItem& aRef, bool aClosed, const TZORPto& A
   if (aClosed && n >= 3) cross(aRef.GetPoint(n), aRef.GetPoint(1));
 }
 
+// A crossing is taken up to a few micrometres off the trimmed segment or
+// off a reference the line only touches, so one at the edge of the drawing
+// range may lie past it: every crossing the trim moves to or splits at is
+// checked first.
+void CheckTrim(std::initializer_list<TZORPto> aCrossings)
+{
+  CheckResult(TZOREdAction::eaTrim, aCrossings);
+}
+
+// Point aIndex of the trimmed item moves to the crossing.
+void TrimEnd(TKVNBaseItem& aItem, std::int32_t aIndex, const TZORPto& aCrossing)
+{
+  CheckTrim({aCrossing});
+  MovePoints(aItem, {{aIndex, aCrossing}});
+}
+
 // One crossing c cuts the item: the end on the pick's side of it moves there.
 void TrimAtOne(TKVNBaseItem& aItem, double aPick, const TTrimCrossing& c)
 {
-  MovePoints(aItem, {{aPick > c.t ? 2 : 1, c.p}});
+  TrimEnd(aItem, aPick > c.t ? 2 : 1, c.p);
 }
 
 // Several crossings: the end beyond the pick's outermost crossing moves, or
@@ -71,16 +88,17 @@ bool TrimAtSeveral(TKVNBaseLabel& aLabel, TKVNBaseItem& aItem, double aPick, std
   SortTrimCrossings(aList);
   if (aLineOnly) {
     if (aPick <= aList.front().t) {
-      MovePoints(aItem, {{1, aList.front().p}});
+      TrimEnd(aItem, 1, aList.front().p);
       return true;
     }
     if (aPick >= aList.back().t) {
-      MovePoints(aItem, {{2, aList.back().p}});
+      TrimEnd(aItem, 2, aList.back().p);
       return true;
     }
   }
   const std::ptrdiff_t k = TrimGapOf(aList, aPick);
   if (k < 0) return false;
+  CheckTrim({aList[k].p, aList[k + 1].p});
   const TZORPto end = aItem.GetPoint(2);
   if (aLineOnly) {
     TKVNBaseItem* piece = aLabel.AddBaseLine(aList[k + 1].p.bX, aList[k + 1].p.bY, end.bX, end.bY);
@@ -120,10 +138,11 @@ bool CutStraightItem(TKVNBaseLabel& aLabel, TKVNBaseItem& aItem, std::int64_t bx
   }
   SortTrimCrossings(list);
   if (tPick <= list[0].t) {
-    MovePoints(aItem, {{1, list[0].p}});
+    TrimEnd(aItem, 1, list[0].p);
   } else if (tPick >= list[1].t) {
-    MovePoints(aItem, {{2, list[1].p}});
+    TrimEnd(aItem, 2, list[1].p);
   } else {
+    CheckTrim({list[0].p, list[1].p});
     if (list[1].p.bX != B.bX || list[1].p.bY != B.bY) SplitPiece(aLabel, aItem, list[1].p, B);
     MovePoints(aItem, {{2, list[0].p}});
   }
@@ -148,7 +167,7 @@ bool TrimPolyLineEnd(const TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseIt
   if (!TDraw2D::IntersectLines(r1.bX, r1.bY, r2.bX, r2.bY, A.bX, A.bY, B.bX, B.bY, true, true, xi, yi)) return false;
   const long double dotPick = DotAlong(A, B, bx, by);
   const long double dotC = DotAlong(A, B, xi, yi);
-  MovePoints(aItem, {{std::abs(dotC) > std::abs(dotPick) ? i : i + 1, {xi, yi}}});
+  TrimEnd(aItem, std::abs(dotC) > std::abs(dotPick) ? i : i + 1, {xi, yi});
   return true;
 }
 
@@ -293,12 +312,13 @@ bool TrimPolyLine(TKVNBaseLabel& aLabel, TKVNBaseItem& aPolyLine, std::int64_t b
   if (list.empty()) return false;
   if (list.size() == 1) {
     const TTrimCrossing& c = list.front();
-    MovePoints(aPolyLine, {{tPick > c.t ? i + 1 : i, c.p}});
+    TrimEnd(aPolyLine, tPick > c.t ? i + 1 : i, c.p);
     return true;
   }
   SortTrimCrossings(list);
   const std::ptrdiff_t k = TrimGapOf(list, tPick);
   if (k < 0) return false;
+  CheckTrim({list[k].p, list[k + 1].p});
   // The part after the pick becomes a polyline of its own.
   std::vector<std::int64_t> rest{list[k + 1].p.bX, list[k + 1].p.bY};
   for (std::int32_t j = i + 1; j <= n; ++j) {
@@ -367,6 +387,7 @@ bool TrimByReference(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem& aI
       if (!TDraw2D::TrimLineAtArc(a1.bX, a1.bY, a2.bX, a2.bY, a3.bX, a3.bY, A.bX, A.bY, B.bX, B.bY, bx, by, n1.bX,
                                   n1.bY, n2.bX, n2.bY))
         return false;
+      CheckTrim({n1, n2});
       MovePoints(aItem, {{1, n1}, {2, n2}});
       return true;
     }
@@ -377,7 +398,7 @@ bool TrimByReference(TKVNBaseLabel& aLabel, TKVNBaseItem& aRef, TKVNBaseItem& aI
         return false;
       const long double dotPick = DotAlong(A, B, bx, by);
       const long double dotC = DotAlong(A, B, xi, yi);
-      MovePoints(aItem, {{std::abs(dotC) > std::abs(dotPick) ? 1 : 2, {xi, yi}}});
+      TrimEnd(aItem, std::abs(dotC) > std::abs(dotPick) ? 1 : 2, {xi, yi});
       return true;
     }
   }

@@ -231,13 +231,15 @@ bool TrimArc(TKVNBaseLabel& aLabel, TKVNBaseItem& aArc, std::int64_t bx, std::in
   std::stable_sort(list.begin(), list.end(), [](const TArcCrossing& a, const TArcCrossing& b) { return a.param < b.param; });
   const double p = ArcPickPosition(g, bx, by);
 
-  // A piece from position m to position l; an end that is a crossing takes
-  // the crossing's own point.
+  // The pieces that remain, each from position m to position l: from the
+  // arc's start, or to its end, or from or to a crossing, which gives the
+  // piece its own point. A piece under a micrometre is none.
+  std::vector<TArcPieceAt> pieces;
   const auto piece = [&](double m, const TZORPto* pm, double l, const TZORPto* pl) {
     if (l - m < AngleAlong(R, 1)) return;
-    const TZORPto from = pm != nullptr ? *pm : CirclePoint(g.cx, g.cy, R, g.AngleAt(m));
-    const TZORPto to = pl != nullptr ? *pl : CirclePoint(g.cx, g.cy, R, g.AngleAt(l));
-    ArcPiece(aLabel, aArc, from, CirclePoint(g.cx, g.cy, R, g.AngleAt((m + l) / 2)), to, kArcPieceProps);
+    pieces.push_back({pm != nullptr ? *pm : CirclePoint(g.cx, g.cy, R, g.AngleAt(m)),
+                      CirclePoint(g.cx, g.cy, R, g.AngleAt((m + l) / 2)),
+                      pl != nullptr ? *pl : CirclePoint(g.cx, g.cy, R, g.AngleAt(l))});
   };
   const TArcCrossing& first = list.front();
   const TArcCrossing& last = list.back();
@@ -257,6 +259,7 @@ bool TrimArc(TKVNBaseLabel& aLabel, TKVNBaseItem& aArc, std::int64_t bx, std::in
       }
     }
   }
+  ArcPieces(aLabel, aArc, pieces, kArcPieceProps);
   // Also when no piece was long enough: a reference that meets the arc only
   // at an end takes the whole arc away.
   aLabel.DeleteItem(&aArc, true);
@@ -307,17 +310,17 @@ bool TrimCircle(TKVNBaseLabel& aLabel, TKVNBaseItem& aCircle, std::int64_t bx, s
       std::size_t gap = n;
       for (std::size_t i = 0; i < n && gap == n; ++i)
         if (TDraw2D::IsAngleWithinArc(pickAngle, list[i].angle, list[(i + 1) % n].angle)) gap = i;
-      bool made = false;
+      std::vector<TArcPieceAt> pieces;
       for (std::size_t j = 0; j < n; ++j) {
         if (j == gap) continue;
         const TCircleCrossing& a = list[j];
         const TCircleCrossing& b = list[(j + 1) % n];
         const double span = TDraw2D::SweepCCW(a.angle, b.angle);
         if (span <= AngleAlong(R, 1) || span >= kTurn - AngleAlong(R, 1)) continue;
-        ArcPiece(aLabel, aCircle, a.p, CirclePoint(cx, cy, R, a.angle + span / 2), b.p, kCirclePieceProps);
-        made = true;
+        pieces.push_back({a.p, CirclePoint(cx, cy, R, a.angle + span / 2), b.p});
       }
-      if (made) {
+      ArcPieces(aLabel, aCircle, pieces, kCirclePieceProps);
+      if (!pieces.empty()) {
         aLabel.DeleteItem(&aCircle, true);
         return true;
       }

@@ -76,8 +76,10 @@ bool TDraw2D::IntersectLines(std::int64_t x1, std::int64_t y1, std::int64_t x2, 
   if (det == 0) return false;
   const __int128 wx = static_cast<__int128>(x3) - x1, wy = static_cast<__int128>(y3) - y1;
   const __int128 num = wx * d2y - wy * d2x;
-  xi = x1 + RoundRatioTimes(num, det, d1x);
-  yi = y1 + RoundRatioTimes(num, det, d1y);
+  // Lines nearly parallel cross past 64 bits: the sum is held at the end
+  // of the Int64 range rather than wrapped round into the drawing.
+  xi = Saturate(x1 + static_cast<__int128>(RoundRatioTimes(num, det, d1x)));
+  yi = Saturate(y1 + static_cast<__int128>(RoundRatioTimes(num, det, d1y)));
   if (!Cross) return true;
   if (!EndLine) {
     const auto same = [&](std::int64_t x, std::int64_t y) { return xi == x && yi == y; };

@@ -4,8 +4,11 @@
 // one undo step back to the same binary image and the same defining points
 // of every arc, and redo gives the edited document again. The same file
 // lists arcs through three points with the circle each must have, or none
-// where the circle would leave the drawing range. Then what the table cannot
-// show: the look of split pieces, the arc that a touching end removes,
+// where the circle would leave the drawing range, and the clicks whose result
+// would leave that range: each is refused with its tool's message and
+// changes nothing a save or the undo stack would show. Then what the table
+// cannot show: a far-out join just inside the range saved and reopened,
+// the look of split pieces, the arc that a touching end removes,
 // coordinates past 32 bits, a failing step that still closes its batch, an
 // arc reshaped twice as a segment, and the grips that undo puts back.
 
@@ -16,6 +19,7 @@
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/units.h"
 #include "items/geometry/arc.h"
 #include "items/geometry/arrow_line.h"
 #include "support/test_data.h"
@@ -25,6 +29,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 using enum TZORItemType;
@@ -235,6 +240,26 @@ void EnterModifyStep(const json& aCase)
   }
 }
 
+// The items of a case, made with no undo history, its references selected
+// and the tool in its applying step; answers the item the click is on.
+TKVNBaseItem* SetUpModifyCase(TTestDocument& aDoc, const json& aCase, std::vector<TKVNBaseItem*>& aItems)
+{
+  for (const json& item : aCase["items"]) aItems.push_back(MakeModifyItem(aDoc, item));
+  aDoc.Clear({TZORClear::cleUndoRedo}, false);
+  for (const json& r : aCase["refs"]) aDoc.AddToSelection(aItems[r.get<std::size_t>()], false);
+  EnterModifyStep(aCase);
+  return aItems[aCase["tool"] == "join" ? 1 : 0];
+}
+
+// The document as a save writes it.
+QByteArray SavedBytes(TKVNBaseLabel& aDoc)
+{
+  QByteArray bytes;
+  TZORBinaryWriter w(&bytes);
+  aDoc.WriteDocument(w);
+  return bytes;
+}
+
 }  // namespace
 
 TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
@@ -242,18 +267,16 @@ TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
   const json cases = ModifyOracle()["cases"];
   ASSERT_GT(cases.size(), 40u);
   for (const json& c : cases) {
+    // Refused clicks have a test of their own.
+    if (c.value("refused", false)) continue;
     SCOPED_TRACE(c["name"].get<std::string>());
     TTestDocument d;
     std::vector<TKVNBaseItem*> items;
-    for (const json& item : c["items"]) items.push_back(MakeModifyItem(d, item));
-    d.Clear({TZORClear::cleUndoRedo}, false);
-    for (const json& r : c["refs"]) d.AddToSelection(items[r.get<std::size_t>()], false);
-    EnterModifyStep(c);
+    TKVNBaseItem* clicked = SetUpModifyCase(d, c, items);
     const std::string tool = c["tool"];
     const bool changes = c.value("changed", true);
     const QByteArray before = ItemsImage(d);
     const std::vector<TZORPto> arcsBefore = ArcPointsOf(d);
-    TKVNBaseItem* clicked = items[tool == "join" ? 1 : 0];
     const std::int64_t bx = c["pick"][0].get<std::int64_t>(), by = c["pick"][1].get<std::int64_t>();
     bool applied = false;
     if (c.value("byReference", false)) {
@@ -297,6 +320,89 @@ TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
     d.StopIntersections();
     TAct::Reset();
   }
+}
+
+TEST_F(ModifyToolsTest, AResultOutsideTheDrawingRangeIsRefusedWithTheToolsMessageAndChangesNothing)
+{
+  // The oracle's clicks whose result would leave the drawing range, where
+  // no reader takes it back: a join or an extension to the crossing of
+  // nearly parallel lines far out, a trim at a circle touched just past the
+  // edge, a copy at the edge or with a mitred spike.
+  const std::map<std::string, QString> toolNames{
+      {"trim", QStringLiteral("trim")},
+      {"extend", QStringLiteral("extension")},
+      {"join", QStringLiteral("join")},
+      {"equidist", QStringLiteral("equidistant copy")}};
+  const QString rangeEnd =
+      QStringLiteral("), outside the drawing range of \u00B1%1 micrometres.").arg(kMaxCoordinate);
+  const json cases = ModifyOracle()["cases"];
+  int refused = 0;
+  for (const json& c : cases) {
+    if (!c.value("refused", false)) continue;
+    ++refused;
+    SCOPED_TRACE(c["name"].get<std::string>());
+    TTestDocument d;
+    std::vector<TKVNBaseItem*> items;
+    TKVNBaseItem* clicked = SetUpModifyCase(d, c, items);
+    // An earlier edit, which the refused click must leave alone on the undo
+    // stack.
+    d.AddBaseLine(0, 0, 1000, 0);
+    d.SetModified(false);
+    const std::size_t undoDepth = d.UndoStack().size();
+    const QByteArray saved = SavedBytes(d);
+    const std::int32_t selected = d.SelectionCount();
+    const TZOREdAction tool = TAct::CurAction;
+    const TZOREdState step = TAct::State;
+    try {
+      d.ApplyModifyTool(clicked, c["pick"][0].get<std::int64_t>(), c["pick"][1].get<std::int64_t>());
+      ADD_FAILURE() << "the click was not refused";
+    } catch (const EArgumentOutOfRange& e) {
+      const QString start = QStringLiteral("The %1 would place a point at (").arg(toolNames.at(c["tool"]));
+      EXPECT_TRUE(e.Message().startsWith(start) && e.Message().endsWith(rangeEnd)) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(d.States().Contains(TKorvaneState::lsUpdating));
+    EXPECT_EQ(SavedBytes(d), saved);
+    EXPECT_EQ(d.UndoStack().size(), undoDepth);
+    EXPECT_TRUE(d.IsRedoEmpty());
+    EXPECT_FALSE(d.Modified());
+    // The tool waits in its step with its references, for another click.
+    EXPECT_EQ(d.SelectionCount(), selected);
+    EXPECT_EQ(TAct::CurAction, tool);
+    EXPECT_EQ(TAct::State, step);
+    d.StopIntersections();
+    TAct::Reset();
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(ModifyToolsTest, AJoinFarOutJustInsideTheDrawingRangeSavesAndReopens)
+{
+  // Two lines of 1100 km, one part in 2^40 apart in direction, cross 3.3
+  // million km away, within the range of 4.5 million.
+  constexpr std::int64_t far = std::int64_t{1} << 40;
+  TKVNBaseItem* base = ModifyCreators(doc).AddBaseLine(0, 0, far, 0);
+  TKVNBaseItem* near = ModifyCreators(doc).AddBaseLine(0, 3000, far, 2999);
+  doc.AddToSelection(base, false);
+  TAct::SetActionState(eaJoin, edSecondRef);
+  TAct::Points.push_back(TZORBPoint(1000, 0, true));
+  ASSERT_TRUE(doc.ApplyModifyTool(near, 1000, 3000));
+  const TZORPto crossing{3000 * far, 0};
+  EXPECT_EQ(base->GetPoint(2), crossing);
+  EXPECT_EQ(near->GetPoint(2), crossing);
+  const QByteArray image = ItemsImage(doc);
+  TTestDocument fromBinary;
+  EXPECT_TRUE(fromBinary.LoadDocument(SavedBytes(doc), TZORExt::lfBin, QStringLiteral("join.eti")).isEmpty());
+  EXPECT_EQ(ItemsImage(fromBinary), image);
+  TTestDocument fromJson;
+  EXPECT_TRUE(
+      fromJson.LoadDocument(doc.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("join.json")).isEmpty());
+  EXPECT_EQ(ItemsImage(fromJson), image);
+  // Undo and redo replay it.
+  doc.Undo();
+  EXPECT_EQ(base->GetPoint(2), (TZORPto{far, 0}));
+  doc.Redo();
+  EXPECT_EQ(ItemsImage(doc), image);
+  doc.StopIntersections();
 }
 
 TEST_F(ModifyToolsTest, ArcsWhoseCircleLeavesTheDrawingRangeAreRefusedAndTheOthersSaveAndReload)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -46,6 +47,15 @@ TEST(Draw2DCrossings, IntersectLines)
   EXPECT_TRUE(TDraw2D::IntersectLines(0, 0, 5, 0, 5, -1, 0, 1, false, false, x, y));
   EXPECT_EQ(x, 2);
   EXPECT_EQ(y, 0);
+  // Lines one part in 2^51 apart in direction cross 2^71 micrometres to the
+  // right of the first line's start: held at the end of Int64 on that side,
+  // not wrapped round to the far left.
+  constexpr std::int64_t k51 = std::int64_t{1} << 51, k52 = std::int64_t{1} << 52;
+  EXPECT_TRUE(TDraw2D::IntersectLines(k51, 0, k52, 0, k51, 1 << 20, k52, (1 << 20) - 1, false, false, x, y));
+  EXPECT_EQ(x, std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(y, 0);
+  EXPECT_TRUE(TDraw2D::IntersectLines(-k51, 0, -k52, 0, -k51, 1 << 20, -k52, (1 << 20) - 1, false, false, x, y));
+  EXPECT_EQ(x, std::numeric_limits<std::int64_t>::min());
 }
 
 TEST(Draw2DCrossings, LineCrossCircleWithTangentTolerance)

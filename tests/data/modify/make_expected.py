@@ -710,13 +710,6 @@ case("copy arc outward", "equidist", [arc], [0], (30000, 5000),
      [arc, arc_expect((8000, 30000), (52000, 30000), (30000, 30000), 22000)], distance=D)
 case("copy arc towards its centre past it keeps a radius of 1", "equidist", [arc], [0], (30000, 28000),
      [arc, arc_expect((29999, 30000), (30001, 30000), (30000, 30000), 1)], distance=25000)
-# Half a circle whose square reaches the edge of the drawing range: a copy
-# outward would leave it, and there is none.
-edge = arc3((0, 0), (2 ** 51, 2 ** 51), (2 ** 52, 0))
-(ux, uy), r2 = exact_circle(edge["p1"], edge["p2"], edge["p3"])
-assert q_round(ux) + q_round(q_sqrt(r2)) + D > MAX_COORD
-case("copy arc whose circle would leave the drawing range makes nothing", "equidist", [edge], [0],
-     (2 ** 51, 2 ** 51 + 5000), [edge], distance=D, changed=False)
 box = dict(rect(10000, 10000, 20000, 10000), filled=True)
 case("copy filled rectangle with the pick inside shrinks it", "equidist", [box], [0], (20000, 15000),
      [box, rect(12000, 12000, 16000, 6000)], distance=D)
@@ -735,6 +728,145 @@ case("copy with a distance of 0 makes nothing", "equidist", [line(1000, 1000, 90
      [line(1000, 1000, 9000, 1000)], distance=0, changed=False)
 case("copy of a line without length makes nothing", "equidist", [line(5000, 5000, 5000, 5000)], [0],
      (5000, 8000), [line(5000, 5000, 5000, 5000)], distance=D, changed=False)
+
+# ------------------------------------------------------------------ results outside the drawing range
+
+def outside(p):
+    return any(abs(v) > MAX_COORD for v in p)
+
+
+def a(kind):
+    return ("an " if kind[0] in "aeiou" else "a ") + kind
+
+
+def refused(name, tool, items, refs, pick, beyond, **extra):
+    """A click whose result would put the point `beyond` outside the drawing
+    range, where no reader takes it back: the tool refuses it with its
+    message, and every item stays as it was."""
+    assert outside(beyond), name
+    case(name, tool, items, refs, pick, items, refused=True, changed=False, **extra)
+
+
+def exact_cross(a, b, c, d):
+    """The crossing of the infinite lines a-b and c-d, to the micrometre."""
+    (ax, ay), (bx, by), (cx, cy), (dx, dy) = [(Fraction(p[0]), Fraction(p[1])) for p in (a, b, c, d)]
+    ux, uy, vx, vy = bx - ax, by - ay, dx - cx, dy - cy
+    t = ((cx - ax) * vy - (cy - ay) * vx) / (ux * vy - uy * vx)
+    return [q_round(ax + t * ux), q_round(ay + t * uy)]
+
+
+def mitre(pts, k, d):
+    """The corner at point k of a chain shifted by d to the right of each of
+    its segments there: the crossing of the two shifted lines."""
+    def shifted(a, b):
+        nx, ny = a[1] - b[1], b[0] - a[0]
+        n = math.hypot(nx, ny)
+        ox, oy = round(d * nx / n), round(d * ny / n)
+        return (a[0] + ox, a[1] + oy), (b[0] + ox, b[1] + oy)
+    return exact_cross(*shifted(pts[k - 1], pts[k]), *shifted(pts[k], pts[(k + 1) % len(pts)]))
+
+
+# Join and extend reach the crossing of two lines, which for lines far out
+# and nearly parallel lies beyond the range: a base line of 1100 km and a
+# second one part in 2^40 off its direction cross 11 million km away.
+FAR = 2 ** 40
+base = line(0, 0, FAR, 0)
+slant = ((0, 9999), (FAR, 10000))
+c = exact_cross(P(base, 1), P(base, 2), *slant)
+assert c == [-9999 * FAR, 0]
+# Join takes the first two points of any item it is given.
+for kind, item in (("line", line(*slant[0], *slant[1])),
+                   ("arrow line", line(*slant[0], *slant[1], "arrowline")),
+                   ("dimension", dict(line(*slant[0], *slant[1], "dim"), side=[FAR // 2, 30000])),
+                   ("polyline", chain("polyline", [*slant, (FAR, 10 ** 9)])),
+                   ("polygon", chain("polygon", [*slant, (FAR // 2, 10 ** 9)])),
+                   ("rectangle", rect(0, 9999, FAR, 1))):
+    refused(f"join a line and {a(kind)} whose crossing leaves the drawing range", "join", [base, item], [0],
+            (FAR // 2, 9999), c, firstPick=[1000, 0])
+# Past 64 bits: the crossing of two lines at the right of the range, one
+# part in 2^51 apart, lies 2^71 micrometres off.
+right = line(2 ** 51, 0, 2 ** 52, 0)
+c = exact_cross(P(right, 1), P(right, 2), (2 ** 51, 2 ** 20), (2 ** 52, 2 ** 20 - 1))
+assert c == [2 ** 51 + 2 ** 71, 0]
+refused("join two lines whose crossing lies past 64 bits", "join",
+        [right, line(2 ** 51, 2 ** 20, 2 ** 52, 2 ** 20 - 1)], [0], (2 ** 51 + 1000, 2 ** 20), c,
+        firstPick=[2 ** 51 + 1000, 0])
+# Just inside the range, the same join works: both end at the crossing.
+near = line(0, 3000, FAR, 2999)
+c = exact_cross(P(base, 1), P(base, 2), P(near, 1), P(near, 2))
+assert c == [3000 * FAR, 0] and not outside(c)
+case("join two lines whose crossing lies just inside the drawing range", "join", [base, near], [0], (1000, 3000),
+     [line(0, 0, *c), line(0, 3000, *c)], firstPick=[1000, 0])
+
+# Extend: a straight item reaches the crossing with a reference line.
+ahead = line(0, 10000, FAR, 9999)
+c = exact_cross(P(base, 1), P(base, 2), P(ahead, 1), P(ahead, 2))
+assert c == [10000 * FAR, 0]
+for kind, item in (("line", base), ("arrow line", dict(base, kind="arrowline")),
+                   ("dimension", dict(line(0, 0, FAR, 0, "dim"), side=[FAR // 2, -30000]))):
+    refused(f"extend {a(kind)} to a line whose crossing leaves the drawing range", "extend", [item, ahead], [1],
+            (FAR - 1000, 0), c)
+c = exact_cross(P(base, 1), P(base, 2), P(near, 1), P(near, 2))
+case("extend a line to a line whose crossing lies just inside the drawing range", "extend", [base, near], [1],
+     (FAR - 1000, 0), [line(0, 0, *c), near])
+
+# Trim: a reference circle that a line misses by up to about 5 micrometres
+# counts as touched, at the foot of the centre on the line, and a straight
+# item is trimmed at a crossing up to a millionth of its length past an end.
+# A circle at the right edge of the range, and a steep line that ends there
+# and misses it by 2.5 micrometres: its foot lies 2 micrometres past the edge.
+R = 10 ** 6
+C = (MAX_COORD - R, 0)
+A, B = (MAX_COORD - 3 * 10 ** 6, -3000 - 3 * 10 ** 9), (MAX_COORD, -3000)
+dx, dy = B[0] - A[0], B[1] - A[1]
+t = Fraction((C[0] - A[0]) * dx + (C[1] - A[1]) * dy, dx * dx + dy * dy)
+foot = [q_round(A[0] + t * dx), q_round(A[1] + t * dy)]
+dist2 = Fraction(((C[0] - A[0]) * dy - (C[1] - A[1]) * dx) ** 2, dx * dx + dy * dy)
+assert R * R < dist2 <= R * R + 10 * R and 1 < t <= 1 + Fraction(1, 10 ** 6)
+assert foot == [MAX_COORD + 2, -1000]
+for kind, item in (("line", line(*A, *B)), ("arrow line", line(*A, *B, "arrowline")),
+                   ("dimension", dict(line(*A, *B, "dim"), side=[A[0], B[1]]))):
+    refused(f"trim {a(kind)} at a circle it touches beyond the drawing range", "trim", [item, circle(*C, R)], [1],
+            ((A[0] + B[0]) // 2, (A[1] + B[1]) // 2), foot)
+
+# The same line against the arc of that circle's right half, with a second
+# reference crossing it lower down and the pick between the two: of the two
+# pieces that would remain, the second ends at the foot past the edge, and
+# the first must not be made either.
+arc = arc3((C[0], -R), (MAX_COORD, 0), (C[0], R))
+low = line(MAX_COORD - 2 * R, -R // 2, MAX_COORD, -R // 2)
+pick = circle_pt(C, R, -math.pi / 12)
+refused("trim an arc between a line and one touching it beyond the drawing range", "trim",
+        [arc, line(*A, *B), low], [1, 2], pick, foot)
+
+# An arc of that circle from its top down to 16 degrees above its right end
+# (through points exactly on it), extended at that end to the same line: it
+# would end at the foot.
+top = arc3((C[0], R), (C[0] + 6 * R // 10, 8 * R // 10), (C[0] + 96 * R // 100, 28 * R // 100))
+assert exact_circle(top["p1"], top["p2"], top["p3"]) == (C, R * R)
+refused("extend an arc to a line touching its circle beyond the drawing range", "extend", [top, line(*A, *B)], [1],
+        top["p3"], foot)
+
+# The equidistant copy of an item at the edge, or of a spike whose mitred
+# corner reaches far beyond it.
+D = 2000
+top = MAX_COORD - 1000
+refused("copy a line beyond the drawing range", "equidist", [line(0, top, 10 ** 6, top)], [0], (5 * 10 ** 5, top + 500),
+        (0, top + D), distance=D)
+spike = [(0, 0), (FAR, 0), (0, 1)]
+refused("copy a polyline whose mitred spike leaves the drawing range", "equidist", [chain("polyline", spike)], [0],
+        (10, -5000), mitre(spike, 1, -4000), distance=4000)
+refused("copy a polygon whose mitred spike leaves the drawing range", "equidist", [chain("polygon", spike)], [0],
+        (FAR // 2, -5000), mitre(spike, 1, -4000), distance=4000)
+refused("copy a rectangle grown beyond the drawing range", "equidist", [rect(MAX_COORD - 10000, 0, 5000, 5000)], [0],
+        (MAX_COORD - 2000, 2500), (MAX_COORD + 3000, 5000 + 8000), distance=8000)
+refused("copy a circle grown beyond the drawing range", "equidist", [circle(MAX_COORD - 5000, 0, 4000)], [0],
+        (MAX_COORD - 500, 0), (MAX_COORD + 1000, 6000), distance=D)
+# Half a circle whose square reaches the edge: a copy outward would leave it.
+edge = arc3((0, 0), (2 ** 51, 2 ** 51), (2 ** 52, 0))
+(ux, uy), r2 = exact_circle(edge["p1"], edge["p2"], edge["p3"])
+refused("copy an arc whose circle would leave the drawing range", "equidist", [edge], [0], (2 ** 51, 2 ** 51 + 5000),
+        (q_round(ux) + q_round(q_sqrt(r2)) + D, q_round(uy) + q_round(q_sqrt(r2)) + D), distance=D)
 
 # ------------------------------------------------------------------ arcs through three points
 
