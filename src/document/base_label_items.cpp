@@ -48,7 +48,7 @@ void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
     if (it == fItems.end()) return;
     owned = std::move(*it);
     fItems.erase(it);
-    fItemIndex.Remove(aItem, id, fItems);
+    fItemIndex.Remove(aItem, id);
   }
   // Out of the list first: a pass started again here no longer sees it.
   RemoveIntersections(id);
