@@ -37,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 class QIODevice;
@@ -882,6 +883,8 @@ public:
   void CheckIntersetions();
   // Removes the crossing points naming the item (before it is freed).
   void RemoveIntersections(std::int32_t aInID);
+  // The same for every item of these ids, in one pass.
+  void RemoveIntersections(const std::unordered_set<std::int32_t>& aInIDs);
   // Stops the pass and lets the worker go; the next request takes one again.
   void StopIntersections();
   // Waits until no pass runs or waits; false when the time ran out.
@@ -1077,6 +1080,8 @@ private:
   // Drops the item from the selection, links, recalculation queue, grips and
   // crossing points, then frees it.
   void FreeItem(TKVNBaseItem* aItem);
+  // The same for every item of aItems, in one pass over each list.
+  void FreeItems(const std::vector<TKVNBaseItem*>& aItems);
   // Takes the item out of the selection (state normal, OnUnSelectItem).
   void RemoveFromSelection(TKVNBaseItem* aItem);
   void SelectOnly(TKVNBaseItem* aItem);

@@ -191,7 +191,7 @@ QStringList TKVNBaseLabel::ResolveReferences()
   else if (fAdded.Kinds & kReferringKinds)
     for (const auto& owned : fItems) bind(owned.get());
   fLoadedRefs.clear();
-  for (TKVNBaseItem* link : binding.Dropped()) FreeItem(link);
+  FreeItems(binding.Dropped());
   fPastedIDs.clear();
   return binding.Warnings();
 }
