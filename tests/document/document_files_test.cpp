@@ -743,6 +743,35 @@ TEST_F(DocumentFilesTest, ARenumberedItemNeverTakesTheEndOfADanglingConnector)
   }
 }
 
+// Once the document has given the last id, later holders of a shared id take
+// the lowest ids no item holds, each its own, skipping the ids read and the
+// ids given before them.
+TEST_F(DocumentFilesTest, OnceIdsRunOutLaterHoldersTakeTheLowestIdsNoItemHolds)
+{
+  TTestDocument source;
+  for (int i = 0; i < 5; ++i) source.AddBaseLine(0, 0, 1000 * (i + 1), 1000);
+  const std::int32_t top = TKVNBaseLabel::kMaxItemID;
+  const auto [binary, json] = WithItemIds(source, {top, top, top, 1, 3});
+  for (const auto& [bytes, form] : {std::pair{binary, TZORExt::lfBin}, std::pair{json, TZORExt::lfJSON}}) {
+    SCOPED_TRACE(Ord(form));
+    TTestDocument read;
+    const QStringList warnings = read.LoadDocument(bytes, form, QStringLiteral("top"));
+    ASSERT_EQ(read.ItemsCount(), 5);
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 1; i <= 5; ++i) ids.push_back(read.GetItem(i)->InID());
+    EXPECT_THAT(ids, ElementsAre(top, 2, 4, 1, 3));
+    const auto moved = [&](std::int32_t aItem, std::int32_t aID) {
+      return QStringLiteral("The item %1 now has the internal id %2: its stored id %3 is held by the item %4 before it")
+          .arg(read.GetItem(aItem)->ID())
+          .arg(aID)
+          .arg(top)
+          .arg(read.GetItem(1)->ID());
+    };
+    EXPECT_THAT(warnings, ElementsAre(moved(2, 2), moved(3, 4)));
+    for (std::int32_t i = 1; i <= 5; ++i) EXPECT_EQ(read.SearchItem(read.GetItem(i)->InID(), false), read.GetItem(i));
+  }
+}
+
 // A JSON internal id that is not a whole number is an error naming the item;
 // the open document stays. A whole number with a fraction part of zero is
 // that number.
