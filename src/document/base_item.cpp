@@ -178,7 +178,7 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
 void TKVNBaseItem::SetInID(std::int32_t aID)
 {
   const std::int32_t old = std::exchange(fInID, aID);
-  if (old != aID && !fFromPreview) fOwner->fItemIndex.Rekey(this, old, fOwner->fItems);
+  if (old != aID && !fFromPreview) fOwner->fItemIndex.Rekey(this, old);
 }
 
 // ---------------------------------------------------------------- properties

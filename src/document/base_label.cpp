@@ -436,10 +436,16 @@ void TKVNBaseLabel::CheckIntersetions()
 
 void TKVNBaseLabel::RemoveIntersections(std::int32_t aInID)
 {
+  RemoveIntersections(std::unordered_set<std::int32_t>{aInID});
+}
+
+void TKVNBaseLabel::RemoveIntersections(const std::unordered_set<std::int32_t>& aInIDs)
+{
   bool again = false;
   {
     std::lock_guard lock(fCriticalSection);
-    std::erase_if(fIntersect, [aInID](const TIntSecPoint& p) { return p.ID1() == aInID || p.ID2() == aInID; });
+    std::erase_if(fIntersect,
+                  [&aInIDs](const TIntSecPoint& p) { return aInIDs.contains(p.ID1()) || aInIDs.contains(p.ID2()); });
     // A pass under way still crosses the item: its points would name it.
     again = fThread && fThread->Busy();
     if (again) ++fIntersectGen;

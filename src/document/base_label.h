@@ -37,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 class QIODevice;
@@ -806,9 +807,10 @@ public:
   // what was read (ResolveReferences), recalculates, re-sorts and restores
   // undo recording. EndLoad answers warnings: the items a load read under an
   // internal id an earlier item already holds (they take new ids, before any
-  // connector binds, so connectors bind to the first holder), the connectors
-  // it dropped and the message of a saved data JSON text that no longer
-  // parses (the text is kept).
+  // connector binds), the connectors it dropped and the message of a saved
+  // data JSON text that no longer parses (the text is kept). Connectors bind
+  // by the ids the file stores: to the first holder of a shared id, and
+  // never to an item renumbered to an id that no item of the file held.
   void BeginLoad(bool aPaste);
   QStringList EndLoad(bool aNotifyUnits);
   // Leaves the bracket of a read that failed, binding nothing: undo recording
@@ -818,12 +820,14 @@ public:
   // and dimensions to their styles (the first style when the stored one is
   // gone). A pasted connector joins the pasted copies of its end items; one
   // whose end item was not pasted with it is left out of the paste. A
-  // connector read whose end names no item with anchors is dropped: the
-  // answer holds a warning for each.
+  // connector read whose end names no item with anchors, or names an id
+  // RenumberSharedIDs gave at this load, is dropped: the answer holds a
+  // warning for each.
   QStringList ResolveReferences();
   // Gives every item that holds the internal id of an item before it in the
   // list a new id (the next one, or the lowest free one when the document
-  // has given the last); the answer holds a warning naming both items.
+  // has given the last), and notes the ids it gave for ResolveReferences;
+  // the answer holds a warning naming both items.
   QStringList RenumberSharedIDs();
   // Takes every definition but the first that no symbol item uses out of
   // the list, which the files write; the current definition, when taken,
@@ -895,6 +899,8 @@ public:
   void CheckIntersetions();
   // Removes the crossing points naming the item (before it is freed).
   void RemoveIntersections(std::int32_t aInID);
+  // The same for every item of these ids, in one pass.
+  void RemoveIntersections(const std::unordered_set<std::int32_t>& aInIDs);
   // Stops the pass and lets the worker go; the next request takes one again.
   void StopIntersections();
   // Waits until no pass runs or waits; false when the time ran out.
@@ -1090,6 +1096,8 @@ private:
   // Drops the item from the selection, links, recalculation queue, grips and
   // crossing points, then frees it.
   void FreeItem(TKVNBaseItem* aItem);
+  // The same for every item of aItems, in one pass over each list.
+  void FreeItems(const std::vector<TKVNBaseItem*>& aItems);
   // Takes the item out of the selection (state normal, OnUnSelectItem).
   void RemoveFromSelection(TKVNBaseItem* aItem);
   void SelectOnly(TKVNBaseItem* aItem);
@@ -1272,6 +1280,9 @@ private:
   // The internal ids of the items a paste read: the copied id and the id of
   // the pasted copy.
   std::vector<std::pair<std::int32_t, std::int32_t>> fPastedIDs;
+  // The ids a load gave to later holders of a shared id (RenumberSharedIDs),
+  // which no record of the file names an item by.
+  std::unordered_set<std::int32_t> fRenumberedIDs;
   // The item being created is named by the record read next: it takes no
   // kind-and-id name of its own (a quarter of a load went on names thrown away).
   bool fRecordNamesItem = false;

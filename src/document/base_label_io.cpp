@@ -100,6 +100,7 @@ void TKVNBaseLabel::BeginLoad(bool aPaste)
   }
   fUndoOpt = fOptions.Contains(TKorvaneOption::loUndoRedo);
   fPastedIDs.clear();
+  fRenumberedIDs.clear();
   fLoadedRefs.clear();
   fNotingRefs = !aPaste;
   if (aPaste) fStates.Include(lsPaste);
@@ -151,6 +152,11 @@ void TKVNBaseLabel::AbortLoad()
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
 }
 
+bool TKVNRefBinding::Renumbered(std::int32_t aInID) const
+{
+  return fRenumberedIDs.contains(aInID);
+}
+
 bool TKVNRefBinding::WasPasted(std::int32_t aInID) const
 {
   return std::any_of(fPastedIDs.begin(), fPastedIDs.end(), [aInID](const auto& p) { return p.second == aInID; });
@@ -178,7 +184,7 @@ void TKVNRefBinding::BindDimStyle(TKVNBaseItem& aItem, IZORDimStyled& aDim)
 
 QStringList TKVNBaseLabel::ResolveReferences()
 {
-  TKVNRefBinding binding(*this, fPastedIDs);
+  TKVNRefBinding binding(*this, fPastedIDs, fRenumberedIDs);
   const auto bind = [&binding](TKVNBaseItem* item) { item->BindReferences(binding); };
   // A load binds the items it noted, while every noted place still holds
   // its item; a paste, or a list changed meanwhile, looks at every item.
@@ -191,8 +197,9 @@ QStringList TKVNBaseLabel::ResolveReferences()
   else if (fAdded.Kinds & kReferringKinds)
     for (const auto& owned : fItems) bind(owned.get());
   fLoadedRefs.clear();
-  for (TKVNBaseItem* link : binding.Dropped()) FreeItem(link);
+  FreeItems(binding.Dropped());
   fPastedIDs.clear();
+  fRenumberedIDs.clear();
   return binding.Warnings();
 }
 
@@ -220,6 +227,7 @@ QStringList TKVNBaseLabel::RenumberSharedIDs()
     }
     item->SetInID(id);
     holders.emplace(id, item);
+    fRenumberedIDs.insert(id);
     warnings << QStringLiteral("The item %1 now has the internal id %2: its stored id %3 is held by the item %4 before it")
                     .arg(item->ID())
                     .arg(id)

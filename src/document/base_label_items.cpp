@@ -11,6 +11,7 @@
 #include "items/geometry/base_link.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -35,23 +36,44 @@ void TKVNBaseLabel::RemoveFromSelection(TKVNBaseItem* aItem)
 
 void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
 {
-  const std::int32_t id = aItem->InID();
-  RemoveFromSelection(aItem);
-  std::erase(fLinks, aItem);
-  std::erase(fCalcs, aItem);
-  std::erase_if(fSelPoint, [aItem](const TZOSelectionValue& g) { return g.Item == aItem; });
-  std::unique_ptr<TKVNBaseItem> owned;
+  FreeItems({aItem});
+}
+
+void TKVNBaseLabel::FreeItems(const std::vector<TKVNBaseItem*>& aItems)
+{
+  if (aItems.empty()) return;
+  // One pass over each list, whatever the number of items: a load may drop
+  // a connector for every record it read.
+  const std::unordered_set<const TKVNBaseItem*> going(aItems.begin(), aItems.end());
+  const auto goes = [&going](const TKVNBaseItem* aItem) { return going.contains(aItem); };
+  std::vector<TKVNBaseItem*> unselected;
+  std::erase_if(fSelection, [&](TKVNBaseItem* aItem) {
+    if (!goes(aItem)) return false;
+    unselected.push_back(aItem);
+    return true;
+  });
+  for (TKVNBaseItem* item : unselected) {
+    item->fState = TZORItemState::isNormal;
+    if (fOnUnSelectItem) fOnUnSelectItem(this, item);
+  }
+  std::erase_if(fLinks, goes);
+  std::erase_if(fCalcs, goes);
+  std::erase_if(fSelPoint, [&goes](const TZOSelectionValue& g) { return goes(g.Item); });
+  std::vector<std::unique_ptr<TKVNBaseItem>> owned;
+  std::unordered_set<std::int32_t> ids;
   {
     std::lock_guard lock(fCriticalSection);
-    const auto it =
-        std::find_if(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
-    if (it == fItems.end()) return;
-    owned = std::move(*it);
-    fItems.erase(it);
-    fItemIndex.Remove(aItem, id, fItems);
+    for (std::unique_ptr<TKVNBaseItem>& p : fItems)
+      if (goes(p.get())) {
+        ids.insert(p->InID());
+        fItemIndex.Remove(p.get(), p->InID());
+        owned.push_back(std::move(p));
+      }
+    if (owned.empty()) return;
+    std::erase(fItems, nullptr);
   }
-  // Out of the list first: a pass started again here no longer sees it.
-  RemoveIntersections(id);
+  // Out of the list first: a pass started again here no longer sees them.
+  RemoveIntersections(ids);
 }
 
 // ---------------------------------------------------------------- deleting

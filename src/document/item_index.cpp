@@ -7,27 +7,42 @@
 void TKVNItemIndex::Add(TKVNBaseItem* aItem, std::int32_t aID)
 {
   const auto [it, added] = fByID.try_emplace(aID, aItem);
-  if (!added && it->second != aItem) fShared.insert(aID);
+  if (added || it->second == aItem) return;
+  std::unordered_set<TKVNBaseItem*>& holders = fShared[aID];
+  if (holders.empty()) holders.insert(it->second);
+  holders.insert(aItem);
 }
 
-void TKVNItemIndex::Remove(const TKVNBaseItem* aItem, std::int32_t aID, const TList& aList)
+void TKVNItemIndex::Remove(TKVNBaseItem* aItem, std::int32_t aID)
 {
-  if (fShared.contains(aID)) {
-    Recount(aID, aList);
+  const auto byID = fByID.find(aID);
+  if (byID == fByID.end()) return;
+  const auto shared = fShared.find(aID);
+  if (shared == fShared.end()) {
+    if (byID->second == aItem) fByID.erase(byID);
     return;
   }
-  if (const auto it = fByID.find(aID); it != fByID.end() && it->second == aItem) fByID.erase(it);
+  std::unordered_set<TKVNBaseItem*>& holders = shared->second;
+  if (holders.erase(aItem) == 0) return;
+  // The entry goes to a remaining holder; with one left, the id is its own.
+  if (byID->second == aItem) byID->second = *holders.begin();
+  if (holders.size() == 1) fShared.erase(shared);
 }
 
-void TKVNItemIndex::Rekey(TKVNBaseItem* aItem, std::int32_t aOld, const TList& aList)
+void TKVNItemIndex::Rekey(TKVNBaseItem* aItem, std::int32_t aOld)
 {
-  const auto it = fByID.find(aOld);
-  bool listed = it != fByID.end() && it->second == aItem;
-  if (!listed && fShared.contains(aOld))
-    listed = std::any_of(aList.begin(), aList.end(), [aItem](const auto& p) { return p.get() == aItem; });
-  if (!listed) return;
-  Remove(aItem, aOld, aList);
+  if (!Holds(aItem, aOld)) return;
+  Remove(aItem, aOld);
   Add(aItem, aItem->InID());
+}
+
+bool TKVNItemIndex::Holds(TKVNBaseItem* aItem, std::int32_t aID) const
+{
+  const auto byID = fByID.find(aID);
+  if (byID == fByID.end()) return false;
+  if (byID->second == aItem) return true;
+  const auto shared = fShared.find(aID);
+  return shared != fShared.end() && shared->second.contains(aItem);
 }
 
 TKVNBaseItem* TKVNItemIndex::Find(std::int32_t aID, const TList& aList) const
@@ -38,22 +53,6 @@ TKVNBaseItem* TKVNItemIndex::Find(std::int32_t aID, const TList& aList) const
   }
   const auto it = fByID.find(aID);
   return it == fByID.end() ? nullptr : it->second;
-}
-
-void TKVNItemIndex::Recount(std::int32_t aID, const TList& aList)
-{
-  TKVNBaseItem* first = nullptr;
-  std::size_t holders = 0;
-  for (const auto& p : aList)
-    if (p->InID() == aID) {
-      if (first == nullptr) first = p.get();
-      ++holders;
-    }
-  if (holders <= 1) fShared.erase(aID);
-  if (first == nullptr)
-    fByID.erase(aID);
-  else
-    fByID[aID] = first;
 }
 
 void TKVNItemIndex::Clear() noexcept

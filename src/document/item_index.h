@@ -6,10 +6,14 @@
 // The index answers what a walk of the list in paint order would: the
 // first item holding the id. An id held by more than one item (a load
 // gives a later holder a new id, but a record read into the document as it
-// stands keeps its own) is marked shared and found by walking the list, so
-// that rare case keeps its paint-order answer without a second structure;
-// a load asks whether any id is shared (SharedCount) to find the holders
-// to renumber.
+// stands keeps its own) is marked shared, with its holders, and found by
+// walking the list, so that rare case keeps its paint-order answer without
+// following the paint order; a load asks whether any id is shared
+// (SharedCount) to find the holders to renumber. Every change of an id or
+// of the list costs the same whether the id is shared or not: a damaged file
+// of a hundred thousand holders of one id, or of items read after one that
+// holds the id every item has while its record is read (0), loads in time
+// proportional to it.
 //
 // The document keeps it true on every path that changes the list or an
 // id in it: an item joins (Add) when it is adopted into the list, leaves
@@ -32,11 +36,11 @@ public:
 
   // aItem joined the list holding aID.
   void Add(TKVNBaseItem* aItem, std::int32_t aID);
-  // aItem, holding aID, has been taken out of aList.
-  void Remove(const TKVNBaseItem* aItem, std::int32_t aID, const TList& aList);
+  // aItem, holding aID, has been taken out of the list.
+  void Remove(TKVNBaseItem* aItem, std::int32_t aID);
   // aItem's id changed from aOld to its current one; nothing when aItem is
-  // not in aList (an item still being read, a preview copy).
-  void Rekey(TKVNBaseItem* aItem, std::int32_t aOld, const TList& aList);
+  // not in the list (an item still being read, a preview copy).
+  void Rekey(TKVNBaseItem* aItem, std::int32_t aOld);
   // The first item of aList in list order holding aID; nil when none does.
   TKVNBaseItem* Find(std::int32_t aID, const TList& aList) const;
 
@@ -47,10 +51,11 @@ public:
   std::size_t SharedCount() const { return fShared.size(); }
 
 private:
-  // After a holder of a shared id left it: the entry goes to the first
-  // remaining holder, and the id stops being shared when one is left.
-  void Recount(std::int32_t aID, const TList& aList);
+  // aItem is listed under aID.
+  bool Holds(TKVNBaseItem* aItem, std::int32_t aID) const;
 
+  // One holder of every id: the only one, or any of a shared id's.
   std::unordered_map<std::int32_t, TKVNBaseItem*> fByID;
-  std::unordered_set<std::int32_t> fShared;
+  // The holders of every id more than one item holds.
+  std::unordered_map<std::int32_t, std::unordered_set<TKVNBaseItem*>> fShared;
 };

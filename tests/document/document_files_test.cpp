@@ -101,6 +101,23 @@ QByteArray Json(TKVNBaseLabel& aDoc)
   return aDoc.GetJsonString(true).toUtf8();
 }
 
+// The binary and JSON forms of aDoc with the internal ids of its items, in
+// list order, replaced by aIDs: a damaged file in both forms.
+std::pair<QByteArray, QByteArray> WithItemIds(TKVNBaseLabel& aDoc, const std::vector<std::int32_t>& aIDs)
+{
+  QByteArray binary = Binary(aDoc);
+  binary.chop(ItemsImage(aDoc).size());
+  TJSONValue json = TJSONValue::parse(Json(aDoc).toStdString());
+  for (std::size_t i = 0; i < aIDs.size(); ++i) {
+    TKVNBaseItem* item = aDoc.GetItem(static_cast<std::int32_t>(i) + 1);
+    // The id follows the type code.
+    binary += Record([&](TZORBinaryWriter& w) { item->Write(w); })
+                  .replace(4, 4, Record([&](TZORBinaryWriter& w) { w.WriteInt32(aIDs[i]); }));
+    json["Items"][i]["InID"] = aIDs[i];
+  }
+  return {binary, QByteArray::fromStdString(json.dump())};
+}
+
 // The first item of class T in paint order.
 template <class T>
 T* Find(TKVNBaseLabel& aDoc)
@@ -668,6 +685,91 @@ TEST_F(DocumentFilesTest, ALaterHolderOfAnIdTakenTakesANewOne)
   EXPECT_EQ(top.LoadDocument(QByteArray::fromStdString(json.dump()), TZORExt::lfJSON, QStringLiteral("top")).size(), 1);
   EXPECT_EQ(top.GetItem(1)->InID(), TKVNBaseLabel::kMaxItemID);
   EXPECT_EQ(top.GetItem(2)->InID(), 1);
+}
+
+// A damaged file in which a later holder of a shared id is renumbered to the
+// id a dangling connector names, in either form and on either path (the
+// next id, or the lowest free one once the document has given the last):
+// the connector is dropped with its warning, never bound to the renumbered
+// item, and the renumbered item keeps its own warning.
+TEST_F(DocumentFilesTest, ARenumberedItemNeverTakesTheEndOfADanglingConnector)
+{
+  TTestDocument source;
+  TTestPoint* first = source.AddTestPoint(1000, 1000);
+  source.AddTestPoint(3000, 3000);  // the later holder: it takes connectors
+  TTestPoint* end = source.AddTestPoint(9000, 1000);
+  const auto connect = [&] {
+    return dynamic_cast<TKVNBaseLink*>(source.AddBaseLink(first->InID(), end->InID(), 0, 0, TZOLinkType::ltDirLine));
+  };
+  TKVNBaseLink* joined = connect();
+  TKVNBaseLink* dangling = connect();
+  ASSERT_TRUE(joined != nullptr && dangling != nullptr);
+  dangling->SetID(QStringLiteral("Dangling"));
+  struct TPath {
+    const char* Name;
+    std::int32_t Shared;  // the id of the first two points
+    std::int32_t Given;   // the id the later one takes, which the dangling connector names
+  };
+  for (const TPath& path : {TPath{"next id", 1, 6}, TPath{"lowest free id", TKVNBaseLabel::kMaxItemID, 1}}) {
+    joined->SetFromID(path.Shared);
+    dangling->SetFromID(path.Shared);
+    dangling->SetToID(path.Given);
+    const auto [binary, json] = WithItemIds(source, {path.Shared, path.Shared, 3, 4, 5});
+    for (const auto& [bytes, form] : {std::pair{binary, TZORExt::lfBin}, std::pair{json, TZORExt::lfJSON}}) {
+      SCOPED_TRACE(std::string(path.Name) + (form == TZORExt::lfBin ? " binary" : " json"));
+      TTestDocument read;
+      const QStringList warnings = read.LoadDocument(bytes, form, QStringLiteral("dangling"));
+      EXPECT_EQ(read.ItemsCount(), 4);  // the dangling connector is gone
+      TKVNBaseItem* holder = read.GetItem(1);
+      TKVNBaseItem* later = read.GetItem(2);
+      EXPECT_EQ(holder->InID(), path.Shared);
+      EXPECT_EQ(later->InID(), path.Given);
+      EXPECT_THAT(warnings,
+                  ElementsAre(QStringLiteral("The item %1 now has the internal id %2: its stored id %3 is held by the "
+                                             "item %4 before it")
+                                  .arg(later->ID())
+                                  .arg(path.Given)
+                                  .arg(path.Shared)
+                                  .arg(holder->ID()),
+                              QStringLiteral("The connector Dangling was dropped: its end item %1 is missing or takes "
+                                             "no connector")
+                                  .arg(path.Given)));
+      auto* link = dynamic_cast<TKVNBaseLink*>(read.GetItem(4));
+      ASSERT_NE(link, nullptr);
+      EXPECT_EQ(link->ID(), joined->ID());
+      EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->FromItem()), holder);
+      EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->ToItem()), read.GetItem(3));
+    }
+  }
+}
+
+// Once the document has given the last id, later holders of a shared id take
+// the lowest ids no item holds, each its own, skipping the ids read and the
+// ids given before them.
+TEST_F(DocumentFilesTest, OnceIdsRunOutLaterHoldersTakeTheLowestIdsNoItemHolds)
+{
+  TTestDocument source;
+  for (int i = 0; i < 5; ++i) source.AddBaseLine(0, 0, 1000 * (i + 1), 1000);
+  const std::int32_t top = TKVNBaseLabel::kMaxItemID;
+  const auto [binary, json] = WithItemIds(source, {top, top, top, 1, 3});
+  for (const auto& [bytes, form] : {std::pair{binary, TZORExt::lfBin}, std::pair{json, TZORExt::lfJSON}}) {
+    SCOPED_TRACE(Ord(form));
+    TTestDocument read;
+    const QStringList warnings = read.LoadDocument(bytes, form, QStringLiteral("top"));
+    ASSERT_EQ(read.ItemsCount(), 5);
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 1; i <= 5; ++i) ids.push_back(read.GetItem(i)->InID());
+    EXPECT_THAT(ids, ElementsAre(top, 2, 4, 1, 3));
+    const auto moved = [&](std::int32_t aItem, std::int32_t aID) {
+      return QStringLiteral("The item %1 now has the internal id %2: its stored id %3 is held by the item %4 before it")
+          .arg(read.GetItem(aItem)->ID())
+          .arg(aID)
+          .arg(top)
+          .arg(read.GetItem(1)->ID());
+    };
+    EXPECT_THAT(warnings, ElementsAre(moved(2, 2), moved(3, 4)));
+    for (std::int32_t i = 1; i <= 5; ++i) EXPECT_EQ(read.SearchItem(read.GetItem(i)->InID(), false), read.GetItem(i));
+  }
 }
 
 // A JSON internal id that is not a whole number is an error naming the item;

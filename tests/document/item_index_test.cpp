@@ -165,18 +165,28 @@ TEST_F(ItemIndexTest, LoadsInBothFormsAndAFailedLoad)
 TEST_F(ItemIndexTest, AnIdHeldTwiceFindsTheFirstInPaintOrder)
 {
   // A load gives a later holder of an id a new one; a record read into the
-  // document as it stands can still hold an id twice. Here a copy of the
+  // document as it stands can still hold an id twice. Here copies of the
   // first connector (no item refers to a connector).
   TKVNBaseItem* first = doc.GetItem(7);
   const std::int32_t shared = first->InID();
   ReadCopyOf(doc, *first);
   TKVNBaseItem* second = doc.GetItem(doc.ItemsCount());
+  ReadCopyOf(doc, *first);
+  TKVNBaseItem* third = doc.GetItem(doc.ItemsCount());
   ASSERT_EQ(second->InID(), shared);
+  ASSERT_EQ(third->InID(), shared);
   EXPECT_EQ(doc.SearchItem(shared, false), first);
   ExpectIndexAgrees(doc);
 
-  // The first holder goes: the other one answers; then neither.
+  // The first holder goes: the next one in paint order answers, also after
+  // the paint order changed; then the last one alone; then none.
   doc.DeleteItem(first, false);
+  EXPECT_EQ(doc.SearchItem(shared, false), second);
+  doc.SelectItem(third);
+  doc.SendToBack();
+  EXPECT_EQ(doc.SearchItem(shared, false), third);
+  ExpectIndexAgrees(doc, {shared});
+  doc.DeleteItem(third, false);
   EXPECT_EQ(doc.SearchItem(shared, false), second);
   ExpectIndexAgrees(doc, {shared});
   doc.DeleteItem(second, false);

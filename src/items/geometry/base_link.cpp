@@ -502,13 +502,16 @@ void TKVNBaseLink::BindReferences(TKVNRefBinding& aBinding)
   SetFromID(FromID());
   SetToID(ToID());
   CalcBounds();
-  if (read && !Bound()) {
-    // A damaged or hand-made file: a connector that joins nothing would
-    // have no route to draw, hit or save.
+  // A damaged or hand-made file: a connector that joins nothing would have
+  // no route to draw, hit or save. An end binds by the id the file stores:
+  // one a renumbered item took at this load named no item of the file.
+  const auto missing = [&aBinding](std::int32_t aID, const IZORLink* aEnd) {
+    return aEnd == nullptr || aBinding.Renumbered(aID);
+  };
+  if (read && (missing(FromID(), FromItem()) || missing(ToID(), ToItem())))
     aBinding.Drop(*this, QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
                              .arg(ID())
-                             .arg(FromItem() == nullptr ? FromID() : ToID()));
-  }
+                             .arg(missing(FromID(), FromItem()) ? FromID() : ToID()));
 }
 
 void TKVNBaseLink::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
