@@ -538,7 +538,8 @@ void TKVNBaseDim::BindReferences(TKVNRefBinding& aBinding) { aBinding.BindDimSty
 void TKVNBaseDim::BindDocumentEntries()
 {
   const std::vector<std::pair<std::int32_t, std::int32_t>> noPaste;
-  TKVNRefBinding binding(ZOLab(), noPaste);
+  const std::unordered_set<std::int32_t> noRenumbered;
+  TKVNRefBinding binding(ZOLab(), noPaste, noRenumbered);
   BindReferences(binding);
 }
 
