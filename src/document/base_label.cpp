@@ -432,12 +432,15 @@ void TKVNBaseLabel::CheckIntersetions()
   fThread->Request(std::move(shapes), generation);
 }
 
-void TKVNBaseLabel::RemoveIntersections(std::int32_t aInID)
+void TKVNBaseLabel::RemoveIntersections(std::vector<std::int32_t> aInIDs)
 {
+  if (aInIDs.empty()) return;
+  std::sort(aInIDs.begin(), aInIDs.end());
+  const auto named = [&aInIDs](std::int32_t aID) { return std::binary_search(aInIDs.begin(), aInIDs.end(), aID); };
   bool again = false;
   {
     std::lock_guard lock(fCriticalSection);
-    std::erase_if(fIntersect, [aInID](const TIntSecPoint& p) { return p.ID1() == aInID || p.ID2() == aInID; });
+    std::erase_if(fIntersect, [&named](const TIntSecPoint& p) { return named(p.ID1()) || named(p.ID2()); });
     // A pass under way still crosses the item: its points would name it.
     again = fThread && fThread->Busy();
     if (again) ++fIntersectGen;

@@ -880,8 +880,9 @@ public:
   // points), stops a pass of an older state and crosses the current one; the
   // worker puts its points in place only while no later request came.
   void CheckIntersetions();
-  // Removes the crossing points naming the item (before it is freed).
-  void RemoveIntersections(std::int32_t aInID);
+  // Removes the crossing points naming any of the items (before they are
+  // freed).
+  void RemoveIntersections(std::vector<std::int32_t> aInIDs);
   // Stops the pass and lets the worker go; the next request takes one again.
   void StopIntersections();
   // Waits until no pass runs or waits; false when the time ran out.
@@ -1077,6 +1078,11 @@ private:
   // Drops the item from the selection, links, recalculation queue, grips and
   // crossing points, then frees it.
   void FreeItem(TKVNBaseItem* aItem);
+  // The same for several items at once, in time linear in the lists.
+  void FreeItems(const std::vector<TKVNBaseItem*>& aItems);
+  // Frees, unrecorded, every item after the first aCount of the list: what
+  // an operation that failed had appended.
+  void FreeItemsFrom(std::int32_t aCount);
   // Takes the item out of the selection (state normal, OnUnSelectItem).
   void RemoveFromSelection(TKVNBaseItem* aItem);
   void SelectOnly(TKVNBaseItem* aItem);

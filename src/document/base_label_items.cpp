@@ -11,6 +11,7 @@
 #include "items/geometry/base_link.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -35,23 +36,62 @@ void TKVNBaseLabel::RemoveFromSelection(TKVNBaseItem* aItem)
 
 void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
 {
-  const std::int32_t id = aItem->InID();
-  RemoveFromSelection(aItem);
-  std::erase(fLinks, aItem);
-  std::erase(fCalcs, aItem);
-  std::erase_if(fSelPoint, [aItem](const TZOSelectionValue& g) { return g.Item == aItem; });
-  std::unique_ptr<TKVNBaseItem> owned;
+  FreeItems({aItem});
+}
+
+void TKVNBaseLabel::FreeItems(const std::vector<TKVNBaseItem*>& aItems)
+{
+  // Each list is walked once for all of them, so that the thousands of
+  // items a long paste read before its damage go in linear time; a few are
+  // looked for in the argument itself.
+  constexpr std::size_t kFew = 8;
+  std::unordered_set<const TKVNBaseItem*> many;
+  if (aItems.size() > kFew) many.insert(aItems.begin(), aItems.end());
+  const auto going = [&aItems, &many](const TKVNBaseItem* aItem) {
+    return aItems.size() > kFew ? many.contains(aItem)
+                                : std::find(aItems.begin(), aItems.end(), aItem) != aItems.end();
+  };
+  std::vector<TKVNBaseItem*> unselected;
+  std::copy_if(fSelection.begin(), fSelection.end(), std::back_inserter(unselected), going);
+  std::erase_if(fSelection, going);
+  for (TKVNBaseItem* item : unselected) {
+    item->fState = TZORItemState::isNormal;
+    if (fOnUnSelectItem) fOnUnSelectItem(this, item);
+  }
+  std::erase_if(fLinks, going);
+  std::erase_if(fCalcs, going);
+  std::erase_if(fSelPoint, [&going](const TZOSelectionValue& g) { return going(g.Item); });
+  std::vector<std::unique_ptr<TKVNBaseItem>> owned;
+  std::vector<std::int32_t> ids;
   {
     std::lock_guard lock(fCriticalSection);
-    const auto it =
-        std::find_if(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
-    if (it == fItems.end()) return;
-    owned = std::move(*it);
-    fItems.erase(it);
-    fItemIndex.Remove(aItem, id, fItems);
+    // The list closes up over the items taken out, keeping its order.
+    auto kept = fItems.begin();
+    for (auto& slot : fItems) {
+      if (going(slot.get())) {
+        owned.push_back(std::move(slot));
+        continue;
+      }
+      if (&*kept != &slot) *kept = std::move(slot);
+      ++kept;
+    }
+    fItems.erase(kept, fItems.end());
+    for (const auto& item : owned) {
+      ids.push_back(item->InID());
+      fItemIndex.Remove(item.get(), item->InID(), fItems);
+    }
   }
-  // Out of the list first: a pass started again here no longer sees it.
-  RemoveIntersections(id);
+  // Out of the list first: a pass started again here no longer sees them.
+  RemoveIntersections(std::move(ids));
+}
+
+void TKVNBaseLabel::FreeItemsFrom(std::int32_t aCount)
+{
+  const auto keep = static_cast<std::size_t>(std::max(aCount, 0));
+  if (fItems.size() <= keep) return;
+  std::vector<TKVNBaseItem*> appended;
+  for (std::size_t i = keep; i < fItems.size(); ++i) appended.push_back(fItems[i].get());
+  FreeItems(appended);
 }
 
 // ---------------------------------------------------------------- deleting
