@@ -956,7 +956,10 @@ public:
   void SetImageChooser(TImageChooser aChooser) { fImageChooser = std::move(aChooser); }
   TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                             TZORFlowType aType);
-  // Between the items of two internal ids, at their connection points.
+  // Between the items of two internal ids, at their connection points. An
+  // id that names no item with connection points raises EZORError, with
+  // nothing created (a load would drop such a connector); so do
+  // AddBasePolyLink and AddPolyLink.
   TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
                             TZOLinkType aType);
   // Route points set as given, without recalculation.
