@@ -434,7 +434,7 @@ void TKVNBaseLabel::CheckIntersetions()
   fThread->Request(std::move(shapes), generation);
 }
 
-void TKVNBaseLabel::RemoveIntersections(std::int32_t aInID)
+void TKVNBaseLabel::RemoveIntersections(std::vector<std::int32_t> aInIDs)
 {
   RemoveIntersections(std::unordered_set<std::int32_t>{aInID});
 }

@@ -974,7 +974,10 @@ public:
   void SetImageChooser(TImageChooser aChooser) { fImageChooser = std::move(aChooser); }
   TKVNBaseItem* AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                             TZORFlowType aType);
-  // Between the items of two internal ids, at their connection points.
+  // Between the items of two internal ids, at their connection points. An
+  // id that names no item with connection points raises EZORError, with
+  // nothing created (a load would drop such a connector); so do
+  // AddBasePolyLink and AddPolyLink.
   TKVNBaseItem* AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
                             TZOLinkType aType);
   // Route points set as given, without recalculation.
@@ -1098,6 +1101,9 @@ private:
   void FreeItem(TKVNBaseItem* aItem);
   // The same for every item of aItems, in one pass over each list.
   void FreeItems(const std::vector<TKVNBaseItem*>& aItems);
+  // Frees, unrecorded, every item after the first aCount of the list: what
+  // an operation that failed had appended.
+  void FreeItemsFrom(std::int32_t aCount);
   // Takes the item out of the selection (state normal, OnUnSelectItem).
   void RemoveFromSelection(TKVNBaseItem* aItem);
   void SelectOnly(TKVNBaseItem* aItem);

@@ -259,10 +259,21 @@ TKVNBaseItem* Connect(TKVNBaseLabel& aOwner, TKVNBaseLink& aLink, std::int32_t I
   return Finish(aOwner, &aLink, kColor | kWidth);
 }
 
+// A connector's ends are checked before it is made, as a load checks them:
+// a connector whose end binds to nothing would be saved, and dropped by the
+// next load.
+void CheckLinkEnds(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2)
+{
+  for (const std::int32_t id : {Id1, Id2})
+    if (TKVNBaseLink::EndItem(aOwner, id) == nullptr)
+      throw EZORError(QStringLiteral("No connector was made: %1.").arg(TKVNBaseLink::EndProblem(id)));
+}
+
 // The straight connector between two internal ids.
 TKVNBaseItem* Link(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1, std::int16_t Idx2,
                    TZOLinkType aType)
 {
+  CheckLinkEnds(aOwner, Id1, Id2);
   // Its points come from the items it connects, which lie in the range.
   auto* link = dynamic_cast<TKVNBaseLink*>(Make(aOwner, itLink, {}));
   if (link == nullptr) Unsupported(itLink);
@@ -318,6 +329,7 @@ TKVNBaseItem* PolyLink(TKVNBaseLabel& aOwner, std::int32_t Id1, std::int32_t Id2
                        std::int16_t Idx2, TZOLinkType aType, const Values& aPoints, SetPoint aSet)
 {
   CheckPointArray(aPoints.size(), false);
+  CheckLinkEnds(aOwner, Id1, Id2);
   const auto n = static_cast<std::int32_t>(aPoints.size() / 2);
   TKVNItemMake make;
   make.LinkPoints = n;

@@ -436,7 +436,7 @@ bool TKVNBaseLabel::PlaceGeodata(const TKVNGeodataPlan& aPlan, const std::functi
       fGMLMapLayer = nullptr;
       fGMLParcelLayer = nullptr;
       fGMLDrawScale = 0;
-      while (ItemsCount() > oldItems) FreeItem(GetItem(ItemsCount()));
+      FreeItemsFrom(oldItems);
       while (LayersCount() > oldLayers) DeleteLayer(static_cast<std::int16_t>(LayersCount()));
       SetActiveLayer(oldActive);
       fMapping->SetMapProviders(oldProviders);

@@ -285,6 +285,20 @@ void TKVNBaseLabel::SetClipboardStream(const QByteArray& aValue)
 void TKVNBaseLabel::PasteClipboard()
 {
   if (fMemCopy.isEmpty()) return;
+  // A paste that fails (no item id left for a copy, a damaged record) is
+  // taken back whole before its error goes on: no copy stays, half made or
+  // whole, the ids it drew are free again and the selection, the states and
+  // the modified flag are those before it.
+  const std::int32_t items = ItemsCount(), maxID = fMaxID;
+  const TKorvaneOptions options = fOptions;
+  const TKorvaneStateOptions states = fStates;
+  const bool modified = fModified, update = fUpdate, incUnReID = fIncUnReID;
+  const std::vector<TKVNBaseItem*> selection = fSelection, links = fLinks;
+  const std::vector<TZOSelectionValue> selPoint = fSelPoint;
+  std::vector<TZORItemState> marks;
+  for (const auto* list : {&selection, &links})
+    for (const TKVNBaseItem* item : *list) marks.push_back(item->fState);
+
   Clear({TZORClear::cleSelection}, false);
   TZORBinaryReader reader(fMemCopy, QStringLiteral("clipboard"));
   BeginLoad(true);
@@ -292,9 +306,21 @@ void TKVNBaseLabel::PasteClipboard()
     for (std::int32_t n = reader.ReadCount(); n > 0; --n)
       ReadItemRecord(reader, kDocumentVersion, TZORReadType::rdPaste);
   } catch (...) {
-    // What was pasted before the damage stays, bound and selected.
-    EndLoad(false);
-    EndUpdateSelection();
+    FreeItemsFrom(items);
+    fPastedIDs.clear();
+    fMaxID = maxID;
+    fOptions = options;
+    fStates = states;
+    fModified = modified;
+    fUpdate = update;
+    fIncUnReID = incUnReID;
+    fSelection = selection;
+    fLinks = links;
+    fSelPoint = selPoint;
+    auto mark = marks.begin();
+    for (const auto* list : {&selection, &links})
+      for (TKVNBaseItem* item : *list) item->fState = *mark++;
+    NotifyObservers(TZONotice::noSelection);
     throw;
   }
   EndLoad(false);

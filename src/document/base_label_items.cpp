@@ -76,6 +76,15 @@ void TKVNBaseLabel::FreeItems(const std::vector<TKVNBaseItem*>& aItems)
   RemoveIntersections(ids);
 }
 
+void TKVNBaseLabel::FreeItemsFrom(std::int32_t aCount)
+{
+  const auto keep = static_cast<std::size_t>(std::max(aCount, 0));
+  if (fItems.size() <= keep) return;
+  std::vector<TKVNBaseItem*> appended;
+  for (std::size_t i = keep; i < fItems.size(); ++i) appended.push_back(fItems[i].get());
+  FreeItems(appended);
+}
+
 // ---------------------------------------------------------------- deleting
 
 void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)

@@ -159,7 +159,7 @@ void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPositi
     // An item half made is not put back: what the copy added goes again,
     // unrecorded.
     if (item != nullptr) FreeItem(item);
-    while (ItemsCount() > before) FreeItem(GetItem(ItemsCount()));
+    FreeItemsFrom(before);
     throw;
   }
 }

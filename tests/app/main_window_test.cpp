@@ -2099,6 +2099,46 @@ TEST_F(MainWindowTest, TheEditMenuHoldsTheClipboardCommandsAndLeavesTheirKeysToT
   EXPECT_EQ(triggered, 0);
 }
 
+// A paste into a document whose items took the last item id: the window
+// shows why, and the document stays unchanged and unmarked.
+TEST_F(MainWindowTest, APasteThatFailsIsShownAndChangesNothing)
+{
+  TKorvaneFMX source;
+  source.AddBaseRectangle(10000, 10000, 20000, 10000);
+  TJSONValue json = TJSONValue::parse(source.GetJsonString(true).toStdString());
+  json["Items"][0]["InID"] = TKVNBaseLabel::kMaxItemID;
+  const QString file = dataDir + QStringLiteral("/top.json");
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(json.dump()));
+  }
+  TTestWindow w;
+  w.OpenFile = file;
+  QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+  TKorvaneFMX& doc = w.Label();
+  ASSERT_EQ(doc.ItemsCount(), 1);
+  QMenu* edit = nullptr;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->text() == QStringLiteral("&Edit")) edit = a->menu();
+  ASSERT_NE(edit, nullptr);
+  doc.SetSelection(doc.GetItem(1), TZORItemState::isSelected);
+  emit edit->aboutToShow();
+  w.Command(QStringLiteral("ActCopy"))->trigger();
+  const QByteArray image = ItemsImage(doc);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    w.Messages.clear();
+    emit edit->aboutToShow();
+    ASSERT_TRUE(w.Command(QStringLiteral("ActPaste"))->isEnabled());
+    w.Command(QStringLiteral("ActPaste"))->trigger();
+    ASSERT_EQ(w.Messages.size(), 1) << attempt;
+    EXPECT_TRUE(w.Messages[0].startsWith(QStringLiteral("The document has given every item id there is")))
+        << w.Messages[0].toStdString();
+    EXPECT_EQ(ItemsImage(doc), image) << attempt;
+    EXPECT_FALSE(w.IsDocumentModified()) << attempt;
+  }
+}
+
 // The zoom box shows the zoom the surface uses, whichever command set it.
 TEST_F(MainWindowTest, TheZoomBoxFollowsTheZoomCommands)
 {

@@ -8,6 +8,7 @@
 #include "document/layer.h"
 #include "foundation/errors.h"
 #include "foundation/msg.h"
+#include "foundation/ordinals.h"
 #include "foundation/units.h"
 #include "items/barcode/barcode_item.h"
 #include "items/barcode/pdf417_item.h"
@@ -16,6 +17,7 @@
 #include "items/geometry/dimension.h"
 #include "items/geometry/image.h"
 #include "items/geometry/sector.h"
+#include "items/text/lib_symbol.h"
 #include "support/test_document.h"
 #include "render/render_frame.h"
 
@@ -466,4 +468,93 @@ TEST(Factory, RoutedConnectorKeepsItsPointsAndAMissingPictureIsRefused)
   EXPECT_THROW(doc.AddBasePolyLink(idA, idB, 1, 1, TZOLinkType::ltPolyline, {1, 2, 3}), EZORError);
   EXPECT_THROW(doc.AddBaseImage(0, 0, 1000, 1000, false, QStringLiteral("/nonexistent/picture.png")), EZORError);
   EXPECT_EQ(doc.ItemsCount(), before);
+}
+
+// A connector ends on items that take one (flowchart shapes, points,
+// images, placed symbols), as a load reads it back: an end on any other
+// item, or on an id that names nothing, is refused before anything is
+// made, and every connector the creators made comes back from a file of
+// either form.
+TEST(Factory, ConnectorsEndOnlyWhereALoadBindsThemAndComeBackFromAFile)
+{
+  TKorvaneFMX doc;
+  auto def = TKVNLibSymbol::AddSymbol(QStringLiteral("Valve"), {}, {}, TZORUnits::unMM, 0, 0);
+  def->Rectangle(0, 0, 10, 6, 0).LinkPoint(0, 3).LinkPoint(10, 3);
+  doc.AddSymbol(std::move(def));
+  TKVNBaseItem* image = doc.CreateItemOfType(itImage);
+  image->AssignPoints({{60000, 0}, {70000, 10000}});
+  const std::vector<TKVNBaseItem*> takers = {doc.AddBaseFlow(0, 0, 10000, 10000, TZORFlowType{}),
+                                             doc.AddBasePoint(30000, 30000), image,
+                                             doc.AddBaseSymbol(10000, 40000)};
+  ASSERT_EQ(takers[3]->ItemType(), itSymbol);
+  const std::int32_t flow = takers[0]->InID();
+  const std::int32_t box = doc.AddBaseRectangle(40000, 0, 10000, 10000)->InID();
+  const std::int32_t wire = doc.AddBaseLink(flow, takers[1]->InID(), 3, 1, TZOLinkType::ltDirLine)->InID();
+
+  const std::int32_t items = doc.ItemsCount();
+  const std::size_t undo = doc.UndoStack().size();
+  const struct {
+    const char* name;
+    std::int32_t from, to, named;
+  } refused[] = {
+      {"from a rectangle", box, flow, box},
+      {"to a rectangle", flow, box, box},
+      {"to a connector", flow, wire, wire},
+      {"from an id of no item", 4711, flow, 4711},
+      {"to an id of no item", flow, 4711, 4711},
+      {"to id 0", flow, 0, 0},
+  };
+  const struct {
+    const char* name;
+    std::function<TKVNBaseItem*(std::int32_t, std::int32_t)> create;
+  } creators[] = {
+      {"AddBaseLink", [&](std::int32_t a, std::int32_t b) { return doc.AddBaseLink(a, b, 1, 1, TZOLinkType::ltDirLine); }},
+      {"AddBasePolyLink",
+       [&](std::int32_t a, std::int32_t b) {
+         return doc.AddBasePolyLink(a, b, 1, 1, TZOLinkType::ltPolyline, {20000, 20000});
+       }},
+      {"AddPolyLink",
+       [&](std::int32_t a, std::int32_t b) {
+         return TKVNFactory::AddPolyLink(doc, a, b, 1, 1, TZOLinkType::ltPolyline, {20, 20});
+       }},
+  };
+  for (const auto& creator : creators)
+    for (const auto& c : refused) {
+      SCOPED_TRACE(std::string(creator.name) + " " + c.name);
+      try {
+        creator.create(c.from, c.to);
+        ADD_FAILURE() << "made";
+      } catch (const EZORError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("No connector was made: its end item %1 is missing or takes no connector.")
+                                   .arg(c.named));
+      }
+      EXPECT_EQ(doc.ItemsCount(), items);
+      EXPECT_EQ(doc.UndoStack().size(), undo);
+      EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+    }
+
+  // Every kind that takes a connector, at either end.
+  for (TKVNBaseItem* from : takers)
+    for (TKVNBaseItem* to : takers)
+      if (from != to) {
+        doc.AddBaseLink(from->InID(), to->InID(), 1, 2, TZOLinkType::ltStepLineTwoPto);
+        doc.AddBasePolyLink(from->InID(), to->InID(), 1, 2, TZOLinkType::ltPolyline, {5000, 50000});
+      }
+  const auto connectors = [](TKVNBaseLabel& aDoc) {
+    int n = 0;
+    for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) n += aDoc.GetItem(i)->ItemType() == itLink;
+    return n;
+  };
+  EXPECT_EQ(connectors(doc), 1 + 2 * 12);
+  QTemporaryDir dir;
+  for (const TZORExt format : {TZORExt::lfBin, TZORExt::lfJSON}) {
+    SCOPED_TRACE(Ord(format));
+    const QString file = dir.filePath(format == TZORExt::lfBin ? QStringLiteral("c.eti") : QStringLiteral("c.json"));
+    doc.SaveToFile(file, format);
+    TKorvaneFMX read;
+    read.LoadFromFile(file);
+    EXPECT_TRUE(read.LoadWarnings().isEmpty()) << read.LoadWarnings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(read.ItemsCount(), doc.ItemsCount());
+    EXPECT_EQ(connectors(read), connectors(doc));
+  }
 }

@@ -7,6 +7,7 @@
 #include "document/base_item.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/json_utils.h"
 #include "render/support/render_test_support.h"
 #include "support/test_document.h"
 
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <functional>
 
 namespace {
 
@@ -208,4 +211,52 @@ TEST(ComponentClipboard, ForeignOrDamagedClipboardsPasteNothing)
   EXPECT_THROW(doc.PasteFromClipboard(), EZORReadError);
   EXPECT_EQ(ItemsImage(doc), image);
   EXPECT_EQ(doc.SelectionCount(), 1);
+}
+
+// In a document whose items took the last item id a paste is refused with
+// the message, from the system clipboard and from the internal one, as
+// often as it is tried: no copy stays, not even a blank one, and the items,
+// the selection, the undo history and the modified flag are as before.
+TEST(ComponentClipboard, APasteWithNoItemIdLeftChangesNothing)
+{
+  TKorvaneFMX source;
+  Fill(source);
+  TJSONValue json = TJSONValue::parse(source.GetJsonString(true).toStdString());
+  json["Items"][2]["InID"] = TKVNBaseLabel::kMaxItemID;
+  TKorvaneFMX doc;
+  doc.LoadDocument(QByteArray::fromStdString(json.dump()), TZORExt::lfJSON, QStringLiteral("top.json"));
+  doc.GetItem(2)->SetColor(0xFF00FF00);
+  doc.AddToSelection(doc.GetItem(1), false);
+  ASSERT_TRUE(doc.CopyToClipboard());
+  const QByteArray image = ItemsImage(doc);
+  const std::size_t undo = doc.UndoStack().size();
+  ASSERT_GT(undo, 0u);
+  const bool modified = doc.Modified();
+  const bool changed = doc.States().Contains(TKorvaneState::lsModified);
+
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    for (const auto& [how, paste] : {std::pair<const char*, std::function<void()>>{"system clipboard",
+                                                                                   [&] { doc.PasteFromClipboard(); }},
+                                     {"internal clipboard", [&] { doc.PasteSelection(); }}}) {
+      SCOPED_TRACE(std::string(how) + " " + std::to_string(attempt));
+      try {
+        paste();
+        ADD_FAILURE() << "pasted";
+      } catch (const EZORError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The document has given every item id there is")))
+            << e.Message().toStdString();
+      }
+      EXPECT_EQ(ItemsImage(doc), image);
+      EXPECT_EQ(doc.SearchItem(0, false), nullptr);
+      EXPECT_EQ(doc.UndoStack().size(), undo);
+      EXPECT_TRUE(doc.IsRedoEmpty());
+      ASSERT_EQ(doc.SelectionCount(), 1);
+      EXPECT_EQ(doc.GetSelection(1), doc.GetItem(1));
+      EXPECT_EQ(doc.Modified(), modified);
+      EXPECT_EQ(doc.States().Contains(TKorvaneState::lsModified), changed);
+    }
+  }
+  // Undo still finds what it names.
+  doc.Undo();
+  EXPECT_EQ(doc.GetItem(2)->Color(), source.GetItem(2)->Color());
 }

@@ -939,6 +939,83 @@ TEST_F(DocumentFilesTest, AFailedLoadLeavesTheOpenDocumentAsItWas)
   TState::Of(doc).ExpectSame(before);
 }
 
+// A paste that fails, for want of an item id or on a damaged record, is
+// taken back whole however often it is tried: items, ids, selection, both
+// undo stacks, states and the modified flag are as before it, the ids it
+// drew are free again, and the error says why.
+TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
+{
+  constexpr std::int32_t kPlenty = -1;
+  struct Case {
+    const char* name;
+    std::int32_t idsLeft;  // ids the document can still give, or kPlenty
+    std::int32_t copies;   // good records on the clipboard
+    const char* damage;    // what follows them: nothing, "cut" or "kind"
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no id left", 0, 1, "", "The document has given every item id there is"},
+      {"an id for the first copy only", 1, 2, "", "The document has given every item id there is"},
+      {"a record cut short after two good ones", kPlenty, 2, "cut", "\"clipboard\""},
+      {"a kind of no item after a good one", kPlenty, 1, "kind", "unknown item type 99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestDocument source;
+    source.AddBaseLine(0, 0, 10000, 0);
+    source.AddBaseRectangle(0, 0, 5000, 5000);
+    source.AddTestPoint(300, 400);
+    TJSONValue json = TJSONValue::parse(source.GetJsonString(true).toStdString());
+    // Two ids go to the edits below.
+    const std::int32_t last = c.idsLeft == kPlenty ? 3 : TKVNBaseLabel::kMaxItemID - c.idsLeft - 2;
+    json["Items"][2]["InID"] = last;
+    TTestDocument d;
+    d.LoadDocument(QByteArray::fromStdString(json.dump()), TZORExt::lfJSON, QStringLiteral("top.json"));
+    // An edit to undo and one to redo.
+    d.AddFake(itText);
+    d.AddFake(itLine);
+    d.Undo();
+    ASSERT_FALSE(d.IsUndoEmpty());
+    ASSERT_FALSE(d.IsRedoEmpty());
+
+    QByteArray clipboard = Record([&](TZORBinaryWriter& w) {
+      w.WriteInt32(c.copies + (*c.damage != '\0' ? 1 : 0));
+      for (std::int32_t i = 1; i <= c.copies; ++i) d.GetItem(i)->WriteData(w);
+    });
+    if (std::strcmp(c.damage, "cut") == 0) {
+      const QByteArray record = Record([&](TZORBinaryWriter& w) { d.GetItem(2)->WriteData(w); });
+      clipboard += record.left(record.size() / 2);
+    } else if (std::strcmp(c.damage, "kind") == 0) {
+      clipboard += Record([](TZORBinaryWriter& w) { w.WriteInt32(99); });
+    }
+    d.SetClipboardStream(clipboard);
+    d.SelectItem(d.GetItem(3));
+    d.AddToSelection(d.GetItem(1), false);
+    const TState before = TState::Of(d);
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      try {
+        d.PasteClipboard();
+        ADD_FAILURE() << "pasted";
+      } catch (const EZORError& e) {
+        EXPECT_THAT(e.Message().toStdString(), HasSubstr(c.message));
+      }
+      TState::Of(d).ExpectSame(before);
+      EXPECT_EQ(d.SearchItem(0, false), nullptr);
+      EXPECT_TRUE(d.IsSelected(d.GetItem(3)));
+    }
+    // The ids the failed pastes drew are the next ones given.
+    if (c.idsLeft == 0) {
+      EXPECT_THROW(d.AddFake(itText), EZORError);
+    } else {
+      TKVNBaseItem* next = nullptr;
+      EXPECT_NO_THROW(next = d.AddFake(itText));
+      if (next != nullptr) EXPECT_EQ(next->InID(), last + 3);
+    }
+  }
+}
+
 TEST_F(DocumentFilesTest, CorruptDocumentsAreCleanErrorsNamingTheFile)
 {
   const QByteArray file = Saved(TZOREditorMode::emLabelling);

@@ -45,11 +45,18 @@ struct TFixtureItems {
   TKVNBaseItem* Line;
   TKVNBaseItem* Circle;
   TKVNBaseItem* Poly;
+  // Two points, the only items here a connector can end on.
+  TKVNBaseItem* From;
+  TKVNBaseItem* To;
 };
 TFixtureItems AddFixtureItems(TTestDocument& aDoc)
 {
-  return {aDoc.AddBaseRectangle(10000, 10000, 10000, 10000), aDoc.AddBaseLine(30000, 5000, 50000, 5000),
-          aDoc.AddBaseCircle(45000, 22000, 5000), aDoc.AddBasePolyLine({5000, 30000, 15000, 30000, 25000, 32000})};
+  return {aDoc.AddBaseRectangle(10000, 10000, 10000, 10000),
+          aDoc.AddBaseLine(30000, 5000, 50000, 5000),
+          aDoc.AddBaseCircle(45000, 22000, 5000),
+          aDoc.AddBasePolyLine({5000, 30000, 15000, 30000, 25000, 32000}),
+          aDoc.AddTestPoint(73100, 61300),
+          aDoc.AddTestPoint(87700, 77900)};
 }
 
 // A written-down creation call: the creator's name and its arguments.
@@ -289,6 +296,8 @@ protected:
     line = items.Line;
     circle = items.Circle;
     poly = items.Poly;
+    from = items.From;
+    to = items.To;
     doc.Clear(TZORClearOpts{TZORClear::cleUndoRedo}, false);
     doc.fCalls.clear();
     doc.Attach(&surface);
@@ -362,6 +371,8 @@ protected:
   TKVNBaseItem* line = nullptr;
   TKVNBaseItem* circle = nullptr;
   TKVNBaseItem* poly = nullptr;
+  TKVNBaseItem* from = nullptr;
+  TKVNBaseItem* to = nullptr;
   QByteArray before;
 };
 
@@ -464,9 +475,9 @@ TEST_F(InteractiveEditingTest, ConnectorsDimensionsOnCirclesAndAngles)
 {
   // Two anchors: bx is the internal id of the item, by its connection point.
   doc.LinkAction(TZOLinkType::ltDirLine);
-  Run({P(rect->InID(), 7), P(circle->InID(), 15)});
+  Run({P(from->InID(), 7), P(to->InID(), 15)});
   ASSERT_EQ(doc.fCalls.size(), 1u);
-  EXPECT_EQ(doc.fCalls.back(), "Link " + std::to_string(rect->InID()) + ' ' + std::to_string(circle->InID()) + " 7 15 0");
+  EXPECT_EQ(doc.fCalls.back(), "Link " + std::to_string(from->InID()) + ' ' + std::to_string(to->InID()) + " 7 15 0");
   EXPECT_EQ(doc.Select()->ItemType(), itLink);
   EXPECT_EQ(TAct::CurAction, eaSelection);
   ExpectUndoRestores();
@@ -476,9 +487,9 @@ TEST_F(InteractiveEditingTest, ConnectorsDimensionsOnCirclesAndAngles)
   doc.fCalls.clear();
   doc.LinkAction(TZOLinkType::ltPolyline);
   EXPECT_EQ(TAct::CurAction, eaPolyLink);
-  Run({P(rect->InID(), 7), P(25000, 12000), P(25000, 22000), End(), P(circle->InID(), 15)});
+  Run({P(from->InID(), 7), P(25000, 12000), P(25000, 22000), End(), P(to->InID(), 15)});
   ASSERT_EQ(doc.fCalls.size(), 1u);
-  EXPECT_EQ(doc.fCalls.back(), "PolyLink " + std::to_string(rect->InID()) + ' ' + std::to_string(circle->InID()) +
+  EXPECT_EQ(doc.fCalls.back(), "PolyLink " + std::to_string(from->InID()) + ' ' + std::to_string(to->InID()) +
                                    " 7 15 25000 12000 25000 22000");
   ExpectUndoRestores();
 

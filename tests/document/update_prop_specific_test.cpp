@@ -147,8 +147,9 @@ TKVNBaseItem* SpecImage(TTestDocument& d)
 }
 TKVNBaseItem* SpecConnector(TTestDocument& d)
 {
-  TKVNBaseItem* a = d.AddBaseRectangle(0, 0, 10000, 10000);
-  TKVNBaseItem* b = d.AddBaseRectangle(30000, 0, 10000, 10000);
+  // Between two points: a connector ends only on items with anchors.
+  TKVNBaseItem* a = d.AddTestPoint(0, 0);
+  TKVNBaseItem* b = d.AddTestPoint(30000, 10000);
   return d.Created([&] { return d.AddBaseLink(a->InID(), b->InID(), 1, 1, TZOLinkType::ltDirLine); });
 }
 TKVNBaseItem* SpecPolyLine(TTestDocument& d)

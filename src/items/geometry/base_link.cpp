@@ -76,12 +76,24 @@ IZORLink* TKVNBaseLink::Resolve(std::int32_t aID, TEndCache& aCache) const
   // The kept item is only looked at while no item was freed since.
   if (aCache.item == nullptr || aCache.generation != generation || aCache.item->InID() != aID) {
     aCache.item = nullptr;
-    TKVNBaseItem* found = doc.SearchItem(aID, false);
-    if (found == nullptr || found == this || dynamic_cast<IZORLink*>(found) == nullptr) return nullptr;
+    TKVNBaseItem* found = EndItem(doc, aID, this);
+    if (found == nullptr) return nullptr;
     aCache.item = found;
     aCache.generation = generation;
   }
   return dynamic_cast<IZORLink*>(aCache.item);
+}
+
+TKVNBaseItem* TKVNBaseLink::EndItem(TKVNBaseLabel& aDoc, std::int32_t aID, const TKVNBaseItem* aSelf)
+{
+  TKVNBaseItem* found = aDoc.SearchItem(aID, false);
+  if (found == nullptr || found == aSelf || dynamic_cast<IZORLink*>(found) == nullptr) return nullptr;
+  return found;
+}
+
+QString TKVNBaseLink::EndProblem(std::int32_t aID)
+{
+  return QStringLiteral("its end item %1 is missing or takes no connector").arg(aID);
 }
 
 void TKVNBaseLink::SetFromID(std::int32_t aValue)
@@ -509,9 +521,8 @@ void TKVNBaseLink::BindReferences(TKVNRefBinding& aBinding)
     return aEnd == nullptr || aBinding.Renumbered(aID);
   };
   if (read && (missing(FromID(), FromItem()) || missing(ToID(), ToItem())))
-    aBinding.Drop(*this, QStringLiteral("The connector %1 was dropped: its end item %2 is missing or takes no connector")
-                             .arg(ID())
-                             .arg(missing(FromID(), FromItem()) ? FromID() : ToID()));
+    aBinding.Drop(*this, QStringLiteral("The connector %1 was dropped: %2")
+                             .arg(ID(), EndProblem(missing(FromID(), FromItem()) ? FromID() : ToID())));
 }
 
 void TKVNBaseLink::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)

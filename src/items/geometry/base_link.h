@@ -56,6 +56,13 @@ public:
   IZORLink* ToItem() const { return Resolve(fToID, fToCache); }
   // Both ends are bound: the connector has a route.
   bool Bound() const { return FromItem() != nullptr && ToItem() != nullptr; }
+  // The item of aDoc an end naming aID binds to: one with anchors that is
+  // not aSelf (a connector never ends on itself); nil when there is none.
+  // Loads drop, and the creators refuse, a connector with such an end.
+  static TKVNBaseItem* EndItem(TKVNBaseLabel& aDoc, std::int32_t aID, const TKVNBaseItem* aSelf = nullptr);
+  // Why an end naming aID binds to nothing, in the words of the load's
+  // warning.
+  static QString EndProblem(std::int32_t aID);
   // Reads both anchor positions into P1 and P2; false, with nothing changed,
   // when an end is unbound. An anchor index the item does not offer leaves
   // that end where it was last read.
