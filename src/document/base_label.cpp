@@ -434,11 +434,6 @@ void TKVNBaseLabel::CheckIntersetions()
   fThread->Request(std::move(shapes), generation);
 }
 
-void TKVNBaseLabel::RemoveIntersections(std::vector<std::int32_t> aInIDs)
-{
-  RemoveIntersections(std::unordered_set<std::int32_t>{aInID});
-}
-
 void TKVNBaseLabel::RemoveIntersections(const std::unordered_set<std::int32_t>& aInIDs)
 {
   bool again = false;

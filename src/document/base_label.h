@@ -897,9 +897,8 @@ public:
   // points), stops a pass of an older state and crosses the current one; the
   // worker puts its points in place only while no later request came.
   void CheckIntersetions();
-  // Removes the crossing points naming the item (before it is freed).
-  void RemoveIntersections(std::int32_t aInID);
-  // The same for every item of these ids, in one pass.
+  // Removes the crossing points naming any of these items (before they are
+  // freed), in one pass.
   void RemoveIntersections(const std::unordered_set<std::int32_t>& aInIDs);
   // Stops the pass and lets the worker go; the next request takes one again.
   void StopIntersections();
