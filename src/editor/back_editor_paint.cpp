@@ -135,8 +135,9 @@ void TKVNBackEditor::DrawGrid(TKVNCanvas& aCanvas)
   QPainter& p = aCanvas.Painter();
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  const std::vector<std::int64_t> xs = surface::GridPositions(gx, w);
-  const std::vector<std::int64_t> ys = surface::GridPositions(gy, h);
+  const double z = fGeo.ZScale;
+  const std::vector<std::int64_t> xs = surface::GridPositions(surface::GridDrawStep(gx, fGeo.BaseToPixelX(gx) * z), w);
+  const std::vector<std::int64_t> ys = surface::GridPositions(surface::GridDrawStep(gy, fGeo.BaseToPixelY(gy) * z), h);
   if (grid.Style() == TZORGridDraw::gdPoints) {
     p.setPen(Hairline(grid.StepColor));
     std::vector<QPointF> pts;

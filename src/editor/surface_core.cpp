@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace surface {
 
@@ -535,6 +536,18 @@ bool TPaintCull::Skips(const TZORRect& aBounds, std::int64_t aReach) const noexc
   if (aBounds.Right <= aBounds.Left && aBounds.Bottom <= aBounds.Top) return false;
   return aBounds.Right + aReach < fLeft || aBounds.Left - aReach > fRight || aBounds.Bottom + aReach < fTop ||
          aBounds.Top - aReach > fBottom;
+}
+
+std::int64_t GridDrawStep(std::int64_t aStep, double aStepPixels) noexcept
+{
+  if (aStep <= 0 || !(aStepPixels > 0)) return aStep;
+  for (std::int64_t decade = 1;; decade *= 10)
+    for (std::int64_t m : {1, 2, 5}) {
+      const std::int64_t k = m * decade;
+      if (k * aStepPixels >= kMinGridPixels) return k * aStep;
+      // Past the largest step a model holds not even one line is drawn.
+      if (k > std::numeric_limits<std::int64_t>::max() / 10 / aStep) return k * aStep;
+    }
 }
 
 bool IsUnitsLine(std::int64_t aPos, std::int64_t aScale) noexcept

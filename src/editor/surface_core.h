@@ -258,6 +258,13 @@ std::int64_t EffectiveScale(std::int64_t aScale) noexcept;
 std::int32_t ClampGridStep(std::int64_t aStep, std::int64_t aScale) noexcept;
 // The model positions of grid lines: aStep, 2 aStep, ... below aExtent.
 std::vector<std::int64_t> GridPositions(std::int64_t aStep, std::int64_t aExtent);
+// Grid lines or points closer than this run together into a solid tint.
+inline constexpr double kMinGridPixels = 2;
+// The step at which the grid is drawn: the grid step aStep (model units,
+// aStepPixels on the screen), or where that comes closer than 2 px, the
+// first of its multiples by 2, 5, 10, 20, 50 … that does not. The lines
+// drawn are thus always lines of the grid.
+std::int64_t GridDrawStep(std::int64_t aStep, double aStepPixels) noexcept;
 // A grid line on every 10 mm of paper is drawn in the units colour.
 bool IsUnitsLine(std::int64_t aPos, std::int64_t aScale) noexcept;
 

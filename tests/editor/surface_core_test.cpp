@@ -419,6 +419,34 @@ TEST(SurfaceRulers, StepsGrowWithTheDrawingScale)
       }
 }
 
+// Grid lines closer than 2 px would paint the label one grey: only every
+// 2nd, 5th, 10th … line of the grid is drawn then.
+TEST(SurfaceGrid, LinesCloserThanTwoPixelsAreThinned)
+{
+  struct Case {
+    const char* What;
+    std::int64_t Step;
+    double StepPixels;
+    std::int64_t Drawn;
+  };
+  const Case cases[] = {
+      {"10 mm at 100 %", 10000, 37.8, 10000},
+      {"2.5 mm at 25 %", 2500, 2.36, 2500},
+      {"exactly 2 px", 700, 2.0, 700},
+      {"0.1 mm at 100 %: every 10th", 100, 0.378, 1000},
+      {"0.1 mm of paper at 1:10^7, fit zoom: every 10th", 1000000000, 0.238, 10000000000},
+      {"0.2 mm of paper at 1:5000, 25 %: every 20th", 1000000, 0.189, 20000000},
+      {"0.5 px: every 5th", 100, 0.5, 500},
+      {"1.5 px: every 2nd", 300, 1.5, 600},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GridDrawStep(c.Step, c.StepPixels), c.Drawn) << c.What;
+  // No step of no pixels loops for ever or runs past Int64; a step of 0
+  // stays 0 (no grid).
+  EXPECT_GT(GridDrawStep(1000000000, 1e-30), 1000000000);
+  EXPECT_EQ(GridDrawStep(1000000000, 0), 1000000000);
+  EXPECT_EQ(GridDrawStep(0, 1), 0);
+}
+
 namespace {
 
 struct FakeOwner : ISurfaceSettingsOwner {
