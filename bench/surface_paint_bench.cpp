@@ -61,15 +61,17 @@ std::unique_ptr<TKorvaneFMX> BigDocument()
   return doc;
 }
 
-void Repaint(benchmark::State& state, TZORZoom aZoom)
+// A 1280 x 800 surface on aDoc at aZoom; aSetUp adjusts it before the
+// repaints are timed.
+template <class F>
+void TimeRepaints(benchmark::State& state, TKorvaneFMX* aDoc, TZORZoom aZoom, F aSetUp)
 {
-  App();
-  auto doc = BigDocument();
   TKVNEditor surface;
   surface.resize(1280, 800);
   surface.show();
-  surface.SetKorvane(doc.get());
+  surface.SetKorvane(aDoc);
   surface.SetZoom(aZoom);
+  aSetUp(surface);
   TKVNBackEditor* canvas = surface.BackEditor();
   QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
@@ -79,6 +81,13 @@ void Repaint(benchmark::State& state, TZORZoom aZoom)
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["zoom"] = surface.ZScale();
+}
+
+void Repaint(benchmark::State& state, TZORZoom aZoom)
+{
+  App();
+  auto doc = BigDocument();
+  TimeRepaints(state, doc.get(), aZoom, [](TKVNEditor&) {});
 }
 
 void BM_SurfaceRepaintFit(benchmark::State& state) { Repaint(state, TZORZoom::zmFitAll); }
@@ -104,23 +113,11 @@ void RepaintScaled(benchmark::State& state, TZORGridDraw aGrid)
   App();
   const std::int64_t scale = state.range(0);
   auto doc = ScaledDrawing(scale);
-  TKVNEditor surface;
-  surface.resize(1280, 800);
-  surface.show();
-  surface.SetKorvane(doc.get());
-  surface.SetZoom(TZORZoom::zmFitAll);
-  surface.Grid().SetStyle(aGrid);
-  surface.Grid().IncX();  // the step as the settings dialog leaves it
-  surface.Grid().IncY();
-  TKVNBackEditor* canvas = surface.BackEditor();
-  QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    QPainter p(&image);
-    canvas->Draw(p, image.rect());
-    p.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.counters["zoom"] = surface.ZScale();
+  TimeRepaints(state, doc.get(), TZORZoom::zmFitAll, [aGrid](TKVNEditor& aSurface) {
+    aSurface.Grid().SetStyle(aGrid);
+    aSurface.Grid().IncX();  // the step as the settings dialog leaves it
+    aSurface.Grid().IncY();
+  });
 }
 
 void BM_SurfaceRepaintScaled(benchmark::State& state) { RepaintScaled(state, TZORGridDraw::gdNone); }
