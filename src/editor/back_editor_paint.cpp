@@ -135,8 +135,9 @@ void TKVNBackEditor::DrawGrid(TKVNCanvas& aCanvas)
   QPainter& p = aCanvas.Painter();
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  const std::vector<std::int64_t> xs = surface::GridPositions(gx, w);
-  const std::vector<std::int64_t> ys = surface::GridPositions(gy, h);
+  const double z = fGeo.ZScale;
+  const std::vector<std::int64_t> xs = surface::GridPositions(surface::GridDrawStep(gx, fGeo.BaseToPixelX(gx) * z), w);
+  const std::vector<std::int64_t> ys = surface::GridPositions(surface::GridDrawStep(gy, fGeo.BaseToPixelY(gy) * z), h);
   if (grid.Style() == TZORGridDraw::gdPoints) {
     p.setPen(Hairline(grid.StepColor));
     std::vector<QPointF> pts;
@@ -292,14 +293,15 @@ void TKVNBackEditor::DrawVertRulers(QPainter& p, const QFont& aFont)
       p.fillRect(QRect(QPoint(w - rR, a), QPoint(w - rR + 1, y2 - 1)), c);
     }
   }
-  const surface::TRulerSteps st =
-      surface::ComputeRulerSteps(fGeo.Units, fGeo.PixelsPerUnitY() / static_cast<double>(fGeo.Scale));
   const double maxUnit = MaxUnit(fGeo.ScreenToUnitY(true, h), fGeo.D.bSHLab, fGeo.Units);
   const QFontMetricsF fm(aFont);
+  // Numbers stand one above another: each needs a line's height.
+  const surface::TRulerSteps st = surface::ComputeRulerSteps(
+      fGeo.Units, fGeo.PixelsPerUnitY() / static_cast<double>(fGeo.Scale), fm.height());
   p.setFont(aFont);
   const QPen tick = Hairline(r.TickColor());
   const QColor textColor = C(r.FontColor);
-  const double step = static_cast<float>(st.MinorStep);
+  const double step = st.Increment();
   for (double pos = 0; pos <= maxUnit + 1e-9; pos += step) {
     const int y = fGeo.UnitToScreenY(true, pos);
     if (bR && y > h - bR) break;
@@ -312,8 +314,10 @@ void TKVNBackEditor::DrawVertRulers(QPainter& p, const QFont& aFont)
       const double tw = fm.horizontalAdvance(s);
       const double base = y + (fm.ascent() - fm.descent()) / 2;
       p.setPen(textColor);
-      if (lR) p.drawText(QPointF(m - tw / 2, base), s);
-      if (rR) p.drawText(QPointF(w - m - tw / 2, base), s);
+      // Centred in the ruler; a number wider than the ruler still starts
+      // (or ends) inside the canvas, so that no digit of it is cut off.
+      if (lR) p.drawText(QPointF(std::max(0.0, m - tw / 2), base), s);
+      if (rR) p.drawText(QPointF(std::min(w - tw, w - m - tw / 2), base), s);
     } else {
       const int len = surface::TickLength(pos);
       if (lR) p.drawLine(lR, y, lR - len, y);
@@ -349,14 +353,18 @@ void TKVNBackEditor::DrawHorzRulers(QPainter& p, const QFont& aFont)
     if (tR && x1 < limit) p.fillRect(QRect(QPoint(x1, tR - 2), QPoint(x2 - 1, tR - 1)), c);
     if (bR) p.fillRect(QRect(QPoint(x1, h - bR), QPoint(x2 - 1, h - bR + 1)), c);
   }
-  const surface::TRulerSteps st =
-      surface::ComputeRulerSteps(fGeo.Units, fGeo.PixelsPerUnitX() / static_cast<double>(fGeo.Scale));
   const double maxUnit = MaxUnit(fGeo.ScreenToUnitX(true, w), fGeo.D.bSWLab, fGeo.Units);
   const QFontMetricsF fm(aFont);
+  // Numbers stand side by side: each needs the width of the longest, and a
+  // digit's width between them.
+  const double numberRoom =
+      fm.horizontalAdvance(QString::number(std::max(maxUnit, 0.0), 'f', 0)) + fm.horizontalAdvance(QLatin1Char('0'));
+  const surface::TRulerSteps st =
+      surface::ComputeRulerSteps(fGeo.Units, fGeo.PixelsPerUnitX() / static_cast<double>(fGeo.Scale), numberRoom);
   p.setFont(aFont);
   const QPen tick = Hairline(r.TickColor());
   const QColor textColor = C(r.FontColor);
-  const double step = static_cast<float>(st.MinorStep);
+  const double step = st.Increment();
   const double mid = (fm.ascent() - fm.descent()) / 2;
   for (double pos = 0; pos <= maxUnit + 1e-9; pos += step) {
     const int x = fGeo.UnitToScreenX(true, pos);

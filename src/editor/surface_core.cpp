@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace surface {
 
@@ -383,7 +384,22 @@ std::int32_t TSurfaceGeometry::GapMicrometres(int aGapPixels) const noexcept
 
 // ---------------------------------------------------------------- rulers
 
-TRulerSteps ComputeRulerSteps(TZORUnits aUnit, double aPixelsPerUnit) noexcept
+namespace {
+
+// The steps past a unit's table, 1000, 2000, 5000, 10000 …: the first that
+// aAccept takes, or 0 when none does (a scale of no pixels at all).
+template <class F>
+double ContinuedStep(F aAccept) noexcept
+{
+  for (double decade = 1000; std::isfinite(decade); decade *= 10)
+    for (double m : {1.0, 2.0, 5.0})
+      if (aAccept(m * decade)) return m * decade;
+  return 0;
+}
+
+}  // namespace
+
+TRulerSteps ComputeRulerSteps(TZORUnits aUnit, double aPixelsPerUnit, double aNumberPixels) noexcept
 {
   static constexpr double kMM[] = {0.5, 1, 2, 5, 10};
   static constexpr double kInch[] = {0.1, 0.2, 0.5, 1, 2, 5, 10};
@@ -400,25 +416,46 @@ TRulerSteps ComputeRulerSteps(TZORUnits aUnit, double aPixelsPerUnit) noexcept
   TRulerSteps r;
   for (std::size_t i = 0; i < count; ++i) {
     const double px = first[i] * aPixelsPerUnit;
-    if (px >= 5) {
+    if (px >= kMinTickPixels) {
       r.MinorStep = first[i];
       r.MinorPixels = num::Round32(px);
       break;
     }
   }
+  // At a large drawing scale even 1000 units can come closer than 5 px:
+  // ticks (and numbers) packed tighter would draw the ruler as one black
+  // band, millions of them, so the step grows on until they stand apart.
+  if (r.MinorPixels < 0 && r.MinorStep * aPixelsPerUnit < kMinTickPixels) {
+    const double grown = ContinuedStep([&](double s) { return s * aPixelsPerUnit >= kMinTickPixels; });
+    if (grown > 0) r.MinorStep = grown;
+  }
   static constexpr double kLabel[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 50, 100};
   for (double s : kLabel) {
     if (NearlyEqual(s, 0.5) && NearlyEqual(r.MinorStep, 0.2)) continue;
     if (NearlyEqual(s, 5) && NearlyEqual(r.MinorStep, 2)) continue;
-    if (s * aPixelsPerUnit > 20) {
+    if (s * aPixelsPerUnit > kMinLabelPixels) {
       r.LabelStep = s;
       break;
     }
   }
-  // No step reaches 20 pixels: number only the largest step rather than
-  // dividing by a step of 0.
+  // No step of the table reaches 20 pixels: number the first larger step
+  // that falls on ticks and leaves the widest number its room.
+  if (r.LabelStep <= 0) {
+    const double room = std::max(kMinLabelPixels, aNumberPixels);
+    r.LabelStep = ContinuedStep([&](double s) {
+      return s * aPixelsPerUnit > room && std::fmod(s, r.MinorStep) == 0;
+    });
+  }
+  // Never a step of 0, which a label test would divide by.
   if (r.LabelStep <= 0) r.LabelStep = kLabel[std::size(kLabel) - 1];
   return r;
+}
+
+double TRulerSteps::Increment() const noexcept
+{
+  // The table's steps are added as Singles, so that a tenth drifts as it
+  // always has; the larger steps are whole numbers a Single may not hold.
+  return MinorStep < 1000 ? static_cast<double>(static_cast<float>(MinorStep)) : MinorStep;
 }
 
 bool IsLabelTick(double aPos, double aLabelStep) noexcept
@@ -499,6 +536,18 @@ bool TPaintCull::Skips(const TZORRect& aBounds, std::int64_t aReach) const noexc
   if (aBounds.Right <= aBounds.Left && aBounds.Bottom <= aBounds.Top) return false;
   return aBounds.Right + aReach < fLeft || aBounds.Left - aReach > fRight || aBounds.Bottom + aReach < fTop ||
          aBounds.Top - aReach > fBottom;
+}
+
+std::int64_t GridDrawStep(std::int64_t aStep, double aStepPixels) noexcept
+{
+  if (aStep <= 0 || !(aStepPixels > 0)) return aStep;
+  for (std::int64_t decade = 1;; decade *= 10)
+    for (std::int64_t m : {1, 2, 5}) {
+      const std::int64_t k = m * decade;
+      if (k * aStepPixels >= kMinGridPixels) return k * aStep;
+      // Past the largest step a model holds not even one line is drawn.
+      if (k > std::numeric_limits<std::int64_t>::max() / 10 / aStep) return k * aStep;
+    }
 }
 
 bool IsUnitsLine(std::int64_t aPos, std::int64_t aScale) noexcept

@@ -221,15 +221,26 @@ private:
 
 // ---------------------------------------------------------------- rulers
 
+// Ruler marks closer than this stand for nothing: the minor step is the
+// first that reaches 5 px, a number step the first over 20 px.
+inline constexpr double kMinTickPixels = 5;
+inline constexpr double kMinLabelPixels = 20;
+
 struct TRulerSteps {
   double MinorStep = 1000;  // display units between ticks
-  int MinorPixels = -1;     // rounded pixel length of the minor step, -1 when none reached 5 px
+  int MinorPixels = -1;     // rounded pixel length of the minor step, -1 when no step of the table reached 5 px
   double LabelStep = 0;     // display units between numbers
+  // What a ruler adds from tick to tick.
+  double Increment() const noexcept;
 };
 // aPixelsPerUnit: pixels of one display unit of the ruler at the current
-// zoom (with the drawing scale). When no label step exceeds 20 px the
-// largest candidate is taken.
-TRulerSteps ComputeRulerSteps(TZORUnits aUnit, double aPixelsPerUnit) noexcept;
+// zoom (with the drawing scale). When no step of the unit's table reaches
+// 5 px the minor step is 1000, or, where that is closer still, the first of
+// 2000, 5000, 10000, 20000 … to reach 5 px. When no label step of the table
+// exceeds 20 px, the label step is the first of 1000, 2000, 5000 … that is a
+// multiple of the minor step and exceeds both 20 px and aNumberPixels (the
+// room a number takes along the ruler).
+TRulerSteps ComputeRulerSteps(TZORUnits aUnit, double aPixelsPerUnit, double aNumberPixels = 0) noexcept;
 // How a ruler position is written: "0" for whole numbers or a label step of
 // 1 and more, else one decimal.
 QString RulerNumber(double aPos, double aLabelStep);
@@ -247,6 +258,13 @@ std::int64_t EffectiveScale(std::int64_t aScale) noexcept;
 std::int32_t ClampGridStep(std::int64_t aStep, std::int64_t aScale) noexcept;
 // The model positions of grid lines: aStep, 2 aStep, ... below aExtent.
 std::vector<std::int64_t> GridPositions(std::int64_t aStep, std::int64_t aExtent);
+// Grid lines or points closer than this run together into a solid tint.
+inline constexpr double kMinGridPixels = 2;
+// The step at which the grid is drawn: the grid step aStep (model units,
+// aStepPixels on the screen), or where that comes closer than 2 px, the
+// first of its multiples by 2, 5, 10, 20, 50 … that does not. The lines
+// drawn are thus always lines of the grid.
+std::int64_t GridDrawStep(std::int64_t aStep, double aStepPixels) noexcept;
 // A grid line on every 10 mm of paper is drawn in the units colour.
 bool IsUnitsLine(std::int64_t aPos, std::int64_t aScale) noexcept;
 

@@ -3,12 +3,14 @@
 // and typed coordinates.
 
 #include "editor/surface_core.h"
+#include "document/measure.h"
 #include "editor/surface_settings.h"
 #include "foundation/units.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace surface;
 
@@ -349,16 +351,100 @@ TEST(SurfaceRulers, StepsByUnitAndZoom)
     EXPECT_DOUBLE_EQ(s.MinorStep, c.Minor) << int(c.Unit) << " " << c.Zoom;
     EXPECT_DOUBLE_EQ(s.LabelStep, c.Label) << int(c.Unit) << " " << c.Zoom;
   }
-  // Nothing reaches 5 or 20 px: minor step 1000, label step the largest.
-  const TRulerSteps tiny = ComputeRulerSteps(TZORUnits::unMM, 0.001);
-  EXPECT_EQ(tiny.MinorPixels, -1);
-  EXPECT_DOUBLE_EQ(tiny.MinorStep, 1000);
-  EXPECT_DOUBLE_EQ(tiny.LabelStep, 100);
   EXPECT_EQ(RulerNumber(10, 10), "10");
   EXPECT_EQ(RulerNumber(1.5, 0.5), "1.5");
   EXPECT_EQ(RulerNumber(2, 0.5), "2");
   EXPECT_EQ(TickLength(3), 8);
   EXPECT_EQ(TickLength(3.5), 4);
+}
+
+// Pixels of one display unit at a zoom and drawing scale.
+double PixelsPerUnit(TZORUnits aUnit, double aZoom, double aScale)
+{
+  return 96.0 * aZoom / UnitsPerInch(aUnit) / aScale;
+}
+
+// At a large drawing scale no step of a unit's table comes near 5 px: the
+// steps go on growing (1000, 2000, 5000 …) until ticks stand 5 px apart and
+// numbers more than 20 px and their own width, as in every other view.
+TEST(SurfaceRulers, StepsGrowWithTheDrawingScale)
+{
+  struct Case {
+    const char* What;
+    TZORUnits Unit;
+    double Zoom;
+    double Scale;
+    double NumberRoom;
+    double Minor;
+    double Label;
+  };
+  const double maxA4 = static_cast<double>(TKVNMeasure::MaxScaleForPaper(210000, 297000));
+  const Case cases[] = {
+      {"1:100 mm: 1000 mm = 37.8 px, the table's last resort, kept", TZORUnits::unMM, 1, 100, 0, 1000, 1000},
+      {"1:5000 m: 10 m = 7.6 px from the table", TZORUnits::unM, 1, 5000, 0, 10, 50},
+      {"1:25000 m: numbers every 100 m would be 15 px apart", TZORUnits::unM, 1, 25000, 0, 50, 1000},
+      {"1:1000 mm: 1000 mm = 3.8 px", TZORUnits::unMM, 1, 1000, 0, 2000, 10000},
+      {"1:5000 mm at fit zoom", TZORUnits::unMM, 0.630454, 5000, 0, 20000, 100000},
+      {"1:10^7 mm", TZORUnits::unMM, 1, 1e7, 0, 2e7, 1e8},
+      {"1:10^7 mm, numbers 60 px wide", TZORUnits::unMM, 1, 1e7, 60, 2e7, 2e8},
+      {"1:10^7 m", TZORUnits::unM, 1, 1e7, 0, 2e4, 1e5},
+      {"1:10^7 inch at 25 %", TZORUnits::unINCH, 0.25, 1e7, 0, 5e6, 1e7},
+      {"the largest scale A4 allows, at 25 %", TZORUnits::unMM, 0.25, maxA4, 0, 2e14, 1e15},
+  };
+  for (const Case& c : cases) {
+    const TRulerSteps s = ComputeRulerSteps(c.Unit, PixelsPerUnit(c.Unit, c.Zoom, c.Scale), c.NumberRoom);
+    EXPECT_DOUBLE_EQ(s.MinorStep, c.Minor) << c.What;
+    EXPECT_DOUBLE_EQ(s.LabelStep, c.Label) << c.What;
+    EXPECT_DOUBLE_EQ(s.Increment(), c.Minor) << c.What;
+  }
+  // Over every unit, zoom and scale: the table's steps stand where they
+  // reach 5 and 20 px; otherwise no two ticks come closer than 5 px, no two
+  // numbers closer than 20 px, and numbers sit on ticks.
+  const TZORUnits units[] = {TZORUnits::unMM, TZORUnits::unINCH, TZORUnits::unCM, TZORUnits::unM, TZORUnits::unYd};
+  for (TZORUnits u : units)
+    for (double zoom : {0.25, 1.0, 5.0})
+      for (double scale = 1; scale < 1e14; scale *= 7) {
+        const double ppu = PixelsPerUnit(u, zoom, scale);
+        const TRulerSteps s = ComputeRulerSteps(u, ppu, 30);
+        const std::string at = std::to_string(int(u)) + " " + std::to_string(zoom) + " 1:" + std::to_string(scale);
+        EXPECT_GE(s.MinorStep * ppu, 5) << at;
+        EXPECT_GT(s.LabelStep * ppu, 20) << at;
+        // (The table may number a step finer than its last resort of 1000:
+        // every tick is numbered then.)
+        const double q = std::max(s.LabelStep, s.MinorStep) / std::min(s.LabelStep, s.MinorStep);
+        EXPECT_LT(std::fabs(q - std::round(q)), 1e-6) << at;
+        if (s.MinorPixels < 0 && 1000 * ppu >= 5) {
+          EXPECT_DOUBLE_EQ(s.MinorStep, 1000) << at;
+        }
+      }
+}
+
+// Grid lines closer than 2 px would paint the label one grey: only every
+// 2nd, 5th, 10th … line of the grid is drawn then.
+TEST(SurfaceGrid, LinesCloserThanTwoPixelsAreThinned)
+{
+  struct Case {
+    const char* What;
+    std::int64_t Step;
+    double StepPixels;
+    std::int64_t Drawn;
+  };
+  const Case cases[] = {
+      {"10 mm at 100 %", 10000, 37.8, 10000},
+      {"2.5 mm at 25 %", 2500, 2.36, 2500},
+      {"exactly 2 px", 700, 2.0, 700},
+      {"0.1 mm at 100 %: every 10th", 100, 0.378, 1000},
+      {"0.1 mm of paper at 1:10^7, fit zoom: every 10th", 1000000000, 0.238, 10000000000},
+      {"0.2 mm of paper at 1:5000, 25 %: every 20th", 1000000, 0.189, 20000000},
+      {"0.5 px: every 5th", 100, 0.5, 500},
+      {"1.5 px: every 2nd", 300, 1.5, 600},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GridDrawStep(c.Step, c.StepPixels), c.Drawn) << c.What;
+  // No step of no pixels loops for ever or runs past Int64; a step of 0
+  // stays 0 (no grid).
+  EXPECT_GT(GridDrawStep(1000000000, 1e-30), 1000000000);
+  EXPECT_EQ(GridDrawStep(1000000000, 0), 1000000000);
+  EXPECT_EQ(GridDrawStep(0, 1), 0);
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -263,6 +264,85 @@ TEST(SurfaceWidget, PaintShowsItemsGridRulersAndGripsWhereTheTransformSays)
   const QImage sel = b->grab().toImage();
   EXPECT_EQ(sel.pixel(b->BaseToScreenX(45000) - 2, b->BaseToScreenY(25000) - 2) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(sel.pixel(b->BaseToScreenX(45000) + 5, b->BaseToScreenY(25000) + 5) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+namespace {
+
+// The runs of columns x0..x1 of image row aY (or, with aAcross, of rows
+// x0..x1 of column aY) that hold a dark pixel, where runs closer than aGap
+// pixels count as one: their starts.
+std::vector<int> DarkRuns(const QImage& aImage, int aY, int x0, int x1, int aGap, bool aAcross = false)
+{
+  std::vector<int> starts;
+  int last = -1000000;
+  for (int x = x0; x <= x1; ++x) {
+    if (!Dark(aAcross ? Pixel(aImage, aY, x) : Pixel(aImage, x, aY))) continue;
+    if (x - last > aGap) starts.push_back(x);
+    last = x;
+  }
+  return starts;
+}
+
+// Share of the pixels of a rectangle that are dark.
+double DarkShare(const QImage& aImage, const QRect& aRect)
+{
+  int dark = 0;
+  for (int y = aRect.top(); y <= aRect.bottom(); ++y)
+    for (int x = aRect.left(); x <= aRect.right(); ++x) dark += Dark(Pixel(aImage, x, y));
+  return double(dark) / (aRect.width() * aRect.height());
+}
+
+}  // namespace
+
+// A drawing at 1:10,000,000 (A4 takes scales up to about 3 x 10^13): the
+// rulers show ticks 5 px apart or more and numbers that stand apart, not a
+// black band of millions of ticks, and the grid, whose paper step cannot
+// pass 0.1 mm at this scale, shows the label between its lines.
+TEST(SurfaceWidget, RulersAndGridStandApartAtALargeDrawingScale)
+{
+  auto doc = SmallDocument(210, 297);
+  doc->SetEditorMode(TZOREditorMode::emDrawing);
+  constexpr std::int64_t kScale = 10000000;
+  doc->Measure()->SetDrawScale(kScale);
+  // Two nearly parallel lines 60 mm long on paper.
+  doc->AddBaseLine(20000 * kScale, 100000 * kScale, 80000 * kScale, 100000 * kScale);
+  doc->AddBaseLine(20000 * kScale, 110000 * kScale, 80000 * kScale, 111000 * kScale);
+  auto s = Surface(doc.get());
+  s->SetZoom(TZORZoom::zm50);
+  s->Grid().SetStyle(TZORGridDraw::gdLines);
+  EXPECT_NEAR(s->Grid().IncX(), 1000000, 1);  // 0.1 mm of paper, in model millimetres
+  TKVNBackEditor* b = s->BackEditor();
+  const QImage img = b->grab().toImage();
+  if (qEnvironmentVariableIsSet("SURFACE_SHOT")) img.save(qEnvironmentVariable("SURFACE_SHOT"));
+  const int t = b->DScroll().tRuler, l = b->DScroll().lRuler;
+  const int right = std::min(img.width() - 1, b->BaseToScreenX(210000 * kScale));
+  const int bottom = std::min(img.height() - 1, b->BaseToScreenY(297000 * kScale));
+
+  // Top ruler: along its inner edge every tick is a pixel wide and the next
+  // one comes 4 px or more further on.
+  const std::vector<int> ticks = DarkRuns(img, t - 1, l + 1, right, 0);
+  ASSERT_GE(ticks.size(), 8u);
+  int closest = img.width();
+  for (std::size_t i = 1; i < ticks.size(); ++i) closest = std::min(closest, ticks[i] - ticks[i - 1]);
+  EXPECT_GE(closest, 4);
+  // Its numbers (above the ticks) are separate blocks of ink.
+  std::vector<int> numbers;
+  for (int y = 1; y < t - 8; ++y) {
+    const std::vector<int> runs = DarkRuns(img, y, l + 1, right, 6);
+    if (runs.size() > numbers.size()) numbers = runs;
+  }
+  EXPECT_GE(numbers.size(), 3u);
+  // The left ruler is no black band either.
+  EXPECT_LT(DarkShare(img, QRect(0, t + 1, l, bottom - t - 1)), 0.4);
+  EXPECT_GE(DarkRuns(img, l - 2, t + 1, bottom, 2, true).size(), 5u);
+
+  // A patch of the label away from the lines shows white between grid lines.
+  const QRect patch(b->BaseToScreenX(120000 * kScale), b->BaseToScreenY(40000 * kScale), 40, 40);
+  int white = 0;
+  for (int y = patch.top(); y <= patch.bottom(); ++y)
+    for (int x = patch.left(); x <= patch.right(); ++x) white += (img.pixel(x, y) & 0xFFFFFF) == 0xFFFFFFu;
+  EXPECT_GT(white, 40 * 40 / 3);
+  EXPECT_LT(white, 40 * 40);
 }
 
 TEST(SurfaceWidget, DraggingTheAlignMarkKeepsItUnderThePointerAtDrawingScale)
