@@ -46,12 +46,7 @@ constexpr double kPt = 72.0 / 25.4;
 // The 3 x 8 sheet of 50 records, prepared and standing on aPage.
 void SheetOnPage(TKorvaneFMX& aDoc, int aPage)
 {
-  const QString csv = TempPath(QStringLiteral("export-records.csv"));
-  ASSERT_TRUE(labelsheet::WriteRecords(csv, 50));
-  ASSERT_TRUE(labelsheet::SetUpSheet(aDoc, csv));
-  labelsheet::AddLabelItems(aDoc, false);
-  aDoc.CheckPrintData();
-  aDoc.GoToPage(aPage, true, false);
+  ASSERT_TRUE(labelsheet::SheetOnPage(aDoc, TempPath(QStringLiteral("export-records.csv")), aPage));
 }
 
 // Runs an export through the component's worker and its event loop.

@@ -49,12 +49,7 @@ void LabelWithACode(TKorvaneFMX& aDoc)
 // and standing on aPage.
 void SheetOnPage(TKorvaneFMX& aDoc, int aPage, bool aFake = false)
 {
-  const QString csv = TempPath(QStringLiteral("print-then-export.csv"));
-  ASSERT_TRUE(labelsheet::WriteRecords(csv, 50));
-  ASSERT_TRUE(labelsheet::SetUpSheet(aDoc, csv));
-  labelsheet::AddLabelItems(aDoc, aFake);
-  aDoc.CheckPrintData();
-  aDoc.GoToPage(aPage, true, false);
+  ASSERT_TRUE(labelsheet::SheetOnPage(aDoc, TempPath(QStringLiteral("print-then-export.csv")), aPage, aFake));
 }
 
 // The ways a run is printed without a printer of the machine.

@@ -141,4 +141,13 @@ TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake)
   return items;
 }
 
+bool SheetOnPage(TKorvaneFMX& aDoc, const QString& aCsvFile, int aPage, bool aFake)
+{
+  if (!WriteRecords(aCsvFile, 50) || !SetUpSheet(aDoc, aCsvFile)) return false;
+  AddLabelItems(aDoc, aFake);
+  aDoc.CheckPrintData();
+  aDoc.GoToPage(aPage, true, false);
+  return true;
+}
+
 }  // namespace labelsheet
