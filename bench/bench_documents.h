@@ -1,8 +1,13 @@
 #pragma once
-// Documents for the load benchmarks, made once per size.
+// Documents for the load benchmarks, made once per size, and the timed
+// rounds of a load or a paste into a fresh document.
+
+#include "growth.h"
 
 #include "document/base_item.h"
 #include "support/sample_document.h"
+
+#include <string>
 
 #include <map>
 #include <memory>
@@ -28,6 +33,49 @@ inline TTestDocument& Document(int aItems)
     }
   }
   return *doc;
+}
+
+// Loads aBytes into a fresh document every round; the round counts aUnits.
+// A load that does not end with aItems items (unless negative) is an error.
+inline void TimedLoads(benchmark::State& state, const QByteArray& aBytes, TZORExt aFormat, double aUnits,
+                       const std::string& aKey, std::int32_t aItems = -1)
+{
+  TGrowth growth;
+  for (auto _ : state) {
+    TTestDocument doc;
+    growth.Start();
+    doc.LoadDocument(aBytes, aFormat, QStringLiteral("bench"));
+    growth.Stop(aUnits);
+    if (aItems >= 0 && doc.ItemsCount() != aItems) state.SkipWithError("the load did not give every item");
+  }
+  growth.Report(state, aKey);
+}
+
+// Pastes aClipboard into a fresh empty document every round (no undo
+// history); the round counts aUnits, and must give aItems items.
+inline void TimedPastes(benchmark::State& state, const QByteArray& aClipboard, double aUnits,
+                        const std::string& aKey, std::int32_t aItems)
+{
+  TGrowth growth;
+  for (auto _ : state) {
+    TTestDocument doc;
+    doc.SetOptions({TKorvaneOption::loUniqueID});
+    doc.SetClipboardStream(aClipboard);
+    growth.Start();
+    doc.PasteClipboard();
+    growth.Stop(aUnits);
+    if (doc.ItemsCount() != aItems) state.SkipWithError("the paste did not give every item");
+  }
+  growth.Report(state, aKey);
+}
+
+// The clipboard of every item of aDoc.
+inline QByteArray CopiedAll(TTestDocument& aDoc)
+{
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) aDoc.AddToSelection(aDoc.GetItem(i), false);
+  aDoc.CopySelection();
+  aDoc.ClearSelection(false);
+  return aDoc.ClipboardStream();
 }
 
 }  // namespace bench

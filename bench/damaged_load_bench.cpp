@@ -7,6 +7,7 @@
 // item (ns_per_unit) and that time over the one at 10,000 (growth): a load
 // linear in its file stays near 1.
 
+#include "bench_documents.h"
 #include "growth.h"
 
 #include "document/base_item.h"
@@ -94,16 +95,7 @@ QByteArray File(TShape aShape, TZORExt aFormat, int aCount)
 
 void BM_DamagedLoad(benchmark::State& state, TShape aShape, TZORExt aFormat, const char* aKey)
 {
-  const QByteArray bytes = File(aShape, aFormat, Items(state));
-  TGrowth growth;
-  for (auto _ : state) {
-    TTestDocument doc;
-    growth.Start();
-    doc.LoadDocument(bytes, aFormat, QStringLiteral("bench"));
-    growth.Stop(Items(state));
-    benchmark::DoNotOptimize(doc.ItemsCount());
-  }
-  growth.Report(state, aKey);
+  bench::TimedLoads(state, File(aShape, aFormat, Items(state)), aFormat, Items(state), aKey);
 }
 
 }  // namespace

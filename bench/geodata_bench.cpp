@@ -7,6 +7,9 @@
 // GPX of 1,000, 10,000 and 100,000 track segments (goal: linear, 100,000 in
 // well under 5 s), and GPX and GML files of 1,000 to 256,000 unclosed point
 // or posList tags (goal: the error in time proportional to the file).
+//
+// GPX files of 10,000, 40,000 and 160,000 waypoints imported (each one a
+// circle): goal linear.
 
 #include "growth.h"
 #include "document/measure.h"
@@ -52,6 +55,17 @@ QString GeoBenchGml(int aParcels)
                 .arg(y + 20, 0, 'f', 2);
   }
   return text + QStringLiteral("</gml:FeatureCollection>\n");
+}
+
+QString GeoBenchWaypoints(int aPoints)
+{
+  QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n");
+  for (int i = 0; i < aPoints; ++i)
+    text += QStringLiteral("<wpt lat=\"%1\" lon=\"%2\"><name>W%3</name></wpt>\n")
+                .arg(40.0 + (i % 1000) * 1e-5, 0, 'f', 7)
+                .arg(-3.7 + (i / 1000) * 1e-4, 0, 'f', 7)
+                .arg(i);
+  return text + QStringLiteral("</gpx>\n");
 }
 
 QString GeoBenchSegments(int aSegments)
@@ -136,11 +150,11 @@ void BM_GmlUnclosed(benchmark::State& state)
   });
 }
 
-void BM_GpxImport(benchmark::State& state)
+void GeoBenchImportGpx(benchmark::State& state, QString (*aMake)(int), const std::string& aKey)
 {
   const int n = 10000 * static_cast<int>(state.range(0));
   QTemporaryDir dir;
-  const QString path = GeoBenchFile(dir, QStringLiteral("bench.gpx"), GeoBenchGpx(n));
+  const QString path = GeoBenchFile(dir, QStringLiteral("bench.gpx"), aMake(n));
   TGrowth growth;
   for (auto _ : state) {
     GeoBenchDocument doc;
@@ -149,7 +163,14 @@ void BM_GpxImport(benchmark::State& state)
     benchmark::DoNotOptimize(doc.LoadFromGPX(path, 0, TZORMapProvider{}, TZORGMLMapTarget::gmtLayerBackground));
     growth.Stop(n);
   }
-  growth.Report(state, "gpx_import");
+  growth.Report(state, aKey);
+}
+
+void BM_GpxImport(benchmark::State& state) { GeoBenchImportGpx(state, GeoBenchGpx, "gpx_import"); }
+
+void BM_GpxWaypointImport(benchmark::State& state)
+{
+  GeoBenchImportGpx(state, GeoBenchWaypoints, "gpx_waypoint_import");
 }
 
 void BM_GmlImport(benchmark::State& state)
@@ -175,4 +196,5 @@ BENCHMARK(BM_GpxSegments)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_GpxUnclosed)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GmlUnclosed)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GpxImport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpxWaypointImport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GmlImport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

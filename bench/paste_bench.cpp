@@ -3,6 +3,11 @@
 // everything read before the damage is taken back. The time per item read
 // (ns_per_unit) and its growth against the smallest size show that taking
 // back is linear in the items read and in the document.
+//
+// A paste of 10,000, 40,000 and 160,000 pairs of flow shapes, a connector
+// between the two of each pair, into an empty document: every pasted
+// connector finds the pasted copies of its ends. The time per pair and its
+// growth show that binding them is linear in the pairs.
 
 #include "bench_documents.h"
 #include "growth.h"
@@ -51,6 +56,21 @@ void BM_FailedPaste(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * items);
 }
 
+void BM_ConnectorPaste(benchmark::State& state)
+{
+  const int pairs = kItems * static_cast<int>(state.range(0));
+  TTestDocument doc;
+  doc.SetOptions({TKorvaneOption::loUniqueID});  // no undo history for the set-up
+  for (int i = 0; i < pairs; ++i) {
+    const std::int64_t x = (i % 100) * 2000, y = (i / 100 % 500) * 700;
+    const std::int32_t from = doc.AddBaseFlow(x, y, 600, 300, TZORFlowType::ftProcess)->InID();
+    const std::int32_t to = doc.AddBaseFlow(x + 1000, y, 600, 300, TZORFlowType::ftDecision)->InID();
+    doc.AddBaseLink(from, to, 7, 15, TZOLinkType::ltDirLine);
+  }
+  bench::TimedPastes(state, bench::CopiedAll(doc), pairs, "connector_paste", 3 * pairs);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FailedPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ConnectorPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

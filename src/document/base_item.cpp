@@ -157,6 +157,7 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
   // needs no lock (a load adds thousands).
   doc.fItems.push_back(std::move(aItem));
   doc.fItemIndex.Add(item, item->fInID);
+  doc.fProvisionalNames.Joined(*item);
   const std::uint64_t kind = std::uint64_t{1} << Ord(item->fItemType);
   if (doc.fNotingRefs && (kind & TKVNBaseLabel::kReferringKinds) != 0)
     doc.fLoadedRefs.push_back({doc.fItems.size() - 1, item});
@@ -178,7 +179,15 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
 void TKVNBaseItem::SetInID(std::int32_t aID)
 {
   const std::int32_t old = std::exchange(fInID, aID);
-  if (old != aID && !fFromPreview) fOwner->fItemIndex.Rekey(this, old);
+  if (old == aID || fFromPreview) return;
+  fOwner->fItemIndex.Rekey(this, old);
+  // The default name follows the id.
+  if (fDefaultID) NameChanged();
+}
+
+void TKVNBaseItem::NameChanged()
+{
+  if (!fFromPreview) fOwner->fProvisionalNames.Renamed(*this, fOwner->fItemIndex);
 }
 
 // ---------------------------------------------------------------- properties
@@ -202,16 +211,18 @@ void TKVNBaseItem::SetID(const QString& aValue)
   fOwner->ItemChanged(0, this);
   fID = name;
   fDefaultID = false;
+  NameChanged();
 }
 
 void TKVNBaseItem::SetProvisionalID(const QString& aValue)
 {
   // Constructors also run while a document is read or pasted, where a
   // duplicate must not abort the load: the uniqueness check is for names
-  // the user types.
+  // the user types. The item is not in the list yet: the name it takes is
+  // noted when it joins.
   const QString name = TrimBlanks(aValue).toString();
   if (HasID(name)) return;
-  if (!fOwner->IDInUse(name, this)) {
+  if (!fOwner->fProvisionalNames.InUse(name, this, fOwner->fItems)) {
     fID = name;
     fDefaultID = false;
   }

@@ -447,6 +447,9 @@ protected:
   // pasted copy): the document's index of its items follows when the item
   // is already in its list.
   void SetInID(std::int32_t aID);
+  // Reports a new name (fID or fDefaultID changed) to the document, which
+  // keeps track of the names the constructors give (SetProvisionalID).
+  void NameChanged();
 
   QString fID;  // unused while fDefaultID
   TZORItemType fItemType;

@@ -124,6 +124,7 @@ void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
   // The name as stored: uniqueness is checked for names the user types.
   fID = TJSONUtils::GetString(aJson, "ID");
   fDefaultID = false;
+  NameChanged();
   if (fOwner->fMaxID < fInID) fOwner->fMaxID = fInID;
 
   const std::int32_t layer = TJSONUtils::GetInt(aJson, "Layer");
@@ -194,6 +195,7 @@ void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
     SetInID(fOwner->NextID());
     fID = QString();
     fDefaultID = true;
+    NameChanged();
     // Pasted connectors find the copies of their end items by it.
     fOwner->fPastedIDs.emplace_back(inID, fInID);
   } else {
@@ -204,6 +206,7 @@ void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORRea
     fDefaultID = bR.ReadStringUnless(
         [this](const char* aText, qsizetype aCount) { return IsKindName(fItemType, fInID, aText, aCount); }, fID);
     if (fDefaultID) fID = QString();
+    NameChanged();
     if (fOwner->fMaxID < fInID) fOwner->fMaxID = fInID;
   }
 

@@ -119,6 +119,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     if (!fItems.empty()) changed = true;
     TKVNBaseItem::DestroyAll(fItems);
     fItemIndex.Clear();
+    fProvisionalNames.Clear();
     fAdded = {};
   }
 

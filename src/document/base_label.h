@@ -18,6 +18,7 @@
 
 #include "document/int_sec_point.h"
 #include "document/item_index.h"
+#include "document/provisional_names.h"
 #include "document/selection_value.h"
 #include "document/undo.h"
 #include "document/update_scope.h"
@@ -1203,6 +1204,7 @@ private:
   std::uint64_t fItemsGeneration = 0;  // see ItemsGeneration
   std::vector<std::unique_ptr<TKVNBaseItem>> fItems;    // paint order
   TKVNItemIndex fItemIndex;                             // fItems by internal id
+  TKVNProvisionalNames fProvisionalNames;               // the names constructors give, in fItems
   // What the item list may hold: kept as items are added, reset when the
   // list empties. The passes at the end of a load skip what no item needs
   // (each pass over a large document's items costs cache misses).

@@ -114,6 +114,7 @@ struct TKVNBaseLabel::TParkedContent {
     ~TItems() { TKVNBaseItem::DestroyAll(*this); }
   } items;
   TKVNItemIndex itemIndex;
+  TKVNProvisionalNames provisionalNames;
   TAddedItems added;
   std::vector<std::unique_ptr<TKVNBaseItem>> preview;
   TKVNCmdStack undo, redo;
@@ -147,6 +148,7 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
     std::lock_guard lock(aLabel.fCriticalSection);
     items.swap(aLabel.fItems);
     itemIndex.Swap(aLabel.fItemIndex);
+    provisionalNames.Swap(aLabel.fProvisionalNames);
     std::swap(added, aLabel.fAdded);
     intersect.swap(aLabel.fIntersect);
     ++aLabel.fIntersectGen;  // a pass of the items swapped out is not put in place

@@ -152,6 +152,20 @@ void TKVNBaseLabel::AbortLoad()
   if (fUndoOpt) fOptions.Include(TKorvaneOption::loUndoRedo);
 }
 
+TKVNRefBinding::TKVNRefBinding(TKVNBaseLabel& aDoc,
+                               const std::vector<std::pair<std::int32_t, std::int32_t>>& aPastedIDs,
+                               const std::unordered_set<std::int32_t>& aRenumbered)
+    : fDoc(aDoc), fRenumberedIDs(aRenumbered)
+{
+  fPastedCopies.reserve(aPastedIDs.size());
+  fPastedIDs.reserve(aPastedIDs.size());
+  for (const auto& [copied, pasted] : aPastedIDs) {
+    // A clipboard that gives one id to two items: the first one's copy.
+    fPastedCopies.try_emplace(copied, pasted);
+    fPastedIDs.insert(pasted);
+  }
+}
+
 bool TKVNRefBinding::Renumbered(std::int32_t aInID) const
 {
   return fRenumberedIDs.contains(aInID);
@@ -159,14 +173,13 @@ bool TKVNRefBinding::Renumbered(std::int32_t aInID) const
 
 bool TKVNRefBinding::WasPasted(std::int32_t aInID) const
 {
-  return std::any_of(fPastedIDs.begin(), fPastedIDs.end(), [aInID](const auto& p) { return p.second == aInID; });
+  return fPastedIDs.contains(aInID);
 }
 
 std::int32_t TKVNRefBinding::PastedCopy(std::int32_t aCopied) const
 {
-  for (const auto& [copied, pasted] : fPastedIDs)
-    if (copied == aCopied) return pasted;
-  return 0;
+  const auto it = fPastedCopies.find(aCopied);
+  return it == fPastedCopies.end() ? 0 : it->second;
 }
 
 void TKVNRefBinding::Drop(TKVNBaseItem& aItem, const QString& aWarning)

@@ -67,6 +67,7 @@ void TKVNBaseLabel::FreeItems(const std::vector<TKVNBaseItem*>& aItems)
       if (goes(p.get())) {
         ids.insert(p->InID());
         fItemIndex.Remove(p.get(), p->InID());
+        fProvisionalNames.Left(*p);
         owned.push_back(std::move(p));
       }
     if (owned.empty()) return;

@@ -130,10 +130,7 @@ TKVNBaseItem* TKVNBaseLabel::SearchItem(std::int32_t aID, bool aScrollToView)
 
 TKVNBaseItem* TKVNBaseLabel::FindByName(const QString& aID) const
 {
-  const auto it = std::find_if(fItems.begin(), fItems.end(), [&aID](const auto& i) {
-    return i->HasID(aID, Qt::CaseInsensitive);
-  });
-  return it == fItems.end() ? nullptr : it->get();
+  return TKVNProvisionalNames::FirstNamed(fItems, aID, nullptr);
 }
 
 TKVNBaseItem* TKVNBaseLabel::SearchItem(const QString& aID, bool aScrollToView)
@@ -155,9 +152,7 @@ TKVNBaseItem* TKVNBaseLabel::ElementByID(const QString& aID, bool aSelect)
 
 bool TKVNBaseLabel::IDInUse(const QString& aID, const TKVNBaseItem* aItem) const
 {
-  return std::any_of(fItems.begin(), fItems.end(), [&](const auto& i) {
-    return i.get() != aItem && i->HasID(aID, Qt::CaseInsensitive);
-  });
+  return TKVNProvisionalNames::FirstNamed(fItems, aID, aItem) != nullptr;
 }
 
 bool TKVNBaseLabel::PickItem(TKVNBaseItem* aItem, std::int64_t bx, std::int64_t by, std::int32_t gap, bool aInt)

@@ -36,13 +36,13 @@ void TKVNItemIndex::Rekey(TKVNBaseItem* aItem, std::int32_t aOld)
   Add(aItem, aItem->InID());
 }
 
-bool TKVNItemIndex::Holds(TKVNBaseItem* aItem, std::int32_t aID) const
+bool TKVNItemIndex::Holds(const TKVNBaseItem* aItem, std::int32_t aID) const
 {
   const auto byID = fByID.find(aID);
   if (byID == fByID.end()) return false;
   if (byID->second == aItem) return true;
   const auto shared = fShared.find(aID);
-  return shared != fShared.end() && shared->second.contains(aItem);
+  return shared != fShared.end() && shared->second.contains(const_cast<TKVNBaseItem*>(aItem));
 }
 
 TKVNBaseItem* TKVNItemIndex::Find(std::int32_t aID, const TList& aList) const

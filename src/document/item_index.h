@@ -43,6 +43,8 @@ public:
   void Rekey(TKVNBaseItem* aItem, std::int32_t aOld);
   // The first item of aList in list order holding aID; nil when none does.
   TKVNBaseItem* Find(std::int32_t aID, const TList& aList) const;
+  // aItem is listed under aID: in the list, holding that id.
+  bool Holds(const TKVNBaseItem* aItem, std::int32_t aID) const;
 
   void Clear() noexcept;
   void Swap(TKVNItemIndex& aOther) noexcept;
@@ -51,9 +53,6 @@ public:
   std::size_t SharedCount() const { return fShared.size(); }
 
 private:
-  // aItem is listed under aID.
-  bool Holds(TKVNBaseItem* aItem, std::int32_t aID) const;
-
   // One holder of every id: the only one, or any of a shared id's.
   std::unordered_map<std::int32_t, TKVNBaseItem*> fByID;
   // The holders of every id more than one item holds.

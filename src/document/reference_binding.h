@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -23,21 +24,19 @@ public:
   // paste read; empty for a load. aRenumbered: the new ids of the items a
   // load renumbered; empty for a paste.
   TKVNRefBinding(TKVNBaseLabel& aDoc, const std::vector<std::pair<std::int32_t, std::int32_t>>& aPastedIDs,
-                 const std::unordered_set<std::int32_t>& aRenumbered)
-      : fDoc(aDoc), fPastedIDs(aPastedIDs), fRenumberedIDs(aRenumbered)
-  {
-  }
+                 const std::unordered_set<std::int32_t>& aRenumbered);
 
   TKVNBaseLabel& Doc() const { return fDoc; }
   // Only a paste reads items as pasted copies.
-  bool Pasting() const { return !fPastedIDs.empty(); }
+  bool Pasting() const { return !fPastedCopies.empty(); }
   // A later holder of a shared id took this id at the end of the load: it is
   // held by no item of the file, so a reference the file makes by it names a
   // missing item.
   bool Renumbered(std::int32_t aInID) const;
   // The item of this internal id is a pasted copy.
   bool WasPasted(std::int32_t aInID) const;
-  // The pasted copy of a copied id; 0 when that item was not pasted.
+  // The pasted copy of a copied id (of the first item the clipboard gave
+  // that id); 0 when that item was not pasted.
   std::int32_t PastedCopy(std::int32_t aCopied) const;
   // The item goes after the binding; a non-empty warning is reported.
   void Drop(TKVNBaseItem& aItem, const QString& aWarning = QString());
@@ -50,7 +49,9 @@ public:
 
 private:
   TKVNBaseLabel& fDoc;
-  const std::vector<std::pair<std::int32_t, std::int32_t>>& fPastedIDs;
+  // Both looked up for every connector end of a paste of thousands.
+  std::unordered_map<std::int32_t, std::int32_t> fPastedCopies;  // copied id -> id of its copy
+  std::unordered_set<std::int32_t> fPastedIDs;
   const std::unordered_set<std::int32_t>& fRenumberedIDs;
   std::vector<TKVNBaseItem*> fDropped;
   QStringList fWarnings;

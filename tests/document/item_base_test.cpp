@@ -3,11 +3,15 @@
 
 #include "document/document_test_fixture.h"
 
+#include "document/item_record_cmd.h"
 #include "document/layer.h"
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw_base.h"
 #include "foundation/errors.h"
+#include "foundation/json_utils.h"
+
+#include <QStringList>
 
 #include <thread>
 
@@ -246,4 +250,180 @@ TEST(ItemMemory, ItemsDestroyedAfterTheirThreadsBlocksGoCleanly)
     for (int i = 0; i < 200; ++i) ASSERT_NE(doc.AddFake(itLine), nullptr);
     EXPECT_EQ(doc.ItemsCount(), 200);
   }).join();
+}
+
+// ---------------------------------------------------------------- names of new points and polygons
+//
+// "Point" and "Polygon" while no other item carries them (in any letter
+// case), their kind and id otherwise: the names every item ends with after
+// creations, renames, deletions and undo, loads in both forms, a failed
+// load and pastes.
+
+namespace {
+
+class ItemNamesTest : public DocumentTest {
+protected:
+  static TKVNBaseItem* Point(TKVNBaseLabel& aDoc) { return aDoc.AddBasePoint(1000, 2000); }
+  static TKVNBaseItem* Polygon(TKVNBaseLabel& aDoc) { return aDoc.AddBasePolygon({0, 0, 4000, 0, 2000, 3000}); }
+
+  // The names in paint order from item aFrom on.
+  static std::string Names(TKVNBaseLabel& aDoc, std::int32_t aFrom = 1)
+  {
+    QStringList names;
+    for (std::int32_t i = aFrom; i <= aDoc.ItemsCount(); ++i) names << aDoc.GetItem(i)->ID();
+    return names.join(QLatin1Char(' ')).toStdString();
+  }
+
+  static QByteArray Saved(TKVNBaseLabel& aDoc, TZORExt aFormat)
+  {
+    if (aFormat == TZORExt::lfJSON) return QByteArray::fromStdString(aDoc.GetJson().dump());
+    QByteArray bytes;
+    TZORBinaryWriter writer(&bytes);
+    aDoc.WriteDocument(writer);
+    return bytes;
+  }
+
+  // Points and polygons, some carrying their kind's name in other cases,
+  // beside other items carrying those names: what a file may hold, made
+  // without the uniqueness check.
+  void FillMixed()
+  {
+    doc.SetOptions({});
+    Point(doc);                                                   // Point
+    Point(doc);                                                   // Point002
+    doc.AddBaseRectangle(0, 0, 500, 500)->SetID("POINT");         // a rectangle carries it too
+    Polygon(doc);                                                 // Polygon
+    Polygon(doc)->SetID(" polygon ");                             // the same name in lower case
+    doc.AddBaseLine(0, 0, 900, 900)->SetID("Polygon");
+    Point(doc)->SetID("pOINT");
+    Polygon(doc);                                                 // Polygon008
+    doc.SetOptions({TKorvaneOption::loUniqueID, TKorvaneOption::loUndoRedo});
+  }
+
+  void SelectAll(TKVNBaseLabel& aDoc)
+  {
+    for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) aDoc.AddToSelection(aDoc.GetItem(i), false);
+  }
+};
+
+}  // namespace
+
+TEST_F(ItemNamesTest, NewPointsAndPolygonsTakeTheKindNameWhileNoItemCarriesItInAnyCase)
+{
+  TKVNBaseItem* frame = doc.AddBaseRectangle(0, 0, 500, 500);
+  frame->SetID("pOLYGON");
+  TKVNBaseItem* p1 = Point(doc);
+  EXPECT_EQ(p1->ID(), "Point");
+  EXPECT_EQ(Polygon(doc)->ID(), "Polygon003");
+  EXPECT_EQ(Point(doc)->ID(), "Point004");
+  // The holders let go of the names.
+  p1->SetID("first");
+  TKVNBaseItem* p3 = Point(doc);
+  EXPECT_EQ(p3->ID(), "Point");
+  frame->SetID("frame");
+  EXPECT_EQ(Polygon(doc)->ID(), "Polygon");
+  // A holder deleted frees the name; brought back by undo, it holds it again.
+  doc.DeleteItem(p3, true);
+  EXPECT_EQ(Point(doc)->ID(), "Point");
+  doc.Undo();
+  doc.Undo();
+  EXPECT_EQ(Names(doc), "frame first Polygon003 Point004 Point Polygon");
+  EXPECT_EQ(Point(doc)->ID(), "Point008");
+  // A name a listed item takes in other letters.
+  doc.DeleteItem(p3, true);
+  doc.GetItem(2)->SetID("POINT");
+  EXPECT_EQ(Point(doc)->ID(), "Point009");
+  // An emptied document holds no name.
+  doc.Clear({TZORClear::cleItems}, false);
+  EXPECT_EQ(Point(doc)->ID(), "Point");
+  EXPECT_EQ(Polygon(doc)->ID(), "Polygon");
+}
+
+TEST_F(ItemNamesTest, ALoadKeepsEveryStoredNameAndNewItemsSeeThem)
+{
+  FillMixed();
+  const std::string stored = Names(doc);
+  ASSERT_EQ(stored, "Point Point002 POINT Polygon polygon Polygon pOINT Polygon008");
+  for (const TZORExt format : {TZORExt::lfBin, TZORExt::lfJSON}) {
+    SCOPED_TRACE(format == TZORExt::lfBin ? "binary" : "JSON");
+    TTestDocument loaded;
+    loaded.LoadDocument(Saved(doc, format), format, QStringLiteral("mixed"));
+    EXPECT_EQ(Names(loaded), stored);
+    // Items the file names "Point" and "Polygon" in any case hold the names.
+    EXPECT_EQ(Point(loaded)->ID(), "Point009");
+    EXPECT_EQ(Polygon(loaded)->ID(), "Polygon010");
+    // The first holder lets go; two others still carry the name.
+    loaded.GetItem(1)->SetID("p1");
+    EXPECT_EQ(Point(loaded)->ID(), "Point011");
+    loaded.GetItem(3)->SetID("p3");
+    EXPECT_EQ(Point(loaded)->ID(), "Point012");
+    loaded.GetItem(7)->SetID("p7");
+    EXPECT_EQ(Point(loaded)->ID(), "Point");
+    EXPECT_EQ(Polygon(loaded)->ID(), "Polygon014");
+  }
+}
+
+TEST_F(ItemNamesTest, APasteGivesKindAndIdNamesAndNewItemsSeeWhatTheDocumentHolds)
+{
+  FillMixed();
+  SelectAll(doc);
+  doc.CopySelection();
+  doc.ClearSelection(false);
+
+  // Into a document holding the names.
+  doc.PasteClipboard();
+  EXPECT_EQ(Names(doc, 9), "Point009 Point010 Rectangle011 Polygon012 Polygon013 Line014 Point015 Polygon016");
+  EXPECT_EQ(Point(doc)->ID(), "Point017");
+
+  // Into an empty one: no copy carries a name, so the next new items take them.
+  TTestDocument other;
+  other.SetClipboardStream(doc.ClipboardStream());
+  other.PasteClipboard();
+  EXPECT_EQ(Names(other), "Point001 Point002 Rectangle003 Polygon004 Polygon005 Line006 Point007 Polygon008");
+  // Named after the paste: the name is held again.
+  other.GetItem(3)->SetID("pOiNt");
+  EXPECT_EQ(Point(other)->ID(), "Point009");
+  EXPECT_EQ(Polygon(other)->ID(), "Polygon");
+  other.PasteClipboard();
+  EXPECT_EQ(Point(other)->ID(), "Point019");
+  // Undo brings back a deleted holder, which holds the name again.
+  other.DeleteItem(other.GetItem(3), true);
+  EXPECT_EQ(Point(other)->ID(), "Point");
+  other.Undo();
+  other.Undo();
+  EXPECT_EQ(Point(other)->ID(), "Point021");
+}
+
+TEST_F(ItemNamesTest, AnUndoThatGivesAnItemItsNameBackHoldsTheName)
+{
+  TKVNBaseItem* frame = doc.AddBaseRectangle(0, 0, 500, 500);
+  frame->SetID("pOINT");
+  // Renamed as an edit dialog does, as one undo step.
+  TKVNRecordCmd::Change(*frame, [frame] { frame->SetID("Frame"); });
+  // A pasted point is not named "Point", and the paste is no undo step.
+  TTestDocument source;
+  Point(source);
+  SelectAll(source);
+  source.CopySelection();
+  doc.SetClipboardStream(source.ClipboardStream());
+  doc.PasteClipboard();
+  doc.Undo();
+  EXPECT_EQ(Names(doc), "pOINT Point002");
+  EXPECT_EQ(Point(doc)->ID(), "Point003");
+}
+
+TEST_F(ItemNamesTest, AFailedLoadLeavesTheNamesTheDocumentHolds)
+{
+  doc.AddBaseRectangle(0, 0, 500, 500)->SetID("pOint");
+  EXPECT_EQ(Point(doc)->ID(), "Point002");
+  // A file that breaks off in its second item, after a point that does not
+  // carry the name.
+  TTestDocument source;
+  Point(source)->SetID("first");
+  source.AddBaseRectangle(0, 0, 500, 500);
+  QByteArray damaged = Saved(source, TZORExt::lfBin);
+  damaged.chop(4);
+  EXPECT_THROW(doc.LoadDocument(damaged, TZORExt::lfBin, QStringLiteral("damaged")), EZORReadError);
+  EXPECT_EQ(Names(doc), "pOint Point002");
+  EXPECT_EQ(Point(doc)->ID(), "Point003");
 }

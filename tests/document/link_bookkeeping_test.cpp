@@ -160,6 +160,57 @@ TEST_F(LinkBookkeepingTest, PastedConnectorsJoinThePastedCopies)
   EXPECT_EQ(Links(doc).size(), 4u);
 }
 
+TEST_F(LinkBookkeepingTest, EachPastedConnectorJoinsTheCopiesOfItsOwnEnds)
+{
+  const std::vector<TKVNBaseItem*> copied{bc, a, ab, c, b};
+  for (TKVNBaseItem* item : copied) doc.AddToSelection(item, false);
+  doc.CopySelection();
+  doc.PasteSelection();
+  ASSERT_EQ(doc.ItemsCount(), 10);
+  // The copies follow the clipboard's order.
+  const auto copyOf = [&](TKVNBaseItem* aItem) {
+    const auto k = std::find(copied.begin(), copied.end(), aItem) - copied.begin();
+    return doc.GetItem(6 + static_cast<std::int32_t>(k));
+  };
+  const auto joins = [&](TKVNBaseItem* aLink, TKVNBaseItem* aFrom, TKVNBaseItem* aTo) {
+    auto* link = dynamic_cast<TTestLink*>(aLink);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->FromID(), aFrom->InID());
+    EXPECT_EQ(link->ToID(), aTo->InID());
+    EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->FromItem()), aFrom);
+    EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(link->ToItem()), aTo);
+  };
+  joins(copyOf(ab), copyOf(a), copyOf(b));
+  joins(copyOf(bc), copyOf(b), copyOf(c));
+  joins(ab, a, b);
+  joins(bc, b, c);
+}
+
+TEST_F(LinkBookkeepingTest, APastedConnectorToAnIdTwoCopiedItemsHoldJoinsTheFirstOnesCopy)
+{
+  // A clipboard made elsewhere: the point's record carries the first
+  // shape's id.
+  const auto record = [](TKVNBaseItem* aItem) {
+    QByteArray bytes;
+    TZORBinaryWriter w(&bytes);
+    aItem->WriteData(w);
+    return bytes;
+  };
+  QByteArray point = record(c);
+  const std::int32_t shared = a->InID();
+  point.replace(4, 4, reinterpret_cast<const char*>(&shared), 4);  // after the type code, little-endian
+  const std::int32_t count = 4;
+  doc.SetClipboardStream(QByteArray(reinterpret_cast<const char*>(&count), 4) + record(a) + point + record(b) +
+                         record(ab));
+  doc.PasteSelection();
+
+  ASSERT_EQ(doc.ItemsCount(), 9);
+  auto* pasted = dynamic_cast<TTestLink*>(doc.GetItem(9));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(pasted->FromItem()), doc.GetItem(6));
+  EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(pasted->ToItem()), doc.GetItem(8));
+}
+
 TEST_F(LinkBookkeepingTest, AConnectorCopiedWithoutItsEndsIsLeftOut)
 {
   doc.SelectItem(ab);
