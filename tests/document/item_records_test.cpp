@@ -19,7 +19,7 @@ using ItemRecordsTest = DocumentTest;
 
 // The common record by hand: fields 1 to 9 with the given point count and
 // points.
-QByteArray Record(std::int32_t inID, const QString& id, std::int16_t layer, std::int32_t angle, std::int16_t count,
+QByteArray CommonRecord(std::int32_t inID, const QString& id, std::int16_t layer, std::int32_t angle, std::int16_t count,
                   const std::vector<std::int64_t>& xy)
 {
   QByteArray data;
@@ -137,7 +137,7 @@ TEST_F(ItemRecordsTest, BinaryRecordRoundTripsEveryField)
 
 TEST_F(ItemRecordsTest, ReadModesDecideTheIdentity)
 {
-  const QByteArray record = Record(3, QStringLiteral("Frame"), 5, 1, 2, {1, 2, 3, 4});
+  const QByteArray record = CommonRecord(3, QStringLiteral("Frame"), 5, 1, 2, {1, 2, 3, 4});
   for (int i = 1; i < 12; ++i) doc.NextID();  // the next id is 12
   TFakeItem* pasted = doc.AddFake(itLine);
   const std::int32_t next = doc.NextID() + 1;
@@ -151,8 +151,8 @@ TEST_F(ItemRecordsTest, ReadModesDecideTheIdentity)
   loading.IncludeState(TKorvaneState::lsReading);
   TFakeItem* a = loading.AddFake(itLine);
   TFakeItem* b = loading.AddFake(itLine);
-  ReadInto(*a, Record(5, QStringLiteral("A"), 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
-  ReadInto(*b, Record(9, QStringLiteral("B"), 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
+  ReadInto(*a, CommonRecord(5, QStringLiteral("A"), 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
+  ReadInto(*b, CommonRecord(9, QStringLiteral("B"), 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
   loading.ExcludeState(TKorvaneState::lsReading);
   EXPECT_EQ(b->ID(), "B");
   EXPECT_EQ(loading.NextID(), 9);  // and the load's end adds one
@@ -171,7 +171,7 @@ TEST_F(ItemRecordsTest, NamesReadAsStoredWhetherTheDefaultOrNot)
     loading.IncludeState(TKorvaneState::lsReading);
     TFakeItem* item = loading.AddFake(itLine);
     TFakeItem* again = loading.AddFake(itLine);
-    ReadInto(*item, Record(7, name, 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
+    ReadInto(*item, CommonRecord(7, name, 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
     const QByteArray written = RecordOf(*item);
     ReadInto(*again, written, TZORReadType::rdNormal);
     loading.ExcludeState(TKorvaneState::lsReading);
@@ -191,7 +191,7 @@ TEST_F(ItemRecordsTest, NamesReadAsStoredWhetherTheDefaultOrNot)
   TTestDocument loading;
   loading.IncludeState(TKorvaneState::lsReading);
   TFakeItem* item = loading.AddFake(itLine);
-  ReadInto(*item, Record(2147483646, QStringLiteral("Line2147483646"), 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
+  ReadInto(*item, CommonRecord(2147483646, QStringLiteral("Line2147483646"), 0, 0, 2, {1, 2, 3, 4}), TZORReadType::rdNormal);
   loading.ExcludeState(TKorvaneState::lsReading);
   EXPECT_EQ(item->ID(), "Line2147483646");
   item->SetID(QStringLiteral("Frame"));
@@ -208,14 +208,14 @@ TEST_F(ItemRecordsTest, BadCountsAndOrdinalsFailCleanly)
     QByteArray record;
   };
   const Case cases[] = {
-      {"negative point count", Record(1, "L", 0, 0, -1, {})},
-      {"more points than bytes", Record(1, "L", 0, 0, 30000, {1, 2, 3, 4})},
-      {"angle past ag270", Record(1, "L", 0, 4, 2, {1, 2, 3, 4})},
-      {"negative angle", Record(1, "L", 0, -1, 2, {1, 2, 3, 4})},
-      {"truncated point", Record(1, "L", 0, 0, 2, {1, 2, 3})},
+      {"negative point count", CommonRecord(1, "L", 0, 0, -1, {})},
+      {"more points than bytes", CommonRecord(1, "L", 0, 0, 30000, {1, 2, 3, 4})},
+      {"angle past ag270", CommonRecord(1, "L", 0, 4, 2, {1, 2, 3, 4})},
+      {"negative angle", CommonRecord(1, "L", 0, -1, 2, {1, 2, 3, 4})},
+      {"truncated point", CommonRecord(1, "L", 0, 0, 2, {1, 2, 3})},
       // Sums and differences of such coordinates would overflow 64 bits.
-      {"point near the 64-bit limit", Record(1, "L", 0, 0, 2, {1, 2, INT64_MAX - 5, 4})},
-      {"point just beyond the drawing range", Record(1, "L", 0, 0, 2, {-kMaxCoordinate - 1, 2, 3, 4})},
+      {"point near the 64-bit limit", CommonRecord(1, "L", 0, 0, 2, {1, 2, INT64_MAX - 5, 4})},
+      {"point just beyond the drawing range", CommonRecord(1, "L", 0, 0, 2, {-kMaxCoordinate - 1, 2, 3, 4})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,7 +272,7 @@ TEST_F(ItemRecordsTest, AnItemHoldsNoMorePointsThanItsRecordCounts)
 
 TEST_F(ItemRecordsTest, SurplusPointsOfFixedKindsAreSkippedInStep)
 {
-  QByteArray record = Record(1, "L", 0, 0, 3, {1, 2, 3, 4, 5, 6});
+  QByteArray record = CommonRecord(1, "L", 0, 0, 3, {1, 2, 3, 4, 5, 6});
   {
     TZORBinaryWriter bW(&record);
     bW.WriteInt32(0x5EED);  // what the kind writes after the common fields
