@@ -557,6 +557,7 @@ QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOpt
   threads.reserve(static_cast<std::size_t>(workers));
   for (std::int32_t i = 0; i < workers; ++i) threads.emplace_back(work);
   // The calling thread writes the files in page order as they are ready.
+  bool writerFailed = false;
   try {
     while (written < pages) {
       QByteArray bytes;
@@ -576,11 +577,24 @@ QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOpt
       if (written < pages) progress(static_cast<int>(static_cast<std::int64_t>(written) * 100 / pages));
     }
   } catch (const EZORError& e) {
+    writerFailed = true;
     fail(e.Message());
   } catch (const std::exception& e) {
+    writerFailed = true;
     fail(QString::fromLocal8Bit(e.what()));
   }
   for (std::thread& t : threads) t.join();
+  // A worker that failed stopped the others once they had drawn the page in
+  // hand: every page before the failing one is drawn now, and is written,
+  // so that a page range that fails part-way keeps the pages it reached.
+  if (!failure.isEmpty() && !writerFailed) {
+    try {
+      for (; written < pages && ready[static_cast<std::size_t>(written)].has_value(); ++written)
+        WriteFileSafely(files[static_cast<std::size_t>(written)], *ready[static_cast<std::size_t>(written)]);
+    } catch (...) {
+      // The first failure is the one reported.
+    }
+  }
   if (!failure.isEmpty()) throw EZORError(failure);
   progress(100);
   QStringList all;

@@ -258,19 +258,23 @@ TEST(PrintThenExport, AnExportOfAPageTheRunDoesNotHaveIsAnErrorNamingIt)
   }
   EXPECT_TRUE(doc.ExportProblems().isEmpty());
 
-  // The page-range export on one worker: page 2 is the error, and neither
-  // it nor page 3 is written.
+  // The page-range export on two workers: page 2 is the error, found while
+  // the other worker still draws page 1 (or page 3 is, whichever worker
+  // comes to its page first).
   TKVNExportOptions o;
   o.Type = TZORExport::exPNG;
   const auto fileOf = [](std::int32_t aPage) { return TempPath(QStringLiteral("no-page-range-%1.png").arg(aPage)); };
   for (std::int32_t p = 1; p <= 3; ++p) QFile::remove(fileOf(p));
   try {
-    ExportPages(TakeExportSnapshot(doc), o, 1, 3, fileOf, 1);
+    ExportPages(TakeExportSnapshot(doc), o, 1, 3, fileOf, 2);
     ADD_FAILURE() << "pages the run does not have were exported";
   } catch (const EZORError& e) {
-    EXPECT_TRUE(e.Message().contains(TKVNMsg::GetErrorValue(QStringLiteral("NoPage")).arg(2).arg(1)))
+    const QString noPage = TKVNMsg::GetErrorValue(QStringLiteral("NoPage"));
+    EXPECT_TRUE(e.Message().contains(noPage.arg(2).arg(1)) || e.Message().contains(noPage.arg(3).arg(1)))
         << e.Message().toStdString();
   }
+  // The page the run has is written; the pages it does not have are not.
+  EXPECT_TRUE(QFile::exists(fileOf(1)));
   EXPECT_FALSE(QFile::exists(fileOf(2)));
   EXPECT_FALSE(QFile::exists(fileOf(3)));
 }
