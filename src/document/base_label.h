@@ -526,6 +526,10 @@ public:
   // The first other style of the name (ignoring case) becomes active.
   bool SetActiveDimStyle(const QString& aName);
   TKVNDimStyle* DimStyleByID(std::int16_t aID) const;
+  // The style a dimension of that stored ID takes when it is read or comes
+  // back (undo, redo, paste): that style, or the first when it is gone; a
+  // dimension always needs one.
+  TKVNDimStyle* DimStyleForItem(std::int16_t aID) const;
   // Clears the changed flag of every style.
   void ResetDimStyles();
   // The default style (ID 1) raises "DelDefStyle"; the dimensions of the

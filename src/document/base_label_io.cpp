@@ -188,13 +188,6 @@ void TKVNRefBinding::Drop(TKVNBaseItem& aItem, const QString& aWarning)
   if (!aWarning.isEmpty()) fWarnings << aWarning;
 }
 
-void TKVNRefBinding::BindDimStyle(TKVNBaseItem& aItem, IZORDimStyled& aDim)
-{
-  TKVNDimStyle* style = fDoc.DimStyleByID(aDim.DimStyleID());
-  aDim.SetDimStyle(style != nullptr ? style : fDoc.GetDimStyle(1));
-  aItem.CalcBounds();
-}
-
 QStringList TKVNBaseLabel::ResolveReferences()
 {
   TKVNRefBinding binding(*this, fPastedIDs, fRenumberedIDs);

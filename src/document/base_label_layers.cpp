@@ -116,6 +116,12 @@ TKVNDimStyle* TKVNBaseLabel::DimStyleByID(std::int16_t aID) const
   return it == fDimStyles.end() ? nullptr : it->get();
 }
 
+TKVNDimStyle* TKVNBaseLabel::DimStyleForItem(std::int16_t aID) const
+{
+  TKVNDimStyle* style = DimStyleByID(aID);
+  return style != nullptr ? style : GetDimStyle(1);
+}
+
 void TKVNBaseLabel::ResetDimStyles()
 {
   for (const auto& style : fDimStyles) style->fChanged = false;

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-class IZORDimStyled;
 class TKVNBaseItem;
 class TKVNBaseLabel;
 
@@ -40,9 +39,6 @@ public:
   std::int32_t PastedCopy(std::int32_t aCopied) const;
   // The item goes after the binding; a non-empty warning is reported.
   void Drop(TKVNBaseItem& aItem, const QString& aWarning = QString());
-  // A dimension always needs a style: the one of its stored ID, or the
-  // document's first when that one is gone; then its bounds follow.
-  void BindDimStyle(TKVNBaseItem& aItem, IZORDimStyled& aDim);
 
   const std::vector<TKVNBaseItem*>& Dropped() const { return fDropped; }
   const QStringList& Warnings() const { return fWarnings; }

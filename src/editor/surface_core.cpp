@@ -386,15 +386,22 @@ std::int32_t TSurfaceGeometry::GapMicrometres(int aGapPixels) const noexcept
 
 namespace {
 
-// The steps past a unit's table, 1000, 2000, 5000, 10000 …: the first that
+// The series aFrom, 2 aFrom, 5 aFrom, 10 aFrom, 20 aFrom …: the first value
 // aAccept takes, or 0 when none does (a scale of no pixels at all).
 template <class F>
-double ContinuedStep(F aAccept) noexcept
+double FirstInSeries(double aFrom, F aAccept) noexcept
 {
-  for (double decade = 1000; std::isfinite(decade); decade *= 10)
+  for (double decade = aFrom; std::isfinite(decade); decade *= 10)
     for (double m : {1.0, 2.0, 5.0})
       if (aAccept(m * decade)) return m * decade;
   return 0;
+}
+
+// The steps past a unit's table, 1000, 2000, 5000, 10000 …
+template <class F>
+double ContinuedStep(F aAccept) noexcept
+{
+  return FirstInSeries(1000, aAccept);
 }
 
 }  // namespace
@@ -541,13 +548,10 @@ bool TPaintCull::Skips(const TZORRect& aBounds, std::int64_t aReach) const noexc
 std::int64_t GridDrawStep(std::int64_t aStep, double aStepPixels) noexcept
 {
   if (aStep <= 0 || !(aStepPixels > 0)) return aStep;
-  for (std::int64_t decade = 1;; decade *= 10)
-    for (std::int64_t m : {1, 2, 5}) {
-      const std::int64_t k = m * decade;
-      if (k * aStepPixels >= kMinGridPixels) return k * aStep;
-      // Past the largest step a model holds not even one line is drawn.
-      if (k > std::numeric_limits<std::int64_t>::max() / 10 / aStep) return k * aStep;
-    }
+  // Past the largest step a model holds not even one line is drawn.
+  const auto most = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 10 / aStep);
+  const double k = FirstInSeries(1, [&](double k) { return k * aStepPixels >= kMinGridPixels || k > most; });
+  return static_cast<std::int64_t>(k) * aStep;
 }
 
 bool IsUnitsLine(std::int64_t aPos, std::int64_t aScale) noexcept

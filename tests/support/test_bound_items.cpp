@@ -12,7 +12,11 @@ void TTestDim::SetDimStyle(TKVNDimStyle* aValue)
   if (aValue != nullptr) fStyleID = aValue->ID();
 }
 
-void TTestDim::BindReferences(TKVNRefBinding& aBinding) { aBinding.BindDimStyle(*this, *this); }
+void TTestDim::BindReferences(TKVNRefBinding& aBinding)
+{
+  SetDimStyle(aBinding.Doc().DimStyleForItem(fStyleID));
+  CalcBounds();
+}
 
 TJSONValue TTestDim::WriteJson()
 {

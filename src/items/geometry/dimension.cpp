@@ -7,7 +7,6 @@
 #include "document/kind_geometry.h"
 #include "document/measure.h"
 #include "document/prop_edit.h"
-#include "document/reference_binding.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
 #include "foundation/format.h"
@@ -533,14 +532,12 @@ bool TKVNBaseDim::CrossShape(TCrossShape& aShape) const
   return crossshape::Between(GetPoint(5), GetPoint(6), aShape);
 }
 
-void TKVNBaseDim::BindReferences(TKVNRefBinding& aBinding) { aBinding.BindDimStyle(*this, *this); }
+void TKVNBaseDim::BindReferences(TKVNRefBinding&) { BindDocumentEntries(); }
 
 void TKVNBaseDim::BindDocumentEntries()
 {
-  const std::vector<std::pair<std::int32_t, std::int32_t>> noPaste;
-  const std::unordered_set<std::int32_t> noRenumbered;
-  TKVNRefBinding binding(ZOLab(), noPaste, noRenumbered);
-  BindReferences(binding);
+  SetDimStyle(ZOLab().DimStyleForItem(DimStyleID()));
+  CalcBounds();
 }
 
 void TKVNBaseDim::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle)
