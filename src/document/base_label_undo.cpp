@@ -103,6 +103,10 @@ void TKVNBaseLabel::Replay(bool aUndo)
       cleared = true;
     }
   }
+  // What the replay changed outside a batch waits in the queue (a dimension
+  // brought back binds its own style only once its record's batch has laid
+  // it out in the active one): it is laid out before anything is drawn.
+  RecalcQueued();
   // The connectors of what was put back follow it: their routes are built
   // again from their ends as they now stand.
   const auto wasTouched = [&touched](std::int32_t aID) {

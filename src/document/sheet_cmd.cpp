@@ -45,7 +45,13 @@ auto TKVNSheetCmd::SheetFields(M& m)
 template <class P>
 auto TKVNSheetCmd::PrintFields(P& p)
 {
-  return std::tie(p.fLabs, p.fRepetition, p.fFirstRow, p.fFirstCol, p.fOrient);
+  return std::tie(p.fRepetition, p.fOrient);
+}
+
+template <class P>
+auto TKVNSheetCmd::RunFields(P& p)
+{
+  return std::tie(p.fLabs, p.fFirstRow, p.fFirstCol);
 }
 
 template <class D>
@@ -67,6 +73,7 @@ std::unique_ptr<TKVNSheetCmd::TState> TKVNSheetCmd::Capture(TKVNBaseLabel& aLabe
   auto s = std::make_unique<TState>(aLabel);
   SheetFields(s->Measure) = SheetFields(std::as_const(*aLabel.Measure()));
   PrintFields(s->PrintInfo) = PrintFields(std::as_const(*aLabel.PrintInfo()));
+  RunFields(s->PrintInfo) = RunFields(std::as_const(*aLabel.PrintInfo()));
   const TKVNData& data = *aLabel.Data();
   DataFields(s->Data) = DataFields(data);
   if (const TKVNDatasetItem* csv = data.LastCsvEntry()) {
@@ -79,10 +86,11 @@ std::unique_ptr<TKVNSheetCmd::TState> TKVNSheetCmd::Capture(TKVNBaseLabel& aLabe
   return s;
 }
 
-bool TKVNSheetCmd::Same(const TState& a, const TState& b)
+bool TKVNSheetCmd::Same(const TState& a, const TState& b, bool aRun)
 {
   if (SheetFields(a.Measure) != SheetFields(b.Measure) || PrintFields(a.PrintInfo) != PrintFields(b.PrintInfo) ||
-      DataFields(a.Data) != DataFields(b.Data) || a.CsvAt != b.CsvAt)
+      DataFields(a.Data) != DataFields(b.Data) || a.CsvAt != b.CsvAt ||
+      (aRun && RunFields(a.PrintInfo) != RunFields(b.PrintInfo)))
     return false;
   const TKVNDatasetItem* x = a.Data.fDatasets.Items(0);
   const TKVNDatasetItem* y = b.Data.fDatasets.Items(0);
@@ -94,6 +102,7 @@ void TKVNSheetCmd::Restore(TKVNBaseLabel& aLabel, const TState& aState)
 {
   SheetFields(*aLabel.Measure()) = SheetFields(aState.Measure);
   PrintFields(*aLabel.PrintInfo()) = PrintFields(aState.PrintInfo);
+  RunFields(*aLabel.PrintInfo()) = RunFields(aState.PrintInfo);
   TKVNData& data = *aLabel.Data();
   DataFields(data) = DataFields(aState.Data);
   data.fCsvPos.clear();
@@ -114,7 +123,7 @@ void TKVNSheetCmd::Change(TKVNBaseLabel& aLabel, const std::function<void()>& aC
     aLabel.SetModified(modified);
     throw;
   }
-  if (Same(*before, *Capture(aLabel)) || !Recording(aLabel)) return;
+  if (Same(*before, *Capture(aLabel), true) || !Recording(aLabel)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(aLabel, std::move(before))));
 }
 
@@ -123,7 +132,9 @@ void TKVNSheetCmd::Execute()
   TKVNBaseLabel& label = Label();
   std::unique_ptr<TState> now = Capture(label);
   Restore(label, *fState);
-  label.SetModified(true);
+  // As the setters do: a step that changed only the print run (labels to
+  // print, first label), which no file keeps, leaves the flag alone.
+  if (!Same(*now, *fState, false)) label.SetModified(true);
   // The inverse, on the other stack.
   if (Recording(label)) Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(label, std::move(now))));
 }

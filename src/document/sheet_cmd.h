@@ -9,7 +9,9 @@
 // without the setters' limits, and the CSV entry with its fields as they
 // were typed, without reading the file again (it may have changed or gone
 // since). What the settings change at once, outside the step (counters, the
-// JSON text), is not part of it.
+// JSON text), is not part of it. Undo and redo mark the document modified
+// unless the step changed only what no file keeps (labels to print, first
+// label), as confirming such a change does not mark it either.
 
 #include "document/undo.h"
 
@@ -32,7 +34,8 @@ private:
   struct TState;
   TKVNSheetCmd(TKVNBaseLabel& aLabel, std::unique_ptr<TState> aState);
   static std::unique_ptr<TState> Capture(TKVNBaseLabel& aLabel);
-  static bool Same(const TState& a, const TState& b);
+  // aRun: the print run's own values too (labels to print, first label).
+  static bool Same(const TState& a, const TState& b, bool aRun);
   // Puts the state back and tells the views; the modified flag is the
   // caller's.
   static void Restore(TKVNBaseLabel& aLabel, const TState& aState);
@@ -42,6 +45,8 @@ private:
   static auto SheetFields(M& aMeasure);
   template <class P>
   static auto PrintFields(P& aInfo);
+  template <class P>
+  static auto RunFields(P& aInfo);
   template <class D>
   static auto DataFields(D& aData);
 

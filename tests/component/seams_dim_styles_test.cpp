@@ -8,6 +8,7 @@
 #include "document/dim_style.h"
 #include "document/measure.h"
 #include "items/geometry/dimension.h"
+#include "render/support/render_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,12 @@ TEST(SeamsDimStyles, AStyleChangeReachesTheDimensionsDrawnInIt)
   EXPECT_EQ(labels.fShown, 0);
 }
 
+// It is laid out in its own style too, as the views draw it at once: the
+// active style when it comes back is another one, with a text three times
+// smaller.
 TEST(SeamsDimStyles, ADimensionBroughtBackByUndoOrRedoKeepsItsStyle)
 {
-  // The active style when it comes back is another one.
+  constexpr int kDpi = 150;
   struct TCase {
     const char* Name;
     std::function<void(TKorvaneFMX&, TKVNBaseItem*)> Steps;
@@ -113,9 +117,13 @@ TEST(SeamsDimStyles, ADimensionBroughtBackByUndoOrRedoKeepsItsStyle)
     doc.Measure()->SetPaperSizeMM(200, 150);
     TKVNDimStyle* first = doc.ActiveDimStyle();
     TKVNDimStyle* second = TKVNDimStyle::Create(doc, QStringLiteral("Second"), 0xFF0000FF, 0xFF0000FF, true, true);
+    ASSERT_FLOAT_EQ(first->FontHeight(), 4);
+    second->SetFontHeight(12);
     TKVNBaseItem* drawn = doc.AddBaseDim(10000, 80000, 60000, 80000, 30000, 95000);
     ASSERT_EQ(dynamic_cast<TKVNBaseDim*>(drawn)->Style(), second) << c.Name;
     const std::vector<TZORPto> construction = Construction(*drawn);
+    drawn->Recalc(0);
+    const QImage picture = RenderToImage(doc, kDpi);
     ASSERT_TRUE(doc.SetActiveDimStyle(doc.DimIdx(first)));
     c.Steps(doc, drawn);
     ASSERT_EQ(doc.ItemsCount(), 1) << c.Name;
@@ -124,5 +132,6 @@ TEST(SeamsDimStyles, ADimensionBroughtBackByUndoOrRedoKeepsItsStyle)
     EXPECT_EQ(back->Style(), second) << c.Name;
     EXPECT_EQ(back->DimStyleID(), second->ID()) << c.Name;
     EXPECT_EQ(Construction(*back), construction) << c.Name;
+    EXPECT_TRUE(RenderToImage(doc, kDpi) == picture) << c.Name << ": drawn otherwise";
   }
 }

@@ -39,6 +39,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -74,6 +76,56 @@ W* Child(QObject& aParent, const char* aName)
 }
 
 bool InBatch(const TKorvaneFMX& aDoc) { return aDoc.States().Contains(TKorvaneState::lsUpdating); }
+
+// The document's sources in their order, each with its fields and their
+// types.
+QString Sources(const TKVNData& aData)
+{
+  QStringList out;
+  for (const auto& entry : aData.Datasets()) {
+    QStringList fields;
+    for (const auto& f : entry->Fields())
+      fields << f->Caption() + QLatin1Char(':') + QString::number(static_cast<int>(f->FieldType()));
+    out << entry->Caption() + QLatin1Char('(') + fields.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out.join(QStringLiteral(", "));
+}
+
+// Every value the label-sheet write-back sets, as the document holds it,
+// under the names the tables below give their rows.
+std::map<std::string, std::string> SheetValues(TKorvaneFMX& aDoc)
+{
+  const TKVNMeasure& m = *aDoc.Measure();
+  const TKVNBasePrintInfo& p = *aDoc.PrintInfo();
+  const TKVNData& d = *aDoc.Data();
+  const auto n = [](double aValue) { return QString::number(aValue, 'g', 9).toStdString(); };
+  return {
+      {"label name", m.LabelName().toStdString()},
+      {"continuous paper", n(m.ContinousPaper())},
+      {"orientation", n(static_cast<int>(p.Orientation()))},
+      {"width", n(m.Width())},
+      {"height", n(m.Height())},
+      {"paper width", n(m.PaperWidth())},
+      {"paper height", n(m.PaperHeight())},
+      {"horizontal gap", n(m.GapColumns())},
+      {"vertical gap", n(m.GapRows())},
+      {"left margin", n(m.MarginLeft())},
+      {"top margin", n(m.MarginTop())},
+      {"rows", n(m.Rows())},
+      {"columns", n(m.Columns())},
+      {"labels to print", n(p.NumLabs())},
+      {"first row", n(p.FirstRow())},
+      {"first column", n(p.FirstCol())},
+      {"repetition", n(p.Repetition())},
+      {"data source", d.DataSel().toStdString()},
+      {"data type", n(static_cast<int>(d.DataType()))},
+      {"repeat field", d.FieldRepeat().toStdString()},
+      {"link data", n(d.LinkData())},
+      {"save json", n(d.SaveJson())},
+      {"csv file", d.CsvFileName().toStdString()},
+      {"sources", Sources(d).toStdString()},
+  };
+}
 
 }  // namespace
 
@@ -525,7 +577,11 @@ TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
   }
 
   // A CSV file chosen with its button: its source is selected and linked,
-  // and OK stores both.
+  // and OK stores both. The document had no CSV entry: the file is stored
+  // before the source, so the source is taken as the file's, and the run
+  // prints one label per record of the file (30), before undo and after
+  // redo.
+  ASSERT_EQ(doc.Data()->GetDataset(QStringLiteral("CsvFile")), nullptr);
   TAnsweredLabelling d;
   d.Ini(doc);
   d.CsvAnswer = TestDataPath(QStringLiteral("csv/walk_people.csv"));
@@ -535,8 +591,21 @@ TEST(LabelSheetDialog, ChoosingDataTicksLinkDataAndTheStoredFlagStays)
   EXPECT_TRUE(Child<QCheckBox>(d, "ckLinkData")->isChecked());
   EXPECT_EQ(Child<QTableWidget>(d, "sgFields")->rowCount(), 2);
   ApplyLabelSheet(doc, d.Values());
-  EXPECT_TRUE(doc.Data()->LinkData());
-  EXPECT_EQ(doc.Data()->DataSel(), QStringLiteral("CsvFile"));
+  const auto labels = [&doc] {
+    doc.Data()->PrepareData();
+    return doc.Data()->Numlabels();
+  };
+  for (const char* step : {"OK", "undo, redo"}) {
+    SCOPED_TRACE(step);
+    EXPECT_TRUE(doc.Data()->LinkData());
+    EXPECT_EQ(doc.Data()->DataSel(), QStringLiteral("CsvFile"));
+    EXPECT_EQ(doc.Data()->DataType(), TZORDataType::dtyCsv);
+    EXPECT_EQ(labels(), 30);
+    doc.Undo();
+    EXPECT_EQ(doc.Data()->DataType(), TZORDataType::dtyJson);
+    EXPECT_EQ(labels(), 1);
+    doc.Redo();
+  }
 }
 
 // A CSV file's fields are text, so the repeat list, which offers integer
@@ -589,29 +658,55 @@ TEST(LabelSheetDialog, AStoredSourceOrRepeatFieldTheListsDoNotOfferIsShownAndKep
 }
 
 // A CSV name typed that finds no file is refused with a message naming it
-// and the places looked at; the file the document names stays, in the
-// document and in the box.
+// and the places looked at; an emptied box is no choice either (a document
+// cannot be told to read no file) and shows the file again without a
+// message. Either way the file stays that the box named before: the
+// document's own, or one chosen with "...", which OK then stores.
 TEST(LabelSheetDialog, ACsvNameThatFindsNoFileIsRefusedAndTheNamedFileStays)
 {
   const QString people = TestDataPath(QStringLiteral("csv/walk_people.csv"));
-  TKorvaneFMX doc;
-  doc.Data()->SetCsvFileName(people);
-  doc.SetModified(false);
-  TAnsweredLabelling d;
-  d.Ini(doc);
-  auto* box = Child<QLineEdit>(d, "butEdCsvFile");
-  box->setText(QStringLiteral("nowhere/gone.csv"));
-  box->setModified(true);
-  emit box->editingFinished();
-  ASSERT_EQ(d.Messages.size(), 1);
-  EXPECT_TRUE(d.Messages[0].startsWith(QStringLiteral("File does not exist: \"nowhere/gone.csv\"\nLooked for:\n")))
-      << d.Messages[0].toStdString();
-  EXPECT_TRUE(d.Messages[0].contains(QDir::current().absoluteFilePath(QStringLiteral("nowhere/gone.csv"))));
-  EXPECT_EQ(doc.Data()->CsvFileName(), people);
-  EXPECT_EQ(box->text(), people);
-  ApplyLabelSheet(doc, d.Values());
-  EXPECT_EQ(doc.Data()->CsvFileName(), people);
-  EXPECT_FALSE(doc.Modified());
+  const QString quoted = TestDataPath(QStringLiteral("csv/quoted.csv"));
+  const struct {
+    const char* Name;
+    QString Chosen;  // with "..." before typing, or none
+    QString Typed;
+  } cases[] = {
+      {"a name that finds no file", QString(), QStringLiteral("nowhere/gone.csv")},
+      {"emptied", QString(), QString()},
+      {"a name that finds no file after choosing one", quoted, QStringLiteral("nowhere/gone.csv")},
+      {"emptied after choosing a file", quoted, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX doc;
+    doc.Data()->SetCsvFileName(people);
+    doc.SetModified(false);
+    TAnsweredLabelling d;
+    d.Ini(doc);
+    if (!c.Chosen.isEmpty()) {
+      d.CsvAnswer = c.Chosen;
+      Child<QPushButton>(d, "butSelFile")->click();
+      ASSERT_TRUE(d.Messages.isEmpty());
+    }
+    const QString kept = c.Chosen.isEmpty() ? people : c.Chosen;
+    auto* box = Child<QLineEdit>(d, "butEdCsvFile");
+    box->setText(c.Typed);
+    box->setModified(true);
+    emit box->editingFinished();
+    if (c.Typed.isEmpty()) {
+      EXPECT_TRUE(d.Messages.isEmpty()) << d.Messages.join(QLatin1Char('\n')).toStdString();
+    } else {
+      ASSERT_EQ(d.Messages.size(), 1);
+      EXPECT_TRUE(d.Messages[0].startsWith(QStringLiteral("File does not exist: \"nowhere/gone.csv\"\nLooked for:\n")))
+          << d.Messages[0].toStdString();
+      EXPECT_TRUE(d.Messages[0].contains(QDir::current().absoluteFilePath(QStringLiteral("nowhere/gone.csv"))));
+    }
+    EXPECT_EQ(box->text(), kept);
+    EXPECT_EQ(doc.Data()->CsvFileName(), people);
+    ApplyLabelSheet(doc, d.Values());
+    EXPECT_EQ(doc.Data()->CsvFileName(), kept);
+    EXPECT_EQ(doc.Modified(), kept != people);
+  }
 }
 
 // A CSV file chosen with "..." reaches the document on OK only, as one undo
@@ -699,6 +794,37 @@ TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
   }
 }
 
+// A document whose CSV entry comes before its JSON entries: OK puts the
+// chosen file's entry last, undo gives the old entry back first, where it
+// was, and redo the new one last again.
+TEST(LabelSheetDialog, UndoPutsTheCsvEntryBackAtItsPlaceAmongTheSources)
+{
+  TKorvaneFMX doc;
+  TKVNData& data = *doc.Data();
+  data.SetCsvFileName(TestDataPath(QStringLiteral("csv/walk_people.csv")));
+  data.SetJson(QStringLiteral(R"({"wines":[{"name":"abc"}],"beers":[{"name":"x"}]})"));
+  ASSERT_EQ(Sources(data), QStringLiteral("CsvFile(name:0 code:0), wines(name:0), beers(name:0)"));
+  doc.SetModified(false);
+  const QByteArray before = Bytes(doc);
+  const auto valuesBefore = SheetValues(doc);
+  TAnsweredLabelling d;
+  d.Ini(doc);
+  d.CsvAnswer = TestDataPath(QStringLiteral("csv/quoted.csv"));
+  Child<QPushButton>(d, "butSelFile")->click();
+  ASSERT_TRUE(d.Messages.isEmpty());
+  ApplyLabelSheet(doc, d.Values());
+  EXPECT_EQ(Sources(data), QStringLiteral("wines(name:0), beers(name:0), CsvFile(id:0 name:0 note:0)"));
+  const QByteArray after = Bytes(doc);
+  const auto valuesAfter = SheetValues(doc);
+  doc.Undo();
+  EXPECT_EQ(Sources(data), QStringLiteral("CsvFile(name:0 code:0), wines(name:0), beers(name:0)"));
+  EXPECT_EQ(SheetValues(doc), valuesBefore);
+  EXPECT_EQ(Bytes(doc), before);
+  doc.Redo();
+  EXPECT_EQ(SheetValues(doc), valuesAfter);
+  EXPECT_EQ(Bytes(doc), after);
+}
+
 // A CSV file gone between its choice and OK: the write-back raises the
 // message naming it and is taken back whole. The document keeps the file it
 // names and every other setting, unmarked, with no undo step.
@@ -737,10 +863,15 @@ TEST(LabelSheetDialog, ACsvFileGoneByOkLeavesTheDocumentAsItWas)
 // marks the document modified, and only that: each row changes one thing as
 // the user would, confirms, and checks the flag against the saved file.
 // The labels to print and the first label belong to the print run and are
-// not saved: changing them marks nothing.
+// not saved: changing them marks nothing. OK is one undo step when it set
+// any value (counters and the JSON text change at once, outside it): undo
+// gives back every value the write-back sets and redo the confirmed ones,
+// each marking the document when the file keeps what it changed, also after
+// a save.
 TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
 {
-  enum TWhat { Nothing, Kept, RunOnly };
+  // KeptAtOnce: kept by the file, written while the dialog is open.
+  enum TWhat { Nothing, Kept, RunOnly, KeptAtOnce };
   struct TRow {
     const char* Name;
     std::function<void(TAnsweredLabelling&)> Change;
@@ -800,7 +931,7 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
          d.JsonAnswer = QStringLiteral(R"({"wines":[{"name":"b","year":2021}],"beers":[{"name":"x","year":1}]})");
          Child<QPushButton>(d, "butJson")->click();
        },
-       Kept},
+       KeptAtOnce},
       {"csv file",
        [&](TAnsweredLabelling& d) {
          d.CsvAnswer = csv;
@@ -809,18 +940,26 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
          source(d, QStringLiteral("wines"));
        },
        Kept},
+      // The file chosen as the source: the selection takes the kind of its
+      // entry.
+      {"data type",
+       [&](TAnsweredLabelling& d) {
+         d.CsvAnswer = csv;
+         Child<QPushButton>(d, "butSelFile")->click();
+       },
+       Kept},
       {"counter added",
        [&](TAnsweredLabelling& d) {
          d.Names = {QStringLiteral("Batch")};
          click("butAddCounter")(d);
        },
-       Kept},
+       KeptAtOnce},
       {"counter edited",
        [&](TAnsweredLabelling& d) {
          whole("seNumTo", 500)(d);
          click("butSaveCounter")(d);
        },
-       Kept},
+       KeptAtOnce},
       {"counter saved as it was",
        [&](TAnsweredLabelling& d) {
          whole("seNumTo", 500)(d);
@@ -828,7 +967,7 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
          click("butSaveCounter")(d);
        },
        Nothing},
-      {"counter deleted", click("butDeleteCounter"), Kept},
+      {"counter deleted", click("butDeleteCounter"), KeptAtOnce},
   };
   // In inches the boxes show a rounded 60 x 35 mm label on A4.
   for (const TZORUnits units : {TZORUnits::unMM, TZORUnits::unINCH})
@@ -851,13 +990,35 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
     const auto run = [&] { return std::tuple(info.NumLabs(), info.FirstRow(), info.FirstCol()); };
     const auto runBefore = run();
 
+    const auto valuesBefore = SheetValues(doc);
+
     TAnsweredLabelling d;
     d.Ini(doc);
     row.Change(d);
     ApplyLabelSheet(doc, d.Values());
-    EXPECT_EQ(doc.Modified(), row.What == Kept);
-    EXPECT_EQ(Bytes(doc) != before, row.What == Kept) << "the saved file";
+    const bool kept = row.What == Kept || row.What == KeptAtOnce;
+    EXPECT_EQ(doc.Modified(), kept);
+    EXPECT_EQ(Bytes(doc) != before, kept) << "the saved file";
     EXPECT_EQ(run() != runBefore, row.What == RunOnly);
+
+    const bool step = row.What == Kept || row.What == RunOnly;
+    ASSERT_EQ(doc.IsUndoEmpty(), !step);
+    if (!step) continue;
+    const QByteArray after = Bytes(doc);
+    const auto valuesAfter = SheetValues(doc);
+    ASSERT_TRUE(valuesBefore.contains(row.Name));
+    EXPECT_NE(valuesAfter.at(row.Name), valuesBefore.at(row.Name)) << "the value of the row";
+    // Each as after a save.
+    doc.SetModified(false);
+    doc.Undo();
+    EXPECT_EQ(SheetValues(doc), valuesBefore) << "undone";
+    EXPECT_EQ(Bytes(doc), before) << "undone";
+    EXPECT_EQ(doc.Modified(), row.What == Kept) << "undone";
+    doc.SetModified(false);
+    doc.Redo();
+    EXPECT_EQ(SheetValues(doc), valuesAfter) << "redone";
+    EXPECT_EQ(Bytes(doc), after) << "redone";
+    EXPECT_EQ(doc.Modified(), row.What == Kept) << "redone";
   }
 }
 

@@ -132,6 +132,8 @@ struct TState {
   QByteArray binary, json;
   std::size_t undo, redo;
   std::vector<std::int32_t> selection;
+  std::vector<TZORItemState> itemStates;  // of every item, in the list's order
+  std::vector<std::int32_t> links;        // the connectors attached to the selection
   TKorvaneOptions options;
   TKorvaneStateOptions states;
   bool modified;
@@ -142,10 +144,12 @@ struct TState {
 
   static TState Of(TTestDocument& d)
   {
-    TState s{Binary(d), Json(d), d.UndoStack().size(), d.RedoStack().size(), {}, d.Options(), d.States(),
+    TState s{Binary(d), Json(d), d.UndoStack().size(), d.RedoStack().size(), {}, {}, {}, d.Options(), d.States(),
              d.Modified(), d.ReadedVersion(), d.Data()->NumListVal(), d.Data()->NumQuestions(), d.CurrentLibSym(),
              d.ActiveLayer(), d.GetItem(1)};
     for (std::int32_t i = 1; i <= d.SelectionCount(); ++i) s.selection.push_back(d.GetSelection(i)->InID());
+    for (std::int32_t i = 1; i <= d.ItemsCount(); ++i) s.itemStates.push_back(d.GetItem(i)->State());
+    for (const TKVNBaseItem* link : d.LinkList()) s.links.push_back(link->InID());
     return s;
   }
   void ExpectSame(const TState& o) const
@@ -155,6 +159,8 @@ struct TState {
     EXPECT_EQ(undo, o.undo);
     EXPECT_EQ(redo, o.redo);
     EXPECT_EQ(selection, o.selection);
+    EXPECT_EQ(itemStates, o.itemStates);
+    EXPECT_EQ(links, o.links);
     EXPECT_EQ(options, o.options);
     EXPECT_EQ(states, o.states);
     EXPECT_EQ(modified, o.modified);
@@ -940,9 +946,10 @@ TEST_F(DocumentFilesTest, AFailedLoadLeavesTheOpenDocumentAsItWas)
 }
 
 // A paste that fails, for want of an item id or on a damaged record, is
-// taken back whole however often it is tried: items, ids, selection, both
-// undo stacks, states and the modified flag are as before it, the ids it
-// drew are free again, and the error says why.
+// taken back whole however often it is tried: items, ids, selection (each
+// item's selection state, and the connector attached to it), both undo
+// stacks, states and the modified flag are as before it, the ids it drew
+// are free again, and the error says why.
 TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
 {
   constexpr std::int32_t kPlenty = -1;
@@ -966,11 +973,13 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
     source.AddBaseRectangle(0, 0, 5000, 5000);
     source.AddTestPoint(300, 400);
     TJSONValue json = TJSONValue::parse(source.GetJsonString(true).toStdString());
-    // Two ids go to the edits below.
-    const std::int32_t last = c.idsLeft == kPlenty ? 3 : TKVNBaseLabel::kMaxItemID - c.idsLeft - 2;
+    // Four ids go to the connector and the edits below.
+    const std::int32_t last = c.idsLeft == kPlenty ? 3 : TKVNBaseLabel::kMaxItemID - c.idsLeft - 4;
     json["Items"][2]["InID"] = last;
     TTestDocument d;
     d.LoadDocument(QByteArray::fromStdString(json.dump()), TZORExt::lfJSON, QStringLiteral("top.json"));
+    // A connector from the point, which is selected below.
+    d.AddBaseLink(last, d.AddTestPoint(9000, 400)->InID(), 0, 0, TZOLinkType::ltDirLine);
     // An edit to undo and one to redo.
     d.AddFake(itText);
     d.AddFake(itLine);
@@ -991,7 +1000,12 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
     d.SetClipboardStream(clipboard);
     d.SelectItem(d.GetItem(3));
     d.AddToSelection(d.GetItem(1), false);
+    d.SelectAttachedLinks();
     const TState before = TState::Of(d);
+    ASSERT_EQ(before.links, std::vector<std::int32_t>{last + 2});
+    ASSERT_EQ(before.itemStates, (std::vector<TZORItemState>{TZORItemState::isSelected, TZORItemState::isNormal,
+                                                              TZORItemState::isSelected, TZORItemState::isNormal,
+                                                              TZORItemState::isSelected, TZORItemState::isNormal}));
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
       SCOPED_TRACE(attempt);
@@ -1011,7 +1025,7 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
     } else {
       TKVNBaseItem* next = nullptr;
       EXPECT_NO_THROW(next = d.AddFake(itText));
-      if (next != nullptr) EXPECT_EQ(next->InID(), last + 3);
+      if (next != nullptr) EXPECT_EQ(next->InID(), last + 5);
     }
   }
 }
