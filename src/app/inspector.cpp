@@ -633,7 +633,9 @@ void TKVNBaseInspector::BeginEdit(int aRow, int aField)
   e.fApos = aRow;
   e.fAnum = aField;
   *fEditOriginal = row.contains(vk) ? row[vk] : TJSONValue();
-  fEditUndoMark = fEditUndoTop = fBaseLab->UndoStack().size();
+  fEditUndoMark = fEditUndoTop = fEditOpenMark = fBaseLab->UndoStack().size();
+  fEditWasModified = fBaseLab->Modified();
+  fEditWasStateModified = fBaseLab->States().Contains(TKorvaneState::lsModified);
   setFocus();
   update();
 }
@@ -665,6 +667,11 @@ void TKVNBaseInspector::RevertEditing()
   if (now == fEditUndoTop && now > fEditUndoMark) {
     // What the editor sent is one undo step: taken back whole, no redo.
     fBaseLab->RevertUndoSince(fEditUndoMark);
+    if (fEditUndoMark == fEditOpenMark) {
+      // Nothing else was recorded meanwhile: the document is as it was.
+      fBaseLab->SetModified(fEditWasModified);
+      if (!fEditWasStateModified) fBaseLab->ExcludeState(TKorvaneState::lsModified);
+    }
     FillRows(false);
     return;
   }

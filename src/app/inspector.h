@@ -276,6 +276,12 @@ private:
   std::size_t fEditUndoMark = 0;
   std::size_t fEditUndoTop = 0;
   std::unique_ptr<TJSONValue> fEditOriginal;
+  // The undo stack's size and the document's record of unsaved change when
+  // the editor opened: an Esc that takes back all it sent leaves the
+  // document as unchanged as it was then.
+  std::size_t fEditOpenMark = 0;
+  bool fEditWasModified = false;
+  bool fEditWasStateModified = false;
   // The field the drop-down edits.
   int fEditRow = -1;
   int fEditField = 0;

@@ -915,9 +915,15 @@ void TFMainFMX::UpdateCommands()
 
 bool TFMainFMX::IsDocumentModified()
 {
-  if (!fModified)
-    fModified = fLabel->Modified() || fLabel->States().Contains(TKorvaneState::lsModified) ||
-                fLabel->UndoStack().size() != fCleanUndo || fLabel->RedoStack().size() != fCleanRedo;
+  const bool now = fLabel->Modified() || fLabel->States().Contains(TKorvaneState::lsModified) ||
+                   fLabel->UndoStack().size() != fCleanUndo || fLabel->RedoStack().size() != fCleanRedo;
+  // What an open inspector editor has sent is shown, but kept only once the
+  // editor closes: Esc takes it all back.
+  if (fInspector != nullptr && fInspector->Editing()) {
+    setWindowModified(fModified || now);
+    return fModified || now;
+  }
+  fModified = fModified || now;
   setWindowModified(fModified);
   return fModified;
 }

@@ -70,7 +70,8 @@ public:
   // deletions, arrangements and its property objects, and a paste clears
   // it; item edits leave their mark in its lsModified state and in the undo
   // history. The window watches all three and keeps what it saw until the
-  // next load, save or clear.
+  // next load, save or clear; what an open inspector editor has sent is kept
+  // only once the editor closes, as Esc there takes it back.
   bool IsDocumentModified();
 
   // The commands, as the buttons and shortcuts run them.

@@ -411,6 +411,8 @@ void TfDimStls::AddStyle()
   if (!AskText(Dia("AddDimStyle"), Pro("Name"), name) || name.isEmpty()) return;
   TKVNDimStyle* s = TKVNDimStyle::Create(*fLabel, name, 0xFF808080, 0xFF808080, true, true);
   s->SetFillColor(0xFF808080);
+  // The file keeps the new style.
+  fLabel->SetModified(true);
   fIntro = true;
   cbDimStyles->addItem(name);
   cbDimStyles->setCurrentIndex(cbDimStyles->count() - 1);

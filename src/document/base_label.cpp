@@ -285,7 +285,17 @@ void TKVNBaseLabel::SetLayerZOrder(bool aValue)
 {
   if (aValue == fLayerZOrder) return;
   fLayerZOrder = aValue;
+  // The file keeps the order of the items, not the flag: the document has
+  // changed when the sort moves an item.
+  std::vector<const TKVNBaseItem*> before;
+  before.reserve(fItems.size());
+  for (const auto& item : fItems) before.push_back(item.get());
   SortItemsZLayer();
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if (fItems[i].get() != before[i]) {
+      fModified = true;
+      break;
+    }
 }
 
 void TKVNBaseLabel::SetLanguageFileName(const QString& aValue)

@@ -61,6 +61,7 @@ TKVNLayer* TKVNBaseLabel::AddLayer()
 {
   TKVNLayer* layer = TKVNLayer::Create(*this);
   layer->SetName(TKVNMsg::GetInfoValue(QStringLiteral("NewLayer")));
+  fModified = true;
   return layer;
 }
 
@@ -71,6 +72,7 @@ bool TKVNBaseLabel::ExchangeLayers(std::int16_t aIdx1, std::int16_t aIdx2)
   std::swap(fLayers[static_cast<std::size_t>(aIdx1 - 1)], fLayers[static_cast<std::size_t>(aIdx2 - 1)]);
   SortItemsZLayer();
   FindBackImageLayer();
+  if (aIdx1 != aIdx2) fModified = true;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "document/dim_style.h"
 
 #include "document/base_label.h"
+#include "document/store_changed.h"
 #include "foundation/binary_stream.h"
 #include "foundation/msg.h"
 #include "foundation/numeric.h"
@@ -102,12 +103,21 @@ void TKVNDimStyle::Assign(const TKVNDimStyle& aSource)
 
 // ---------------------------------------------------------------- setters
 
+void TKVNDimStyle::MarkChanged(bool aStored)
+{
+  fChanged = true;
+  if (aStored) fOwner->SetModified(true);
+}
+
 template <typename T>
 void TKVNDimStyle::Store(T& aField, const T& aValue)
 {
-  if (aField == aValue) return;
-  aField = aValue;
-  fChanged = true;
+  if (kvn::StoreChanged(aField, aValue)) MarkChanged(true);
+}
+
+void TKVNDimStyle::SetName(const QString& aValue)
+{
+  if (kvn::StoreChanged(fName, aValue)) fOwner->SetModified(true);
 }
 
 void TKVNDimStyle::SetUnits(TZORUnits aValue) { Store(fUnit, aValue); }
@@ -134,8 +144,9 @@ bool TKVNDimStyle::StoreMM(float aValue, std::int32_t& aField, std::int32_t aMin
 {
   const std::int64_t v = MMToBase(aValue);
   if (v == aField) return false;
-  aField = static_cast<std::int32_t>(std::clamp<std::int64_t>(v, aMin, aMax));
-  fChanged = true;
+  // A value beyond a limit the field already holds marks the style changed
+  // but stores nothing new.
+  MarkChanged(kvn::StoreChanged(aField, static_cast<std::int32_t>(std::clamp<std::int64_t>(v, aMin, aMax))));
   return true;
 }
 
@@ -172,8 +183,7 @@ void TKVNDimStyle::SetExtGap(float aValue)
 void TKVNDimStyle::SetArrowOpen(std::int16_t aValue)
 {
   if (aValue == fArrowOpen) return;
-  fArrowOpen = std::clamp<std::int16_t>(aValue, 4, 22);
-  fChanged = true;
+  MarkChanged(kvn::StoreChanged(fArrowOpen, std::clamp<std::int16_t>(aValue, 4, 22)));
 }
 
 // ---------------------------------------------------------------- persistence

@@ -37,8 +37,9 @@ public:
 
   std::int16_t ID() const { return fID; }
   const QString& Name() const { return fName; }
-  // Does not mark the style changed.
-  void SetName(const QString& aValue) { fName = aValue; }
+  // Does not mark the style changed (the document is marked modified, as
+  // by every setter that changes a value).
+  void SetName(const QString& aValue);
   // The style was edited since the document last recalculated its dimension
   // items. Every setter but SetName sets it; loading clears it.
   bool Changed() const { return fChanged; }
@@ -134,12 +135,17 @@ public:
 
 private:
   explicit TKVNDimStyle(TKVNBaseLabel& aOwner);
-  // Stores a changed value and marks the style changed.
+  // Stores a changed value and marks the style changed and the document
+  // modified.
   template <typename T>
   void Store(T& aField, const T& aValue);
   // Stores Round(aValue x 1000) clamped to aMin..aMax when it differs from
-  // the field, and marks the style changed; answers whether it did.
+  // the field, and marks the style changed and the document modified;
+  // answers whether it did.
   bool StoreMM(float aValue, std::int32_t& aField, std::int32_t aMin, std::int32_t aMax);
+  // The style is changed; the document is modified when aStored (a value
+  // its file keeps is new).
+  void MarkChanged(bool aStored);
   kvn::TFontRecord Font() const;
   friend class TKVNBaseLabel;  // ResetDimStyles clears the changed flags
 

@@ -4,6 +4,7 @@
 #include "document/base_label.h"
 #include "document/image_files.h"
 #include "document/measure.h"
+#include "document/store_changed.h"
 #include "foundation/base64.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -94,39 +95,62 @@ void TKVNLayer::Assign(const TKVNLayer& aSource)
   fShowMapCenter = aSource.fShowMapCenter;
 }
 
+// ---------------------------------------------------------------- setters
+
+template <typename T>
+void TKVNLayer::Store(T& aField, const T& aValue)
+{
+  if (kvn::StoreChanged(aField, aValue)) fOwner->SetModified(true);
+}
+
+template <typename T>
+void TKVNLayer::StoreBack(T& aField, const T& aValue)
+{
+  if (kvn::StoreChanged(aField, aValue) && KeepsBackground()) fOwner->SetModified(true);
+}
+
+bool TKVNLayer::KeepsBackground() const
+{
+  return fOptions.Contains(TZOLayerOp::lopImage) || fOptions.Contains(TZOLayerOp::lopMap);
+}
+
 void TKVNLayer::SetName(const QString& aValue)
 {
   if (aValue.isEmpty()) throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("EmptyText")));
-  fName = aValue;
+  Store(fName, aValue);
 }
 
 void TKVNLayer::SetOptions(TZOLayerOpts aValue)
 {
   if (aValue.Contains(TZOLayerOp::lopImage) && aValue.Contains(TZOLayerOp::lopMap))
     throw EInvalidOperation(QStringLiteral("You cannot select lopImage and lopMap simultaneously"));
-  fOptions = aValue;
+  Store(fOptions, aValue);
   fOwner->FindBackImageLayer();
 }
 
-void TKVNLayer::SetZPos(std::uint16_t aValue)
-{
-  if (aValue == fZPos) return;
-  fZPos = aValue;
-  fOwner->SetModified(true);
-}
+void TKVNLayer::SetZPos(std::uint16_t aValue) { Store(fZPos, aValue); }
+void TKVNLayer::SetLineType(TZOLineType aValue) { Store(fLineType, aValue); }
+void TKVNLayer::SetFill(bool aValue) { Store(fFill, aValue); }
+void TKVNLayer::SetFontName(const QString& aValue) { Store(fFontName, aValue); }
+void TKVNLayer::SetBold(bool aValue) { Store(fBold, aValue); }
+void TKVNLayer::SetItalic(bool aValue) { Store(fItalic, aValue); }
+void TKVNLayer::SetUnderline(bool aValue) { Store(fUnderline, aValue); }
+void TKVNLayer::SetStrikeout(bool aValue) { Store(fStrikeout, aValue); }
+void TKVNLayer::SetImageType(TZORImgType aValue) { StoreBack(fImageType, aValue); }
+void TKVNLayer::SetEmbeded(bool aValue) { StoreBack(fEmbeded, aValue); }
+void TKVNLayer::SetImageBytes(const QByteArray& aValue) { StoreBack(fArrayB, aValue); }
+void TKVNLayer::SetPrintImg(bool aValue) { StoreBack(fPrintImg, aValue); }
+void TKVNLayer::SetMapProvider(TZORMapProvider aValue) { StoreBack(fMapProvider, aValue); }
+void TKVNLayer::SetMapZoom(std::int16_t aValue) { StoreBack(fZoom, aValue); }
+void TKVNLayer::SetMapLatitude(double aValue) { StoreBack(fLatitude, aValue); }
+void TKVNLayer::SetMapLongitude(double aValue) { StoreBack(fLongitude, aValue); }
+void TKVNLayer::SetShowMapCenter(bool aValue) { StoreBack(fShowMapCenter, aValue); }
 
 float TKVNLayer::PenWidth() const { return BaseToMM(fPenWidth); }
 float TKVNLayer::FontHeight() const { return BaseToMM(fFontHeight); }
 
-void TKVNLayer::SetPenWidth(float aValue)
-{
-  fPenWidth = num::ClampToInt32(MMToBase(aValue));
-}
-
-void TKVNLayer::SetFontHeight(float aValue)
-{
-  fFontHeight = num::ClampToInt32(MMToBase(aValue));
-}
+void TKVNLayer::SetPenWidth(float aValue) { Store(fPenWidth, num::ClampToInt32(MMToBase(aValue))); }
+void TKVNLayer::SetFontHeight(float aValue) { Store(fFontHeight, num::ClampToInt32(MMToBase(aValue))); }
 
 // ---------------------------------------------------------------- pushing defaults to items
 
@@ -142,13 +166,13 @@ void TKVNLayer::PushToItems(F aPush)
 
 void TKVNLayer::SetColor(TAlphaColor aValue, bool UpdateItems)
 {
-  fColor = aValue;
+  Store(fColor, aValue);
   if (UpdateItems) PushToItems([this](TKVNBaseItem& aItem) { aItem.SetColor(fColor); });
 }
 
 void TKVNLayer::SetBackColor(TAlphaColor aValue, bool UpdateItems)
 {
-  fBackColor = aValue;
+  Store(fBackColor, aValue);
   if (!UpdateItems) return;
   PushToItems([this](TKVNBaseItem& aItem) {
     if (auto* box = dynamic_cast<TKVN2DItem*>(&aItem)) box->SetBackColor(fBackColor);
@@ -157,7 +181,7 @@ void TKVNLayer::SetBackColor(TAlphaColor aValue, bool UpdateItems)
 
 void TKVNLayer::SetFontColor(TAlphaColor aValue, bool UpdateItems)
 {
-  fFontColor = aValue;
+  Store(fFontColor, aValue);
   if (!UpdateItems) return;
   PushToItems([this](TKVNBaseItem& aItem) {
     if (auto* font = dynamic_cast<IZORFont*>(&aItem)) font->SetFontColor(fFontColor);
@@ -190,9 +214,9 @@ void TKVNLayer::SetFileImg(const QString& aValue)
   // embedded bytes.
   TZORImgType type = TZORImgType::itNone;
   const QString name = ImportImageFile(*fOwner, aValue, type);
-  fArrayB.clear();
-  fFileImg = name;
-  fImageType = type;
+  StoreBack(fArrayB, QByteArray());
+  StoreBack(fFileImg, name);
+  StoreBack(fImageType, type);
   fOwner->FindBackImageLayer();
 }
 
@@ -215,8 +239,7 @@ void TKVNLayer::SetImgMargin(float aValue, std::int32_t& aField, TZORMeasureType
   const std::int64_t b = fOwner->SetVal(aValue, true);
   if (b == aField) return;
   const std::int64_t side = fOwner->Measure()->GetSize(aSide, false);
-  aField = num::ClampToInt32(b < 0 ? 0 : b > side ? side / 2 : b);
-  fOwner->SetModified(true);
+  StoreBack(aField, num::ClampToInt32(b < 0 ? 0 : b > side ? side / 2 : b));
 }
 
 // ---------------------------------------------------------------- persistence

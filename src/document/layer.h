@@ -17,6 +17,9 @@ class TKVNBaseLabel;
 class TZORBinaryReader;
 class TZORBinaryWriter;
 
+// Every setter that changes what the document's file keeps marks the
+// document modified: the background's values (picture, margins, map) only
+// while the layer has a background, as the file keeps them only then.
 class TKVNLayer {
 public:
   // Both create the layer and append it to the document's layer list, which
@@ -53,23 +56,23 @@ public:
   void SetPenWidth(float aValue);
   std::int32_t BasePenWidth() const { return fPenWidth; }
   TZOLineType LineType() const { return fLineType; }
-  void SetLineType(TZOLineType aValue) { fLineType = aValue; }
+  void SetLineType(TZOLineType aValue);
   bool Fill() const { return fFill; }
-  void SetFill(bool aValue) { fFill = aValue; }
+  void SetFill(bool aValue);
   const QString& FontName() const { return fFontName; }
-  void SetFontName(const QString& aValue) { fFontName = aValue; }
+  void SetFontName(const QString& aValue);
   // Millimetres.
   float FontHeight() const;
   void SetFontHeight(float aValue);
   std::int32_t BaseFontHeight() const { return fFontHeight; }
   bool Bold() const { return fBold; }
-  void SetBold(bool aValue) { fBold = aValue; }
+  void SetBold(bool aValue);
   bool Italic() const { return fItalic; }
-  void SetItalic(bool aValue) { fItalic = aValue; }
+  void SetItalic(bool aValue);
   bool Underline() const { return fUnderline; }
-  void SetUnderline(bool aValue) { fUnderline = aValue; }
+  void SetUnderline(bool aValue);
   bool Strikeout() const { return fStrikeout; }
-  void SetStrikeout(bool aValue) { fStrikeout = aValue; }
+  void SetStrikeout(bool aValue);
   // Gives every drawing default to the items on the layer, in one batch:
   // colour, pen width, back colour of box items, and the font of items with
   // one. Line type, fill and strike-out stay the items' own.
@@ -97,16 +100,16 @@ public:
   void SetFileImg(const QString& aValue);
   void SetBaclImage(const QString& aValue) { SetFileImg(aValue); }
   TZORImgType ImageType() const { return fImageType; }
-  void SetImageType(TZORImgType aValue) { fImageType = aValue; }
+  void SetImageType(TZORImgType aValue);
   // The picture's bytes are kept in the document.
   bool Embeded() const { return fEmbeded; }
-  void SetEmbeded(bool aValue) { fEmbeded = aValue; }
+  void SetEmbeded(bool aValue);
   const QByteArray& ImageBytes() const { return fArrayB; }
-  void SetImageBytes(const QByteArray& aValue) { fArrayB = aValue; }
+  void SetImageBytes(const QByteArray& aValue);
   // Sizes the embedded bytes for a loader that fills them.
   void SetFileImgSize(std::uint32_t aSize);
   bool PrintImg() const { return fPrintImg; }
-  void SetPrintImg(bool aValue) { fPrintImg = aValue; }
+  void SetPrintImg(bool aValue);
   // Margins of the background inside the label, in the document unit (dm,
   // m, ft and yd as millimetres): at least 0; more than the label side gives
   // half the side.
@@ -124,16 +127,16 @@ public:
   std::int32_t BaseImgMarRight() const { return fImgMarRight; }
   std::int32_t BaseImgMarBottom() const { return fImgMarBottom; }
   TZORMapProvider MapProvider() const { return fMapProvider; }
-  void SetMapProvider(TZORMapProvider aValue) { fMapProvider = aValue; }
+  void SetMapProvider(TZORMapProvider aValue);
   std::int16_t MapZoom() const { return fZoom; }
-  void SetMapZoom(std::int16_t aValue) { fZoom = aValue; }
+  void SetMapZoom(std::int16_t aValue);
   // The map centre in degrees.
   double MapLatitude() const { return fLatitude; }
-  void SetMapLatitude(double aValue) { fLatitude = aValue; }
+  void SetMapLatitude(double aValue);
   double MapLongitude() const { return fLongitude; }
-  void SetMapLongitude(double aValue) { fLongitude = aValue; }
+  void SetMapLongitude(double aValue);
   bool ShowMapCenter() const { return fShowMapCenter; }
-  void SetShowMapCenter(bool aValue) { fShowMapCenter = aValue; }
+  void SetShowMapCenter(bool aValue);
 
   // ------------------------------------------------------------ persistence
 
@@ -148,6 +151,14 @@ public:
 private:
   explicit TKVNLayer(TKVNBaseLabel& aOwner);
 
+  // Stores a changed value and marks the document.
+  template <typename T>
+  void Store(T& aField, const T& aValue);
+  // The same for a value of the background block, which the file keeps only
+  // with lopImage or lopMap: without either it marks nothing.
+  template <typename T>
+  void StoreBack(T& aField, const T& aValue);
+  bool KeepsBackground() const;
   // Runs aPush on every item of this layer, in list order, in one batch.
   template <typename F>
   void PushToItems(F aPush);

@@ -2,11 +2,13 @@
 // user works: button states by row, adding, deleting and moving layers,
 // option boxes that touch only their own bit; style values read back from
 // the style's limits, adding and deleting styles, and the sample's values
-// and broken dimension lines.
+// and broken dimension lines. Opened through the component's own commands,
+// every change they make is unsaved work and looking around is none.
 
 #include "component/dim_sample.h"
 #include "component/dim_styles_dialog.h"
 #include "component/korvane.h"
+#include "component/color_picker.h"
 #include "component/layers_dialog.h"
 #include "document/base_item.h"
 #include "document/dim_style.h"
@@ -14,13 +16,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +69,55 @@ protected:
     aText = Name;
     return true;
   }
+};
+
+// The component whose dialogs the test plays: aAct acts in the dialog the
+// command opens, then it closes.
+class TPlayedDoc : public TKorvaneFMX {
+public:
+  std::function<void(QDialog&)> Act;
+
+protected:
+  int RunModal(QDialog& aDialog) override
+  {
+    if (Act) Act(aDialog);
+    return QDialog::Rejected;
+  }
+};
+
+// Answers the next modal dialog of kind D (a colour picker, a name asked
+// for) as soon as it shows.
+template <class D>
+void PlayNextModal(std::function<void(D&)> aAct)
+{
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, aAct] {
+    if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      aAct(*d);
+    }
+  });
+  poll->start(10);
+}
+
+// What the document has that its file does not yet: the Modified flag or
+// the record of an item edit.
+bool Unsaved(const TKorvaneFMX& aDoc)
+{
+  return aDoc.Modified() || aDoc.States().Contains(TKorvaneState::lsModified);
+}
+
+void Saved(TKorvaneFMX& aDoc)
+{
+  aDoc.SetModified(false);
+  aDoc.ExcludeState(TKorvaneState::lsModified);
+}
+
+struct TDialogChange {
+  const char* Name;
+  std::function<void(QDialog&)> Act;
+  bool Unsaved;
 };
 
 }  // namespace
@@ -240,4 +298,121 @@ TEST(DimStylesDialog, SampleValuesAndMiddleRemove)
   // Above ends at the line; below starts there.
   EXPECT_DOUBLE_EQ(LayOutDimSample({1, 10, 2, 0}, texts)[0].TextCorner.y(), 106 - 12);
   EXPECT_DOUBLE_EQ(LayOutDimSample({1, 10, 2, 1}, texts)[0].TextCorner.y(), 106);
+}
+
+// Every change the layers dialog applies is kept by the file and so is
+// unsaved work; choosing the active layer, looking at a layer, a colour
+// picked again and a layer order that the sort leaves as it is are none.
+TEST(LayersDialog, EveryChangeIsUnsavedWorkThroughEditLayers)
+{
+  const auto on = [](int aRow, std::function<void(QDialog&)> aAct) {
+    return [aRow, aAct](QDialog& d) {
+      Child<QListWidget>(d, "lbLayers")->setCurrentRow(aRow);
+      aAct(d);
+    };
+  };
+  const auto click = [](const char* aName) {
+    return [aName](QDialog& d) { Child<QAbstractButton>(d, aName)->click(); };
+  };
+  const auto pick = [](int aRedStep) {
+    return [aRedStep](QDialog& d) {
+      PlayNextModal<TfSelColor>([aRedStep](TfSelColor& c) {
+        c.Red()->setValue((c.Red()->value() + aRedStep) % 256);
+        c.accept();
+      });
+      Child<QPushButton>(d, "shColor")->click();
+    };
+  };
+  const TDialogChange changes[] = {
+      {"a name typed", [](QDialog& d) { QTest::keyClicks(Child<QLineEdit>(d, "edName"), QStringLiteral("x")); },
+       true},
+      {"a font height", [](QDialog& d) { Child<QDoubleSpinBox>(d, "seFontHeight")->setValue(12); }, true},
+      {"a pen width", [](QDialog& d) { Child<QDoubleSpinBox>(d, "sePenWidth")->setValue(0.5); }, true},
+      {"a font", [](QDialog& d) {
+         auto* fonts = Child<QComboBox>(d, "cbFontName");
+         ASSERT_GT(fonts->count(), 1);
+         fonts->setCurrentIndex(fonts->currentIndex() == 0 ? 1 : 0);
+       }, true},
+      {"a colour", pick(0x40), true},
+      {"Print cleared", click("ckPrint"), true},
+      {"Print Back ticked", on(1, click("ckPrintBack")), true},
+      {"a layer added", click("butAdd"), true},
+      {"a layer moved down", on(1, click("butDown")), true},
+      {"items shown by layer position", click("ckLayerZPos"), true},
+      {"nothing", [](QDialog&) {}, false},
+      {"another layer looked at", on(2, [](QDialog&) {}), false},
+      {"another layer made active", on(2, click("ckActive")), false},
+      {"the same colour picked", pick(0), false},
+  };
+  for (const TDialogChange& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TPlayedDoc doc;
+    doc.AddLayer()->SetName(QStringLiteral("Two"));
+    doc.AddLayer()->SetName(QStringLiteral("Three"));
+    // Items out of layer order: sorting by layer moves them.
+    doc.AddBaseRectangle(0, 0, 1000, 1000)->SetLayer(doc.GetLayer(3));
+    doc.AddBaseRectangle(0, 0, 1000, 1000);
+    Saved(doc);
+    doc.Act = c.Act;
+    doc.EditLayers();
+    EXPECT_EQ(Unsaved(doc), c.Unsaved);
+  }
+
+  // Sorting items that lie in layer order already moves none.
+  TPlayedDoc sorted;
+  sorted.AddLayer();
+  sorted.AddBaseRectangle(0, 0, 1000, 1000);
+  sorted.AddBaseRectangle(0, 0, 1000, 1000)->SetLayer(sorted.GetLayer(2));
+  Saved(sorted);
+  sorted.Act = click("ckLayerZPos");
+  sorted.EditLayers();
+  EXPECT_TRUE(sorted.LayerZOrder());
+  EXPECT_FALSE(Unsaved(sorted));
+}
+
+// The same in the dimension-styles dialog: every value of the active style,
+// a new style; choosing the active style, a value beyond the limit the style
+// already holds, and nothing at all are none.
+TEST(DimStylesDialog, EveryChangeIsUnsavedWorkThroughEditDimStyles)
+{
+  const TDialogChange changes[] = {
+      {"a suffix typed", [](QDialog& d) { QTest::keyClicks(Child<QLineEdit>(d, "edSuffix"), QStringLiteral(" mm")); },
+       true},
+      {"bold", [](QDialog& d) { Child<QCheckBox>(d, "ckBold")->click(); }, true},
+      {"an extension size", [](QDialog& d) { Child<QDoubleSpinBox>(d, "seExtSize")->setValue(8); }, true},
+      {"a head type", [](QDialog& d) { Child<QComboBox>(d, "cbHeadType")->setCurrentIndex(2); }, true},
+      {"a colour",
+       [](QDialog& d) {
+         PlayNextModal<TfSelColor>([](TfSelColor& c) {
+           c.Red()->setValue((c.Red()->value() + 0x40) % 256);
+           c.accept();
+         });
+         Child<QPushButton>(d, "shDimColor")->click();
+       },
+       true},
+      {"a style added",
+       [](QDialog& d) {
+         PlayNextModal<QInputDialog>([](QInputDialog& q) {
+           q.setTextValue(QStringLiteral("Fine"));
+           q.accept();
+         });
+         Child<QPushButton>(d, "seAddStyle")->click();
+       },
+       true},
+      {"nothing", [](QDialog&) {}, false},
+      {"the other style chosen", [](QDialog& d) { Child<QComboBox>(d, "cbDimStyles")->setCurrentIndex(1); }, false},
+      {"an extension size beyond the limit it holds",
+       [](QDialog& d) { Child<QDoubleSpinBox>(d, "seExtSize")->setValue(40); }, false},
+  };
+  for (const TDialogChange& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TPlayedDoc doc;
+    doc.SetEditorMode(TZOREditorMode::emDrawing);
+    doc.ActiveDimStyle()->SetExtSize(25);
+    TKVNDimStyle::Create(doc, QStringLiteral("Other"), 0xFF808080, 0xFF808080, true, false);
+    Saved(doc);
+    doc.Act = c.Act;
+    doc.EditDimStyles();
+    EXPECT_EQ(Unsaved(doc), c.Unsaved);
+  }
 }
