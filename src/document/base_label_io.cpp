@@ -256,13 +256,14 @@ void TKVNBaseLabel::PurgeUnusedSymbols()
   // An item that undo or redo brings back finds its definition again, and
   // the save after that writes it.
   const bool mayComeBack = !fUndo.empty() || !fRedo.empty();
-  if (!mayComeBack) fSetAsideSymbols.clear();
+  if (!mayComeBack) ForgetSetAsideSymbols();
   for (std::size_t i = fSymbols.size(); i-- > 1;) {
     if (fSymbols[i]->Used()) continue;
-    if (fCurrentLibSym == fSymbols[i].get()) fCurrentLibSym = nullptr;
     std::unique_ptr<TKVNBaseLibSymbol> unused = std::move(fSymbols[i]);
     fSymbols.erase(fSymbols.begin() + static_cast<std::ptrdiff_t>(i));
-    if (mayComeBack) SetSymbolAside(std::move(unused));
+    // The current definition is the one the symbol tool places next: it
+    // stays current, out of the file until an item uses it.
+    if (mayComeBack || unused.get() == fCurrentLibSym) SetSymbolAside(std::move(unused));
   }
 }
 

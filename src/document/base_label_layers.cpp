@@ -200,9 +200,17 @@ TKVNBaseLibSymbol* TKVNBaseLabel::SymbolForItem(const QString& aGuid)
 
 void TKVNBaseLabel::SetSymbolAside(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
 {
-  // One Guid is one definition: the one set aside last is kept.
-  std::erase_if(fSetAsideSymbols, [&aSymbol](const auto& s) { return SameText(s->Guid(), aSymbol->Guid()); });
+  // One Guid is one definition: the one set aside last is kept, but the
+  // current one never goes.
+  std::erase_if(fSetAsideSymbols, [this, &aSymbol](const auto& s) {
+    return s.get() != fCurrentLibSym && SameText(s->Guid(), aSymbol->Guid());
+  });
   fSetAsideSymbols.push_back(std::move(aSymbol));
+}
+
+void TKVNBaseLabel::ForgetSetAsideSymbols()
+{
+  std::erase_if(fSetAsideSymbols, [this](const auto& s) { return s.get() != fCurrentLibSym; });
 }
 
 // ---------------------------------------------------------------- counters
