@@ -49,12 +49,16 @@ void TKorvaneFMX::CreateElementFromStream(QIODevice& aStream)
 void TKorvaneFMX::PasteSelection()
 {
   const bool empty = ClipboardStream().isEmpty();
+  const std::int32_t listed = SymbolCount();
   PasteClipboard();
   if (empty) return;
   // The pasted items are the new selection: one undo step takes them all
-  // back, and the document has changed.
+  // back, with the definitions the paste brought in, and the document has
+  // changed.
   {
     TKVNUpdateScope batch(*this);
+    for (std::int32_t i = listed + 1; i <= SymbolCount(); ++i)
+      TKVNSymbolListCmd::AddCommand(*this, GetSymbol(i)->Guid());
     for (std::int32_t i = 1; i <= SelectionCount(); ++i) TKVNCreateCmd::AddCommand(*GetSelection(i));
   }
   SetModified(true);

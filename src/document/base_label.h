@@ -584,6 +584,10 @@ public:
   // the list joins it at the end, so the next save writes it. The current
   // definition stays. Nil when there is none.
   TKVNBaseLibSymbol* SymbolForItem(const QString& aGuid);
+  // Takes the definition of the Guid out of the list, kept aside as a save
+  // keeps it, when no item uses it, the first as well: what undo does with a
+  // definition a paste brought in. True when taken.
+  bool UnlistSymbol(const QString& aGuid);
   TKVNCounter* FindCounter(const QString& coName) const;
   // A counter other than aCounter carries the name (ignoring case).
   bool CounterName(const QString& coName, const TKVNCounter* aCounter) const;
@@ -1164,6 +1168,9 @@ private:
   void SetSymbolAside(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
   // Frees the definitions set aside, but for the current one.
   void ForgetSetAsideSymbols();
+  // Sets the used flag of exactly the definitions that items or preview
+  // copies place.
+  void MarkUsedSymbols();
   std::unique_ptr<TParkedContent> ParkContent();
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);

@@ -245,7 +245,7 @@ QStringList TKVNBaseLabel::RenumberSharedIDs()
 
 // ---------------------------------------------------------------- symbols and clipboard
 
-void TKVNBaseLabel::PurgeUnusedSymbols()
+void TKVNBaseLabel::MarkUsedSymbols()
 {
   for (const auto& symbol : fSymbols) symbol->SetUsed(false);
   // Preview copies place definitions too.
@@ -253,6 +253,11 @@ void TKVNBaseLabel::PurgeUnusedSymbols()
     for (const auto& item : *list)
       if (const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item.get()); placed && placed->Symbol())
         placed->Symbol()->SetUsed(true);
+}
+
+void TKVNBaseLabel::PurgeUnusedSymbols()
+{
+  MarkUsedSymbols();
   // An item that undo or redo brings back finds its definition again, and
   // the save after that writes it.
   const bool mayComeBack = !fUndo.empty() || !fRedo.empty();

@@ -1,7 +1,8 @@
-// The definitions of placed symbols where a save or an export could lose
-// them: the symbol chosen for the symbol tool is still there to place after
-// a save or an export of a document that does not use it yet, which still
-// leaves it out of the file.
+// The definitions of placed symbols where a save, an export or an undo
+// could lose them: the symbol chosen for the symbol tool is still there to
+// place after a save or an export of a document that does not use it yet,
+// which still leaves it out of the file; and an undo of a paste takes back
+// the definitions the paste brought in.
 
 #include "component/korvane.h"
 
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -53,6 +56,23 @@ void ExpectDrawn(TKorvaneFMX& aDoc, TKVNSymbol* aSymbol, const QString& aGuid, c
   EXPECT_TRUE(listed) << aWhere << ": its definition is not in the document's list";
   const QImage image = RenderItem(*aSymbol, 96);
   EXPECT_GT(InkCount(image, image.rect()), 0) << aWhere << ": draws nothing";
+}
+
+// Every placed symbol of a file reopened has its definition and draws.
+void ExpectReopenedDrawn(const QString& aFile, const std::vector<QString>& aGuids, const std::string& aWhere)
+{
+  TKorvaneFMX read;
+  read.LoadFromFile(aFile);
+  const std::vector<TKVNSymbol*> symbols = PlacedSymbols(read);
+  ASSERT_EQ(symbols.size(), aGuids.size()) << aWhere;
+  for (std::size_t i = 0; i < symbols.size(); ++i) ExpectDrawn(read, symbols[i], aGuids[i], aWhere);
+}
+
+std::unique_ptr<TKVNLibSymbol> Definition(const char* aName, float aSize)
+{
+  auto def = TKVNLibSymbol::AddSymbol(QString::fromLatin1(aName), {}, {}, TZORUnits::unMM, 0, 0);
+  def->LineWidth(0.5f).Rectangle(0, 0, aSize, aSize * 0.6f, 0).Line(0, 0, aSize, aSize * 0.6f);
+  return def;
 }
 
 // ---------------------------------------------------------------- choose, save or export, place
@@ -148,6 +168,75 @@ TEST(SymbolDefinitions, ASaveOrAnExportBetweenChoosingASymbolAndPlacingItKeepsTh
   const QString chosenFile = dir.filePath(QStringLiteral("chosen.eti"));
   doc.SaveToFile(chosenFile, TZORExt::lfBin);
   EXPECT_EQ(FileBytes(chosenFile), FileBytes(unchosen));
+}
+
+// ---------------------------------------------------------------- undo of a paste
+
+// A paste that brought a definition in is taken back with it, so that the
+// document's list and the next file are what they were before the paste
+// (even where the definition came first, which a save would keep); redo
+// brings both back.
+TEST(SymbolDefinitions, UndoOfAPasteTakesBackTheDefinitionItBroughtIn)
+{
+  QTemporaryDir dir;
+  struct TCase {
+    const char* Name;
+    bool TargetHoldsAnother;  // the pasted definition then comes second
+    bool System;              // through the system clipboard into another component
+  };
+  const TCase cases[] = {
+      {"internal paste into a document without definitions", false, false},
+      {"internal paste after another definition", true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX source;
+    source.AddSymbol(Definition("Valve", 12));
+    TKVNBaseItem* valve = source.AddBaseSymbol(10000, 10000);
+    const QString guid = dynamic_cast<TKVNSymbol*>(valve)->Guid();
+    source.AddToSelection(valve, false);
+
+    const QString other = dir.filePath(QStringLiteral("other.eti"));
+    {
+      TKorvaneFMX target;
+      if (c.TargetHoldsAnother) target.AddSymbol(Definition("Gauge", 8));
+      target.AddBaseRectangle(2000, 2000, 5000, 5000);
+      target.SaveToFile(other, TZORExt::lfBin);
+    }
+    TKorvaneFMX elsewhere;
+    TKorvaneFMX& target = c.System ? elsewhere : source;
+    if (c.System)
+      ASSERT_TRUE(source.CopyToClipboard());
+    else
+      source.CopySelection();
+    target.LoadFromFile(other);
+    const std::int32_t before = target.SymbolCount();
+    const QByteArray beforeFile = FileBytes(other);
+
+    if (c.System)
+      ASSERT_TRUE(target.PasteFromClipboard());
+    else
+      target.PasteSelection();
+    ASSERT_EQ(PlacedSymbols(target).size(), 1u);
+    ExpectDrawn(target, PlacedSymbols(target).front(), guid, "pasted");
+    EXPECT_EQ(target.SymbolCount(), before + 1);
+
+    target.Undo();
+    EXPECT_TRUE(PlacedSymbols(target).empty());
+    EXPECT_EQ(target.SymbolCount(), before) << "the undo left the pasted definition";
+    for (std::int32_t i = 1; i <= target.SymbolCount(); ++i)
+      EXPECT_NE(target.GetSymbol(i)->Guid().toStdString(), guid.toStdString());
+    const QString undone = dir.filePath(QStringLiteral("undone.eti"));
+    target.SaveToFile(undone, TZORExt::lfBin);
+    EXPECT_EQ(FileBytes(undone), beforeFile);
+
+    target.Redo();
+    ASSERT_EQ(PlacedSymbols(target).size(), 1u);
+    ExpectDrawn(target, PlacedSymbols(target).front(), guid, "redone");
+    const QString redone = dir.filePath(QStringLiteral("redone.eti"));
+    target.SaveToFile(redone, TZORExt::lfBin);
+    ExpectReopenedDrawn(redone, {guid}, "redone, reopened");
+  }
 }
 
 }  // namespace
