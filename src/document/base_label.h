@@ -584,6 +584,9 @@ public:
   // the list joins it at the end, so the next save writes it. The current
   // definition stays. Nil when there is none.
   TKVNBaseLibSymbol* SymbolForItem(const QString& aGuid);
+  // SymbolForItem finds a definition of the Guid without the clipboard's:
+  // the list or the definitions a save kept aside hold one.
+  bool HoldsSymbol(const QString& aGuid) const;
   // Takes the definition of the Guid out of the list, kept aside as a save
   // keeps it, when no item uses it, the first as well: what undo does with a
   // definition a paste brought in. True when taken.
@@ -860,6 +863,14 @@ public:
   // pasted by PasteClipboard. A stream other than the one held drops the
   // definitions copied with it.
   void SetClipboardStream(const QByteArray& aValue);
+  // The definitions kept with the internal clipboard: an Int32 count and
+  // each definition's binary record, as the symbol section of a binary
+  // document holds them.
+  QByteArray ClipboardSymbolStream() const;
+  // Takes the definitions of such a stream from outside in place of those
+  // kept with the internal clipboard; set after SetClipboardStream. A
+  // damaged stream raises EZORReadError and keeps those there were.
+  void SetClipboardSymbols(const QByteArray& aStream);
 
   // The maker hook: the drawable class of an item kind, created and
   // appended like every new item; a kind the document class cannot create
@@ -1171,6 +1182,12 @@ private:
   // Sets the used flag of exactly the definitions that items or preview
   // copies place.
   void MarkUsedSymbols();
+  // An Int32 count and each definition's binary record; the reader hands
+  // each definition read to aTake.
+  static void WriteSymbolRecords(TZORBinaryWriter& aWriter,
+                                 const std::vector<std::unique_ptr<TKVNBaseLibSymbol>>& aSymbols);
+  void ReadSymbolRecords(TZORBinaryReader& aReader,
+                         const std::function<void(std::unique_ptr<TKVNBaseLibSymbol>)>& aTake);
   std::unique_ptr<TParkedContent> ParkContent();
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);

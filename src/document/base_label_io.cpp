@@ -294,6 +294,24 @@ void TKVNBaseLabel::SetClipboardStream(const QByteArray& aValue)
   fMemCopy = aValue;
 }
 
+QByteArray TKVNBaseLabel::ClipboardSymbolStream() const
+{
+  QByteArray stream;
+  TZORBinaryWriter writer(&stream);
+  WriteSymbolRecords(writer, fClipSymbols);
+  return stream;
+}
+
+void TKVNBaseLabel::SetClipboardSymbols(const QByteArray& aStream)
+{
+  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols;
+  TZORBinaryReader reader(aStream, QStringLiteral("clipboard"));
+  ReadSymbolRecords(reader, [&symbols](std::unique_ptr<TKVNBaseLibSymbol> aSymbol) {
+    symbols.push_back(std::move(aSymbol));
+  });
+  fClipSymbols = std::move(symbols);
+}
+
 void TKVNBaseLabel::PasteClipboard()
 {
   if (fMemCopy.isEmpty()) return;

@@ -205,6 +205,11 @@ TKVNBaseLibSymbol* TKVNBaseLabel::SymbolForItem(const QString& aGuid)
   return nullptr;
 }
 
+bool TKVNBaseLabel::HoldsSymbol(const QString& aGuid) const
+{
+  return FindGuid(fSymbols, aGuid) != fSymbols.end() || FindGuid(fSetAsideSymbols, aGuid) != fSetAsideSymbols.end();
+}
+
 bool TKVNBaseLabel::UnlistSymbol(const QString& aGuid)
 {
   const auto it = FindGuid(fSymbols, aGuid);

@@ -1,12 +1,16 @@
-// The definitions of placed symbols where a save, an export or an undo
-// could lose them: the symbol chosen for the symbol tool is still there to
-// place after a save or an export of a document that does not use it yet,
-// which still leaves it out of the file; and an undo of a paste takes back
-// the definitions the paste brought in.
+// The definitions of placed symbols where a save, an export, an undo or a
+// clipboard could lose them: the symbol chosen for the symbol tool is still
+// there to place after a save or an export of a document that does not use
+// it yet, which still leaves it out of the file; an undo of a paste takes
+// back the definitions the paste brought in; and copied symbols carry every
+// definition they use, on the internal and on the system clipboard, into a
+// document that lacks them, or the paste is refused with a message.
 
 #include "component/korvane.h"
 
 #include "document/base_lib_symbol.h"
+#include "foundation/errors.h"
+#include "foundation/msg.h"
 #include "items/text/lib_symbol.h"
 #include "render/support/render_test_support.h"
 #include "render/symbol_renderer.h"
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -187,6 +192,8 @@ TEST(SymbolDefinitions, UndoOfAPasteTakesBackTheDefinitionItBroughtIn)
   const TCase cases[] = {
       {"internal paste into a document without definitions", false, false},
       {"internal paste after another definition", true, false},
+      {"system paste into a document without definitions", false, true},
+      {"system paste after another definition", true, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -236,6 +243,136 @@ TEST(SymbolDefinitions, UndoOfAPasteTakesBackTheDefinitionItBroughtIn)
     const QString redone = dir.filePath(QStringLiteral("redone.eti"));
     target.SaveToFile(redone, TZORExt::lfBin);
     ExpectReopenedDrawn(redone, {guid}, "redone, reopened");
+  }
+}
+
+// ---------------------------------------------------------------- two symbols, two definitions
+
+// A document with three definitions and two placed symbols of the second and
+// third, both selected: the first definition is one neither uses.
+std::vector<QString> PlaceTwoSelected(TKorvaneFMX& aDoc)
+{
+  aDoc.AddSymbol(Definition("Blank", 4));
+  std::vector<QString> guids;
+  for (const auto& [name, x] : {std::pair{"Valve", 10000}, std::pair{"Gauge", 40000}}) {
+    aDoc.AddSymbol(Definition(name, name[0] == 'V' ? 12.0f : 8.0f));
+    TKVNBaseItem* placed = aDoc.AddBaseSymbol(x, 10000);
+    guids.push_back(dynamic_cast<TKVNSymbol*>(placed)->Guid());
+    aDoc.AddToSelection(placed, false);
+  }
+  return guids;
+}
+
+// The two symbols, copied, reach a document that holds none of their
+// definitions with both definitions, whichever clipboard carries them, and
+// a save writes both.
+TEST(SymbolDefinitions, TwoCopiedSymbolsCarryBothTheirDefinitions)
+{
+  QTemporaryDir dir;
+  const QString empty = dir.filePath(QStringLiteral("empty.eti"));
+  TKorvaneFMX().SaveToFile(empty, TZORExt::lfBin);
+  struct TCase {
+    const char* Name;
+    std::function<void(TKorvaneFMX& aSource, TKorvaneFMX& aOther)> CopyOpenPaste;
+    bool IntoOther;
+  };
+  const TCase cases[] = {
+      {"internal clipboard, another document opened",
+       [&empty](TKorvaneFMX& s, TKorvaneFMX&) {
+         s.CopySelection();
+         s.LoadFromFile(empty);
+         s.PasteSelection();
+       },
+       false},
+      {"system clipboard, another document opened",
+       [&empty](TKorvaneFMX& s, TKorvaneFMX&) {
+         ASSERT_TRUE(s.CopyToClipboard());
+         s.LoadFromFile(empty);
+         ASSERT_TRUE(s.PasteFromClipboard());
+       },
+       false},
+      {"system clipboard, another component",
+       [](TKorvaneFMX& s, TKorvaneFMX& o) {
+         ASSERT_TRUE(s.CopyToClipboard());
+         o.AddBaseRectangle(2000, 2000, 5000, 5000);
+         ASSERT_TRUE(o.PasteFromClipboard());
+       },
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX source, other;
+    const std::vector<QString> guids = PlaceTwoSelected(source);
+    c.CopyOpenPaste(source, other);
+    TKorvaneFMX& pasted = c.IntoOther ? other : source;
+    const std::vector<TKVNSymbol*> symbols = PlacedSymbols(pasted);
+    ASSERT_EQ(symbols.size(), 2u);
+    ExpectDrawn(pasted, symbols[0], guids[0], "first copied");
+    ExpectDrawn(pasted, symbols[1], guids[1], "second copied");
+    const QString file = dir.filePath(QStringLiteral("pasted.eti"));
+    pasted.SaveToFile(file, TZORExt::lfBin);
+    ExpectReopenedDrawn(file, guids, "reopened");
+  }
+}
+
+// ---------------------------------------------------------------- a definition nowhere
+
+// Items on the system clipboard without the definition their symbol needs,
+// as a designer that does not carry definitions puts them there: pasted
+// into a document that lacks it too, the paste is refused with a message
+// naming the symbol and changes nothing; into one that holds it, the symbol
+// takes that one.
+TEST(SymbolDefinitions, ASymbolWhoseDefinitionIsNowhereIsReportedAndNotPasted)
+{
+  TKorvaneFMX source;
+  source.AddSymbol(Definition("Valve", 12));
+  TKVNBaseItem* valve = source.AddBaseSymbol(10000, 10000);
+  const QString guid = dynamic_cast<TKVNSymbol*>(valve)->Guid();
+  source.AddToSelection(valve, false);
+  source.AddToSelection(source.AddBaseRectangle(30000, 5000, 5000, 5000), false);
+  ASSERT_TRUE(source.CopyToClipboard());
+  const QByteArray items = QGuiApplication::clipboard()->mimeData()->data(TKorvaneFMX::ClipboardMimeType());
+  QByteArray noDefinitions;
+  {
+    TKorvaneFMX none;
+    noDefinitions = none.ClipboardSymbolStream();  // a count of 0
+  }
+  const QString message = TKVNMsg::GetErrorValue(QStringLiteral("NoSymbolDef")).arg(valve->ID());
+  EXPECT_TRUE(message.contains(QStringLiteral("definition"))) << message.toStdString();
+
+  struct TCase {
+    const char* Name;
+    bool WithDefinitionsFormat;
+  };
+  for (const TCase& c : {TCase{"items alone", false}, TCase{"items and no definitions beside", true}}) {
+    SCOPED_TRACE(c.Name);
+    auto* mime = new QMimeData;
+    mime->setData(TKorvaneFMX::ClipboardMimeType(), items);
+    if (c.WithDefinitionsFormat) mime->setData(TKorvaneFMX::ClipboardSymbolsMimeType(), noDefinitions);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    TKorvaneFMX target;
+    target.AddBaseLine(0, 0, 10000, 10000);
+    target.SetModified(false);
+    const std::size_t undo = target.UndoStack().size();
+    try {
+      target.PasteFromClipboard();
+      ADD_FAILURE() << "pasted";
+    } catch (const EZORError& e) {
+      EXPECT_EQ(e.Message().toStdString(), message.toStdString());
+    }
+    EXPECT_EQ(target.ItemsCount(), 1);
+    EXPECT_EQ(target.SymbolCount(), 0);
+    EXPECT_EQ(target.UndoStack().size(), undo);
+    EXPECT_FALSE(target.Modified());
+    EXPECT_TRUE(target.ClipboardStream().isEmpty()) << "the internal clipboard took what it cannot paste";
+
+    // A document that holds the definition takes the symbol with it.
+    TKorvaneFMX holder;
+    holder.AddSymbol(source.GetSymbol(1)->Clone());
+    ASSERT_TRUE(holder.PasteFromClipboard());
+    ASSERT_EQ(PlacedSymbols(holder).size(), 1u);
+    EXPECT_EQ(PlacedSymbols(holder).front()->Symbol(), holder.GetSymbol(1));
   }
 }
 
