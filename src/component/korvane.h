@@ -106,13 +106,20 @@ public:
 
   // The MIME type of copied items on the system clipboard.
   static QString ClipboardMimeType();
+  // The MIME type of the definitions the copied symbols use, beside the
+  // items: an Int32 count and each definition's binary record.
+  static QString ClipboardSymbolsMimeType();
   // Copies the selection into the internal clipboard and onto the system
-  // clipboard under ClipboardMimeType. False with nothing selected.
+  // clipboard under ClipboardMimeType, with the definitions its symbols use
+  // under ClipboardSymbolsMimeType. False with nothing selected.
   bool CopyToClipboard();
   // Takes the items of the system clipboard (when it holds our type) into
-  // the internal clipboard and pastes them as one undo step, selected.
-  // False when the clipboard holds no items of ours; a damaged stream
-  // raises EZORReadError and pastes nothing.
+  // the internal clipboard, with the definitions beside them, and pastes
+  // them as one undo step, selected; a symbol finds its definition as in an
+  // internal paste. False when the clipboard holds no items of ours; a
+  // damaged stream raises EZORReadError and a symbol whose definition is
+  // neither beside it nor in the document raises EZORError (errNoSymbolDef),
+  // and nothing is pasted.
   bool PasteFromClipboard();
 
   // ------------------------------------------------------------ printing

@@ -83,7 +83,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
     fUnReID = 0;
     while (!fUndo.empty()) fUndo.pop_back();
     while (!fRedo.empty()) fRedo.pop_back();
-    fSetAsideSymbols.clear();  // no item can come back to name them
+    ForgetSetAsideSymbols();  // no item can come back to name them
     if (!fDestroying && fOnUndoRedoEvent) fOnUndoRedoEvent(this, true, true);
   }
 
@@ -105,7 +105,7 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
   if (has({cleAll, cleItems})) {
     // Commands name items by internal id and the ids start again at 1: a
     // history of the items going now would act on the next ones.
-    fSetAsideSymbols.clear();
+    ForgetSetAsideSymbols();
     if (!fUndo.empty() || !fRedo.empty()) {
       fUndo.clear();
       fRedo.clear();

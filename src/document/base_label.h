@@ -584,6 +584,13 @@ public:
   // the list joins it at the end, so the next save writes it. The current
   // definition stays. Nil when there is none.
   TKVNBaseLibSymbol* SymbolForItem(const QString& aGuid);
+  // SymbolForItem finds a definition of the Guid without the clipboard's:
+  // the list or the definitions a save kept aside hold one.
+  bool HoldsSymbol(const QString& aGuid) const;
+  // Takes the definition of the Guid out of the list, kept aside as a save
+  // keeps it, when no item uses it, the first as well: what undo does with a
+  // definition a paste brought in. True when taken.
+  bool UnlistSymbol(const QString& aGuid);
   TKVNCounter* FindCounter(const QString& coName) const;
   // A counter other than aCounter carries the name (ignoring case).
   bool CounterName(const QString& coName, const TKVNCounter* aCounter) const;
@@ -835,10 +842,11 @@ public:
   // the answer holds a warning naming both items.
   QStringList RenumberSharedIDs();
   // Takes every definition but the first that no symbol item uses out of
-  // the list, which the files write; the current definition, when taken,
-  // becomes nil. While the undo history holds anything, an item it brings
-  // back may name one of them: they are kept aside for SymbolForItem until
-  // the history goes. Otherwise they are freed.
+  // the list, which the files write. While the undo history holds anything,
+  // an item it brings back may name one of them: they are kept aside for
+  // SymbolForItem until the history goes. Otherwise they are freed, but for
+  // the current definition: the symbol tool places it next, so it stays
+  // current, kept aside, and the item placed lists it again.
   void PurgeUnusedSymbols();
   // Fills the internal clipboard: Int32 count and the selected items'
   // records in selection order. Beside the stream the document keeps a
@@ -855,6 +863,14 @@ public:
   // pasted by PasteClipboard. A stream other than the one held drops the
   // definitions copied with it.
   void SetClipboardStream(const QByteArray& aValue);
+  // The definitions kept with the internal clipboard: an Int32 count and
+  // each definition's binary record, as the symbol section of a binary
+  // document holds them.
+  QByteArray ClipboardSymbolStream() const;
+  // Takes the definitions of such a stream from outside in place of those
+  // kept with the internal clipboard; set after SetClipboardStream. A
+  // damaged stream raises EZORReadError and keeps those there were.
+  void SetClipboardSymbols(const QByteArray& aStream);
 
   // The maker hook: the drawable class of an item kind, created and
   // appended like every new item; a kind the document class cannot create
@@ -991,7 +1007,8 @@ public:
   TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1);
   TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
   TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  // A placed symbol of the current symbol definition.
+  // A placed symbol of the current symbol definition, which joins the list
+  // again when a save kept it out (SymbolForItem).
   TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1);
   // Linear dimension between two points, its line through (pX, pY).
   TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
@@ -1160,6 +1177,17 @@ private:
   TKVNBaseLibSymbol* ListSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
   // Keeps a definition PurgeUnusedSymbols took for SymbolForItem.
   void SetSymbolAside(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
+  // Frees the definitions set aside, but for the current one.
+  void ForgetSetAsideSymbols();
+  // Sets the used flag of exactly the definitions that items or preview
+  // copies place.
+  void MarkUsedSymbols();
+  // An Int32 count and each definition's binary record; the reader hands
+  // each definition read to aTake.
+  static void WriteSymbolRecords(TZORBinaryWriter& aWriter,
+                                 const std::vector<std::unique_ptr<TKVNBaseLibSymbol>>& aSymbols);
+  void ReadSymbolRecords(TZORBinaryReader& aReader,
+                         const std::function<void(std::unique_ptr<TKVNBaseLibSymbol>)>& aTake);
   std::unique_ptr<TParkedContent> ParkContent();
   void RestoreContent(TParkedContent& aParked);
   void DropParkedContent(TParkedContent& aParked);
@@ -1238,7 +1266,8 @@ private:
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
   // Definitions a save took out of fSymbols while the undo history could
   // still bring back an item naming them (PurgeUnusedSymbols); they go
-  // with the history.
+  // with the history. The current definition a save took out is here too,
+  // until another becomes current and the history goes.
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSetAsideSymbols;
   std::vector<TIntSecPoint> fIntersect;
   // The generation of the state the crossing points belong to; a pass of an
@@ -1281,7 +1310,7 @@ private:
   bool fMultiDragHasLast = false;
   bool fDragGroup = false;  // a mouse drag holds the undo group open
   TZOChangeValue fChangeVal;
-  TKVNBaseLibSymbol* fCurrentLibSym = nullptr;  // one of fSymbols
+  TKVNBaseLibSymbol* fCurrentLibSym = nullptr;  // one of fSymbols or fSetAsideSymbols
   TKVNCmdStack fUndo;
   TKVNCmdStack fRedo;
   bool fUndoing = false;

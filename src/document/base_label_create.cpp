@@ -629,7 +629,9 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseSymbol(std::int64_t x1, std::int64_t y1)
   TKVNBaseItem* item = Make(*this, itSymbol, at);
   auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item);
   if (symbol == nullptr) Unsupported(itSymbol);
-  symbol->SetSymbol(CurrentLibSym());
+  // A save may have kept the current definition out of the list: the same
+  // lookup that undo and paste use lists it again, so the next save writes it.
+  symbol->SetSymbol(fCurrentLibSym != nullptr ? SymbolForItem(fCurrentLibSym->Guid()) : nullptr);
   Place(item, at);
   return Finish(*this, item, 0);
 }

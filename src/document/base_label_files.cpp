@@ -318,10 +318,27 @@ void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
 {
   WriteHeader(aWriter);
   WriteLayers(aWriter);
-  aWriter.WriteInt32(SymbolCount());
-  for (const auto& symbol : fSymbols) symbol->WriteData(aWriter);
+  WriteSymbolRecords(aWriter, fSymbols);
   aWriter.WriteInt32(ItemsCount());
   for (const auto& item : fItems) item->WriteData(aWriter);
+}
+
+void TKVNBaseLabel::WriteSymbolRecords(TZORBinaryWriter& aWriter,
+                                       const std::vector<std::unique_ptr<TKVNBaseLibSymbol>>& aSymbols)
+{
+  aWriter.WriteInt32(static_cast<std::int32_t>(aSymbols.size()));
+  for (const auto& symbol : aSymbols) symbol->WriteData(aWriter);
+}
+
+void TKVNBaseLabel::ReadSymbolRecords(TZORBinaryReader& aReader,
+                                      const std::function<void(std::unique_ptr<TKVNBaseLibSymbol>)>& aTake)
+{
+  for (std::int32_t n = aReader.ReadCount(kMinSymbolRecord); n > 0; --n) {
+    std::unique_ptr<TKVNBaseLibSymbol> symbol = CreateLibSymbol();
+    if (symbol == nullptr) aReader.Fail(QStringLiteral("this document cannot hold symbol definitions"));
+    symbol->ReadData(aReader);
+    aTake(std::move(symbol));
+  }
 }
 
 TKVNBaseItem* TKVNBaseLabel::ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType)
@@ -339,12 +356,7 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   ReadHeader(aReader);
   ReadLayers(aReader);
   CheckReadContent();
-  for (std::int32_t n = aReader.ReadCount(kMinSymbolRecord); n > 0; --n) {
-    std::unique_ptr<TKVNBaseLibSymbol> symbol = CreateLibSymbol();
-    if (symbol == nullptr) aReader.Fail(QStringLiteral("this document cannot hold symbol definitions"));
-    symbol->ReadData(aReader);
-    AddSymbol(std::move(symbol));
-  }
+  ReadSymbolRecords(aReader, [this](std::unique_ptr<TKVNBaseLibSymbol> aSymbol) { AddSymbol(std::move(aSymbol)); });
   const std::int32_t count = aReader.ReadCount(kMinItemRecord);
   // The count is bounded by the bytes that remain.
   fItems.reserve(fItems.size() + static_cast<std::size_t>(count));

@@ -245,7 +245,7 @@ QStringList TKVNBaseLabel::RenumberSharedIDs()
 
 // ---------------------------------------------------------------- symbols and clipboard
 
-void TKVNBaseLabel::PurgeUnusedSymbols()
+void TKVNBaseLabel::MarkUsedSymbols()
 {
   for (const auto& symbol : fSymbols) symbol->SetUsed(false);
   // Preview copies place definitions too.
@@ -253,16 +253,22 @@ void TKVNBaseLabel::PurgeUnusedSymbols()
     for (const auto& item : *list)
       if (const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item.get()); placed && placed->Symbol())
         placed->Symbol()->SetUsed(true);
+}
+
+void TKVNBaseLabel::PurgeUnusedSymbols()
+{
+  MarkUsedSymbols();
   // An item that undo or redo brings back finds its definition again, and
   // the save after that writes it.
   const bool mayComeBack = !fUndo.empty() || !fRedo.empty();
-  if (!mayComeBack) fSetAsideSymbols.clear();
+  if (!mayComeBack) ForgetSetAsideSymbols();
   for (std::size_t i = fSymbols.size(); i-- > 1;) {
     if (fSymbols[i]->Used()) continue;
-    if (fCurrentLibSym == fSymbols[i].get()) fCurrentLibSym = nullptr;
     std::unique_ptr<TKVNBaseLibSymbol> unused = std::move(fSymbols[i]);
     fSymbols.erase(fSymbols.begin() + static_cast<std::ptrdiff_t>(i));
-    if (mayComeBack) SetSymbolAside(std::move(unused));
+    // The current definition is the one the symbol tool places next: it
+    // stays current, out of the file until an item uses it.
+    if (mayComeBack || unused.get() == fCurrentLibSym) SetSymbolAside(std::move(unused));
   }
 }
 
@@ -286,6 +292,24 @@ void TKVNBaseLabel::SetClipboardStream(const QByteArray& aValue)
 {
   if (aValue != fMemCopy) fClipSymbols.clear();
   fMemCopy = aValue;
+}
+
+QByteArray TKVNBaseLabel::ClipboardSymbolStream() const
+{
+  QByteArray stream;
+  TZORBinaryWriter writer(&stream);
+  WriteSymbolRecords(writer, fClipSymbols);
+  return stream;
+}
+
+void TKVNBaseLabel::SetClipboardSymbols(const QByteArray& aStream)
+{
+  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols;
+  TZORBinaryReader reader(aStream, QStringLiteral("clipboard"));
+  ReadSymbolRecords(reader, [&symbols](std::unique_ptr<TKVNBaseLibSymbol> aSymbol) {
+    symbols.push_back(std::move(aSymbol));
+  });
+  fClipSymbols = std::move(symbols);
 }
 
 void TKVNBaseLabel::PasteClipboard()

@@ -184,27 +184,59 @@ TKVNBaseLibSymbol* TKVNBaseLabel::ListSymbol(std::unique_ptr<TKVNBaseLibSymbol> 
   return symbol;
 }
 
+namespace {
+
+template <class L>
+auto FindGuid(L& aList, const QString& aGuid)
+{
+  return std::find_if(aList.begin(), aList.end(), [&aGuid](const auto& s) { return SameText(s->Guid(), aGuid); });
+}
+
+}  // namespace
+
 TKVNBaseLibSymbol* TKVNBaseLabel::SymbolForItem(const QString& aGuid)
 {
-  const auto same = [&aGuid](const auto& s) { return SameText(s->Guid(), aGuid); };
-  if (const auto it = std::find_if(fSymbols.begin(), fSymbols.end(), same); it != fSymbols.end()) return it->get();
-  if (const auto it = std::find_if(fSetAsideSymbols.begin(), fSetAsideSymbols.end(), same);
-      it != fSetAsideSymbols.end()) {
+  if (const auto it = FindGuid(fSymbols, aGuid); it != fSymbols.end()) return it->get();
+  if (const auto it = FindGuid(fSetAsideSymbols, aGuid); it != fSetAsideSymbols.end()) {
     std::unique_ptr<TKVNBaseLibSymbol> kept = std::move(*it);
     fSetAsideSymbols.erase(it);
     return ListSymbol(std::move(kept));
   }
   // The clipboard keeps its copy for the next paste.
-  if (const auto it = std::find_if(fClipSymbols.begin(), fClipSymbols.end(), same); it != fClipSymbols.end())
-    return ListSymbol((*it)->Clone());
+  if (const auto it = FindGuid(fClipSymbols, aGuid); it != fClipSymbols.end()) return ListSymbol((*it)->Clone());
   return nullptr;
+}
+
+bool TKVNBaseLabel::HoldsSymbol(const QString& aGuid) const
+{
+  return FindGuid(fSymbols, aGuid) != fSymbols.end() || FindGuid(fSetAsideSymbols, aGuid) != fSetAsideSymbols.end();
+}
+
+bool TKVNBaseLabel::UnlistSymbol(const QString& aGuid)
+{
+  const auto it = FindGuid(fSymbols, aGuid);
+  if (it == fSymbols.end()) return false;
+  MarkUsedSymbols();
+  if ((*it)->Used()) return false;
+  std::unique_ptr<TKVNBaseLibSymbol> unused = std::move(*it);
+  fSymbols.erase(it);
+  SetSymbolAside(std::move(unused));
+  return true;
 }
 
 void TKVNBaseLabel::SetSymbolAside(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
 {
-  // One Guid is one definition: the one set aside last is kept.
-  std::erase_if(fSetAsideSymbols, [&aSymbol](const auto& s) { return SameText(s->Guid(), aSymbol->Guid()); });
+  // One Guid is one definition: the one set aside last is kept, but the
+  // current one never goes.
+  std::erase_if(fSetAsideSymbols, [this, &aSymbol](const auto& s) {
+    return s.get() != fCurrentLibSym && SameText(s->Guid(), aSymbol->Guid());
+  });
   fSetAsideSymbols.push_back(std::move(aSymbol));
+}
+
+void TKVNBaseLabel::ForgetSetAsideSymbols()
+{
+  std::erase_if(fSetAsideSymbols, [this](const auto& s) { return s.get() != fCurrentLibSym; });
 }
 
 // ---------------------------------------------------------------- counters

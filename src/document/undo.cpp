@@ -588,3 +588,27 @@ void TKVNElePosCmd::Execute()
   const std::size_t n = std::min(fPoints.size(), item->fPoints.size());
   std::copy_n(fPoints.begin(), n, item->fPoints.begin());
 }
+
+// ---------------------------------------------------------------- symbol definitions
+
+TKVNSymbolListCmd::TKVNSymbolListCmd(TKVNBaseLabel& aLabel, const QString& aGuid, bool aListed)
+    : TKVNCmd(15, aLabel), fGuid(aGuid), fListed(aListed)
+{
+}
+
+void TKVNSymbolListCmd::AddCommand(TKVNBaseLabel& aLabel, const QString& aGuid)
+{
+  if (!Recording(aLabel)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNSymbolListCmd(aLabel, aGuid, false)));
+}
+
+void TKVNSymbolListCmd::Execute()
+{
+  TKVNBaseLabel& label = Label();
+  if (fListed)
+    label.SymbolForItem(fGuid);
+  else
+    label.UnlistSymbol(fGuid);
+  // The inverse, on the other stack.
+  if (Recording(label)) Push(std::unique_ptr<TKVNCmd>(new TKVNSymbolListCmd(label, fGuid, !fListed)));
+}

@@ -36,6 +36,8 @@
 // 13 item record  (item_record_cmd.h)
 // 14 sheet        the document's label sheet, print choices and data
 //                 choice; it names no item (sheet_cmd.h)
+// 15 definition   a symbol definition a paste brought into the list; it
+//                 names no item
 
 #include "foundation/enums.h"
 #include "foundation/types.h"
@@ -272,4 +274,20 @@ public:
 private:
   TKVNFloatCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex);
   float fValue = 0;
+};
+
+// Kind 15: a paste brought the definition of a Guid into the symbol list
+// for the symbols it pasted. Recorded before their create commands, so
+// that undo takes the definition out again once they are gone (kept aside,
+// as a save keeps it, unless an item uses it) and redo lists it again before
+// they come back.
+class TKVNSymbolListCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseLabel& aLabel, const QString& aGuid);
+  void Execute() override;
+
+private:
+  TKVNSymbolListCmd(TKVNBaseLabel& aLabel, const QString& aGuid, bool aListed);
+  QString fGuid;
+  bool fListed;  // what the replay makes of the definition
 };

@@ -874,7 +874,12 @@ TEST_F(DocumentFilesTest, SavingDropsDefinitionsNoSymbolItemUsesButTheFirst)
   ASSERT_EQ(doc.SymbolCount(), 3);
   EXPECT_EQ(doc.GetSymbol(1), defs[0]);
   EXPECT_EQ(doc.GetSymbol(3), defs[2]);
-  EXPECT_EQ(doc.CurrentLibSym(), nullptr);
+  // The current definition, out of the list and the file, is still the one
+  // the symbol tool places next, and the item placed lists it again.
+  EXPECT_EQ(doc.CurrentLibSym(), defs[3]);
+  TKVNBaseItem* placed = doc.AddBaseSymbol(1000, 1000);
+  EXPECT_EQ(dynamic_cast<TKVNBaseSymbol*>(placed)->Symbol(), defs[3]);
+  EXPECT_EQ(doc.GetSymbol(4), defs[3]);
 
   TTestDocument read;
   read.LoadDocument(file, TZORExt::lfBin, QStringLiteral("s.eti"));
