@@ -31,17 +31,19 @@ public:
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   }
-  // Reports ns_per_unit and, beyond the first scale, growth against it.
-  void Report(benchmark::State& state, const std::string& aKey) const
+  // Reports ns_per_unit and, beyond the first scale, growth against it;
+  // the counters' names start with aPrefix, for a benchmark that times
+  // several steps.
+  void Report(benchmark::State& state, const std::string& aKey, const std::string& aPrefix = {}) const
   {
     if (fUnits <= 0) return;
     const double perUnit = fSeconds * 1e9 / fUnits;
-    state.counters["ns_per_unit"] = perUnit;
+    state.counters[aPrefix + "ns_per_unit"] = perUnit;
     double& base = Bases()[aKey];
     if (state.range(0) == 1 || base <= 0)
       base = perUnit;
     else
-      state.counters["growth"] = perUnit / base;
+      state.counters[aPrefix + "growth"] = perUnit / base;
   }
 
 private:

@@ -153,6 +153,8 @@ void TKVNBaseItem::Adopt(std::unique_ptr<TKVNBaseItem> aItem)
     doc.fPreview.push_back(std::move(aItem));
     return;
   }
+  // What a deletion under way took out leaves the list before it grows.
+  if (doc.fDeletes.Open()) doc.fDeletes.Settle();
   // The crossings worker reads a snapshot, never the list itself: adding
   // needs no lock (a load adds thousands).
   doc.fItems.push_back(std::move(aItem));

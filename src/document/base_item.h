@@ -475,6 +475,7 @@ protected:
 
 private:
   friend class TKVNBaseLabel;    // the selection sets the state
+  friend class TKVNDeleteRun;    // an item taken out leaves the selection
   friend class TKVNBaseValueCmd; // pen width put back directly
   friend class TKVNBasePosCmd;   // one point put back directly
   friend class TKVNElePosCmd;    // all points put back directly

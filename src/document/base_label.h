@@ -16,6 +16,7 @@
 // The document lives on the main thread. Its one lock guards the item list
 // and the crossing points against the intersection worker.
 
+#include "document/delete_run.h"
 #include "document/int_sec_point.h"
 #include "document/item_index.h"
 #include "document/provisional_names.h"
@@ -1116,12 +1117,19 @@ private:
   friend class TKVNCounter;
   friend class TKVNCmd;
   friend class TKVNUpdateScope;
+  friend class TKVNDeleteRun;
 
   // Drops the item from the selection, links, recalculation queue, grips and
   // crossing points, then frees it.
   void FreeItem(TKVNBaseItem* aItem);
   // The same for every item of aItems, in one pass over each list.
   void FreeItems(const std::vector<TKVNBaseItem*>& aItems);
+  // Drops every item aGoes names from the connectors of the selection, the
+  // recalculation queue, the grips and the list, in one pass over each, then
+  // the crossing points that name them, and frees them. aLeaving (when set)
+  // is told of each one taken from the list while it is still whole.
+  void DropItems(const std::function<bool(const TKVNBaseItem*)>& aGoes,
+                 const std::function<void(TKVNBaseItem&)>& aLeaving);
   // Frees, unrecorded, every item after the first aCount of the list: what
   // an operation that failed had appended.
   void FreeItemsFrom(std::int32_t aCount);
@@ -1237,6 +1245,7 @@ private:
   std::vector<std::unique_ptr<TKVNBaseItem>> fItems;    // paint order
   TKVNItemIndex fItemIndex;                             // fItems by internal id
   TKVNProvisionalNames fProvisionalNames;               // the names constructors give, in fItems
+  TKVNDeleteRun fDeletes{*this};                        // the items a step is deleting
   // What the item list may hold: kept as items are added, reset when the
   // list empties. The passes at the end of a load skip what no item needs
   // (each pass over a large document's items costs cache misses).

@@ -1,27 +1,18 @@
 // Deleting items and points. Every deletion of an item records its delete
-// command (a copy for undo) and goes through FreeItem, which drops the item
-// from every list that names it before freeing it, so that nothing is left
-// pointing at a freed item.
+// command (a copy for undo) and takes the item out of the document. A
+// deletion takes the item out through the document's delete run, which
+// drops every item a step deletes from each list in one pass; a free of
+// items outside a deletion (a load, a failed step) goes through FreeItems.
+// Either way nothing is left pointing at a freed item.
 
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/item_cast.h"
 #include "document/undo.h"
 #include "foundation/act.h"
-#include "items/geometry/base_link.h"
 
 #include <algorithm>
 #include <unordered_set>
-
-namespace {
-
-template <class T>
-bool Contains(const std::vector<T*>& aList, const T* aValue)
-{
-  return std::find(aList.begin(), aList.end(), aValue) != aList.end();
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- freeing
 
@@ -30,6 +21,7 @@ void TKVNBaseLabel::RemoveFromSelection(TKVNBaseItem* aItem)
   const auto it = std::find(fSelection.begin(), fSelection.end(), aItem);
   if (it == fSelection.end()) return;
   fSelection.erase(it);
+  fDeletes.Unselected(*aItem);
   aItem->fState = TZORItemState::isNormal;
   if (fOnUnSelectItem) fOnUnSelectItem(this, aItem);
 }
@@ -42,6 +34,9 @@ void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
 void TKVNBaseLabel::FreeItems(const std::vector<TKVNBaseItem*>& aItems)
 {
   if (aItems.empty()) return;
+  // What a deletion under way took out leaves first: the list is as it
+  // stands.
+  fDeletes.Settle();
   // One pass over each list, whatever the number of items: a load may drop
   // a connector for every record it read.
   const std::unordered_set<const TKVNBaseItem*> going(aItems.begin(), aItems.end());
@@ -56,18 +51,26 @@ void TKVNBaseLabel::FreeItems(const std::vector<TKVNBaseItem*>& aItems)
     item->fState = TZORItemState::isNormal;
     if (fOnUnSelectItem) fOnUnSelectItem(this, item);
   }
-  std::erase_if(fLinks, goes);
-  std::erase_if(fCalcs, goes);
-  std::erase_if(fSelPoint, [&goes](const TZOSelectionValue& g) { return goes(g.Item); });
+  DropItems(goes, [this](TKVNBaseItem& aItem) {
+    fItemIndex.Remove(&aItem, aItem.InID());
+    fProvisionalNames.Left(aItem);
+  });
+}
+
+void TKVNBaseLabel::DropItems(const std::function<bool(const TKVNBaseItem*)>& aGoes,
+                              const std::function<void(TKVNBaseItem&)>& aLeaving)
+{
+  std::erase_if(fLinks, aGoes);
+  std::erase_if(fCalcs, aGoes);
+  std::erase_if(fSelPoint, [&aGoes](const TZOSelectionValue& g) { return aGoes(g.Item); });
   std::vector<std::unique_ptr<TKVNBaseItem>> owned;
   std::unordered_set<std::int32_t> ids;
   {
     std::lock_guard lock(fCriticalSection);
     for (std::unique_ptr<TKVNBaseItem>& p : fItems)
-      if (goes(p.get())) {
+      if (aGoes(p.get())) {
         ids.insert(p->InID());
-        fItemIndex.Remove(p.get(), p->InID());
-        fProvisionalNames.Left(*p);
+        if (aLeaving) aLeaving(*p);
         owned.push_back(std::move(p));
       }
     if (owned.empty()) return;
@@ -95,28 +98,25 @@ void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
   // attached to the selection), through delete commands of the same undo
   // group, so that one undo brings all of them back.
   TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
+  const TKVNDeleteRun::TScope run(fDeletes);
+  const auto remove = [this](TKVNBaseItem& aGoing) {
+    const std::int32_t position = fDeletes.Position(aGoing);
+    if (position < 0) return false;
+    TKVNDeleteCmd::AddCommand(aGoing, position);
+    fDeletes.TakeOut(aGoing);
+    return true;
+  };
   if (ItemAs<IZORLink>(aItem) != nullptr) {
-    const std::int32_t id = aItem->InID();
-    std::vector<TKVNBaseItem*> ending;
-    for (const auto& owned : fItems)
-      if (const auto* link = ItemAs<const TKVNBaseLink>(owned.get());
-          link != nullptr && (link->FromID() == id || link->ToID() == id))
-        ending.push_back(owned.get());
-    for (auto it = ending.rbegin(); it != ending.rend(); ++it) {
-      TKVNDeleteCmd::AddCommand(**it);
-      FreeItem(*it);
-    }
+    const std::vector<TKVNBaseItem*> ending = fDeletes.LinksEndingOn(aItem->InID());
+    for (auto it = ending.rbegin(); it != ending.rend(); ++it) remove(**it);
   }
-  if (RemoveSelection && Contains(fSelection, aItem)) {
+  if (RemoveSelection && fDeletes.Selected(*aItem)) {
     RemoveFromSelection(aItem);
+    // The views read the selection as it now stands.
+    fDeletes.SettleSelection();
     NotifyObservers(TZONotice::noSelection);
   }
-  const bool listed =
-      std::any_of(fItems.begin(), fItems.end(), [aItem](const auto& p) { return p.get() == aItem; });
-  if (!listed) return;
-  TKVNDeleteCmd::AddCommand(*aItem);
-  FreeItem(aItem);
-  fModified = true;
+  if (remove(*aItem)) fModified = true;
 }
 
 void TKVNBaseLabel::DeleteSelection()
@@ -133,9 +133,13 @@ void TKVNBaseLabel::DeleteSelection()
   // on the way (a connector of an earlier one) is simply not found again.
   std::vector<std::int32_t> ids;
   for (auto it = fSelection.rbegin(); it != fSelection.rend(); ++it) ids.push_back((*it)->InID());
-  for (std::int32_t id : ids)
-    if (TKVNBaseItem* item = SearchItem(id, false); item != nullptr && Contains(fSelection, item))
-      DeleteItem(item, false);
+  {
+    // One run: the lists drop every deleted item together at its end.
+    const TKVNDeleteRun::TScope run(fDeletes);
+    for (std::int32_t id : ids)
+      if (TKVNBaseItem* item = SearchItem(id, false); item != nullptr && fDeletes.Selected(*item))
+        DeleteItem(item, false);
+  }
   ResetMultiDrag();
   for (TKVNBaseItem* link : fLinks) link->fState = TZORItemState::isNormal;
   while (!fSelection.empty()) RemoveFromSelection(fSelection.back());

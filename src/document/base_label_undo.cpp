@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 #include <vector>
 
 void TKVNBaseLabel::Undo()
@@ -50,13 +51,13 @@ void TKVNBaseLabel::Replay(bool aUndo)
   if (stack.empty()) return;
   const std::int32_t group = stack.back()->UndRedID();
   bool grips = false;
-  std::vector<std::int32_t> touched;  // internal ids of the items put back
+  std::unordered_set<std::int32_t> touched;  // internal ids of the items put back
   const auto run = [&](TKVNCmd& aCmd, bool aBack) {
     fUnReRef = group;
     aBack ? aCmd.Undo() : aCmd.Redo();
     const std::int32_t kind = aCmd.Kind();
     TKVNBaseItem* item = aCmd.Receiver();
-    if (item != nullptr) touched.push_back(item->InID());
+    if (item != nullptr) touched.insert(item->InID());
     if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
       if (item != nullptr) item->CalcBounds();
       grips = true;
@@ -70,6 +71,8 @@ void TKVNBaseLabel::Replay(bool aUndo)
   std::exception_ptr failure;
   QString cause;
   try {
+    // The items the group deletes leave the lists together, once it is done.
+    const TKVNDeleteRun::TScope deletes(fDeletes);
     do {
       taken.push_back(std::move(stack.back()));
       stack.pop_back();
@@ -109,11 +112,9 @@ void TKVNBaseLabel::Replay(bool aUndo)
   RecalcQueued();
   // The connectors of what was put back follow it: their routes are built
   // again from their ends as they now stand.
-  const auto wasTouched = [&touched](std::int32_t aID) {
-    return std::find(touched.begin(), touched.end(), aID) != touched.end();
-  };
   for (const auto& owned : fItems)
-    if (auto* link = dynamic_cast<TKVNBaseLink*>(owned.get()); link && (wasTouched(link->FromID()) || wasTouched(link->ToID())))
+    if (auto* link = dynamic_cast<TKVNBaseLink*>(owned.get());
+        link && (touched.contains(link->FromID()) || touched.contains(link->ToID())))
       link->Recalc(2);
   if (grips) FillSelPoints();
   fUpdate = true;
@@ -130,6 +131,9 @@ void TKVNBaseLabel::Replay(bool aUndo)
 
 void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact)
 {
+  // The place is one in the list as it stands: what the group deleted so far
+  // leaves it first.
+  fDeletes.Settle();
   const std::int32_t before = ItemsCount();
   TKVNBaseItem* item = nullptr;
   try {

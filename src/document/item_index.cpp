@@ -48,7 +48,10 @@ bool TKVNItemIndex::Holds(const TKVNBaseItem* aItem, std::int32_t aID) const
 TKVNBaseItem* TKVNItemIndex::Find(std::int32_t aID, const TList& aList) const
 {
   if (fShared.contains(aID)) {
-    const auto it = std::find_if(aList.begin(), aList.end(), [aID](const auto& p) { return p->InID() == aID; });
+    // An item a deletion under way took out is still in the list, but no
+    // longer a holder.
+    const auto it = std::find_if(aList.begin(), aList.end(),
+                                 [this, aID](const auto& p) { return p->InID() == aID && Holds(p.get(), aID); });
     return it == aList.end() ? nullptr : it->get();
   }
   const auto it = fByID.find(aID);

@@ -41,7 +41,9 @@ public:
   // aItem's id changed from aOld to its current one; nothing when aItem is
   // not in the list (an item still being read, a preview copy).
   void Rekey(TKVNBaseItem* aItem, std::int32_t aOld);
-  // The first item of aList in list order holding aID; nil when none does.
+  // The first item of aList in list order holding aID and listed under it
+  // (a deletion under way leaves the items it took out in the list until it
+  // ends); nil when none does.
   TKVNBaseItem* Find(std::int32_t aID, const TList& aList) const;
   // aItem is listed under aID: in the list, holding that id.
   bool Holds(const TKVNBaseItem* aItem, std::int32_t aID) const;

@@ -370,8 +370,8 @@ void TKVNCreateCmd::Redo()
   doc.DeleteItem(item, true);
 }
 
-TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver)
-    : TKVNCmd(3, aReceiver, 0), fPosition(aReceiver.ZOLab().ItemIndex(&aReceiver))
+TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver, std::int32_t aPosition)
+    : TKVNCmd(3, aReceiver, 0), fPosition(aPosition)
 {
   TZORBinaryWriter bW(&fStream);
   bW.WriteInt32(kStreamVersion);
@@ -379,10 +379,10 @@ TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver)
   fExact = aReceiver.ExactState();
 }
 
-void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver)
+void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver, std::int32_t aPosition)
 {
   if (!Recording(aReceiver.ZOLab())) return;
-  Push(std::unique_ptr<TKVNCmd>(new TKVNDeleteCmd(aReceiver)));
+  Push(std::unique_ptr<TKVNCmd>(new TKVNDeleteCmd(aReceiver, aPosition)));
 }
 
 // The item comes back with its internal id, so the commands that name it

@@ -161,7 +161,8 @@ private:
 // paint order it had.
 class TKVNDeleteCmd : public TKVNCmd {
 public:
-  static void AddCommand(TKVNBaseItem& aReceiver);
+  // aPosition: the item's 0-based place in the paint order as it stands.
+  static void AddCommand(TKVNBaseItem& aReceiver, std::int32_t aPosition);
   void Execute() override {}
   void Undo() override;
   void Redo() override;
@@ -170,7 +171,7 @@ public:
   std::int32_t PaintPosition() const { return fPosition; }
 
 private:
-  explicit TKVNDeleteCmd(TKVNBaseItem& aReceiver);
+  TKVNDeleteCmd(TKVNBaseItem& aReceiver, std::int32_t aPosition);
   QByteArray fStream;
   QByteArray fExact;
   std::int32_t fPosition;
