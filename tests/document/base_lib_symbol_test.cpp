@@ -10,7 +10,7 @@
 
 namespace {
 
-QByteArray Record(TKVNBaseLibSymbol& aSymbol)
+QByteArray SymbolRecord(TKVNBaseLibSymbol& aSymbol)
 {
   QByteArray data;
   TZORBinaryWriter bW(&data);
@@ -146,7 +146,7 @@ TEST(LibSymbol, RecordLayoutAndRoundTrip)
       "00000000" "00000000"       // insertion point
       "0300"                      // three link points
       "01000000" "ffffffff" "02000000" "03000000" "04030201" "05000000");
-  EXPECT_EQ(Record(symbol).toHex(), expected.toHex());
+  EXPECT_EQ(SymbolRecord(symbol).toHex(), expected.toHex());
 
   TTestLibSymbol copy;
   copy.AddBaseLink(9, 9);
@@ -160,7 +160,7 @@ TEST(LibSymbol, RecordLayoutAndRoundTrip)
   EXPECT_TRUE(copy.Active());
   EXPECT_EQ(copy.Units(), TZORUnits::unINCH);
   EXPECT_TRUE(copy.NotDrawScale());
-  EXPECT_EQ(Record(copy), expected);
+  EXPECT_EQ(SymbolRecord(copy), expected);
 }
 
 TEST(LibSymbol, ReadingKeepsTheNameAsStored)
@@ -190,7 +190,7 @@ TEST(LibSymbol, CorruptRecordsAreCleanErrors)
 {
   TTestLibSymbol symbol(QStringLiteral("G"));
   symbol.AddBaseLink(1, 2);
-  const QByteArray good = Record(symbol);
+  const QByteArray good = SymbolRecord(symbol);
 
   QByteArray badUnit = good;
   badUnit[8] = 9;  // the unit ordinal: version 2, three one-byte texts, empty note, active

@@ -11,6 +11,7 @@
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
 #include "items/geometry/arc.h"
+#include "support/item_test_helpers.h"
 #include "support/test_document.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray Record(TKVNBaseItem& aItem)
-{
-  QByteArray record;
-  TZORBinaryWriter bW(&record);
-  aItem.Write(bW);
-  return record;
-}
 
 class ItemRecordCmd : public ::testing::Test {
 protected:
@@ -56,7 +49,7 @@ protected:
 
 TEST_F(ItemRecordCmd, OneUndoStepPutsTheElementsBackAndRedoAgain)
 {
-  const QByteArray before = Record(*poly);
+  const QByteArray before = RecordOf(*poly);
   {
     TKVNUpdateScope scope(doc, true);
     TKVNRecordCmd::Change(*poly, [&] {
@@ -67,25 +60,25 @@ TEST_F(ItemRecordCmd, OneUndoStepPutsTheElementsBackAndRedoAgain)
     });
   }
   EXPECT_FALSE(Updating());
-  const QByteArray after = Record(*poly);
+  const QByteArray after = RecordOf(*poly);
   ASSERT_NE(after, before);
   ASSERT_EQ(doc.UndoStack().size(), undoBefore + 1);
 
   doc.Undo();
-  EXPECT_EQ(Record(*poly), before);
+  EXPECT_EQ(RecordOf(*poly), before);
   ASSERT_EQ(poly->ItemCount(), 2);
   EXPECT_EQ(poly->GetItem(2)->SymFiled(), QStringLiteral("?Lot"));
   EXPECT_EQ(doc.UndoStack().size(), undoBefore);
 
   doc.Redo();
-  EXPECT_EQ(Record(*poly), after);
+  EXPECT_EQ(RecordOf(*poly), after);
   EXPECT_EQ(poly->GetItem(1)->Text(), QStringLiteral("Lot "));
   EXPECT_TRUE(poly->GetItem(1)->Bold());
 }
 
 TEST_F(ItemRecordCmd, AFailedChangeLeavesTheItemAsItWasAndNoOpenBatch)
 {
-  const QByteArray before = Record(*poly);
+  const QByteArray before = RecordOf(*poly);
   const auto failing = [&] {
     TKVNUpdateScope scope(doc, true);
     TKVNRecordCmd::Change(*poly, [&] {
@@ -96,7 +89,7 @@ TEST_F(ItemRecordCmd, AFailedChangeLeavesTheItemAsItWasAndNoOpenBatch)
   };
   EXPECT_ANY_THROW(failing());
   EXPECT_FALSE(Updating());
-  EXPECT_EQ(Record(*poly), before);
+  EXPECT_EQ(RecordOf(*poly), before);
   EXPECT_EQ(doc.UndoStack().size(), undoBefore);
 }
 
@@ -118,13 +111,13 @@ TEST_F(ItemRecordCmd, AnArcComesBackThroughTheSamePointsNotThoseItsCircleGives)
   // alone would put the angular middle there.
   auto& arc = dynamic_cast<TKVNBaseArc&>(*doc.AddBaseArc(20000, 10000, 17071, 17071, 0, 10000));
   const TZORPto through = arc.GetPto(2);
-  const QByteArray before = Record(arc);
+  const QByteArray before = RecordOf(arc);
   {
     TKVNUpdateScope scope(doc, true);
     TKVNRecordCmd::Change(arc, [&] { arc.SetFromType(TZORTermType::ttArrow); });
   }
   doc.Undo();
-  EXPECT_EQ(Record(arc), before);
+  EXPECT_EQ(RecordOf(arc), before);
   EXPECT_EQ(arc.GetPto(2), through);
   EXPECT_EQ(arc.GetPto(2), (TZORPto{17071, 17071}));
 }
@@ -141,7 +134,7 @@ struct TArcShot {
 
 TArcShot Shot(TKVNBaseArc& aArc)
 {
-  return {Record(aArc), {aArc.GetArcPoint(1), aArc.GetArcPoint(2), aArc.GetArcPoint(3), aArc.GetArcPoint(4)}};
+  return {RecordOf(aArc), {aArc.GetArcPoint(1), aArc.GetArcPoint(2), aArc.GetArcPoint(3), aArc.GetArcPoint(4)}};
 }
 
 // A selected arc from (20 mm, 10 mm) through an off-middle point, which its

@@ -7,6 +7,7 @@
 #include "document/document_test_fixture.h"
 
 #include "document/dim_style.h"
+#include "foundation/binary_stream.h"
 #include "foundation/codepage.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"

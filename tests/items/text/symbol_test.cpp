@@ -35,7 +35,7 @@ namespace {
 
 using enum TZORSymEle;
 
-QByteArray Record(TKVNBaseLibSymbol& aSymbol)
+QByteArray SymbolRecord(TKVNBaseLibSymbol& aSymbol)
 {
   QByteArray data;
   TZORBinaryWriter bW(&data);
@@ -208,7 +208,7 @@ TEST(SymbolDefinition, JsonRoundTripRestoresEveryElement)
   EXPECT_EQ(back.BInsertX(), 1235);
   EXPECT_EQ(back.Note(), s.Note());
   s.SetInsertX(1.235f);
-  EXPECT_EQ(Record(back).toHex(), Record(s).toHex());
+  EXPECT_EQ(SymbolRecord(back).toHex(), SymbolRecord(s).toHex());
 }
 
 TEST(SymbolDefinition, ParseJsonReportsTheFirstMissingKey)
@@ -296,11 +296,11 @@ TEST(SymbolDefinition, JsonNumbersTheBinaryRecordCannotHoldAreRefused)
     EXPECT_EQ(d.ParseJson(TJSONUtils::Parse(QByteArray::fromStdString(text)), m), *c.msg == 0) << c.def;
     EXPECT_EQ(m, QString::fromUtf8(c.msg)) << c.def;
     EXPECT_EQ(d.ItemsCount(), *c.msg == 0 ? 1 : 0) << c.def;
-    const QByteArray record = Record(d);
+    const QByteArray record = SymbolRecord(d);
     TKVNLibSymbol back;
     TZORBinaryReader bR(record);
     EXPECT_NO_THROW(back.ReadData(bR)) << c.def;
-    EXPECT_EQ(Record(back).toHex(), record.toHex()) << c.def;
+    EXPECT_EQ(SymbolRecord(back).toHex(), record.toHex()) << c.def;
   }
 
   // Coordinates at the edge of the range come back from the JSON form, even
@@ -314,7 +314,7 @@ TEST(SymbolDefinition, JsonNumbersTheBinaryRecordCannotHoldAreRefused)
   TKVNLibSymbol read;
   QString msg;
   ASSERT_TRUE(read.ParseJson(TJSONUtils::Parse(edge.JsonDef().toUtf8()), msg)) << msg.toStdString();
-  EXPECT_EQ(Record(read).toHex(), Record(edge).toHex());
+  EXPECT_EQ(SymbolRecord(read).toHex(), SymbolRecord(edge).toHex());
 }
 
 // ---------------------------------------------------------------- binary
@@ -329,14 +329,14 @@ TEST(SymbolDefinition, BinaryRecordsRoundTripAndClone)
   BuildEveryKind(s);
   s.Rectangle(0, 0, 4, 4, 1);  // the corner radius lives in the binary record
   const auto copy = s.Clone();
-  EXPECT_EQ(Record(*copy).toHex(), Record(s).toHex());
+  EXPECT_EQ(SymbolRecord(*copy).toHex(), SymbolRecord(s).toHex());
   EXPECT_EQ(copy->Version(), 1);
   EXPECT_EQ(copy->Guid(), s.Guid());
   EXPECT_EQ(copy->Note(), QStringLiteral("note"));
   EXPECT_EQ(static_cast<TKVNSymRect*>(copy->GetItem(copy->ItemsCount()))->fRadio, 1000);
 
   TKVNLibSymbol empty;
-  QByteArray data = Record(empty);
+  QByteArray data = SymbolRecord(empty);
   TZORBinaryReader bR(data);
   const auto read = TKVNLibSymbol::Read(bR);
   EXPECT_EQ(read->BLeft(), -1);
@@ -350,8 +350,8 @@ TEST(SymbolDefinition, DamagedRecordsFailCleanly)
   TKVNLibSymbol s;
   s.Line(0, 0, 1, 1).Polyline({0, 0, 1, 1}).Text(0, 0, QStringLiteral("t"), TZORHorzAlign::haLeft,
                                                    TZORVertAlign::vaTop, 0);
-  const QByteArray good = Record(s);
-  const qsizetype elements = Record(static_cast<TKVNBaseLibSymbol&>(s)).size();
+  const QByteArray good = SymbolRecord(s);
+  const qsizetype elements = SymbolRecord(static_cast<TKVNBaseLibSymbol&>(s)).size();
   (void)elements;
 
   // An unknown kind tag: what follows cannot be read, so the read fails
@@ -445,7 +445,7 @@ TEST_F(SymbolLibraryFile, CategoryListAndFilters)
   // Saved, reloaded: the same records.
   TKVNLibrary all;
   all.LoadFromFile(file, QStringLiteral("*"));
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(Record(*all.GetSymbol(i)), Record(*lib.GetSymbol(i)));
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(SymbolRecord(*all.GetSymbol(i)), SymbolRecord(*lib.GetSymbol(i)));
 }
 
 TEST_F(SymbolLibraryFile, EmptyLibraryAndSearches)
@@ -493,7 +493,7 @@ TEST_F(SymbolLibraryFile, LoadingByNameIntoADocument)
   TKVNLibrary copy;
   copy.AssignLib(doc);
   ASSERT_EQ(copy.NumSymbols(), 2);
-  EXPECT_EQ(Record(*copy.GetSymbol(2)), Record(*doc.GetSymbol(2)));
+  EXPECT_EQ(SymbolRecord(*copy.GetSymbol(2)), SymbolRecord(*doc.GetSymbol(2)));
 }
 
 TEST_F(SymbolLibraryFile, ReadOnlyFilesLoadAndFailedSavesKeepTheOldFile)
