@@ -247,6 +247,8 @@ QStringList TKVNBaseLabel::RenumberSharedIDs()
 
 void TKVNBaseLabel::MarkUsedSymbols()
 {
+  // Items a step is deleting use nothing: they leave the list first.
+  if (fDeletes.Open()) fDeletes.Settle();
   for (const auto& symbol : fSymbols) symbol->SetUsed(false);
   // Preview copies place definitions too.
   for (const auto* list : {&fItems, &fPreview})
