@@ -198,6 +198,10 @@ void TKVNBaseLabel::ForgetLayers(const std::vector<TKVNLayer*>& aRemoved, bool a
         if (removed(item->fLayer)) item->fLayer = base;
   if (removed(fGMLMapLayer)) fGMLMapLayer = nullptr;
   if (removed(fGMLParcelLayer)) fGMLParcelLayer = nullptr;
+  // A map picture awaited for layers that are all gone (a load or a new
+  // document took them) has nowhere to go: the request ends, so that its
+  // units and scale are not put onto the document open when it arrives.
+  if (fGMLMapPending && fGMLMapLayer == nullptr && fGMLParcelLayer == nullptr) fGMLMapPending = false;
 }
 
 void TKVNBaseLabel::Assign(const TKVNBaseLabel& aSource)

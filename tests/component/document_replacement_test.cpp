@@ -5,11 +5,14 @@
 // registered and none of the sources the last file brought.
 
 #include "component/korvane.h"
+#include "component/support/tile_server.h"
 #include "document/base_item.h"
 #include "document/counter.h"
 #include "document/data.h"
 #include "document/dataset.h"
 #include "document/dim_style.h"
+#include "document/map_services.h"
+#include "document/mapping.h"
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "document/value_list.h"
@@ -20,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -233,4 +240,58 @@ TEST(DocumentReplacement, ANewDocumentKeepsTheHostDataAndNoSourceOfTheLastFile)
     reopened.LoadFromFile(path);
     EXPECT_EQ(reopened.Data()->Datasets().Count(), 0);
   }
+}
+
+namespace {
+
+class TQuietLabel : public TKorvaneFMX {
+public:
+  QStringList Messages;
+
+protected:
+  void ShowMessage(const QString& aText) override { Messages << aText; }
+};
+
+}  // namespace
+
+TEST(DocumentReplacement, AMapPictureTheLastDocumentAwaitsLeavesTheOpenedOneAlone)
+{
+  // No map server answers: the picture a track import asks for fails after
+  // the next document has been opened.
+  TKVNMapServices services;
+  services.OpenStreetMap = TTileServer::RefusingBase();
+  ASSERT_FALSE(services.OpenStreetMap.isEmpty());
+  TKVNMapServices::SetCurrent(services);
+  const auto restore = qScopeGuard([] { TKVNMapServices::SetCurrent(TKVNMapServices()); });
+  QTemporaryDir folder;
+  const QString track = folder.filePath(QStringLiteral("walk.gpx"));
+  ASSERT_TRUE(TTileServer::WriteWalk(track));
+
+  // A drawing in centimetres at 1:20.
+  const QString drawing = folder.filePath(QStringLiteral("drawing.eti"));
+  {
+    TKorvaneFMX doc;
+    doc.SetEditorMode(TZOREditorMode::emDrawing);
+    doc.SetUnits(TZORUnits::unCM);
+    doc.Measure()->SetDrawScale(20);
+    doc.AddBaseLine(0, 0, 400000, 300000);
+    doc.SaveToFile(drawing, TZORExt::lfBin);
+  }
+  TKorvaneFMX fresh;
+  fresh.LoadFromFile(drawing);
+  const TSaved want = SaveAll(fresh);
+
+  TQuietLabel doc;
+  doc.SetImageFolder(folder.path());
+  ASSERT_TRUE(doc.LoadFromGPX(track, 0, TZORMapProvider::mpOpenStreetMap, TZORGMLMapTarget::gmtLayerBackground));
+  ASSERT_TRUE(doc.GMLMapPending());
+  doc.LoadFromFile(drawing);
+  QElapsedTimer t;
+  t.start();
+  while (doc.Mapping()->Loading() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_FALSE(doc.Mapping()->Loading());
+  EXPECT_EQ(doc.Messages.size(), 1);  // the failure is still told
+  EXPECT_EQ(doc.Units(), TZORUnits::unCM);
+  EXPECT_EQ(doc.Measure()->DrawScale(), 20);
+  EXPECT_TRUE(SaveAll(doc).Binary == want.Binary);
 }
