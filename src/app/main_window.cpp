@@ -718,7 +718,7 @@ void TFMainFMX::LoadSample()
     statusBar()->showMessage(e.Message());
     return;
   }
-  MarkUnmodified(path);
+  TakeNewDocument(path);
   statusBar()->clearMessage();
 }
 
@@ -726,7 +726,7 @@ void TFMainFMX::ClearDocument()
 {
   if (!MayDropDocument()) return;
   fLabel->Clear({TZORClear::cleAll}, true);
-  MarkUnmodified(QString());
+  TakeNewDocument(QString());
   ForgetSample();
 }
 
@@ -767,7 +767,7 @@ void TFMainFMX::OpenDocument()
       // A drawing in place of the document is a new, unsaved document: Save
       // asks for its name.
       if (import.Replaced) {
-        MarkUnmodified(QString());
+        TakeNewDocument(QString());
         ForgetSample();
       }
       fModified = true;
@@ -779,7 +779,7 @@ void TFMainFMX::OpenDocument()
   }
   Guarded([&] {
     fLabel->LoadFromFile(file);
-    MarkUnmodified(file);
+    TakeNewDocument(file);
     ForgetSample();
     if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(ListedLines(fLabel->LoadWarnings()));
   });
@@ -938,6 +938,14 @@ void TFMainFMX::MarkUnmodified(const QString& aFileName)
   fModified = false;
   fFileName = aFileName;
   UpdateTitle();
+}
+
+void TFMainFMX::TakeNewDocument(const QString& aFileName)
+{
+  // A tool step under way (points picked, a symbol chosen) belonged to the
+  // document before: the next click must not finish it in this one.
+  fLabel->ResetAction();
+  MarkUnmodified(aFileName);
 }
 
 void TFMainFMX::UpdateTitle()

@@ -137,6 +137,9 @@ private:
   bool MayDropDocument();
   // The document now is as on disk (or new): nothing unsaved.
   void MarkUnmodified(const QString& aFileName);
+  // Another document (read from aFileName, or new when it is empty) has
+  // taken the window's place: no tool step goes on, nothing is unsaved.
+  void TakeNewDocument(const QString& aFileName);
   void UpdateTitle();
   void AlignSide(int aSide);
   // One fixed zoom step up (+1) or down (-1) from the scale shown.

@@ -33,6 +33,11 @@ TKVNBaseLabel::TKVNBaseLabel()
   fSettings = std::make_unique<TKVNSettings>(*this);
   TKVNLayer::Create(*this, TKVNMsg::GetPropValue(QStringLiteral("Default")), 0xFF000000, 0xFFFFFFFF);
   fActiveLayer = 0;
+  AddDefaultDimStyle();
+}
+
+void TKVNBaseLabel::AddDefaultDimStyle()
+{
   TKVNDimStyle::Create(*this, TKVNMsg::GetPropValue(QStringLiteral("Default")), 0xFF808080, 0xFF808080, true, false);
   fActiveDimStyle = 0;
 }
@@ -126,10 +131,11 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
   if (has({cleAll, clePreview})) fPreview.clear();
 
   if (aValue.Contains(cleAll)) {
-    // The sources themselves go; the value lists and questions stay.
-    fData->fLinkData = false;
-    fData->fJson.clear();
-    fData->fCsvFileName.clear();
+    // The sources themselves go, with the entries built from them and the
+    // last print run; the host's data sets, the value lists and the
+    // questions stay.
+    fData->ClearSources();
+    fPrintInfo->ClearRun();
     fCalcs.clear();
     // A cleared document is a new one, with no file yet.
     fDocumentFolder.clear();
@@ -192,6 +198,10 @@ void TKVNBaseLabel::ForgetLayers(const std::vector<TKVNLayer*>& aRemoved, bool a
         if (removed(item->fLayer)) item->fLayer = base;
   if (removed(fGMLMapLayer)) fGMLMapLayer = nullptr;
   if (removed(fGMLParcelLayer)) fGMLParcelLayer = nullptr;
+  // A map picture awaited for layers that are all gone (a load or a new
+  // document took them) has nowhere to go: the request ends, so that its
+  // units and scale are not put onto the document open when it arrives.
+  if (fGMLMapPending && fGMLMapLayer == nullptr && fGMLParcelLayer == nullptr) fGMLMapPending = false;
 }
 
 void TKVNBaseLabel::Assign(const TKVNBaseLabel& aSource)

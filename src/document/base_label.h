@@ -1210,9 +1210,12 @@ private:
   // A document without layers, or a drawing without dimension styles, cannot
   // be worked with: refused after reading.
   void CheckReadContent() const;
-  // A drawing's file brings every style: the default one goes (kept aside
-  // while a load can still fail).
-  void DropDefaultStyle();
+  // What both readers of a document empty or reset before they read: the
+  // parts the file brings (kReadClear) and the print values its forms keep.
+  void ClearForRead();
+  // The default dimension style of a document that has none: the first
+  // style of a new document.
+  void AddDefaultDimStyle();
   // The one notice that closes a batch or a load (noSheetChanged when the measures
   // changed, else noRepaint unless suppressed); then the
   // batch's states are cleared.
@@ -1287,7 +1290,9 @@ private:
   mutable std::mutex fCriticalSection;
   // Owned and joined; started by the first request.
   std::unique_ptr<TIntersectThread> fThread;
-  TZORUnits fUnits = TZORUnits::unMM;
+  // The unit of a new document.
+  static constexpr TZORUnits kNewUnits = TZORUnits::unMM;
+  TZORUnits fUnits = kNewUnits;
   std::unique_ptr<TKVNBackSurf> fBackSurf;
   std::unique_ptr<TKVNSettings> fSettings;
   std::unique_ptr<TKVNMeasure> fMeasure;

@@ -103,10 +103,6 @@ struct TKVNBaseLabel::TParkedContent {
   // Declared so that items go before the layers, styles and definitions they
   // point to.
   std::vector<std::unique_ptr<TKVNLayer>> layers;
-  // The default style stays in the document for a labelling file, which
-  // keeps it; a drawing file puts it aside here (DropDefaultStyle).
-  TKVNDimStyle* defaultStyle = nullptr;
-  std::unique_ptr<TKVNDimStyle> droppedDefault;
   std::vector<std::unique_ptr<TKVNDimStyle>> dimStyles;
   std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols, setAsideSymbols;
   std::vector<std::unique_ptr<TKVNCounter>> counters;
@@ -127,7 +123,8 @@ struct TKVNBaseLabel::TParkedContent {
   std::unique_ptr<TKVNSettings> settings;
   std::unique_ptr<TKVNBasePrintInfo> printInfo;
   std::unique_ptr<TKVNData> data;
-  std::size_t valLists = 0, askFields = 0;  // a read only appends to these
+  std::vector<std::unique_ptr<TZOValList>> valLists;
+  std::vector<std::unique_ptr<TZOAskField>> askFields;
   // The rest is copied: a load starts from the document's options and states.
   TKVNBaseLibSymbol* currentLibSym = nullptr;
   std::int32_t activeLayer = 0, activeDimStyle = 0, idxBack = -1, readedVer = 0, maxID = 1, unReID = 0, unReRef = 0;
@@ -159,6 +156,10 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
   setAsideSymbols.swap(aLabel.fSetAsideSymbols);
   counters.swap(aLabel.fCounters);
   preview.swap(aLabel.fPreview);
+  // A labelling file brings its value lists and questions, a drawing none:
+  // a read appends to an empty list.
+  valLists.swap(aLabel.fData->fListVal);
+  askFields.swap(aLabel.fData->fListAsk);
   undo.swap(aLabel.fUndo);
   redo.swap(aLabel.fRedo);
   selection.swap(aLabel.fSelection);
@@ -174,11 +175,6 @@ std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
   // items and the selection are gone.
   const bool hadItems = !fItems.empty() || !fSelection.empty();
   p->SwapLists(*this);
-  if (!p->dimStyles.empty()) {
-    p->defaultStyle = p->dimStyles.front().get();
-    fDimStyles.push_back(std::move(p->dimStyles.front()));
-    p->dimStyles.erase(p->dimStyles.begin());
-  }
   p->measure = std::make_unique<TKVNMeasure>(*this);
   p->measure->Assign(*fMeasure);
   p->backSurf = std::make_unique<TKVNBackSurf>(*this, false);
@@ -189,8 +185,6 @@ std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
   p->printInfo->Assign(*fPrintInfo);
   p->data = std::make_unique<TKVNData>(*this);
   p->data->Assign(*fData);
-  p->valLists = fData->fListVal.size();
-  p->askFields = fData->fListAsk.size();
   p->currentLibSym = std::exchange(fCurrentLibSym, nullptr);
   p->activeLayer = fActiveLayer;
   p->activeDimStyle = fActiveDimStyle;
@@ -212,6 +206,11 @@ std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
   p->refLines = fRefLines;
   p->numRefLines = fNumRefLines;
   p->documentFolder = fDocumentFolder;
+  // A file of a labelling mode brings no dimension style and keeps a new
+  // document's default one (in a new document's unit), never the one of the
+  // document read before. The file gives the units next.
+  fUnits = kNewUnits;
+  AddDefaultDimStyle();
   fParked = p.get();
   if (hadItems) NotifyObservers(TZONotice::noSelection);
   return p;
@@ -219,31 +218,16 @@ std::unique_ptr<TKVNBaseLabel::TParkedContent> TKVNBaseLabel::ParkContent()
 
 void TKVNBaseLabel::RestoreContent(TParkedContent& p)
 {
-  // What the failed read made goes with p; the default style comes back
-  // first, from wherever the read left it.
+  // What the failed read made goes with p.
   fParked = nullptr;
   p.SwapLists(*this);
   fNotingRefs = false;
   fLoadedRefs.clear();
-  if (p.defaultStyle != nullptr) {
-    std::unique_ptr<TKVNDimStyle> style = std::move(p.droppedDefault);
-    if (style == nullptr) {
-      const auto it = std::find_if(p.dimStyles.begin(), p.dimStyles.end(),
-                                   [&p](const auto& s) { return s.get() == p.defaultStyle; });
-      if (it != p.dimStyles.end()) {
-        style = std::move(*it);
-        p.dimStyles.erase(it);
-      }
-    }
-    if (style != nullptr) fDimStyles.insert(fDimStyles.begin(), std::move(style));
-  }
   fMeasure->Assign(*p.measure);
   fBackSurf->Assign(*p.backSurf);
   fSettings->Assign(*p.settings);
   fPrintInfo->Assign(*p.printInfo);
   fData->Assign(*p.data);
-  fData->fListVal.resize(std::min(p.valLists, fData->fListVal.size()));
-  fData->fListAsk.resize(std::min(p.askFields, fData->fListAsk.size()));
   fCurrentLibSym = p.currentLibSym;
   fActiveLayer = p.activeLayer;
   fActiveDimStyle = p.activeDimStyle;
@@ -270,17 +254,6 @@ void TKVNBaseLabel::RestoreContent(TParkedContent& p)
   NotifyObservers(TZONotice::noUnitsChanged);
   NotifyObservers(TZONotice::noSheetChanged);
   NotifyObservers(TZONotice::noSelection);
-}
-
-void TKVNBaseLabel::DropDefaultStyle()
-{
-  if (fParked == nullptr || fDimStyles.empty() || fDimStyles.front().get() != fParked->defaultStyle) {
-    Clear({TZORClear::cleBaseStyle}, true);
-    return;
-  }
-  fParked->droppedDefault = std::move(fDimStyles.front());
-  fDimStyles.erase(fDimStyles.begin());
-  fActiveDimStyle = 0;
 }
 
 void TKVNBaseLabel::DropParkedContent(TParkedContent& p)

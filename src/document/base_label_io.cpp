@@ -56,13 +56,19 @@ void TKVNBaseLabel::WriteLayers(TZORBinaryWriter& aWriter)
   PurgeUnusedSymbols();
 }
 
-void TKVNBaseLabel::ReadHeader(TZORBinaryReader& aReader)
+void TKVNBaseLabel::ClearForRead()
 {
   Clear(kReadClear, true);
+  fPrintInfo->ResetDocumentValues();
+}
+
+void TKVNBaseLabel::ReadHeader(TZORBinaryReader& aReader)
+{
+  ClearForRead();
   fReadedVer = aReader.ReadInt32();
   if (const QString problem = VersionProblem(fReadedVer, kDocumentVersion); !problem.isEmpty()) aReader.Fail(problem);
   fEditorMode = CheckedOrdinal(aReader, aReader.ReadInt16(), TZOREditorMode::emInteractive, "editor mode");
-  if (KeepsDimStyles(fEditorMode)) DropDefaultStyle();
+  if (KeepsDimStyles(fEditorMode)) Clear({TZORClear::cleBaseStyle}, true);
   fUnits = CheckedOrdinal(aReader, aReader.ReadInt16(), TZORUnits::unYd, "unit");
   fAngle = fReadedVer >= kAngleVersion ? CheckedOrdinal(aReader, aReader.ReadInt32(), TZORAngle::ag270, "quarter turn")
                                        : TZORAngle::ag0;

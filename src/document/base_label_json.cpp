@@ -67,13 +67,13 @@ QString TKVNBaseLabel::GetJsonString(bool Compact)
 QStringList TKVNBaseLabel::ReadJson(const TJSONValue& aJson)
 {
   using U = TJSONUtils;
-  Clear(kReadClear, true);
+  ClearForRead();
   if (!aJson.is_object()) throw EZORReadError(QStringLiteral("the document is not a JSON object"));
   fReadedVer = U::GetInt(aJson, "Version");
   if (const QString problem = VersionProblem(fReadedVer, kDocumentVersion); !problem.isEmpty())
     throw EZORReadError(problem);
   fEditorMode = JsonOrdinal(aJson, "EditorMode", TZOREditorMode::emInteractive);
-  if (KeepsDimStyles(fEditorMode)) DropDefaultStyle();
+  if (KeepsDimStyles(fEditorMode)) Clear({TZORClear::cleBaseStyle}, true);
   fUnits = JsonOrdinal(aJson, "Units", TZORUnits::unYd);
   fAngle = fReadedVer >= kAngleVersion ? JsonOrdinal(aJson, "Angle", TZORAngle::ag270) : TZORAngle::ag0;
   fMeasure->ReadJson(U::GetObject(aJson, "Measures"));

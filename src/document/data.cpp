@@ -454,6 +454,30 @@ bool TKVNData::LoadCsv()
   return true;
 }
 
+void TKVNData::ClearSources()
+{
+  fLinkData = false;
+  fJson.clear();
+  fCsvFileName.clear();
+  RemoveEntries(TZORDataType::dtyJson);
+  RemoveEntries(TZORDataType::dtyCsv);
+  fCsvPos.clear();
+  // The run stepped through what is gone: nothing may pass for its records.
+  fPos = 1;
+  fPosRepeat = 1;
+  fRecordRepeat = 1;
+  fNumlabels = 0;
+  fHasData = false;
+  fHasList = false;
+  fHasQuest = false;
+  fJsonData.reset();
+  fJsonRecords = nullptr;
+  fCsvFields.Clear();
+  fCsvFile.Release();
+  fValidCsv = false;
+  fPosCsvRepeat = -1;
+}
+
 void TKVNData::ReadCsvEntry(const QString& aName, TKVNDatasets& aList) const
 {
   CsvEntryFromFile(CsvFilePath(aName), aList);

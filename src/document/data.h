@@ -138,6 +138,10 @@ public:
   // Rebuilds the CSV entry from the first line of the CSV file. A missing
   // file clears CsvFileName and raises errNoFile.
   bool LoadCsv();
+  // Forgets the sources a document brought: no linked data, no JSON text and
+  // no CSV file, their entries with them, and the records of the last print
+  // run. The host's data sets, the value lists and the questions stay.
+  void ClearSources();
 
   // Separators and forms of numbers and dates in values; the system's own
   // unless set.

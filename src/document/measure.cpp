@@ -40,13 +40,9 @@ void TKVNMeasure::Reset()
   fLabelName = fOwner->EditorMode() != TZOREditorMode::emLabelling ? TKVNMsg::GetInfoValue(QStringLiteral("DrawingName"))
                                                                     : TKVNMsg::GetInfoValue(QStringLiteral("LabelName"));
   fLabelType = TKorvaneType::ltRect;
-  fPromoter.clear();
+  ClearTitleBlock();
   fAuthor.clear();
-  fProject.clear();
-  fTitle.clear();
-  fDate.clear();
   fNote.clear();
-  fPlanNumber = 1;
   fInnerCircle = 0;
   fDrawScale = 1;
   fFormat.clear();
@@ -388,11 +384,23 @@ void TKVNMeasure::SetDrawScale(std::int64_t aValue)
 
 // ---------------------------------------------------------------- persistence
 
+void TKVNMeasure::ClearTitleBlock()
+{
+  fPromoter.clear();
+  fProject.clear();
+  fTitle.clear();
+  fDate.clear();
+  fPlanNumber = 1;
+}
+
 QString TKVNMeasure::SettleRead()
 {
   // Only drawings are drawn to scale; a label's stored scale means nothing
   // and is 1, as the setter has it.
   if (!ScaledMode()) fDrawScale = 1;
+  // A label's record has no title block, and neither has the label: the
+  // sheet read before must not lend it one.
+  if (!HasTitleBlock()) ClearTitleBlock();
   // Pages are counted by dividing by rows x columns, lengths on paper by
   // dividing by the scale: a file cannot make them 0.
   fNuHor = std::max(fNuHor, 1);

@@ -178,9 +178,13 @@ private:
   void SetOffset(float aValue, float& aStreamed, std::int32_t& aField, std::int32_t aMin);
   // The label takes the paper size when label and paper are one.
   bool LabelFollowsPaper() const;
+  // The title-block texts but author and note, and the plan number, as a
+  // new sheet has them.
+  void ClearTitleBlock();
   // What both readers do with the values read: rows, columns and the scale
-  // divide and stay at least 1, a label's scale is 1. Answers why the sheet
-  // cannot be held (a scale beyond the paper's largest), empty when it can.
+  // divide and stay at least 1, a label's scale is 1 and it has no title
+  // block. Answers why the sheet cannot be held (a scale beyond the paper's
+  // largest), empty when it can.
   QString SettleRead();
 
   TKVNBaseLabel* fOwner;

@@ -24,6 +24,26 @@ void TKVNBasePrintInfo::Assign(const TKVNBasePrintInfo& aSource)
   fCopies = aSource.fCopies;
 }
 
+template <class... M>
+void TKVNBasePrintInfo::ResetToNew(M TKVNBasePrintInfo::*... aFields)
+{
+  const TKVNBasePrintInfo fresh(*fOwner);
+  ((this->*aFields = fresh.*aFields), ...);
+}
+
+void TKVNBasePrintInfo::ResetDocumentValues()
+{
+  using P = TKVNBasePrintInfo;
+  ResetToNew(&P::fLabs, &P::fRepetition, &P::fCopies, &P::fOrient);
+}
+
+void TKVNBasePrintInfo::ClearRun()
+{
+  using P = TKVNBasePrintInfo;
+  ResetToNew(&P::fPagesToPrint, &P::fLabelsToPrint, &P::fLastPageFill, &P::fCurrentPage, &P::fCurrentLabel,
+             &P::fFindDetail, &P::fFillType);
+}
+
 void TKVNBasePrintInfo::SetFirstRow(std::int32_t aValue)
 {
   if (aValue == fFirstRow) return;

@@ -95,6 +95,13 @@ public:
   // The current page of a run with variable data, else 0.
   std::int32_t GetPage() const;
 
+  // A document read from a file starts from a new document's labels,
+  // repetitions, copies and orientation: the forms keep them (the JSON form
+  // does not read them back), never the document read before.
+  void ResetDocumentValues();
+  // The run values back to a new document's: no run is under way.
+  void ClearRun();
+
   void WriteData(TZORBinaryWriter& aWriter) const;
   void ReadData(std::int32_t aVersion, TZORBinaryReader& aReader);
   // Stores the "PrintInfo" object in aParent (documents do not read it back).
@@ -104,6 +111,9 @@ private:
   friend class TKVNSheetCmd;  // undo puts the print choices back directly
 
   float Shown(std::int32_t aField) const;
+  // The fields named back to a new print information's values.
+  template <class... M>
+  void ResetToNew(M TKVNBasePrintInfo::*... aFields);
   void SetWithin(float aValue, std::int32_t& aField, TZORMeasureType aSide);
 
   TKVNBaseLabel* fOwner;

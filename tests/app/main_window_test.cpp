@@ -341,6 +341,43 @@ TEST_F(MainWindowTest, SamplesLoadWhenPresentAndAMissingOneIsReported)
   EXPECT_EQ(w.Description()->toPlainText(), appdata::Samples()[1].Description);
 }
 
+// A tool step under way belongs to the document it was started in: once
+// another document has taken the window (a sample, a file opened, a new
+// document), the next click does not finish it there.
+TEST_F(MainWindowTest, AToolStepUnderWayEndsWithItsDocument)
+{
+  {
+    TKorvaneFMX sample;
+    sample.AddBaseRectangle(70000, 60000, 5000, 5000);
+    sample.SaveToFile(dataDir + QStringLiteral("/Files/food.eti"), TZORExt::lfBin);
+    sample.SaveToFile(dataDir + QStringLiteral("/opened.eti"), TZORExt::lfBin);
+  }
+  const std::vector<std::pair<const char*, std::function<void(TTestWindow&)>>> replacements = {
+      {"sample", [](TTestWindow& w) { w.Samples()->setCurrentRow(1); }},
+      {"open",
+       [&](TTestWindow& w) {
+         w.OpenFile = dataDir + QStringLiteral("/opened.eti");
+         QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+       }},
+      {"new", [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); }}};
+  for (const auto& [name, replace] : replacements) {
+    SCOPED_TRACE(name);
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // The first end of a line picked, then another document.
+    QTest::mouseClick(w.Button(QStringLiteral("ButLine")), Qt::LeftButton);
+    ClickAt(*w.Editor(), 20000, 20000);
+    replace(w);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    const std::int32_t items = w.Label().ItemsCount();
+    ClickAt(*w.Editor(), 40000, 30000);
+    EXPECT_EQ(w.Label().ItemsCount(), items);
+    EXPECT_FALSE(w.isWindowModified());
+  }
+}
+
 TEST_F(MainWindowTest, WinesDatasetAndTheDocumentSettings)
 {
   TTestWindow w;

@@ -679,12 +679,9 @@ TEST_F(MapComposerTest, RelativeImageFolderGetsThePictureAndAPictureNotPlacedIsR
 // answered as a user would.
 TEST_F(MapComposerTest, OfflineImportShowsOneMessageAndKeepsItsItems)
 {
-  QTcpServer closed;
-  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-  const quint16 port = closed.serverPort();
-  closed.close();
   TKVNMapServices s;
-  s.OpenStreetMap = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+  s.OpenStreetMap = TTileServer::RefusingBase();
+  ASSERT_FALSE(s.OpenStreetMap.isEmpty());
   TKVNMapServices::SetCurrent(s);
   const QString track = fFolder.filePath(QStringLiteral("walk.gpx"));
   ASSERT_TRUE(TTileServer::WriteWalk(track));

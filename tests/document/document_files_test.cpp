@@ -140,13 +140,14 @@ struct TState {
   std::int32_t readed, listVals, askVals;
   TKVNBaseLibSymbol* current;
   TKVNLayer* activeLayer;
+  TKVNDimStyle* activeStyle;
   TKVNBaseItem* firstItem;
 
   static TState Of(TTestDocument& d)
   {
     TState s{Binary(d), Json(d), d.UndoStack().size(), d.RedoStack().size(), {}, {}, {}, d.Options(), d.States(),
              d.Modified(), d.ReadedVersion(), d.Data()->NumListVal(), d.Data()->NumQuestions(), d.CurrentLibSym(),
-             d.ActiveLayer(), d.GetItem(1)};
+             d.ActiveLayer(), d.ActiveDimStyle(), d.GetItem(1)};
     for (std::int32_t i = 1; i <= d.SelectionCount(); ++i) s.selection.push_back(d.GetSelection(i)->InID());
     for (std::int32_t i = 1; i <= d.ItemsCount(); ++i) s.itemStates.push_back(d.GetItem(i)->State());
     for (const TKVNBaseItem* link : d.LinkList()) s.links.push_back(link->InID());
@@ -169,6 +170,7 @@ struct TState {
     EXPECT_EQ(askVals, o.askVals);
     EXPECT_EQ(current, o.current);
     EXPECT_EQ(activeLayer, o.activeLayer);
+    EXPECT_EQ(activeStyle, o.activeStyle);
     EXPECT_EQ(firstItem, o.firstItem);
   }
 };
@@ -235,11 +237,15 @@ TEST_F(DocumentFilesTest, EveryFormRoundTripsToTheSameBytes)
     EXPECT_EQ(fromBinary.Angle(), TZORAngle::ag90);
     EXPECT_EQ(Binary(fromBinary).toHex(), file.toHex());
 
-    // The JSON form carries no print information: the reading document keeps its own.
+    // The JSON form does not read its print information back: the reading
+    // document has a new document's, whatever it held before.
     const QByteArray json = Json(fromBinary);
-    TTestDocument fromJson;
+    TTestDocument fromJson, fresh;
     fromJson.PrintInfo()->Assign(*fromBinary.PrintInfo());
     fromJson.LoadDocument(json, TZORExt::lfJSON, QStringLiteral("a.json"));
+    EXPECT_EQ(Record([&](TZORBinaryWriter& w) { fromJson.PrintInfo()->WriteData(w); }),
+              Record([&](TZORBinaryWriter& w) { fresh.PrintInfo()->WriteData(w); }));
+    fromJson.PrintInfo()->Assign(*fromBinary.PrintInfo());
     EXPECT_EQ(Binary(fromJson).toHex(), file.toHex());
     EXPECT_EQ(Json(fromJson), json);
   }
@@ -927,6 +933,7 @@ TEST_F(DocumentFilesTest, AFailedLoadLeavesTheOpenDocumentAsItWas)
   doc.AddFake(itText);  // one undo command, and the document modified
   doc.AddToSelection(doc.GetItem(1), false);
   doc.SetActiveLayer(2);
+  ASSERT_TRUE(doc.SetActiveDimStyle(1));
   doc.SetOptions({TKorvaneOption::loUndoRedo});
   const TState before = TState::Of(doc);
   ASSERT_FALSE(doc.IsUndoEmpty());
@@ -1150,8 +1157,9 @@ TEST_F(DocumentFileTest, FormsByExtensionInAnyCase)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.peek(1), json ? QByteArray("{") : image.left(1));
     TTestDocument read;
-    read.PrintInfo()->Assign(*doc.PrintInfo());
     read.LoadDocumentFile(Path(name));
+    // The JSON form does not read its print information back.
+    if (json) read.PrintInfo()->Assign(*doc.PrintInfo());
     EXPECT_EQ(Binary(read), image);
   }
 }

@@ -251,6 +251,15 @@ QByteArray TTileServer::EofAnswer(const QByteArray& aFormat, const QByteArray& a
   return whole.left(aCut == "half" ? whole.size() / 2 : whole.size() + aCut.toInt());
 }
 
+QString TTileServer::RefusingBase()
+{
+  QTcpServer closed;
+  if (!closed.listen(QHostAddress::LocalHost, 0)) return {};
+  const quint16 port = closed.serverPort();
+  closed.close();
+  return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+
 bool TTileServer::WriteWalk(const QString& aFile)
 {
   QFile f(aFile);

@@ -76,6 +76,10 @@ public:
   // four points): what the map tests import over the server's tiles. False
   // when the file cannot be written.
   static bool WriteWalk(const QString& aFile);
+  // The address of a loopback port nothing listens on: every request to it
+  // is refused at once, as when no map server can be reached. Empty when no
+  // port could be had.
+  static QString RefusingBase();
 
 private:
   QThread fThread;
