@@ -17,6 +17,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/file_io.h"
+#include "foundation/sanitizers.h"
 #include "support/test_bound_items.h"
 #include "support/external_tool.h"
 #include "support/full_disk.h"
@@ -41,14 +42,6 @@
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using enum TZORItemType;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTRELLE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTRELLE_ASAN 1
-#endif
-#endif
 
 #if defined(OSTRELLE_ASAN)
 // AddressSanitizer refuses a block past its largest size (a terabyte) by
