@@ -935,7 +935,8 @@ TEST_F(DocumentFilesTest, AFailedLoadLeavesTheOpenDocumentAsItWas)
 // A paste that fails, for want of an item id or on a damaged record, is
 // taken back whole however often it is tried: items, ids, selection, both
 // undo stacks, states and the modified flag are as before it, the ids it
-// drew are free again, and the error says why.
+// drew and the name of new points a copy took are free again, and the error
+// says why.
 TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
 {
   constexpr std::int32_t kPlenty = -1;
@@ -951,13 +952,15 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
       {"an id for the first copy only", 1, 2, "", "The document has given every item id there is"},
       {"a record cut short after two good ones", kPlenty, 2, "cut", "\"clipboard\""},
       {"a kind of no item after a good one", kPlenty, 1, "kind", "unknown item type 99"},
+      {"a point cut after its kind, holding the name of new points", kPlenty, 1, "point", "\"clipboard\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TTestDocument source;
     source.AddBaseLine(0, 0, 10000, 0);
     source.AddBaseRectangle(0, 0, 5000, 5000);
-    source.AddTestPoint(300, 400);
+    // Named otherwise, so that a pasted point takes the name of new points.
+    source.AddTestPoint(300, 400)->SetID(QStringLiteral("pin"));
     TJSONValue json = TJSONValue::parse(source.GetJsonString(true).toStdString());
     // Two ids go to the edits below.
     const std::int32_t last = c.idsLeft == kPlenty ? 3 : TKVNBaseLabel::kMaxItemID - c.idsLeft - 2;
@@ -980,6 +983,10 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
       clipboard += record.left(record.size() / 2);
     } else if (std::strcmp(c.damage, "kind") == 0) {
       clipboard += Record([](TZORBinaryWriter& w) { w.WriteInt32(99); });
+    } else if (std::strcmp(c.damage, "point") == 0) {
+      // Listed as soon as its kind is read, the copy holds the name until
+      // the cut ends the paste.
+      clipboard += Record([&](TZORBinaryWriter& w) { d.GetItem(3)->WriteData(w); }).left(4);
     }
     d.SetClipboardStream(clipboard);
     d.SelectItem(d.GetItem(3));
@@ -1006,6 +1013,8 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
       EXPECT_NO_THROW(next = d.AddFake(itText));
       if (next != nullptr) EXPECT_EQ(next->InID(), last + 3);
     }
+    // No copy that went still holds the name of new points.
+    if (c.idsLeft == kPlenty) EXPECT_EQ(d.AddTestPoint(0, 0)->ID(), "Point");
   }
 }
 
