@@ -935,8 +935,7 @@ TEST_F(DocumentFilesTest, AFailedLoadLeavesTheOpenDocumentAsItWas)
 // A paste that fails, for want of an item id or on a damaged record, is
 // taken back whole however often it is tried: items, ids, selection, both
 // undo stacks, states and the modified flag are as before it, the ids it
-// drew and the name of new points a copy took are free again, and the error
-// says why.
+// drew are free again, and the error says why.
 TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
 {
   constexpr std::int32_t kPlenty = -1;
@@ -1013,7 +1012,8 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
       EXPECT_NO_THROW(next = d.AddFake(itText));
       if (next != nullptr) EXPECT_EQ(next->InID(), last + 3);
     }
-    // No copy that went still holds the name of new points.
+    // The name of new points a pasted copy took is free again: no copy that
+    // went still holds it.
     if (c.idsLeft == kPlenty) EXPECT_EQ(d.AddTestPoint(0, 0)->ID(), "Point");
   }
 }
