@@ -958,8 +958,7 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
     TTestDocument source;
     source.AddBaseLine(0, 0, 10000, 0);
     source.AddBaseRectangle(0, 0, 5000, 5000);
-    // Named otherwise, so that a pasted point takes the name of new points.
-    source.AddTestPoint(300, 400)->SetID(QStringLiteral("pin"));
+    source.AddTestPoint(300, 400);
     TJSONValue json = TJSONValue::parse(source.GetJsonString(true).toStdString());
     // Two ids go to the edits below.
     const std::int32_t last = c.idsLeft == kPlenty ? 3 : TKVNBaseLabel::kMaxItemID - c.idsLeft - 2;
@@ -983,8 +982,11 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
     } else if (std::strcmp(c.damage, "kind") == 0) {
       clipboard += Record([](TZORBinaryWriter& w) { w.WriteInt32(99); });
     } else if (std::strcmp(c.damage, "point") == 0) {
-      // Listed as soon as its kind is read, the copy holds the name until
-      // the cut ends the paste.
+      // No item carries the name of new points: the copy, listed as soon as
+      // its kind is read, takes it and holds it until the cut ends the paste.
+      for (std::int32_t i = 1; i <= d.ItemsCount(); ++i)
+        if (d.GetItem(i)->HasID(QStringLiteral("Point"), Qt::CaseInsensitive))
+          d.GetItem(i)->SetID(QStringLiteral("pin%1").arg(i));
       clipboard += Record([&](TZORBinaryWriter& w) { d.GetItem(3)->WriteData(w); }).left(4);
     }
     d.SetClipboardStream(clipboard);
@@ -1012,9 +1014,9 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
       EXPECT_NO_THROW(next = d.AddFake(itText));
       if (next != nullptr) EXPECT_EQ(next->InID(), last + 3);
     }
-    // The name of new points a pasted copy took is free again: no copy that
-    // went still holds it.
-    if (c.idsLeft == kPlenty) EXPECT_EQ(d.AddTestPoint(0, 0)->ID(), "Point");
+    // The name of new points the copy took is free again: no copy that went
+    // still holds it.
+    if (std::strcmp(c.damage, "point") == 0) EXPECT_EQ(d.AddTestPoint(0, 0)->ID(), "Point");
   }
 }
 
