@@ -33,17 +33,19 @@ test-unit: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^Program\.'
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -R '^Program\.' --repeat until-pass:3
 
-# The model and render tests again under AddressSanitizer and UBSan, in the
-# instrumented clang tree the fuzz targets share (scripts/sanitizer-tree),
-# each executable split over the cores in a few processes rather than one
-# per test (a sanitizer's start-up per test would cost minutes).
+# The model, render and component tests again under AddressSanitizer and
+# UBSan, in the instrumented clang tree the fuzz targets share
+# (scripts/sanitizer-tree), each executable split over the cores in a few
+# processes rather than one per test (a sanitizer's start-up per test would
+# cost minutes). The component tests add two or three minutes on two cores.
 SAN_BUILD ?= $(BUILD)-san
 SAN_RUN = QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
   scripts/run-shards $(JOBS) $(SAN_BUILD)/shards
 test-asan: setup
-	@JOBS=$(JOBS) scripts/sanitizer-tree $(SAN_BUILD) korvane_model_tests korvane_render_tests
+	@JOBS=$(JOBS) scripts/sanitizer-tree $(SAN_BUILD) korvane_model_tests korvane_render_tests korvane_component_tests
 	@$(SAN_RUN) $(SAN_BUILD)/tests/korvane_model_tests --gtest_brief=1
 	@$(SAN_RUN) $(SAN_BUILD)/tests/korvane_render_tests --gtest_brief=1
+	@$(SAN_RUN) $(SAN_BUILD)/tests/korvane_component_tests --gtest_brief=1
 
 # The readers' fuzz targets, briefly, in the same instrumented tree.
 test-fuzz: setup

@@ -308,14 +308,20 @@ std::unique_ptr<TKorvaneFMX> RestoreRun(const TKVNExportSnapshot& aSnapshot)
   return doc;
 }
 
-// Puts a prepared run on page aPage with the preview copies of its cells
-// filled. A page the run does not have would be drawn as blank paper and
-// pass for the page: it is refused, naming the page.
-void GoToExportPage(TKorvaneFMX& aDoc, std::int32_t aPage)
+// Refuses a page a prepared run does not have, naming it and the run's last
+// page: it would be drawn as blank paper and pass for the page.
+void CheckExportPage(const TKorvaneFMX& aDoc, std::int32_t aPage)
 {
   const std::int32_t last = aDoc.PrintInfo()->PagesToPrint();
   if (aPage < 1 || aPage > last)
     throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("NoPage")).arg(aPage).arg(last));
+}
+
+// Puts a prepared run on page aPage with the preview copies of its cells
+// filled; a page the run does not have is refused (see above).
+void GoToExportPage(TKorvaneFMX& aDoc, std::int32_t aPage)
+{
+  CheckExportPage(aDoc, aPage);
   aDoc.GoToPage(aPage, true, false);
 }
 
@@ -488,6 +494,13 @@ QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOpt
     progress(100);
     return {};
   }
+  // The range is checked against the run before anything is asked or made
+  // for its pages: a range far past the run would otherwise name and hold a
+  // file for every page it does not have. The copy restored to learn the
+  // run's length is the first worker's.
+  std::unique_ptr<TKorvaneFMX> spare = RestoreRun(aSnapshot);
+  CheckExportPage(*spare, aFirstPage);
+  CheckExportPage(*spare, aLastPage);
   const std::int32_t pages = aLastPage - aFirstPage + 1;
   std::vector<QString> files(static_cast<std::size_t>(pages));
   for (std::int32_t i = 0; i < pages; ++i) {
@@ -528,6 +541,7 @@ QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOpt
           changed.wait(guard, [&] { return stop || next >= pages || next < written + window; });
           if (stop || next >= pages) return;
           index = next++;
+          if (!doc && spare) doc = std::move(spare);
         }
         const std::int32_t page = aFirstPage + index;
         own.FileName = files[static_cast<std::size_t>(index)];

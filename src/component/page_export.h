@@ -113,11 +113,13 @@ QStringList ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions,
 // of its own, restored from the snapshot once and moved from page to page;
 // the calling thread writes the files in page order as their bytes come in,
 // reporting progress from 0 to 100 as pages are written. Answers what the
-// pages could not draw as asked (as ExportPage), in page order. The first
-// failure (a page beyond the run's last among them, named as by
-// RestoreExportSnapshot) stops the run and is raised here as EZORError: the
-// pages before it are written, the failing page's file and those after it
-// are left untouched.
+// pages could not draw as asked (as ExportPage), in page order. A range
+// that reaches a page the run does not have (before page 1 or beyond the
+// run's last, named as by RestoreExportSnapshot) is refused with EZORError
+// before any file name is asked and any file written. Otherwise the first
+// failure stops the run and is raised here as EZORError: the pages before
+// it are written, the failing page's file and those after it are left
+// untouched.
 QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOptions& aOptions,
                         std::int32_t aFirstPage, std::int32_t aLastPage,
                         const std::function<QString(std::int32_t)>& aFileFor, std::int32_t aWorkers = 0,

@@ -1,5 +1,7 @@
 #include "document/item_allocator.h"
 
+#include "foundation/sanitizers.h"
+
 #include <array>
 #include <cstddef>
 #include <mutex>
@@ -14,7 +16,7 @@ namespace {
 // largest set of items alive at once needed.
 // Under AddressSanitizer items use the general allocator, so that a freed
 // item stays poisoned.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(OSTRELLE_ASAN)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;

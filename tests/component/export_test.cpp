@@ -889,7 +889,7 @@ std::vector<TOutput> Outputs()
       {TZORExport::exPDF, "page.pdf"}, {TZORExport::exXPS, "page.xps"}, {TZORExport::exPNG, "page.png"},
       {TZORExport::exJPEG, "page.jpg"}, {TZORExport::exGIF, "page.gif"}, {TZORExport::exBMP, "page.bmp"}};
   for (const auto& [type, name] : types)
-    outputs.push_back({name, [type](TKorvaneFMX& aDoc, const QString& aFile) {
+    outputs.push_back({name, [type = type](TKorvaneFMX& aDoc, const QString& aFile) {
                          TKVNExportOptions o;
                          o.Type = type;
                          o.FileName = aFile;

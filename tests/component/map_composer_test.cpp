@@ -491,7 +491,7 @@ TEST_F(MapComposerTest, ACutTileFoundInTheCacheIsFetchedAgain)
 // Where a JPEG, PNG or GIF ends is found by walking its structure: an end
 // marker inside an embedded thumbnail, restart markers, the scans of a
 // progressive JPEG, bytes after the end and a format the walk does not know
-// mislead nothing.
+// mislead nothing, and a structure it cannot follow is left to the decoder.
 TEST(MapTileCutShort, FindsTheEndOfThePictureItself)
 {
   const auto encode = [](const QImage& aImage, const char* aFormat, bool aProgressive = false) {
@@ -521,6 +521,26 @@ TEST(MapTileCutShort, FindsTheEndOfThePictureItself)
   const QByteArray restart = restartFile.readAll();
   ASSERT_TRUE(restart.contains("\xFF\xD0"));
   ASSERT_FALSE(QImage::fromData(restart).isNull());
+  // The same with a restart after every block, so that all eight restart
+  // markers follow one another and the count wraps to the first again (made
+  // by libjpeg with restart_interval 1, 160 x 16 pixels).
+  QFile allRestartsFile(TestDataPath(QStringLiteral("images/restart-all.jpg")));
+  ASSERT_TRUE(allRestartsFile.open(QIODevice::ReadOnly));
+  const QByteArray allRestarts = allRestartsFile.readAll();
+  for (char marker = '\xD0'; marker != '\xD8'; ++marker) ASSERT_TRUE(allRestarts.contains(QByteArray("\xFF") + marker));
+  ASSERT_FALSE(QImage::fromData(allRestarts).isNull());
+  // A comment whose length field says 0 or 1, less than the field itself:
+  // the walk cannot go on from it, libjpeg reads past it and draws the whole
+  // picture. Left to the decoder, it is not called cut.
+  const auto zeroComment = [&](char aLength) {
+    return jpeg.left(2) + QByteArray("\xFF\xFE\x00", 3) + aLength + jpeg.mid(2);
+  };
+  for (const char length : {'\0', '\1'})
+    ASSERT_TRUE(QImage::fromData(zeroComment(length)) == QImage::fromData(jpeg)) << int(length);
+  // The screen descriptor's flags give the size of the colour table after it.
+  const qsizetype colourTableEnd = 13 + (qsizetype(3) << ((gif[10] & 7) + 1));
+  ASSERT_TRUE(gif[10] & 0x80) << "the GIF has no colour table";
+  ASSERT_LT(colourTableEnd, gif.size());
   ASSERT_FALSE(progressive.isEmpty());
   ASSERT_GT(progressive.count("\xFF\xDA"), 1) << "the progressive JPEG has one scan";
   ASSERT_FALSE(QImage::fromData(withThumbnail).isNull());
@@ -537,6 +557,13 @@ TEST(MapTileCutShort, FindsTheEndOfThePictureItself)
                {"jpeg with a thumbnail, in its scan", withThumbnail.left(withThumbnail.size() - 40), true},
                {"jpeg with restart markers", restart, false},
                {"jpeg with restart markers, after one", restart.left(restart.indexOf("\xFF\xD1") + 2), true},
+               {"jpeg with all eight restart markers", allRestarts, false},
+               {"jpeg with all eight restart markers, after the last", allRestarts.left(allRestarts.indexOf("\xFF\xD7") + 2),
+                true},
+               {"jpeg with all eight restart markers, after the first again",
+                allRestarts.left(allRestarts.lastIndexOf("\xFF\xD0") + 2), true},
+               {"jpeg with a comment of length 0, left to its decoder", zeroComment('\0'), false},
+               {"jpeg with a comment of length 1, left to its decoder", zeroComment('\1'), false},
                {"progressive jpeg", progressive, false},
                {"progressive jpeg before its last scan", progressive.left(lastScan), true},
                {"png", png, false},
@@ -544,6 +571,7 @@ TEST(MapTileCutShort, FindsTheEndOfThePictureItself)
                {"png in its last chunk", png.left(png.size() - 1), true},
                {"gif", gif, false},
                {"gif in its screen descriptor", gif.left(9), true},
+               {"gif right after its colour table", gif.left(colourTableEnd), true},
                {"bmp, left to its decoder", QByteArray("BM") + QByteArray(40, '\1'), false},
                {"text", QByteArray("no picture"), false}};
   for (const auto& c : cases) {

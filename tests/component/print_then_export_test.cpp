@@ -24,6 +24,8 @@
 #include <QPrinter>
 
 #include <functional>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -258,23 +260,56 @@ TEST(PrintThenExport, AnExportOfAPageTheRunDoesNotHaveIsAnErrorNamingIt)
   }
   EXPECT_TRUE(doc.ExportProblems().isEmpty());
 
-  // The page-range export on two workers: page 2 is the error, found while
-  // the other worker still draws page 1 (or page 3 is, whichever worker
-  // comes to its page first).
+}
+
+// A page range that reaches past the run's last page, however far, is
+// refused at once with the message a single page gets: no file name is
+// asked (a name for each of 2^31 - 1 pages would never end), nothing is
+// written, not even the pages the run has. A range within the run exports.
+TEST(PrintThenExport, APageRangePastTheRunIsRefusedBeforeAnyFileIsNamed)
+{
+  TKorvaneFMX doc;
+  LabelWithACode(doc);
+  doc.CheckPrintData();
+  ASSERT_EQ(doc.PrintInfo()->PagesToPrint(), 1);
+  const TKVNExportSnapshot snapshot = TakeExportSnapshot(doc);
   TKVNExportOptions o;
   o.Type = TZORExport::exPNG;
-  const auto fileOf = [](std::int32_t aPage) { return TempPath(QStringLiteral("no-page-range-%1.png").arg(aPage)); };
-  for (std::int32_t p = 1; p <= 3; ++p) QFile::remove(fileOf(p));
-  try {
-    ExportPages(TakeExportSnapshot(doc), o, 1, 3, fileOf, 2);
-    ADD_FAILURE() << "pages the run does not have were exported";
-  } catch (const EZORError& e) {
-    const QString noPage = TKVNMsg::GetErrorValue(QStringLiteral("NoPage"));
-    EXPECT_TRUE(e.Message().contains(noPage.arg(2).arg(1)) || e.Message().contains(noPage.arg(3).arg(1)))
-        << e.Message().toStdString();
+  const QString noPage = TKVNMsg::GetErrorValue(QStringLiteral("NoPage"));
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    std::int32_t First, Last, Named;
+  } cases[] = {{1, 2, 2}, {1, 3, 3}, {1, 10'000'000, 10'000'000}, {1, kMax, kMax}, {kMax, kMax, kMax},
+               {0, 1, 0}, {kMin, kMax, kMin}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pages " << c.First << " to " << c.Last);
+    // Asked more than a few times, the names stop the export: the refusal
+    // came too late.
+    int asked = 0;
+    QStringList named;
+    const auto fileOf = [&](std::int32_t aPage) {
+      if (++asked > 3) throw std::runtime_error("a file name was asked for every page of the range");
+      named << TempPath(QStringLiteral("range-past-%1.png").arg(aPage));
+      QFile::remove(named.back());
+      return named.back();
+    };
+    try {
+      ExportPages(snapshot, o, c.First, c.Last, fileOf, 2);
+      ADD_FAILURE() << "pages the run does not have were exported";
+    } catch (const EZORError& e) {
+      EXPECT_EQ(e.Message().toStdString(), noPage.arg(c.Named).arg(1).toStdString());
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(asked, 0);
+    for (const QString& file : named) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
   }
-  // The page the run has is written; the pages it does not have are not.
-  EXPECT_TRUE(QFile::exists(fileOf(1)));
-  EXPECT_FALSE(QFile::exists(fileOf(2)));
-  EXPECT_FALSE(QFile::exists(fileOf(3)));
+
+  int asked = 0;
+  const QString page1 = TempPath(QStringLiteral("range-within-1.png"));
+  QFile::remove(page1);
+  ExportPages(snapshot, o, 1, 1, [&](std::int32_t) { return ++asked, page1; }, 2);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(QImage(page1).size(), QSize(227, 151));
 }

@@ -17,6 +17,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/file_io.h"
+#include "foundation/sanitizers.h"
 #include "support/test_bound_items.h"
 #include "support/external_tool.h"
 #include "support/full_disk.h"
@@ -41,14 +42,6 @@
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using enum TZORItemType;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTRELLE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTRELLE_ASAN 1
-#endif
-#endif
 
 #if defined(OSTRELLE_ASAN)
 // AddressSanitizer refuses a block past its largest size (a terabyte) by
@@ -977,6 +970,7 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
       {"an id for the first copy only", 1, 2, "", "The document has given every item id there is"},
       {"a record cut short after two good ones", kPlenty, 2, "cut", "\"clipboard\""},
       {"a kind of no item after a good one", kPlenty, 1, "kind", "unknown item type 99"},
+      {"a point cut after its kind, holding the name of new points", kPlenty, 1, "point", "\"clipboard\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1008,6 +1002,13 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
       clipboard += record.left(record.size() / 2);
     } else if (std::strcmp(c.damage, "kind") == 0) {
       clipboard += Record([](TZORBinaryWriter& w) { w.WriteInt32(99); });
+    } else if (std::strcmp(c.damage, "point") == 0) {
+      // No item carries the name of new points: the copy, listed as soon as
+      // its kind is read, takes it and holds it until the cut ends the paste.
+      for (std::int32_t i = 1; i <= d.ItemsCount(); ++i)
+        if (d.GetItem(i)->HasID(QStringLiteral("Point"), Qt::CaseInsensitive))
+          d.GetItem(i)->SetID(QStringLiteral("pin%1").arg(i));
+      clipboard += Record([&](TZORBinaryWriter& w) { d.GetItem(3)->WriteData(w); }).left(4);
     }
     d.SetClipboardStream(clipboard);
     d.SelectItem(d.GetItem(3));
@@ -1039,6 +1040,9 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
       EXPECT_NO_THROW(next = d.AddFake(itText));
       if (next != nullptr) EXPECT_EQ(next->InID(), last + 5);
     }
+    // The name of new points the copy took is free again: no copy that went
+    // still holds it.
+    if (std::strcmp(c.damage, "point") == 0) EXPECT_EQ(d.AddTestPoint(0, 0)->ID(), "Point");
   }
 }
 

@@ -10,10 +10,15 @@
 #include "foundation/draw_base.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "foundation/sanitizers.h"
 
 #include <QStringList>
 
 #include <thread>
+
+#if defined(OSTRELLE_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
 
 using ::testing::ElementsAre;
 using enum TZORItemType;
@@ -252,6 +257,20 @@ TEST(ItemMemory, ItemsDestroyedAfterTheirThreadsBlocksGoCleanly)
   }).join();
 }
 
+#if defined(OSTRELLE_ASAN)
+// Under AddressSanitizer the memory of a deleted item is poisoned, not kept
+// for the next item: a lookup still holding the item is reported when it
+// reads it, not answered as if the item lived.
+TEST(ItemMemory, ADeletedItemIsPoisonedUnderAddressSanitizer)
+{
+  TTestDocument doc;
+  TKVNBaseItem* item = doc.AddFake(itLine);
+  ASSERT_FALSE(__asan_address_is_poisoned(item));
+  doc.DeleteItem(item, true);
+  EXPECT_TRUE(__asan_address_is_poisoned(item));
+}
+#endif
+
 // ---------------------------------------------------------------- names of new points and polygons
 //
 // "Point" and "Polygon" while no other item carries them (in any letter
@@ -328,6 +347,8 @@ TEST_F(ItemNamesTest, NewPointsAndPolygonsTakeTheKindNameWhileNoItemCarriesItInA
   doc.Undo();
   doc.Undo();
   EXPECT_EQ(Names(doc), "frame first Polygon003 Point004 Point Polygon");
+  // Undo brought back a new item in the place of the deleted one.
+  p3 = doc.GetItem(5);
   EXPECT_EQ(Point(doc)->ID(), "Point008");
   // A name a listed item takes in other letters.
   doc.DeleteItem(p3, true);

@@ -56,6 +56,14 @@ TEST(Draw2DCrossings, IntersectLines)
   EXPECT_EQ(y, 0);
   EXPECT_TRUE(TDraw2D::IntersectLines(-k51, 0, -k52, 0, -k51, 1 << 20, -k52, (1 << 20) - 1, false, false, x, y));
   EXPECT_EQ(x, std::numeric_limits<std::int64_t>::min());
+  // The same crossings with x and y swapped: held at the end of Int64
+  // downwards and upwards.
+  EXPECT_TRUE(TDraw2D::IntersectLines(0, k51, 0, k52, 1 << 20, k51, (1 << 20) - 1, k52, false, false, x, y));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, std::numeric_limits<std::int64_t>::max());
+  EXPECT_TRUE(TDraw2D::IntersectLines(0, -k51, 0, -k52, 1 << 20, -k51, (1 << 20) - 1, -k52, false, false, x, y));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, std::numeric_limits<std::int64_t>::min());
 }
 
 TEST(Draw2DCrossings, LineCrossCircleWithTangentTolerance)

@@ -152,23 +152,37 @@ TEST(RendererFrame, RecordsCreateTheirKindInTheListTheModeAsks)
 
 TEST(RendererFrame, AFailingRecordLeavesNothingBehind)
 {
+  // A point named as new points are, under an id the document below does
+  // not hold.
   TRenderDocument source;
-  TKVNBaseItem* rect = source.AddBaseRectangle(0, 0, 5000, 5000);
-  const QByteArray record = RecordOf(*rect);
+  source.AddBaseLine(0, 0, 10, 10);
+  TKVNBaseItem* point = source.AddBasePoint(1000, 1000);
+  ASSERT_EQ(point->ID(), QStringLiteral("Point"));
+  const std::int32_t id = point->InID();
+  const QByteArray record = RecordOf(*point);
 
   for (const TZORReadType mode : {TZORReadType::rdNormal, TZORReadType::rdPaste, TZORReadType::rdPreview}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     TRenderDocument doc;
     doc.AddBaseLine(0, 0, 10, 10);
     const QByteArray before = ItemsImage(doc);
     const bool undoBefore = doc.IsUndoEmpty();
-    // Cut in the middle of the record.
+    // Cut in the middle of the record, after its id and name.
     TZORBinaryReader bR(record.left(record.size() - 3));
-    EXPECT_THROW(kvnrender::ReadItem(doc, 3200, mode, bR), EZORReadError) << static_cast<int>(mode);
+    EXPECT_THROW(kvnrender::ReadItem(doc, 3200, mode, bR), EZORReadError);
     EXPECT_EQ(doc.ItemsCount(), 1);
     EXPECT_EQ(doc.PreviewCount(), 0);
     EXPECT_EQ(doc.SelectionCount(), 0);
     EXPECT_EQ(ItemsImage(doc), before);
     EXPECT_EQ(doc.IsUndoEmpty(), undoBefore);
+    // The item took ids and its name while it was read, outside the list,
+    // and went: neither the name of new points nor the lookup of any id it
+    // may have held (its record's, or those drawn for it, below the next
+    // new item's) still holds it.
+    TKVNBaseItem* next = doc.AddBasePoint(0, 0);
+    EXPECT_EQ(next->ID(), QStringLiteral("Point"));
+    for (std::int32_t drawn = 2; drawn < std::max(id + 1, next->InID()); ++drawn)
+      EXPECT_EQ(doc.SearchItem(drawn, false), nullptr) << drawn;
   }
 
   // Unknown codes are read errors.
