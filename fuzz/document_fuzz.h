@@ -72,12 +72,12 @@ inline int FuzzDocument(const std::uint8_t* aData, std::size_t aSize, TZORExt aF
   }
   // What was read can be written and read again, in both forms, and the
   // header reads back as it was. The JSON form carries no print information
-  // (the reading document keeps its own), and writes lengths to three
-  // decimals of the document unit: exact in millimetres only.
+  // (the read leaves a new document's), so the comparison gives it the
+  // original's; and it writes lengths to three decimals of the document
+  // unit: exact in millimetres only.
   const QByteArray header = HeaderImage(doc);
   TTestDocument binary;
   TTestDocument json;
-  json.PrintInfo()->Assign(*doc.PrintInfo());
   try {
     binary.LoadDocument(DocumentImage(doc), TZORExt::lfBin, QStringLiteral("binary"));
     json.LoadDocument(doc.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("json"));
@@ -85,6 +85,7 @@ inline int FuzzDocument(const std::uint8_t* aData, std::size_t aSize, TZORExt aF
     std::fprintf(stderr, "%s\n", e.what());
     Stop("a document that loaded could not be read back");
   }
+  json.PrintInfo()->Assign(*doc.PrintInfo());
   if (HeaderImage(binary) != header) Stop("the binary form read back another header");
   if (doc.LengthUnit(true) == TZORUnits::unMM && HeaderImage(json) != header)
     Stop("the JSON form read back another header");

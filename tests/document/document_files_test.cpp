@@ -1038,11 +1038,15 @@ TEST_F(DocumentFilesTest, AFailedPasteLeavesTheDocumentAsItWas)
     } else {
       TKVNBaseItem* next = nullptr;
       EXPECT_NO_THROW(next = d.AddFake(itText));
-      if (next != nullptr) EXPECT_EQ(next->InID(), last + 5);
+      if (next != nullptr) {
+        EXPECT_EQ(next->InID(), last + 5);
+      }
     }
     // The name of new points the copy took is free again: no copy that went
     // still holds it.
-    if (std::strcmp(c.damage, "point") == 0) EXPECT_EQ(d.AddTestPoint(0, 0)->ID(), "Point");
+    if (std::strcmp(c.damage, "point") == 0) {
+      EXPECT_EQ(d.AddTestPoint(0, 0)->ID(), "Point");
+    }
   }
 }
 
