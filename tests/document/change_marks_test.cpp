@@ -13,15 +13,6 @@
 
 #include <functional>
 
-namespace {
-
-QByteArray SavedBytes(TKVNBaseLabel& aDoc)
-{
-  return Record([&](TZORBinaryWriter& w) { aDoc.WriteDocument(w); });
-}
-
-}  // namespace
-
 TEST_F(DocumentTest, LayerAndStyleChangesMarkTheDocumentWhenItsFileChanges)
 {
   using L = TKVNLayer;
@@ -101,9 +92,9 @@ TEST_F(DocumentTest, LayerAndStyleChangesMarkTheDocumentWhenItsFileChanges)
     fine->SetExtSize(25);
     fine->SetArrowOpen(22);
     d.SetModified(false);
-    const QByteArray before = SavedBytes(d);
+    const QByteArray before = DocumentBytes(d);
     c.Act(d);
     const bool marked = d.Modified();
-    EXPECT_EQ(marked, SavedBytes(d) != before);
+    EXPECT_EQ(marked, DocumentBytes(d) != before);
   }
 }

@@ -9,6 +9,7 @@
 // crossing lines and a rectangle, selected out of paint order.
 
 #include "document/document_test_fixture.h"
+#include "document/record_helpers.h"
 
 #include "document/layer.h"
 #include "foundation/binary_stream.h"
@@ -42,14 +43,6 @@ std::vector<TStepRecord> StepRecords(const TKVNCmdStack& aStack)
     out.push_back(r);
   }
   return out;
-}
-
-QByteArray ImageOf(TKVNBaseLabel& aDoc)
-{
-  QByteArray bytes;
-  TZORBinaryWriter writer(&bytes);
-  aDoc.WriteDocument(writer);
-  return bytes;
 }
 
 std::vector<std::int32_t> PaintIDsOf(TKVNBaseLabel& aDoc)
@@ -138,8 +131,8 @@ protected:
   {
     DocumentTest::SetUp();
     before = PaintIDsOf(whole.doc);
-    original = ImageOf(whole.doc);
-    ASSERT_EQ(original, ImageOf(single.doc));
+    original = DocumentBytes(whole.doc);
+    ASSERT_EQ(original, DocumentBytes(single.doc));
     ASSERT_FALSE(whole.Crossings().empty());
     single.Crossings();
   }
@@ -164,8 +157,8 @@ TEST_F(DeleteStepsTest, OneStepDeletesUndoesAndRedoesAsItemByItem)
 {
   whole.doc.DeleteSelection();
   const int steps = DeleteOneAtATime();
-  const QByteArray deleted = ImageOf(whole.doc);
-  EXPECT_EQ(deleted, ImageOf(single.doc));
+  const QByteArray deleted = DocumentBytes(whole.doc);
+  EXPECT_EQ(deleted, DocumentBytes(single.doc));
   EXPECT_NE(deleted, original);
 
   // Each delete command holds the place its item had once the ones recorded
@@ -197,8 +190,8 @@ TEST_F(DeleteStepsTest, OneStepDeletesUndoesAndRedoesAsItemByItem)
 
   whole.doc.Undo();
   for (int k = 0; k < steps; ++k) single.doc.Undo();
-  EXPECT_EQ(ImageOf(whole.doc), original);
-  EXPECT_EQ(ImageOf(single.doc), original);
+  EXPECT_EQ(DocumentBytes(whole.doc), original);
+  EXPECT_EQ(DocumentBytes(single.doc), original);
   EXPECT_EQ(PaintIDsOf(whole.doc), before);
   EXPECT_EQ(StepRecords(whole.doc.RedoStack()), StepRecords(single.doc.RedoStack()));
   EXPECT_TRUE(whole.doc.IsUndoEmpty());
@@ -207,8 +200,8 @@ TEST_F(DeleteStepsTest, OneStepDeletesUndoesAndRedoesAsItemByItem)
   whole.Forget();
   whole.doc.Redo();
   for (int k = 0; k < steps; ++k) single.doc.Redo();
-  EXPECT_EQ(ImageOf(whole.doc), deleted);
-  EXPECT_EQ(ImageOf(single.doc), deleted);
+  EXPECT_EQ(DocumentBytes(whole.doc), deleted);
+  EXPECT_EQ(DocumentBytes(single.doc), deleted);
   // Recorded as the first time: the same places, the same copies.
   EXPECT_EQ(StepRecords(whole.doc.UndoStack()), recorded);
   EXPECT_TRUE(whole.doc.IsRedoEmpty());
@@ -226,13 +219,13 @@ TEST_F(DeleteStepsTest, UndoOfCreationsTakesTheSelectedOnesOutOfTheSelection)
     TKVNUpdateScope batch(d);
     for (std::int64_t k = 0; k < 4; ++k) made.push_back(d.AddBaseLine(0, k * 5000, 60000, 60000 - k * 5000)->InID());
   }
-  const QByteArray withLines = ImageOf(d);
+  const QByteArray withLines = DocumentBytes(d);
   for (std::int32_t id : {made[0], made[2]}) d.AddToSelection(d.SearchItem(id, false), false);
   TKVNBaseItem* first = d.GetItem(1);
   d.AddToSelection(first, false);
   whole.Forget();
   d.Undo();
-  EXPECT_EQ(ImageOf(d), original);
+  EXPECT_EQ(DocumentBytes(d), original);
   ASSERT_EQ(d.SelectionCount(), 1);
   EXPECT_EQ(d.GetSelection(1), first);
   EXPECT_THAT(whole.unselected, ::testing::ElementsAre(made[2], made[0]));
@@ -240,7 +233,7 @@ TEST_F(DeleteStepsTest, UndoOfCreationsTakesTheSelectedOnesOutOfTheSelection)
   for (const TIntSecPoint& p : whole.Crossings())
     for (std::int32_t id : made) EXPECT_TRUE(p.ID1() != id && p.ID2() != id);
   d.Redo();
-  EXPECT_EQ(ImageOf(d), withLines);
+  EXPECT_EQ(DocumentBytes(d), withLines);
 }
 
 }  // namespace

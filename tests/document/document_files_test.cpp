@@ -84,11 +84,6 @@ private:
 
 constexpr std::int32_t kAngleOffset = 8;  // version Int32, editor mode Int16, units Int16
 
-QByteArray Binary(TKVNBaseLabel& aDoc)
-{
-  return Record([&](TZORBinaryWriter& w) { aDoc.WriteDocument(w); });
-}
-
 QByteArray Json(TKVNBaseLabel& aDoc)
 {
   return aDoc.GetJsonString(true).toUtf8();
@@ -98,7 +93,7 @@ QByteArray Json(TKVNBaseLabel& aDoc)
 // list order, replaced by aIDs: a damaged file in both forms.
 std::pair<QByteArray, QByteArray> WithItemIds(TKVNBaseLabel& aDoc, const std::vector<std::int32_t>& aIDs)
 {
-  QByteArray binary = Binary(aDoc);
+  QByteArray binary = DocumentBytes(aDoc);
   binary.chop(ItemsImage(aDoc).size());
   TJSONValue json = TJSONValue::parse(Json(aDoc).toStdString());
   for (std::size_t i = 0; i < aIDs.size(); ++i) {
@@ -138,7 +133,7 @@ struct TState {
 
   static TState Of(TTestDocument& d)
   {
-    TState s{Binary(d), Json(d), d.UndoStack().size(), d.RedoStack().size(), {}, {}, {}, d.Options(), d.States(),
+    TState s{DocumentBytes(d), Json(d), d.UndoStack().size(), d.RedoStack().size(), {}, {}, {}, d.Options(), d.States(),
              d.Modified(), d.ReadedVersion(), d.Data()->NumListVal(), d.Data()->NumQuestions(), d.CurrentLibSym(),
              d.ActiveLayer(), d.ActiveDimStyle(), d.GetItem(1)};
     for (std::int32_t i = 1; i <= d.SelectionCount(); ++i) s.selection.push_back(d.GetSelection(i)->InID());
@@ -183,7 +178,7 @@ protected:
   {
     TTestDocument source;
     FillSampleDocument(source, aMode);
-    return Binary(source);
+    return DocumentBytes(source);
   }
 };
 
@@ -192,7 +187,7 @@ protected:
 TEST_F(DocumentFilesTest, BinaryDocumentIsTheHeaderTheSectionsThenSymbolsAndItems)
 {
   FillSampleDocument(doc, TZOREditorMode::emDrawing);
-  const QByteArray file = Binary(doc);
+  const QByteArray file = DocumentBytes(doc);
 
   QByteArray expected = Record([&](TZORBinaryWriter& w) {
     w.WriteInt32(3200);
@@ -228,7 +223,7 @@ TEST_F(DocumentFilesTest, EveryFormRoundTripsToTheSameBytes)
     TTestDocument fromBinary;
     fromBinary.LoadDocument(file, TZORExt::lfBin, QStringLiteral("a.eti"));
     EXPECT_EQ(fromBinary.Angle(), TZORAngle::ag90);
-    EXPECT_EQ(Binary(fromBinary).toHex(), file.toHex());
+    EXPECT_EQ(DocumentBytes(fromBinary).toHex(), file.toHex());
 
     // The JSON form does not read its print information back: the reading
     // document has a new document's, whatever it held before.
@@ -239,7 +234,7 @@ TEST_F(DocumentFilesTest, EveryFormRoundTripsToTheSameBytes)
     EXPECT_EQ(Record([&](TZORBinaryWriter& w) { fromJson.PrintInfo()->WriteData(w); }),
               Record([&](TZORBinaryWriter& w) { fresh.PrintInfo()->WriteData(w); }));
     fromJson.PrintInfo()->Assign(*fromBinary.PrintInfo());
-    EXPECT_EQ(Binary(fromJson).toHex(), file.toHex());
+    EXPECT_EQ(DocumentBytes(fromJson).toHex(), file.toHex());
     EXPECT_EQ(Json(fromJson), json);
   }
 }
@@ -342,11 +337,11 @@ TEST_F(DocumentFilesTest, AHeaderAsTheFileHoldsItReadsBackUnchangedInTheOtherFor
     TTestDocument source;
     source.SetEditorMode(c.mode);
     c.hold(source);
-    const QByteArray file = Binary(source);
+    const QByteArray file = DocumentBytes(source);
 
     TTestDocument fromBinary;
     fromBinary.LoadDocument(file, TZORExt::lfBin, QStringLiteral("held.eti"));
-    EXPECT_EQ(Binary(fromBinary).toHex().toStdString(), file.toHex().toStdString());
+    EXPECT_EQ(DocumentBytes(fromBinary).toHex().toStdString(), file.toHex().toStdString());
     const QByteArray json = Json(fromBinary);
 
     // A new document, and one whose drawing stands at a scale its paper
@@ -362,7 +357,7 @@ TEST_F(DocumentFilesTest, AHeaderAsTheFileHoldsItReadsBackUnchangedInTheOtherFor
         ADD_FAILURE() << "the JSON form was refused: " << e.what();
         continue;
       }
-      EXPECT_EQ(Binary(*into).toHex().toStdString(), file.toHex().toStdString());
+      EXPECT_EQ(DocumentBytes(*into).toHex().toStdString(), file.toHex().toStdString());
       EXPECT_EQ(Json(*into).toStdString(), json.toStdString());
     }
   }
@@ -374,7 +369,7 @@ TEST_F(DocumentFilesTest, StylesAreSavedOnlyByDrawingsAndReplaceTheDefaultOne)
   FillSampleDocument(label, TZOREditorMode::emLabelling);
   TTestDocument labelRead;
   TKVNDimStyle::Create(labelRead, QStringLiteral("Mine"), 0, 0, true, false);
-  labelRead.LoadDocument(Binary(label), TZORExt::lfBin, QStringLiteral("l.eti"));
+  labelRead.LoadDocument(DocumentBytes(label), TZORExt::lfBin, QStringLiteral("l.eti"));
   // Labelling files carry no style: the reader keeps its default one only.
   ASSERT_EQ(labelRead.DimStylesCount(), 1);
   EXPECT_EQ(labelRead.GetDimStyle(1)->Name(), label.GetDimStyle(1)->Name());
@@ -384,7 +379,7 @@ TEST_F(DocumentFilesTest, StylesAreSavedOnlyByDrawingsAndReplaceTheDefaultOne)
   FillSampleDocument(drawing, TZOREditorMode::emDrawing);
   drawing.GetDimStyle(1)->SetName(QStringLiteral("Renamed default"));
   TTestDocument drawingRead;
-  drawingRead.LoadDocument(Binary(drawing), TZORExt::lfBin, QStringLiteral("d.eti"));
+  drawingRead.LoadDocument(DocumentBytes(drawing), TZORExt::lfBin, QStringLiteral("d.eti"));
   ASSERT_EQ(drawingRead.DimStylesCount(), 2);
   EXPECT_EQ(drawingRead.GetDimStyle(1)->Name(), QStringLiteral("Renamed default"));
   EXPECT_EQ(drawingRead.GetDimStyle(2)->Name(), QStringLiteral("Fine"));
@@ -398,7 +393,7 @@ TEST_F(DocumentFilesTest, VersionsBefore3100HaveNoQuarterTurn)
   TTestDocument source;
   FillSampleDocument(source, TZOREditorMode::emLabelling);
   source.Measure()->SetFormat(QString());
-  const QByteArray file = Binary(source);
+  const QByteArray file = DocumentBytes(source);
   const QByteArray sheet = Record([&](TZORBinaryWriter& w) { source.Measure()->WriteData(w); });
   const qsizetype sheetStart = 12;
   QByteArray old = Record([](TZORBinaryWriter& w) { w.WriteInt32(3000); });
@@ -412,7 +407,7 @@ TEST_F(DocumentFilesTest, VersionsBefore3100HaveNoQuarterTurn)
   read.LoadDocument(old, TZORExt::lfBin, QStringLiteral("old.eti"));
   EXPECT_EQ(read.ReadedVersion(), 3000);
   EXPECT_EQ(read.Angle(), TZORAngle::ag0);
-  EXPECT_EQ(Binary(read).toHex(), file.toHex());
+  EXPECT_EQ(DocumentBytes(read).toHex(), file.toHex());
 }
 
 // ---------------------------------------------------------------- the JSON form
@@ -509,9 +504,9 @@ TEST_F(DocumentFilesTest, SymbolDefinitionsThatDoNotParseAreKeptAndReported)
   EXPECT_THAT(angle.LoadDocument(QByteArray::fromStdString(k.dump()), TZORExt::lfJSON, QStringLiteral("a.json")),
               ElementsAre(QStringLiteral("Sector element wrong defined")));
   TTestDocument binary, json;
-  EXPECT_NO_THROW(binary.LoadDocument(Binary(angle), TZORExt::lfBin, QStringLiteral("a.eti")));
+  EXPECT_NO_THROW(binary.LoadDocument(DocumentBytes(angle), TZORExt::lfBin, QStringLiteral("a.eti")));
   EXPECT_NO_THROW(json.LoadDocument(angle.GetJsonString(true).toUtf8(), TZORExt::lfJSON, QStringLiteral("b.json")));
-  EXPECT_EQ(Binary(binary), Binary(angle));
+  EXPECT_EQ(DocumentBytes(binary), DocumentBytes(angle));
 }
 
 // ---------------------------------------------------------------- the load bracket
@@ -519,7 +514,7 @@ TEST_F(DocumentFilesTest, SymbolDefinitionsThatDoNotParseAreKeptAndReported)
 TEST_F(DocumentFilesTest, LoadingBindsWhatWasReadAndEndsTheBracket)
 {
   FillSampleDocument(doc, TZOREditorMode::emDrawing);
-  const QByteArray file = Binary(doc);
+  const QByteArray file = DocumentBytes(doc);
   TRecordingObserver view(TZOObserverKind::okSurface);
   TTestDocument read;
   read.Attach(&view);
@@ -580,7 +575,7 @@ TEST_F(DocumentFilesTest, NextIdFollowsTheLargestIdRead)
   TTestDocument source;
   TKVNBaseItem* a = source.AddBaseLine(0, 0, 1000, 1000);
   source.AddBaseLine(0, 0, 2000, 2000);
-  QByteArray file = Binary(source);
+  QByteArray file = DocumentBytes(source);
   // Give the two lines the internal ids 9 and 5.
   const QByteArray first = Record([&](TZORBinaryWriter& w) { a->WriteData(w); });
   const qsizetype itemsStart = file.size() - ItemsImage(source).size();
@@ -600,7 +595,7 @@ TEST_F(DocumentFilesTest, ItemIdsCannotWrapTheCounter)
 {
   TTestDocument source;
   source.AddBaseLine(0, 0, 1000, 1000);
-  const QByteArray file = Binary(source);
+  const QByteArray file = DocumentBytes(source);
   const qsizetype idAt = file.size() - ItemsImage(source).size() + 4;
   const auto binary = [&](std::int32_t aID) {
     return QByteArray(file).replace(idAt, 4, Record([aID](TZORBinaryWriter& w) { w.WriteInt32(aID); }));
@@ -638,7 +633,7 @@ TEST_F(DocumentFilesTest, ALaterHolderOfAnIdTakenTakesANewOne)
   TTestPoint* end = source.AddTestPoint(9000, 1000);
   source.AddBaseLink(first->InID(), end->InID(), 0, 0, TZOLinkType::ltArc);
   const std::int32_t shared = first->InID();
-  QByteArray binary = Binary(source);
+  QByteArray binary = DocumentBytes(source);
   const qsizetype twinAt = binary.size() - ItemsImage(source).size() +
                            Record([&](TZORBinaryWriter& w) { first->WriteData(w); }).size() + 4;
   binary.replace(twinAt, 4, Record([shared](TZORBinaryWriter& w) { w.WriteInt32(shared); }));
@@ -829,7 +824,7 @@ TEST_F(DocumentFilesTest, DimensionWhoseStyleIsGoneTakesTheFirstStyle)
   ASSERT_NE(dim, nullptr);
   dim->fStyleID = 77;
   TTestDocument read;
-  read.LoadDocument(Binary(doc), TZORExt::lfBin, QStringLiteral("d.eti"));
+  read.LoadDocument(DocumentBytes(doc), TZORExt::lfBin, QStringLiteral("d.eti"));
   auto* readDim = Find<TTestDim>(read);
   ASSERT_NE(readDim, nullptr);
   EXPECT_EQ(readDim->GetDimStyle(), read.GetDimStyle(1));
@@ -869,7 +864,7 @@ TEST_F(DocumentFilesTest, SavingDropsDefinitionsNoSymbolItemUsesButTheFirst)
   TKVNBaseItem::Create<TTestSymbolItem>(doc)->SetSymbol(defs[1]);
   TKVNBaseItem::Create<TTestSymbolItem>(doc)->SetSymbol(defs[2]);
   ASSERT_EQ(doc.CurrentLibSym(), defs[3]);
-  const QByteArray file = Binary(doc);
+  const QByteArray file = DocumentBytes(doc);
   ASSERT_EQ(doc.SymbolCount(), 3);
   EXPECT_EQ(doc.GetSymbol(1), defs[0]);
   EXPECT_EQ(doc.GetSymbol(3), defs[2]);
@@ -1136,7 +1131,7 @@ TEST_F(DocumentFilesTest, EveryTruncationAndSeededByteFlipIsAnErrorOrADocument)
       ++loaded;
       // Whatever was read can be written and read again.
       TTestDocument again;
-      again.LoadDocument(Binary(d), TZORExt::lfBin, QStringLiteral("g.eti"));
+      again.LoadDocument(DocumentBytes(d), TZORExt::lfBin, QStringLiteral("g.eti"));
     } catch (const EZORReadError&) {
     }
   }
@@ -1154,7 +1149,7 @@ protected:
 TEST_F(DocumentFileTest, FormsByExtensionInAnyCase)
 {
   FillSampleDocument(doc, TZOREditorMode::emLabelling);
-  const QByteArray image = Binary(doc);
+  const QByteArray image = DocumentBytes(doc);
   for (const char* name : {"a.eti", "b.ETI", "c.json", "d.Json"}) {
     SCOPED_TRACE(name);
     const bool json = QString::fromLatin1(name).endsWith(QLatin1String("json"), Qt::CaseInsensitive);
@@ -1168,7 +1163,7 @@ TEST_F(DocumentFileTest, FormsByExtensionInAnyCase)
     read.LoadDocumentFile(Path(name));
     // The JSON form does not read its print information back.
     if (json) read.PrintInfo()->Assign(*doc.PrintInfo());
-    EXPECT_EQ(Binary(read), image);
+    EXPECT_EQ(DocumentBytes(read), image);
   }
 }
 

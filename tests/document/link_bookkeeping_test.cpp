@@ -5,6 +5,7 @@
 // and loads again in both forms.
 
 #include "document/document_test_fixture.h"
+#include "document/record_helpers.h"
 
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -60,14 +61,6 @@ protected:
     }
     std::sort(out.begin(), out.end());
     return out;
-  }
-
-  QByteArray Binary(TTestDocument& aDoc)
-  {
-    QByteArray bytes;
-    TZORBinaryWriter writer(&bytes);
-    aDoc.WriteDocument(writer);
-    return bytes;
   }
 
   TKVNBaseItem* a = nullptr;
@@ -230,7 +223,7 @@ TEST_F(LinkBookkeepingTest, LoadingDropsConnectorsWhoseEndsDoNotResolve)
   bc->SetToID(line->InID());
   for (const TZORExt format : {TZORExt::lfBin, TZORExt::lfJSON}) {
     SCOPED_TRACE(Ord(format));
-    const QByteArray file = format == TZORExt::lfBin ? Binary(doc) : doc.GetJsonString(true).toUtf8();
+    const QByteArray file = format == TZORExt::lfBin ? DocumentBytes(doc) : doc.GetJsonString(true).toUtf8();
     TTestDocument read;
     const QStringList warnings = read.LoadDocument(file, format, QStringLiteral("damaged"));
     ASSERT_EQ(warnings.size(), 2);
@@ -240,12 +233,12 @@ TEST_F(LinkBookkeepingTest, LoadingDropsConnectorsWhoseEndsDoNotResolve)
     EXPECT_EQ(read.ItemsCount(), 4);
     // What remains writes and reads again.
     TTestDocument again;
-    EXPECT_TRUE(again.LoadDocument(Binary(read), TZORExt::lfBin, QStringLiteral("again")).isEmpty());
+    EXPECT_TRUE(again.LoadDocument(DocumentBytes(read), TZORExt::lfBin, QStringLiteral("again")).isEmpty());
   }
 
   // Saving a document that holds such a connector does not fail: the stored
   // ids are written.
-  EXPECT_NO_THROW(Binary(doc));
+  EXPECT_NO_THROW(DocumentBytes(doc));
   EXPECT_NO_THROW(doc.GetJsonString(false));
 }
 
@@ -254,14 +247,14 @@ TEST_F(LinkBookkeepingTest, ConnectorsReloadBoundWithTheirRoutes)
   ab->SetToType(TZORTermType::ttArrow);
   for (const TZORExt format : {TZORExt::lfBin, TZORExt::lfJSON}) {
     SCOPED_TRACE(Ord(format));
-    const QByteArray file = format == TZORExt::lfBin ? Binary(doc) : doc.GetJsonString(true).toUtf8();
+    const QByteArray file = format == TZORExt::lfBin ? DocumentBytes(doc) : doc.GetJsonString(true).toUtf8();
     TTestDocument read;
     EXPECT_TRUE(read.LoadDocument(file, format, QStringLiteral("good")).isEmpty());
     ASSERT_EQ(Links(read).size(), 2u);
     for (TTestLink* l : Links(read)) EXPECT_TRUE(l->Bound());
     EXPECT_EQ(Links(read)[0]->GetLinkPoint(2), (TZORPto{55000, 60000}));
     EXPECT_EQ(Links(read)[0]->BoundsRect(), ab->BoundsRect());
-    EXPECT_EQ(Binary(read), Binary(doc));
+    EXPECT_EQ(DocumentBytes(read), DocumentBytes(doc));
   }
 }
 

@@ -13,6 +13,7 @@
 // arc reshaped twice as a segment, and the grips that undo puts back.
 
 #include "document/document_test_fixture.h"
+#include "document/record_helpers.h"
 
 #include "document/modify_tools.h"
 #include "document/update_scope.h"
@@ -252,14 +253,6 @@ TKVNBaseItem* SetUpModifyCase(TTestDocument& aDoc, const json& aCase, std::vecto
 }
 
 // The document as a save writes it.
-QByteArray SavedBytes(TKVNBaseLabel& aDoc)
-{
-  QByteArray bytes;
-  TZORBinaryWriter w(&bytes);
-  aDoc.WriteDocument(w);
-  return bytes;
-}
-
 }  // namespace
 
 TEST_F(ModifyToolsTest, EveryCaseMatchesTheOracleAndIsOneUndoStep)
@@ -349,7 +342,7 @@ TEST_F(ModifyToolsTest, AResultOutsideTheDrawingRangeIsRefusedWithTheToolsMessag
     d.AddBaseLine(0, 0, 1000, 0);
     d.SetModified(false);
     const std::size_t undoDepth = d.UndoStack().size();
-    const QByteArray saved = SavedBytes(d);
+    const QByteArray saved = DocumentBytes(d);
     const std::int32_t selected = d.SelectionCount();
     const TZOREdAction tool = TAct::CurAction;
     const TZOREdState step = TAct::State;
@@ -361,7 +354,7 @@ TEST_F(ModifyToolsTest, AResultOutsideTheDrawingRangeIsRefusedWithTheToolsMessag
       EXPECT_TRUE(e.Message().startsWith(start) && e.Message().endsWith(rangeEnd)) << e.Message().toStdString();
     }
     EXPECT_FALSE(d.States().Contains(TKorvaneState::lsUpdating));
-    EXPECT_EQ(SavedBytes(d), saved);
+    EXPECT_EQ(DocumentBytes(d), saved);
     EXPECT_EQ(d.UndoStack().size(), undoDepth);
     EXPECT_TRUE(d.IsRedoEmpty());
     EXPECT_FALSE(d.Modified());
@@ -391,7 +384,7 @@ TEST_F(ModifyToolsTest, AJoinFarOutJustInsideTheDrawingRangeSavesAndReopens)
   EXPECT_EQ(near->GetPoint(2), crossing);
   const QByteArray image = ItemsImage(doc);
   TTestDocument fromBinary;
-  EXPECT_TRUE(fromBinary.LoadDocument(SavedBytes(doc), TZORExt::lfBin, QStringLiteral("join.eti")).isEmpty());
+  EXPECT_TRUE(fromBinary.LoadDocument(DocumentBytes(doc), TZORExt::lfBin, QStringLiteral("join.eti")).isEmpty());
   EXPECT_EQ(ItemsImage(fromBinary), image);
   TTestDocument fromJson;
   EXPECT_TRUE(

@@ -21,6 +21,12 @@ QByteArray Record(F aWrite)
   return bytes;
 }
 
+// The document in its binary form, as a save writes it.
+inline QByteArray DocumentBytes(TKVNBaseLabel& aDoc)
+{
+  return Record([&aDoc](TZORBinaryWriter& aWriter) { aDoc.WriteDocument(aWriter); });
+}
+
 // The member names of a JSON object, in order.
 inline QStringList Keys(const TJSONValue& aObject)
 {
