@@ -917,15 +917,12 @@ bool TFMainFMX::IsDocumentModified()
 {
   const bool now = fLabel->Modified() || fLabel->States().Contains(TKorvaneState::lsModified) ||
                    fLabel->UndoStack().size() != fCleanUndo || fLabel->RedoStack().size() != fCleanRedo;
+  const bool modified = fModified || now;
   // What an open inspector editor has sent is shown, but kept only once the
   // editor closes: Esc takes it all back.
-  if (fInspector != nullptr && fInspector->Editing()) {
-    setWindowModified(fModified || now);
-    return fModified || now;
-  }
-  fModified = fModified || now;
-  setWindowModified(fModified);
-  return fModified;
+  if (fInspector == nullptr || !fInspector->Editing()) fModified = modified;
+  setWindowModified(modified);
+  return modified;
 }
 
 void TFMainFMX::MarkUnmodified(const QString& aFileName)

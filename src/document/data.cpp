@@ -461,18 +461,11 @@ void TKVNData::ClearSources()
   fCsvFileName.clear();
   RemoveEntries(TZORDataType::dtyJson);
   RemoveEntries(TZORDataType::dtyCsv);
-  fCsvPos.clear();
   // The run stepped through what is gone: nothing may pass for its records.
-  fPos = 1;
-  fPosRepeat = 1;
-  fRecordRepeat = 1;
-  fNumlabels = 0;
+  RewindRun();
   fHasData = false;
   fHasList = false;
   fHasQuest = false;
-  fJsonData.reset();
-  fJsonRecords = nullptr;
-  fCsvFields.Clear();
   fCsvFile.Release();
   fValidCsv = false;
   fPosCsvRepeat = -1;
@@ -581,17 +574,22 @@ void TKVNData::ResetActive()
     a->SetActive(false);
 }
 
-void TKVNData::PrepareData()
+void TKVNData::RewindRun()
 {
   fPos = 1;
   fPosRepeat = 1;
   fRecordRepeat = 1;
   fNumlabels = 0;
-  fHasData = true;
   fJsonData.reset();
   fJsonRecords = nullptr;
   fCsvFields.Clear();
   fCsvPos.clear();
+}
+
+void TKVNData::PrepareData()
+{
+  RewindRun();
+  fHasData = true;
   if (fType != TZORDataType::dtyCsv)
     fCsvFile.Release();
   if (!fLinkData || fType == TZORDataType::dtyNone) {

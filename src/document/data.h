@@ -248,6 +248,9 @@ private:
   // CsvFilePath; when there is no file, CsvFileName is cleared first.
   QString CsvFileOrForget(const QString& aName);
   void MarkModified();
+  // Back to the first record with no labels counted, the JSON records and
+  // the CSV fields and positions of the last run forgotten.
+  void RewindRun();
   // Sets Numlabels from a count of labels; a count beyond what a print run
   // can take leaves it at that largest count and raises an error saying so.
   void SetLabelCount(std::int64_t aCount);
