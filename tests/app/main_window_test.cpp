@@ -1713,10 +1713,6 @@ TEST_F(MainWindowTest, OpenedGeodataMakeANewDrawingAndLeaveTheLabelAlone)
     f.write(aText);
     return f.fileName();
   };
-  const auto bytesOf = [](const QString& aFile) {
-    QFile f(aFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  };
   // The label: a rectangle on a 60 x 40 mm sheet.
   const QString label = folder + QStringLiteral("/label.eti");
   {
@@ -1726,7 +1722,7 @@ TEST_F(MainWindowTest, OpenedGeodataMakeANewDrawingAndLeaveTheLabelAlone)
     one.AddBaseRectangle(5000, 5000, 20000, 10000);
     one.SaveToFile(label, TZORExt::lfBin);
   }
-  const QByteArray labelBytes = bytesOf(label);
+  const QByteArray labelBytes = FileBytes(label);
   const QString track = folder + QStringLiteral("/walk.gpx");
   ASSERT_TRUE(TTileServer::WriteWalk(track));
 
@@ -1790,7 +1786,7 @@ TEST_F(MainWindowTest, OpenedGeodataMakeANewDrawingAndLeaveTheLabelAlone)
   QTest::keySequence(&w, QKeySequence(QKeySequence::Save));
   EXPECT_EQ(w.AskedSave, 1);
   EXPECT_TRUE(QFileInfo::exists(w.SaveFile));
-  EXPECT_EQ(bytesOf(label), labelBytes);
+  EXPECT_EQ(FileBytes(label), labelBytes);
 
   // After a chart about 12 m wide, the track gets the new sheet all the same.
   w.OpenFile = write(QStringLiteral("wide.mmd"), "gantt\ntitle Long plan\ndateFormat YYYY-MM-DD\n"

@@ -1295,11 +1295,7 @@ TEST(Program, OpensAGpxTrackOverAMapFromALoopbackServer)
     one.AddBaseRectangle(5000, 5000, 20000, 10000);
     one.SaveToFile(label, TZORExt::lfBin);
   }
-  const auto bytesOf = [](const QString& aFile) {
-    QFile f(aFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  };
-  const QByteArray labelBytes = bytesOf(label);
+  const QByteArray labelBytes = FileBytes(label);
 
   // The user's map settings (in a configuration folder of the test's own)
   // name the test's tile server ($7) as the OpenStreetMap host. The label
@@ -1334,7 +1330,7 @@ until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
   const QString host = tiles.Base(QStringLiteral("plain"));
   const auto [code, log] = RunOnDisplay(script, clicks.Window, {data, out, home, track, Point(clicks.Tool), host, label});
   ASSERT_EQ(code, 0) << log.toStdString();
-  EXPECT_EQ(bytesOf(label), labelBytes);
+  EXPECT_EQ(FileBytes(label), labelBytes);
 
   // The saved drawing: the track as a polyline of its four points and the
   // waypoint as a circle, on a layer of their own over the map layer, whose

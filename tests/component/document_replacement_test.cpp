@@ -34,12 +34,6 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& aPath)
-{
-  QFile f(aPath);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Sample(const char* aName)
 {
   return ShippedDataPath(QStringLiteral("Files/") + QLatin1String(aName));

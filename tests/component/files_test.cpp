@@ -10,6 +10,7 @@
 #include "foundation/json_utils.h"
 #include "render/support/render_test_support.h"
 #include "support/test_document.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,6 @@ void Fill(TKorvaneFMX& aDoc)
   aDoc.AddBaseRectangle(1000, 2000, 20000, 10000)->SetColor(0xFF0000FF);
   aDoc.AddBaseLine(0, 0, 15000, 7000);
   aDoc.AddBasePoint(3000, 4000);
-}
-
-QByteArray FileBytes(const QString& aPath)
-{
-  QFile f(aPath);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void WriteBytes(const QString& aPath, const QByteArray& aBytes)

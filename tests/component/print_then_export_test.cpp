@@ -15,6 +15,7 @@
 #include "foundation/msg.h"
 #include "render/support/render_test_support.h"
 #include "support/barcode_oracle.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +87,6 @@ TExportNews ExportCurrentPage(TKorvaneFMX& aDoc, TZORExport aType, const QString
   aDoc.WaitForExports();
   QCoreApplication::processEvents();
   return news;
-}
-
-QByteArray Contents(const QString& aFile)
-{
-  QFile f(aFile);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void WriteEarlier(const QString& aFile)
@@ -256,7 +251,7 @@ TEST(PrintThenExport, AnExportOfAPageTheRunDoesNotHaveIsAnErrorNamingIt)
     WriteEarlier(earlier);
     news = ExportCurrentPage(doc, f.Type, earlier);
     EXPECT_TRUE(news.Error.contains(expected)) << news.Error.toStdString();
-    EXPECT_EQ(Contents(earlier), QByteArray("earlier"));
+    EXPECT_EQ(FileBytes(earlier), QByteArray("earlier"));
   }
   EXPECT_TRUE(doc.ExportProblems().isEmpty());
 

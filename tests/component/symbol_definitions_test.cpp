@@ -33,12 +33,6 @@
 namespace kept_symbol_definitions {
 namespace {
 
-QByteArray FileBytes(const QString& aFile)
-{
-  QFile f(aFile);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The placed symbols of a document, in paint order.
 std::vector<TKVNSymbol*> PlacedSymbols(TKorvaneFMX& aDoc)
 {

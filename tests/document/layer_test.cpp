@@ -9,6 +9,7 @@
 #include "document/measure.h"
 #include "foundation/errors.h"
 #include "foundation/interfaces.h"
+#include "support/test_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,11 +229,6 @@ protected:
     f.write(aBytes);
     return path;
   }
-  static QByteArray Contents(const QString& aPath)
-  {
-    QFile f(aPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
 
   QTemporaryDir dir;
   TKVNLayer* layer = nullptr;
@@ -255,14 +251,14 @@ TEST_F(LayerImageTest, APictureIsCopiedIntoTheImageFolder)
     EXPECT_EQ(layer->FileImg(), c.file);
     EXPECT_EQ(layer->ImageType(), c.type);
     EXPECT_TRUE(layer->ImageBytes().isEmpty());
-    EXPECT_EQ(Contents(dir.filePath(QStringLiteral("images/") + c.file)), QByteArray(c.file));
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("images/") + c.file)), QByteArray(c.file));
   }
   // A file of that name already in the folder is kept; the other picture
   // takes a free name beside it, so that the layer shows what was chosen.
   layer->SetFileImg(Picked("b.gif", "other"));
   EXPECT_EQ(layer->FileImg(), "b_1.gif");
-  EXPECT_EQ(Contents(dir.filePath("images/b.gif")), "b.gif");
-  EXPECT_EQ(Contents(dir.filePath("images/b_1.gif")), "other");
+  EXPECT_EQ(FileBytes(dir.filePath("images/b.gif")), "b.gif");
+  EXPECT_EQ(FileBytes(dir.filePath("images/b_1.gif")), "other");
 }
 
 TEST_F(LayerImageTest, AMissingImageFolderIsMade)
@@ -270,7 +266,7 @@ TEST_F(LayerImageTest, AMissingImageFolderIsMade)
   doc.SetImageFolder(dir.filePath("new/images"));
   layer->SetFileImg(Picked("a.png", "png"));
   EXPECT_EQ(layer->FileImg(), "a.png");
-  EXPECT_EQ(Contents(dir.filePath("new/images/a.png")), "png");
+  EXPECT_EQ(FileBytes(dir.filePath("new/images/a.png")), "png");
 }
 
 TEST_F(LayerImageTest, AFailedCopyLosesNothing)

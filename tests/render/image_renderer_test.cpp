@@ -20,12 +20,6 @@ constexpr int kDpi = 200;
 
 QString Data(const QString& aName) { return TestDataPath(QStringLiteral("images/") + aName); }
 
-QByteArray FileBytes(const QString& aPath)
-{
-  QFile f(aPath);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TKVNImage& AddImage(TRenderDocument& aDoc, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
   auto* image = TKVNBaseItem::Create<TKVNImage>(aDoc, false);

@@ -1,6 +1,7 @@
 #include "support/test_data.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -28,4 +29,10 @@ QString TestDataPath(const QString& aRelative)
 QString ShippedDataPath(const QString& aRelative)
 {
   return QDir(BesideTestExecutable(QStringLiteral("shipped-data"))).filePath(aRelative);
+}
+
+QByteArray FileBytes(const QString& aPath)
+{
+  QFile f(aPath);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

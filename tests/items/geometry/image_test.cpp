@@ -26,12 +26,6 @@ TTestImage& AddImage(TTestDocument& aDoc, std::int64_t x1, std::int64_t y1, std:
 
 QString Data(const QString& aName) { return TestDataPath(QStringLiteral("images/") + aName); }
 
-QByteArray FileBytes(const QString& aPath)
-{
-  QFile f(aPath);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 TEST(Image, AnchorsUnderTheCursor)
