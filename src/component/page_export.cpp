@@ -490,10 +490,10 @@ QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOpt
   TKVNExportOptions options = aOptions;
   options.Fit = false;  // a page range is pages
   options.CheckData = false;
-  if (aLastPage < aFirstPage) {
-    progress(100);
-    return {};
-  }
+  // A reversed range is a mistake, not an empty export: answering "done"
+  // with nothing written would pass for a finished export.
+  if (aLastPage < aFirstPage)
+    throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("PageRange")).arg(aFirstPage).arg(aLastPage));
   // The range is checked against the run before anything is asked or made
   // for its pages: a range far past the run would otherwise name and hold a
   // file for every page it does not have. The copy restored to learn the

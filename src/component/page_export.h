@@ -114,9 +114,10 @@ QStringList ExportPage(TKorvaneFMX& aDoc, const TKVNExportOptions& aOptions,
 // the calling thread writes the files in page order as their bytes come in,
 // reporting progress from 0 to 100 as pages are written. Answers what the
 // pages could not draw as asked (as ExportPage), in page order. A range
-// that reaches a page the run does not have (before page 1 or beyond the
-// run's last, named as by RestoreExportSnapshot) is refused with EZORError
-// before any file name is asked and any file written. Otherwise the first
+// whose first page comes after its last, or that reaches a page the run
+// does not have (before page 1 or beyond the run's last, named as by
+// RestoreExportSnapshot), is refused with EZORError before any file name
+// is asked and any file written. Otherwise the first
 // failure stops the run and is raised here as EZORError: the pages before
 // it are written, the failing page's file and those after it are left
 // untouched.

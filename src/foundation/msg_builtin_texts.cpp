@@ -26,6 +26,7 @@ constexpr TKVNBuiltInText kTexts[] = {
     {"errPicturePixels", "The picture would be %1 x %2 pixels, more than the %3 megapixels an export may have. Choose a smaller scale."},
     {"errNoSymbolDef", "The symbol %1 cannot be pasted: its definition is neither on the clipboard nor in the document"},
     {"errNoPage", "There is no page %1 to export: the last page of the run is page %2. Choose an earlier page."},
+    {"errPageRange", "Pages %1 to %2 cannot be exported: the first page of a range cannot come after its last."},
     {"infLabelName", "My label"},
     {"infDrawingName", "My drawing"},
     {"infNewLayer", "New Layer"},

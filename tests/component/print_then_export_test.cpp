@@ -27,6 +27,8 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -258,9 +260,12 @@ TEST(PrintThenExport, AnExportOfAPageTheRunDoesNotHaveIsAnErrorNamingIt)
 }
 
 // A page range that reaches past the run's last page, however far, is
-// refused at once with the message a single page gets: no file name is
+// refused at once with the message a single page gets, and a range whose
+// first page comes after its last is refused as such (it used to end at
+// once with nothing written, as if the export were done): no file name is
 // asked (a name for each of 2^31 - 1 pages would never end), nothing is
-// written, not even the pages the run has. A range within the run exports.
+// written, not even the pages the run has, in every format. A range within
+// the run exports.
 TEST(PrintThenExport, APageRangePastTheRunIsRefusedBeforeAnyFileIsNamed)
 {
   TKorvaneFMX doc;
@@ -268,39 +273,56 @@ TEST(PrintThenExport, APageRangePastTheRunIsRefusedBeforeAnyFileIsNamed)
   doc.CheckPrintData();
   ASSERT_EQ(doc.PrintInfo()->PagesToPrint(), 1);
   const TKVNExportSnapshot snapshot = TakeExportSnapshot(doc);
-  TKVNExportOptions o;
-  o.Type = TZORExport::exPNG;
   const QString noPage = TKVNMsg::GetErrorValue(QStringLiteral("NoPage"));
+  const QString reversed = TKVNMsg::GetErrorValue(QStringLiteral("PageRange"));
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   const struct {
     std::int32_t First, Last, Named;
-  } cases[] = {{1, 2, 2}, {1, 3, 3}, {1, 10'000'000, 10'000'000}, {1, kMax, kMax}, {kMax, kMax, kMax},
-               {0, 1, 0}, {kMin, kMax, kMin}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "pages " << c.First << " to " << c.Last);
-    // Asked more than a few times, the names stop the export: the refusal
-    // came too late.
-    int asked = 0;
-    QStringList named;
-    const auto fileOf = [&](std::int32_t aPage) {
-      if (++asked > 3) throw std::runtime_error("a file name was asked for every page of the range");
-      named << TempPath(QStringLiteral("range-past-%1.png").arg(aPage));
-      QFile::remove(named.back());
-      return named.back();
-    };
-    try {
-      ExportPages(snapshot, o, c.First, c.Last, fileOf, 2);
-      ADD_FAILURE() << "pages the run does not have were exported";
-    } catch (const EZORError& e) {
-      EXPECT_EQ(e.Message().toStdString(), noPage.arg(c.Named).arg(1).toStdString());
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
+  } pastTheRun[] = {{1, 2, 2}, {1, 3, 3}, {1, 10'000'000, 10'000'000}, {1, kMax, kMax}, {kMax, kMax, kMax},
+                    {0, 1, 0}, {kMin, kMax, kMin}};
+  const struct {
+    std::int32_t First, Last;
+  } backwards[] = {{2, 1}, {1, 0}, {3, -1}, {kMax, 2}, {kMax, kMin}, {0, -1}, {kMin + 1, kMin}};
+  const struct {
+    TZORExport Type;
+    const char* Ext;
+  } formats[] = {{TZORExport::exPDF, "pdf"}, {TZORExport::exXPS, "xps"}, {TZORExport::exBMP, "bmp"},
+                 {TZORExport::exPNG, "png"}, {TZORExport::exGIF, "gif"}, {TZORExport::exJPEG, "jpg"}};
+  std::vector<std::tuple<std::int32_t, std::int32_t, QString>> cases;
+  for (const auto& c : pastTheRun) cases.emplace_back(c.First, c.Last, noPage.arg(c.Named).arg(1));
+  for (const auto& c : backwards) cases.emplace_back(c.First, c.Last, reversed.arg(c.First).arg(c.Last));
+  for (const auto& f : formats)
+    for (const auto& [first, last, message] : cases) {
+      SCOPED_TRACE(testing::Message() << f.Ext << ", pages " << first << " to " << last);
+      TKVNExportOptions o;
+      o.Type = f.Type;
+      // Asked more than a few times, the names stop the export: the refusal
+      // came too late.
+      int asked = 0;
+      QStringList named;
+      const auto fileOf = [&](std::int32_t aPage) {
+        if (++asked > 3) throw std::runtime_error("a file name was asked for every page of the range");
+        named << TempPath(QStringLiteral("range-refused-%1.%2").arg(aPage).arg(QLatin1String(f.Ext)));
+        QFile::remove(named.back());
+        return named.back();
+      };
+      int lastProgress = -1;
+      try {
+        ExportPages(snapshot, o, first, last, fileOf, 2, [&](int aPercent) { lastProgress = aPercent; });
+        ADD_FAILURE() << "the range was reported exported";
+      } catch (const EZORError& e) {
+        EXPECT_EQ(e.Message().toStdString(), message.toStdString());
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+      EXPECT_EQ(asked, 0);
+      EXPECT_EQ(lastProgress, -1) << "a refused range reported progress";
+      for (const QString& file : named) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
     }
-    EXPECT_EQ(asked, 0);
-    for (const QString& file : named) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
-  }
 
+  TKVNExportOptions o;
+  o.Type = TZORExport::exPNG;
   int asked = 0;
   const QString page1 = TempPath(QStringLiteral("range-within-1.png"));
   QFile::remove(page1);
