@@ -636,6 +636,7 @@ void TKVNBaseInspector::BeginEdit(int aRow, int aField)
   fEditUndoMark = fEditUndoTop = fEditOpenMark = fBaseLab->UndoStack().size();
   fEditWasModified = fBaseLab->Modified();
   fEditWasStateModified = fBaseLab->States().Contains(TKorvaneState::lsModified);
+  fEditSent = false;
   setFocus();
   update();
 }
@@ -663,24 +664,29 @@ void TKVNBaseInspector::RevertEditing()
   const TZORInputType type = fTyping.Type();
   EndEditing();
   if (!fBaseLab) return;
+  // Once all the editor sent is taken back, and nothing else was recorded
+  // meanwhile, the document is as it was when the field opened: its marks
+  // too. An editor that sent nothing leaves them alone.
+  const auto restoreMarks = [this] {
+    fBaseLab->SetModified(fEditWasModified);
+    if (!fEditWasStateModified) fBaseLab->ExcludeState(TKorvaneState::lsModified);
+  };
   const std::size_t now = fBaseLab->UndoStack().size();
   if (now == fEditUndoTop && now > fEditUndoMark) {
     // What the editor sent is one undo step: taken back whole, no redo.
     fBaseLab->RevertUndoSince(fEditUndoMark);
-    if (fEditUndoMark == fEditOpenMark) {
-      // Nothing else was recorded meanwhile: the document is as it was.
-      fBaseLab->SetModified(fEditWasModified);
-      if (!fEditWasStateModified) fBaseLab->ExcludeState(TKorvaneState::lsModified);
-    }
+    if (fEditUndoMark == fEditOpenMark) restoreMarks();
     FillRows(false);
     return;
   }
-  // Nothing recorded (a document without undo): the old value is sent back.
+  // Nothing recorded (a document without undo, or a value no undo step
+  // keeps, such as an identifier): the old value is sent back.
   if (row < 0 || row >= fNumRows || fEditOriginal->is_null()) return;
   const TJSONValue& value = (*fJsonA)[static_cast<std::size_t>(row)][Key("Value", field)];
-  if (value == *fEditOriginal) return;
-  Commit(row, field, type == TZORInputType::intText ? "txt" : type == TZORInputType::intFloat ? "ext" : "int",
-         *fEditOriginal);
+  if (value != *fEditOriginal)
+    Commit(row, field, type == TZORInputType::intText ? "txt" : type == TZORInputType::intFloat ? "ext" : "int",
+           *fEditOriginal);
+  if (fEditSent && fBaseLab->UndoStack().size() == fEditOpenMark) restoreMarks();
 }
 
 bool TKVNBaseInspector::Spinning() const { return fTimer && fTimer->isActive(); }
@@ -708,6 +714,7 @@ void TKVNBaseInspector::ApplyTyping(TTypingCommit aCommit)
     }
   }
   if (aCommit != TTypingCommit::tcNone && fBaseLab) {
+    fEditSent = true;
     // Every keystroke is sent at once, so the item follows the typing; what
     // one open editor sends is still one undo step. Anything recorded in
     // between by another edit starts the editor's step anew.

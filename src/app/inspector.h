@@ -282,6 +282,8 @@ private:
   std::size_t fEditOpenMark = 0;
   bool fEditWasModified = false;
   bool fEditWasStateModified = false;
+  // Whether the open editor has sent anything to the document.
+  bool fEditSent = false;
   // The field the drop-down edits.
   int fEditRow = -1;
   int fEditField = 0;

@@ -24,6 +24,7 @@
 #include "items/table/table.h"
 #include "items/text/paragraph.h"
 #include "support/event_wait.h"
+#include "support/item_test_helpers.h"
 #include "support/test_data.h"
 #include "editor/editor.h"
 #include "foundation/json_utils.h"
@@ -391,6 +392,109 @@ TEST_F(InspectorTest, OneOpenEditorIsOneUndoStepHoweverItCloses)
   EXPECT_EQ(J::GetString(inspector.Rows()[static_cast<std::size_t>(tr)], "Value" + std::to_string(tf)),
             QStringLiteral("bcd"));
   QTest::keyClick(&inspector, Qt::Key_Return);
+}
+
+// The document's own marks (Modified and the lsModified state) after Esc
+// are what they were when the field opened, however they stood then: typing
+// then Esc takes back all the field sent, and Esc with nothing typed sent
+// nothing. The fields leave their change in different places: the undo
+// history alone, the history and lsModified, or lsModified alone. An edit
+// recorded by another hand while the field was open is a change Esc keeps.
+TEST_F(InspectorTest, EscLeavesTheDocumentsMarksAsTheFieldFoundThem)
+{
+  TKVNBaseItem* rect = ShownRectangle();
+  TKVNBaseItem* para = doc.AddBaseParagraph(1000, 30000, 20000, 5000);
+  const auto setMarks = [&](bool aModified, bool aState) {
+    doc.SetModified(aModified);
+    if (aState)
+      doc.IncludeState(TKorvaneState::lsModified);
+    else
+      doc.ExcludeState(TKorvaneState::lsModified);
+  };
+  const struct {
+    const char* Name;
+    TKVNBaseItem* Item;
+    B Row;
+    QString Typed;
+    bool Recorded, Marks;  // what the typing leaves: an undo step, lsModified
+  } fields[] = {
+      {"a rectangle's width", rect, B::iyWidthHeight, QStringLiteral("41"), true, false},
+      {"a paragraph's width", para, B::iyWidthHeight, QStringLiteral("41"), true, true},
+      {"an identifier", rect, B::iyID, QStringLiteral("Box"), false, true},
+  };
+  for (const auto& field : fields) {
+    doc.SetSelection(field.Item, TZORItemState::isSelected);
+    const QByteArray record = RecordOf(*field.Item);
+    for (const bool typed : {true, false})
+      for (const bool modified : {false, true})
+        for (const bool state : {false, true}) {
+          SCOPED_TRACE(std::string(field.Name) + (typed ? ", typed, " : ", nothing typed, ") +
+                       (modified ? "Modified, " : "not Modified, ") + (state ? "lsModified" : "no lsModified"));
+          const int row = RowOf(field.Row);
+          ASSERT_GE(row, 0);
+          setMarks(modified, state);
+          const std::size_t steps = doc.UndoStack().size();
+          if (typed) {
+            Type(row, 1, field.Typed);
+            ASSERT_NE(RecordOf(*field.Item), record) << "the item follows the typing";
+            if (!modified && !state) {
+              EXPECT_EQ(doc.UndoStack().size() > steps, field.Recorded);
+              EXPECT_EQ(doc.States().Contains(TKorvaneState::lsModified), field.Marks);
+            }
+          } else {
+            Click(row, 1);
+            ASSERT_TRUE(inspector.Editing());
+          }
+          QTest::keyClick(&inspector, Qt::Key_Escape);
+          ASSERT_FALSE(inspector.Editing());
+          EXPECT_EQ(RecordOf(*field.Item), record);
+          EXPECT_EQ(doc.Modified(), modified);
+          EXPECT_EQ(doc.States().Contains(TKorvaneState::lsModified), state);
+          EXPECT_EQ(doc.UndoStack().size(), steps);
+          EXPECT_TRUE(doc.IsRedoEmpty());
+        }
+  }
+
+  // Another edit recorded while the field is open, before or after the
+  // typing: it stays, and so does its mark.
+  TKVNBaseItem* other = doc.AddBaseParagraph(30000, 30000, 20000, 5000);
+  const auto otherWidth = [&] { return other->GetPoint(2).bX - other->GetPoint(1).bX; };
+  const auto widen = [&](float aWidth) {
+    const std::size_t steps = doc.UndoStack().size();
+    doc.BeginUpdate(true);
+    dynamic_cast<IZORWidthHeight*>(other)->SetWidth(aWidth);
+    doc.EndUpdate();
+    ASSERT_GT(doc.UndoStack().size(), steps);
+    ASSERT_TRUE(doc.States().Contains(TKorvaneState::lsModified));
+  };
+  doc.SetSelection(para, TZORItemState::isSelected);
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before ? "another edit, then typing" : "typing, then another edit");
+    setMarks(false, false);
+    const int row = RowOf(B::iyWidthHeight);
+    Click(row, 1);
+    ASSERT_TRUE(inspector.Editing());
+    const float width = before ? 30 : 35;
+    if (before) widen(width);
+    QTest::mouseDClick(&inspector, Qt::LeftButton, {}, inspector.EditorRect().center());
+    QTest::keyClicks(&inspector, QStringLiteral("41"));
+    if (!before) widen(width);
+    QTest::keyClick(&inspector, Qt::Key_Escape);
+    ASSERT_FALSE(inspector.Editing());
+    EXPECT_EQ(para->GetPoint(2).bX - para->GetPoint(1).bX, 20000);
+    EXPECT_EQ(otherWidth(), width * 1000);
+    EXPECT_TRUE(doc.States().Contains(TKorvaneState::lsModified))
+        << "Esc took back the mark of an edit it did not take back";
+  }
+  // An identifier set by another hand keeps no undo step; with nothing
+  // typed, Esc leaves its mark alone too.
+  setMarks(false, false);
+  Click(RowOf(B::iyWidthHeight), 1);
+  ASSERT_TRUE(inspector.Editing());
+  other->SetID(QStringLiteral("Other"));
+  ASSERT_TRUE(doc.States().Contains(TKorvaneState::lsModified));
+  QTest::keyClick(&inspector, Qt::Key_Escape);
+  EXPECT_TRUE(doc.States().Contains(TKorvaneState::lsModified));
 }
 
 TEST_F(InspectorTest, SpinArrowsStepAndRepeatWhileHeld)

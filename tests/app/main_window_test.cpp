@@ -46,6 +46,7 @@
 #include "render/support/render_test_support.h"
 #include "support/event_wait.h"
 #include "support/file_dialog_answer.h"
+#include "support/print_run_state.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -1940,6 +1941,50 @@ TEST_F(MainWindowTest, PreviewAndPrintLeaveTheDocumentUnmodified)
   w.close();
   EXPECT_EQ(w.AskedToSave, 0);
   EXPECT_FALSE(w.isVisible());
+}
+
+// New in the window after the CSV sample was printed: nothing of the run
+// is left, as in a fresh component, and the data linked again to the
+// source the new document still chooses reads none of the sample's
+// records, as after New with no print before it.
+TEST_F(MainWindowTest, NewAfterAPrintLeavesNothingOfTheRun)
+{
+  qputenv("OSTRELLE_DATA", QDir(ShippedDataPath(QString())).canonicalPath().toUtf8());
+  struct TBack {
+    QString Data;
+    ~TBack() { csv::SetDataFolder(Data); }
+  } back{csv::DataFolder()};
+  csv::SetDataFolder(appdata::DataFolder());
+  const int row = static_cast<int>(std::find_if(appdata::Samples().begin(), appdata::Samples().end(),
+                                                [](const appdata::TSample& s) {
+                                                  return s.File == QStringLiteral("csvproducts.eti");
+                                                }) -
+                                   appdata::Samples().begin());
+  const QStringList fields = {QStringLiteral("name"), QStringLiteral("city")};
+  std::vector<std::string> state, reads, readsUnprinted;
+  for (const bool print : {true, false}) {
+    SCOPED_TRACE(print ? "printed" : "not printed");
+    TTestWindow w;
+    w.Answer = QMessageBox::Discard;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Samples()->setCurrentRow(row);
+    ASSERT_TRUE(w.windowFilePath().endsWith(QStringLiteral("csvproducts.eti")));
+    if (print) {
+      w.PdfFile = TempPath(QStringLiteral("new-after-print.pdf"));
+      w.Command(QStringLiteral("ButPrintPdf"))->trigger();
+      ASSERT_TRUE(QFileInfo(w.PdfFile).size() > 0);
+      ASSERT_GT(w.Label().Data()->Pos(), 1) << "the run went past its first record";
+    }
+    QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton);
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(w.windowFilePath().isEmpty());
+    if (print) state = printrun::State(w.Label());
+    (print ? reads : readsUnprinted) = printrun::LinkedAgain(w.Label(), fields);
+  }
+  const TKorvaneFMX fresh;
+  EXPECT_EQ(state, printrun::State(fresh));
+  EXPECT_EQ(reads, readsUnprinted);
 }
 
 // The shipping-label sample names its CSV file relative to the data folder.

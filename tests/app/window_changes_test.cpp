@@ -292,13 +292,19 @@ std::vector<TPath> Paths()
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(x + 40, y + 40));
     d.butOK->click();
   };
-  const auto widthTyped = [](TQuietWindow& w) {
-    TKVNInspector& in = *w.Inspector();
-    ClickField(in, B::iyWidthHeight, 1);
-    ASSERT_TRUE(in.Editing());
-    QTest::mouseDClick(&in, Qt::LeftButton, {}, in.EditorRect().center());
-    QTest::keyClicks(&in, QStringLiteral("25"));
+  // A field of the inspector opened, its text selected and aText typed.
+  const auto typedIn = [](B aRow, const char* aText) {
+    return [aRow, text = QString::fromLatin1(aText)](TQuietWindow& w) {
+      TKVNInspector& in = *w.Inspector();
+      ClickField(in, aRow, 1);
+      ASSERT_TRUE(in.Editing());
+      QTest::mouseDClick(&in, Qt::LeftButton, {}, in.EditorRect().center());
+      QTest::keyClicks(&in, text);
+    };
   };
+  const auto widthTyped = typedIn(B::iyWidthHeight, "25");
+  // The identifier keeps no undo step: its typing marks the document itself.
+  const auto idTyped = typedIn(B::iyID, "Box");
 
   std::vector<TPath> paths = {
       // The layers dialog applies every change at once.
@@ -360,6 +366,13 @@ std::vector<TPath> Paths()
       {"inspector: a width typed, Esc", false, {},
        [widthTyped](TQuietWindow& w) {
          widthTyped(w);
+         EXPECT_TRUE(w.IsDocumentModified()) << "the item follows the typing";
+         QTest::keyClick(w.Inspector(), Qt::Key_Escape);
+       },
+       TZORItemType::itRectangle},
+      {"inspector: an identifier typed, Esc", false, {},
+       [idTyped](TQuietWindow& w) {
+         idTyped(w);
          EXPECT_TRUE(w.IsDocumentModified()) << "the item follows the typing";
          QTest::keyClick(w.Inspector(), Qt::Key_Escape);
        },
@@ -468,6 +481,11 @@ TEST_F(WindowChangesTest, AChangeIsUnsavedWorkAndNoChangeIsNone)
     EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(w.IsDocumentModified(), path.Changed);
     EXPECT_EQ(w.isWindowModified(), path.Changed);
+    if (!path.Changed) {
+      // Not only the window's view: the document itself holds no mark.
+      EXPECT_FALSE(w.Label().Modified());
+      EXPECT_FALSE(w.Label().States().Contains(TKorvaneState::lsModified));
+    }
     w.Command(QStringLiteral("ActQuit"))->trigger();
     EXPECT_EQ(w.AskedToSave, path.Changed ? 1 : 0) << "quitting asks about unsaved work";
     EXPECT_FALSE(w.isVisible());

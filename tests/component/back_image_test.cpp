@@ -1,7 +1,7 @@
 // The background-image layer: where it goes in a cell (margins, quarter
 // turns, different resolutions across and down), which states draw it, the
-// cache between paints, embedding only through a modifying operation, and
-// printing it into every cell.
+// cache between paints, embedding only through a modifying operation,
+// another picture file chosen, and printing it into every cell.
 
 #include "component/back_image.h"
 #include "component/korvane.h"
@@ -11,6 +11,7 @@
 #include "render/canvas.h"
 #include "render/draw.h"
 #include "render/support/render_test_support.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,38 @@ TEST(BackImage, AnEmbeddedLayerTakesThePicturesBytesAndTheDocumentIsModified)
   SavePicture(QStringLiteral("embedded.png"), Qt::blue);
   s.doc.SetNeedReadImg(true);
   EXPECT_EQ(At(s.Draw(TZORDrawState::dsLabel), 10, 15), qRgb(255, 0, 0));
+}
+
+// Choosing another picture file is a change of the document: it is marked
+// at once, its file names the new picture and the surface draws it. A
+// linked picture has no bytes to drop, so the name is the whole change; an
+// embedded one drops the old picture's bytes and takes the new one's.
+TEST(BackImage, AnotherPictureFileMarksTheDocumentAndReachesItsFile)
+{
+  for (const bool embed : {false, true}) {
+    SCOPED_TRACE(embed ? "embedded" : "linked");
+    TBackDoc s(kShown, embed);
+    EXPECT_EQ(At(s.Draw(TZORDrawState::dsLabel), 10, 15), qRgb(255, 0, 0));
+    ASSERT_EQ(s.layer->ImageBytes().isEmpty(), !embed);
+    const QString file = TempPath(QStringLiteral("back-choice.eti"));
+    s.doc.SaveToFile(file, TZORExt::lfBin);
+    const QByteArray before = FileBytes(file);
+    s.doc.SetModified(false);
+
+    s.layer->SetFileImg(SavePicture(QStringLiteral("chosen.png"), Qt::blue));
+    EXPECT_TRUE(s.doc.Modified());
+    EXPECT_EQ(s.layer->FileImg(), QStringLiteral("chosen.png"));
+    EXPECT_EQ(At(s.Draw(TZORDrawState::dsLabel), 10, 15), qRgb(0, 0, 255));
+    s.doc.SaveToFile(file, TZORExt::lfBin);
+    EXPECT_NE(FileBytes(file), before);
+
+    TKorvaneFMX reopened;
+    reopened.SetImageFolder(s.doc.ImageFolder());
+    reopened.LoadFromFile(file);
+    ASSERT_EQ(reopened.LayersCount(), 2);
+    EXPECT_EQ(reopened.GetLayer(2)->FileImg(), QStringLiteral("chosen.png"));
+    EXPECT_EQ(reopened.GetLayer(2)->ImageBytes().isEmpty(), !embed);
+  }
 }
 
 TEST(BackImage, PrintedIntoEveryCellInsideItsMargins)

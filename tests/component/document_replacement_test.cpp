@@ -2,7 +2,8 @@
 // its file and nothing more: it saves to the same bytes, in both forms and
 // after a change of editor mode, as when it is opened in a fresh component.
 // A new document (Clear of everything) keeps the data sets the host
-// registered and none of the sources the last file brought.
+// registered and none of the sources the last file brought, nor anything
+// of a print run made from them.
 
 #include "component/korvane.h"
 #include "component/support/tile_server.h"
@@ -19,6 +20,7 @@
 #include "foundation/interfaces.h"
 #include "foundation/json_utils.h"
 #include "render/support/render_test_support.h"
+#include "support/print_run_state.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +235,79 @@ TEST(DocumentReplacement, ANewDocumentKeepsTheHostDataAndNoSourceOfTheLastFile)
     TKorvaneFMX reopened;
     reopened.LoadFromFile(path);
     EXPECT_EQ(reopened.Data()->Datasets().Count(), 0);
+  }
+}
+
+namespace {
+
+// A label whose items take their text from three JSON records, a value
+// list, a question and a counter.
+void JsonLabelWithListsAndQuestions(TKorvaneFMX& aDoc)
+{
+  TKVNData& data = *aDoc.Data();
+  data.SetJson(QStringLiteral(R"({"rows": [{"a": "one"}, {"a": "two"}, {"a": "three"}]})"));
+  data.SetDataSel(QStringLiteral("rows"));
+  data.SetLinkData(true);
+  ASSERT_TRUE(data.AddListVal(QStringLiteral("Size")));
+  data.GetListVal(1)->AddValue(QStringLiteral("XL"));
+  ASSERT_TRUE(data.AddAskVal(QStringLiteral("Batch")));
+  TKVNCounter::Create(aDoc)->SetName(QStringLiteral("Serial"));
+  const struct {
+    TZORFillType Fill;
+    const char* Name;
+  } bindings[] = {{TZORFillType::ftJson, "a"},
+                  {TZORFillType::ftList, "Size"},
+                  {TZORFillType::ftAsk, "Batch"},
+                  {TZORFillType::ftCounter, "Serial"}};
+  std::int64_t y = 1000;
+  for (const auto& b : bindings) {
+    auto* text = dynamic_cast<IZORData*>(aDoc.AddBaseText(1000, y));
+    ASSERT_NE(text, nullptr);
+    text->SetData(b.Fill, QLatin1String(b.Name), QString());
+    y += 5000;
+  }
+}
+
+}  // namespace
+
+// New after a print run, in the component: the run's position, counts and
+// flags are a fresh component's, and the data linked again to the source
+// the document still chooses reads none of the last document's records.
+TEST(DocumentReplacement, NewLeavesNothingOfThePrintRunBefore)
+{
+  const struct {
+    const char* Name;
+    std::function<void(TKorvaneFMX&)> Make;
+    QStringList Fields;  // what the items read
+  } cases[] = {
+      {"the CSV sample",
+       [](TKorvaneFMX& d) {
+         d.LoadFromFile(Sample("csvproducts.eti"));
+         d.SetDocumentFolder(ShippedDataPath(QStringLiteral(".")));
+         // Its records fill labels by their repeat field; without one, each
+         // would fill two.
+         d.PrintInfo()->SetRepetition(2);
+       },
+       {QStringLiteral("name"), QStringLiteral("city")}},
+      {"a JSON label with a list and a question", JsonLabelWithListsAndQuestions, {QStringLiteral("a")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX printed;
+    c.Make(printed);
+    printed.PrintToPdf(TempPath(QStringLiteral("replacement-run.pdf")));
+    const TKorvaneFMX fresh;
+    ASSERT_NE(printrun::State(printed), printrun::State(fresh)) << "the run left nothing to clear";
+    ASSERT_GT(printed.Data()->Pos(), 1) << "the run went past its first record";
+    printed.New();
+    // The same document made new without a run ever prepared: what New
+    // keeps of it (the choice of source and its settings, the repeat field,
+    // lists and questions) it keeps too.
+    TKorvaneFMX unprinted;
+    c.Make(unprinted);
+    unprinted.New();
+    EXPECT_EQ(printrun::State(printed), printrun::State(fresh));
+    EXPECT_EQ(printrun::LinkedAgain(printed, c.Fields), printrun::LinkedAgain(unprinted, c.Fields));
   }
 }
 

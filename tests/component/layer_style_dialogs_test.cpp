@@ -3,7 +3,8 @@
 // option boxes that touch only their own bit; style values read back from
 // the style's limits, adding and deleting styles, and the sample's values
 // and broken dimension lines. Opened through the component's own commands,
-// every change they make is unsaved work and looking around is none.
+// every change they make is unsaved work and changes the saved file, and
+// looking around is neither.
 
 #include "component/dim_sample.h"
 #include "component/dim_styles_dialog.h"
@@ -13,6 +14,7 @@
 #include "document/base_item.h"
 #include "document/dim_style.h"
 #include "document/layer.h"
+#include "document/record_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -353,9 +355,11 @@ TEST(LayersDialog, EveryChangeIsUnsavedWorkThroughEditLayers)
     doc.AddBaseRectangle(0, 0, 1000, 1000)->SetLayer(doc.GetLayer(3));
     doc.AddBaseRectangle(0, 0, 1000, 1000);
     Saved(doc);
+    const QByteArray before = DocumentBytes(doc);
     doc.Act = c.Act;
     doc.EditLayers();
     EXPECT_EQ(Unsaved(doc), c.Unsaved);
+    EXPECT_EQ(DocumentBytes(doc) != before, c.Unsaved) << "the saved file";
   }
 
   // Sorting items that lie in layer order already moves none.
@@ -364,10 +368,12 @@ TEST(LayersDialog, EveryChangeIsUnsavedWorkThroughEditLayers)
   sorted.AddBaseRectangle(0, 0, 1000, 1000);
   sorted.AddBaseRectangle(0, 0, 1000, 1000)->SetLayer(sorted.GetLayer(2));
   Saved(sorted);
+  const QByteArray before = DocumentBytes(sorted);
   sorted.Act = click("ckLayerZPos");
   sorted.EditLayers();
   EXPECT_TRUE(sorted.LayerZOrder());
   EXPECT_FALSE(Unsaved(sorted));
+  EXPECT_EQ(DocumentBytes(sorted), before);
 }
 
 // The same in the dimension-styles dialog: every value of the active style,
@@ -411,8 +417,10 @@ TEST(DimStylesDialog, EveryChangeIsUnsavedWorkThroughEditDimStyles)
     doc.ActiveDimStyle()->SetExtSize(25);
     TKVNDimStyle::Create(doc, QStringLiteral("Other"), 0xFF808080, 0xFF808080, true, false);
     Saved(doc);
+    const QByteArray before = DocumentBytes(doc);
     doc.Act = c.Act;
     doc.EditDimStyles();
     EXPECT_EQ(Unsaved(doc), c.Unsaved);
+    EXPECT_EQ(DocumentBytes(doc) != before, c.Unsaved) << "the saved file";
   }
 }
