@@ -6,6 +6,16 @@
 // undo_, redo_ns_per_unit, a unit being an item selected) with its growth
 // against the smallest size: a step linear in the items stays near 1.
 //
+// A scattered half of the same lines and rectangles deleted, undone and
+// redone: every other item, and a random half (a fixed seed) selected in a
+// random order. Undo brings each item back to its place between the ones
+// left standing.
+//
+// A paste of every item of the same documents, undone with the pasted items
+// still selected (as they are after a paste), and redone: Ctrl+V, Ctrl+Z
+// and Ctrl+Y. Undo and redo are timed on their own (undo_, redo_ns_per_unit,
+// a unit being an item pasted) with their growth.
+//
 // An ordinary document (the sample document of the tests, a dozen items):
 // everything deleted, undone and redone, and a delete of two items and its
 // undo, so that a change for large selections is seen not to cost the
@@ -15,10 +25,15 @@
 #include "bench_documents.h"
 #include "growth.h"
 
+#include "document/undo.h"
 #include "foundation/binary_stream.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <random>
 #include <string>
 
 namespace {
@@ -54,8 +69,10 @@ QByteArray Image(TTestDocument& aDoc)
   return bytes;
 }
 
-// Delete, undo and redo of the selection of a copy of aImage, each timed.
-void TimedDeletes(benchmark::State& state, const QByteArray& aImage, bool aLinksSelected, const std::string& aKey)
+// Delete, undo and redo of the selection of a copy of aImage, each timed;
+// aSelect (when set) makes the selection instead of every item.
+void TimedDeletes(benchmark::State& state, const QByteArray& aImage, bool aLinksSelected, const std::string& aKey,
+                  const std::function<void(TTestDocument&)>& aSelect = {})
 {
   TGrowth deleting, undoing, redoing;
   double units = 0;
@@ -64,7 +81,10 @@ void TimedDeletes(benchmark::State& state, const QByteArray& aImage, bool aLinks
     TTestDocument doc;
     LoadCopy(doc, aImage);
     const std::int32_t held = doc.ItemsCount();
-    SelectAll(doc, aLinksSelected);
+    if (aSelect)
+      aSelect(doc);
+    else
+      SelectAll(doc, aLinksSelected);
     units = static_cast<double>(doc.SelectionCount());
     state.ResumeTiming();
     deleting.Start();
@@ -81,7 +101,7 @@ void TimedDeletes(benchmark::State& state, const QByteArray& aImage, bool aLinks
     doc.Redo();
     redoing.Stop(units);
     state.PauseTiming();
-    if (doc.ItemsCount() != 0 && aLinksSelected) state.SkipWithError("the delete left items behind");
+    if (doc.ItemsCount() != 0 && aLinksSelected && !aSelect) state.SkipWithError("the delete left items behind");
     if (held == 0) state.SkipWithError("nothing to delete");
     doc.WaitIntersections(600000);
     state.ResumeTiming();
@@ -96,6 +116,70 @@ void BM_DeleteShapes(benchmark::State& state)
 {
   const int items = kItems * static_cast<int>(state.range(0));
   TimedDeletes(state, Image(bench::Document(items)), true, "delete_shapes");
+}
+
+// Every other item selected (range 1 = 0), or a random half in a random
+// order (range 1 = 1).
+void BM_DeleteScatteredHalf(benchmark::State& state)
+{
+  const int items = kItems * static_cast<int>(state.range(0));
+  const bool random = state.range(1) == 1;
+  const auto select = [random](TTestDocument& aDoc) {
+    aDoc.ClearSelection(false);
+    std::vector<std::int32_t> places(static_cast<std::size_t>(aDoc.ItemsCount()));
+    std::iota(places.begin(), places.end(), 1);
+    if (random) {
+      std::mt19937_64 rng(2102);
+      std::shuffle(places.begin(), places.end(), rng);
+      places.resize(places.size() / 2);
+    } else {
+      std::erase_if(places, [](std::int32_t aPlace) { return aPlace % 2 == 0; });
+    }
+    for (std::int32_t place : places) aDoc.AddToSelection(aDoc.GetItem(place), false);
+  };
+  TimedDeletes(state, Image(bench::Document(items)), false, random ? "delete_random_half" : "delete_every_other",
+               select);
+}
+
+// Every item of a copy of the shapes document pasted, as the component's
+// paste does (one undo step of create commands, the pasted items selected),
+// then undone and redone, each timed.
+void BM_PasteUndoRedo(benchmark::State& state)
+{
+  const int items = kItems * static_cast<int>(state.range(0));
+  const QByteArray image = Image(bench::Document(items));
+  TGrowth undoing, redoing;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TTestDocument doc;
+    LoadCopy(doc, image);
+    const std::int32_t held = doc.ItemsCount();
+    SelectAll(doc, true);
+    doc.CopySelection();
+    doc.ClearSelection(false);
+    doc.PasteClipboard();
+    {
+      TKVNUpdateScope batch(doc);
+      for (std::int32_t i = 1; i <= doc.SelectionCount(); ++i) TKVNCreateCmd::AddCommand(*doc.GetSelection(i));
+    }
+    const auto pasted = static_cast<double>(doc.SelectionCount());
+    if (pasted != held || doc.SelPointCount() == 0) state.SkipWithError("the paste did not select every copy");
+    doc.WaitIntersections(600000);
+    state.ResumeTiming();
+    undoing.Start();
+    doc.Undo();
+    undoing.Stop(pasted);
+    redoing.Start();
+    doc.Redo();
+    redoing.Stop(pasted);
+    state.PauseTiming();
+    if (doc.ItemsCount() != 2 * held) state.SkipWithError("the redo did not bring every copy back");
+    doc.WaitIntersections(600000);
+    state.ResumeTiming();
+  }
+  undoing.Report(state, "paste_undo", "undo_");
+  redoing.Report(state, "paste_redo", "redo_");
+  state.SetItemsProcessed(state.iterations() * items);
 }
 
 // Flow boxes in pairs, a connector from the first of each pair to the
@@ -165,5 +249,11 @@ void BM_DeleteSampleFew(benchmark::State& state)
 
 BENCHMARK(BM_DeleteShapes)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DeleteFlowBoxes)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DeleteScatteredHalf)
+    ->ArgsProduct({{1, 4, 16}, {0, 1}})
+    ->ArgNames({"scale", "random"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_PasteUndoRedo)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DeleteSampleAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteSampleFew)->Unit(benchmark::kMicrosecond);

@@ -1134,6 +1134,8 @@ private:
   // an operation that failed had appended.
   void FreeItemsFrom(std::int32_t aCount);
   // Takes the item out of the selection (state normal, OnUnSelectItem).
+  // Inside a deletion under way the list drops it when the deletion closes,
+  // with the rest of the step, and the views are told then.
   void RemoveFromSelection(TKVNBaseItem* aItem);
   void SelectOnly(TKVNBaseItem* aItem);
   bool SelectStep(bool aForward);

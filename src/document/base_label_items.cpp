@@ -18,10 +18,15 @@
 
 void TKVNBaseLabel::RemoveFromSelection(TKVNBaseItem* aItem)
 {
+  // A deletion under way drops it from the list with the rest of the step,
+  // in one pass: an undo may take thousands of selected items.
+  if (fDeletes.Open()) {
+    fDeletes.Unselect(*aItem);
+    return;
+  }
   const auto it = std::find(fSelection.begin(), fSelection.end(), aItem);
   if (it == fSelection.end()) return;
   fSelection.erase(it);
-  fDeletes.Unselected(*aItem);
   aItem->fState = TZORItemState::isNormal;
   if (fOnUnSelectItem) fOnUnSelectItem(this, aItem);
 }
@@ -34,9 +39,10 @@ void TKVNBaseLabel::FreeItem(TKVNBaseItem* aItem)
 void TKVNBaseLabel::FreeItems(const std::vector<TKVNBaseItem*>& aItems)
 {
   if (aItems.empty()) return;
-  // What a deletion under way took out leaves first: the list is as it
-  // stands.
+  // What a deletion under way took out leaves first, and what it brought
+  // back takes its place: the list is as it stands.
   fDeletes.Settle();
+  fDeletes.PlaceReturns();
   // One pass over each list, whatever the number of items: a load may drop
   // a connector for every record it read.
   const std::unordered_set<const TKVNBaseItem*> going(aItems.begin(), aItems.end());
@@ -98,25 +104,27 @@ void TKVNBaseLabel::DeleteItem(TKVNBaseItem* aItem, bool RemoveSelection)
   // attached to the selection), through delete commands of the same undo
   // group, so that one undo brings all of them back.
   TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
-  const TKVNDeleteRun::TScope run(fDeletes);
-  const auto remove = [this](TKVNBaseItem& aGoing) {
-    const std::int32_t position = fDeletes.Position(aGoing);
-    if (position < 0) return false;
-    TKVNDeleteCmd::AddCommand(aGoing, position);
-    fDeletes.TakeOut(aGoing);
-    return true;
-  };
-  if (ItemAs<IZORLink>(aItem) != nullptr) {
-    const std::vector<TKVNBaseItem*> ending = fDeletes.LinksEndingOn(aItem->InID());
-    for (auto it = ending.rbegin(); it != ending.rend(); ++it) remove(**it);
+  {
+    const TKVNDeleteRun::TScope run(fDeletes);
+    const auto remove = [this](TKVNBaseItem& aGoing) {
+      const std::int32_t position = fDeletes.Position(aGoing);
+      if (position < 0) return false;
+      TKVNDeleteCmd::AddCommand(aGoing, position);
+      fDeletes.TakeOut(aGoing);
+      return true;
+    };
+    if (ItemAs<IZORLink>(aItem) != nullptr) {
+      const std::vector<TKVNBaseItem*> ending = fDeletes.LinksEndingOn(aItem->InID());
+      for (auto it = ending.rbegin(); it != ending.rend(); ++it) remove(**it);
+    }
+    if (RemoveSelection) RemoveFromSelection(aItem);
+    if (remove(*aItem)) fModified = true;
   }
-  if (RemoveSelection && fDeletes.Selected(*aItem)) {
-    RemoveFromSelection(aItem);
-    // The views read the selection as it now stands.
-    fDeletes.SettleSelection();
-    NotifyObservers(TZONotice::noSelection);
-  }
-  if (remove(*aItem)) fModified = true;
+  // The views read the selection, its connectors and its grips once the
+  // deletion has closed, when they hold nothing it deleted. A deletion that
+  // is part of a larger step (the undo of a paste) leaves the notice to the
+  // step's end: one notice, however many selected items it takes.
+  if (!fDeletes.Open() && fDeletes.TakeSelectionNotice()) NotifyObservers(TZONotice::noSelection);
 }
 
 void TKVNBaseLabel::DeleteSelection()
@@ -140,6 +148,8 @@ void TKVNBaseLabel::DeleteSelection()
       if (TKVNBaseItem* item = SearchItem(id, false); item != nullptr && fDeletes.Selected(*item))
         DeleteItem(item, false);
   }
+  // Told once, below, of the whole step.
+  fDeletes.TakeSelectionNotice();
   ResetMultiDrag();
   for (TKVNBaseItem* link : fLinks) link->fState = TZORItemState::isNormal;
   while (!fSelection.empty()) RemoveFromSelection(fSelection.back());

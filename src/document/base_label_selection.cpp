@@ -123,6 +123,9 @@ void TKVNBaseLabel::SortSelectionByAxis(std::int32_t aAxis)
 
 TKVNBaseItem* TKVNBaseLabel::SearchItem(std::int32_t aID, bool aScrollToView)
 {
+  // An id several items hold is found in paint order: items an undo brings
+  // back take their places first.
+  if (fDeletes.Returning() && fItemIndex.Shared(aID)) fDeletes.PlaceReturns();
   TKVNBaseItem* item = fItemIndex.Find(aID, fItems);
   if (item != nullptr && aScrollToView) SelectItem(item);
   return item;

@@ -106,6 +106,9 @@ void TKVNBaseLabel::Replay(bool aUndo)
       cleared = true;
     }
   }
+  // The selected items the group deleted have left the selection: the views
+  // hear of it once, the lists holding none of them.
+  if (fDeletes.TakeSelectionNotice()) NotifyObservers(TZONotice::noSelection);
   // What the replay changed outside a batch waits in the queue (a dimension
   // brought back binds its own style only once its record's batch has laid
   // it out in the active one): it is laid out before anything is drawn.
@@ -132,7 +135,8 @@ void TKVNBaseLabel::Replay(bool aUndo)
 void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact)
 {
   // The place is one in the list as it stands: what the group deleted so far
-  // leaves it first.
+  // leaves it first. What it brought back may still wait for its places:
+  // this item's place counts them as standing there already.
   fDeletes.Settle();
   const std::int32_t before = ItemsCount();
   TKVNBaseItem* item = nullptr;
@@ -149,17 +153,15 @@ void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPositi
       CreateElementFromStream(buffer);
     }
     if (ItemsCount() <= before) return;
-    item = GetItem(ItemsCount());
+    item = fItems.back().get();
     item->RestoreExactState(aExact);
     item->BindDocumentEntries();
-    // The record appends the item; it goes back where it stood. Paint order
-    // changes that undo does not replay may have shortened the list since.
-    {
-      std::lock_guard lock(fCriticalSection);
-      const auto last = fItems.end() - 1;
-      const auto at = fItems.begin() + (aPosition < 0 ? before : std::min(aPosition, before));
-      std::rotate(at, last, fItems.end());
-    }
+    // The record appends the item; it goes back where it stood, with the
+    // other items the step brings back, in one pass when the step ends (one
+    // alone at once). Paint order changes that undo does not replay may
+    // have shortened the list since.
+    fDeletes.Return(*item, aPosition < 0 ? before : std::min(aPosition, before));
+    if (!fDeletes.Open()) fDeletes.PlaceReturns();
     // Recorded once the item has read its own internal id, so that its create
     // command names the item it undoes.
     TKVNCreateCmd::AddCommand(*item);

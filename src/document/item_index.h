@@ -53,6 +53,8 @@ public:
   // Ids indexed, and ids held by more than one item.
   std::size_t Count() const { return fByID.size(); }
   std::size_t SharedCount() const { return fShared.size(); }
+  // Whether more than one item holds aID.
+  bool Shared(std::int32_t aID) const { return fShared.contains(aID); }
 
 private:
   // One holder of every id: the only one, or any of a shared id's.

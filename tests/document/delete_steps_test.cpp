@@ -7,6 +7,12 @@
 // the same. The fixture mixes layers, points joined by connectors (one
 // connector between two selected points, others to points left standing),
 // crossing lines and a rectangle, selected out of paint order.
+//
+// The same holds for the undo of any step that creates, deletes and changes
+// items together (a paste undone with its items still selected, deletions
+// scattered over the paint order): one undo and one redo of the group give
+// what undoing and redoing its commands one at a time gives. A view told of
+// the selection during any of these sees nothing the step deletes.
 
 #include "document/document_test_fixture.h"
 #include "document/record_helpers.h"
@@ -16,7 +22,9 @@
 #include "support/test_bound_items.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <string>
 
 using enum TZOLinkType;
 
@@ -209,7 +217,7 @@ TEST_F(DeleteStepsTest, OneStepDeletesUndoesAndRedoesAsItemByItem)
 }
 
 // The undo of a step that created items deletes them; those the user
-// selected since leave the selection, and the views hear of each.
+// selected since leave the selection, and the views hear of it once.
 TEST_F(DeleteStepsTest, UndoOfCreationsTakesTheSelectedOnesOutOfTheSelection)
 {
   TTestDocument& d = whole.doc;
@@ -229,11 +237,282 @@ TEST_F(DeleteStepsTest, UndoOfCreationsTakesTheSelectedOnesOutOfTheSelection)
   ASSERT_EQ(d.SelectionCount(), 1);
   EXPECT_EQ(d.GetSelection(1), first);
   EXPECT_THAT(whole.unselected, ::testing::ElementsAre(made[2], made[0]));
-  EXPECT_EQ(whole.inspector.Count(static_cast<std::uint8_t>(TZONotice::noSelection)), 2);
+  EXPECT_EQ(whole.inspector.Count(static_cast<std::uint8_t>(TZONotice::noSelection)), 1);
   for (const TIntSecPoint& p : whole.Crossings())
     for (std::int32_t id : made) EXPECT_TRUE(p.ID1() != id && p.ID2() != id);
   d.Redo();
   EXPECT_EQ(DocumentBytes(d), withLines);
+}
+
+// A view that, each time it is told of the selection, reads the selection,
+// the connectors attached to it and the grips, and notes every item among
+// them that is no longer listed, no longer found by its id (taken out by a
+// deletion under way), or among the ids the step it watches deletes.
+class TDeleteStepWitness : public IZOObserver {
+public:
+  explicit TDeleteStepWitness(TTestDocument& aDoc) : fDoc(aDoc) {}
+  TZOObserverKind Kind() override { return TZOObserverKind::okInspector; }
+  void Update(TZONotice aCode, const TZOChangeValue&) override
+  {
+    if (aCode != TZONotice::noSelection) return;
+    ++told;
+    for (std::int32_t i = 1; i <= fDoc.SelectionCount(); ++i) Look(fDoc.GetSelection(i), "selection");
+    for (const TKVNBaseItem* link : fDoc.LinkList()) Look(link, "connectors");
+    for (std::int32_t i = 1; i <= fDoc.SelPointCount(); ++i) Look(fDoc.GetSelPoint(i).Item, "grips");
+  }
+
+  std::set<std::int32_t> doomed;  // internal ids the watched step deletes
+  std::vector<std::string> seen;  // what it should not have been shown
+  int told = 0;
+
+private:
+  void Look(const TKVNBaseItem* aItem, const char* aWhere)
+  {
+    if (aItem == nullptr) return;
+    // Listed first: only then may the item be read.
+    if (fDoc.ItemIndex(aItem) < 0)
+      seen.push_back(std::string(aWhere) + ": an item no longer in the list");
+    else if (fDoc.SearchItem(aItem->InID(), false) != aItem)
+      seen.push_back(std::string(aWhere) + ": item " + std::to_string(aItem->InID()) + " taken out");
+    else if (doomed.contains(aItem->InID()))
+      seen.push_back(std::string(aWhere) + ": item " + std::to_string(aItem->InID()) + " being deleted");
+  }
+  TTestDocument& fDoc;
+};
+
+// The internal ids of a document's items from the 1-based place aFrom on.
+std::vector<std::int32_t> DeleteStepIDsFrom(TKVNBaseLabel& aDoc, std::int32_t aFrom)
+{
+  std::vector<std::int32_t> ids;
+  for (std::int32_t i = aFrom; i <= aDoc.ItemsCount(); ++i) ids.push_back(aDoc.GetItem(i)->InID());
+  return ids;
+}
+
+// The internal ids of the selection, in its order.
+std::vector<std::int32_t> DeleteStepSelection(TKVNBaseLabel& aDoc)
+{
+  std::vector<std::int32_t> ids;
+  for (std::int32_t i = 1; i <= aDoc.SelectionCount(); ++i) ids.push_back(aDoc.GetSelection(i)->InID());
+  return ids;
+}
+
+// Items made as a paste leaves them: every item after the first aHeld
+// selected but one connector (aLeftOut), which is attached to the selection
+// instead, and the grips built.
+void SelectMadeAsPasted(TTestDocument& aDoc, std::int32_t aHeld, std::int32_t aLeftOut)
+{
+  aDoc.ClearSelection(false);
+  for (std::int32_t id : DeleteStepIDsFrom(aDoc, aHeld + 1))
+    if (id != aLeftOut) aDoc.AddToSelection(aDoc.SearchItem(id, false), false);
+  aDoc.SelectAttachedLinks();
+  aDoc.FillSelPoints();
+}
+
+// A step of points, lines, a rectangle, a polyline and connectors on several
+// layers, some between the new points, one (the sixth item) from a new point
+// to an old one; the internal id of that connector.
+std::int32_t MakeDeleteStepItems(TTestDocument& aDoc)
+{
+  TKVNBaseItem* a = aDoc.AddTestPoint(5000, 55000);
+  a->SetLayer(aDoc.GetLayer(2));
+  TKVNBaseItem* b = aDoc.AddTestPoint(55000, 55000);
+  aDoc.AddBaseLine(0, 50000, 60000, 20000)->SetLayer(aDoc.GetLayer(3));
+  aDoc.AddBaseRectangle(30000, 40000, 10000, 5000);
+  aDoc.AddBaseLink(a->InID(), b->InID(), 0, 0, ltDirLine);
+  const std::int32_t toOld = aDoc.AddBaseLink(b->InID(), aDoc.GetItem(4)->InID(), 0, 0, ltDirLine)->InID();
+  aDoc.AddBaseLine(0, 10000, 60000, 40000);
+  aDoc.AddFakeAt(TZORItemType::itPolyLine, {2000, 2000, 30000, 8000, 58000, 2000})->SetLayer(aDoc.GetLayer(2));
+  return toOld;
+}
+
+TEST_F(DeleteStepsTest, ViewsToldOfTheSelectionSeeNothingTheStepDeletes)
+{
+  // p1 and its connectors: p1-p2 (selected), p4-p1 and p1-p3 (attached).
+  const std::vector<std::int32_t> p1AndLinks = {before[0], before[6], before[9], before[12]};
+  struct TCase {
+    const char* name;
+    std::function<void(TTestDocument&, std::set<std::int32_t>&)> prepare;  // and the ids the step deletes
+    std::function<void(TTestDocument&)> step;
+  };
+  const TCase cases[] = {
+      {"a selected point deleted alone, with its connectors",
+       [&](TTestDocument& d, std::set<std::int32_t>& aDoomed) {
+         d.SelectAttachedLinks();
+         d.FillSelPoints();
+         aDoomed.insert(p1AndLinks.begin(), p1AndLinks.end());
+       },
+       [&](TTestDocument& d) { d.DeleteItem(d.SearchItem(before[0], false), true); }},
+      {"the selection deleted",
+       [&](TTestDocument& d, std::set<std::int32_t>& aDoomed) {
+         d.SelectAttachedLinks();
+         d.FillSelPoints();
+         // line2, p2 and its connectors p1-p2 and p2-p3, the rectangle.
+         aDoomed.insert(p1AndLinks.begin(), p1AndLinks.end());
+         aDoomed.insert({before[4], before[2], before[7], before[10]});
+       },
+       [](TTestDocument& d) { d.DeleteSelection(); }},
+      {"the undo of new items left selected",
+       [&](TTestDocument& d, std::set<std::int32_t>& aDoomed) {
+         std::int32_t toOld = 0;
+         {
+           TKVNUpdateScope batch(d);
+           toOld = MakeDeleteStepItems(d);
+         }
+         const std::vector<std::int32_t> made = DeleteStepIDsFrom(d, static_cast<std::int32_t>(before.size()) + 1);
+         aDoomed.insert(made.begin(), made.end());
+         SelectMadeAsPasted(d, static_cast<std::int32_t>(before.size()), toOld);
+       },
+       [](TTestDocument& d) { d.Undo(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDeleteSide side;
+    TDeleteStepWitness witness(side.doc);
+    c.prepare(side.doc, witness.doomed);
+    ASSERT_GT(side.doc.SelPointCount(), 0);
+    ASSERT_FALSE(side.doc.LinkList().empty());
+    side.doc.Attach(&witness);
+    c.step(side.doc);
+    side.doc.Detach(&witness);
+    EXPECT_EQ(witness.told, 1);
+    EXPECT_THAT(witness.seen, ::testing::IsEmpty());
+    for (std::int32_t id : witness.doomed) EXPECT_EQ(side.doc.SearchItem(id, false), nullptr) << id;
+  }
+}
+
+// One undo group against its commands one at a time: `group` records the
+// steps in one batch, `steps` each command as a step of its own; `after`
+// runs on both, outside the history, before the undo.
+struct TGroupUndoCase {
+  const char* name;
+  std::function<void(TTestDocument&)> steps;
+  std::function<void(TTestDocument&)> after;
+  bool undoGivesOriginal = true;
+};
+
+TEST_F(DeleteStepsTest, OneUndoOfAGroupIsItsCommandsUndoneOneAtATime)
+{
+  const auto held = static_cast<std::int32_t>(before.size());
+  // p1, line1, p2, p3, line2, p4, then the connectors p1-p2, p2-p3, p3-p4,
+  // p4-p1, the rectangle, a line and the connector p1-p3.
+  const auto id = [this](std::size_t aPlace) { return before[aPlace]; };
+  const auto erase = [](TTestDocument& d, std::int32_t aID) { d.DeleteItem(d.SearchItem(aID, false), true); };
+  const auto unrecorded = [](TTestDocument& d, const std::function<void()>& aChange) {
+    const TKorvaneOptions options = d.Options();
+    d.SetOptions(options - TKorvaneOptions{TKorvaneOption::loUndoRedo});
+    aChange();
+    d.SetOptions(options);
+  };
+  const TGroupUndoCase cases[] = {
+      {"new items of several kinds left selected, as a paste leaves them",
+       [](TTestDocument& d) {
+         d.ClearSelection(false);
+         MakeDeleteStepItems(d);
+       },
+       [held](TTestDocument& d) { SelectMadeAsPasted(d, held, d.GetItem(held + 6)->InID()); }},
+      {"deletions at the end, the start and the middle, selected ones among them",
+       [&](TTestDocument& d) {
+         for (std::size_t place : {12u, 0u, 4u, 10u, 8u, 5u}) erase(d, id(place));
+       },
+       {}},
+      {"creations, deletions and other changes in one step",
+       [&](TTestDocument& d) {
+         d.AddBaseLine(0, 20000, 60000, 20000);
+         erase(d, id(2));  // p2 with p1-p2 and p2-p3
+         d.SearchItem(id(1), false)->SetColor(0xFF102030);
+         TKVNBaseItem* y = d.AddTestPoint(30000, 5000);
+         erase(d, id(10));  // the rectangle
+         d.SearchItem(id(11), false)->SetPenWidth(0.7f);
+         d.SearchItem(id(3), false)->SetColor(0xFF405060);
+         erase(d, id(0));  // p1 with its other connectors
+         d.AddBaseLink(y->InID(), id(5), 0, 0, ltDirLine);
+         erase(d, id(11));
+       },
+       [](TTestDocument& d) {
+         // What the step made: the line, the point and its connector.
+         d.ClearSelection(false);
+         for (std::int32_t made : DeleteStepIDsFrom(d, d.ItemsCount() - 2))
+           d.AddToSelection(d.SearchItem(made, false), false);
+         d.FillSelPoints();
+       }},
+      {"deletions whose places lie beyond the list as it now stands",
+       [&](TTestDocument& d) {
+         for (std::size_t place : {11u, 12u, 10u, 8u}) erase(d, id(place));
+       },
+       [&](TTestDocument& d) {
+         unrecorded(d, [&] {
+           erase(d, id(1));
+           erase(d, id(4));
+         });
+       },
+       false},
+  };
+  for (const TGroupUndoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDeleteSide group, steps;
+    {
+      TKVNUpdateScope batch(group.doc);
+      c.steps(group.doc);
+    }
+    c.steps(steps.doc);
+    ASSERT_EQ(group.doc.UndoStack().size(), steps.doc.UndoStack().size());
+    ASSERT_EQ(DocumentBytes(group.doc), DocumentBytes(steps.doc));
+    if (c.after) {
+      c.after(group.doc);
+      c.after(steps.doc);
+    }
+    const QByteArray start = DocumentBytes(group.doc);
+    const std::vector<std::int32_t> order = PaintIDsOf(group.doc);
+    ASSERT_EQ(order, PaintIDsOf(steps.doc));
+    group.Forget();
+    steps.Forget();
+    TDeleteStepWitness groupWitness(group.doc), stepWitness(steps.doc);
+    group.doc.Attach(&groupWitness);
+    steps.doc.Attach(&stepWitness);
+
+    group.doc.Undo();
+    int undos = 0;
+    for (; !steps.doc.IsUndoEmpty(); ++undos) steps.doc.Undo();
+    EXPECT_GT(undos, 1);
+    EXPECT_TRUE(group.doc.IsUndoEmpty());
+    const QByteArray undone = DocumentBytes(group.doc);
+    EXPECT_EQ(undone, DocumentBytes(steps.doc));
+    if (c.undoGivesOriginal) {
+      EXPECT_EQ(undone, original);
+      EXPECT_EQ(PaintIDsOf(group.doc), before);
+    }
+    EXPECT_EQ(PaintIDsOf(group.doc), PaintIDsOf(steps.doc));
+    EXPECT_EQ(StepRecords(group.doc.RedoStack()), StepRecords(steps.doc.RedoStack()));
+    EXPECT_EQ(DeleteStepSelection(group.doc), DeleteStepSelection(steps.doc));
+    EXPECT_EQ(group.doc.SelPointCount(), steps.doc.SelPointCount());
+    EXPECT_EQ(group.doc.LinkList().size(), steps.doc.LinkList().size());
+    EXPECT_EQ(group.unselected, steps.unselected);
+    // The views hear of the selection once for the group, when any selected
+    // item went, and see nothing deleted then; the same kinds of notice.
+    EXPECT_EQ(groupWitness.told, stepWitness.told > 0 ? 1 : 0);
+    EXPECT_EQ(group.inspector.Count(static_cast<std::uint8_t>(TZONotice::noSelection)), groupWitness.told);
+    EXPECT_THAT(groupWitness.seen, ::testing::IsEmpty());
+    EXPECT_THAT(stepWitness.seen, ::testing::IsEmpty());
+    for (const TRecordingObserver* view : {&group.surface, &group.inspector}) {
+      const std::vector<std::uint8_t> codes = view->Codes();
+      const std::vector<std::uint8_t> stepCodes = (view == &group.surface ? steps.surface : steps.inspector).Codes();
+      EXPECT_EQ(std::set<std::uint8_t>(codes.begin(), codes.end()),
+                std::set<std::uint8_t>(stepCodes.begin(), stepCodes.end()));
+    }
+    EXPECT_EQ(CrossingPairs(group.Crossings()), CrossingPairs(steps.Crossings()));
+
+    group.doc.Redo();
+    for (int k = 0; k < undos; ++k) steps.doc.Redo();
+    EXPECT_TRUE(group.doc.IsRedoEmpty());
+    EXPECT_TRUE(steps.doc.IsRedoEmpty());
+    EXPECT_EQ(DocumentBytes(group.doc), DocumentBytes(steps.doc));
+    EXPECT_EQ(PaintIDsOf(group.doc), order);
+    EXPECT_EQ(DocumentBytes(group.doc), start);
+    EXPECT_EQ(StepRecords(group.doc.UndoStack()), StepRecords(steps.doc.UndoStack()));
+    EXPECT_EQ(CrossingPairs(group.Crossings()), CrossingPairs(steps.Crossings()));
+    group.doc.Detach(&groupWitness);
+    steps.doc.Detach(&stepWitness);
+  }
 }
 
 }  // namespace
