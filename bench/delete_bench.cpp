@@ -9,7 +9,9 @@
 // A scattered half of the same lines and rectangles deleted, undone and
 // redone: every other item, and a random half (a fixed seed) selected in a
 // random order. Undo brings each item back to its place between the ones
-// left standing.
+// left standing. Once more with every other item, the half left standing
+// selected before the undo (as after Delete, Ctrl+A, Ctrl+Z): the items
+// brought back must not cost a walk of the selection each.
 //
 // A paste of every item of the same documents, undone with the pasted items
 // still selected (as they are after a paste), and redone: Ctrl+V, Ctrl+Z
@@ -70,9 +72,11 @@ QByteArray Image(TTestDocument& aDoc)
 }
 
 // Delete, undo and redo of the selection of a copy of aImage, each timed;
-// aSelect (when set) makes the selection instead of every item.
+// aSelect (when set) makes the selection instead of every item; aBeforeUndo
+// (when set) runs, untimed, between the delete and the undo.
 void TimedDeletes(benchmark::State& state, const QByteArray& aImage, bool aLinksSelected, const std::string& aKey,
-                  const std::function<void(TTestDocument&)>& aSelect = {})
+                  const std::function<void(TTestDocument&)>& aSelect = {},
+                  const std::function<void(TTestDocument&)>& aBeforeUndo = {})
 {
   TGrowth deleting, undoing, redoing;
   double units = 0;
@@ -93,6 +97,11 @@ void TimedDeletes(benchmark::State& state, const QByteArray& aImage, bool aLinks
     // The crossings of what is left are worked out before the next step, as
     // they would be while the user looks at the result.
     doc.WaitIntersections(600000);
+    if (aBeforeUndo) {
+      state.PauseTiming();
+      aBeforeUndo(doc);
+      state.ResumeTiming();
+    }
     undoing.Start();
     doc.Undo();
     undoing.Stop(units);
@@ -119,11 +128,13 @@ void BM_DeleteShapes(benchmark::State& state)
 }
 
 // Every other item selected (range 1 = 0), or a random half in a random
-// order (range 1 = 1).
+// order (range 1 = 1), or every other item with the rest selected before
+// the undo (range 1 = 2).
 void BM_DeleteScatteredHalf(benchmark::State& state)
 {
   const int items = kItems * static_cast<int>(state.range(0));
   const bool random = state.range(1) == 1;
+  const bool restSelected = state.range(1) == 2;
   const auto select = [random](TTestDocument& aDoc) {
     aDoc.ClearSelection(false);
     std::vector<std::int32_t> places(static_cast<std::size_t>(aDoc.ItemsCount()));
@@ -137,8 +148,10 @@ void BM_DeleteScatteredHalf(benchmark::State& state)
     }
     for (std::int32_t place : places) aDoc.AddToSelection(aDoc.GetItem(place), false);
   };
-  TimedDeletes(state, Image(bench::Document(items)), false, random ? "delete_random_half" : "delete_every_other",
-               select);
+  const char* key = random ? "delete_random_half" : restSelected ? "delete_every_other_rest_selected" : "delete_every_other";
+  TimedDeletes(state, Image(bench::Document(items)), false, key, select,
+               restSelected ? std::function<void(TTestDocument&)>([](TTestDocument& aDoc) { SelectAll(aDoc, true); })
+                            : std::function<void(TTestDocument&)>());
 }
 
 // Every item of a copy of the shapes document pasted, as the component's
@@ -250,7 +263,7 @@ void BM_DeleteSampleFew(benchmark::State& state)
 BENCHMARK(BM_DeleteShapes)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DeleteFlowBoxes)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DeleteScatteredHalf)
-    ->ArgsProduct({{1, 4, 16}, {0, 1}})
+    ->ArgsProduct({{1, 4, 16}, {0, 1, 2}})
     ->ArgNames({"scale", "random"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -1331,6 +1331,10 @@ private:
   TKVNCmdStack fRedo;
   bool fUndoing = false;
   bool fRedoing = false;
+  // A group is being replayed: the batches its commands close leave the
+  // grips to the replay, which fills them once at its end (fGripsOwed).
+  bool fReplayingGroup = false;
+  bool fGripsOwed = false;
   bool fUndoOpt = false;
   bool fRecreating = false;  // an item comes back from a delete command's copy
   // The internal ids of the items a paste read: the copied id and the id of

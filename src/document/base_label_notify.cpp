@@ -132,7 +132,13 @@ void TKVNBaseLabel::EndUpdate()
   fIncUnReID = true;
   RecalcQueued();
   fUpdate = true;
-  FillSelPoints();
+  // An undo that brings back thousands of items closes a batch for each:
+  // the grips of the selection are filled once, when the whole group is
+  // done.
+  if (fReplayingGroup)
+    fGripsOwed = true;
+  else
+    FillSelPoints();
   fStates.Exclude(lsUpdating);
   NotifyClosing();
 }

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -65,6 +67,13 @@ void TKVNBaseLabel::Replay(bool aUndo)
     // A record put back has laid itself out; its points may have moved.
     if (kind == 13) grips = true;
   };
+  // The grips are filled once, below, not by every batch a command closes.
+  struct TReplaying {
+    bool& flag;
+    explicit TReplaying(bool& aFlag) : flag(aFlag) { flag = true; }
+    ~TReplaying() { flag = false; }
+  };
+  std::optional<TReplaying> replaying(std::in_place, fReplayingGroup);
   // The commands of the group run so far, the last one run on top.
   TKVNCmdStack taken;
   const std::size_t otherMark = other.size();
@@ -106,9 +115,8 @@ void TKVNBaseLabel::Replay(bool aUndo)
       cleared = true;
     }
   }
-  // The selected items the group deleted have left the selection: the views
-  // hear of it once, the lists holding none of them.
-  if (fDeletes.TakeSelectionNotice()) NotifyObservers(TZONotice::noSelection);
+  replaying.reset();
+  if (std::exchange(fGripsOwed, false)) grips = true;
   // What the replay changed outside a batch waits in the queue (a dimension
   // brought back binds its own style only once its record's batch has laid
   // it out in the active one): it is laid out before anything is drawn.
@@ -120,6 +128,9 @@ void TKVNBaseLabel::Replay(bool aUndo)
         link && (touched.contains(link->FromID()) || touched.contains(link->ToID())))
       link->Recalc(2);
   if (grips) FillSelPoints();
+  // The selected items the group deleted have left the selection: the views
+  // hear of it once, the lists and the grips holding none of them.
+  if (fDeletes.TakeSelectionNotice()) NotifyObservers(TZONotice::noSelection);
   fUpdate = true;
   NotifyObservers(TZONotice::noRepaint);
   fUpdate = false;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 
 using enum TZOLinkType;
 
@@ -51,6 +52,26 @@ std::vector<TStepRecord> StepRecords(const TKVNCmdStack& aStack)
     out.push_back(r);
   }
   return out;
+}
+
+// The grips the document shows, and whether they are those of the
+// selection as it now stands (filled afresh they come out the same).
+std::vector<std::tuple<float, float, float, float, int, std::int32_t, int>> DeleteStepGrips(TKVNBaseLabel& aDoc)
+{
+  std::vector<std::tuple<float, float, float, float, int, std::int32_t, int>> grips;
+  for (std::int32_t i = 1; i <= aDoc.SelPointCount(); ++i) {
+    const TZOSelectionValue g = aDoc.GetSelPoint(i);
+    grips.emplace_back(g.X1, g.Y1, g.X2, g.Y2, static_cast<int>(g.SelType), g.Item ? g.Item->InID() : 0, g.Pos);
+  }
+  return grips;
+}
+
+::testing::AssertionResult DeleteStepGripsAreCurrent(TKVNBaseLabel& aDoc)
+{
+  const auto shown = DeleteStepGrips(aDoc);
+  aDoc.FillSelPoints();
+  if (shown == DeleteStepGrips(aDoc)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the grips shown are not those of the selection as it stands";
 }
 
 std::vector<std::int32_t> PaintIDsOf(TKVNBaseLabel& aDoc)
@@ -446,6 +467,17 @@ TEST_F(DeleteStepsTest, OneUndoOfAGroupIsItsCommandsUndoneOneAtATime)
          });
        },
        false},
+      {"deletions undone while the items left standing are selected, one of them changed in the step",
+       [&](TTestDocument& d) {
+         for (std::size_t place : {12u, 0u, 8u}) erase(d, id(place));
+         d.SearchItem(id(10), false)->SetPenWidth(1.5f);
+         erase(d, id(4));
+       },
+       [&](TTestDocument& d) {
+         d.ClearSelection(false);
+         for (std::size_t place : {10u, 1u, 11u, 5u}) d.AddToSelection(d.SearchItem(id(place), false), false);
+         d.FillSelPoints();
+       }},
   };
   for (const TGroupUndoCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -484,7 +516,8 @@ TEST_F(DeleteStepsTest, OneUndoOfAGroupIsItsCommandsUndoneOneAtATime)
     EXPECT_EQ(PaintIDsOf(group.doc), PaintIDsOf(steps.doc));
     EXPECT_EQ(StepRecords(group.doc.RedoStack()), StepRecords(steps.doc.RedoStack()));
     EXPECT_EQ(DeleteStepSelection(group.doc), DeleteStepSelection(steps.doc));
-    EXPECT_EQ(group.doc.SelPointCount(), steps.doc.SelPointCount());
+    EXPECT_EQ(DeleteStepGrips(group.doc), DeleteStepGrips(steps.doc));
+    EXPECT_TRUE(DeleteStepGripsAreCurrent(group.doc));
     EXPECT_EQ(group.doc.LinkList().size(), steps.doc.LinkList().size());
     EXPECT_EQ(group.unselected, steps.unselected);
     // The views hear of the selection once for the group, when any selected
@@ -507,6 +540,8 @@ TEST_F(DeleteStepsTest, OneUndoOfAGroupIsItsCommandsUndoneOneAtATime)
     EXPECT_TRUE(steps.doc.IsRedoEmpty());
     EXPECT_EQ(DocumentBytes(group.doc), DocumentBytes(steps.doc));
     EXPECT_EQ(PaintIDsOf(group.doc), order);
+    EXPECT_EQ(DeleteStepGrips(group.doc), DeleteStepGrips(steps.doc));
+    EXPECT_TRUE(DeleteStepGripsAreCurrent(group.doc));
     EXPECT_EQ(DocumentBytes(group.doc), start);
     EXPECT_EQ(StepRecords(group.doc.UndoStack()), StepRecords(steps.doc.UndoStack()));
     EXPECT_EQ(CrossingPairs(group.Crossings()), CrossingPairs(steps.Crossings()));
