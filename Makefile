@@ -25,13 +25,13 @@ test: build
 	@$(MAKE) --no-print-directory test-fuzz
 
 # The real-program tests (Program.*) drive the built designer on a virtual X
-# display with xdotool. They run one at a time after the others, so no other
-# test competes for the cores while they wait on windows; one whose X timing
-# went wrong (a menu not yet open when its keys arrive) runs again, three
-# times at most: a fault in the program fails every run.
+# display with xdotool. They run one at a time after the others, and once:
+# each step waits for what it drives (a menu shown before its keys, a dialog
+# by its own title, a complete output file) with a ceiling of minutes, so a
+# busy machine makes them slower, not red, and a failure is a fault.
 test-unit: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^Program\.'
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -R '^Program\.' --repeat until-pass:3
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -R '^Program\.'
 
 # The model, render and component tests again under AddressSanitizer and
 # UBSan, in the instrumented clang tree the fuzz targets share

@@ -15,6 +15,7 @@
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "support/test_document.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -357,7 +358,7 @@ TEST(MemoDialog, SizeFocusAndTheWriteBack)
     EXPECT_EQ(plain.size(), QSize(440, 340));
     plain.show();
     plain.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plain.MemText()->hasFocus(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plain.MemText()->hasFocus(); }, testwait::kCeilingMs));
   }
 
   TFixture f;
@@ -457,7 +458,7 @@ TEST_F(ItemEditorsInTheDesigner, TheToolsOpenThemOnCreationAndEditItemOnTheSelec
   const QPoint at(canvas->BaseToScreenX(40000), canvas->BaseToScreenY(40000));
   QTest::mouseMove(canvas, at);
   QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 2; }, 5000)) << seen.join(u' ').toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 2; }, testwait::kCeilingMs)) << seen.join(u' ').toStdString();
   EXPECT_EQ(seen, (QStringList{QStringLiteral("QInputDialog"), QStringLiteral("TfEdPoly")}));
   ASSERT_EQ(doc.ItemsCount(), before + 1);
   auto* poly = dynamic_cast<TKVNBasePoly*>(doc.Select());
@@ -506,7 +507,7 @@ TEST_F(ItemEditorsInTheDesigner, TheTableToolWithoutDetailDataSaysSoAndOpensNoDi
   QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
   QTest::mouseMove(canvas, to);
   QTest::mouseClick(canvas, Qt::LeftButton, {}, to);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, testwait::kCeilingMs));
   ASSERT_EQ(doc.ItemsCount(), before + 1);
   // The message was answered inside the step that opens the editor, so
   // whatever would have followed it has had its turn too.

@@ -511,7 +511,7 @@ void RunCommand(TFMainFMX& aWindow, const QString& aName)
     auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_NE(more, nullptr);
     QTest::mouseClick(more, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 5000)) << aName.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, testwait::kCeilingMs)) << aName.toStdString();
   }
   QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -955,7 +955,7 @@ TEST_F(MainWindowTest, EveryCreationToolInTheMenuBarMakesItsItem)
       last = QPoint(canvas->BaseToScreenX(mm.x() * 1000), canvas->BaseToScreenY(mm.y() * 1000));
     }
     if (k.Finish) QTest::mouseClick(canvas, Qt::RightButton, {}, last);
-    if (k.Editor) EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.Saw(*k.Editor); }, 5000)) << dialogs.Names();
+    if (k.Editor) EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.Saw(*k.Editor); }, testwait::kCeilingMs)) << dialogs.Names();
     EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
     if (doc.ItemsCount() != before + 1) {
       ADD_FAILURE() << "no item was made";
@@ -1435,7 +1435,7 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileADialogIsOpen)
   const auto shown = [&] {
     const int before = paints;
     canvas->update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > before; }, 5000)) << "the surface did not repaint";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > before; }, testwait::kCeilingMs)) << "the surface did not repaint";
     return w.screen()->grabWindow(w.winId()).toImage();
   };
   const auto inkOf = [&](const QImage& aImage) {
@@ -1768,7 +1768,7 @@ TEST_F(MainWindowTest, OpenedGeodataMakeANewDrawingAndLeaveTheLabelAlone)
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Untitled"))) << w.windowTitle().toStdString();
     EXPECT_TRUE(w.isWindowModified());
     EXPECT_TRUE(doc.IsUndoEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.GMLMapPending(); }, 20000)) << "the map was not composed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.GMLMapPending(); }, testwait::kCeilingMs)) << "the map was not composed";
     EXPECT_TRUE(boxes.Seen.empty()) << boxes.Names();
     const TKVNLayer* map = doc.LayersCount() >= 2 ? doc.GetLayer(doc.LayersCount() - 1) : nullptr;
     ASSERT_NE(map, nullptr);

@@ -89,8 +89,11 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +121,7 @@ TClicks WorkOutClicks(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
 }
 
 QString Point(const QPoint& p) { return QStringLiteral("%1 %2").arg(p.x()).arg(p.y()); }
+QString Size(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
 
 // The tools that drive the program on a virtual display: a test skips
 // without them when run by hand and fails under CI.
@@ -127,11 +131,16 @@ QString Point(const QPoint& p) { return QStringLiteral("%1 %2").arg(p.x()).arg(p
 
 // Runs the script with bash under xvfb-run; its arguments follow as $1, $2
 // ... ($1 is the program), and WINDOW_SIZE is the size the clicks were
-// worked out in. Answers the exit code and the output.
+// worked out in. Answers the exit code and the output. The run is bounded
+// by a ceiling of minutes that only a fault reaches (each step of a script
+// has its own, shorter one): the script, the display and the program form
+// a process group of their own, ended together when it is reached.
 std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindow, const QStringList& aArgs)
 {
+  constexpr int kRunCeilingMs = 8 * 60 * 1000;
   QProcess run;
   run.setProcessChannelMode(QProcess::MergedChannels);
+  run.setChildProcessModifier([] { ::setsid(); });
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("WINDOW_SIZE"), QStringLiteral("%1x%2").arg(aWindow.width()).arg(aWindow.height()));
   run.setProcessEnvironment(env);
@@ -139,11 +148,16 @@ std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindo
                    QStringLiteral("bash"), QStringLiteral("-c"), aScript, QStringLiteral("run"),
                    BesideTestExecutable(QStringLiteral("ostrelle"))};
   run.start(QStringLiteral("xvfb-run"), args + aArgs);
-  if (!run.waitForStarted(10000)) return {-1, QStringLiteral("xvfb-run did not start")};
-  if (!run.waitForFinished(120000)) {
-    run.kill();
-    run.waitForFinished(5000);
-    return {-1, QStringLiteral("the program run did not end\n") + QString::fromLocal8Bit(run.readAll())};
+  if (!run.waitForStarted(kRunCeilingMs)) return {-1, QStringLiteral("xvfb-run did not start")};
+  if (!run.waitForFinished(kRunCeilingMs)) {
+    const auto group = static_cast<pid_t>(run.processId());
+    ::kill(-group, SIGTERM);
+    if (!run.waitForFinished(30000)) {
+      ::kill(-group, SIGKILL);
+      run.waitForFinished(30000);
+    }
+    return {-1, QStringLiteral("the program run did not end within %1 minutes\n").arg(kRunCeilingMs / 60000) +
+                    QString::fromLocal8Bit(run.readAll())};
   }
   return {run.exitCode(), QString::fromLocal8Bit(run.readAll())};
 }
@@ -151,33 +165,109 @@ std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindo
 // The start of every script: the program on the display with an empty data
 // folder ($2), its window found at the size the clicks were worked out in,
 // and the program ended when the script does. Every step waits for what it
-// needs (a window, its size, a file, the end of the process), polling with
-// a ceiling (until_true SECONDS COMMAND...). The only fixed pauses space
-// single clicks apart (so they are not read as a double click) and let a
-// new dialog lay itself out before its boxes are clicked.
+// drives instead of sleeping: a window by its own title, and for it to go;
+// a menu or list to show before its keys are sent, and to close after; a
+// dialog at the size its clicks were worked out in; an output file to be
+// complete; the end of the process. Each wait polls with a ceiling of LONG
+// seconds of wall time (minutes), which only a fault reaches, so that a
+// busy machine makes a run slower and never fails it. Clicks and keys sent
+// to one window need no pause between them: the program takes them in the
+// order they come. A failed step says what it waited for and lists the
+// program's windows.
 const char* const kStart = R"sh(
 set -e
 export QT_QPA_PLATFORM=xcb OSTRELLE_DATA="$2"
-until_true() { local n=$(($1 * 20)); shift; until "$@"; do n=$((n - 1)); [ $n -gt 0 ] || return 1; sleep 0.05; done; }
-has_size() { xdotool getwindowgeometry "$WID" | grep -q "Geometry: $WINDOW_SIZE\$"; }
-# A file dialog titled $1: the name $2 typed, Enter, the dialog gone and
-# the keyboard back to window $3.
+LONG=120
+# until_true SECONDS COMMAND...: COMMAND polled until it holds; false when
+# it still does not after SECONDS.
+until_true() { local end=$((SECONDS + $1)); shift; until "$@"; do [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.05; done; }
+# The ids of the program's visible windows whose title matches the
+# extended regular expression $1 (in any case), one a line. The listing
+# fails, rather than answering none, when xdotool ends on an X error (a
+# window went while it was looked at).
+windows_named() {
+  local out
+  out=$(xdotool search --all --onlyvisible --pid "$PID" --name "$1" 2>&1) || true
+  case "$out" in *rror*) return 1;; esac
+  [ -z "$out" ] || printf '%s\n' "$out"
+}
+has_window() { FOUND=$(windows_named "$1") && [ -n "$FOUND" ]; }
+no_window() { local w; w=$(windows_named "$1") && [ -z "$w" ]; }
+window_type() { xwininfo -wm -id "$1" 2>/dev/null | sed -n '/Window type:/{n;s/^ *//p;q}'; }
+geometry() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+# A failed step: what it waited for, the program's windows (type, title,
+# size), and the exit code $1.
+fail() {
+  local code=$1 w; shift
+  { echo "$*"; echo "the program's windows:"
+    for w in $(windows_named '' || true); do echo "  $w $(window_type "$w"): '$(xdotool getwindowname "$w" 2>/dev/null)' $(geometry "$w")"; done; } >&2
+  exit "$code"
+}
+# The id of the program's window titled $1, once it shows.
+wait_window() { until_true $LONG has_window "$1" || fail 10 "no window titled '$1' came"; echo "${FOUND%%$'\n'*}"; }
+# Until no window of the program is titled $1; $2 says what stays open.
+wait_gone() { until_true $LONG no_window "$1" || fail 11 "${2:-the window '$1' stays open}"; }
+# Window $1 has the keyboard (asked for until the X server says so).
+focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+take_focus() { focused "$1" || { xdotool windowfocus "$1" 2>/dev/null || true; focused "$1"; }; }
+focus() { until_true $LONG take_focus "$1" || fail 12 "the window $1 does not take the keyboard"; }
+# Window $1 at the size $2 (WxH) its clicks were worked out in.
+size_is() { [ "$(geometry "$1")" = "$2" ]; }
+wait_size() { until_true $LONG size_is "$1" "$2" || fail 13 "the window $1 is $(geometry "$1"), not $2"; }
+# The program's open popups: menus (of the menu bar, of a button, of a
+# context) and the lists of list boxes, which X shows without a window
+# manager's say (override-redirect), as it does tooltips.
+popups() {
+  local all w info
+  all=$(windows_named '') || return 1
+  for w in $all; do
+    info=$(xwininfo -stats -wm -id "$w" 2>/dev/null) || continue
+    case "$info" in *'Override Redirect State: yes'*) ;; *) continue;; esac
+    case "$info" in *Tooltip*) continue;; esac
+    echo "$w"
+  done
+}
+popup_shown() { local p; p=$(popups) && [ -n "$p" ]; }
+popup_gone() { local p; p=$(popups) && [ -z "$p" ]; }
+# choose WINDOW X Y KEY...: a click there opens a menu or a list; once it
+# shows, its keys, and a wait for it to close.
+choose() {
+  local win=$1 at="$2 $3"; shift 3
+  xdotool mousemove --window "$win" $at click 1
+  until_true $LONG popup_shown || fail 14 "no menu or list opened at $at"
+  xdotool key "$@"
+  until_true $LONG popup_gone || fail 15 "the menu or list opened at $at stays open"
+}
+# A file dialog titled $1: once it shows, the name $2 typed, Enter, the
+# dialog gone and the keyboard back to window $3.
 file_dialog() {
   local fd
-  fd=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  xdotool windowfocus --sync "$fd"
+  fd=$(wait_window "^$1\$")
+  focus "$fd"
   xdotool key ctrl+a
   xdotool type --delay 10 "$2"
   xdotool key Return
-  until_true 10 eval "! xdotool search --onlyvisible --name '^$1\$' > /dev/null" || { echo "the dialog $1 stays open"; exit 5; }
-  xdotool windowfocus --sync "$3"
+  wait_gone "^$1\$" "the dialog $1 stays open"
+  focus "$3"
 }
+# A PDF written to the end: the printer writes it as it goes, and its
+# end-of-file mark comes last.
+pdf_done() { [ -s "$1" ] && tail -c 64 "$1" | grep -q '%%EOF'; }
+# File > Print to PDF from the menu's title at $1 $2 (past Clear, Open file
+# and Save, then the separator), the file $3 named in its dialog, and a
+# wait for the whole PDF.
+print_pdf() {
+  choose "$WID" $1 $2 Down Down Down Down Return
+  file_dialog 'Print to PDF' "$3" "$WID"
+  until_true $LONG pdf_done "$3" || fail 4 "no PDF $3"
+}
+ended() { ! kill -0 "$PID" 2>/dev/null; }
 "$1" &
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
-WID=$(timeout 30 xdotool search --sync --onlyvisible --name 'Korvane FMX 3.2 LABEL EDITOR$' | head -n 1)
-until_true 30 has_size || { echo "the window is $(xdotool getwindowgeometry "$WID"), not $WINDOW_SIZE"; exit 7; }
-xdotool windowfocus --sync "$WID"
+WID=$(wait_window 'Korvane FMX 3.2 LABEL EDITOR$')
+wait_size "$WID" "$WINDOW_SIZE"
+focus "$WID"
 )sh";
 
 // A PDF file name in the test's temporary folder, no file there yet.
@@ -188,19 +278,6 @@ QString FreshPdf(const QString& aName)
   QFile::remove(pdf);
   return pdf;
 }
-
-// The end of a script that prints, once it opened the File menu: down to
-// "Print to PDF" (Clear, Open file, Save, then past the separator), its
-// dialog, the file name ($3), and a wait for the file.
-const char* const kPrintToPdf = R"sh(
-xdotool key Down Down Down Down Return
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Print to PDF$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "no PDF"; exit 4; }
-)sh";
 
 // The code of format aFormat zxing-cpp reads in a 300 dpi raster of the
 // PDF's first page.
@@ -242,18 +319,12 @@ xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
 xdotool mousemove --window "$WID" $6 click 1
 xdotool key ctrl+s
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "nothing saved"; exit 5; }
-until_true 10 eval '! xdotool search --onlyvisible --name "^Save\$" > /dev/null' || { echo "the save dialog stays open"; exit 6; }
-xdotool windowfocus --sync "$WID"
+file_dialog Save "$3" "$WID"
+until_true $LONG test -s "$3" || fail 5 "nothing saved"
 xdotool key ctrl+q
-until_true 10 eval '! kill -0 $PID 2>/dev/null' || true
+until_true $LONG ended || true
 trap - EXIT
-if kill -0 $PID 2>/dev/null; then echo "still running"; kill $PID; exit 3; fi
+if ! ended; then echo "still running"; kill $PID; exit 3; fi
 wait $PID
 )sh");
   const auto [code, log] = RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-data")), out,
@@ -285,8 +356,8 @@ TEST(Program, PrintsABarcodeToPdfThatDecodes)
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
-xdotool mousemove --window "$WID" $6 click 1
-)sh") + QString::fromLatin1(kPrintToPdf);
+print_pdf $6 "$3"
+)sh");
   const auto [code, log] = RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-barcode")), pdf,
                                                  Point(clicks.Tool), Point(clicks.First), Point(clicks.FileMenu)});
   ASSERT_EQ(code, 0) << log.toStdString();
@@ -341,26 +412,20 @@ TEST(Program, TheInspectorChangesABarcodesSymbologyAndCode)
   const TBarcodeRowClicks rows = WorkOutBarcodeRowClicks();
   const QString pdf = FreshPdf(QStringLiteral("inspected-barcode.pdf"));
   // The barcode tool and one click on the label. In the inspector: the
-  // symbology list, ten entries down from CODE39 to CODE128B; the code
-  // field, a double click on its editor to select the text, the new code
-  // typed with a character Code 128 B cannot carry ("é"), Enter. Then File,
-  // "Print to PDF", as when a barcode is printed.
+  // symbology list, ten entries down from CODE39 to CODE128B; a click on
+  // the code field opens its editor, Ctrl+A selects its text, the new code
+  // is typed with a character Code 128 B cannot carry ("é"), Enter. Then
+  // File, "Print to PDF", as when a barcode is printed.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
-sleep 0.6
-xdotool mousemove --window "$WID" $7 click 1
-sleep 0.6
-xdotool key Down Down Down Down Down Down Down Down Down Down Return
-sleep 0.6
+choose "$WID" $7 Down Down Down Down Down Down Down Down Down Down Return
 xdotool mousemove --window "$WID" $8 click 1
-sleep 0.6
-xdotool click --repeat 2 --delay 80 1
+xdotool key ctrl+a
 xdotool type --delay 30 "Ab-é12"
 xdotool key Return
-sleep 0.6
-xdotool mousemove --window "$WID" $6 click 1
-)sh") + QString::fromLatin1(kPrintToPdf);
+print_pdf $6 "$3"
+)sh");
   const auto [code, log] =
       RunOnDisplay(script, clicks.Window,
                    {EmptyDataFolder(QStringLiteral("program-inspector")), pdf, Point(clicks.Tool), Point(clicks.First),
@@ -383,15 +448,15 @@ xdotool mousemove --window "$WID" $3 click 1
 xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
 xdotool key ctrl+q
-ASK=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane FMX 3.2 LABEL EDITOR$' | head -n 1)
-xdotool windowfocus --sync "$ASK"
+ASK=$(wait_window '^Korvane FMX 3.2 LABEL EDITOR$')
+focus "$ASK"
 xdotool key Escape
-until_true 10 eval '! xdotool search --onlyvisible --name "^Korvane FMX 3.2 LABEL EDITOR\$" >/dev/null' || true
-kill -0 $PID || { echo "the program ended"; exit 5; }
-xdotool search --onlyvisible --name 'Untitled.* - Korvane FMX 3.2 LABEL EDITOR$' >/dev/null || { echo "no window"; exit 6; }
-xdotool windowfocus --sync "$WID"
+wait_gone '^Korvane FMX 3.2 LABEL EDITOR$' "the question stays open"
+ended && fail 5 "the program ended"
+has_window 'Untitled.* - Korvane FMX 3.2 LABEL EDITOR$' || fail 6 "no window"
+focus "$WID"
 xdotool key ctrl+q
-timeout 20 xdotool search --sync --onlyvisible --name '^Korvane FMX 3.2 LABEL EDITOR$' >/dev/null
+wait_window '^Korvane FMX 3.2 LABEL EDITOR$' > /dev/null
 echo "asked again"
 )sh");
   const auto [code, log] = RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-cancel")), Point(clicks.Tool),
@@ -406,6 +471,7 @@ namespace {
 // one of the same kind built here; the printing boxes with their tab shown.
 struct TSheetClicks {
   QPoint Continuous, Width, Height, PaperWidth, PaperHeight, Rows, Columns, PrintingTab, NumLabs, Ok, EditMenu;
+  QSize Dialog;  // the size the dialog's clicks were worked out in
 };
 
 TSheetClicks WorkOutSheetClicks()
@@ -422,7 +488,7 @@ TSheetClicks WorkOutSheetClicks()
     return w ? w->mapTo(&d, w->rect().center()) : QPoint();
   };
   TSheetClicks c{at("cbContinousPaper"), at("seWidth"), at("seHeight"), at("sePaperWidth"), at("sePaperHeight"),
-                 at("seRows"), at("seColumns"), {}, {}, at("butOK")};
+                 at("seRows"), at("seColumns"), {}, {}, at("butOK"), {}, d.size()};
   auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("PageLab"));
   c.PrintingTab = tabs->tabBar()->mapTo(&d, tabs->tabBar()->tabRect(1).center());
   tabs->setCurrentIndex(1);
@@ -456,12 +522,10 @@ TEST(Program, LabelSettingsMakeATwoByFiveSheetThatPrintsTenCells)
 xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
 xdotool mousemove --window "$WID" $6 click 1
-xdotool mousemove --window "$WID" ${18} click 1
-xdotool key Down Down Down Down Down Return
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Label properties$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-# The dialog lays itself out before its boxes are clicked.
-sleep 1
+choose "$WID" ${18} Down Down Down Down Down Return
+DLG=$(wait_window 'Label properties$')
+focus "$DLG"
+wait_size "$DLG" ${19}
 set_box() { xdotool mousemove --window "$DLG" $1 click --repeat 3 1; xdotool key ctrl+a; xdotool type --delay 10 "$2"; xdotool key Tab; }
 xdotool mousemove --window "$DLG" $8 click 1
 set_box "$9" 36
@@ -473,18 +537,16 @@ set_box "${14}" 5
 xdotool mousemove --window "$DLG" ${15} click 1
 set_box "${16}" 10
 xdotool mousemove --window "$DLG" ${17} click 1
-until_true 10 eval '! xdotool search --onlyvisible --name "Label properties\$" > /dev/null' || { echo "the label settings stay open"; exit 6; }
-# The window lays itself out for the new sheet before the menu is clicked.
-sleep 1
-xdotool windowfocus --sync "$WID"
-xdotool mousemove --window "$WID" $7 click 1
-)sh") + QString::fromLatin1(kPrintToPdf);
+wait_gone 'Label properties$' "the label settings stay open"
+focus "$WID"
+print_pdf $7 "$3"
+)sh");
   const auto [code, log] = RunOnDisplay(
       script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-sheet")), pdf, Point(clicks.Tool), Point(clicks.First),
                Point(clicks.Second), Point(clicks.FileMenu), Point(sheet.Continuous), Point(sheet.Width),
                Point(sheet.Height), Point(sheet.PaperWidth), Point(sheet.PaperHeight), Point(sheet.Rows),
                Point(sheet.Columns), Point(sheet.PrintingTab), Point(sheet.NumLabs), Point(sheet.Ok),
-               Point(sheet.EditMenu)});
+               Point(sheet.EditMenu), Size(sheet.Dialog)});
   ASSERT_EQ(code, 0) << log.toStdString();
 
   // pdftoppm's raster at 100 dpi: ink in the rectangle's place in each of
@@ -526,21 +588,13 @@ TEST(Program, EditsATextInPlaceAndSavesIt)
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $4 click 1
 xdotool mousemove --window "$WID" $5 click 1
-sleep 0.3
 xdotool mousemove --window "$WID" $6 click 1
-sleep 0.3
 xdotool mousemove --window "$WID" $7 click --repeat 2 --delay 80 1
-sleep 0.3
 xdotool type --delay 20 "Word"
 xdotool mousemove --window "$WID" $6 click 1
-sleep 0.3
 xdotool key ctrl+s
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
+file_dialog Save "$3" "$WID"
+until_true $LONG test -s "$3" || fail 4 "not saved"
 )sh");
   const auto [code, log] =
       RunOnDisplay(script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-text")), out, Point(clicks.Tool),
@@ -573,6 +627,7 @@ TEST(Program, PlacesASymbolFromTheShippedLibraryAndSavesIt)
   ASSERT_TRUE(QFile::copy(ShippedDataPath(QStringLiteral("Lybrary/Symbols.lyp")),
                           data + QStringLiteral("/Lybrary/Symbols.lyp")));
   QPoint node, thumb, ok;
+  QSize browser;
   {
     TKorvaneFMX doc;
     TfSelSymbol dialog;
@@ -588,36 +643,30 @@ TEST(Program, PlacesASymbolFromTheShippedLibraryAndSavesIt)
     symlib::CellOrigin(view->Params(), view->Layout(), 1, x, y);
     thumb = view->mapTo(&dialog, QPoint(x + 40, y + 40));
     ok = dialog.butOK->mapTo(&dialog, dialog.butOK->rect().center());
+    browser = dialog.size();
   }
   const QString out = TempPath(QStringLiteral("program/symbol.eti"));
   QDir().mkpath(QFileInfo(out).absolutePath());
   QFile::remove(out);
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 xdotool mousemove --window "$WID" $4 click 1
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Symbol library$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-sleep 0.3
+DLG=$(wait_window 'Symbol library$')
+focus "$DLG"
+wait_size "$DLG" $9
 xdotool mousemove --window "$DLG" $6 click 1
 xdotool key Right Down
-sleep 0.3
 xdotool mousemove --window "$DLG" $7 click 1
-sleep 0.3
 xdotool mousemove --window "$DLG" $8 click 1
-until_true 10 eval '! xdotool search --onlyvisible --name "Symbol library\$" > /dev/null' || { echo "the browser stays open"; exit 4; }
-xdotool windowfocus --sync "$WID"
+wait_gone 'Symbol library$' "the browser stays open"
+focus "$WID"
 xdotool mousemove --window "$WID" $5 click 1
-sleep 0.3
 xdotool key ctrl+s
-SAVE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
-xdotool windowfocus --sync "$SAVE"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "not saved"; exit 5; }
+file_dialog Save "$3" "$WID"
+until_true $LONG test -s "$3" || fail 5 "not saved"
 )sh");
   const auto [code, log] = RunOnDisplay(script, clicks.Window,
                                         {data, out, Point(clicks.Tool), Point(clicks.First), Point(node),
-                                         Point(thumb), Point(ok)});
+                                         Point(thumb), Point(ok), Size(browser)});
   ASSERT_EQ(code, 0) << log.toStdString();
 
   TKorvaneFMX doc;
@@ -649,12 +698,8 @@ TEST(Program, OpensAGanttChartFromAMermaidFile)
 xdotool mousemove --window "$WID" $5 click 1
 file_dialog 'Open file' "$4" "$WID"
 xdotool key ctrl+s
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
+file_dialog Save "$3" "$WID"
+until_true $LONG test -s "$3" || fail 4 "not saved"
 )sh");
   const auto [code, log] = RunOnDisplay(
       script, clicks.Window, {EmptyDataFolder(QStringLiteral("program-gantt-data")), out, chart, Point(clicks.Tool)});
@@ -695,23 +740,17 @@ TEST(Program, TrimsOneLineAtAnotherWithTheMouseAndSaves)
   // right button ends the references, and a click on the right half of the
   // horizontal line cuts that half away.
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
-click() { xdotool mousemove --window "$WID" $1 $2 click ${3:-1}; sleep 0.3; }
+click() { xdotool mousemove --window "$WID" $1 $2 click ${3:-1}; }
 click $4; click $5; click $6
 click $4; click $7; click $8
 click $9; click ${10}; click ${10} 3; click ${11}
 xdotool key ctrl+s
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-until_true 10 test -s "$3" || { echo "nothing saved"; exit 5; }
-until_true 10 eval '! xdotool search --onlyvisible --name "^Save\$" > /dev/null' || { echo "the save dialog stays open"; exit 6; }
-xdotool windowfocus --sync "$WID"
+file_dialog Save "$3" "$WID"
+until_true $LONG test -s "$3" || fail 5 "nothing saved"
 xdotool key ctrl+q
-until_true 10 eval '! kill -0 $PID 2>/dev/null' || true
+until_true $LONG ended || true
 trap - EXIT
-if kill -0 $PID 2>/dev/null; then echo "still running"; kill $PID; exit 3; fi
+if ! ended; then echo "still running"; kill $PID; exit 3; fi
 wait $PID
 )sh");
   const auto [code, log] =
@@ -805,6 +844,7 @@ QString WorkOutWalkClicks()
     put("ROWS", at("seRows"));
     put("COLUMNS", at("seColumns"));
     put("OK", at("butOK"));
+    vars << QStringLiteral("LABELLING_SIZE=%1x%2").arg(d.width()).arg(d.height());
     auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("PageLab"));
     put("DATA_TAB", tabs->tabBar()->mapTo(&d, tabs->tabBar()->tabRect(2).center()));
     tabs->setCurrentIndex(2);
@@ -840,6 +880,7 @@ QString WorkOutWalkClicks()
       auto* b = preview.findChild<QWidget*>(QLatin1String(name));
       put(var, b->mapTo(&preview, b->rect().center()));
     }
+    vars << QStringLiteral("PREVIEW_SIZE=%1x%2").arg(preview.width()).arg(preview.height());
   }
   put("VIEW_MENU", bar->mapTo(&w, bar->actionGeometry(bar->actions().at(5)).center()));
 
@@ -920,13 +961,13 @@ shot() { import -window "$WID" "png:$1"; }
 settled() { shot "$1"; shot "$1.again"; cmp -s "$1" "$1.again"; }
 changed_and_settled() { settled "$1" && ! cmp -s "$1" "$2"; }
 SHOTS="$3"
-until_true 20 settled "$SHOTS/0.png" || { echo "the first screen does not settle"; exit 4; }
+until_true $LONG settled "$SHOTS/0.png" || fail 4 "the first screen does not settle"
 shift 3
 i=1
 while [ $# -gt 0 ]; do
   if [ $i -gt 1 ]; then
     xdotool mousemove --window "$WID" $1 click 1
-    until_true 20 changed_and_settled "$SHOTS/$((i - 1)).png" "$SHOTS/$((i - 2)).png" || { echo "sample $i not shown"; exit 5; }
+    until_true $LONG changed_and_settled "$SHOTS/$((i - 1)).png" "$SHOTS/$((i - 2)).png" || fail 5 "sample $i not shown"
   fi
   shift
   i=$((i + 1))
@@ -970,28 +1011,22 @@ TEST(Program, PreviewAndPrintOfASampleLeaveNothingToSave)
   const QString script = QStringLiteral(R"sh(cd "$2"
 )sh") + QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 shown() { xdotool getwindowname "$WID" | grep -q '^wines.eti - '; }
-until_true 20 shown || { echo "the sample is not shown: $(xdotool getwindowname "$WID")"; exit 4; }
+until_true $LONG shown || fail 4 "the sample is not shown: $(xdotool getwindowname "$WID")"
 # View > Preview (its last command), then Esc.
-xdotool mousemove --window "$WID" $4 click 1
-xdotool key Up Return
-PREV=$(timeout 20 xdotool search --sync --onlyvisible --name '^    ' | head -n 1)
-[ -n "$PREV" ] || { echo "no preview"; exit 5; }
-xdotool windowfocus --sync "$PREV"
+choose "$WID" $4 Up Return
+PREV=$(wait_window '^    ')
+focus "$PREV"
 xdotool key Escape
-until_true 10 eval '! xdotool search --onlyvisible --name "^    " > /dev/null' || { echo "the preview stays open"; exit 6; }
-xdotool windowfocus --sync "$WID"
-# File > Print to PDF.
-xdotool mousemove --window "$WID" $5 click 1
-)sh") + QString::fromLatin1(kPrintToPdf) + QStringLiteral(R"sh(
-until_true 10 eval '! xdotool search --onlyvisible --name "^Print to PDF\$" > /dev/null' || { echo "the PDF dialog stays open"; exit 6; }
+wait_gone '^    ' "the preview stays open"
+focus "$WID"
+print_pdf $5 "$3"
 TITLE=$(xdotool getwindowname "$WID")
 case "$TITLE" in *'*'*) echo "marked modified: $TITLE"; exit 7;; esac
-xdotool windowfocus --sync "$WID"
 xdotool key ctrl+q
-until_true 10 eval '! kill -0 $PID 2>/dev/null' || true
+until_true $LONG ended || true
 trap - EXIT
-if kill -0 $PID 2>/dev/null; then
-  if xdotool search --onlyvisible --name '^Korvane FMX 3.2 LABEL EDITOR$' > /dev/null; then echo "asked to save"; fi
+if ! ended; then
+  if has_window '^Korvane FMX 3.2 LABEL EDITOR$'; then echo "asked to save"; fi
   echo "still running"; kill $PID; exit 3
 fi
 wait $PID
@@ -1014,6 +1049,7 @@ TEST(Program, LayersBackMapOpensTheMapDialog)
   // The back map button from the dialog's bottom-right corner, where it
   // stays whatever size the window manager gives the dialog.
   QPoint backMap;
+  QSize dialog;
   {
     TKorvaneFMX doc;
     TfLayers layers;
@@ -1024,32 +1060,28 @@ TEST(Program, LayersBackMapOpensTheMapDialog)
     ASSERT_NE(button, nullptr);
     const QPoint centre = button->mapTo(&layers, button->rect().center());
     backMap = QPoint(layers.width() - centre.x(), layers.height() - centre.y());
+    dialog = layers.size();
   }
   const QString shot = TempPath(QStringLiteral("program/select-map.png"));
   QDir().mkpath(QFileInfo(shot).absolutePath());
   QFile::remove(shot);
   const QString script = QString::fromLatin1(kStart) + QStringLiteral(R"sh(
 # Edit > Layers (Undo and Redo are disabled in a new document).
-xdotool mousemove --window "$WID" $3 click 1
-xdotool key Down Down Return
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Layers$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-# The dialog lays itself out before its button is clicked.
-sleep 1
-read -r W H < <(xdotool getwindowgeometry "$DLG" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
-set -- "$@" $((W - $4)) $((H - $5))
-xdotool mousemove --window "$DLG" ${7} ${8} click 1
-MAP=$(timeout 20 xdotool search --sync --onlyvisible --name '^Select Map$' | head -n 1)
-[ -n "$MAP" ] || { echo "no map dialog"; exit 5; }
-sleep 1
+choose "$WID" $3 Down Down Return
+DLG=$(wait_window 'Layers$')
+focus "$DLG"
+wait_size "$DLG" $7
+read -r W H < <(geometry "$DLG" | tr x ' ')
+xdotool mousemove --window "$DLG" $((W - $4)) $((H - $5)) click 1
+MAP=$(wait_window '^Select Map$')
+focus "$MAP"
 if command -v import > /dev/null; then import -window root "$6"; fi
-xdotool windowfocus --sync "$MAP" || true
 xdotool key Escape
-until_true 10 eval '! xdotool search --onlyvisible --name "^Select Map\$" > /dev/null' || { echo "the map dialog stays open"; exit 6; }
+wait_gone '^Select Map$' "the map dialog stays open"
 )sh");
   const auto [code, log] = RunOnDisplay(script, clicks.Window,
                                         {EmptyDataFolder(QStringLiteral("program-map")), Point(editMenu),
-                                         QString::number(backMap.x()), QString::number(backMap.y()), shot});
+                                         QString::number(backMap.x()), QString::number(backMap.y()), shot, Size(dialog)});
   ASSERT_EQ(code, 0) << log.toStdString();
 }
 
@@ -1076,24 +1108,22 @@ TEST(Program, WalksALabelFromStartToFinish)
   // page the preview shows, exported.
   const QString script = QString::fromLatin1(kStart) + clicks + QStringLiteral(R"sh(
 shot() { [ -z "$WALK_SHOTS" ] || import -window root "$WALK_SHOTS/$1.png"; }
-click() { xdotool mousemove --window "$WID" $1 $2 click 1; sleep 0.3; }
-dclick() { xdotool mousemove --window "$WID" $1 $2 click --repeat 2 --delay 80 1; sleep 0.3; }
-in_dlg() { xdotool mousemove --window "$DLG" $1 $2 click 1; sleep 0.3; }
+click() { xdotool mousemove --window "$WID" $1 $2 click 1; }
+dclick() { xdotool mousemove --window "$WID" $1 $2 click --repeat 2 --delay 80 1; }
+in_dlg() { xdotool mousemove --window "$DLG" $1 $2 click 1; }
 set_box() { xdotool mousemove --window "$DLG" $1 $2 click --repeat 3 1; xdotool key ctrl+a; xdotool type --delay 10 "$3"; xdotool key Tab; }
-# an inspector field's value typed in place: the editor, its text selected
-type_field() { click $1 $2; dclick $1 $2; xdotool type --delay 30 "$3"; xdotool key Return; sleep 0.3; }
+# an inspector field's value typed in place: a click opens its editor,
+# Ctrl+A selects its text
+type_field() { click $1 $2; xdotool key ctrl+a; xdotool type --delay 30 "$3"; xdotool key Return; }
 
 # 1. Edit > Label settings (the first command enabled in an empty
 # document): A4, 70 x 37 mm labels, 8 rows of 3.
-click $EDIT_MENU
-xdotool key Down Return
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name 'Label properties$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
-sleep 1
+choose "$WID" $EDIT_MENU Down Return
+DLG=$(wait_window 'Label properties$')
+focus "$DLG"
+wait_size "$DLG" $LABELLING_SIZE
 in_dlg $CONTINUOUS
-in_dlg $PAPERS
-xdotool key Home Return
-sleep 0.3
+choose "$DLG" $PAPERS Home Return
 set_box $WIDTH 70
 set_box $HEIGHT 37
 set_box $ROWS 8
@@ -1104,12 +1134,10 @@ shot 1-sheet
 in_dlg $DATA_TAB
 in_dlg $CSV_FILE
 file_dialog 'Csv File' "$3" "$DLG"
-sleep 0.5
 shot 2-data
 in_dlg $OK
-until_true 10 eval '! xdotool search --onlyvisible --name "Label properties\$" > /dev/null' || { echo "the label settings stay open"; exit 6; }
-sleep 1
-xdotool windowfocus --sync "$WID"
+wait_gone 'Label properties$' "the label settings stay open"
+focus "$WID"
 shot 3-window
 
 # 3. A caption typed in place.
@@ -1127,62 +1155,42 @@ click $NAME
 click $EMPTY
 click $IN_NAME
 type_field $TEXT_HEIGHT 5
-click $TEXT_FIELD
-xdotool key Return
-sleep 0.3
+choose "$WID" $TEXT_FIELD Return
 shot 5-name
 # An EAN-13 barcode bound to the code field, its bar width typed.
 click $ButBarcode
 click $CODE
-sleep 0.3
-click $BAR_TYPE
-xdotool key Home Return
-sleep 0.3
+choose "$WID" $BAR_TYPE Home Return
 type_field $BAR_WIDTH 0.4
-click $BAR_FIELD
-xdotool key Down Return
-sleep 0.3
+choose "$WID" $BAR_FIELD Down Return
 shot 6-barcode
 
 # 4. View > Preview (its last command), the next page, and that page
 # exported as a PDF through the preview's Export menu; then closed.
-click $VIEW_MENU
-xdotool key Up Return
-PREV=$(timeout 20 xdotool search --sync --onlyvisible --name '^    ' | head -n 1)
-xdotool windowfocus --sync "$PREV"
-sleep 1
+choose "$WID" $VIEW_MENU Up Return
+PREV=$(wait_window '^    ')
+focus "$PREV"
+wait_size "$PREV" $PREVIEW_SIZE
 xdotool mousemove --window "$PREV" $NEXT_PAGE click 1
-sleep 0.5
 shot 6b-preview
-xdotool mousemove --window "$PREV" $EXPORT click 1
-sleep 0.3
-xdotool key Down Return
+choose "$PREV" $EXPORT Down Return
 file_dialog Export "$7" "$PREV"
-until_true 20 test -s "$7" || { echo "no preview export"; exit 4; }
-xdotool windowfocus --sync "$PREV"
+until_true $LONG pdf_done "$7" || fail 4 "no preview export"
 xdotool key Escape
-until_true 10 eval '! xdotool search --onlyvisible --name "^    " > /dev/null' || { echo "the preview stays open"; exit 6; }
-xdotool windowfocus --sync "$WID"
+wait_gone '^    ' "the preview stays open"
+focus "$WID"
 
 # 5. File > Print to PDF; Ctrl+S; Ctrl+N (Clear); Ctrl+O; print again.
-print_pdf() {
-  click $FILE_MENU
-  xdotool key Down Down Down Down Return
-  file_dialog 'Print to PDF' "$1" "$WID"
-  until_true 20 test -s "$1" || { shot no-pdf; echo "no PDF $1"; exit 4; }
-}
-print_pdf "$5"
+print_pdf $FILE_MENU "$5"
 xdotool key ctrl+s
 file_dialog Save "$4" "$WID"
-until_true 10 test -s "$4" || { shot not-saved; echo "not saved"; exit 4; }
+until_true $LONG test -s "$4" || { shot not-saved; fail 4 "not saved"; }
 xdotool key ctrl+n
-sleep 0.5
 shot 7-cleared
 xdotool key ctrl+o
 file_dialog 'Open file' "$4" "$WID"
-sleep 0.5
 shot 8-opened
-print_pdf "$6"
+print_pdf $FILE_MENU "$6"
 )sh");
   const auto [code, log] = RunOnDisplay(script, window,
                                         {EmptyDataFolder(QStringLiteral("program-walk-data")), people, saved, pdf1, pdf2, shown});
@@ -1308,23 +1316,25 @@ export XDG_CONFIG_HOME="$4/config" XDG_CACHE_HOME="$4/cache" XDG_DATA_HOME="$4/s
 mkdir -p "$XDG_CONFIG_HOME/Ostrelle/Ostrelle"
 printf '[Hosts]\nOpenStreetMap=%s\n' "$7" > "$XDG_CONFIG_HOME/Ostrelle/Ostrelle/map-services.ini"
 )sh") + QString::fromLatin1(kStart) + QStringLiteral(R"sh(
+titled() { xdotool getwindowname "$WID" | grep -q "$1"; }
 xdotool mousemove --window "$WID" $6 click 1
 file_dialog 'Open file' "$8" "$WID"
-until_true 10 eval 'xdotool getwindowname "$WID" | grep -q "^label.eti - "' || { echo "the label is not open: $(xdotool getwindowname "$WID")"; exit 8; }
+until_true $LONG titled '^label.eti - ' || fail 8 "the label is not open: $(xdotool getwindowname "$WID")"
 xdotool mousemove --window "$WID" $6 click 1
 file_dialog 'Open file' "$5" "$WID"
-until_true 10 eval 'xdotool getwindowname "$WID" | grep -q "^Untitled\* - "' || { echo "the track is no new drawing: $(xdotool getwindowname "$WID")"; exit 9; }
+until_true $LONG titled '^Untitled\* - ' || fail 9 "the track is no new drawing: $(xdotool getwindowname "$WID")"
 PICTURES="$2"
-until_true 30 eval '[ -n "$(find "$PICTURES" -name "map_*.png" | head -n 1)" ]' || { echo "no map picture"; find "$2" "$4"; exit 6; }
+pictured() { [ -n "$(find "$PICTURES" -name "map_*.png" | head -n 1)" ]; }
+until_true $LONG pictured || { find "$2" "$4"; fail 6 "no map picture"; }
 xdotool key ctrl+s
-DLG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$' | head -n 1)
-xdotool windowfocus --sync "$DLG"
+DLG=$(wait_window '^Save$')
+focus "$DLG"
 xdotool key Return
-sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 10 "$3"
 xdotool key Return
-until_true 10 test -s "$3" || { echo "not saved"; exit 4; }
+wait_gone '^Save$' "the save dialog stays open"
+until_true $LONG test -s "$3" || fail 4 "not saved"
 )sh");
   const QString data = EmptyDataFolder(QStringLiteral("program-gpx-data"));
   const QString host = tiles.Base(QStringLiteral("plain"));

@@ -88,11 +88,13 @@ protected:
 };
 
 // Answers the next modal dialog of kind D (a colour picker, a name asked
-// for) as soon as it shows.
+// for) as soon as it shows. The watch belongs to aOwner, the dialog whose
+// row asks for it: it stops when that row ends, shown or not, and cannot
+// answer a dialog of a later row.
 template <class D>
-void PlayNextModal(std::function<void(D&)> aAct)
+void PlayNextModal(QObject& aOwner, std::function<void(D&)> aAct)
 {
-  auto* poll = new QTimer;
+  auto* poll = new QTimer(&aOwner);
   QObject::connect(poll, &QTimer::timeout, [poll, aAct] {
     if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
       poll->stop();
@@ -318,7 +320,7 @@ TEST(LayersDialog, EveryChangeIsUnsavedWorkThroughEditLayers)
   };
   const auto pick = [](int aRedStep) {
     return [aRedStep](QDialog& d) {
-      PlayNextModal<TfSelColor>([aRedStep](TfSelColor& c) {
+      PlayNextModal<TfSelColor>(d, [aRedStep](TfSelColor& c) {
         c.Red()->setValue((c.Red()->value() + aRedStep) % 256);
         c.accept();
       });
@@ -389,7 +391,7 @@ TEST(DimStylesDialog, EveryChangeIsUnsavedWorkThroughEditDimStyles)
       {"a head type", [](QDialog& d) { Child<QComboBox>(d, "cbHeadType")->setCurrentIndex(2); }, true},
       {"a colour",
        [](QDialog& d) {
-         PlayNextModal<TfSelColor>([](TfSelColor& c) {
+         PlayNextModal<TfSelColor>(d, [](TfSelColor& c) {
            c.Red()->setValue((c.Red()->value() + 0x40) % 256);
            c.accept();
          });
@@ -398,7 +400,7 @@ TEST(DimStylesDialog, EveryChangeIsUnsavedWorkThroughEditDimStyles)
        true},
       {"a style added",
        [](QDialog& d) {
-         PlayNextModal<QInputDialog>([](QInputDialog& q) {
+         PlayNextModal<QInputDialog>(d, [](QInputDialog& q) {
            q.setTextValue(QStringLiteral("Fine"));
            q.accept();
          });

@@ -51,12 +51,18 @@ namespace {
 
 const QString kMapKey = QStringLiteral("SECRET-key_0123456789abcdefghijklmnopqrs");
 
-// Runs the event loop until aDone or 20 s have passed.
+// How long a test waits for a composition, an answer or a dialog, and the
+// limits of a transfer that is not itself under test: minutes, far beyond
+// what the loopback server and the composer take on a busy machine, so that
+// load only makes a test slower and no answer is cut off by the clock.
+constexpr int kMapCeilingMs = 3 * 60 * 1000;
+
+// Runs the event loop until aDone or kMapCeilingMs have passed.
 bool MapWaitFor(const std::function<bool()>& aDone)
 {
   QElapsedTimer t;
   t.start();
-  while (!aDone() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!aDone() && t.elapsed() < kMapCeilingMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return aDone();
 }
 
@@ -108,19 +114,20 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(fServer.Running()) << "no loopback port for the tile server";
-    ResetSettings();
+    ResetSettings(kMapCeilingMs, kMapCeilingMs);
     UseMode(QStringLiteral("ok"));
   }
   void TearDown() override
   {
     TKVNMapServices::SetCurrent(TKVNMapServices());
-    ResetSettings();
+    ResetSettings(fTransferTimeout, fTileDeadline);
   }
-  static void ResetSettings()
+  // No cache, the default size cap, and the given limits of a transfer.
+  static void ResetSettings(int aTransferTimeout, int aTileDeadline)
   {
     kvnmap::SetTileCacheFolder(QString());
-    kvnmap::SetTransferTimeout(30000);
-    kvnmap::SetTileDeadline(60000);
+    kvnmap::SetTransferTimeout(aTransferTimeout);
+    kvnmap::SetTileDeadline(aTileDeadline);
     kvnmap::SetMaxTileBytes(16LL * 1024 * 1024);
   }
   // Every map host, Google's too, answers as aMode; the user has a key.
@@ -180,6 +187,9 @@ protected:
     }
   }
 
+  // The program's own limits, put back after each test.
+  const int fTransferTimeout = kvnmap::TransferTimeout();
+  const int fTileDeadline = kvnmap::TileDeadline();
   TTileServer fServer;
   QTemporaryDir fFolder;
   int fComposed = 0;
@@ -241,19 +251,24 @@ TEST_F(MapComposerTest, CentreCrossOverTheTiles)
   for (const auto& b : beyond) EXPECT_EQ(png->At(b.x, b.y), TTileServer::TileColor(b.tileX, b.tileY)) << b.x << "," << b.y;
 }
 
+// Every server but the silent one answers at once, and the silence limit
+// stays far beyond any wait for them. The silent one holds its answer for
+// as long as the connection is open: the short limit set for that row
+// always ends its transfer first, however busy the machine.
 TEST_F(MapComposerTest, BadAnswersFailCleanlyWithoutTheKey)
 {
-  kvnmap::SetTransferTimeout(700);
   const struct {
     const char* Mode;
     const char* Expected;
-  } cases[] = {{"404", "Error HTTP 404 to load tile 0"},
-               {"xml", "Error WMS: <ServiceException>"},
-               {"html", "Content-Type not expected: text/html"},
-               {"bad", "Error loading image: "},
-               {"slow", "did not answer"}};
+    int TransferTimeout;
+  } cases[] = {{"404", "Error HTTP 404 to load tile 0", kMapCeilingMs},
+               {"xml", "Error WMS: <ServiceException>", kMapCeilingMs},
+               {"html", "Content-Type not expected: text/html", kMapCeilingMs},
+               {"bad", "Error loading image: ", kMapCeilingMs},
+               {"slow", "the server did not answer within 0.7 s", 700}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Mode);
+    kvnmap::SetTransferTimeout(c.TransferTimeout);
     UseMode(QLatin1String(c.Mode));
     fFailures.clear();
     fComposed = 0;
@@ -581,11 +596,12 @@ TEST(MapTileCutShort, FindsTheEndOfThePictureItself)
 }
 
 // A server that drips, one that announces 2 GiB and one whose chunked
-// answer has no end: each import fails with one message saying why, well
-// before the silence time-out (30 s) could end it, and the next import is
-// taken and composed. The deadline and the cap are set small for the test;
-// the huge answer fails on its announced size alone, since it sends nothing
-// after its headers.
+// answer has no end: each import fails with one message saying why, long
+// before the silence time-out (minutes here) could end it, and the next
+// import is taken and composed. The deadline and the cap are set small for
+// the test, where each is what it checks: the drip would need hours for its
+// tile, whatever the machine's speed; the huge answer fails on its
+// announced size alone, since it sends nothing after its headers.
 TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
 {
   const QString track = fFolder.filePath(QStringLiteral("walk.gpx"));
@@ -596,9 +612,9 @@ TEST_F(MapComposerTest, EveryTileTransferEndsAtItsDeadlineOrItsSizeCap)
     std::int64_t Cap;
     const char* Expected;
   } cases[] = {{"drip", 800, 16LL << 20, "the server did not send the whole tile within 0.8 s"},
-               {"huge", 60000, 16LL << 20,
+               {"huge", kMapCeilingMs, 16LL << 20,
                 "the server announces a tile of 2147483648 bytes; a map tile may have at most 16777216 bytes"},
-               {"endless", 60000, 1LL << 20, "the tile passed 1048576 bytes, the most a map tile may have"}};
+               {"endless", kMapCeilingMs, 1LL << 20, "the tile passed 1048576 bytes, the most a map tile may have"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Mode);
     kvnmap::SetTileDeadline(c.Deadline);

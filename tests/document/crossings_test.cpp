@@ -287,7 +287,7 @@ class CrossingListTest : public DocumentTest {
 protected:
   std::vector<TIntSecPoint> Settled()
   {
-    EXPECT_TRUE(doc.WaitIntersections(20000));
+    EXPECT_TRUE(doc.WaitIntersections(testwait::kCeilingMs));
     return doc.Intersections();
   }
 };
@@ -401,7 +401,7 @@ TEST_F(CrossingListTest, LoadingAndArrangingStartAPass)
   }
   TTestDocument loaded;
   loaded.LoadDocument(saved, TZORExt::lfBin, QStringLiteral("memory"));
-  ASSERT_TRUE(loaded.WaitIntersections(20000));
+  ASSERT_TRUE(loaded.WaitIntersections(testwait::kCeilingMs));
   EXPECT_EQ(loaded.Intersections().size(), 1u);
 
   // Aligning the tops of an upright line and a slanted one below it moves
@@ -432,7 +432,7 @@ TEST(CrossingWorkerLifetime, DestroyingTheDocumentDuringAPassJoinsPromptly)
       doc->AddBaseLine(k * 100, 0, k * 100 + 50, 40000);
     }
     doc->CheckIntersetions();
-    EXPECT_TRUE(testwait::EndsWithin([doc = std::move(doc)]() mutable { doc.reset(); }, std::chrono::seconds(60)))
+    EXPECT_TRUE(testwait::EndsWithin([doc = std::move(doc)]() mutable { doc.reset(); }, testwait::kCeiling))
         << "round " << round;
   }
 }

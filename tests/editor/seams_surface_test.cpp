@@ -10,6 +10,7 @@
 #include "editor/companions.h"
 #include "editor/editor.h"
 #include "foundation/act.h"
+#include "support/wait.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -62,7 +63,7 @@ TEST_F(SeamsSurface, TheLineToolSnapsToACrossingTheWorkerFound)
   doc->AddBaseLine(10000, 10000, 50000, 40000);
   TKVNBaseItem* other = doc->AddBaseLine(10000, 40000, 50000, 10000);
   doc->CheckIntersetions();
-  ASSERT_TRUE(doc->WaitIntersections(20000));
+  ASSERT_TRUE(doc->WaitIntersections(testwait::kCeilingMs));
   ASSERT_EQ(doc->Intersections().size(), 1u);
   auto s = SeamSurface(doc.get());
   s->SetZoom(TZORZoom::zm200);
@@ -85,7 +86,7 @@ TEST_F(SeamsSurface, TheLineToolSnapsToACrossingTheWorkerFound)
   doc->Undo();
   other->ResizeMove(TZORMoveOpt::moAll, true, 0, 10000, 0, 0);
   doc->CheckIntersetions();
-  ASSERT_TRUE(doc->WaitIntersections(20000));
+  ASSERT_TRUE(doc->WaitIntersections(testwait::kCeilingMs));
   ASSERT_EQ(doc->Intersections().size(), 1u);
   const TZORPto crossing = doc->Intersections()[0].Point();
   EXPECT_NEAR(crossing.bX, 36667, 1);

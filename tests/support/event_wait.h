@@ -3,6 +3,8 @@
 // NOT happen waits for an event that must come after it, so that a late
 // event on a loaded machine fails the check instead of passing it unseen.
 
+#include "support/wait.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -37,7 +39,7 @@ private:
 
 // Waits until every call queued to aReceiver's thread before this one has
 // run: a marker queued now comes after them. True when the marker ran.
-inline bool QueuedCallsDone(QObject* aReceiver, int aTimeoutMs = 10000)
+inline bool QueuedCallsDone(QObject* aReceiver, int aTimeoutMs = kCeilingMs)
 {
   auto done = std::make_shared<bool>(false);
   QMetaObject::invokeMethod(aReceiver, [done] { *done = true; }, Qt::QueuedConnection);
@@ -48,7 +50,7 @@ inline bool QueuedCallsDone(QObject* aReceiver, int aTimeoutMs = 10000)
 // timers fire in the order they fall due, so every timer due before it (a
 // repeat of a shorter interval still running) has fired first, however late
 // the loop comes round. True when it fired.
-inline bool TimersDueWithin(std::chrono::milliseconds aDelay, int aTimeoutMs = 10000)
+inline bool TimersDueWithin(std::chrono::milliseconds aDelay, int aTimeoutMs = kCeilingMs)
 {
   auto fired = std::make_shared<bool>(false);
   QTimer::singleShot(aDelay, Qt::PreciseTimer, QCoreApplication::instance(), [fired] { *fired = true; });

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <iostream>
+
 namespace reftool {
 
 bool UnderCi()
@@ -25,14 +27,16 @@ std::optional<QByteArray> Run(const QString& aProgram, const QStringList& aArgs,
 {
   QProcess p;
   p.start(aProgram, aArgs);
-  if (!p.waitForStarted(5000)) return std::nullopt;
+  if (!p.waitForStarted(kToolCeilingMs)) return std::nullopt;
   p.write(aInput);
   p.closeWriteChannel();
-  if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+  if (!p.waitForFinished(kToolCeilingMs)) {
+    std::cerr << aProgram.toStdString() << " did not end within " << kToolCeilingMs / 1000 << " s\n";
     p.kill();
-    p.waitForFinished(1000);
+    p.waitForFinished(kToolCeilingMs);
     return std::nullopt;
   }
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
   return p.readAllStandardOutput();
 }
 

@@ -25,8 +25,14 @@ bool Require(bool aPresent, const std::string& aWhy);
 // True when aProgram is found on the PATH.
 bool Available(const QString& aProgram);
 
+// How long a test waits for an outside tool to start and to end: minutes,
+// far beyond what any of them takes on a busy machine (a second or two),
+// so that load only makes a test slower. Only a tool that hangs reaches it.
+inline constexpr int kToolCeilingMs = 5 * 60 * 1000;
+
 // Runs aProgram with aArgs, writes aInput to its standard input and answers
-// its standard output; nothing when it cannot start, times out or fails.
+// its standard output; nothing when it cannot start, fails, or has not
+// ended within kToolCeilingMs (which it says on the error output).
 std::optional<QByteArray> Run(const QString& aProgram, const QStringList& aArgs, const QByteArray& aInput = {});
 
 // The PNG that rsvg-convert renders of an SVG document, aWidth x aHeight

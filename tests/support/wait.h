@@ -12,6 +12,13 @@
 
 namespace testwait {
 
+// The ceiling of a wait for something a test drives (a worker's pass, a
+// dialog, a repaint, a queued call): minutes, far above what any of them
+// takes on a busy machine, so that load only makes a test slower. Only a
+// fault reaches it.
+inline constexpr int kCeilingMs = 3 * 60 * 1000;
+inline constexpr std::chrono::milliseconds kCeiling{kCeilingMs};
+
 // Runs aStep (which may own what it ends) on a thread of its own and waits at
 // most aCeiling for it: true when it ended. A step still running then is
 // left to itself.

@@ -78,7 +78,7 @@ TEST(IntersectWorker, OnlyTheLatestOfManyRequestsIsPutInPlace)
     EXPECT_TRUE(worker.Busy());
     if (round % 7 == 0) std::this_thread::sleep_for(1ms);
   }
-  ASSERT_TRUE(worker.WaitIdle(20s));
+  ASSERT_TRUE(worker.WaitIdle(testwait::kCeiling));
   std::lock_guard guard(target.lock);
   ASSERT_EQ(target.points.size(), 900u);
   for (const TIntSecPoint& p : target.points) EXPECT_GE(p.Point().bX, 49 * 100000);
@@ -96,7 +96,7 @@ TEST(IntersectWorker, AChangeDuringAPassCancelsIt)
   std::this_thread::sleep_for(60ms);      // past the quiet wait: the pass runs
   const std::uint64_t second = target.Next();
   worker.Request(Grid(3, 0), second);
-  ASSERT_TRUE(worker.WaitIdle(60s));
+  ASSERT_TRUE(worker.WaitIdle(testwait::kCeiling));
   std::lock_guard guard(target.lock);
   EXPECT_EQ(target.points.size(), 9u);  // the first pass, cancelled or too late, is not in place
 }
@@ -112,10 +112,10 @@ TEST(IntersectWorker, AFailingPassDoesNotStopTheWorker)
     kept = std::move(aPoints);
   });
   worker.Request(Grid(4, 0), 1);
-  ASSERT_TRUE(worker.WaitIdle(10s));
+  ASSERT_TRUE(worker.WaitIdle(testwait::kCeiling));
   EXPECT_EQ(worker.Failed(), 1u);
   worker.Request(Grid(5, 0), 2);
-  ASSERT_TRUE(worker.WaitIdle(10s));
+  ASSERT_TRUE(worker.WaitIdle(testwait::kCeiling));
   std::lock_guard guard(lock);
   EXPECT_EQ(kept.size(), 25u);
 }
@@ -133,7 +133,7 @@ TEST(IntersectWorker, StoppingAndDestroyingMidPassJoinPromptly)
           if (stop) worker->Stop();
           worker.reset();
         },
-        60s))
+        testwait::kCeiling))
         << "round " << round;
   }
   // Requests after a stop are ignored, not run.
@@ -154,7 +154,7 @@ TEST(IntersectWorker, AWorkerLetGoMidPassServesTheNextHolderOnly)
     // Letting go cancels the pass rather than waiting for it, and nothing
     // reaches the first holder afterwards: it may go at once.
     ASSERT_TRUE(testwait::EndsWithin(
-        [worker = std::move(worker)]() mutable { TIntersectThread::Release(std::move(worker)); }, 60s))
+        [worker = std::move(worker)]() mutable { TIntersectThread::Release(std::move(worker)); }, testwait::kCeiling))
         << "round " << round;
     const int publishedBefore = first->published;
     first.reset();
@@ -163,7 +163,7 @@ TEST(IntersectWorker, AWorkerLetGoMidPassServesTheNextHolderOnly)
     auto next = TIntersectThread::Acquire(second.Publisher());
     const std::uint64_t generation = second.Next();
     next->Request(Grid(4, 5000000), generation);
-    ASSERT_TRUE(next->WaitIdle(60s));
+    ASSERT_TRUE(next->WaitIdle(testwait::kCeiling));
     {
       std::lock_guard guard(second.lock);
       EXPECT_EQ(second.published, 1);

@@ -117,7 +117,8 @@ private:
     } else if (mode == "bad") {
       Send(aSocket, 200, "image/png", "this is no picture");
     } else if (mode == "slow") {
-      QTimer::singleShot(5000, aSocket, [aSocket] { Send(aSocket, 200, "image/png", TileServerPicture(0xFF000000u)); });
+      // Nothing: the connection stays open and silent until the client
+      // hangs up, however long that takes.
     } else if (mode == "json") {
       Send(aSocket, 200, "application/json", QUrl::fromPercentEncoding(parts.value(2).split('?').value(0)).toUtf8());
     } else if (mode == "drip") {

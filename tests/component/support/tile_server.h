@@ -26,7 +26,8 @@
 //   /xml/...        status 200, application/vnd.ogc.se_xml, an error text
 //   /html/...       status 200, text/html
 //   /bad/...        status 200, image/png, bytes that are no picture
-//   /slow/...       answers after 5 s
+//   /slow/...       never answers: the connection stays open and silent
+//                   until the client hangs up
 //   /json/<body>    status 200, application/json, the URL-decoded body
 //   /drip/...       status 200, image/png, 100000 bytes announced, one byte
 //                   sent every 100 ms

@@ -787,7 +787,7 @@ TEST_F(PlacedSymbol, RsvgDrawsTheSymbolWhereItsBoundsAre)
   QProcess p;
   p.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-w"), QStringLiteral("400"), QStringLiteral("-b"),
                                            QStringLiteral("white"), QStringLiteral("-o"), png, f.fileName()});
-  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_TRUE(p.waitForFinished(reftool::kToolCeilingMs));
   QFile pngFile(png);
   ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
   const auto img = pngpix::Decode(pngFile.readAll());
