@@ -50,6 +50,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 
 using B = TZORInsTypeBase;
 using J = TJSONUtils;
@@ -137,17 +138,18 @@ private:
 };
 
 // Acts on the next modal dialog of type D as soon as it shows; the
-// questions and messages shown before it are cancelled.
+// questions and messages shown before it are cancelled. The watch lasts as
+// long as the handle it answers: a dialog that never showed leaves no timer
+// behind to answer a later test's dialog with this one's answer.
 template <class D, class F>
-QTimer* OnNextDialog(F aAct)
+[[nodiscard]] std::unique_ptr<QTimer> OnNextDialog(F aAct)
 {
-  auto* timer = new QTimer;
+  auto timer = std::make_unique<QTimer>();
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, aAct] {
+  QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), aAct] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* d = dynamic_cast<D*>(modal)) {
-      timer->stop();
-      timer->deleteLater();
+      t->stop();
       aAct(d);
     } else if (auto* other = qobject_cast<QDialog*>(modal)) {
       other->reject();
@@ -163,7 +165,7 @@ template <class D>
 bool OpensFromButton(TKVNInspector& aInspector, int aRow, int aField)
 {
   bool opened = false;
-  OnNextDialog<D>([&](D* d) {
+  const auto answer = OnNextDialog<D>([&](D* d) {
     opened = true;
     d->reject();
   });
@@ -767,7 +769,7 @@ TEST_F(InspectorTest, ChecksColoursAndAlignmentButtonsCommitAtOnce)
   EXPECT_EQ(inspector.cursor().shape(), Qt::PointingHandCursor);
   Click(br, 3);
   EXPECT_NE(back->GetFilled(), filled);
-  OnNextDialog<TfSelColor>([](TfSelColor* d) {
+  auto answer = OnNextDialog<TfSelColor>([](TfSelColor* d) {
     d->Red()->setValue(0x20);
     d->Green()->setValue(0xC0);
     d->Blue()->setValue(0x40);
@@ -776,7 +778,7 @@ TEST_F(InspectorTest, ChecksColoursAndAlignmentButtonsCommitAtOnce)
   Click(br, 1);
   EXPECT_EQ(back->GetBackColor() & 0xFFFFFF, 0x20C040u);
   // Cancelled, it changes nothing.
-  OnNextDialog<TfSelColor>([](TfSelColor* d) {
+  answer = OnNextDialog<TfSelColor>([](TfSelColor* d) {
     d->Red()->setValue(0xFF);
     d->reject();
   });
@@ -798,7 +800,7 @@ TEST_F(InspectorTest, DialogFieldsOpenTheirDialogs)
   const QRectF dots(inspector.width() - 24, inspector.ValueRect(memo, 1).top(), 22, 20);
   Click(memo, 1, inspector.ValueRect(memo, 1).topLeft().toPoint() + QPoint(20, 5));  // the text part
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  OnNextDialog<TfMem>([](TfMem* d) {
+  const auto answer = OnNextDialog<TfMem>([](TfMem* d) {
     d->MemText()->setPlainText(QStringLiteral("Two\nlines"));
     d->accept();
   });
@@ -831,7 +833,7 @@ TEST_F(InspectorTest, TheDocumentOpensAFieldsEditorWhenTheOptionSaysSo)
   inspector.show();
   // A double click on a paragraph asks for its text's editor.
   bool opened = false;
-  OnNextDialog<TfMem>([&](TfMem* d) {
+  auto watch = OnNextDialog<TfMem>([&](TfMem* d) {
     opened = true;
     d->reject();
   });
@@ -842,7 +844,7 @@ TEST_F(InspectorTest, TheDocumentOpensAFieldsEditorWhenTheOptionSaysSo)
   options.Exclude(TZOInspectorOption::ioEditTextOnCreate);
   inspector.SetOptions(options);
   opened = false;
-  QTimer* watch = OnNextDialog<TfMem>([&](TfMem* d) {
+  watch = OnNextDialog<TfMem>([&](TfMem* d) {
     opened = true;
     d->reject();
   });
@@ -851,7 +853,6 @@ TEST_F(InspectorTest, TheDocumentOpensAFieldsEditorWhenTheOptionSaysSo)
   // call queued after it has run, it has opened or never will.
   ASSERT_TRUE(testwait::QueuedCallsDone(&inspector));
   EXPECT_FALSE(opened);
-  if (!opened) delete watch;
 }
 
 TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
@@ -875,7 +876,7 @@ TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
   QString shown;
   int dialogs = 0;
   const auto watch = [&] {
-    OnNextDialog<QFileDialog>([&](QFileDialog* d) {
+    return OnNextDialog<QFileDialog>([&](QFileDialog* d) {
       ++dialogs;
       shown = d->directory().absolutePath();
       d->reject();
@@ -903,7 +904,7 @@ TEST_F(InspectorTest, PictureFieldsOpenTheFileDialogFromTheirButtonOnly)
   EXPECT_EQ(maps, 1);
   EXPECT_EQ(dialogs, 0);
   EXPECT_EQ(dynamic_cast<TKVNBaseImage*>(image)->FileName(), named);
-  watch();
+  const auto answer = watch();
   Click(r, f, QPoint(30, y));  // the file name
   EXPECT_EQ(dialogs, 0);
   QTest::mouseMove(&inspector, QPoint(inspector.width() - 12, y));
