@@ -83,7 +83,7 @@ TKVNBaseLibSymbol* TKVNSymbolList::Restore(TTaken aTaken)
   fNextRank = std::max(fNextRank, aTaken.Rank + 1);
   if (fOrdered) {
     const std::size_t at = EntryOf(aTaken.Rank);
-    if (at < fEntries.size() && fEntries[at].Rank == aTaken.Rank) {
+    if (at < fEntries.size() && fEntries[at].Rank == aTaken.Rank && fEntries[at].Symbol == nullptr) {
       // Its own gap.
       fEntries[at].Symbol = std::move(aTaken.Symbol);
       --fGaps;

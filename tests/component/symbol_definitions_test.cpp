@@ -385,12 +385,12 @@ TEST(SymbolDefinitions, AfterASaveUndoAndRedoGiveBackTheFilesOfBeforeAndAfterThe
 // ---------------------------------------------------------------- the internal clipboard
 
 // A symbol and a rectangle copied onto the system clipboard, and a document
-// that holds the symbol's definition and has a line on its own internal
-// clipboard. A paste the document refuses leaves that clipboard as it was;
-// one it takes leaves there the items and the definition of the symbol,
-// beside them or not. Either way the next internal paste into another
-// document that lacks the definition (the window's Ctrl+V after opening
-// it) pastes the line, or a symbol that draws, never a blank one.
+// that has a line on its own internal clipboard (and the symbol's definition
+// where the row says so). A paste the document refuses leaves that clipboard
+// as it was; one it takes leaves there the items and the definition of the
+// symbol, beside them or not. Either way the next internal paste into
+// another document that lacks the definition (the window's Ctrl+V after
+// opening it) pastes the line, or a symbol that draws, never a blank one.
 TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
 {
   QTemporaryDir dir;
@@ -417,14 +417,16 @@ TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
     QByteArray Items;
     bool WithDefinitions;
     QByteArray Definitions;
+    bool Holds;  // the document holds the symbol's definition
     bool Pasted;
   };
   const TCase cases[] = {
-      {"empty definitions stream", items, true, QByteArray(), false},
-      {"damaged definitions stream", items, true, definitions.left(definitions.size() - 3), false},
-      {"damaged items", unknownRecord, true, definitions, false},
-      {"items without definitions beside them", items, false, {}, true},
-      {"items with their definitions", items, true, definitions, true},
+      {"empty definitions stream", items, true, QByteArray(), true, false},
+      {"damaged definitions stream", items, true, definitions.left(definitions.size() - 3), true, false},
+      {"damaged items", unknownRecord, true, definitions, true, false},
+      {"no definitions format, the definition nowhere", items, false, {}, false, false},
+      {"no definitions format, the definition in the document", items, false, {}, true, true},
+      {"items with their definitions", items, true, definitions, false, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -434,7 +436,7 @@ TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
     QGuiApplication::clipboard()->setMimeData(mime);
 
     TKorvaneFMX doc;
-    doc.AddSymbol(source.GetSymbol(1)->Clone());
+    if (c.Holds) doc.AddSymbol(source.GetSymbol(1)->Clone());
     TKVNBaseItem* line = doc.AddBaseLine(0, 0, 10000, 10000);
     doc.AddToSelection(line, false);
     doc.CopySelection();
