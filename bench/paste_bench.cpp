@@ -8,14 +8,27 @@
 // between the two of each pair, into an empty document: every pasted
 // connector finds the pasted copies of its ends. The time per pair and its
 // growth show that binding them is linear in the pairs.
+//
+// A paste through the system clipboard of 500, 2,000 and 8,000 symbols,
+// each of a definition of its own carried beside the items, into a document
+// of as many other placed definitions (1,000, 4,000 and 16,000 definitions
+// after the paste), then its undo (which takes the definitions out again)
+// and its redo, each timed (symbol_paste_, symbol_undo_, symbol_redo_
+// ns_per_unit, a unit being a definition of the document after the paste):
+// each step stays near 1 when finding a definition costs the same however
+// many there are.
 
 #include "bench_documents.h"
 #include "growth.h"
+#include "symbol_documents.h"
 
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace {
 
@@ -70,7 +83,49 @@ void BM_ConnectorPaste(benchmark::State& state)
   bench::TimedPastes(state, bench::CopiedAll(doc), pairs, "connector_paste", 3 * pairs);
 }
 
+void BM_SymbolClipboardPaste(benchmark::State& state)
+{
+  const int definitions = 1000 * static_cast<int>(state.range(0));
+  const int pasted = definitions / 2;
+  const QByteArray target = bench::PlacedSymbolsImage(0, definitions - pasted);
+  {
+    TKorvaneFMX source;
+    bench::LoadSymbolDocument(source, bench::PlacedSymbolsImage(definitions, pasted));
+    for (std::int32_t i = 1; i <= source.ItemsCount(); ++i) source.AddToSelection(source.GetItem(i), false);
+    if (!source.CopyToClipboard()) state.SkipWithError("nothing copied");
+  }
+  TGrowth pasting, undoing, redoing;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TKorvaneFMX doc;
+    bench::LoadSymbolDocument(doc, target);
+    doc.WaitIntersections(600000);
+    state.ResumeTiming();
+    pasting.Start();
+    doc.PasteFromClipboard();
+    pasting.Stop(definitions);
+    const bool pastedAll = doc.SymbolCount() == definitions && doc.ItemsCount() == definitions;
+    undoing.Start();
+    doc.Undo();
+    undoing.Stop(definitions);
+    const bool undoneAll = doc.SymbolCount() == definitions - pasted && doc.ItemsCount() == definitions - pasted;
+    redoing.Start();
+    doc.Redo();
+    redoing.Stop(definitions);
+    state.PauseTiming();
+    if (!pastedAll || !undoneAll || doc.SymbolCount() != definitions)
+      state.SkipWithError("the paste, its undo or its redo missed definitions");
+    doc.WaitIntersections(600000);
+    state.ResumeTiming();
+  }
+  pasting.Report(state, "symbol_paste", "symbol_paste_");
+  undoing.Report(state, "symbol_undo", "symbol_undo_");
+  redoing.Report(state, "symbol_redo", "symbol_redo_");
+  QGuiApplication::clipboard()->clear();
+}
+
 }  // namespace
 
 BENCHMARK(BM_FailedPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ConnectorPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymbolClipboardPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

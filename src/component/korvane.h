@@ -113,13 +113,14 @@ public:
   // clipboard under ClipboardMimeType, with the definitions its symbols use
   // under ClipboardSymbolsMimeType. False with nothing selected.
   bool CopyToClipboard();
-  // Takes the items of the system clipboard (when it holds our type) into
-  // the internal clipboard, with the definitions beside them, and pastes
-  // them as one undo step, selected; a symbol finds its definition as in an
-  // internal paste. False when the clipboard holds no items of ours; a
-  // damaged stream raises EZORReadError and a symbol whose definition is
-  // neither beside it nor in the document raises EZORError (errNoSymbolDef),
-  // and nothing is pasted.
+  // Pastes the items of the system clipboard (when it holds our type), with
+  // the definitions beside them, as one undo step, selected; a symbol finds
+  // its definition as in an internal paste. Only a paste that succeeds puts
+  // the items into the internal clipboard, with the definitions their
+  // symbols use (TKVNBaseLabel::PasteFromOutside). False when the clipboard
+  // holds no items of ours; a damaged stream of items or definitions raises
+  // EZORReadError and a symbol whose definition is neither beside it nor in
+  // the document raises EZORError (errNoSymbolDef), and nothing changes.
   bool PasteFromClipboard();
 
   // ------------------------------------------------------------ printing

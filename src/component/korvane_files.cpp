@@ -6,8 +6,6 @@
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
-#include "foundation/msg.h"
-#include "items/text/base_symbol.h"
 #include "render/render_frame.h"
 
 #include <QClipboard>
@@ -50,17 +48,14 @@ void TKorvaneFMX::CreateElementFromStream(QIODevice& aStream)
 
 void TKorvaneFMX::PasteSelection()
 {
-  const bool empty = ClipboardStream().isEmpty();
-  const std::int32_t listed = SymbolCount();
-  PasteClipboard();
-  if (empty) return;
+  if (ClipboardStream().isEmpty()) return;
+  const QStringList broughtIn = PasteClipboard();
   // The pasted items are the new selection: one undo step takes them all
   // back, with the definitions the paste brought in, and the document has
   // changed.
   {
     TKVNUpdateScope batch(*this);
-    for (std::int32_t i = listed + 1; i <= SymbolCount(); ++i)
-      TKVNSymbolListCmd::AddCommand(*this, GetSymbol(i)->Guid());
+    for (const QString& guid : broughtIn) TKVNSymbolListCmd::AddCommand(*this, guid);
     for (std::int32_t i = 1; i <= SelectionCount(); ++i) TKVNCreateCmd::AddCommand(*GetSelection(i));
   }
   SetModified(true);
@@ -87,28 +82,13 @@ bool TKorvaneFMX::PasteFromClipboard()
   if (mime == nullptr || !mime->hasFormat(ClipboardMimeType())) return false;
   const QByteArray stream = mime->data(ClipboardMimeType());
   if (stream.isEmpty()) return false;
-  // Items copied by a designer without the definitions beside them keep
-  // those this document copied with the same items, if it did.
-  const bool carried = mime->hasFormat(ClipboardSymbolsMimeType());
-  const QByteArray symbols = carried                         ? mime->data(ClipboardSymbolsMimeType())
-                             : stream == ClipboardStream() ? ClipboardSymbolStream()
-                                                           : QByteArray();
-  // The clipboard comes from outside: a stream that does not read whole in a
-  // scratch document, with the definitions the paste will have, is refused
-  // before this document changes; so is a symbol that would be pasted blank,
-  // its definition neither there nor here.
-  {
-    TKorvaneFMX scratch;
-    scratch.SetClipboardStream(stream);
-    if (!symbols.isEmpty()) scratch.SetClipboardSymbols(symbols);
-    scratch.PasteClipboard();
-    for (std::int32_t i = 1; i <= scratch.ItemsCount(); ++i)
-      if (const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(scratch.GetItem(i));
-          placed != nullptr && placed->Symbol() == nullptr && !HoldsSymbol(placed->Guid()))
-        throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("NoSymbolDef")).arg(placed->ID()));
+  // The paste is all or nothing, and the internal clipboard takes the items
+  // only when it succeeds (PasteFromOutside).
+  if (mime->hasFormat(ClipboardSymbolsMimeType())) {
+    const QByteArray symbols = mime->data(ClipboardSymbolsMimeType());
+    PasteFromOutside(stream, &symbols);
+  } else {
+    PasteFromOutside(stream, nullptr);
   }
-  SetClipboardStream(stream);
-  if (carried) SetClipboardSymbols(symbols);
-  PasteSelection();
   return true;
 }

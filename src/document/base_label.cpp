@@ -104,7 +104,8 @@ void TKVNBaseLabel::Clear(TZORClearOpts aValue, bool aPaint)
 
   if (has({cleAll, cleSymbols})) {
     fCurrentLibSym = nullptr;
-    fSymbols.clear();
+    fSymbols.Clear();
+    fUsesMarked.Valid = false;
   }
 
   if (has({cleAll, cleItems})) {

@@ -21,6 +21,7 @@
 #include "document/item_index.h"
 #include "document/provisional_names.h"
 #include "document/selection_value.h"
+#include "document/symbol_list.h"
 #include "document/undo.h"
 #include "document/update_scope.h"
 #include "foundation/enums.h"
@@ -179,7 +180,7 @@ public:
   std::int32_t NumRefLines() const { return fNumRefLines; }
 
   std::int32_t ItemsCount() const { return static_cast<std::int32_t>(fItems.size()); }
-  std::int32_t SymbolCount() const { return static_cast<std::int32_t>(fSymbols.size()); }
+  std::int32_t SymbolCount() const { return fSymbols.Count(); }
   std::int32_t SelectionCount() const { return static_cast<std::int32_t>(fSelection.size()); }
   std::int32_t SelPointCount() const { return static_cast<std::int32_t>(fSelPoint.size()); }
   std::int32_t LayersCount() const { return static_cast<std::int32_t>(fLayers.size()); }
@@ -571,27 +572,34 @@ public:
   // document unit.
   float GetRefX(const TZORRect& aRect, TZORAngle aAngle, TZORHorzAlign aHorz, TZORVertAlign aVert) const;
   float GetRefY(const TZORRect& aRect, TZORAngle aAngle, TZORHorzAlign aHorz, TZORVertAlign aVert) const;
-  // Takes a definition unless one of the same Guid (ignoring case) is held;
-  // answers the definition that is current afterwards.
+  // Guids of definitions compare ignoring case (QString::compare with
+  // Qt::CaseInsensitive); the list holds one definition per Guid, found by
+  // it in constant time (symbol_list.h).
+  // Takes a definition unless one of the same Guid is listed; answers the
+  // definition that is current afterwards.
   TKVNBaseLibSymbol* AddSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
-  // Every definition of the Guid becomes current in turn (the last stays).
+  // The listed definition of the Guid becomes current; false when none is.
   bool SelectSymbolByGuid(const QString& aGuid);
-  // The first definition of the Guid becomes current.
+  // The same (both names are kept for their callers).
   bool FindSymbolByGuid(const QString& aGuid);
   // The definition of the Guid for a symbol item that comes back (undo,
-  // redo, paste): the first of the list, else the one a save left out while
-  // the undo history could still bring back an item naming it, else a copy
-  // of the one the internal clipboard carries; a definition found outside
-  // the list joins it at the end, so the next save writes it. The current
-  // definition stays. Nil when there is none.
+  // redo, paste): the one of the list, else the one a save or an undo took
+  // out while the undo history could still bring back an item naming it,
+  // which returns to its place in the list, else a copy of the one the
+  // internal clipboard carries, which joins the list at the end; the next
+  // save writes it. The current definition stays. Nil when there is none.
   TKVNBaseLibSymbol* SymbolForItem(const QString& aGuid);
   // SymbolForItem finds a definition of the Guid without the clipboard's:
   // the list or the definitions a save kept aside hold one.
   bool HoldsSymbol(const QString& aGuid) const;
   // Takes the definition of the Guid out of the list, kept aside as a save
   // keeps it, when no item uses it, the first as well: what undo does with a
-  // definition a paste brought in. True when taken.
+  // definition a paste brought in. True when taken. The uses are worked out
+  // once for all the definitions one step takes out.
   bool UnlistSymbol(const QString& aGuid);
+  // A symbol item took another definition (TKVNBaseSymbol::SetSymbol): the
+  // uses of the definitions are worked out again when next asked.
+  void SymbolBindingChanged() { ++fSymbolBindings; }
   TKVNCounter* FindCounter(const QString& coName) const;
   // A counter other than aCounter carries the name (ignoring case).
   bool CounterName(const QString& coName, const TKVNCounter* aCounter) const;
@@ -857,8 +865,22 @@ public:
   // Pastes the internal clipboard, what the component's PasteSelection
   // runs: the selection is emptied, every record is read as a pasted copy
   // (a new internal id, moved by the paste offset, selected) and the new
-  // selection is announced. Nothing happens for an empty clipboard.
-  void PasteClipboard();
+  // selection is announced. Nothing happens for an empty clipboard. A
+  // pasted symbol whose definition is nowhere (not listed, not kept aside,
+  // not on the internal clipboard) would be blank: the paste is refused
+  // with EZORError (errNoSymbolDef, naming the symbol as the clipboard
+  // does) and nothing changes. Afterwards the internal clipboard keeps a
+  // copy of every definition its symbols use. Answers the Guids of the
+  // definitions the paste brought into the list, in the order they came.
+  QStringList PasteClipboard();
+  // Pastes items from outside (the system clipboard) through PasteSelection:
+  // aItems with the definitions of aSymbols beside them (as
+  // ClipboardSymbolStream writes them), or, without aSymbols, with those of
+  // the internal clipboard when it holds the same items and none otherwise.
+  // They become the internal clipboard only when the paste succeeds. An
+  // empty or damaged aSymbols raises EZORReadError, and any error of the
+  // paste goes on, with the document and the internal clipboard as before.
+  void PasteFromOutside(const QByteArray& aItems, const QByteArray* aSymbols);
   const QByteArray& ClipboardStream() const { return fMemCopy; }
   // Takes a clipboard stream from outside (the system clipboard), to be
   // pasted by PasteClipboard. A stream other than the one held drops the
@@ -1185,17 +1207,25 @@ private:
   TParkedContent* fParked = nullptr;  // while a load runs
   // Appends a definition to the list, its bounds and origin computed.
   TKVNBaseLibSymbol* ListSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
-  // Keeps a definition PurgeUnusedSymbols took for SymbolForItem.
-  void SetSymbolAside(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
+  // Puts a definition taken out of the list back at its place, the same.
+  TKVNBaseLibSymbol* ListSymbol(TKVNSymbolList::TTaken aTaken);
+  // Keeps a definition PurgeUnusedSymbols or UnlistSymbol took for
+  // SymbolForItem: one per Guid, but the current one never goes.
+  void SetSymbolAside(TKVNSymbolList::TTaken aTaken);
   // Frees the definitions set aside, but for the current one.
   void ForgetSetAsideSymbols();
   // Sets the used flag of exactly the definitions that items or preview
   // copies place.
   void MarkUsedSymbols();
+  // The used flags are those MarkUsedSymbols would set: since it last ran no
+  // item joined or left and no symbol item took another definition.
+  bool UsedSymbolsMarked() const;
   // An Int32 count and each definition's binary record; the reader hands
   // each definition read to aTake.
-  static void WriteSymbolRecords(TZORBinaryWriter& aWriter,
-                                 const std::vector<std::unique_ptr<TKVNBaseLibSymbol>>& aSymbols);
+  static void WriteSymbolRecords(TZORBinaryWriter& aWriter, const TKVNSymbolList& aSymbols);
+  // The definitions of a clipboard stream of definitions, one per Guid (the
+  // first); an empty or damaged stream raises EZORReadError.
+  TKVNSymbolList ReadClipboardSymbols(const QByteArray& aStream);
   void ReadSymbolRecords(TZORBinaryReader& aReader,
                          const std::function<void(std::unique_ptr<TKVNBaseLibSymbol>)>& aTake);
   std::unique_ptr<TParkedContent> ParkContent();
@@ -1277,12 +1307,23 @@ private:
                                                    std::uint64_t{1} << Ord(TZORItemType::itSymbol) |
                                                    std::uint64_t{1} << Ord(TZORItemType::itDim);
   std::vector<std::unique_ptr<TKVNBaseItem>> fPreview;  // copies of a preview page
-  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSymbols;
-  // Definitions a save took out of fSymbols while the undo history could
-  // still bring back an item naming them (PurgeUnusedSymbols); they go
-  // with the history. The current definition a save took out is here too,
-  // until another becomes current and the history goes.
-  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fSetAsideSymbols;
+  TKVNSymbolList fSymbols;
+  // Definitions a save or an undo took out of fSymbols while the undo
+  // history could still bring back an item naming them (PurgeUnusedSymbols,
+  // UnlistSymbol), each with its place there; they go with the history. The
+  // current definition a save took out is here too, until another becomes
+  // current and the history goes.
+  TKVNSymbolShelf fSetAsideSymbols;
+  // Changes whenever a symbol item takes another definition.
+  std::uint64_t fSymbolBindings = 0;
+  // What MarkUsedSymbols last saw: the generations of the items and of the
+  // symbol items' definitions.
+  struct TUsesMarked {
+    bool Valid = false;
+    std::uint64_t Items = 0;
+    std::uint64_t Bindings = 0;
+  };
+  TUsesMarked fUsesMarked;
   std::vector<TIntSecPoint> fIntersect;
   // The generation of the state the crossing points belong to; a pass of an
   // older state is not put in place. Written and read under the lock.
@@ -1378,7 +1419,7 @@ private:
   TZORAngle fAngle = TZORAngle::ag0;
   QByteArray fMemCopy;  // the internal clipboard
   // Copies of the definitions the symbol items on the internal clipboard use.
-  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> fClipSymbols;
+  TKVNSymbolList fClipSymbols;
   std::array<TZORRefLine, 4> fRefLines;
   std::int32_t fNumRefLines = 0;
   TNotifyEvent fOnBeforePrint;

@@ -39,7 +39,7 @@ TKVNDimStyle* TKVNBaseLabel::GetDimStyle(std::int32_t aIndex) const
 
 TKVNBaseLibSymbol* TKVNBaseLabel::GetSymbol(std::int32_t aIndex) const
 {
-  return At(fSymbols, aIndex);
+  return aIndex < 1 ? nullptr : fSymbols.At(aIndex - 1);
 }
 
 TKVNCounter* TKVNBaseLabel::GetCounter(std::int32_t aIndex) const

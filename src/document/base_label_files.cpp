@@ -104,7 +104,8 @@ struct TKVNBaseLabel::TParkedContent {
   // point to.
   std::vector<std::unique_ptr<TKVNLayer>> layers;
   std::vector<std::unique_ptr<TKVNDimStyle>> dimStyles;
-  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols, setAsideSymbols;
+  TKVNSymbolList symbols;
+  TKVNSymbolShelf setAsideSymbols;
   std::vector<std::unique_ptr<TKVNCounter>> counters;
   struct TItems : std::vector<std::unique_ptr<TKVNBaseItem>> {
     ~TItems() { TKVNBaseItem::DestroyAll(*this); }
@@ -152,8 +153,9 @@ void TKVNBaseLabel::TParkedContent::SwapLists(TKVNBaseLabel& aLabel)
   }
   layers.swap(aLabel.fLayers);
   dimStyles.swap(aLabel.fDimStyles);
-  symbols.swap(aLabel.fSymbols);
-  setAsideSymbols.swap(aLabel.fSetAsideSymbols);
+  symbols.Swap(aLabel.fSymbols);
+  setAsideSymbols.Swap(aLabel.fSetAsideSymbols);
+  aLabel.fUsesMarked.Valid = false;
   counters.swap(aLabel.fCounters);
   preview.swap(aLabel.fPreview);
   // A labelling file brings its value lists and questions, a drawing none:
@@ -296,11 +298,10 @@ void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
   for (const auto& item : fItems) item->WriteData(aWriter);
 }
 
-void TKVNBaseLabel::WriteSymbolRecords(TZORBinaryWriter& aWriter,
-                                       const std::vector<std::unique_ptr<TKVNBaseLibSymbol>>& aSymbols)
+void TKVNBaseLabel::WriteSymbolRecords(TZORBinaryWriter& aWriter, const TKVNSymbolList& aSymbols)
 {
-  aWriter.WriteInt32(static_cast<std::int32_t>(aSymbols.size()));
-  for (const auto& symbol : aSymbols) symbol->WriteData(aWriter);
+  aWriter.WriteInt32(aSymbols.Count());
+  aSymbols.ForEach([&aWriter](TKVNBaseLibSymbol& aSymbol) { aSymbol.WriteData(aWriter); });
 }
 
 void TKVNBaseLabel::ReadSymbolRecords(TZORBinaryReader& aReader,

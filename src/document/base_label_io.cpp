@@ -18,11 +18,14 @@
 #include "document/reference_binding.h"
 #include "document/settings.h"
 #include "foundation/binary_stream.h"
+#include "foundation/errors.h"
+#include "foundation/msg.h"
 #include "foundation/ordinals.h"
 #include "items/text/base_symbol.h"
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace kvn::docfmt;
 
@@ -255,12 +258,13 @@ void TKVNBaseLabel::MarkUsedSymbols()
 {
   // Items a step is deleting use nothing: they leave the list first.
   if (fDeletes.Open()) fDeletes.Settle();
-  for (const auto& symbol : fSymbols) symbol->SetUsed(false);
+  fSymbols.ForEach([](TKVNBaseLibSymbol& s) { s.SetUsed(false); });
   // Preview copies place definitions too.
   for (const auto* list : {&fItems, &fPreview})
     for (const auto& item : *list)
       if (const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item.get()); placed && placed->Symbol())
         placed->Symbol()->SetUsed(true);
+  fUsesMarked = {true, fItemsGeneration, fSymbolBindings};
 }
 
 void TKVNBaseLabel::PurgeUnusedSymbols()
@@ -270,35 +274,33 @@ void TKVNBaseLabel::PurgeUnusedSymbols()
   // the save after that writes it.
   const bool mayComeBack = !fUndo.empty() || !fRedo.empty();
   if (!mayComeBack) ForgetSetAsideSymbols();
-  for (std::size_t i = fSymbols.size(); i-- > 1;) {
-    if (fSymbols[i]->Used()) continue;
-    std::unique_ptr<TKVNBaseLibSymbol> unused = std::move(fSymbols[i]);
-    fSymbols.erase(fSymbols.begin() + static_cast<std::ptrdiff_t>(i));
-    // The current definition is the one the symbol tool places next: it
-    // stays current, out of the file until an item uses it.
-    if (mayComeBack || unused.get() == fCurrentLibSym) SetSymbolAside(std::move(unused));
-  }
+  // One pass, whatever the number of definitions taken out.
+  fSymbols.TakeUnused([](const TKVNBaseLibSymbol& s) { return !s.Used(); },
+                      [this, mayComeBack](TKVNSymbolList::TTaken aTaken) {
+                        // The current definition is the one the symbol tool
+                        // places next: it stays current, out of the file
+                        // until an item uses it.
+                        if (mayComeBack || aTaken.Symbol.get() == fCurrentLibSym) SetSymbolAside(std::move(aTaken));
+                      });
 }
 
 void TKVNBaseLabel::CopySelection()
 {
   fMemCopy.clear();
-  fClipSymbols.clear();
+  fClipSymbols.Clear();
   TZORBinaryWriter writer(&fMemCopy);
   writer.WriteInt32(SelectionCount());
   for (TKVNBaseItem* item : fSelection) {
     item->WriteData(writer);
     const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item);
     if (placed == nullptr || placed->Symbol() == nullptr) continue;
-    const QString& guid = placed->Symbol()->Guid();
-    if (std::none_of(fClipSymbols.begin(), fClipSymbols.end(), [&guid](const auto& s) { return s->Guid() == guid; }))
-      fClipSymbols.push_back(placed->Symbol()->Clone());
+    if (fClipSymbols.Find(placed->Symbol()->Guid()) == nullptr) fClipSymbols.Append(placed->Symbol()->Clone());
   }
 }
 
 void TKVNBaseLabel::SetClipboardStream(const QByteArray& aValue)
 {
-  if (aValue != fMemCopy) fClipSymbols.clear();
+  if (aValue != fMemCopy) fClipSymbols.Clear();
   fMemCopy = aValue;
 }
 
@@ -310,23 +312,44 @@ QByteArray TKVNBaseLabel::ClipboardSymbolStream() const
   return stream;
 }
 
-void TKVNBaseLabel::SetClipboardSymbols(const QByteArray& aStream)
+TKVNSymbolList TKVNBaseLabel::ReadClipboardSymbols(const QByteArray& aStream)
 {
-  std::vector<std::unique_ptr<TKVNBaseLibSymbol>> symbols;
+  TKVNSymbolList symbols;
   TZORBinaryReader reader(aStream, QStringLiteral("clipboard"));
   ReadSymbolRecords(reader, [&symbols](std::unique_ptr<TKVNBaseLibSymbol> aSymbol) {
-    symbols.push_back(std::move(aSymbol));
+    // A second definition of a Guid would never be found: the first is kept.
+    symbols.Append(std::move(aSymbol));
   });
-  fClipSymbols = std::move(symbols);
+  return symbols;
 }
 
-void TKVNBaseLabel::PasteClipboard()
+void TKVNBaseLabel::SetClipboardSymbols(const QByteArray& aStream)
 {
-  if (fMemCopy.isEmpty()) return;
-  // A paste that fails (no item id left for a copy, a damaged record) is
-  // taken back whole before its error goes on: no copy stays, half made or
-  // whole, the ids it drew are free again and the selection, the states and
-  // the modified flag are those before it.
+  TKVNSymbolList symbols = ReadClipboardSymbols(aStream);
+  fClipSymbols.Swap(symbols);
+}
+
+namespace {
+
+// The name a clipboard record starting at aStart gives its item: after the
+// type code and the internal id.
+QString ClipboardRecordName(const QByteArray& aStream, std::int64_t aStart)
+{
+  TZORBinaryReader reader(aStream, QStringLiteral("clipboard"));
+  reader.Skip(aStart + 8);
+  return reader.ReadString();
+}
+
+}  // namespace
+
+QStringList TKVNBaseLabel::PasteClipboard()
+{
+  if (fMemCopy.isEmpty()) return {};
+  // A paste that fails (no item id left for a copy, a damaged record, a
+  // symbol whose definition is nowhere) is taken back whole before its error
+  // goes on: no copy stays, half made or whole, the ids it drew are free
+  // again and the selection, the states and the modified flag are those
+  // before it.
   const std::int32_t items = ItemsCount(), maxID = fMaxID;
   const TKorvaneOptions options = fOptions;
   const TKorvaneStateOptions states = fStates;
@@ -337,12 +360,28 @@ void TKVNBaseLabel::PasteClipboard()
   for (const auto* list : {&selection, &links})
     for (const TKVNBaseItem* item : *list) marks.push_back(item->fState);
 
+  // The Guids of the pasted symbols, once each, and whether each was listed.
+  std::vector<std::pair<QString, bool>> guids;
+  std::unordered_set<TKVNGuidKey> seen;
   Clear({TZORClear::cleSelection}, false);
   TZORBinaryReader reader(fMemCopy, QStringLiteral("clipboard"));
   BeginLoad(true);
   try {
-    for (std::int32_t n = reader.ReadCount(); n > 0; --n)
-      ReadItemRecord(reader, kDocumentVersion, TZORReadType::rdPaste);
+    for (std::int32_t n = reader.ReadCount(); n > 0; --n) {
+      const std::int64_t start = reader.Position();
+      const TKVNBaseItem* item = ReadItemRecord(reader, kDocumentVersion, TZORReadType::rdPaste);
+      if (item->ItemType() != TZORItemType::itSymbol) continue;
+      const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item);
+      if (placed == nullptr || !seen.insert(GuidKey(placed->Guid())).second) continue;
+      const bool listed = fSymbols.Find(placed->Guid()) != nullptr;
+      // Where the binding finds a definition (SymbolForItem): none would
+      // leave a blank symbol, which draws nothing and says nothing.
+      if (!listed && fSetAsideSymbols.Find(placed->Guid()) == nullptr && fClipSymbols.Find(placed->Guid()) == nullptr) {
+        const QString name = ClipboardRecordName(fMemCopy, start);
+        throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("NoSymbolDef")).arg(name));
+      }
+      guids.emplace_back(placed->Guid(), listed);
+    }
   } catch (...) {
     FreeItemsFrom(items);
     fPastedIDs.clear();
@@ -363,4 +402,34 @@ void TKVNBaseLabel::PasteClipboard()
   }
   EndLoad(false);
   EndUpdateSelection();
+  QStringList broughtIn;
+  for (const auto& [guid, listed] : guids) {
+    TKVNBaseLibSymbol* symbol = fSymbols.Find(guid);
+    if (symbol == nullptr) continue;
+    if (!listed) broughtIn << guid;
+    // The next paste, into this document or another, draws it too.
+    if (fClipSymbols.Find(guid) == nullptr) fClipSymbols.Append(symbol->Clone());
+  }
+  return broughtIn;
+}
+
+void TKVNBaseLabel::PasteFromOutside(const QByteArray& aItems, const QByteArray* aSymbols)
+{
+  // Read before anything changes: a damaged stream is refused whole.
+  TKVNSymbolList symbols;
+  if (aSymbols != nullptr) symbols = ReadClipboardSymbols(*aSymbols);
+  // Items copied by a designer without the definitions beside them keep
+  // those this document copied with the same items, if it did.
+  const bool replaced = aSymbols != nullptr || aItems != fMemCopy;
+  QByteArray items = aItems;
+  fMemCopy.swap(items);
+  if (replaced) fClipSymbols.Swap(symbols);
+  try {
+    PasteSelection();
+  } catch (...) {
+    // The internal clipboard changes only with a paste that succeeds.
+    fMemCopy.swap(items);
+    if (replaced) fClipSymbols.Swap(symbols);
+    throw;
+  }
 }

@@ -32,7 +32,7 @@ TJSONValue TKVNBaseLabel::GetJson()
   fPrintInfo->WriteJson(j);
   fData->WriteJson(j);
   TJSONValue symbols = TJSONValue::array();
-  for (const auto& symbol : fSymbols) symbols.push_back(symbol->WriteJson());
+  fSymbols.ForEach([&symbols](TKVNBaseLibSymbol& aSymbol) { symbols.push_back(aSymbol.WriteJson()); });
   j["Symbols"] = std::move(symbols);
   TJSONValue layers = TJSONValue::array();
   for (const auto& layer : fLayers) layer->WriteJson(layers);

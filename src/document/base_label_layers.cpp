@@ -148,22 +148,15 @@ bool TKVNBaseLabel::DeleteActiveDimStyle()
 
 bool TKVNBaseLabel::SelectSymbolByGuid(const QString& aGuid)
 {
-  bool found = false;
-  for (const auto& symbol : fSymbols)
-    if (SameText(symbol->Guid(), aGuid)) {
-      SetCurrentLibSym(symbol.get());
-      found = true;
-    }
-  return found;
+  TKVNBaseLibSymbol* listed = fSymbols.Find(aGuid);
+  if (listed == nullptr) return false;
+  SetCurrentLibSym(listed);
+  return true;
 }
 
 bool TKVNBaseLabel::FindSymbolByGuid(const QString& aGuid)
 {
-  const auto it =
-      std::find_if(fSymbols.begin(), fSymbols.end(), [&aGuid](const auto& s) { return SameText(s->Guid(), aGuid); });
-  if (it == fSymbols.end()) return false;
-  SetCurrentLibSym(it->get());
-  return true;
+  return SelectSymbolByGuid(aGuid);
 }
 
 TKVNBaseLibSymbol* TKVNBaseLabel::AddSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
@@ -175,68 +168,74 @@ TKVNBaseLibSymbol* TKVNBaseLabel::AddSymbol(std::unique_ptr<TKVNBaseLibSymbol> a
   return fCurrentLibSym;
 }
 
-TKVNBaseLibSymbol* TKVNBaseLabel::ListSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
-{
-  TKVNBaseLibSymbol* symbol = aSymbol.get();
-  fSymbols.push_back(std::move(aSymbol));
-  symbol->CalcBounds();
-  symbol->CalcOrigin();
-  return symbol;
-}
-
 namespace {
 
-template <class L>
-auto FindGuid(L& aList, const QString& aGuid)
+// A definition that joins the list: no item places it yet (an item binds
+// to a listed definition only), and its extents are worked out.
+TKVNBaseLibSymbol* JoinedSymbolList(TKVNBaseLibSymbol* aSymbol)
 {
-  return std::find_if(aList.begin(), aList.end(), [&aGuid](const auto& s) { return SameText(s->Guid(), aGuid); });
+  if (aSymbol == nullptr) return nullptr;
+  aSymbol->SetUsed(false);
+  aSymbol->CalcBounds();
+  aSymbol->CalcOrigin();
+  return aSymbol;
 }
 
 }  // namespace
 
+TKVNBaseLibSymbol* TKVNBaseLabel::ListSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
+{
+  return JoinedSymbolList(fSymbols.Append(std::move(aSymbol)));
+}
+
+TKVNBaseLibSymbol* TKVNBaseLabel::ListSymbol(TKVNSymbolList::TTaken aTaken)
+{
+  return JoinedSymbolList(fSymbols.Restore(std::move(aTaken)));
+}
+
 TKVNBaseLibSymbol* TKVNBaseLabel::SymbolForItem(const QString& aGuid)
 {
-  if (const auto it = FindGuid(fSymbols, aGuid); it != fSymbols.end()) return it->get();
-  if (const auto it = FindGuid(fSetAsideSymbols, aGuid); it != fSetAsideSymbols.end()) {
-    std::unique_ptr<TKVNBaseLibSymbol> kept = std::move(*it);
-    fSetAsideSymbols.erase(it);
+  if (TKVNBaseLibSymbol* listed = fSymbols.Find(aGuid)) return listed;
+  // Back where it stood, so that the next file is the one of before.
+  if (TKVNSymbolList::TTaken kept = fSetAsideSymbols.Take(aGuid); kept.Symbol != nullptr)
     return ListSymbol(std::move(kept));
-  }
   // The clipboard keeps its copy for the next paste.
-  if (const auto it = FindGuid(fClipSymbols, aGuid); it != fClipSymbols.end()) return ListSymbol((*it)->Clone());
+  if (TKVNBaseLibSymbol* copied = fClipSymbols.Find(aGuid)) return ListSymbol(copied->Clone());
   return nullptr;
 }
 
 bool TKVNBaseLabel::HoldsSymbol(const QString& aGuid) const
 {
-  return FindGuid(fSymbols, aGuid) != fSymbols.end() || FindGuid(fSetAsideSymbols, aGuid) != fSetAsideSymbols.end();
+  return fSymbols.Find(aGuid) != nullptr || fSetAsideSymbols.Find(aGuid) != nullptr;
+}
+
+bool TKVNBaseLabel::UsedSymbolsMarked() const
+{
+  return fUsesMarked.Valid && fUsesMarked.Items == fItemsGeneration && fUsesMarked.Bindings == fSymbolBindings;
 }
 
 bool TKVNBaseLabel::UnlistSymbol(const QString& aGuid)
 {
-  const auto it = FindGuid(fSymbols, aGuid);
-  if (it == fSymbols.end()) return false;
-  MarkUsedSymbols();
-  if ((*it)->Used()) return false;
-  std::unique_ptr<TKVNBaseLibSymbol> unused = std::move(*it);
-  fSymbols.erase(it);
-  SetSymbolAside(std::move(unused));
+  const TKVNBaseLibSymbol* listed = fSymbols.Find(aGuid);
+  if (listed == nullptr) return false;
+  // An undo takes out every definition its paste brought in, one after the
+  // other with nothing changed between: the uses are worked out once.
+  if (!UsedSymbolsMarked()) MarkUsedSymbols();
+  if (listed->Used()) return false;
+  SetSymbolAside(fSymbols.Take(aGuid));
   return true;
 }
 
-void TKVNBaseLabel::SetSymbolAside(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
+void TKVNBaseLabel::SetSymbolAside(TKVNSymbolList::TTaken aTaken)
 {
   // One Guid is one definition: the one set aside last is kept, but the
   // current one never goes.
-  std::erase_if(fSetAsideSymbols, [this, &aSymbol](const auto& s) {
-    return s.get() != fCurrentLibSym && SameText(s->Guid(), aSymbol->Guid());
-  });
-  fSetAsideSymbols.push_back(std::move(aSymbol));
+  fSetAsideSymbols.Put(std::move(aTaken), fCurrentLibSym);
 }
 
 void TKVNBaseLabel::ForgetSetAsideSymbols()
 {
-  std::erase_if(fSetAsideSymbols, [this](const auto& s) { return s.get() != fCurrentLibSym; });
+  fSetAsideSymbols.Forget(fCurrentLibSym);
 }
 
 // ---------------------------------------------------------------- counters

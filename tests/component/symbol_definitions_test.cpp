@@ -2,22 +2,28 @@
 // clipboard could lose them: the symbol chosen for the symbol tool is still
 // there to place after a save or an export of a document that does not use
 // it yet, which still leaves it out of the file; an undo of a paste takes
-// back the definitions the paste brought in; and copied symbols carry every
+// back the definitions the paste brought in; copied symbols carry every
 // definition they use, on the internal and on the system clipboard, into a
-// document that lacks them, or the paste is refused with a message.
+// document that lacks them, or the paste is refused with a message; the
+// internal clipboard changes only with a paste that succeeds; and a save
+// between a step and its undo or redo changes nothing of what they give
+// back, down to the order of the definitions in the file.
 
 #include "component/korvane.h"
 
 #include "document/base_lib_symbol.h"
+#include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/msg.h"
 #include "items/text/lib_symbol.h"
 #include "render/support/render_test_support.h"
 #include "render/symbol_renderer.h"
 #include "support/test_data.h"
+#include "support/test_document.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
@@ -72,6 +78,39 @@ std::unique_ptr<TKVNLibSymbol> Definition(const char* aName, float aSize)
   auto def = TKVNLibSymbol::AddSymbol(QString::fromLatin1(aName), {}, {}, TZORUnits::unMM, 0, 0);
   def->LineWidth(0.5f).Rectangle(0, 0, aSize, aSize * 0.6f, 0).Line(0, 0, aSize, aSize * 0.6f);
   return def;
+}
+
+// The binary document as a save writes it (the save's purge included).
+QByteArray SavedBytes(TKorvaneFMX& aDoc)
+{
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  aDoc.SaveToStream(buffer);
+  return buffer.data();
+}
+
+// The Guids of the document's definitions, in list order.
+std::vector<std::string> ListedGuids(TKorvaneFMX& aDoc)
+{
+  std::vector<std::string> guids;
+  for (std::int32_t i = 1; i <= aDoc.SymbolCount(); ++i) guids.push_back(aDoc.GetSymbol(i)->Guid().toStdString());
+  return guids;
+}
+
+// The Guids of the definitions a clipboard stream of definitions holds.
+std::vector<std::string> GuidsOnClipboard(const QByteArray& aDefinitions)
+{
+  std::vector<std::string> guids;
+  TZORBinaryReader in(aDefinitions, QStringLiteral("definitions"));
+  for (std::int32_t n = in.ReadCount(); n > 0; --n) guids.push_back(TKVNLibSymbol::Read(in)->Guid().toStdString());
+  return guids;
+}
+
+// Places a symbol of a new definition of that name; the symbol.
+TKVNSymbol* PlaceNew(TKorvaneFMX& aDoc, const char* aName, std::int64_t aX)
+{
+  aDoc.AddSymbol(Definition(aName, 10));
+  return dynamic_cast<TKVNSymbol*>(aDoc.AddBaseSymbol(aX, 10000));
 }
 
 // ---------------------------------------------------------------- choose, save or export, place
@@ -133,6 +172,25 @@ TEST(SymbolDefinitions, ASaveOrAnExportBetweenChoosingASymbolAndPlacingItKeepsTh
        [](TKorvaneFMX& d, const QString& f) { EXPECT_EQ(ExportPng(d, f + QStringLiteral(".png")), QString()); }},
       {"JSON save",
        [](TKorvaneFMX& d, const QString& f) { d.SaveToFile(f + QStringLiteral(".json"), TZORExt::lfJSON); }},
+      // The second save finds the chosen definition kept aside by the first.
+      {"two binary saves",
+       [](TKorvaneFMX& d, const QString& f) {
+         d.SaveToFile(f + QStringLiteral("1.eti"), TZORExt::lfBin);
+         d.SaveToFile(f + QStringLiteral("2.eti"), TZORExt::lfBin);
+       }},
+      {"binary save, then PNG export",
+       [](TKorvaneFMX& d, const QString& f) {
+         d.SaveToFile(f + QStringLiteral(".eti"), TZORExt::lfBin);
+         EXPECT_EQ(ExportPng(d, f + QStringLiteral(".png")), QString());
+       }},
+      // The history holds a symbol of the chosen Guid, which an undo could
+      // bring back: the saves keep the definition aside for it as well.
+      {"placed, deleted, two binary saves",
+       [](TKorvaneFMX& d, const QString& f) {
+         d.DeleteItem(d.AddBaseSymbol(30000, 20000), true);
+         d.SaveToFile(f + QStringLiteral("1.eti"), TZORExt::lfBin);
+         d.SaveToFile(f + QStringLiteral("2.eti"), TZORExt::lfBin);
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -237,7 +295,246 @@ TEST(SymbolDefinitions, UndoOfAPasteTakesBackTheDefinitionItBroughtIn)
     const QString redone = dir.filePath(QStringLiteral("redone.eti"));
     target.SaveToFile(redone, TZORExt::lfBin);
     ExpectReopenedDrawn(redone, {guid}, "redone, reopened");
+
+    // The redo recorded how to take the definition out again.
+    target.Undo();
+    EXPECT_TRUE(PlacedSymbols(target).empty());
+    EXPECT_EQ(target.SymbolCount(), before) << "the second undo left the pasted definition";
+    EXPECT_TRUE(SavedBytes(target) == beforeFile) << "the file after the second undo is not the one of before";
   }
+}
+
+// A definition chosen and placed after a paste; the placing and the paste
+// undone, then both redone: the definitions the paste brought in return
+// before it, where they were, and not after it, where the file would keep
+// it first for good (a save never leaves the first definition out).
+TEST(SymbolDefinitions, DefinitionsARedoBringsBackReturnToTheirPlaces)
+{
+  TKorvaneFMX source;
+  std::vector<std::string> pasted;
+  for (const char* name : {"Valve", "Gauge"}) {
+    TKVNSymbol* placed = PlaceNew(source, name, name[0] == 'V' ? 10000 : 40000);
+    pasted.push_back(placed->Guid().toStdString());
+    source.AddToSelection(placed, false);
+  }
+  ASSERT_TRUE(source.CopyToClipboard());
+
+  TKorvaneFMX doc;
+  ASSERT_TRUE(doc.PasteFromClipboard());
+  const std::string chosen = PlaceNew(doc, "Pump", 70000)->Guid().toStdString();
+  const std::vector<std::string> order{pasted[0], pasted[1], chosen};
+  ASSERT_EQ(ListedGuids(doc), order);
+  const QByteArray before = SavedBytes(doc);
+
+  doc.Undo();  // the placing: the pump's definition stays listed
+  doc.Undo();  // the paste
+  EXPECT_EQ(ListedGuids(doc), std::vector<std::string>{chosen});
+  doc.Redo();
+  EXPECT_EQ(ListedGuids(doc), order);
+  doc.Redo();
+  ASSERT_EQ(PlacedSymbols(doc).size(), 3u);
+  EXPECT_TRUE(SavedBytes(doc) == before) << "the file after the redos is not the one of before the undos";
+}
+
+// ---------------------------------------------------------------- a save between a step and its undo
+
+// Three definitions, each placed once. The symbols of a row deleted in one
+// step and the document saved, which leaves the definitions nothing uses
+// out of the file (but the first): undo gives back the file of before the
+// delete, byte for byte, definitions in their places; after another save,
+// redo gives back the file of after the delete; and so on once more.
+TEST(SymbolDefinitions, AfterASaveUndoAndRedoGiveBackTheFilesOfBeforeAndAfterTheStep)
+{
+  struct TCase {
+    const char* Name;
+    std::vector<int> Deleted;  // which of the three symbols
+  };
+  const TCase cases[] = {
+      {"the middle one", {1}},
+      {"the last one", {2}},
+      {"the first two", {0, 1}},
+      {"the last two", {1, 2}},
+      {"all three", {0, 1, 2}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX doc;
+    std::vector<TKVNSymbol*> placed;
+    for (const char* name : {"Valve", "Gauge", "Pump"})
+      placed.push_back(PlaceNew(doc, name, 10000 + 25000 * static_cast<std::int64_t>(placed.size())));
+    const std::vector<std::string> order = ListedGuids(doc);
+    const QByteArray before = SavedBytes(doc);
+    doc.ClearSelection(false);
+    for (int i : c.Deleted) doc.AddToSelection(placed[static_cast<std::size_t>(i)], false);
+    doc.DeleteSelection();
+    const QByteArray after = SavedBytes(doc);
+    ASSERT_FALSE(after == before);
+
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      doc.Undo();
+      EXPECT_EQ(ListedGuids(doc), order);
+      EXPECT_TRUE(SavedBytes(doc) == before) << "undo did not give back the file of before the delete";
+      doc.Redo();
+      EXPECT_TRUE(SavedBytes(doc) == after) << "redo did not give back the file of after the delete";
+    }
+    for (TKVNSymbol* s : PlacedSymbols(doc)) ExpectDrawn(doc, s, s->Guid(), "left");
+  }
+}
+
+// ---------------------------------------------------------------- the internal clipboard
+
+// A symbol and a rectangle copied onto the system clipboard, and a document
+// that has a line on its own internal clipboard (and the symbol's definition
+// where the row says so). A paste the document refuses leaves that clipboard
+// as it was; one it takes leaves there the items and the definition of the
+// symbol, beside them or not. Either way the next internal paste into
+// another document that lacks the definition (the window's Ctrl+V after
+// opening it) pastes the line, or a symbol that draws, never a blank one.
+TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
+{
+  QTemporaryDir dir;
+  const QString empty = dir.filePath(QStringLiteral("empty.eti"));
+  TKorvaneFMX().SaveToFile(empty, TZORExt::lfBin);
+
+  TKorvaneFMX source;
+  TKVNSymbol* valve = PlaceNew(source, "Valve", 10000);
+  const QString guid = valve->Guid();
+  source.AddToSelection(valve, false);
+  source.AddToSelection(source.AddBaseRectangle(40000, 5000, 5000, 5000), false);
+  ASSERT_TRUE(source.CopyToClipboard());
+  const QByteArray items = QGuiApplication::clipboard()->mimeData()->data(TKorvaneFMX::ClipboardMimeType());
+  const QByteArray definitions = source.ClipboardSymbolStream();
+  QByteArray unknownRecord;
+  {
+    TZORBinaryWriter w(&unknownRecord);
+    w.WriteInt32(1);
+    w.WriteInt32(99);  // a type code of no kind
+  }
+
+  struct TCase {
+    const char* Name;
+    QByteArray Items;
+    bool WithDefinitions;
+    QByteArray Definitions;
+    bool Holds;  // the document holds the symbol's definition
+    bool Pasted;
+  };
+  const TCase cases[] = {
+      {"empty definitions stream", items, true, QByteArray(), true, false},
+      {"damaged definitions stream", items, true, definitions.left(definitions.size() - 3), true, false},
+      {"damaged items", unknownRecord, true, definitions, true, false},
+      {"no definitions format, the definition nowhere", items, false, {}, false, false},
+      {"no definitions format, the definition in the document", items, false, {}, true, true},
+      {"items with their definitions", items, true, definitions, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* mime = new QMimeData;
+    mime->setData(TKorvaneFMX::ClipboardMimeType(), c.Items);
+    if (c.WithDefinitions) mime->setData(TKorvaneFMX::ClipboardSymbolsMimeType(), c.Definitions);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    TKorvaneFMX doc;
+    if (c.Holds) doc.AddSymbol(source.GetSymbol(1)->Clone());
+    TKVNBaseItem* line = doc.AddBaseLine(0, 0, 10000, 10000);
+    doc.AddToSelection(line, false);
+    doc.CopySelection();
+    doc.ClearSelection(false);
+    const QByteArray ownItems = doc.ClipboardStream();
+    const QByteArray ownDefinitions = doc.ClipboardSymbolStream();
+    const std::int32_t held = doc.ItemsCount();
+
+    bool pasted = false;
+    try {
+      pasted = doc.PasteFromClipboard();
+    } catch (const EZORError&) {
+    }
+    ASSERT_EQ(pasted, c.Pasted);
+    if (!pasted) {
+      EXPECT_EQ(doc.ItemsCount(), held);
+      EXPECT_TRUE(doc.ClipboardStream() == ownItems) << "the refused items reached the internal clipboard";
+      EXPECT_TRUE(doc.ClipboardSymbolStream() == ownDefinitions) << "the refused definitions replaced its own";
+    } else {
+      EXPECT_TRUE(doc.ClipboardStream() == items) << "the pasted items are not on the internal clipboard";
+      EXPECT_EQ(GuidsOnClipboard(doc.ClipboardSymbolStream()), std::vector<std::string>{guid.toStdString()});
+    }
+
+    doc.LoadFromFile(empty);
+    doc.PasteSelection();
+    const std::vector<TKVNSymbol*> symbols = PlacedSymbols(doc);
+    if (!pasted) {
+      EXPECT_TRUE(symbols.empty()) << "a blank symbol was pasted";
+      EXPECT_EQ(doc.ItemsCount(), 1);
+      EXPECT_EQ(doc.GetItem(1)->ItemType(), TZORItemType::itLine);
+    } else if (symbols.size() == 1) {
+      ExpectDrawn(doc, symbols.front(), guid, "pasted again from the internal clipboard");
+    } else {
+      ADD_FAILURE() << symbols.size() << " symbols pasted again from the internal clipboard";
+    }
+  }
+}
+
+// Items on the internal clipboard whose symbol has no definition there, in
+// a document that holds none of it either: the internal paste (Ctrl+V) is
+// refused with the message the system clipboard's paste gives, and nothing
+// changes.
+TEST(SymbolDefinitions, AnInternalPasteRefusesASymbolWhoseDefinitionIsNowhere)
+{
+  TKorvaneFMX source;
+  TKVNSymbol* valve = PlaceNew(source, "Valve", 10000);
+  source.AddToSelection(source.AddBaseRectangle(40000, 5000, 5000, 5000), false);
+  source.AddToSelection(valve, false);
+  source.CopySelection();
+  const QString message = TKVNMsg::GetErrorValue(QStringLiteral("NoSymbolDef")).arg(valve->ID());
+
+  TKorvaneFMX doc;
+  doc.AddBaseLine(0, 0, 10000, 10000);
+  doc.SetModified(false);
+  const QByteArray image = ItemsImage(doc);
+  const std::size_t undo = doc.UndoStack().size();
+  doc.SetClipboardStream(source.ClipboardStream());
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    try {
+      doc.PasteSelection();
+      ADD_FAILURE() << "pasted";
+    } catch (const EZORError& e) {
+      EXPECT_EQ(e.Message().toStdString(), message.toStdString());
+    }
+    EXPECT_EQ(ItemsImage(doc), image);
+    EXPECT_EQ(doc.SymbolCount(), 0);
+    EXPECT_EQ(doc.UndoStack().size(), undo);
+    EXPECT_FALSE(doc.Modified());
+  }
+}
+
+// This document's own symbol copied onto the system clipboard without the
+// definitions beside it, then deleted and the document saved, which keeps
+// the definition aside for the undo history: the paste finds it there.
+TEST(SymbolDefinitions, OwnItemsWithoutDefinitionsFindADefinitionASaveKeptAside)
+{
+  TKorvaneFMX doc;
+  PlaceNew(doc, "Blank", 70000);  // the first definition, never left out
+  TKVNSymbol* valve = PlaceNew(doc, "Valve", 10000);
+  const QString guid = valve->Guid();
+  doc.AddToSelection(valve, false);
+  doc.CopySelection();
+  auto* mime = new QMimeData;
+  mime->setData(TKorvaneFMX::ClipboardMimeType(), doc.ClipboardStream());
+  QGuiApplication::clipboard()->setMimeData(mime);
+  // The internal clipboard holds something else by now.
+  doc.ClearSelection(false);
+  doc.AddToSelection(doc.AddBaseLine(0, 0, 10000, 10000), false);
+  doc.CopySelection();
+
+  doc.DeleteItem(valve, true);
+  SavedBytes(doc);
+  ASSERT_EQ(doc.SymbolCount(), 1);
+  ASSERT_TRUE(doc.PasteFromClipboard());
+  const std::vector<TKVNSymbol*> symbols = PlacedSymbols(doc);
+  ASSERT_EQ(symbols.size(), 2u);
+  ExpectDrawn(doc, symbols.back(), guid, "pasted");
 }
 
 // ---------------------------------------------------------------- two symbols, two definitions

@@ -881,6 +881,28 @@ TEST_F(DocumentFilesTest, SavingDropsDefinitionsNoSymbolItemUsesButTheFirst)
   EXPECT_EQ(read.GetSymbol(2)->Guid(), QStringLiteral("{1}"));
 }
 
+// Undo takes the definitions a paste brought in out of the list one after
+// the other, their uses worked out once for them all: a symbol that took one
+// of them since, or gave one up, is still seen.
+TEST_F(DocumentFilesTest, UnlistingSeesTheDefinitionsSymbolsTookSinceTheUsesWereWorkedOut)
+{
+  for (const char* guid : {"{1}", "{2}", "{3}"})
+    doc.AddSymbol(std::make_unique<TTestLibSymbol>(QString::fromLatin1(guid)));
+  auto* placed = TKVNBaseItem::Create<TTestSymbolItem>(doc);
+  EXPECT_TRUE(doc.UnlistSymbol(QStringLiteral("{3}")));  // the uses are worked out here
+  placed->SetSymbol(doc.GetSymbol(2));
+  EXPECT_FALSE(doc.UnlistSymbol(QStringLiteral("{2}")));
+  placed->SetSymbol(doc.GetSymbol(1));
+  EXPECT_TRUE(doc.UnlistSymbol(QStringLiteral("{2}")));
+  EXPECT_FALSE(doc.UnlistSymbol(QStringLiteral("{1}")));
+  ASSERT_EQ(doc.SymbolCount(), 1);
+  // Taken out, kept aside: a symbol that comes back finds them in their places.
+  EXPECT_NE(doc.SymbolForItem(QStringLiteral("{3}")), nullptr);
+  EXPECT_NE(doc.SymbolForItem(QStringLiteral("{2}")), nullptr);
+  ASSERT_EQ(doc.SymbolCount(), 3);
+  for (std::int32_t i = 1; i <= 3; ++i) EXPECT_EQ(doc.GetSymbol(i)->Guid(), QStringLiteral("{%1}").arg(i));
+}
+
 TEST_F(DocumentFilesTest, CopySelectionWritesTheCountAndTheRecordsInSelectionOrder)
 {
   TKVNBaseItem* a = doc.AddBaseLine(0, 0, 1000, 0);

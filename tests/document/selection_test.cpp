@@ -10,8 +10,12 @@
 #include "document/item_services.h"
 #include "document/layer.h"
 #include "foundation/errors.h"
+#include "support/test_lib_symbol.h"
 
 #include <QStringList>
+
+#include <iterator>
+#include <string_view>
 
 using ::testing::ElementsAre;
 using enum TZORItemType;
@@ -305,4 +309,45 @@ TEST_F(SelectionTest, SymbolDefinitionsAreHeldOncePerGuid)
   EXPECT_TRUE(doc.FindSymbolByGuid(QStringLiteral("{AB-1}")));
   EXPECT_EQ(doc.CurrentLibSym(), held);
   EXPECT_FALSE(doc.SelectSymbolByGuid(QStringLiteral("{ef-3}")));
+}
+
+// A definition is found by every Guid that Qt's comparison ignoring case
+// takes for its own, and by no other: letters of any script folded one code
+// point at a time, pairs of surrogates as one, never one letter as two.
+TEST_F(SelectionTest, SymbolDefinitionsAreFoundByTheGuidsQtTakesForTheirsIgnoringCase)
+{
+  const std::pair<std::u16string_view, std::u16string_view> pairs[] = {
+      {u"{ab-1}", u"{AB-1}"},
+      {u"{ab-1}", u"{ab-1 }"},
+      {u"\u00C4\u00DF", u"\u00E4\u00DF"},      // A and a with diaeresis, sharp s
+      {u"\u00DF", u"ss"},                        // sharp s
+      {u"\u1E9E", u"\u00DF"},                    // capital and small sharp s
+      {u"\u03A3\u03C3", u"\u03C3\u03C2"},        // sigma, final sigma
+      {u"\u212A", u"k"},                         // Kelvin sign
+      {u"\u017F", u"S"},                         // long s
+      {u"\u0130", u"i"},                         // capital I with dot
+      {u"\u0131", u"I"},                         // dotless i
+      {u"x\U00010400", u"X\U00010428"},          // Deseret, beyond the 16-bit plane
+      {u"x\xD801", u"X\xD801"},                  // a high surrogate alone
+      {u"\xDC00", u"\xDC28"},                    // low surrogates alone
+      {u"a\xDC00", u"A\xDC28"},
+  };
+  int same = 0;
+  for (const auto& [held, asked] : pairs) {
+    const QString heldGuid = QString::fromUtf16(held.data(), static_cast<qsizetype>(held.size()));
+    const QString askedGuid = QString::fromUtf16(asked.data(), static_cast<qsizetype>(asked.size()));
+    const bool expected = heldGuid.compare(askedGuid, Qt::CaseInsensitive) == 0;
+    same += expected ? 1 : 0;
+    SCOPED_TRACE(askedGuid.toStdString() + (expected ? " is " : " is not ") + heldGuid.toStdString());
+    TTestDocument d;
+    TKVNBaseLibSymbol* def = d.AddSymbol(std::make_unique<TTestLibSymbol>(heldGuid));
+    d.AddSymbol(std::make_unique<TTestLibSymbol>(QStringLiteral("{other}")));
+    EXPECT_EQ(d.FindSymbolByGuid(askedGuid), expected);
+    EXPECT_EQ(d.CurrentLibSym() == def, expected);
+    d.AddSymbol(std::make_unique<TTestLibSymbol>(askedGuid));
+    EXPECT_EQ(d.SymbolCount(), expected ? 2 : 3);
+  }
+  // Both answers occur.
+  EXPECT_GT(same, 0);
+  EXPECT_LT(same, static_cast<int>(std::size(pairs)));
 }

@@ -54,6 +54,7 @@ void TKVNBaseSymbol::SetSymbol(TKVNBaseLibSymbol* aValue)
 {
   if (aValue == fSymbol) return;
   fSymbol = aValue;
+  ZOLab().SymbolBindingChanged();
   if (aValue != nullptr) fGuid = aValue->Guid();
   CalcBounds();
 }

@@ -1,0 +1,74 @@
+// The document's list of symbol definitions taken out and put back in any
+// order, against a plain record of the order they were first listed in: the
+// list always answers that order, less what is out, and finds each by its
+// Guid in any letter case.
+
+#include "document/symbol_list.h"
+
+#include "support/test_lib_symbol.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace symbol_list_order {
+namespace {
+
+TEST(SymbolList, TakenOutAndPutBackInAnyOrderTheDefinitionsKeepTheirPlaces)
+{
+  std::mt19937 random(20261216);
+  TKVNSymbolList list;
+  std::vector<QString> firstListed;  // every Guid, in the order first listed
+  std::set<QString> out;
+  std::vector<TKVNSymbolList::TTaken> taken;
+  const auto pick = [&random](std::size_t aCount) { return static_cast<std::size_t>(random() % aCount); };
+
+  for (int step = 0; step < 1200; ++step) {
+    const unsigned what = random() % 10;
+    if (what < 3 || list.Count() < 2) {
+      const QString guid = QStringLiteral("{g-%1}").arg(firstListed.size());
+      ASSERT_NE(list.Append(std::make_unique<TTestLibSymbol>(guid)), nullptr);
+      firstListed.push_back(guid);
+      // A second definition of a listed Guid is not taken.
+      EXPECT_EQ(list.Append(std::make_unique<TTestLibSymbol>(guid.toUpper())), nullptr);
+    } else if (what < 6) {
+      const QString guid = list.At(static_cast<std::int32_t>(pick(static_cast<std::size_t>(list.Count()))))->Guid();
+      TKVNSymbolList::TTaken one = list.Take(guid.toUpper());
+      ASSERT_NE(one.Symbol, nullptr);
+      EXPECT_EQ(one.Symbol->Guid(), guid);
+      EXPECT_EQ(list.Take(guid).Symbol, nullptr);
+      out.insert(one.Symbol->Guid());
+      taken.push_back(std::move(one));
+    } else if (what < 9 && !taken.empty()) {
+      const std::size_t i = pick(taken.size());
+      const QString guid = taken[i].Symbol->Guid();
+      ASSERT_NE(list.Restore(std::move(taken[i])), nullptr);
+      taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(i));
+      out.erase(guid);
+    } else if (what == 9) {
+      // What a save does with the definitions nothing uses: some of them.
+      list.TakeUnused([](const TKVNBaseLibSymbol& s) { return s.Guid().contains(QLatin1Char('7')); },
+                      [&](TKVNSymbolList::TTaken aTaken) {
+                        out.insert(aTaken.Symbol->Guid());
+                        taken.push_back(std::move(aTaken));
+                      });
+    }
+    std::vector<QString> expected;
+    for (const QString& guid : firstListed)
+      if (!out.contains(guid)) expected.push_back(guid);
+    ASSERT_EQ(list.Count(), static_cast<std::int32_t>(expected.size())) << "step " << step;
+    // Not every step looks at the order: gaps and appends out of order pile
+    // up between looks, as they do between two saves.
+    if (step % 7 != 0) continue;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(list.At(static_cast<std::int32_t>(i))->Guid(), expected[i]) << "step " << step << ", place " << i;
+      EXPECT_EQ(list.Find(expected[i].toUpper()), list.At(static_cast<std::int32_t>(i)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace symbol_list_order
