@@ -589,9 +589,6 @@ public:
   // internal clipboard carries, which joins the list at the end; the next
   // save writes it. The current definition stays. Nil when there is none.
   TKVNBaseLibSymbol* SymbolForItem(const QString& aGuid);
-  // SymbolForItem finds a definition of the Guid without the clipboard's:
-  // the list or the definitions a save kept aside hold one.
-  bool HoldsSymbol(const QString& aGuid) const;
   // Takes the definition of the Guid out of the list, kept aside as a save
   // keeps it, when no item uses it, the first as well: what undo does with a
   // definition a paste brought in. True when taken. The uses are worked out

@@ -204,11 +204,6 @@ TKVNBaseLibSymbol* TKVNBaseLabel::SymbolForItem(const QString& aGuid)
   return nullptr;
 }
 
-bool TKVNBaseLabel::HoldsSymbol(const QString& aGuid) const
-{
-  return fSymbols.Find(aGuid) != nullptr || fSetAsideSymbols.Find(aGuid) != nullptr;
-}
-
 bool TKVNBaseLabel::UsedSymbolsMarked() const
 {
   return fUsesMarked.Valid && fUsesMarked.Items == fItemsGeneration && fUsesMarked.Bindings == fSymbolBindings;
