@@ -166,11 +166,12 @@ std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindo
 // folder ($2), its window found at the size the clicks were worked out in,
 // and the program ended when the script does. Every step waits for what it
 // drives instead of sleeping: a window by its own title, and for it to go;
-// a menu or list to show before its keys are sent, and to close after; a
-// dialog at the size its clicks were worked out in; an output file to be
-// complete; the end of the process. Each wait polls with a ceiling of LONG
-// seconds of wall time (minutes), which only a fault reaches, so that a
-// busy machine makes a run slower and never fails it. Clicks and keys sent
+// a menu or list to show before its keys are sent, and to close after
+// (the mouse button that opened it held until then); a dialog at the size
+// its clicks were worked out in; an output file to be complete; the end of
+// the process. Each wait polls with a ceiling of LONG seconds of wall time
+// (minutes), which only a fault reaches, so that a busy machine makes a run
+// slower and never fails it. Clicks and keys sent
 // to one window need no pause between them: the program takes them in the
 // order they come. A failed step says what it waited for and lists the
 // program's windows.
@@ -229,14 +230,25 @@ popups() {
 }
 popup_shown() { local p; p=$(popups) && [ -n "$p" ]; }
 popup_gone() { local p; p=$(popups) && [ -z "$p" ]; }
-# choose WINDOW X Y KEY...: a click there opens a menu or a list; once it
-# shows, its keys, and a wait for it to close.
-choose() {
-  local win=$1 at="$2 $3"; shift 3
-  xdotool mousemove --window "$win" $at click 1
+# choose WINDOW X Y KEY...: a press there opens a menu or a list; once it
+# shows, its keys, a wait for it to close, and only then the button let
+# go. A list takes the release of the click that opened it for a choice of
+# the entry under the pointer when the release comes more than a double
+# click's interval after the list showed (a busy machine stalled between
+# the two), and closes before anyone sees it; let go once the list has
+# closed, the button has nothing left to close. A dialog the chosen command
+# opens takes no release whose press it did not see.
+choose() { open_and_choose mousedown "$@"; }
+# choose_clicked WINDOW X Y KEY...: the same for a button whose menu opens
+# once it is clicked, on the release: nothing of that click is left to come.
+choose_clicked() { open_and_choose click "$@"; }
+open_and_choose() {
+  local how=$1 win=$2 at="$3 $4"; shift 4
+  xdotool mousemove --window "$win" $at $how 1
   until_true $LONG popup_shown || fail 14 "no menu or list opened at $at"
   xdotool key "$@"
   until_true $LONG popup_gone || fail 15 "the menu or list opened at $at stays open"
+  [ "$how" = click ] || xdotool mouseup 1
 }
 # A file dialog titled $1: once it shows, the name $2 typed, Enter, the
 # dialog gone and the keyboard back to window $3.
@@ -1173,7 +1185,7 @@ focus "$PREV"
 wait_size "$PREV" $PREVIEW_SIZE
 xdotool mousemove --window "$PREV" $NEXT_PAGE click 1
 shot 6b-preview
-choose "$PREV" $EXPORT Down Return
+choose_clicked "$PREV" $EXPORT Down Return
 file_dialog Export "$7" "$PREV"
 until_true $LONG pdf_done "$7" || fail 4 "no preview export"
 xdotool key Escape
