@@ -1,4 +1,4 @@
-// The built program on a virtual X display (xvfb-run), driven by xdotool:
+// The built program on a virtual X display (Xvfb), driven by xdotool:
 // - it waits for the main window, chooses the rectangle tool, draws a
 //   rectangle with two mouse clicks, saves with Ctrl+S through the file
 //   dialog into a temporary file, quits with Ctrl+Q, and the saved document
@@ -62,6 +62,7 @@
 #include "support/barcode_oracle.h"
 #include "support/external_tool.h"
 #include "support/test_data.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,10 @@
 #include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QProcess>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -126,40 +130,135 @@ QString Size(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg
 // The tools that drive the program on a virtual display: a test skips
 // without them when run by hand and fails under CI.
 #define REQUIRE_DISPLAY_TOOLS()                                 \
-  for (const char* tool : {"xvfb-run", "xdotool", "xauth"})     \
+  for (const char* tool : {"Xvfb", "xdotool", "xauth"})         \
   REQUIRE_TOOL(reftool::Available(QString::fromLatin1(tool)), std::string(tool) + " is missing")
 
-// Runs the script with bash under xvfb-run; its arguments follow as $1, $2
-// ... ($1 is the program), and WINDOW_SIZE is the size the clicks were
-// worked out in. Answers the exit code and the output. The run is bounded
+// The virtual display a run happens on, with a server of its own. The
+// server picks a free display number itself and names it only once it
+// listens (-displayfd), so no number is guessed from the lock files of
+// servers that may still be going, and nothing is started on a display
+// that cannot be reached yet. A cookie of the run's own keeps other local
+// clients off it. The server is ended, and waited for, with the run, so
+// the next run never meets what is left of this one.
+class TVirtualDisplay {
+ public:
+  // Starts the server; false, with Error() saying why, when it does not
+  // come up within aCeilingMs.
+  bool Start(int aCeilingMs)
+  {
+    if (!fDir.isValid()) return Fail(QStringLiteral("no folder for the display's cookie"));
+    fAuthority = fDir.filePath(QStringLiteral("Xauthority"));
+    // The server takes every cookie of the file it is given, whatever
+    // display the entry names; the one the clients look up is added once
+    // the number is known.
+    fCookie = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
+              QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+    if (!AddCookie(QStringLiteral(":0"))) return false;
+    fServer.setProcessChannelMode(QProcess::SeparateChannels);
+    fServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
+                                           QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                           QStringLiteral("-auth"), fAuthority});
+    if (!fServer.waitForStarted(aCeilingMs)) return Fail(QStringLiteral("Xvfb did not start"));
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray named;
+    while (!named.contains('\n')) {
+      if (fServer.state() != QProcess::Running || clock.elapsed() > aCeilingMs)
+        return Fail(QStringLiteral("Xvfb named no display"));
+      fServer.waitForReadyRead(1000);
+      named += fServer.readAllStandardOutput();
+    }
+    bool number = false;
+    named.trimmed().toInt(&number);
+    if (!number) return Fail(QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(named));
+    fName = QLatin1Char(':') + QString::fromLatin1(named.trimmed());
+    return AddCookie(fName);
+  }
+
+  QString Name() const { return fName; }
+  QString Authority() const { return fAuthority; }
+  QString Error() const { return fError; }
+  // What the server said on its error output, for a failed run.
+  QString Log() { return QString::fromLocal8Bit(fServer.readAllStandardError()); }
+
+  ~TVirtualDisplay()
+  {
+    if (fServer.state() == QProcess::NotRunning) return;
+    fServer.terminate();
+    if (!fServer.waitForFinished(60000)) {
+      fServer.kill();
+      fServer.waitForFinished(30000);
+    }
+  }
+
+ private:
+  bool AddCookie(const QString& aDisplay)
+  {
+    QProcess xauth;
+    xauth.setProcessChannelMode(QProcess::MergedChannels);
+    xauth.start(QStringLiteral("xauth"), {QStringLiteral("-q"), QStringLiteral("-f"), fAuthority, QStringLiteral("add"),
+                                          aDisplay, QStringLiteral("MIT-MAGIC-COOKIE-1"), fCookie});
+    if (!xauth.waitForFinished(testwait::kCeilingMs) || xauth.exitStatus() != QProcess::NormalExit ||
+        xauth.exitCode() != 0)
+      return Fail(QStringLiteral("xauth did not add the display's cookie: ") + QString::fromLocal8Bit(xauth.readAll()));
+    return true;
+  }
+  bool Fail(const QString& aWhy)
+  {
+    fError = aWhy;
+    return false;
+  }
+
+  QTemporaryDir fDir;
+  QProcess fServer;
+  QString fAuthority, fCookie, fName, fError;
+};
+
+// Runs the script with bash on a virtual display of its own; its arguments
+// follow as $1, $2 ... ($1 is the program), and WINDOW_SIZE is the size the
+// clicks were worked out in. Answers the exit code and the output (with
+// what the display server said, when the run failed). The run is bounded
 // by a ceiling of minutes that only a fault reaches (each step of a script
-// has its own, shorter one): the script, the display and the program form
-// a process group of their own, ended together when it is reached.
+// has its own, shorter one): the script and the program form a process
+// group of their own, ended together when it is reached.
 std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindow, const QStringList& aArgs)
 {
   constexpr int kRunCeilingMs = 8 * 60 * 1000;
+  TVirtualDisplay display;
+  if (!display.Start(kRunCeilingMs)) return {-1, display.Error() + QLatin1Char('\n') + display.Log()};
   QProcess run;
   run.setProcessChannelMode(QProcess::MergedChannels);
   run.setChildProcessModifier([] { ::setsid(); });
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("WINDOW_SIZE"), QStringLiteral("%1x%2").arg(aWindow.width()).arg(aWindow.height()));
+  env.insert(QStringLiteral("DISPLAY"), display.Name());
+  env.insert(QStringLiteral("XAUTHORITY"), display.Authority());
   run.setProcessEnvironment(env);
-  QStringList args{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24 -dpi 96"),
-                   QStringLiteral("bash"), QStringLiteral("-c"), aScript, QStringLiteral("run"),
-                   BesideTestExecutable(QStringLiteral("ostrelle"))};
-  run.start(QStringLiteral("xvfb-run"), args + aArgs);
-  if (!run.waitForStarted(kRunCeilingMs)) return {-1, QStringLiteral("xvfb-run did not start")};
-  if (!run.waitForFinished(kRunCeilingMs)) {
-    const auto group = static_cast<pid_t>(run.processId());
+  const QStringList args{QStringLiteral("-c"), aScript, QStringLiteral("run"),
+                         BesideTestExecutable(QStringLiteral("ostrelle"))};
+  run.start(QStringLiteral("bash"), args + aArgs);
+  if (!run.waitForStarted(kRunCeilingMs)) return {-1, QStringLiteral("bash did not start")};
+  const auto group = static_cast<pid_t>(run.processId());  // gone from run once it has ended
+  std::pair<int, QString> result;
+  if (run.waitForFinished(kRunCeilingMs)) {
+    result = {run.exitCode(), QString::fromLocal8Bit(run.readAll())};
+  } else {
     ::kill(-group, SIGTERM);
     if (!run.waitForFinished(30000)) {
       ::kill(-group, SIGKILL);
       run.waitForFinished(30000);
     }
-    return {-1, QStringLiteral("the program run did not end within %1 minutes\n").arg(kRunCeilingMs / 60000) +
-                    QString::fromLocal8Bit(run.readAll())};
+    result = {-1, QStringLiteral("the program run did not end within %1 minutes\n").arg(kRunCeilingMs / 60000) +
+                      QString::fromLocal8Bit(run.readAll())};
   }
-  return {run.exitCode(), QString::fromLocal8Bit(run.readAll())};
+  // Whatever the script left running (the program among them) goes with it.
+  if (group > 0) ::kill(-group, SIGKILL);
+  if (result.first != 0) {
+    const QString said = display.Log();
+    if (!said.trimmed().isEmpty()) result.second += QStringLiteral("\nthe display server said:\n") + said;
+  }
+  return result;
 }
 
 // The start of every script: the program on the display with an empty data
