@@ -138,8 +138,12 @@ QString Size(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg
 // listens (-displayfd), so no number is guessed from the lock files of
 // servers that may still be going, and nothing is started on a display
 // that cannot be reached yet. A cookie of the run's own keeps other local
-// clients off it. The server is ended, and waited for, with the run, so
-// the next run never meets what is left of this one.
+// clients off it. The server does not start over when its last client
+// leaves (-noreset): the script's polls come and go while the program
+// connects, and a client that connects while the server starts over is
+// dropped, which a loaded machine makes likely. The server is ended, and
+// waited for, with the run, so the next run never meets what is left of
+// this one.
 class TVirtualDisplay {
  public:
   // Starts the server; false, with Error() saying why, when it does not
@@ -155,10 +159,12 @@ class TVirtualDisplay {
               QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
     if (!AddCookie(QStringLiteral(":0"))) return false;
     fServer.setProcessChannelMode(QProcess::SeparateChannels);
-    fServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
-                                           QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                           QStringLiteral("-auth"), fAuthority});
+    const QStringList serverArgs{QStringLiteral("-displayfd"), QStringLiteral("1"),   QStringLiteral("-screen"),
+                                 QStringLiteral("0"),          QStringLiteral("1280x1024x24"),
+                                 QStringLiteral("-dpi"),       QStringLiteral("96"),  QStringLiteral("-noreset"),
+                                 QStringLiteral("-nolisten"),  QStringLiteral("tcp"), QStringLiteral("-auth"),
+                                 fAuthority};
+    fServer.start(QStringLiteral("Xvfb"), serverArgs);
     if (!fServer.waitForStarted(aCeilingMs)) return Fail(QStringLiteral("Xvfb did not start"));
     QElapsedTimer clock;
     clock.start();
