@@ -86,6 +86,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -158,7 +159,9 @@ class TVirtualDisplay {
     fCookie = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
               QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
     if (!AddCookie(QStringLiteral(":0"))) return false;
-    fServer.setProcessChannelMode(QProcess::SeparateChannels);
+    // Its error output goes to a file: a pipe nobody reads while the run
+    // goes on would stop the server once full.
+    fServer.setStandardErrorFile(fDir.filePath(QStringLiteral("server.log")));
     const QStringList serverArgs{QStringLiteral("-displayfd"), QStringLiteral("1"),   QStringLiteral("-screen"),
                                  QStringLiteral("0"),          QStringLiteral("1280x1024x24"),
                                  QStringLiteral("-dpi"),       QStringLiteral("96"),  QStringLiteral("-noreset"),
@@ -186,7 +189,11 @@ class TVirtualDisplay {
   QString Authority() const { return fAuthority; }
   QString Error() const { return fError; }
   // What the server said on its error output, for a failed run.
-  QString Log() { return QString::fromLocal8Bit(fServer.readAllStandardError()); }
+  QString Log() const
+  {
+    QFile log(fDir.filePath(QStringLiteral("server.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+  }
 
   ~TVirtualDisplay()
   {
