@@ -84,11 +84,8 @@ bool TKorvaneFMX::PasteFromClipboard()
   if (stream.isEmpty()) return false;
   // The paste is all or nothing, and the internal clipboard takes the items
   // only when it succeeds (PasteFromOutside).
-  if (mime->hasFormat(ClipboardSymbolsMimeType())) {
-    const QByteArray symbols = mime->data(ClipboardSymbolsMimeType());
-    PasteFromOutside(stream, &symbols);
-  } else {
-    PasteFromOutside(stream, nullptr);
-  }
+  const bool carried = mime->hasFormat(ClipboardSymbolsMimeType());
+  const QByteArray symbols = carried ? mime->data(ClipboardSymbolsMimeType()) : QByteArray();
+  PasteFromOutside(stream, carried ? &symbols : nullptr);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "items/geometry/base_link.h"
 
 #include <QBuffer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <exception>
@@ -68,12 +69,7 @@ void TKVNBaseLabel::Replay(bool aUndo)
     if (kind == 13) grips = true;
   };
   // The grips are filled once, below, not by every batch a command closes.
-  struct TReplaying {
-    bool& flag;
-    explicit TReplaying(bool& aFlag) : flag(aFlag) { flag = true; }
-    ~TReplaying() { flag = false; }
-  };
-  std::optional<TReplaying> replaying(std::in_place, fReplayingGroup);
+  std::optional<QScopedValueRollback<bool>> replaying(std::in_place, fReplayingGroup, true);
   // The commands of the group run so far, the last one run on top.
   TKVNCmdStack taken;
   const std::size_t otherMark = other.size();
