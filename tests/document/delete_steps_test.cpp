@@ -12,7 +12,8 @@
 // items together (a paste undone with its items still selected, deletions
 // scattered over the paint order): one undo and one redo of the group give
 // what undoing and redoing its commands one at a time gives. A view told of
-// the selection during any of these sees nothing the step deletes.
+// the selection during any of these sees nothing the step deletes, and is
+// told once, by the step that changed the selection, not by the steps after.
 
 #include "document/document_test_fixture.h"
 #include "document/record_helpers.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -39,6 +41,13 @@ struct TStepRecord {
   QByteArray Stream;
   bool operator==(const TStepRecord&) const = default;
 };
+
+// A failure names the command, not its bytes.
+void PrintTo(const TStepRecord& aRecord, std::ostream* aOut)
+{
+  *aOut << "kind " << aRecord.Kind << " of item " << aRecord.ID;
+  if (aRecord.Kind == 3) *aOut << " at " << aRecord.Position;
+}
 
 std::vector<TStepRecord> StepRecords(const TKVNCmdStack& aStack)
 {
@@ -72,13 +81,6 @@ std::vector<std::tuple<float, float, float, float, int, std::int32_t, int>> Dele
   aDoc.FillSelPoints();
   if (shown == DeleteStepGrips(aDoc)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the grips shown are not those of the selection as it stands";
-}
-
-std::vector<std::int32_t> PaintIDsOf(TKVNBaseLabel& aDoc)
-{
-  std::vector<std::int32_t> ids;
-  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) ids.push_back(aDoc.GetItem(i)->InID());
-  return ids;
 }
 
 // One document with its views; the same drawing in every one.
@@ -159,7 +161,7 @@ protected:
   void SetUp() override
   {
     DocumentTest::SetUp();
-    before = PaintIDsOf(whole.doc);
+    before = PaintOrderIDs(whole.doc);
     original = DocumentBytes(whole.doc);
     ASSERT_EQ(original, DocumentBytes(single.doc));
     ASSERT_FALSE(whole.Crossings().empty());
@@ -204,7 +206,7 @@ TEST_F(DeleteStepsTest, OneStepDeletesUndoesAndRedoesAsItemByItem)
     model.erase(at);
     gone.insert(r.ID);
   }
-  EXPECT_EQ(PaintIDsOf(whole.doc), model);
+  EXPECT_EQ(PaintOrderIDs(whole.doc), model);
   // p1, p2, line2, the rectangle, and every connector ending on p1 or p2.
   EXPECT_EQ(gone.size(), 8u);
   EXPECT_THAT(whole.unselected, ::testing::ElementsAreArray(single.unselected));
@@ -221,7 +223,7 @@ TEST_F(DeleteStepsTest, OneStepDeletesUndoesAndRedoesAsItemByItem)
   for (int k = 0; k < steps; ++k) single.doc.Undo();
   EXPECT_EQ(DocumentBytes(whole.doc), original);
   EXPECT_EQ(DocumentBytes(single.doc), original);
-  EXPECT_EQ(PaintIDsOf(whole.doc), before);
+  EXPECT_EQ(PaintOrderIDs(whole.doc), before);
   EXPECT_EQ(StepRecords(whole.doc.RedoStack()), StepRecords(single.doc.RedoStack()));
   EXPECT_TRUE(whole.doc.IsUndoEmpty());
   EXPECT_EQ(CrossingPairs(whole.Crossings()), CrossingPairs(single.Crossings()));
@@ -401,6 +403,74 @@ TEST_F(DeleteStepsTest, ViewsToldOfTheSelectionSeeNothingTheStepDeletes)
   }
 }
 
+// The notice a step owes the views for the selected items it took out is
+// sent once: the steps after it (an edit, a deletion, their undo and redo)
+// are told of the selection only when they too take a selected item out.
+TEST_F(DeleteStepsTest, TheStepsAfterOneToldOfTheSelectionAreToldOnlyOfTheirOwn)
+{
+  const auto held = static_cast<std::int32_t>(before.size());
+  const std::int32_t line1 = before[1], line3 = before[11];
+  struct TFirst {
+    const char* name;
+    std::function<void(TTestDocument&)> prepare;
+    std::function<void(TTestDocument&)> step;
+  };
+  const TFirst firsts[] = {
+      {"the undo of new items left selected",
+       [held](TTestDocument& d) {
+         std::int32_t toOld = 0;
+         {
+           TKVNUpdateScope batch(d);
+           toOld = MakeDeleteStepItems(d);
+         }
+         SelectMadeAsPasted(d, held, toOld);
+       },
+       [](TTestDocument& d) { d.Undo(); }},
+      {"a selected point deleted alone", {},
+       [this](TTestDocument& d) { d.DeleteItem(d.SearchItem(before[0], false), true); }},
+      {"the selection deleted", {}, [](TTestDocument& d) { d.DeleteSelection(); }},
+  };
+  // None of these changes the selection but the one that selects the
+  // first line and deletes it.
+  const struct {
+    const char* name;
+    std::function<void(TTestDocument&)> step;
+    int told;
+  } later[] = {
+      {"a colour changed", [line1](TTestDocument& d) { d.SearchItem(line1, false)->SetColor(0xFF205080); }, 0},
+      {"the colour undone", [](TTestDocument& d) { d.Undo(); }, 0},
+      {"the colour redone", [](TTestDocument& d) { d.Redo(); }, 0},
+      {"a line not selected deleted", [line3](TTestDocument& d) { d.DeleteItem(d.SearchItem(line3, false), true); },
+       0},
+      {"that deletion undone", [](TTestDocument& d) { d.Undo(); }, 0},
+      {"that deletion redone", [](TTestDocument& d) { d.Redo(); }, 0},
+      {"a selected line deleted",
+       [line1](TTestDocument& d) {
+         TKVNBaseItem* item = d.SearchItem(line1, false);
+         d.AddToSelection(item, false);
+         d.DeleteItem(item, true);
+       },
+       1},
+      {"that deletion undone", [](TTestDocument& d) { d.Undo(); }, 0},
+      {"that deletion redone", [](TTestDocument& d) { d.Redo(); }, 0},
+  };
+  for (const TFirst& first : firsts) {
+    SCOPED_TRACE(first.name);
+    TDeleteSide side;
+    if (first.prepare) first.prepare(side.doc);
+    side.Forget();
+    first.step(side.doc);
+    ASSERT_EQ(side.inspector.Count(static_cast<std::uint8_t>(TZONotice::noSelection)), 1);
+    for (const auto& step : later) {
+      SCOPED_TRACE(step.name);
+      side.Forget();
+      step.step(side.doc);
+      for (const TRecordingObserver* view : {&side.surface, &side.inspector})
+        EXPECT_EQ(view->Count(static_cast<std::uint8_t>(TZONotice::noSelection)), step.told);
+    }
+  }
+}
+
 // One undo group against its commands one at a time: `group` records the
 // steps in one batch, `steps` each command as a step of its own; `after`
 // runs on both, outside the history, before the undo.
@@ -467,6 +537,20 @@ TEST_F(DeleteStepsTest, OneUndoOfAGroupIsItsCommandsUndoneOneAtATime)
          });
        },
        false},
+      // The undo brings the first connector back, then deletes the point
+      // with both: they go last painted first, the one brought back at
+      // its place, before the other.
+      {"a new point whose connectors were made outside the history, one of them deleted in the step",
+       [&](TTestDocument& d) {
+         const std::int32_t point = d.AddTestPoint(30000, 55000)->InID();
+         std::int32_t first = 0;
+         unrecorded(d, [&] {
+           first = d.AddBaseLink(id(3), point, 0, 0, ltDirLine)->InID();
+           d.AddBaseLink(id(5), point, 0, 0, ltDirLine);
+         });
+         erase(d, first);
+       },
+       {}},
       {"deletions undone while the items left standing are selected, one of them changed in the step",
        [&](TTestDocument& d) {
          for (std::size_t place : {12u, 0u, 8u}) erase(d, id(place));
@@ -494,8 +578,8 @@ TEST_F(DeleteStepsTest, OneUndoOfAGroupIsItsCommandsUndoneOneAtATime)
       c.after(steps.doc);
     }
     const QByteArray start = DocumentBytes(group.doc);
-    const std::vector<std::int32_t> order = PaintIDsOf(group.doc);
-    ASSERT_EQ(order, PaintIDsOf(steps.doc));
+    const std::vector<std::int32_t> order = PaintOrderIDs(group.doc);
+    ASSERT_EQ(order, PaintOrderIDs(steps.doc));
     group.Forget();
     steps.Forget();
     TDeleteStepWitness groupWitness(group.doc), stepWitness(steps.doc);
@@ -511,9 +595,9 @@ TEST_F(DeleteStepsTest, OneUndoOfAGroupIsItsCommandsUndoneOneAtATime)
     EXPECT_EQ(undone, DocumentBytes(steps.doc));
     if (c.undoGivesOriginal) {
       EXPECT_EQ(undone, original);
-      EXPECT_EQ(PaintIDsOf(group.doc), before);
+      EXPECT_EQ(PaintOrderIDs(group.doc), before);
     }
-    EXPECT_EQ(PaintIDsOf(group.doc), PaintIDsOf(steps.doc));
+    EXPECT_EQ(PaintOrderIDs(group.doc), PaintOrderIDs(steps.doc));
     EXPECT_EQ(StepRecords(group.doc.RedoStack()), StepRecords(steps.doc.RedoStack()));
     EXPECT_EQ(DeleteStepSelection(group.doc), DeleteStepSelection(steps.doc));
     EXPECT_EQ(DeleteStepGrips(group.doc), DeleteStepGrips(steps.doc));
@@ -539,7 +623,7 @@ TEST_F(DeleteStepsTest, OneUndoOfAGroupIsItsCommandsUndoneOneAtATime)
     EXPECT_TRUE(group.doc.IsRedoEmpty());
     EXPECT_TRUE(steps.doc.IsRedoEmpty());
     EXPECT_EQ(DocumentBytes(group.doc), DocumentBytes(steps.doc));
-    EXPECT_EQ(PaintIDsOf(group.doc), order);
+    EXPECT_EQ(PaintOrderIDs(group.doc), order);
     EXPECT_EQ(DeleteStepGrips(group.doc), DeleteStepGrips(steps.doc));
     EXPECT_TRUE(DeleteStepGripsAreCurrent(group.doc));
     EXPECT_EQ(DocumentBytes(group.doc), start);

@@ -14,6 +14,7 @@
 #include "foundation/json_utils.h"
 
 #include <functional>
+#include <set>
 
 using ::testing::ElementsAre;
 using enum TZORItemType;
@@ -497,7 +498,8 @@ TEST_F(UndoTest, AStepThatRaisesIsTakenBackWholeAndCanBeTriedAgain)
   struct Case {
     const char* what;
     bool redo;
-    // One batch whose replay changes the line first, then recreates an item.
+    // One batch whose replay changes or deletes an item first, then
+    // recreates one.
     std::function<void(TFailingCopyDocument&, std::int32_t, std::int32_t)> batch;
   };
   const Case cases[] = {
@@ -511,12 +513,19 @@ TEST_F(UndoTest, AStepThatRaisesIsTakenBackWholeAndCanBeTriedAgain)
          d.SearchItem(aLine, false)->SetColor(0xFFFF0000);
          d.AddFakeAt(itLine, {5, 6, 7, 8});
        }},
+      // Taking back brings the box back between the others.
+      {"redo of a deletion from the middle and a creation", true,
+       [](TFailingCopyDocument& d, std::int32_t, std::int32_t aBox) {
+         d.DeleteItem(d.SearchItem(aBox, false), true);
+         d.AddFakeAt(itLine, {5, 6, 7, 8});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TFailingCopyDocument d;
     const std::int32_t l = d.AddFakeAt(itLine, {1000, 1000, 9000, 4000})->InID();
     const std::int32_t b = d.AddBox(itRectangle, 2000, 3000, 12000, 8000)->InID();
+    d.AddFakeAt(itLine, {3000, 500, 8000, 9000});
     d.Clear({TZORClear::cleUndoRedo}, false);
     const QByteArray start = ItemsImage(d);
     d.BeginUpdate(true);
@@ -525,10 +534,12 @@ TEST_F(UndoTest, AStepThatRaisesIsTakenBackWholeAndCanBeTriedAgain)
     const QByteArray done = ItemsImage(d);
     if (c.redo) d.Undo();
     const QByteArray attempt = ItemsImage(d);
+    const std::vector<std::int32_t> order = PaintOrderIDs(d);
     const std::size_t undos = d.UndoStack().size(), redos = d.RedoStack().size();
 
     d.FailingReads = 1;
     EXPECT_THROW(c.redo ? d.Redo() : d.Undo(), EZORReadError);
+    EXPECT_EQ(PaintOrderIDs(d), order);
     EXPECT_EQ(ItemsImage(d), attempt);
     EXPECT_EQ(d.UndoStack().size(), undos);
     EXPECT_EQ(d.RedoStack().size(), redos);
@@ -539,6 +550,61 @@ TEST_F(UndoTest, AStepThatRaisesIsTakenBackWholeAndCanBeTriedAgain)
     d.SearchItem(l, false)->SetPenWidth(0.5f);
     d.Undo();
     EXPECT_EQ(ItemsImage(d), target);
+  }
+}
+
+// A host whose undo-state handler raises while a step is replayed, as the
+// command of an item the step brought back is recorded: that item goes,
+// and what the step brought back before it stands at its place, whether
+// the step is then taken back whole or, the handler raising again, cannot
+// be taken back at all.
+TEST_F(UndoTest, AHandlerRaisingMidReplayLeavesWhatCameBackAtItsPlace)
+{
+  const struct {
+    const char* what;
+    std::set<int> raising;  // the calls of the handler that raise
+    bool takenBack;
+  } cases[] = {
+      {"taken back whole", {2}, true},
+      {"neither done nor taken back", {2, 3}, false},
+  };
+  const auto lines = [](TTestDocument& d) {
+    std::vector<std::int32_t> ids;
+    for (std::int64_t k = 0; k < 4; ++k)
+      ids.push_back(d.AddFakeAt(itLine, {0, k * 3000, 9000, 9000 - k * 3000})->InID());
+    d.Clear({TZORClear::cleUndoRedo}, false);
+    return ids;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // One step deletes the second and the third line; its undo brings the
+    // third back, then the second, whose command the handler refuses.
+    TTestDocument d, steps;
+    const std::vector<std::int32_t> ids = lines(d);
+    ASSERT_EQ(lines(steps), ids);
+    d.BeginUpdate(true);
+    for (TTestDocument* doc : {&d, &steps})
+      for (std::size_t k : {1u, 2u}) doc->DeleteItem(doc->SearchItem(ids[k], false), true);
+    d.EndUpdate();
+    const QByteArray attempt = ItemsImage(d);
+    const std::vector<std::int32_t> order = PaintOrderIDs(d);
+    int calls = 0;
+    d.SetOnUndoRedoEvent([&](void*, bool, bool) {
+      if (c.raising.contains(++calls)) throw EZORError(QStringLiteral("the host cannot show the history"));
+    });
+
+    EXPECT_THROW(d.Undo(), EZORError);
+    if (c.takenBack) {
+      EXPECT_EQ(PaintOrderIDs(d), order);
+      EXPECT_EQ(ItemsImage(d), attempt);
+      EXPECT_FALSE(d.IsUndoEmpty());
+      continue;
+    }
+    // The third line stands where one undo of its own deletion puts it.
+    EXPECT_TRUE(d.IsUndoEmpty());
+    steps.Undo();
+    EXPECT_EQ(PaintOrderIDs(d), PaintOrderIDs(steps));
+    EXPECT_EQ(ItemsImage(d), ItemsImage(steps));
   }
 }
 

@@ -367,6 +367,13 @@ QByteArray ItemsImage(TKVNBaseLabel& aDoc)
   return image;
 }
 
+std::vector<std::int32_t> PaintOrderIDs(TKVNBaseLabel& aDoc)
+{
+  std::vector<std::int32_t> ids;
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) ids.push_back(aDoc.GetItem(i)->InID());
+  return ids;
+}
+
 TKVNBaseItem* TTestDocument::CreateItemOfType(TZORItemType aType, const TKVNItemMake& aMake)
 {
   // A connector with route points is made with room for them, as the

@@ -219,6 +219,8 @@ TKVNBaseItem* CreateTestItem(TKVNBaseLabel& aOwner, TZORItemType aType, bool aPr
 // The binary records of all items, in paint order: two documents with the
 // same image hold the same items with the same values.
 QByteArray ItemsImage(TKVNBaseLabel& aDoc);
+// The internal ids of all items, in paint order.
+std::vector<std::int32_t> PaintOrderIDs(TKVNBaseLabel& aDoc);
 
 class TTestDocument : public TKVNBaseLabel {
 public:
