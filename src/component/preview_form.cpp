@@ -238,10 +238,13 @@ void TfPreview::ExportAs(TZORExport aType)
     if (k.Type != aType) continue;
     const QString file = AskExportFile(QLatin1String(k.Filter), QLatin1String(k.Suffix));
     if (file.isEmpty()) return;
+    // Fitting cuts the drawing to its items, which the export does for page
+    // 0 only; any other page is a page of the sheet.
+    const bool fit = ckFit->isChecked();
     try {
-      fLabel->ExportDoc(aType, file, fLabel->PrintInfo()->CurrentPage(), static_cast<float>(sfScale->value()),
+      fLabel->ExportDoc(aType, file, fit ? 0 : fLabel->PrintInfo()->CurrentPage(), static_cast<float>(sfScale->value()),
                         static_cast<std::int16_t>(num::Round(seQuality->value())), false, ckTransparent->isChecked(),
-                        ckFit->isChecked());
+                        fit);
     } catch (const EZORError& e) {
       ShowMessage(e.Message());
     }

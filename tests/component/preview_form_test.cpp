@@ -340,3 +340,73 @@ TEST(PreviewForm, PrintsThePagesTheRealPrintDialogChooses)
     EXPECT_EQ(driver.Offered, offered);
   }
 }
+
+// The preview's Fit exports the drawing cut to its items, as ExportDoc does
+// for page 0; without it, the shown page of the paper.
+TEST(PreviewForm, ExportWithFitCutsTheDrawingToItsItems)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  TKorvaneFMX doc;
+  doc.AddBaseRectangle(40000, 30000, 30000, 20000);
+  dynamic_cast<IZORBack&>(*doc.AddBaseRectangle(60000, 40000, 20000, 20000)).SetBackColor(0xFFFF0000);
+  TfPreview form;
+  form.Ini(doc);
+  auto* fit = form.findChild<QCheckBox*>(QStringLiteral("ckFit"));
+  ASSERT_TRUE(fit->isVisibleTo(&form));
+
+  // The export through the menu, its save dialog answered.
+  const auto exportFromForm = [&](const char* aEntry, const QString& aFile) {
+    QFile::remove(aFile);
+    QTimer answer;
+    testwait::AnswerFileDialogs(answer, aFile);
+    form.ExportMenu()->findChild<QAction*>(QLatin1String(aEntry))->trigger();
+    doc.WaitForExports();
+    QCoreApplication::processEvents();
+  };
+  const auto exportDoc = [&](TZORExport aType, const QString& aFile, std::int32_t aPage, bool aFit) {
+    QFile::remove(aFile);
+    doc.ExportDoc(aType, aFile, aPage, 1.0f, 100, false, false, aFit);
+    doc.WaitForExports();
+    QCoreApplication::processEvents();
+  };
+  const auto bytes = [](const QString& aFile) {
+    QFile f(aFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  QSize pictures[2], rasters[2];
+  for (const bool fitted : {true, false}) {
+    SCOPED_TRACE(fitted ? "fit" : "page");
+    fit->setChecked(fitted);
+    const std::int32_t page = fitted ? 0 : 1;
+    // PNG: the same bytes.
+    const QString png = TempPath(QStringLiteral("preview-fit-form.png"));
+    const QString pngDoc = TempPath(QStringLiteral("preview-fit-doc.png"));
+    exportFromForm("menuExportPNG", png);
+    exportDoc(TZORExport::exPNG, pngDoc, page, fitted);
+    ASSERT_FALSE(bytes(png).isEmpty());
+    EXPECT_EQ(bytes(png), bytes(pngDoc));
+    pictures[fitted ? 0 : 1] = QImage(png).size();
+    // PDF: the same page size and raster (the files differ in their dates).
+    const QString pdf = TempPath(QStringLiteral("preview-fit-form.pdf"));
+    const QString pdfDoc = TempPath(QStringLiteral("preview-fit-doc.pdf"));
+    exportFromForm("menuExportPDF", pdf);
+    exportDoc(TZORExport::exPDF, pdfDoc, page, fitted);
+    const auto size = PdfPageSize(pdf);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size, PdfPageSize(pdfDoc));
+    const auto raster = RasterisePdf(pdf, 48), rasterDoc = RasterisePdf(pdfDoc, 48);
+    ASSERT_TRUE(raster.has_value() && rasterDoc.has_value());
+    EXPECT_EQ(*raster, *rasterDoc);
+    rasters[fitted ? 0 : 1] = raster->size();
+  }
+  // The items reach over 40 x 30 mm; with 1 mm around them (and their pens)
+  // that is about 42 x 32 mm: 159 x 121 pixels at 96 dpi, 79 x 60 at 48.
+  EXPECT_NEAR(pictures[0].width(), 159, 3);
+  EXPECT_NEAR(pictures[0].height(), 121, 3);
+  EXPECT_NEAR(rasters[0].width(), 79, 2);
+  EXPECT_NEAR(rasters[0].height(), 60, 2);
+  // Unticked, the paper: larger each way.
+  EXPECT_GT(pictures[1].width(), pictures[0].width() + 40);
+  EXPECT_GT(rasters[1].height(), rasters[0].height() + 10);
+}
