@@ -283,9 +283,7 @@ TEST(PreviewForm, PrintsThePagesTheRealPrintDialogChooses)
   REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   TKorvaneFMX doc;
   const QString csv = TempPath(QStringLiteral("preview-form-80.csv"));
-  ASSERT_TRUE(labelsheet::WriteRecords(csv, 80));
-  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
-  labelsheet::AddLabelItems(doc, false);
+  ASSERT_TRUE(labelsheet::SheetOnPage(doc, csv, 1, false, 80));
   dynamic_cast<IZORBack&>(*doc.AddBaseRectangle(50000, 25000, 6000, 6000)).SetBackColor(0xFFFF0000);
   TfPreview form;
   form.Ini(doc);
