@@ -328,7 +328,9 @@ TEST(PreviewForm, PrintsThePagesTheRealPrintDialogChooses)
     // The red squares, unless the pages are grey.
     const auto first = RasterisePdf(file, 30, 1);
     EXPECT_TRUE(first.has_value());
-    if (first.has_value()) EXPECT_EQ(ColouredPixels(*first) > 0, !c.Choice.Grayscale);
+    if (first.has_value()) {
+      EXPECT_EQ(ColouredPixels(*first) > 0, !c.Choice.Grayscale);
+    }
     // Whatever else the dialog offers is honoured; what the job would drop
     // is not offered.
     const std::map<std::string, bool> offered = {
