@@ -88,12 +88,17 @@ QString ImageFileFilter()
       "Images (*.png *.jpg *.jpeg *.bmp *.gif);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp);;GIF (*.gif)");
 }
 
+void ShowError(QWidget* aDialog, const QString& aText)
+{
+  QMessageBox::warning(aDialog, aDialog != nullptr ? aDialog->windowTitle() : QString(), aText);
+}
+
 void ApplyAndAccept(QDialog* aDialog, const std::function<void()>& aApply)
 {
   try {
     aApply();
   } catch (const EZORError& e) {
-    QMessageBox::warning(aDialog, aDialog->windowTitle(), e.Message());
+    ShowError(aDialog, e.Message());
     return;
   }
   aDialog->accept();

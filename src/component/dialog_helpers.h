@@ -37,6 +37,8 @@ void SetExact(QDoubleSpinBox* aBox, double aValue);
 double ExactValue(const QDoubleSpinBox* aBox);
 // The file-type choices of a dialog picking a picture file.
 QString ImageFileFilter();
+// A refusal or failure told in a warning box over aDialog, under its title.
+void ShowError(QWidget* aDialog, const QString& aText);
 // OK of an editing dialog: aApply writes the dialog into its item and
 // accepts aDialog; a value the item refuses is told in a warning, and the
 // dialog stays open with the item as it was, for the user to correct or

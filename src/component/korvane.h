@@ -31,6 +31,7 @@ class QDialog;
 class QObject;
 class QPrinter;
 struct TKVNExportOptions;
+struct TKVNPrintedPages;
 class TKVNDraw;
 class TKVNCanvas;
 class TKVNLayer;
@@ -142,8 +143,15 @@ public:
   // the disk, and a failure raises EZORError with the system's reason.
   void PrintToPdf(const QString& aFileName);
   // The same job on a printer set up elsewhere (the system print dialog):
-  // its device, output file and copies as chosen there; paper, orientation
-  // and resolution are the job's. Failures raise as in Print.
+  // its device and output file, and the pages, order and copies chosen
+  // there; paper, orientation and resolution are the job's. Only the pages
+  // of its page ranges print (all of the run without), last to first when
+  // it asks for the last page first, each page drawing the labels and data
+  // it has in the run; copies the device does not make itself are printed
+  // by the job (its copy count is then set to 1), collated or each page
+  // again in turn. A range reaching a page the run does not have is refused
+  // before anything is printed (EZORError, as ExportPages refuses it).
+  // Failures raise as in Print.
   void PrintOn(QPrinter& aPrinter);
   // What the last print run could not print as asked (a label's value its
   // code cannot encode), one line per label and item, "Label 7: Barcode003:
@@ -248,7 +256,8 @@ private:
   // index, or into the PDF file when one is named; nothing more with none
   // of them.
   void RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter = nullptr);
-  void RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter);
+  void RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter,
+                    const TKVNPrintedPages& aPages);
   // The picture of the background layer, decoded from its bytes or its file
   // (nothing when neither gives one); the last one decoded is kept.
   QImage DecodeBackImage(const TKVNLayer& aLayer);

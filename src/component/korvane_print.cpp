@@ -16,6 +16,7 @@
 #include "render/render_frame.h"
 
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -78,7 +79,73 @@ std::pair<std::int32_t, std::int32_t> TKorvaneFMX::ChooseResolution(
   return best;
 }
 
+// The pages a print job puts on paper, in order: ranges of the run's pages
+// (first, last), walked last to first when Reverse, Copies times, collated
+// (the whole sequence again) or each page again in turn. Walked, never
+// listed: a run of millions of pages, or 999 copies of it, takes no memory.
+struct TKVNPrintedPages {
+  std::vector<std::pair<std::int32_t, std::int32_t>> Ranges;
+  bool Reverse = false;
+  std::int32_t Copies = 1;
+  bool Collate = true;
+
+  void ForEach(const std::function<void(std::int32_t)>& aPage) const
+  {
+    const auto once = [&](std::int32_t aCopies) {
+      const auto page = [&](std::int32_t p) {
+        for (std::int32_t c = 0; c < aCopies; ++c) aPage(p);
+      };
+      if (!Reverse) {
+        for (const auto& [first, last] : Ranges)
+          for (std::int32_t p = first; p <= last; ++p) page(p);
+      } else {
+        for (auto r = Ranges.rbegin(); r != Ranges.rend(); ++r)
+          for (std::int32_t p = r->second; p >= r->first; --p) page(p);
+      }
+    };
+    if (Collate || Copies <= 1) {
+      for (std::int32_t c = 0; c < std::max(1, Copies); ++c) once(1);
+    } else {
+      once(Copies);
+    }
+  }
+};
+
 namespace {
+
+// Every page of a run of aRunPages pages, once, first to last.
+TKVNPrintedPages WholeRun(std::int32_t aRunPages)
+{
+  TKVNPrintedPages pages;
+  if (aRunPages >= 1) pages.Ranges.emplace_back(1, aRunPages);
+  return pages;
+}
+
+// What a printer set up by the print dialog asks of a run of aRunPages
+// pages. The application, not the device, honours a printer's page ranges
+// and page order; copies too when the device cannot make them, and the
+// device is then told to make one.
+TKVNPrintedPages ChosenPages(QPrinter& aPrinter, std::int32_t aRunPages)
+{
+  TKVNPrintedPages pages;
+  if (aPrinter.printRange() == QPrinter::PageRange && !aPrinter.pageRanges().isEmpty()) {
+    for (const QPageRanges::Range& r : aPrinter.pageRanges().toRangeList()) {
+      CheckPageOrder(r.from, r.to);
+      CheckRunPage(r.from, aRunPages);
+      CheckRunPage(r.to, aRunPages);
+      pages.Ranges.emplace_back(r.from, r.to);
+    }
+  } else {
+    pages = WholeRun(aRunPages);
+  }
+  pages.Reverse = aPrinter.pageOrder() == QPrinter::LastPageFirst;
+  if (aPrinter.copyCount() > 1 && !aPrinter.supportsMultipleCopies()) {
+    pages.Copies = aPrinter.copyCount();
+    pages.Collate = aPrinter.collateCopies();
+    aPrinter.setCopyCount(1);
+  }
+  return pages;
+}
 
 // Puts the run back on the page the document stood on before a print, on
 // every path. A print prepares the run afresh and walks it to its end; the
@@ -145,9 +212,10 @@ private:
 QString Failure(const QString& aWhat) { return QStringLiteral("Printing failed: %1").arg(aWhat); }
 
 // The print loop on a printer or a PDF writer whose resolution and title
-// are set; aAbort abandons a printer's job. Raises EZORError on any failure.
-void PrintPages(TKorvaneFMX& aDoc, QPagedPaintDevice& aDevice, const std::function<void()>& aAbort,
-                QStringList& aProblems)
+// are set, over aPages of the prepared run; aAbort abandons a printer's job.
+// Raises EZORError on any failure.
+void PrintPages(TKorvaneFMX& aDoc, QPagedPaintDevice& aDevice, const TKVNPrintedPages& aPages,
+                const std::function<void()>& aAbort, QStringList& aProblems)
 {
   // The paper is described upright and turned by the orientation.
   const TKVNMeasure& measure = *aDoc.Measure();
@@ -170,15 +238,19 @@ void PrintPages(TKorvaneFMX& aDoc, QPagedPaintDevice& aDevice, const std::functi
   TKVNBasePrintInfo& info = *aDoc.PrintInfo();
   QString error;
   try {
-    std::int64_t k = info.CurrentLabel();
-    std::int32_t p = info.CurrentPage();
-    while (p <= info.PagesToPrint() && k <= info.LabelsToPrint()) {
-      k = PaintPage(aDoc, painter, p, k, info.LabelsToPrint(), target);
+    bool first = true;
+    aPages.ForEach([&](std::int32_t aPage) {
+      // The run walks on from page to page with its data; a page out of
+      // that order is reached as the preview reaches it, with the labels
+      // and data it has in the run.
+      if (aPage != info.CurrentPage()) aDoc.GoToPage(aPage, false, false);
+      if (info.CurrentLabel() > info.LabelsToPrint()) return;
+      if (!first && !aDevice.newPage()) throw EZORError(QStringLiteral("a new page could not be started"));
+      first = false;
+      const std::int64_t k = PaintPage(aDoc, painter, aPage, info.CurrentLabel(), info.LabelsToPrint(), target);
       info.SetCurrentLabel(static_cast<std::int32_t>(std::min<std::int64_t>(k, INT32_MAX)));
-      info.SetCurrentPage(++p);
-      if (p <= info.PagesToPrint() && k <= info.LabelsToPrint() && !aDevice.newPage())
-        throw EZORError(QStringLiteral("a new page could not be started"));
-    }
+      info.SetCurrentPage(aPage + 1);
+    });
   } catch (const EZORError& e) {
     error = e.Message();
   } catch (const std::exception& e) {
@@ -202,18 +274,22 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
   TRunPageKeeper page(*this);
   CheckPrintData();
   if (aPrinter == nullptr && aPdfFile.isEmpty() && aPrinterIndex < 0) return;  // no printer chosen
+  // Pages the run does not have are refused before the job begins.
+  const TKVNPrintedPages pages =
+      aPrinter != nullptr ? ChosenPages(*aPrinter, PrintInfo()->PagesToPrint()) : WholeRun(PrintInfo()->PagesToPrint());
   fPrintProblems.clear();
   if (OnBeforePrint()) OnBeforePrint()(this);
   {
     TPrintStateGuard guard(*this, page);
-    RunPrintLoop(aPrinterIndex, aPdfFile, aPrinter);
+    RunPrintLoop(aPrinterIndex, aPdfFile, aPrinter, pages);
   }
   // Raised once the run's state is put back: a handler that shows the
   // problems finds the document as after any print.
   if (fOnPrintProblems) fOnPrintProblems(fPrintProblems);
 }
 
-void TKorvaneFMX::RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter)
+void TKorvaneFMX::RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter,
+                               const TKVNPrintedPages& aPages)
 {
   const auto printOn = [&](QPrinter& printer) {
     std::vector<std::pair<std::int32_t, std::int32_t>> offered;
@@ -221,7 +297,7 @@ void TKorvaneFMX::RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFi
     printer.setFullPage(true);
     printer.setResolution(ChooseResolution(offered).first);
     printer.setDocName(Measure()->LabelName());
-    PrintPages(*this, printer, [&printer] { printer.abort(); }, fPrintProblems);
+    PrintPages(*this, printer, aPages, [&printer] { printer.abort(); }, fPrintProblems);
   };
   if (aPrinter != nullptr) {
     printOn(*aPrinter);
@@ -240,7 +316,7 @@ void TKorvaneFMX::RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFi
         writer.setCreator(QStringLiteral("Ostrelle"));
         writer.setResolution(1200);
         writer.setTitle(Measure()->LabelName());
-        PrintPages(*this, writer, {}, fPrintProblems);
+        PrintPages(*this, writer, aPages, {}, fPrintProblems);
       });
     } catch (const EInOutError& e) {
       throw EZORError(Failure(e.Message()));

@@ -312,9 +312,7 @@ std::unique_ptr<TKorvaneFMX> RestoreRun(const TKVNExportSnapshot& aSnapshot)
 // page: it would be drawn as blank paper and pass for the page.
 void CheckExportPage(const TKorvaneFMX& aDoc, std::int32_t aPage)
 {
-  const std::int32_t last = aDoc.PrintInfo()->PagesToPrint();
-  if (aPage < 1 || aPage > last)
-    throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("NoPage")).arg(aPage).arg(last));
+  CheckRunPage(aPage, aDoc.PrintInfo()->PagesToPrint());
 }
 
 // Puts a prepared run on page aPage with the preview copies of its cells
@@ -492,8 +490,7 @@ QStringList ExportPages(const TKVNExportSnapshot& aSnapshot, const TKVNExportOpt
   options.CheckData = false;
   // A reversed range is a mistake, not an empty export: answering "done"
   // with nothing written would pass for a finished export.
-  if (aLastPage < aFirstPage)
-    throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("PageRange")).arg(aFirstPage).arg(aLastPage));
+  CheckPageOrder(aFirstPage, aLastPage);
   // The range is checked against the run before anything is asked or made
   // for its pages: a range far past the run would otherwise name and hold a
   // file for every page it does not have. The copy restored to learn the

@@ -4,6 +4,8 @@
 #include "document/base_item.h"
 #include "document/measure.h"
 #include "document/page_layout.h"
+#include "foundation/errors.h"
+#include "foundation/msg.h"
 #include "foundation/numeric.h"
 #include "render/canvas.h"
 #include "render/draw.h"
@@ -18,6 +20,17 @@
 std::int32_t CellOffsetPx(std::int64_t aMicrometres, std::int32_t aDpi)
 {
   return num::Round32(static_cast<long double>(aMicrometres) * aDpi / 25400.0L);
+}
+
+void CheckPageOrder(std::int32_t aFirst, std::int32_t aLast)
+{
+  if (aLast < aFirst) throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("PageRange")).arg(aFirst).arg(aLast));
+}
+
+void CheckRunPage(std::int32_t aPage, std::int32_t aRunPages)
+{
+  if (aPage < 1 || aPage > aRunPages)
+    throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("NoPage")).arg(aPage).arg(aRunPages));
 }
 
 namespace {

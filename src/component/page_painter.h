@@ -71,3 +71,12 @@ std::int64_t CountProblemLabels(const QStringList& aProblems);
 // A cell corner in device pixels, rounded halves to even, from 64-bit
 // micrometres.
 std::int32_t CellOffsetPx(std::int64_t aMicrometres, std::int32_t aDpi);
+
+// The refusals of a choice of pages, the same for printing and page export,
+// raised as EZORError with the text table's messages: a range whose first
+// page comes after its last (errPageRange), and a page the run does not
+// have, before page 1 or after its last of aRunPages (errNoPage, naming the
+// page and the run's last). Nothing is printed or written for either: an
+// empty job answered as done would pass for the pages asked.
+void CheckPageOrder(std::int32_t aFirst, std::int32_t aLast);
+void CheckRunPage(std::int32_t aPage, std::int32_t aRunPages);

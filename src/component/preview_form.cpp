@@ -2,6 +2,7 @@
 
 #include "component/dialog_helpers.h"
 #include "component/korvane.h"
+#include "component/page_painter.h"
 #include "component/preview.h"
 #include "component/sheet_setup.h"
 #include "document/data.h"
@@ -10,13 +11,13 @@
 #include "foundation/errors.h"
 #include "foundation/numeric.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -155,7 +156,7 @@ void TfPreview::Ini(TKorvaneFMX& aLabel)
     if (self)
       self->ShowMessage(aError);
     else
-      QMessageBox::warning(nullptr, QString(), aError);
+      dlg::ShowError(nullptr, aError);
   });
   GoFirst();
 }
@@ -199,13 +200,14 @@ void TfPreview::PrintRun()
   if (!chosen.isEmpty() && QPrinterInfo::printerInfo(chosen).isNull() == false) printer.setPrinterName(chosen);
   printer.setPageSize(SheetPageSize(w, h));
   printer.setPageOrientation(h < w ? QPageLayout::Landscape : QPageLayout::Portrait);
-  if (!AskPrinter(printer)) return;
-  if (!printer.isValid()) {
-    ShowMessage(QStringLiteral("The chosen printer is not available; nothing was printed."));
+  try {
+    if (!AskPrinter(printer)) return;
+  } catch (const EZORError& e) {
+    ShowMessage(e.Message());
     return;
   }
-  if (printer.copyCount() > 1 && !printer.supportsMultipleCopies()) {
-    ShowMessage(QStringLiteral("This printer cannot print several copies; nothing was printed."));
+  if (!printer.isValid()) {
+    ShowMessage(QStringLiteral("The chosen printer is not available; nothing was printed."));
     return;
   }
   const std::int32_t p = std::max(1, fLabel->PrintInfo()->CurrentPage());
@@ -236,10 +238,13 @@ void TfPreview::ExportAs(TZORExport aType)
     if (k.Type != aType) continue;
     const QString file = AskExportFile(QLatin1String(k.Filter), QLatin1String(k.Suffix));
     if (file.isEmpty()) return;
+    // Fitting cuts the drawing to its items, which the export does for page
+    // 0 only; any other page is a page of the sheet.
+    const bool fit = ckFit->isChecked();
     try {
-      fLabel->ExportDoc(aType, file, fLabel->PrintInfo()->CurrentPage(), static_cast<float>(sfScale->value()),
+      fLabel->ExportDoc(aType, file, fit ? 0 : fLabel->PrintInfo()->CurrentPage(), static_cast<float>(sfScale->value()),
                         static_cast<std::int16_t>(num::Round(seQuality->value())), false, ckTransparent->isChecked(),
-                        ckFit->isChecked());
+                        fit);
     } catch (const EZORError& e) {
       ShowMessage(e.Message());
     }
@@ -247,14 +252,59 @@ void TfPreview::ExportAs(TZORExport aType)
   }
 }
 
+namespace {
+
+// Hides the print dialog's page choices that the print server applies
+// (CUPS: a list of pages, odd or even pages) each time the dialog is
+// shown, when the dialog has made them visible again: the job itself
+// prints the pages chosen, in the order chosen, and a server's selection
+// would then pick among those pages by their place in the job.
+class TServerPageChoices : public QObject {
+public:
+  explicit TServerPageChoices(QDialog& aDialog) : QObject(&aDialog), fDialog(aDialog)
+  {
+    aDialog.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+  {
+    if (aWatched == &fDialog && aEvent->type() == QEvent::Show)
+      for (const char* name : {"pagesRadioButton", "pagesLineEdit", "pageSetLabel", "pageSetCombo"})
+        if (auto* w = fDialog.findChild<QWidget*>(QLatin1String(name))) w->hide();
+    return false;
+  }
+
+private:
+  QDialog& fDialog;
+};
+
+}  // namespace
+
 bool TfPreview::AskPrinter(QPrinter& aPrinter)
 {
   QPrintDialog dialog(&aPrinter, this);
-  // The whole run prints: a page range or selection would be ignored.
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  // The job prints the pages of the range in the order chosen (PrintOn),
+  // and the copies a device cannot make. There is no selection and no page
+  // of its own to print; and the paper is the sheet's, so the printer's
+  // properties (paper, margins, pages per sheet) are not offered.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  return dialog.exec() == QDialog::Accepted;
+  dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
+  const std::int32_t pages = fLabel->PrintInfo()->PagesToPrint();
+  if (pages >= 1) dialog.setFromTo(1, pages);
+  new TServerPageChoices(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // The dialog hands a range typed last page first back as its first page
+  // alone; the range as typed is refused instead.
+  const auto* range = dialog.findChild<QAbstractButton*>(QStringLiteral("printRange"));
+  const auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+  const auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+  if (range != nullptr && range->isChecked() && from != nullptr && to != nullptr)
+    CheckPageOrder(from->value(), to->value());
+  return true;
 }
 
 QString TfPreview::AskExportFile(const QString& aFilter, const QString& aSuffix)
@@ -266,4 +316,4 @@ QString TfPreview::AskExportFile(const QString& aFilter, const QString& aSuffix)
                                                                                  : QString();
 }
 
-void TfPreview::ShowMessage(const QString& aText) { QMessageBox::warning(this, windowTitle(), aText); }
+void TfPreview::ShowMessage(const QString& aText) { dlg::ShowError(this, aText); }

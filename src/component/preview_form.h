@@ -4,8 +4,16 @@
 // width, prints through the system print dialog and exports the shown page
 // (PDF, BMP, GIF, PNG, JPG) through the component's export.
 //
-// Printing goes to the printer the print dialog set up, or stops with a
-// message; the dialog offers no page range, since the whole run prints.
+// Printing goes to the printer the print dialog set up and puts on paper
+// what the dialog offers: the pages from and to (all by default), last to
+// first when reversed, the copies collated or not. A range the run cannot
+// print (its first page after its last, a page past the run) prints nothing
+// and is told in a message, as are the job's own failures. The dialog does
+// not offer what the job would drop: a selection, a current page, the print
+// server's page lists and odd or even pages, the printer's paper settings.
+//
+// The export writes the shown page, or with Fit ticked the drawing cut to
+// its items.
 
 #include "foundation/enums.h"
 
@@ -34,13 +42,15 @@ public:
   void GoPrior();
   void GoNext();
   void GoLast();
-  // The whole run on the printer the user sets up, then back to the page
-  // shown before (or the last page when the run is now shorter).
+  // The pages the user chooses on the printer the user sets up, then back
+  // to the page shown before (or the last page when the run is now
+  // shorter).
   void PrintRun();
   void ExportAs(TZORExport aType);
 
 protected:
-  // The system print dialog on aPrinter; false when cancelled.
+  // The system print dialog on aPrinter; false when cancelled. A range
+  // typed last page first raises EZORError (CheckPageOrder).
   virtual bool AskPrinter(QPrinter& aPrinter);
   // The file to export into; empty when cancelled.
   virtual QString AskExportFile(const QString& aFilter, const QString& aSuffix);

@@ -1,24 +1,46 @@
 // The print-preview window on a data-bound sheet: moving between pages,
 // exporting the shown page and printing the run through the printer the
-// print dialog set up, both read back with poppler's pdfinfo.
+// print dialog set up, both read back with poppler's pdfinfo; the pages,
+// order, copies and colour chosen in the real print dialog, read back page
+// by page with pdftotext and pdftoppm; the export's Fit against the
+// export of page 0.
 
 #include "component/korvane.h"
 #include "component/preview_form.h"
 #include "component/support/label_sheet.h"
 #include "document/print_info.h"
+#include "foundation/interfaces.h"
+#include "foundation/msg.h"
 #include "render/support/render_test_support.h"
+#include "support/external_tool.h"
+#include "support/file_dialog_answer.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -107,13 +129,15 @@ TEST(PreviewForm, NavigatesPagesExportsTheShownPageAndPrintsTheRun)
   EXPECT_EQ(Navigation(form).Text, QStringLiteral("3 / 3"));
   EXPECT_EQ(doc.PrintInfo()->CurrentPage(), 3);
 
-  // Copies the PDF output cannot make stop the job with a message instead
-  // of printing one copy as if it were all.
+  // Copies the PDF output cannot make are printed by the job: the run
+  // twice over.
   form.PrintCopies = 2;
   QFile::remove(form.PrintFile);
   form.findChild<QToolButton*>(QStringLiteral("sbPrint"))->click();
-  EXPECT_FALSE(QFile::exists(form.PrintFile));
-  EXPECT_EQ(form.Messages.size(), 1);
+  const auto copies = PdfInfo(form.PrintFile);
+  ASSERT_TRUE(copies.has_value());
+  EXPECT_EQ(Field(*copies, "Pages"), QStringLiteral("6"));
+  EXPECT_TRUE(form.Messages.isEmpty()) << form.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(PreviewForm, OnePageJobDisablesNavigation)
@@ -129,4 +153,260 @@ TEST(PreviewForm, OnePageJobDisablesNavigation)
   // A cancelled print dialog prints nothing.
   form.findChild<QToolButton*>(QStringLiteral("sbPrint"))->click();
   EXPECT_TRUE(form.Messages.isEmpty());
+}
+
+namespace {
+
+// What the print dialog is told through its own widgets: "Pages from" From
+// "to" To (From 0: "Print all"), Reverse, copies, Collate, Grayscale.
+struct TDialogChoice {
+  int From = 0, To = 0;
+  bool Reverse = false;
+  int Copies = 1;
+  bool Collate = true;
+  bool Grayscale = false;
+};
+
+template <typename T>
+T* Child(QWidget& aDialog, const char* aName)
+{
+  return aDialog.findChild<T*>(QLatin1String(aName));
+}
+
+// Answers from a timer the real print dialog the form opens: "Print to File
+// (PDF)" into aFile, the options pane opened, the choices made, Print
+// pressed. A message box the form then shows is read and closed. Which of
+// the dialog's choices the user could reach is kept in Offered (shown and
+// enabled on its tab of the options pane).
+class TPrintDialogDriver {
+public:
+  TPrintDialogDriver(const QString& aFile, const TDialogChoice& aChoice)
+  {
+    QObject::connect(&fTimer, &QTimer::timeout, [this, aFile, aChoice] { Step(aFile, aChoice); });
+    fTimer.start(20);
+  }
+  QStringList Messages;
+  std::map<std::string, bool> Offered;
+  bool Answered = false;
+
+private:
+  void Step(const QString& aFile, const TDialogChoice& c)
+  {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && box->isVisible()) {
+      Messages << box->text();
+      box->done(QMessageBox::Ok);
+      return;
+    }
+    auto* d = qobject_cast<QPrintDialog*>(modal);
+    if (d == nullptr || !d->isVisible() || Answered) return;
+    Answered = true;
+    auto* printers = Child<QComboBox>(*d, "printers");
+    printers->setCurrentIndex(printers->count() - 1);
+    Child<QLineEdit>(*d, "filename")->setText(aFile);
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->text().contains(QStringLiteral("Options"))) b->click();
+    const auto record = [&](const char* aName) {
+      auto* w = Child<QWidget>(*d, aName);
+      Offered[aName] = w != nullptr && w->isVisibleTo(d) && w->isEnabled();
+    };
+    for (const char* name : {"printRange", "printSelection", "printCurrentPage", "pagesRadioButton", "pageSetCombo",
+                             "properties", "copies", "collate", "reverse"})
+      record(name);
+    auto* tabs = Child<QTabWidget>(*d, "tabs");
+    tabs->setCurrentWidget(Child<QWidget>(*d, "optionsTab"));
+    record("grayscale");
+    if (c.From > 0) {
+      Child<QAbstractButton>(*d, "printRange")->click();
+      Child<QSpinBox>(*d, "from")->setValue(c.From);
+      Child<QSpinBox>(*d, "to")->setValue(c.To);
+    }
+    Child<QAbstractButton>(*d, "reverse")->setChecked(c.Reverse);
+    Child<QSpinBox>(*d, "copies")->setValue(c.Copies);
+    Child<QAbstractButton>(*d, "collate")->setChecked(c.Collate);
+    Child<QAbstractButton>(*d, c.Grayscale ? "grayscale" : "color")->click();
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  }
+
+  QTimer fTimer;
+};
+
+// The record numbers each page of the PDF names ("Rec07" ...), page by page.
+std::vector<std::set<int>> RecordsOfPages(const QString& aPdf)
+{
+  std::vector<std::set<int>> pages;
+  const auto info = PdfInfo(aPdf);
+  if (!info) return pages;
+  const int count = Field(*info, "Pages").toInt();
+  const QRegularExpression name(QStringLiteral(R"(\bRec(\d+)\b)"));
+  for (int page = 1; page <= count; ++page) {
+    const QString n = QString::number(page);
+    const auto text = reftool::Run(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-f"), n, QStringLiteral("-l"), n, aPdf, QStringLiteral("-")});
+    std::set<int> records;
+    if (text)
+      for (auto it = name.globalMatch(QString::fromUtf8(*text)); it.hasNext();) records.insert(it.next().captured(1).toInt());
+    pages.push_back(records);
+  }
+  return pages;
+}
+
+// Pixels of the picture whose colour is not a grey.
+int ColouredPixels(const QImage& aImage)
+{
+  int n = 0;
+  for (int y = 0; y < aImage.height(); ++y)
+    for (int x = 0; x < aImage.width(); ++x) {
+      const QRgb p = aImage.pixel(x, y);
+      n += std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 24 ? 1 : 0;
+    }
+  return n;
+}
+
+struct TPrintCase {
+  const char* Name;
+  TDialogChoice Choice;
+  std::vector<int> Pages;  // run pages in the file's order; empty: no file
+  const char* Refusal;     // the message's key, with its two numbers
+  int A, B;
+};
+
+}  // namespace
+
+// A run of four pages (24 labels a page, 8 on the last), each label naming
+// its record and holding a red square, printed from the preview through the
+// real print dialog: every page of the file is the run's page with its own
+// records, in the order chosen; a range the run cannot print writes nothing
+// and the form says why, with the page export's messages.
+TEST(PreviewForm, PrintsThePagesTheRealPrintDialogChooses)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  TKorvaneFMX doc;
+  const QString csv = TempPath(QStringLiteral("preview-form-80.csv"));
+  ASSERT_TRUE(labelsheet::SheetOnPage(doc, csv, 1, false, 80));
+  dynamic_cast<IZORBack&>(*doc.AddBaseRectangle(50000, 25000, 6000, 6000)).SetBackColor(0xFFFF0000);
+  TfPreview form;
+  form.Ini(doc);
+  ASSERT_EQ(doc.PrintInfo()->PagesToPrint(), 4);
+  form.GoNext();  // printing comes back to the page shown
+
+  const TPrintCase cases[] = {
+      {"all", {}, {1, 2, 3, 4}, nullptr, 0, 0},
+      {"2 to 3", {2, 3}, {2, 3}, nullptr, 0, 0},
+      {"2 to 2", {2, 2}, {2}, nullptr, 0, 0},
+      {"reversed", {0, 0, true}, {4, 3, 2, 1}, nullptr, 0, 0},
+      {"2 to 3 reversed", {2, 3, true}, {3, 2}, nullptr, 0, 0},
+      {"copies collated", {2, 3, false, 2, true}, {2, 3, 2, 3}, nullptr, 0, 0},
+      {"copies reversed, not collated", {2, 3, true, 2, false}, {3, 3, 2, 2}, nullptr, 0, 0},
+      {"grayscale", {1, 1, false, 1, true, true}, {1}, nullptr, 0, 0},
+      {"3 to 2", {3, 2}, {}, "PageRange", 3, 2},
+      {"one past the run", {4, 5}, {}, "NoPage", 5, 4},
+      {"past the run", {5, 5}, {}, "NoPage", 5, 4},
+  };
+  for (const TPrintCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = TempPath(QStringLiteral("preview-form-dialog.pdf"));
+    QFile::remove(file);
+    TPrintDialogDriver driver(file, c.Choice);
+    form.findChild<QToolButton*>(QStringLiteral("sbPrint"))->click();
+    ASSERT_TRUE(driver.Answered);
+    EXPECT_EQ(Navigation(form).Text, QStringLiteral("2 / 4"));
+    if (c.Refusal != nullptr) {
+      EXPECT_FALSE(QFile::exists(file));
+      EXPECT_EQ(driver.Messages,
+                QStringList{TKVNMsg::GetErrorValue(QLatin1String(c.Refusal)).arg(c.A).arg(c.B)});
+      continue;
+    }
+    EXPECT_TRUE(driver.Messages.isEmpty()) << driver.Messages.join(QLatin1Char('\n')).toStdString();
+    // Page by page, the records the run puts on that page.
+    std::vector<std::set<int>> expected;
+    for (const int page : c.Pages) {
+      expected.emplace_back();
+      for (int r = 24 * (page - 1) + 1; r <= std::min(24 * page, 80); ++r) expected.back().insert(r);
+    }
+    EXPECT_EQ(RecordsOfPages(file), expected);
+    // The red squares, unless the pages are grey.
+    const auto first = RasterisePdf(file, 30, 1);
+    EXPECT_TRUE(first.has_value());
+    if (first.has_value()) {
+      EXPECT_EQ(ColouredPixels(*first) > 0, !c.Choice.Grayscale);
+    }
+    // Whatever else the dialog offers is honoured; what the job would drop
+    // is not offered.
+    const std::map<std::string, bool> offered = {
+        {"printRange", true},        {"copies", true},   {"collate", true},     {"reverse", true},
+        {"grayscale", true},         {"printSelection", false},                 {"printCurrentPage", false},
+        {"pagesRadioButton", false}, {"pageSetCombo", false},                   {"properties", false}};
+    EXPECT_EQ(driver.Offered, offered);
+  }
+}
+
+// The preview's Fit exports the drawing cut to its items, as ExportDoc does
+// for page 0; without it, the shown page of the paper.
+TEST(PreviewForm, ExportWithFitCutsTheDrawingToItsItems)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  TKorvaneFMX doc;
+  doc.AddBaseRectangle(40000, 30000, 30000, 20000);
+  dynamic_cast<IZORBack&>(*doc.AddBaseRectangle(60000, 40000, 20000, 20000)).SetBackColor(0xFFFF0000);
+  TfPreview form;
+  form.Ini(doc);
+  auto* fit = form.findChild<QCheckBox*>(QStringLiteral("ckFit"));
+  ASSERT_TRUE(fit->isVisibleTo(&form));
+
+  // The export through the menu, its save dialog answered.
+  const auto exportFromForm = [&](const char* aEntry, const QString& aFile) {
+    QFile::remove(aFile);
+    QTimer answer;
+    testwait::AnswerFileDialogs(answer, aFile);
+    form.ExportMenu()->findChild<QAction*>(QLatin1String(aEntry))->trigger();
+    doc.WaitForExports();
+    QCoreApplication::processEvents();
+  };
+  const auto exportDoc = [&](TZORExport aType, const QString& aFile, std::int32_t aPage, bool aFit) {
+    QFile::remove(aFile);
+    doc.ExportDoc(aType, aFile, aPage, 1.0f, 100, false, false, aFit);
+    doc.WaitForExports();
+    QCoreApplication::processEvents();
+  };
+  const auto bytes = [](const QString& aFile) {
+    QFile f(aFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  QSize pictures[2], rasters[2];
+  for (const bool fitted : {true, false}) {
+    SCOPED_TRACE(fitted ? "fit" : "page");
+    fit->setChecked(fitted);
+    const std::int32_t page = fitted ? 0 : 1;
+    // PNG: the same bytes.
+    const QString png = TempPath(QStringLiteral("preview-fit-form.png"));
+    const QString pngDoc = TempPath(QStringLiteral("preview-fit-doc.png"));
+    exportFromForm("menuExportPNG", png);
+    exportDoc(TZORExport::exPNG, pngDoc, page, fitted);
+    ASSERT_FALSE(bytes(png).isEmpty());
+    EXPECT_EQ(bytes(png), bytes(pngDoc));
+    pictures[fitted ? 0 : 1] = QImage(png).size();
+    // PDF: the same page size and raster (the files differ in their dates).
+    const QString pdf = TempPath(QStringLiteral("preview-fit-form.pdf"));
+    const QString pdfDoc = TempPath(QStringLiteral("preview-fit-doc.pdf"));
+    exportFromForm("menuExportPDF", pdf);
+    exportDoc(TZORExport::exPDF, pdfDoc, page, fitted);
+    const auto size = PdfPageSize(pdf);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size, PdfPageSize(pdfDoc));
+    const auto raster = RasterisePdf(pdf, 48), rasterDoc = RasterisePdf(pdfDoc, 48);
+    ASSERT_TRUE(raster.has_value() && rasterDoc.has_value());
+    EXPECT_EQ(*raster, *rasterDoc);
+    rasters[fitted ? 0 : 1] = raster->size();
+  }
+  // The items reach over 40 x 30 mm; with 1 mm around them (and their pens)
+  // that is about 42 x 32 mm: 159 x 121 pixels at 96 dpi, 79 x 60 at 48.
+  EXPECT_NEAR(pictures[0].width(), 159, 3);
+  EXPECT_NEAR(pictures[0].height(), 121, 3);
+  EXPECT_NEAR(rasters[0].width(), 79, 2);
+  EXPECT_NEAR(rasters[0].height(), 60, 2);
+  // Unticked, the paper: larger each way.
+  EXPECT_GT(pictures[1].width(), pictures[0].width() + 40);
+  EXPECT_GT(rasters[1].height(), rasters[0].height() + 10);
 }

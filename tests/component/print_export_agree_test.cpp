@@ -146,11 +146,7 @@ TEST(PrintExportAgree, MergeSheetPrintsAsItExports)
   REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
   TKorvaneFMX doc;
   const QString csv = TempPath(QStringLiteral("agree-records.csv"));
-  ASSERT_TRUE(labelsheet::WriteRecords(csv, 24));
-  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
-  labelsheet::AddLabelItems(doc, false);
-  doc.CheckPrintData();
-  doc.GoToPage(1, true, false);
+  ASSERT_TRUE(labelsheet::SheetOnPage(doc, csv, 1, false, 24));
   TKVNExportOptions o;
   o.Type = TZORExport::exPDF;
   o.FileName = TempPath(QStringLiteral("agree-sheet-export.pdf"));

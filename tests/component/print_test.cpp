@@ -9,10 +9,13 @@
 
 #include "component/korvane.h"
 #include "document/base_item.h"
+#include "document/counter.h"
 #include "document/data.h"
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/errors.h"
+#include "foundation/interfaces.h"
+#include "foundation/msg.h"
 #include "render/draw.h"
 #include "render/render_frame.h"
 #include "render/support/render_test_support.h"
@@ -25,9 +28,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPageRanges>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <set>
 
 using enum TZORItemType;
 
@@ -381,4 +387,53 @@ TEST(Print, DiagramFilesOfThePlantUmlNotationPrintTheirLabels)
       EXPECT_TRUE(found) << c.file << ": " << word;
     }
   }
+}
+
+// A printer set up elsewhere carries the pages to print: each range of its
+// page ranges, last page first when asked, each page twice when the device
+// makes no copies and they are not collated; every page with the counter
+// values it has in the run (24 labels a page). A range past the run prints
+// nothing and names the page.
+TEST(Print, OnAPrinterThePageRangesOrderAndCopiesAskedPrintWithTheirCounters)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  TKorvaneFMX doc;
+  labelsheet::SetUpPaper(doc);
+  TKVNCounter* serial = TKVNCounter::Create(doc);
+  serial->SetName(QStringLiteral("Serial"));
+  serial->SetNumTo(80);
+  TKVNBaseItem* text = doc.AddBaseText(4000, 4000);
+  dynamic_cast<IZORData&>(*text).SetData(TZORFillType::ftCounter, QStringLiteral("Serial"), QString());
+  doc.Data()->SetLinkData(true);
+
+  const QString pdf = TempPath(QStringLiteral("ranges.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setPageRanges(QPageRanges::fromString(QStringLiteral("1,3-4")));
+  printer.setPageOrder(QPrinter::LastPageFirst);
+  printer.setCopyCount(2);
+  printer.setCollateCopies(false);
+  doc.PrintOn(printer);
+  ASSERT_EQ(doc.PrintInfo()->PagesToPrint(), 4);
+  std::vector<std::set<int>> printed(static_cast<std::size_t>(std::max(0, PageCount(pdf))));
+  for (const TPageWord& w : WordsOfPages(pdf, static_cast<int>(printed.size())))
+    printed[static_cast<std::size_t>(w.Page - 1)].insert(w.Text.toInt());
+  std::vector<std::set<int>> expected;
+  for (const int page : {4, 4, 3, 3, 1, 1}) {
+    expected.emplace_back();
+    for (int n = 24 * (page - 1) + 1; n <= std::min(24 * page, 80); ++n) expected.back().insert(n);
+  }
+  EXPECT_EQ(printed, expected);
+
+  QFile::remove(pdf);
+  printer.setPageRanges(QPageRanges::fromString(QStringLiteral("4-5")));
+  try {
+    doc.PrintOn(printer);
+    ADD_FAILURE() << "a page past the run printed";
+  } catch (const EZORError& e) {
+    EXPECT_EQ(e.Message(), TKVNMsg::GetErrorValue(QStringLiteral("NoPage")).arg(5).arg(4));
+  }
+  EXPECT_FALSE(QFile::exists(pdf));
 }

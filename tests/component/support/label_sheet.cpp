@@ -141,9 +141,9 @@ TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake)
   return items;
 }
 
-bool SheetOnPage(TKorvaneFMX& aDoc, const QString& aCsvFile, int aPage, bool aFake)
+bool SheetOnPage(TKorvaneFMX& aDoc, const QString& aCsvFile, int aPage, bool aFake, int aRecords)
 {
-  if (!WriteRecords(aCsvFile, 50) || !SetUpSheet(aDoc, aCsvFile)) return false;
+  if (!WriteRecords(aCsvFile, aRecords) || !SetUpSheet(aDoc, aCsvFile)) return false;
   AddLabelItems(aDoc, aFake);
   aDoc.CheckPrintData();
   aDoc.GoToPage(aPage, true, false);

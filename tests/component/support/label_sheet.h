@@ -69,9 +69,9 @@ struct TLabelItems {
 // label of real items only, which goes through the document's own stream.
 TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake = true);
 
-// The sheet of 50 records (three pages) written to aCsvFile, its labels
-// (AddLabelItems with aFake), prepared for printing and standing on aPage;
-// false when the file cannot be written or read.
-bool SheetOnPage(TKorvaneFMX& aDoc, const QString& aCsvFile, int aPage, bool aFake = false);
+// The sheet of aRecords records (50: three pages) written to aCsvFile, its
+// labels (AddLabelItems with aFake), prepared for printing and standing on
+// aPage; false when the file cannot be written or read.
+bool SheetOnPage(TKorvaneFMX& aDoc, const QString& aCsvFile, int aPage, bool aFake = false, int aRecords = 50);
 
 }  // namespace labelsheet
