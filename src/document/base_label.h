@@ -855,9 +855,11 @@ public:
   // current, kept aside, and the item placed lists it again.
   void PurgeUnusedSymbols();
   // Fills the internal clipboard: Int32 count and the selected items'
-  // records in selection order. Beside the stream the document keeps a
-  // copy of each definition the copied symbol items use, so that a paste
-  // draws them after a save or a load has let the definition go.
+  // records in paint order, so that the copies a paste makes stack as their
+  // originals (the selection keeps its own order). Beside the stream the
+  // document keeps a copy of each definition the copied symbol items use,
+  // so that a paste draws them after a save or a load has let the
+  // definition go.
   void CopySelection();
   // Pastes the internal clipboard, what the component's PasteSelection
   // runs: the selection is emptied, every record is read as a pasted copy

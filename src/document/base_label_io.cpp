@@ -286,11 +286,20 @@ void TKVNBaseLabel::PurgeUnusedSymbols()
 
 void TKVNBaseLabel::CopySelection()
 {
+  // The copies are pasted in the order of the stream, each on top of the
+  // last: written in paint order they stack as their originals, whatever
+  // order the items were selected in. One walk of the paint order, however
+  // many are selected; an item selected twice is copied once.
+  const std::unordered_set<const TKVNBaseItem*> selected(fSelection.begin(), fSelection.end());
+  std::vector<TKVNBaseItem*> copied;
+  copied.reserve(selected.size());
+  for (const auto& item : fItems)
+    if (selected.contains(item.get())) copied.push_back(item.get());
   fMemCopy.clear();
   fClipSymbols.Clear();
   TZORBinaryWriter writer(&fMemCopy);
-  writer.WriteInt32(SelectionCount());
-  for (TKVNBaseItem* item : fSelection) {
+  writer.WriteInt32(static_cast<std::int32_t>(copied.size()));
+  for (TKVNBaseItem* item : copied) {
     item->WriteData(writer);
     const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item);
     if (placed == nullptr || placed->Symbol() == nullptr) continue;
