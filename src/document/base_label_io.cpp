@@ -351,9 +351,18 @@ QString ClipboardRecordName(const QByteArray& aStream, std::int64_t aStart)
 
 }  // namespace
 
+bool TKVNBaseLabel::HoldsNoItems(const QByteArray& aItems)
+{
+  if (aItems.isEmpty()) return true;
+  // A stream too short for its count is damaged: the paste refuses it.
+  if (aItems.size() < 4) return false;
+  TZORBinaryReader reader(aItems, QStringLiteral("clipboard"));
+  return reader.ReadInt32() == 0;
+}
+
 QStringList TKVNBaseLabel::PasteClipboard()
 {
-  if (fMemCopy.isEmpty()) return {};
+  if (HoldsNoItems(fMemCopy)) return {};
   // A paste that fails (no item id left for a copy, a damaged record, a
   // symbol whose definition is nowhere) is taken back whole before its error
   // goes on: no copy stays, half made or whole, the ids it drew are free
@@ -422,8 +431,10 @@ QStringList TKVNBaseLabel::PasteClipboard()
   return broughtIn;
 }
 
-void TKVNBaseLabel::PasteFromOutside(const QByteArray& aItems, const QByteArray* aSymbols)
+bool TKVNBaseLabel::PasteFromOutside(const QByteArray& aItems, const QByteArray* aSymbols)
 {
+  // Nothing to paste changes nothing, the user's own copy included.
+  if (HoldsNoItems(aItems)) return false;
   // Read before anything changes: a damaged stream is refused whole.
   TKVNSymbolList symbols;
   if (aSymbols != nullptr) symbols = ReadClipboardSymbols(*aSymbols);
@@ -441,4 +452,5 @@ void TKVNBaseLabel::PasteFromOutside(const QByteArray& aItems, const QByteArray*
     if (replaced) fClipSymbols.Swap(symbols);
     throw;
   }
+  return true;
 }

@@ -372,3 +372,81 @@ TEST(ComponentClipboard, PastedCopiesStackAsTheirOriginalsWhateverTheSelectionOr
       EXPECT_EQ(ColoursFrom(into, into.ItemsCount() - 2), stacked);
     }
 }
+
+// ---------------------------------------------------------------- a paste of nothing
+
+// The user has copied the line and selected the rectangle. A paste of no
+// items (our items format holding a count of 0 on the system clipboard,
+// with or without definitions beside; the internal clipboard after a copy
+// of nothing, or never filled) answers that it pasted nothing and changes
+// nothing: not the items or the file's bytes, not the selection, the
+// modified mark, the undo history or the internal clipboard, whose copy of
+// the line the next internal paste still pastes.
+TEST(ComponentClipboard, APasteOfNoItemsChangesNothing)
+{
+  QByteArray noItems;
+  {
+    TZORBinaryWriter w(&noItems);
+    w.WriteInt32(0);
+  }
+  const QByteArray noDefinitions = TKorvaneFMX().ClipboardSymbolStream();
+  struct TCase {
+    const char* Name;
+    bool System;       // pasted from the system clipboard, else the internal one
+    bool Definitions;  // the definitions format beside the items
+    bool CopyNothing;  // the internal clipboard: a copy with nothing selected, else never filled
+  };
+  const TCase cases[] = {
+      {"system clipboard, no items", true, false, false},
+      {"system clipboard, no items and no definitions beside", true, true, false},
+      {"internal clipboard after a copy of nothing", false, false, true},
+      {"internal clipboard never filled", false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX doc;
+    Fill(doc);
+    if (c.System) {
+      doc.AddToSelection(doc.GetItem(2), false);  // the line
+      doc.CopySelection();
+      doc.ClearSelection(false);
+    }
+    if (c.CopyNothing) doc.CopySelection();
+    doc.AddToSelection(doc.GetItem(1), false);
+    doc.SetModified(false);
+    auto* mime = new QMimeData;
+    mime->setData(TKorvaneFMX::ClipboardMimeType(), noItems);
+    if (c.Definitions) mime->setData(TKorvaneFMX::ClipboardSymbolsMimeType(), noDefinitions);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    const QByteArray clipboard = doc.ClipboardStream();
+    const std::size_t undo = doc.UndoStack().size();
+    const bool changed = doc.States().Contains(TKorvaneState::lsModified);
+    QBuffer bytes;
+    bytes.open(QIODevice::ReadWrite);
+    doc.SaveToStream(bytes);
+
+    if (c.System)
+      EXPECT_FALSE(doc.PasteFromClipboard());
+    else
+      doc.PasteSelection();
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_EQ(doc.States().Contains(TKorvaneState::lsModified), changed);
+    EXPECT_EQ(doc.UndoStack().size(), undo);
+    EXPECT_TRUE(doc.IsRedoEmpty());
+    EXPECT_EQ(doc.SelectionCount(), 1);
+    EXPECT_EQ(doc.Select(), doc.GetItem(1));
+    QBuffer after;
+    after.open(QIODevice::ReadWrite);
+    doc.SaveToStream(after);
+    EXPECT_TRUE(after.data() == bytes.data()) << "the document's bytes changed";
+    EXPECT_TRUE(doc.ClipboardStream() == clipboard) << "the internal clipboard changed";
+
+    if (!c.System) continue;
+    // The user's own copy is still there to paste.
+    doc.PasteSelection();
+    EXPECT_EQ(doc.ItemsCount(), 4);
+    EXPECT_EQ(doc.GetItem(doc.ItemsCount())->ItemType(), TZORItemType::itLine);
+    EXPECT_TRUE(doc.Modified());
+  }
+}
