@@ -386,11 +386,12 @@ TEST(SymbolDefinitions, AfterASaveUndoAndRedoGiveBackTheFilesOfBeforeAndAfterThe
 
 // A symbol and a rectangle copied onto the system clipboard, and a document
 // that has a line on its own internal clipboard (and the symbol's definition
-// where the row says so). A paste the document refuses leaves that clipboard
-// as it was; one it takes leaves there the items and the definition of the
-// symbol, beside them or not. Either way the next internal paste into
-// another document that lacks the definition (the window's Ctrl+V after
-// opening it) pastes the line, or a symbol that draws, never a blank one.
+// where the row says so). A paste the document refuses says why (the
+// row's message) and leaves that clipboard as it was; one it takes leaves
+// there the items and the definition of the symbol, beside them or not.
+// Either way the next internal paste into another document that lacks the
+// definition (the window's Ctrl+V after opening it) pastes the line, or a
+// symbol that draws, never a blank one.
 TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
 {
   QTemporaryDir dir;
@@ -412,21 +413,30 @@ TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
     w.WriteInt32(99);  // a type code of no kind
   }
 
+  // Each refusal says why: the reader names the place and the field a
+  // damaged stream fails at, and a symbol whose definition is nowhere has
+  // the text table's message, naming it.
+  const QString cutShort = QStringLiteral(R"(Cannot read "clipboard" at byte %1: a 64-bit integer needs 8 bytes but only 5 remain)")
+                               .arg(definitions.size() - 8);  // the last field of the last definition
+  const QString noDefinition = TKVNMsg::GetErrorValue(QStringLiteral("NoSymbolDef")).arg(valve->ID());
+
   struct TCase {
     const char* Name;
     QByteArray Items;
     bool WithDefinitions;
     QByteArray Definitions;
     bool Holds;  // the document holds the symbol's definition
-    bool Pasted;
+    QString Refusal;  // the refusal's message; empty: pasted
   };
   const TCase cases[] = {
-      {"empty definitions stream", items, true, QByteArray(), true, false},
-      {"damaged definitions stream", items, true, definitions.left(definitions.size() - 3), true, false},
-      {"damaged items", unknownRecord, true, definitions, true, false},
-      {"no definitions format, the definition nowhere", items, false, {}, false, false},
-      {"no definitions format, the definition in the document", items, false, {}, true, true},
-      {"items with their definitions", items, true, definitions, false, true},
+      {"empty definitions stream", items, true, QByteArray(), true,
+       QStringLiteral(R"(Cannot read "clipboard" at byte 0: a 32-bit integer needs 4 bytes but only 0 remain)")},
+      {"damaged definitions stream", items, true, definitions.left(definitions.size() - 3), true, cutShort},
+      {"damaged items", unknownRecord, true, definitions, true,
+       QStringLiteral(R"(Cannot read "clipboard" at byte 8: unknown item type 99)")},
+      {"no definitions format, the definition nowhere", items, false, {}, false, noDefinition},
+      {"no definitions format, the definition in the document", items, false, {}, true, {}},
+      {"items with their definitions", items, true, definitions, false, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -446,11 +456,14 @@ TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
     const std::int32_t held = doc.ItemsCount();
 
     bool pasted = false;
+    QString refusal;
     try {
       pasted = doc.PasteFromClipboard();
-    } catch (const EZORError&) {
+    } catch (const EZORError& e) {
+      refusal = e.Message();
     }
-    ASSERT_EQ(pasted, c.Pasted);
+    EXPECT_EQ(refusal.toStdString(), c.Refusal.toStdString());
+    ASSERT_EQ(pasted, c.Refusal.isEmpty());
     if (!pasted) {
       EXPECT_EQ(doc.ItemsCount(), held);
       EXPECT_TRUE(doc.ClipboardStream() == ownItems) << "the refused items reached the internal clipboard";
