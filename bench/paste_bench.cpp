@@ -44,18 +44,23 @@ namespace {
 
 constexpr int kItems = 10000;
 
+// Loads the benchmark document of aItems lines and rectangles into aDoc, as
+// a file is loaded.
+void LoadLinesAndRectangles(TTestDocument& aDoc, int aItems)
+{
+  QByteArray file;
+  {
+    TZORBinaryWriter writer(&file);
+    bench::Document(aItems).WriteDocument(writer);
+  }
+  aDoc.LoadDocument(file, TZORExt::lfBin, QStringLiteral("bench"));
+}
+
 void BM_FailedPaste(benchmark::State& state)
 {
   const int items = kItems * static_cast<int>(state.range(0));
   TTestDocument doc;
-  {
-    QByteArray file;
-    {
-      TZORBinaryWriter writer(&file);
-      bench::Document(items).WriteDocument(writer);
-    }
-    doc.LoadDocument(file, TZORExt::lfBin, QStringLiteral("bench"));
-  }
+  LoadLinesAndRectangles(doc, items);
   for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) doc.AddToSelection(doc.GetItem(i), false);
   doc.CopySelection();
   doc.ClearSelection(false);
@@ -83,14 +88,7 @@ void BM_Copy(benchmark::State& state, bool aAll)
 {
   const int items = kItems * static_cast<int>(state.range(0));
   TTestDocument doc;
-  {
-    QByteArray file;
-    {
-      TZORBinaryWriter writer(&file);
-      bench::Document(items).WriteDocument(writer);
-    }
-    doc.LoadDocument(file, TZORExt::lfBin, QStringLiteral("bench"));
-  }
+  LoadLinesAndRectangles(doc, items);
   std::vector<TKVNBaseItem*> selected;
   for (std::int32_t i = doc.ItemsCount(); i >= 1; i -= aAll ? 1 : 2) selected.push_back(doc.GetItem(i));
   if (!aAll) std::shuffle(selected.begin(), selected.end(), std::mt19937(7));
