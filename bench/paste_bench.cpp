@@ -4,6 +4,12 @@
 // (ns_per_unit) and its growth against the smallest size show that taking
 // back is linear in the items read and in the document.
 //
+// A copy of 10,000, 40,000 and 160,000 lines and rectangles, every item of
+// the document selected from the top down as a band selects them, and of
+// every other item, shuffled: the copy writes them in paint order. The time
+// per item of the document and its growth show that putting the selection
+// in paint order is linear, whatever the order of the selection.
+//
 // A paste of 10,000, 40,000 and 160,000 pairs of flow shapes, a connector
 // between the two of each pair, into an empty document: every pasted
 // connector finds the pasted copies of its ends. The time per pair and its
@@ -30,22 +36,31 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 namespace {
 
 constexpr int kItems = 10000;
+
+// Loads the benchmark document of aItems lines and rectangles into aDoc, as
+// a file is loaded.
+void LoadLinesAndRectangles(TTestDocument& aDoc, int aItems)
+{
+  QByteArray file;
+  {
+    TZORBinaryWriter writer(&file);
+    bench::Document(aItems).WriteDocument(writer);
+  }
+  aDoc.LoadDocument(file, TZORExt::lfBin, QStringLiteral("bench"));
+}
 
 void BM_FailedPaste(benchmark::State& state)
 {
   const int items = kItems * static_cast<int>(state.range(0));
   TTestDocument doc;
-  {
-    QByteArray file;
-    {
-      TZORBinaryWriter writer(&file);
-      bench::Document(items).WriteDocument(writer);
-    }
-    doc.LoadDocument(file, TZORExt::lfBin, QStringLiteral("bench"));
-  }
+  LoadLinesAndRectangles(doc, items);
   for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) doc.AddToSelection(doc.GetItem(i), false);
   doc.CopySelection();
   doc.ClearSelection(false);
@@ -66,6 +81,27 @@ void BM_FailedPaste(benchmark::State& state)
     if (doc.ItemsCount() != held) state.SkipWithError("the failed paste left items behind");
   }
   growth.Report(state, "failed_paste");
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+void BM_Copy(benchmark::State& state, bool aAll)
+{
+  const int items = kItems * static_cast<int>(state.range(0));
+  TTestDocument doc;
+  LoadLinesAndRectangles(doc, items);
+  std::vector<TKVNBaseItem*> selected;
+  for (std::int32_t i = doc.ItemsCount(); i >= 1; i -= aAll ? 1 : 2) selected.push_back(doc.GetItem(i));
+  if (!aAll) std::shuffle(selected.begin(), selected.end(), std::mt19937(7));
+  for (TKVNBaseItem* item : selected) doc.AddToSelection(item, false);
+  TGrowth growth;
+  for (auto _ : state) {
+    growth.Start();
+    doc.CopySelection();
+    growth.Stop(items);
+    TZORBinaryReader reader(doc.ClipboardStream(), QStringLiteral("clipboard"));
+    if (reader.ReadInt32() != static_cast<std::int32_t>(selected.size())) state.SkipWithError("items not copied");
+  }
+  growth.Report(state, aAll ? "copy_all" : "copy_shuffled");
   state.SetItemsProcessed(state.iterations() * items);
 }
 
@@ -127,5 +163,7 @@ void BM_SymbolClipboardPaste(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_FailedPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_Copy, all_top_down, true)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Copy, every_other_shuffled, false)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectorPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SymbolClipboardPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -119,7 +119,8 @@ public:
   // its definition as in an internal paste. Only a paste that succeeds puts
   // the items into the internal clipboard, with the definitions their
   // symbols use (TKVNBaseLabel::PasteFromOutside). False when the clipboard
-  // holds no items of ours; a damaged stream of items or definitions raises
+  // holds no items of ours, or our format with no items in it, which
+  // changes nothing, the internal clipboard included; a damaged stream of items or definitions raises
   // EZORReadError and a symbol whose definition is neither beside it nor in
   // the document raises EZORError (errNoSymbolDef), and nothing changes.
   bool PasteFromClipboard();

@@ -48,7 +48,8 @@ void TKorvaneFMX::CreateElementFromStream(QIODevice& aStream)
 
 void TKorvaneFMX::PasteSelection()
 {
-  if (ClipboardStream().isEmpty()) return;
+  // A paste of no items is no change: no mark, no undo step.
+  if (HoldsNoItems(ClipboardStream())) return;
   const QStringList broughtIn = PasteClipboard();
   // The pasted items are the new selection: one undo step takes them all
   // back, with the definitions the paste brought in, and the document has
@@ -81,11 +82,10 @@ bool TKorvaneFMX::PasteFromClipboard()
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   if (mime == nullptr || !mime->hasFormat(ClipboardMimeType())) return false;
   const QByteArray stream = mime->data(ClipboardMimeType());
-  if (stream.isEmpty()) return false;
-  // The paste is all or nothing, and the internal clipboard takes the items
-  // only when it succeeds (PasteFromOutside).
+  // The paste is all or nothing, the internal clipboard takes the items
+  // only when it succeeds, and items that hold none paste nothing and
+  // change nothing (PasteFromOutside).
   const bool carried = mime->hasFormat(ClipboardSymbolsMimeType());
   const QByteArray symbols = carried ? mime->data(ClipboardSymbolsMimeType()) : QByteArray();
-  PasteFromOutside(stream, carried ? &symbols : nullptr);
-  return true;
+  return PasteFromOutside(stream, carried ? &symbols : nullptr);
 }

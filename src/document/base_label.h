@@ -855,14 +855,17 @@ public:
   // current, kept aside, and the item placed lists it again.
   void PurgeUnusedSymbols();
   // Fills the internal clipboard: Int32 count and the selected items'
-  // records in selection order. Beside the stream the document keeps a
-  // copy of each definition the copied symbol items use, so that a paste
-  // draws them after a save or a load has let the definition go.
+  // records in paint order, so that the copies a paste makes stack as their
+  // originals (the selection keeps its own order). Beside the stream the
+  // document keeps a copy of each definition the copied symbol items use,
+  // so that a paste draws them after a save or a load has let the
+  // definition go.
   void CopySelection();
   // Pastes the internal clipboard, what the component's PasteSelection
   // runs: the selection is emptied, every record is read as a pasted copy
   // (a new internal id, moved by the paste offset, selected) and the new
-  // selection is announced. Nothing happens for an empty clipboard. A
+  // selection is announced. Nothing happens, not even to the selection,
+  // for a clipboard that holds no items (HoldsNoItems). A
   // pasted symbol whose definition is nowhere (not listed, not kept aside,
   // not on the internal clipboard) would be blank: the paste is refused
   // with EZORError (errNoSymbolDef, naming the symbol as the clipboard
@@ -877,7 +880,12 @@ public:
   // They become the internal clipboard only when the paste succeeds. An
   // empty or damaged aSymbols raises EZORReadError, and any error of the
   // paste goes on, with the document and the internal clipboard as before.
-  void PasteFromOutside(const QByteArray& aItems, const QByteArray* aSymbols);
+  // Items that hold none (HoldsNoItems) change nothing, the internal
+  // clipboard included: false. True when the items were pasted.
+  bool PasteFromOutside(const QByteArray& aItems, const QByteArray* aSymbols);
+  // Whether a clipboard stream of items holds none: it is empty or its
+  // count is 0. A stream too short for its count is damaged, not empty.
+  static bool HoldsNoItems(const QByteArray& aItems);
   const QByteArray& ClipboardStream() const { return fMemCopy; }
   // Takes a clipboard stream from outside (the system clipboard), to be
   // pasted by PasteClipboard. A stream other than the one held drops the

@@ -286,11 +286,20 @@ void TKVNBaseLabel::PurgeUnusedSymbols()
 
 void TKVNBaseLabel::CopySelection()
 {
+  // The copies are pasted in the order of the stream, each on top of the
+  // last: written in paint order they stack as their originals, whatever
+  // order the items were selected in. One walk of the paint order, however
+  // many are selected; an item selected twice is copied once.
+  const std::unordered_set<const TKVNBaseItem*> selected(fSelection.begin(), fSelection.end());
+  std::vector<TKVNBaseItem*> copied;
+  copied.reserve(selected.size());
+  for (const auto& item : fItems)
+    if (selected.contains(item.get())) copied.push_back(item.get());
   fMemCopy.clear();
   fClipSymbols.Clear();
   TZORBinaryWriter writer(&fMemCopy);
-  writer.WriteInt32(SelectionCount());
-  for (TKVNBaseItem* item : fSelection) {
+  writer.WriteInt32(static_cast<std::int32_t>(copied.size()));
+  for (TKVNBaseItem* item : copied) {
     item->WriteData(writer);
     const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item);
     if (placed == nullptr || placed->Symbol() == nullptr) continue;
@@ -342,9 +351,18 @@ QString ClipboardRecordName(const QByteArray& aStream, std::int64_t aStart)
 
 }  // namespace
 
+bool TKVNBaseLabel::HoldsNoItems(const QByteArray& aItems)
+{
+  if (aItems.isEmpty()) return true;
+  // A stream too short for its count is damaged: the paste refuses it.
+  if (aItems.size() < 4) return false;
+  TZORBinaryReader reader(aItems, QStringLiteral("clipboard"));
+  return reader.ReadInt32() == 0;
+}
+
 QStringList TKVNBaseLabel::PasteClipboard()
 {
-  if (fMemCopy.isEmpty()) return {};
+  if (HoldsNoItems(fMemCopy)) return {};
   // A paste that fails (no item id left for a copy, a damaged record, a
   // symbol whose definition is nowhere) is taken back whole before its error
   // goes on: no copy stays, half made or whole, the ids it drew are free
@@ -413,8 +431,10 @@ QStringList TKVNBaseLabel::PasteClipboard()
   return broughtIn;
 }
 
-void TKVNBaseLabel::PasteFromOutside(const QByteArray& aItems, const QByteArray* aSymbols)
+bool TKVNBaseLabel::PasteFromOutside(const QByteArray& aItems, const QByteArray* aSymbols)
 {
+  // Nothing to paste changes nothing, the user's own copy included.
+  if (HoldsNoItems(aItems)) return false;
   // Read before anything changes: a damaged stream is refused whole.
   TKVNSymbolList symbols;
   if (aSymbols != nullptr) symbols = ReadClipboardSymbols(*aSymbols);
@@ -432,4 +452,5 @@ void TKVNBaseLabel::PasteFromOutside(const QByteArray& aItems, const QByteArray*
     if (replaced) fClipSymbols.Swap(symbols);
     throw;
   }
+  return true;
 }

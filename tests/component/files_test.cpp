@@ -5,6 +5,7 @@
 
 #include "component/korvane.h"
 #include "document/base_item.h"
+#include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
@@ -254,4 +255,198 @@ TEST(ComponentClipboard, APasteWithNoItemIdLeftChangesNothing)
   // Undo still finds what it names.
   doc.Undo();
   EXPECT_EQ(doc.GetItem(2)->Color(), source.GetItem(2)->Color());
+}
+
+// ---------------------------------------------------------------- stacking of pasted copies
+
+namespace {
+
+// Three overlapping rectangles, black at the bottom, yellow, red on top,
+// with a line outside them, unselected, between the first two; the three in
+// paint order.
+std::vector<TKVNBaseItem*> StackedRectangles(TKorvaneFMX& aDoc)
+{
+  TKVNBaseItem* black = aDoc.AddBaseRectangle(10000, 10000, 40000, 30000);
+  black->SetColor(0xFF000000);
+  aDoc.AddBaseLine(60000, 50000, 70000, 55000);
+  TKVNBaseItem* yellow = aDoc.AddBaseRectangle(15000, 15000, 20000, 15000);
+  yellow->SetColor(0xFFFFFF00);
+  TKVNBaseItem* red = aDoc.AddBaseRectangle(20000, 20000, 5000, 5000);
+  red->SetColor(0xFFFF0000);
+  return {black, yellow, red};
+}
+
+// The colours of the items of aDoc from the 1-based index aFirst on, in
+// paint order.
+std::vector<std::string> ColoursFrom(TKorvaneFMX& aDoc, std::int32_t aFirst)
+{
+  std::vector<std::string> colours;
+  for (std::int32_t i = aFirst; i <= aDoc.ItemsCount(); ++i)
+    colours.push_back(QString::number(aDoc.GetItem(i)->Color(), 16).toStdString());
+  return colours;
+}
+
+}  // namespace
+
+// The three rectangles selected by a band (which selects from the top
+// down), from the bottom up, or in a shuffled order, then copied and pasted
+// on the internal or the system clipboard, into the same document, into it
+// after File > Clear, or into another: the copies stack as their originals,
+// and the copy leaves the selection's own order as it was.
+TEST(ComponentClipboard, PastedCopiesStackAsTheirOriginalsWhateverTheSelectionOrder)
+{
+  const std::vector<std::string> stacked{"ff000000", "ffffff00", "ffff0000"};  // black, yellow, red
+  struct TSelect {
+    const char* Name;
+    std::function<void(TKorvaneFMX&, const std::vector<TKVNBaseItem*>&)> Select;
+  };
+  const TSelect selections[] = {
+      {"band",
+       [](TKorvaneFMX& d, const std::vector<TKVNBaseItem*>&) {
+         TAct::Reset();
+         d.PickEditor(5000, 5000, 500, {}, false);
+         d.UpEditor(55000, 45000);
+       }},
+      {"bottom up",
+       [](TKorvaneFMX& d, const std::vector<TKVNBaseItem*>& r) {
+         for (TKVNBaseItem* item : r) d.AddToSelection(item, false);
+       }},
+      {"shuffled",
+       [](TKorvaneFMX& d, const std::vector<TKVNBaseItem*>& r) {
+         for (std::size_t i : {1, 0, 2}) d.AddToSelection(r[i], false);
+       }},
+  };
+  struct TPaste {
+    const char* Name;
+    // Copies from aDoc and pastes; the document pasted into.
+    std::function<TKorvaneFMX&(TKorvaneFMX& aDoc, TKorvaneFMX& aOther)> CopyPaste;
+  };
+  const TPaste pastes[] = {
+      {"internal clipboard",
+       [](TKorvaneFMX& d, TKorvaneFMX&) -> TKorvaneFMX& {
+         d.CopySelection();
+         d.PasteSelection();
+         return d;
+       }},
+      {"internal clipboard after clearing",
+       [](TKorvaneFMX& d, TKorvaneFMX&) -> TKorvaneFMX& {
+         d.CopySelection();
+         d.Clear({TZORClear::cleAll}, true);
+         d.PasteSelection();
+         return d;
+       }},
+      {"system clipboard",
+       [](TKorvaneFMX& d, TKorvaneFMX&) -> TKorvaneFMX& {
+         EXPECT_TRUE(d.CopyToClipboard());
+         EXPECT_TRUE(d.PasteFromClipboard());
+         return d;
+       }},
+      {"system clipboard into another document",
+       [](TKorvaneFMX& d, TKorvaneFMX& o) -> TKorvaneFMX& {
+         EXPECT_TRUE(d.CopyToClipboard());
+         o.AddBaseRectangle(0, 0, 90000, 60000);
+         EXPECT_TRUE(o.PasteFromClipboard());
+         return o;
+       }},
+  };
+  for (const TSelect& s : selections)
+    for (const TPaste& p : pastes) {
+      SCOPED_TRACE(std::string(s.Name) + ", " + p.Name);
+      TKorvaneFMX doc, other;
+      const std::vector<TKVNBaseItem*> rectangles = StackedRectangles(doc);
+      s.Select(doc, rectangles);
+      ASSERT_EQ(doc.SelectionCount(), 3);
+      std::vector<TKVNBaseItem*> selected;
+      for (std::int32_t i = 1; i <= doc.SelectionCount(); ++i) selected.push_back(doc.GetSelection(i));
+      if (std::string(s.Name) == "band")
+        EXPECT_EQ(selected, (std::vector<TKVNBaseItem*>{rectangles[2], rectangles[1], rectangles[0]}));
+      // A copy leaves the selection's own order as it was.
+      doc.CopySelection();
+      for (std::int32_t i = 1; i <= doc.SelectionCount(); ++i) EXPECT_EQ(doc.GetSelection(i), selected[i - 1]);
+      TKorvaneFMX& into = p.CopyPaste(doc, other);
+      ASSERT_EQ(into.SelectionCount(), 3);
+      EXPECT_EQ(ColoursFrom(into, into.ItemsCount() - 2), stacked);
+      // Undone and done again, they stack the same.
+      into.Undo();
+      into.Redo();
+      EXPECT_EQ(ColoursFrom(into, into.ItemsCount() - 2), stacked);
+    }
+}
+
+// ---------------------------------------------------------------- a paste of nothing
+
+// The user has copied the line and selected the rectangle. A paste of no
+// items (our items format holding a count of 0 on the system clipboard,
+// with or without definitions beside; the internal clipboard after a copy
+// of nothing, or never filled) answers that it pasted nothing and changes
+// nothing: not the items or the file's bytes, not the selection, the
+// modified mark, the undo history or the internal clipboard, whose copy of
+// the line the next internal paste still pastes.
+TEST(ComponentClipboard, APasteOfNoItemsChangesNothing)
+{
+  QByteArray noItems;
+  {
+    TZORBinaryWriter w(&noItems);
+    w.WriteInt32(0);
+  }
+  const QByteArray noDefinitions = TKorvaneFMX().ClipboardSymbolStream();
+  struct TCase {
+    const char* Name;
+    bool System;       // pasted from the system clipboard, else the internal one
+    bool Definitions;  // the definitions format beside the items
+    bool CopyNothing;  // the internal clipboard: a copy with nothing selected, else never filled
+  };
+  const TCase cases[] = {
+      {"system clipboard, no items", true, false, false},
+      {"system clipboard, no items and no definitions beside", true, true, false},
+      {"internal clipboard after a copy of nothing", false, false, true},
+      {"internal clipboard never filled", false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX doc;
+    Fill(doc);
+    if (c.System) {
+      doc.AddToSelection(doc.GetItem(2), false);  // the line
+      doc.CopySelection();
+      doc.ClearSelection(false);
+    }
+    if (c.CopyNothing) doc.CopySelection();
+    doc.AddToSelection(doc.GetItem(1), false);
+    doc.SetModified(false);
+    auto* mime = new QMimeData;
+    mime->setData(TKorvaneFMX::ClipboardMimeType(), noItems);
+    if (c.Definitions) mime->setData(TKorvaneFMX::ClipboardSymbolsMimeType(), noDefinitions);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    const QByteArray clipboard = doc.ClipboardStream();
+    const std::size_t undo = doc.UndoStack().size();
+    const bool changed = doc.States().Contains(TKorvaneState::lsModified);
+    QBuffer bytes;
+    bytes.open(QIODevice::ReadWrite);
+    doc.SaveToStream(bytes);
+
+    if (c.System)
+      EXPECT_FALSE(doc.PasteFromClipboard());
+    else
+      doc.PasteSelection();
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_EQ(doc.States().Contains(TKorvaneState::lsModified), changed);
+    EXPECT_EQ(doc.UndoStack().size(), undo);
+    EXPECT_TRUE(doc.IsRedoEmpty());
+    EXPECT_EQ(doc.SelectionCount(), 1);
+    EXPECT_EQ(doc.Select(), doc.GetItem(1));
+    QBuffer after;
+    after.open(QIODevice::ReadWrite);
+    doc.SaveToStream(after);
+    EXPECT_TRUE(after.data() == bytes.data()) << "the document's bytes changed";
+    EXPECT_TRUE(doc.ClipboardStream() == clipboard) << "the internal clipboard changed";
+
+    if (!c.System) continue;
+    // The user's own copy is still there to paste.
+    doc.PasteSelection();
+    EXPECT_EQ(doc.ItemsCount(), 4);
+    EXPECT_EQ(doc.GetItem(doc.ItemsCount())->ItemType(), TZORItemType::itLine);
+    EXPECT_TRUE(doc.Modified());
+  }
 }

@@ -5,7 +5,9 @@
 // back the definitions the paste brought in; copied symbols carry every
 // definition they use, on the internal and on the system clipboard, into a
 // document that lacks them, or the paste is refused with a message; the
-// internal clipboard changes only with a paste that succeeds; and a save
+// internal clipboard changes only with a paste that succeeds; the items a
+// document copied paste from the system clipboard as from its internal
+// one, taking the definitions beside them when there are; and a save
 // between a step and its undo or redo changes nothing of what they give
 // back, down to the order of the definitions in the file.
 
@@ -386,11 +388,12 @@ TEST(SymbolDefinitions, AfterASaveUndoAndRedoGiveBackTheFilesOfBeforeAndAfterThe
 
 // A symbol and a rectangle copied onto the system clipboard, and a document
 // that has a line on its own internal clipboard (and the symbol's definition
-// where the row says so). A paste the document refuses leaves that clipboard
-// as it was; one it takes leaves there the items and the definition of the
-// symbol, beside them or not. Either way the next internal paste into
-// another document that lacks the definition (the window's Ctrl+V after
-// opening it) pastes the line, or a symbol that draws, never a blank one.
+// where the row says so). A paste the document refuses says why (the
+// row's message) and leaves that clipboard as it was; one it takes leaves
+// there the items and the definition of the symbol, beside them or not.
+// Either way the next internal paste into another document that lacks the
+// definition (the window's Ctrl+V after opening it) pastes the line, or a
+// symbol that draws, never a blank one.
 TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
 {
   QTemporaryDir dir;
@@ -412,21 +415,30 @@ TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
     w.WriteInt32(99);  // a type code of no kind
   }
 
+  // Each refusal says why: the reader names the place and the field a
+  // damaged stream fails at, and a symbol whose definition is nowhere has
+  // the text table's message, naming it.
+  const QString cutShort = QStringLiteral(R"(Cannot read "clipboard" at byte %1: a 64-bit integer needs 8 bytes but only 5 remain)")
+                               .arg(definitions.size() - 8);  // the last field of the last definition
+  const QString noDefinition = TKVNMsg::GetErrorValue(QStringLiteral("NoSymbolDef")).arg(valve->ID());
+
   struct TCase {
     const char* Name;
     QByteArray Items;
     bool WithDefinitions;
     QByteArray Definitions;
     bool Holds;  // the document holds the symbol's definition
-    bool Pasted;
+    QString Refusal;  // the refusal's message; empty: pasted
   };
   const TCase cases[] = {
-      {"empty definitions stream", items, true, QByteArray(), true, false},
-      {"damaged definitions stream", items, true, definitions.left(definitions.size() - 3), true, false},
-      {"damaged items", unknownRecord, true, definitions, true, false},
-      {"no definitions format, the definition nowhere", items, false, {}, false, false},
-      {"no definitions format, the definition in the document", items, false, {}, true, true},
-      {"items with their definitions", items, true, definitions, false, true},
+      {"empty definitions stream", items, true, QByteArray(), true,
+       QStringLiteral(R"(Cannot read "clipboard" at byte 0: a 32-bit integer needs 4 bytes but only 0 remain)")},
+      {"damaged definitions stream", items, true, definitions.left(definitions.size() - 3), true, cutShort},
+      {"damaged items", unknownRecord, true, definitions, true,
+       QStringLiteral(R"(Cannot read "clipboard" at byte 8: unknown item type 99)")},
+      {"no definitions format, the definition nowhere", items, false, {}, false, noDefinition},
+      {"no definitions format, the definition in the document", items, false, {}, true, {}},
+      {"items with their definitions", items, true, definitions, false, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -446,11 +458,14 @@ TEST(SymbolDefinitions, TheInternalClipboardChangesOnlyWithAPasteThatSucceeds)
     const std::int32_t held = doc.ItemsCount();
 
     bool pasted = false;
+    QString refusal;
     try {
       pasted = doc.PasteFromClipboard();
-    } catch (const EZORError&) {
+    } catch (const EZORError& e) {
+      refusal = e.Message();
     }
-    ASSERT_EQ(pasted, c.Pasted);
+    EXPECT_EQ(refusal.toStdString(), c.Refusal.toStdString());
+    ASSERT_EQ(pasted, c.Refusal.isEmpty());
     if (!pasted) {
       EXPECT_EQ(doc.ItemsCount(), held);
       EXPECT_TRUE(doc.ClipboardStream() == ownItems) << "the refused items reached the internal clipboard";
@@ -535,6 +550,103 @@ TEST(SymbolDefinitions, OwnItemsWithoutDefinitionsFindADefinitionASaveKeptAside)
   const std::vector<TKVNSymbol*> symbols = PlacedSymbols(doc);
   ASSERT_EQ(symbols.size(), 2u);
   ExpectDrawn(doc, symbols.back(), guid, "pasted");
+}
+
+// A symbol and a rectangle this document copied onto the system clipboard,
+// then another document opened in its place (it lists no definition): the
+// definition is on the internal clipboard only. The very items pasted from
+// the system clipboard, alone or with the definitions beside them, paste as
+// Ctrl+V pastes them from the internal one, down to the file's bytes, and
+// leave the internal clipboard as it was. Beside the same items another
+// drawing of the definition (as a designer holding another version of the
+// symbol copies them) is what the copies draw with, then and on the next
+// internal paste.
+TEST(SymbolDefinitions, OwnItemsFromTheSystemClipboardPasteAsFromTheInternalOne)
+{
+  QTemporaryDir dir;
+  const QString empty = dir.filePath(QStringLiteral("empty.eti"));
+  TKorvaneFMX().SaveToFile(empty, TZORExt::lfBin);
+  const QString valve = dir.filePath(QStringLiteral("valve.eti"));
+  {
+    TKorvaneFMX source;
+    PlaceNew(source, "Valve", 10000);
+    source.AddBaseRectangle(40000, 5000, 5000, 5000);
+    source.SaveToFile(valve, TZORExt::lfBin);
+  }
+  QByteArray items, definitions;
+  // Opens the two, copies them onto both clipboards and opens the empty
+  // document.
+  const auto copyAndOpenAnother = [&](TKorvaneFMX& aDoc) {
+    aDoc.LoadFromFile(valve);
+    aDoc.AddToSelection(aDoc.GetItem(1), false);
+    aDoc.AddToSelection(aDoc.GetItem(2), false);
+    ASSERT_TRUE(aDoc.CopyToClipboard());
+    items = QGuiApplication::clipboard()->mimeData()->data(TKorvaneFMX::ClipboardMimeType());
+    definitions = QGuiApplication::clipboard()->mimeData()->data(TKorvaneFMX::ClipboardSymbolsMimeType());
+    aDoc.LoadFromFile(empty);
+  };
+  TKorvaneFMX internal;
+  copyAndOpenAnother(internal);
+  internal.PasteSelection();
+  ASSERT_EQ(PlacedSymbols(internal).size(), 1u);
+  const QByteArray expected = SavedBytes(internal);
+
+  // The same definition drawn another way, alone in a definitions stream.
+  QByteArray redrawn, redrawnRecord;
+  {
+    TZORBinaryReader in(definitions, QStringLiteral("definitions"));
+    ASSERT_EQ(in.ReadCount(), 1);
+    std::unique_ptr<TKVNLibSymbol> other = TKVNLibSymbol::Read(in);
+    other->Line(0, 6, 10, 0);
+    TZORBinaryWriter record(&redrawnRecord);
+    other->WriteData(record);
+    TZORBinaryWriter w(&redrawn);
+    w.WriteInt32(1);
+    other->WriteData(w);
+  }
+
+  struct TCase {
+    const char* Name;
+    bool WithDefinitions;
+    QByteArray Definitions;
+  };
+  const TCase cases[] = {
+      {"the items alone", false, {}},
+      {"the items with their definitions", true, {}},
+      {"the items with another drawing of their definition", true, redrawn},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX doc;
+    copyAndOpenAnother(doc);
+    const QByteArray beside = c.Definitions.isEmpty() ? definitions : c.Definitions;
+    auto* mime = new QMimeData;
+    mime->setData(TKorvaneFMX::ClipboardMimeType(), items);
+    if (c.WithDefinitions) mime->setData(TKorvaneFMX::ClipboardSymbolsMimeType(), beside);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    try {
+      ASSERT_TRUE(doc.PasteFromClipboard());
+    } catch (const EZORError& e) {
+      FAIL() << "refused: " << e.Message().toStdString();
+    }
+    const std::vector<TKVNSymbol*> symbols = PlacedSymbols(doc);
+    ASSERT_EQ(symbols.size(), 1u);
+    ExpectDrawn(doc, symbols.front(), symbols.front()->Guid(), "pasted");
+    EXPECT_TRUE(doc.ClipboardStream() == items);
+    if (c.Definitions.isEmpty()) {
+      EXPECT_TRUE(SavedBytes(doc) == expected) << "the file differs from the one of the internal paste";
+      EXPECT_TRUE(doc.ClipboardSymbolStream() == definitions);
+      continue;
+    }
+    QByteArray drawnWith;
+    {
+      TZORBinaryWriter w(&drawnWith);
+      symbols.front()->Symbol()->WriteData(w);
+    }
+    EXPECT_TRUE(drawnWith == redrawnRecord) << "the copy is drawn with this document's drawing, not the clipboard's";
+    EXPECT_TRUE(doc.ClipboardSymbolStream() == redrawn);
+  }
 }
 
 // ---------------------------------------------------------------- two symbols, two definitions

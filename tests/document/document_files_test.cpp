@@ -903,20 +903,21 @@ TEST_F(DocumentFilesTest, UnlistingSeesTheDefinitionsSymbolsTookSinceTheUsesWere
   for (std::int32_t i = 1; i <= 3; ++i) EXPECT_EQ(doc.GetSymbol(i)->Guid(), QStringLiteral("{%1}").arg(i));
 }
 
-TEST_F(DocumentFilesTest, CopySelectionWritesTheCountAndTheRecordsInSelectionOrder)
+// The records go in paint order, whatever order the items were selected in
+// (an item selected twice is copied once), so that the copies a paste makes
+// stack as their originals.
+TEST_F(DocumentFilesTest, CopySelectionWritesTheCountAndTheRecordsInPaintOrder)
 {
   TKVNBaseItem* a = doc.AddBaseLine(0, 0, 1000, 0);
   TKVNBaseItem* b = doc.AddBaseRectangle(0, 0, 5000, 5000);
   TKVNBaseItem* c = doc.AddTestPoint(300, 400);
-  doc.AddToSelection(c, false);
-  doc.AddToSelection(a, false);
-  doc.AddToSelection(b, false);
+  for (TKVNBaseItem* item : {c, a, b, a}) doc.AddToSelection(item, false);
   doc.CopySelection();
   const QByteArray expected = Record([&](TZORBinaryWriter& w) {
     w.WriteInt32(3);
-    c->WriteData(w);
     a->WriteData(w);
     b->WriteData(w);
+    c->WriteData(w);
   });
   EXPECT_EQ(doc.ClipboardStream().toHex(), expected.toHex());
 
@@ -926,9 +927,9 @@ TEST_F(DocumentFilesTest, CopySelectionWritesTheCountAndTheRecordsInSelectionOrd
   for (std::int32_t n = r.ReadInt32(); n > 0; --n) doc.ReadItemRecord(r, 3200, TZORReadType::rdPaste);
   doc.EndLoad(false);
   ASSERT_EQ(doc.ItemsCount(), 6);
-  EXPECT_EQ(doc.GetItem(4)->ItemType(), itPoint);
+  EXPECT_EQ(doc.GetItem(4)->ItemType(), itLine);
   EXPECT_EQ(doc.GetItem(4)->InID(), 4);
-  EXPECT_EQ(doc.GetItem(6)->ItemType(), itRectangle);
+  EXPECT_EQ(doc.GetItem(6)->ItemType(), itPoint);
 
   doc.ClearSelection(false);
   doc.CopySelection();

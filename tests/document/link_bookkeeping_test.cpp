@@ -160,11 +160,8 @@ TEST_F(LinkBookkeepingTest, EachPastedConnectorJoinsTheCopiesOfItsOwnEnds)
   doc.CopySelection();
   doc.PasteSelection();
   ASSERT_EQ(doc.ItemsCount(), 10);
-  // The copies follow the clipboard's order.
-  const auto copyOf = [&](TKVNBaseItem* aItem) {
-    const auto k = std::find(copied.begin(), copied.end(), aItem) - copied.begin();
-    return doc.GetItem(6 + static_cast<std::int32_t>(k));
-  };
+  // Every item is copied: the copies stack as their originals.
+  const auto copyOf = [&](TKVNBaseItem* aItem) { return doc.GetItem(6 + doc.ItemIndex(aItem)); };
   const auto joins = [&](TKVNBaseItem* aLink, TKVNBaseItem* aFrom, TKVNBaseItem* aTo) {
     auto* link = dynamic_cast<TTestLink*>(aLink);
     ASSERT_NE(link, nullptr);
