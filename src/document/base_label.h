@@ -1186,7 +1186,8 @@ private:
                        std::int64_t grY, bool checkBounds);
   bool MoveRadius(std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY);
   bool MoveEllipseRadius(bool aX, std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY);
-  // The common delta of the pending deltas (Fmx, Fmy) of the selected items.
+  // The common delta of the pending deltas (Fmx, Fmy) of the selected items
+  // that have a place of their own.
   void CommonDelta(std::int64_t& dx, std::int64_t& dy) const;
   void ShiftSelection(std::int64_t dx, std::int64_t dy, bool aRefLines);
   void AddVerticalRefLine(const TZORPto& aKey, const TZORPto& aPartner);

@@ -86,6 +86,8 @@ void TKVNBaseLabel::CommonDelta(std::int64_t& dx, std::int64_t& dy) const
   dy = 0;
   bool first = true;
   for (const TKVNBaseItem* item : fSelection) {
+    // Its place is not its own: the items it follows give the step.
+    if (item->FollowsOtherItems()) continue;
     if (first) {
       dx = item->Fmx();
       dy = item->Fmy();
