@@ -79,10 +79,12 @@ void BandOverAll(TKorvaneFMX& aDoc)
   aDoc.UpEditor(199000, 149000);
 }
 
-// The selected diagram moved by (dx, dy) as the user moves it.
+// The selected diagram moved by (dx, dy) as the user moves it, grabbed by
+// aGrip; a drag is one undo step, keys one per axis.
 struct TMoveWay {
   const char* Name;
   void (*Move)(TKorvaneFMX& aDoc, const TKVNBaseItem& aGrip, std::int64_t dx, std::int64_t dy);
+  bool StepPerAxis = false;
 };
 
 const TMoveWay kMoveWays[] = {
@@ -116,13 +118,15 @@ const TMoveWay kMoveWays[] = {
        if (dy != 0) {
          ASSERT_TRUE(aDoc.MoveSelection(0, dy / 1000.0f, false, true));
        }
-     }},
+     },
+     true},
     {"arrow keys on a grid of the step", // the next grid line
      [](TKorvaneFMX& aDoc, const TKVNBaseItem&, std::int64_t dx, std::int64_t dy) {
        // Left and up pass +1, right and down -1.
        if (dx != 0) aDoc.MoveEditor(dx < 0 ? 1 : -1, 0, std::llabs(dx), 0, false, true);
        if (dy != 0) aDoc.MoveEditor(0, dy < 0 ? 1 : -1, 0, std::llabs(dy), false, true);
-     }},
+     },
+     true},
 };
 
 }  // namespace
@@ -170,6 +174,9 @@ TEST(DiagramMoves, APastedDiagramMovesItsRouteAsTheOriginalDoes)
       if (paste) {
         EXPECT_EQ(Route(*original.Link), drawn) << "the original stays";
       }
+      // Undo puts the diagram back where the paste left it.
+      for (int step = way.StepPerAxis ? 2 : 1; step > 0; --step) doc.Undo();
+      EXPECT_EQ(Route(*moved.Link), Moved(drawn, offset, offset)) << "undone";
     }
   }
 }
