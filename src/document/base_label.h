@@ -424,11 +424,11 @@ public:
   // Rebuilds the grips of the selection.
   void FillSelPoints();
   // Makes the item the only selection in state aState and rebuilds the
-  // grips; noTextSelected when it is a text or rich text, else noSelection. Nil does
-  // nothing.
+  // grips and the attached connectors; noTextSelected when it is a text or
+  // rich text, else noSelection. Nil does nothing.
   void SetSelection(TKVNBaseItem* aValue, TZORItemState aState);
   // Makes the item the only selection (grips rebuilt except in the
-  // interactive mode); noItemFound.
+  // interactive mode, attached connectors always); noItemFound.
   void SelectItem(TKVNBaseItem* aItem);
   // The next (prior) selectable item in paint order after the first selected
   // one becomes the only selection; false, with nothing changed, at the end.

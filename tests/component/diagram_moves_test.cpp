@@ -251,3 +251,31 @@ TEST(DiagramMoves, OnTheGridTheBoxesChooseTheStep)
     EXPECT_EQ(Route(*d.Link), Moved(drawn, c.movedX, c.movedY));
   }
 }
+
+// However a box comes to be selected (a click, Tab, a search by its ID, the
+// selection a paste leaves), the connectors that end on it move with it.
+TEST(DiagramMoves, ABoxSelectedAnyWayTakesItsConnectorAlong)
+{
+  const std::pair<const char*, void (*)(TKorvaneFMX&, const TDiagram&)> ways[] = {
+      {"a click", [](TKorvaneFMX& aDoc, const TDiagram& d) {
+         aDoc.PickEditor(d.To->GetPoint(1).bX + 1000, d.To->GetPoint(1).bY + 1000, kGap, {}, false);
+       }},
+      {"Tab from the other box", [](TKorvaneFMX& aDoc, const TDiagram& d) {
+         aDoc.SetSelection(d.From, TZORItemState::isSelected);
+         aDoc.SelectNext();
+       }},
+      {"a search by its ID", [](TKorvaneFMX& aDoc, const TDiagram& d) { aDoc.SearchItem(d.To->ID(), true); }},
+  };
+  for (const auto& [name, select] : ways) {
+    SCOPED_TRACE(name);
+    TKorvaneFMX doc;
+    const TDiagram d = Draw(doc);
+    TAct::Reset();
+    select(doc, d);
+    ASSERT_EQ(doc.SelectionCount(), 1);
+    ASSERT_EQ(doc.GetSelection(1), d.To);
+    ASSERT_TRUE(doc.MoveSelection(5, 0, false, true));
+    // The second box's top anchor and the elbow above it move along.
+    EXPECT_EQ(Route(*d.Link), (TRoute{{50000, 30000}, {110000, 30000}, {110000, 60000}}));
+  }
+}
