@@ -1187,7 +1187,8 @@ private:
   bool MoveRadius(std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY);
   bool MoveEllipseRadius(bool aX, std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY);
   // The common delta of the pending deltas (Fmx, Fmy) of the selected items
-  // that have a place of their own.
+  // that have a place of their own: on each axis the shortest, 0 when any
+  // is 0.
   void CommonDelta(std::int64_t& dx, std::int64_t& dy) const;
   void ShiftSelection(std::int64_t dx, std::int64_t dy, bool aRefLines);
   void AddVerticalRefLine(const TZORPto& aKey, const TZORPto& aPartner);

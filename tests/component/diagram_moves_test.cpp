@@ -1,5 +1,5 @@
 // A diagram, two flow boxes and the elbow connector that joins them, moved
-// as the user moves it: a drag, an arrow key, an arrow key on the grid. The
+// as the user moves it: a drag and arrow keys, each also on the grid. The
 // connector's route follows its boxes whether the diagram was selected by
 // hand or is the selection a paste left, and whichever way it moves; the
 // label's edges still hold the boxes back.
@@ -80,11 +80,13 @@ void BandOverAll(TKorvaneFMX& aDoc)
 }
 
 // The selected diagram moved by (dx, dy) as the user moves it, grabbed by
-// aGrip; a drag is one undo step, keys one per axis.
+// aGrip; a drag is one undo step, keys one per axis. Keys on the grid move
+// to the next grid line, |dx| or |dy| apart.
 struct TMoveWay {
   const char* Name;
   void (*Move)(TKorvaneFMX& aDoc, const TKVNBaseItem& aGrip, std::int64_t dx, std::int64_t dy);
   bool StepPerAxis = false;
+  bool ToGridLine = false;
 };
 
 const TMoveWay kMoveWays[] = {
@@ -120,13 +122,13 @@ const TMoveWay kMoveWays[] = {
        }
      },
      true},
-    {"arrow keys on a grid of the step", // the next grid line
+    {"arrow keys on a grid of the step",
      [](TKorvaneFMX& aDoc, const TKVNBaseItem&, std::int64_t dx, std::int64_t dy) {
        // Left and up pass +1, right and down -1.
        if (dx != 0) aDoc.MoveEditor(dx < 0 ? 1 : -1, 0, std::llabs(dx), 0, false, true);
        if (dy != 0) aDoc.MoveEditor(0, dy < 0 ? 1 : -1, 0, std::llabs(dy), false, true);
      },
-     true},
+     true, true},
 };
 
 }  // namespace
@@ -190,24 +192,25 @@ TEST(DiagramMoves, ADiagramWithItsConnectorMovesEveryWayAndStopsAtTheLabelEdges)
     const char* Name;
     std::int64_t dx, dy;          // asked
     std::int64_t movedX, movedY;  // done
-    bool Grid;                    // also a step to the next grid line
+    bool GridLine;                // what keys on a grid of that step do too
   };
   // The boxes span 20 mm to 120 mm across and 20 mm to 80 mm down a label
-  // of 200 mm by 150 mm.
+  // of 200 mm by 150 mm. On a grid of 30 mm the first box's next line to
+  // the left or up is the label's edge, and the second box's a full step
+  // beyond it.
   const TCase cases[] = {
       {"left", -10000, 0, -10000, 0, true},
       {"up", 0, -10000, 0, -10000, true},
       {"right", 10000, 0, 10000, 0, true},
       {"down", 0, 10000, 0, 10000, true},
-      {"left past the edge", -30000, 0, -20000, 0, false},
-      {"up past the edge", 0, -30000, 0, -20000, false},
+      {"left past the edge", -30000, 0, -20000, 0, true},
+      {"up past the edge", 0, -30000, 0, -20000, true},
       {"right past the edge", 100000, 0, 80000, 0, false},
       {"down past the edge", 0, 100000, 0, 70000, false},
   };
   for (const TMoveWay& way : kMoveWays) {
-    const bool onGrid = std::string(way.Name).find("grid") != std::string::npos;
     for (const TCase& c : cases) {
-      if (onGrid && !c.Grid) continue;
+      if (way.ToGridLine && !c.GridLine) continue;
       SCOPED_TRACE(std::string(way.Name) + ", " + c.Name);
       TKorvaneFMX doc;
       const TDiagram d = Draw(doc);
@@ -223,10 +226,11 @@ TEST(DiagramMoves, ADiagramWithItsConnectorMovesEveryWayAndStopsAtTheLabelEdges)
   }
 }
 
-// On a grid the arrow keys take the selection to the next grid line its
-// boxes reach (both boxes lie 6 mm past a line of a 7 mm grid across and
-// the first box down): the connector has no place of its own to put on the
-// grid and takes no part in choosing the step.
+// On a grid the arrow keys take the selection to the nearest grid line one
+// of its boxes reaches (on a 7 mm grid both boxes lie 6 mm past a line
+// across; down, the first lies 6 mm and the second 4 mm past one): the
+// connector has no place of its own to put on the grid and takes no part in
+// choosing the step.
 TEST(DiagramMoves, OnTheGridTheBoxesChooseTheStep)
 {
   struct TCase {
@@ -236,7 +240,7 @@ TEST(DiagramMoves, OnTheGridTheBoxesChooseTheStep)
   };
   const TCase cases[] = {
       {"left", 1, 0, -6000, 0},
-      {"up", 0, 1, 0, -6000},
+      {"up", 0, 1, 0, -4000},
       {"right", -1, 0, 1000, 0},
       {"down", 0, -1, 0, 1000},
   };
@@ -252,8 +256,8 @@ TEST(DiagramMoves, OnTheGridTheBoxesChooseTheStep)
   }
 }
 
-// However a box comes to be selected (a click, Tab, a search by its ID, the
-// selection a paste leaves), the connectors that end on it move with it.
+// However a box comes to be selected (a click, Tab, a search by its ID), the
+// connectors that end on it move with it.
 TEST(DiagramMoves, ABoxSelectedAnyWayTakesItsConnectorAlong)
 {
   const std::pair<const char*, void (*)(TKorvaneFMX&, const TDiagram&)> ways[] = {
