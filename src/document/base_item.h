@@ -291,8 +291,14 @@ public:
   // it stays round. The base keeps its other side.
   virtual bool KeepsRound() const { return false; }
   // A move in the document's unit and the point and box move clamps keep
-  // the item on the label; a kind that may leave the label answers false.
-  virtual bool ClampsToLabel() const { return true; }
+  // the item on the label; a kind that may leave the label answers false,
+  // and so does one that follows other items.
+  virtual bool ClampsToLabel() const { return !FollowsOtherItems(); }
+  // The item has no place of its own: it is laid between other items and
+  // goes where they go. A move of the selection takes no measure from it:
+  // it holds nothing back at the label's edges and sets no grid step. The
+  // base has a place of its own.
+  virtual bool FollowsOtherItems() const { return false; }
   // The item is a text the text tool edits on the surface, and selected
   // alone it is announced as a text (texts and rich texts).
   virtual bool EditsAsText() const { return false; }

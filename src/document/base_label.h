@@ -424,11 +424,11 @@ public:
   // Rebuilds the grips of the selection.
   void FillSelPoints();
   // Makes the item the only selection in state aState and rebuilds the
-  // grips; noTextSelected when it is a text or rich text, else noSelection. Nil does
-  // nothing.
+  // grips and the attached connectors; noTextSelected when it is a text or
+  // rich text, else noSelection. Nil does nothing.
   void SetSelection(TKVNBaseItem* aValue, TZORItemState aState);
   // Makes the item the only selection (grips rebuilt except in the
-  // interactive mode); noItemFound.
+  // interactive mode, attached connectors always); noItemFound.
   void SelectItem(TKVNBaseItem* aItem);
   // The next (prior) selectable item in paint order after the first selected
   // one becomes the only selection; false, with nothing changed, at the end.
@@ -1194,7 +1194,9 @@ private:
                        std::int64_t grY, bool checkBounds);
   bool MoveRadius(std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY);
   bool MoveEllipseRadius(bool aX, std::int64_t bx, std::int64_t by, std::int64_t grX, std::int64_t grY);
-  // The common delta of the pending deltas (Fmx, Fmy) of the selected items.
+  // The common delta of the pending deltas (Fmx, Fmy) of the selected items
+  // that have a place of their own: on each axis the shortest, 0 when any
+  // is 0.
   void CommonDelta(std::int64_t& dx, std::int64_t& dy) const;
   void ShiftSelection(std::int64_t dx, std::int64_t dy, bool aRefLines);
   void AddVerticalRefLine(const TZORPto& aKey, const TZORPto& aPartner);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 using enum TZOREdAction;
 using enum TZOREdState;
@@ -99,10 +100,14 @@ void TKVNBaseLabel::SelectAttachedLinks()
 {
   for (TKVNBaseItem* link : fLinks) link->fState = TZORItemState::isNormal;
   fLinks.clear();
+  // Looked up once each: a band or a paste selects thousands of items.
+  std::unordered_set<std::int32_t> selected;
+  selected.reserve(fSelection.size());
+  for (const TKVNBaseItem* item : fSelection) selected.insert(item->InID());
   for (const auto& owned : fItems) {
     auto* link = dynamic_cast<TKVNBaseLink*>(owned.get());
     if (link == nullptr) continue;
-    if (!IsInSelection(link->FromID()) && !IsInSelection(link->ToID())) continue;
+    if (!selected.contains(link->FromID()) && !selected.contains(link->ToID())) continue;
     link->fState = TZORItemState::isSelected;
     fLinks.push_back(link);
   }

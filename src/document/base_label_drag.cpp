@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 using enum TZORMoveType;
@@ -86,16 +87,20 @@ void TKVNBaseLabel::CommonDelta(std::int64_t& dx, std::int64_t& dy) const
   dy = 0;
   bool first = true;
   for (const TKVNBaseItem* item : fSelection) {
+    // Its place is not its own: the items it follows give the step.
+    if (item->FollowsOtherItems()) continue;
     if (first) {
       dx = item->Fmx();
       dy = item->Fmy();
       first = false;
       continue;
     }
+    // The shortest step: each item's own step is held on the label, and a
+    // longer one would carry the item nearest an edge past it.
     const auto merge = [](std::int64_t& aCommon, std::int64_t aItem) {
       if (aItem == 0)
         aCommon = 0;
-      else if (aCommon != 0 && aItem < aCommon)
+      else if (aCommon != 0 && std::abs(aItem) < std::abs(aCommon))
         aCommon = aItem;
     };
     merge(dx, item->Fmx());

@@ -200,6 +200,10 @@ void TKVNBaseLabel::EndUpdateSelection()
   fUpdate = true;
   fModified = false;
   FillSelPoints();
+  // The pasted items are selected as a band selects them: the connectors
+  // that end on them are attached, so that a move right after the paste
+  // routes them again.
+  SelectAttachedLinks();
   const TKVNBaseItem* first = Select();
   if (SelectionCount() == 1 && first->EditsAsText()) {
     NotifyObservers(TZONotice::noTextSelected);

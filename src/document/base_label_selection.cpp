@@ -46,6 +46,7 @@ void TKVNBaseLabel::SetSelection(TKVNBaseItem* aValue, TZORItemState aState)
   fSelection.push_back(aValue);
   if (fOnSelectItem) fOnSelectItem(this, aValue);
   FillSelPoints();
+  SelectAttachedLinks();
   const bool oneText = fSelection.size() == 1 && aValue->EditsAsText();
   NotifyObservers(oneText ? TZONotice::noTextSelected : TZONotice::noSelection);
 }
@@ -58,6 +59,7 @@ void TKVNBaseLabel::SelectOnly(TKVNBaseItem* aItem)
   fSelection.push_back(aItem);
   if (fOnSelectItem) fOnSelectItem(this, aItem);
   if (fEditorMode != TZOREditorMode::emInteractive) FillSelPoints();
+  SelectAttachedLinks();
 }
 
 void TKVNBaseLabel::SelectItem(TKVNBaseItem* aItem)

@@ -71,10 +71,12 @@ TEST_F(ItemKindsTest, EveryKindAnswersAsItsTypeDid)
     EXPECT_EQ(item->KeepsDirection(), standin::KeepsDirection(type));
     // After a move or a sizing, arrow lines, paragraphs, flowchart shapes,
     // dimensions and rich texts are laid out again; circles, level gauges and
-    // sectors stay round; only a sector is not held on the label.
+    // sectors stay round; a sector is not held on the label, and a connector,
+    // which goes where its end items go, holds no move back either.
     EXPECT_EQ(item->RelaysOnMove(), standin::RelaysOnMove(type));
     EXPECT_EQ(item->KeepsRound(), standin::KeepsRound(type));
-    EXPECT_EQ(item->ClampsToLabel(), type != itSector);
+    EXPECT_EQ(item->FollowsOtherItems(), type == itLink);
+    EXPECT_EQ(item->ClampsToLabel(), type != itSector && type != itLink);
     EXPECT_EQ(item->EditsAsText(), standin::EditsAsText(type));  // texts and rich texts, not paragraphs
     EXPECT_EQ(item->NumKeyPoints(), standin::NumKeyPoints(*item));
     // The arc answers its own arc points, which the table left to it.

@@ -173,6 +173,11 @@ public:
   // pasted connector takes the pasted copies of its end items (the document
   // maps the ids when the paste ends).
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  // A connector goes where its end items go: its ends are their anchors,
+  // its route is rebuilt from them, and its one base point is unused. So a
+  // move of the selection neither stops at that point nor steps it to the
+  // grid; the end items hold the move on the label themselves.
+  bool FollowsOtherItems() const override { return true; }
   // A connector takes no point inserted by a click.
   bool InsertPoint(std::int64_t aBx, std::int64_t aBy, std::int32_t aGap) override { return false; }
   // The middle of the two ends (the centre of the bounds while unbound).
