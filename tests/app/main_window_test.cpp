@@ -1049,6 +1049,105 @@ TEST_F(MainWindowTest, EveryArrangeCommandMovesTheSelectionAsItsRuleSays)
   }
 }
 
+// Front and Back change the order the file keeps: each is unsaved work
+// (the title's mark, the question on quitting), drawn at once, and one undo
+// step that gives back the order and the bytes of before, which redo does
+// again. From the arrange bar's button and from the Arrange menu, on a
+// yellow square that covers the middle of a black one.
+TEST_F(MainWindowTest, FrontAndBackAreOneStepOfUnsavedWorkDrawnAtOnce)
+{
+  const struct {
+    const char* Command;
+    bool Menu;
+    bool Yellow;  // the item clicked, brought to the front or sent back
+  } cases[] = {
+      {"ButBringToFront", false, false},
+      {"ButBringToFront", true, false},
+      {"ButSendToBack", false, true},
+      {"ButSendToBack", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Command) + (c.Menu ? " from the menu" : " from its button"));
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TKorvaneFMX& doc = w.Label();
+    const auto square = [&](std::int64_t aCorner, TAlphaColor aFill) {
+      auto* box = dynamic_cast<TKVN2DItem*>(doc.AddBaseRectangle(aCorner, aCorner, 30000, 30000));
+      box->SetBackColor(aFill);
+      box->SetFilled(true);
+      return box;
+    };
+    // Drawn in one batch, which leaves nothing owed to the next one.
+    TKVNBaseItem* black = nullptr;
+    TKVNBaseItem* yellow = nullptr;
+    {
+      TKVNUpdateScope batch(doc);
+      black = square(20000, 0xFF000000);
+      yellow = square(35000, 0xFFFFFF00);
+    }
+    w.SaveFile = TempPath(QStringLiteral("front-back/squares.eti"));
+    QDir().mkpath(QFileInfo(w.SaveFile).absolutePath());
+    ASSERT_TRUE(w.SaveDocument());
+    const auto fileBytes = [&] {
+      const QString file = TempPath(QStringLiteral("front-back/now.eti"));
+      doc.SaveToFile(file, TZORExt::lfBin);
+      QFile f(file);
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+      return f.readAll();
+    };
+    const QByteArray saved = fileBytes();
+    ASSERT_FALSE(w.isWindowModified());
+    // The colour the window shows where the squares overlap, as last
+    // painted: pending paints are done, nothing more is asked for.
+    TKVNBackEditor* canvas = w.Editor()->BackEditor();
+    const auto overlap = [&] {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      const QPoint at = canvas->mapTo(&w, QPoint(canvas->BaseToScreenX(45000), canvas->BaseToScreenY(45000)));
+      return w.screen()->grabWindow(w.winId()).toImage().pixelColor(at);
+    };
+    const auto order = [&] { return std::vector<const TKVNBaseItem*>{doc.GetItem(1), doc.GetItem(2)}; };
+    const std::vector<const TKVNBaseItem*> before{black, yellow}, after{yellow, black};
+
+    // A click on the square (away from the other), then the command.
+    ClickAt(*w.Editor(), c.Yellow ? 60000 : 25000, c.Yellow ? 60000 : 25000);
+    ASSERT_EQ(doc.Select(), c.Yellow ? yellow : black);
+    ASSERT_EQ(overlap(), QColor(Qt::yellow));
+    const std::size_t steps = doc.UndoStack().size();
+    if (c.Menu) {
+      QAction* command = w.Command(QString::fromLatin1(c.Command));
+      ASSERT_TRUE(MenuActions(*w.menuBar()).contains(command));
+      command->trigger();
+    } else {
+      RunCommand(w, QString::fromLatin1(c.Command));
+    }
+    ASSERT_EQ(order(), after);
+    EXPECT_EQ(overlap(), QColor(Qt::black)) << "the surface still shows the old order";
+    EXPECT_TRUE(w.IsDocumentModified());
+    EXPECT_TRUE(w.isWindowModified()) << "the title is not marked";
+    EXPECT_TRUE(doc.States().Contains(TKorvaneState::lsModified));
+    EXPECT_EQ(doc.UndoStack().size(), steps + 1) << "one undo step";
+    const QByteArray changed = fileBytes();
+    EXPECT_NE(changed, saved);
+
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(doc.UndoStack().size(), steps);
+    EXPECT_EQ(overlap(), QColor(Qt::yellow));
+    EXPECT_EQ(fileBytes(), saved);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(order(), after);
+    EXPECT_EQ(overlap(), QColor(Qt::black));
+    EXPECT_EQ(fileBytes(), changed);
+
+    w.Command(QStringLiteral("ActQuit"))->trigger();
+    EXPECT_EQ(w.AskedToSave, 1) << "quitting asks about the unsaved order";
+  }
+}
+
 // The file, edit, view and modify commands and the pop-up buttons, each
 // from its button or the menu bar on a window of its own.
 TEST_F(MainWindowTest, EveryOtherCommandDoesItsWork)
