@@ -51,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QDir>
@@ -2274,6 +2275,84 @@ TEST_F(MainWindowTest, TheEditMenuHoldsTheClipboardCommandsAndLeavesTheirKeysToT
   QTest::keyClick(canvas, Qt::Key_Delete);
   EXPECT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(triggered, 0);
+}
+
+// A click on a text starts editing it in place, and Ctrl+V then pastes the
+// clipboard's text into it. Once the edit has ended (another item clicked,
+// Tab, Esc, a click on the empty label or beside it), Ctrl+V pastes the
+// copied items, as Edit > Paste does, and leaves the text alone.
+TEST_F(MainWindowTest, CtrlVPastesTheCopiedItemsOnceNoTextIsBeingEdited)
+{
+  const auto rightClick = [](TTestWindow& w, std::int64_t x, std::int64_t y) {
+    TKVNBackEditor* canvas = w.Editor()->BackEditor();
+    QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(canvas->BaseToScreenX(x), canvas->BaseToScreenY(y)));
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TTestWindow&)> Leave;  // nil: the text is still edited
+    TZOREdAction Tool = TZOREdAction::eaSelection;  // the tool afterwards
+  } cases[] = {
+      {"still editing", nullptr, TZOREdAction::eaEdText},
+      // The right button brings back the last tool, text editing, with
+      // nothing selected: there is no text to type into.
+      {"the text tool brought back with nothing selected",
+       [rightClick](TTestWindow& w) {
+         ClickAt(*w.Editor(), 100000, 70000);
+         rightClick(w, 100000, 70000);
+       },
+       TZOREdAction::eaEdText},
+      {"another item clicked", [](TTestWindow& w) { ClickAt(*w.Editor(), 70000, 45000); }},
+      {"Tab", [](TTestWindow& w) { QTest::keyClick(w.Editor()->BackEditor(), Qt::Key_Tab); }},
+      {"Esc", [](TTestWindow& w) { QTest::keyClick(w.Editor()->BackEditor(), Qt::Key_Escape); }},
+      {"a click on the empty label", [](TTestWindow& w) { ClickAt(*w.Editor(), 100000, 70000); }},
+      {"a click beside the label",
+       [](TTestWindow& w) {
+         TKVNBackEditor* canvas = w.Editor()->BackEditor();
+         const QPoint p(canvas->BaseToScreenX(60000), canvas->BaseToScreenY(w.Label().Measure()->GetSize(TZORMeasureType::mtLabelHeight, true) + 5000));
+         ASSERT_TRUE(canvas->rect().contains(p));
+         QTest::mouseMove(canvas, p);
+         QTest::mouseClick(canvas, Qt::LeftButton, {}, p);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TKorvaneFMX& doc = w.Label();
+    TKVNBackEditor* canvas = w.Editor()->BackEditor();
+    // A text, then a rectangle after it in the paint order (Tab goes there).
+    IZORText* text = nullptr;
+    {
+      TKVNUpdateScope batch(doc);
+      TKVNBaseItem* item = doc.AddBaseText(20000, 20000);
+      text = dynamic_cast<IZORText*>(item);
+      text->SetText(QStringLiteral("ab"));
+      doc.AddBaseRectangle(60000, 40000, 20000, 10000);
+    }
+    doc.ClearSelection(true);
+    // The rectangle copied, and a text on the system clipboard.
+    ClickAt(*w.Editor(), 70000, 45000);
+    ASSERT_EQ(doc.SelectionCount(), 1);
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_FALSE(doc.ClipboardStream().isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("zz"));
+
+    const TZORPto at = doc.GetItem(1)->GetPoint(1);
+    ClickAt(*w.Editor(), at.bX + 500, at.bY + 500);
+    ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+    ASSERT_EQ(canvas->EditedItem(), doc.GetItem(1));
+    if (c.Leave) c.Leave(w);
+    const bool editing = c.Leave == nullptr;
+    EXPECT_EQ(TAct::CurAction, c.Tool);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(doc.ItemsCount(), editing ? 2 : 3) << "the copied rectangle pasted";
+    EXPECT_EQ(text->GetText().contains(QStringLiteral("zz")), editing) << text->GetText().toStdString();
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  }
+  TAct::Reset();
 }
 
 // A paste into a document whose items took the last item id: the window
