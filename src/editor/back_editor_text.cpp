@@ -156,11 +156,8 @@ void TKVNBackEditor::StopTyping()
 
 void TKVNBackEditor::FinishTyping()
 {
-  EndTextEditing();
-  TAct::Reset();
+  StopTyping();
   if (TKVNBaseLabel* doc = Doc()) doc->ClearSelection(true);
-  unsetCursor();
-  update();
 }
 
 void TKVNBackEditor::TextEdited()
