@@ -502,7 +502,8 @@ public:
 
   // ------------------------------------------------------------ paint order and deletion
 
-  // The first selected item to the bottom (top) of the paint order.
+  // The first selected item to the bottom (top) of the paint order: one
+  // undo step, the document modified and repainted.
   void SendToBack();
   void BringToFront();
   // Deletes the item with a delete command for undo, after the connectors
@@ -633,6 +634,11 @@ public:
   void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact = {});
   // 0-based place of the item in the paint order, -1 when not listed.
   std::int32_t ItemIndex(const TKVNBaseItem* aItem) const;
+  // Moves the listed item to the 0-based place aPosition of the paint order
+  // (the last place when the list is shorter), the others keeping their
+  // order, and records the place it leaves for undo (TKVNPaintOrderCmd). The
+  // document is then modified and repaints when its batch closes.
+  void PlaceInPaintOrder(TKVNBaseItem& aItem, std::int32_t aPosition);
 
   // ------------------------------------------------------------ observers
 

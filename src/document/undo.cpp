@@ -612,3 +612,22 @@ void TKVNSymbolListCmd::Execute()
   // The inverse, on the other stack.
   if (Recording(label)) Push(std::unique_ptr<TKVNCmd>(new TKVNSymbolListCmd(label, fGuid, !fListed)));
 }
+
+// ---------------------------------------------------------------- paint order
+
+TKVNPaintOrderCmd::TKVNPaintOrderCmd(TKVNBaseItem& aReceiver, std::int32_t aPosition)
+    : TKVNCmd(16, aReceiver, 0), fPosition(aPosition)
+{
+}
+
+void TKVNPaintOrderCmd::AddCommand(TKVNBaseItem& aReceiver, std::int32_t aPosition)
+{
+  if (!Recording(aReceiver.ZOLab())) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNPaintOrderCmd(aReceiver, aPosition)));
+}
+
+void TKVNPaintOrderCmd::Execute()
+{
+  // The move records the inverse: the place the item leaves.
+  if (TKVNBaseItem* item = Receiver()) Label().PlaceInPaintOrder(*item, fPosition);
+}

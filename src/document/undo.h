@@ -38,6 +38,8 @@
 //                 choice; it names no item (sheet_cmd.h)
 // 15 definition   a symbol definition a paste brought into the list; it
 //                 names no item
+// 16 paint order  index 0: the item's place in the paint order (never
+//                 written to a file)
 
 #include "foundation/enums.h"
 #include "foundation/types.h"
@@ -291,4 +293,19 @@ private:
   TKVNSymbolListCmd(TKVNBaseLabel& aLabel, const QString& aGuid, bool aListed);
   QString fGuid;
   bool fListed;  // what the replay makes of the definition
+};
+
+// Kind 16: an item sent to the back or brought to the front. Keeps the
+// 0-based place the item had in the paint order; the replay puts it back
+// there and records the place it leaves, so that undo and redo give back
+// the order exactly.
+class TKVNPaintOrderCmd : public TKVNCmd {
+public:
+  static void AddCommand(TKVNBaseItem& aReceiver, std::int32_t aPosition);
+  void Execute() override;
+  std::int32_t Position() const { return fPosition; }
+
+private:
+  TKVNPaintOrderCmd(TKVNBaseItem& aReceiver, std::int32_t aPosition);
+  std::int32_t fPosition;
 };

@@ -360,7 +360,12 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
   if (!doc->Editable() && TAct::CurAction != A::eaSelection) return;
   fBaseX = fGeo.ScreenToBaseX(x);
   fBaseY = fGeo.ScreenToBaseY(y);
-  if (!fGeo.InsideLabel(fBaseX, fBaseY)) return;
+  if (!fGeo.InsideLabel(fBaseX, fBaseY)) {
+    // A press beside the label lands outside the edited text too: the edit
+    // ends, the selection stays, as such a press leaves it in selection.
+    if (button == Qt::LeftButton && TypingIntoText()) StopTyping();
+    return;
+  }
   if (const auto& ev = fEditor->OnMouseDown())
     ev(this, ButtonOf(button), shift, static_cast<float>(fGeo.ScreenToUnitX(true, x)),
        static_cast<float>(fGeo.ScreenToUnitY(true, y)));
@@ -771,7 +776,7 @@ surface::TKeyState TKVNBackEditor::KeyState() const
   s.HasDocument = doc != nullptr;
   s.Editable = doc != nullptr && doc->Editable();
   s.Inserting = fInserting;
-  s.TextTyping = surface::TypingIntoText(TAct::CurAction, TAct::State);
+  s.TextTyping = TypingIntoText();
   s.SelectionCount = doc ? doc->SelectionCount() : 0;
   s.Action = TAct::CurAction;
   s.MoveType = TAct::MoveType;

@@ -96,6 +96,16 @@ public:
   bool BeginTextEditing();
   // Ends the edit: a changed text becomes one undo step.
   void EndTextEditing();
+  // Typing goes to a text: the tool edits one in place and a text is there
+  // to take the keys (the first selected item is a text, paragraph or rich
+  // text). Otherwise the keys, Ctrl+V among them, act on the selection.
+  bool TypingIntoText() const;
+  // A text is typed into only while it is the whole selection: once the
+  // selection holds anything else (another item clicked, Tab, a paste, an
+  // undo), its edit is written back and the tool returns to selection. Run
+  // on every notice of the selection; the text tool with nothing selected
+  // and nothing edited is left to wait for a text.
+  void EndTypingOutsideSelection();
   // The edit, and the item it edits (nil when none).
   const textedit::TTextEdit& TextEdit() const { return fTextEdit; }
   TKVNBaseItem* EditedItem() const;
@@ -132,6 +142,11 @@ private:
   friend class TKVNBaseEditor;
 
   TKVNBaseLabel* Doc() const;
+  // Ends the edit under way (written back) and returns the tool to
+  // selection; the selection stays.
+  void StopTyping();
+  // Ends the edit and the typing, and empties the selection (Enter, Esc).
+  void FinishTyping();
   void Sync();
   std::int64_t PickGap() const;
   void RememberPoint(QPointF aPoint);

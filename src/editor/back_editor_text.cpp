@@ -34,9 +34,9 @@
 
 namespace {
 
-// Typing goes to the edited text: while the text tool edits the text it
-// placed, or while a text is edited in place.
-bool TypingIntoText() { return surface::TypingIntoText(TAct::CurAction, TAct::State); }
+// The tool types into a text: the text tool edits the text it placed, or a
+// text is edited in place.
+bool TextTool() { return surface::TypingIntoText(TAct::CurAction, TAct::State); }
 
 bool IsTextKind(const TKVNBaseItem& aItem)
 {
@@ -124,6 +124,42 @@ void TKVNBackEditor::EndTextEditing()
   fEditEnding = false;
 }
 
+bool TKVNBackEditor::TypingIntoText() const
+{
+  const TKVNBaseLabel* doc = Doc();
+  const TKVNBaseItem* item = doc ? doc->Select() : nullptr;
+  return TextTool() && (EditedItem() != nullptr || (item != nullptr && IsTextKind(*item)));
+}
+
+void TKVNBackEditor::EndTypingOutsideSelection()
+{
+  TKVNBaseLabel* doc = Doc();
+  if (!doc || !TextTool()) return;
+  if (doc->SelectionCount() == 1 && EditedItem() != nullptr) return;
+  // Nothing selected and nothing edited: the right button brings the text
+  // tool back so, and it waits for a text.
+  if (doc->SelectionCount() == 0 && fEditID < 0) return;
+  StopTyping();
+}
+
+void TKVNBackEditor::StopTyping()
+{
+  EndTextEditing();
+  TAct::Reset();
+  fDrw->State = TZORDrawState::dsLabel;
+  fDrw->aTxt.clear();
+  fDrw->aPos = 0;
+  // The views take the tool back (cursor, typed input, prompt).
+  if (TKVNBaseLabel* doc = Doc()) doc->NotifyObservers(TZONotice::noToolChanged);
+  update();
+}
+
+void TKVNBackEditor::FinishTyping()
+{
+  StopTyping();
+  if (TKVNBaseLabel* doc = Doc()) doc->ClearSelection(true);
+}
+
 void TKVNBackEditor::TextEdited()
 {
   fDrw->aTxt = fTextEdit.Text();
@@ -155,7 +191,7 @@ bool TKVNBackEditor::event(QEvent* aEvent)
 {
   // A shortcut (undo, redo) acts on the document: the edit is written
   // first, so that it is one step of the history like any other.
-  if (aEvent->type() == QEvent::ShortcutOverride && TypingIntoText() && EditedItem()) {
+  if (aEvent->type() == QEvent::ShortcutOverride && TextTool() && EditedItem()) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     const int k = key->key();
     const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
@@ -182,7 +218,7 @@ bool TKVNBackEditor::event(QEvent* aEvent)
 bool TKVNBackEditor::TextKey(QKeyEvent* aEvent)
 {
   TKVNBaseLabel* doc = Doc();
-  if (!doc || !TypingIntoText() || !doc->Editable()) return false;
+  if (!doc || !TextTool() || !doc->Editable()) return false;
   if (!EditedItem() && !BeginTextEditing()) return false;
   const int key = aEvent->key();
   const bool shift = aEvent->modifiers().testFlag(Qt::ShiftModifier);
@@ -208,6 +244,7 @@ bool TKVNBackEditor::TextKey(QKeyEvent* aEvent)
     case Qt::Key_Return:
     case Qt::Key_Enter: k = TEditKey::ekEnter; break;
     case Qt::Key_Delete: k = TEditKey::ekDelete; break;
+    case Qt::Key_Escape: k = TEditKey::ekEscape; break;
     default: break;
   }
   if (k == TEditKey::ekOther) {
@@ -227,13 +264,7 @@ bool TKVNBackEditor::TextKey(QKeyEvent* aEvent)
       TextEdited();
       break;
     case TKeyResult::krChanged: WriteEditedText(); break;
-    case TKeyResult::krEndEdit:
-      EndTextEditing();
-      doc->ClearSelection(true);
-      unsetCursor();
-      TAct::Reset();
-      update();
-      break;
+    case TKeyResult::krEndEdit: FinishTyping(); break;
     case TKeyResult::krDeleteItem:
       EndTextEditing();
       doc->DeleteSelection();

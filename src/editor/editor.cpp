@@ -588,11 +588,13 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       ApplyToolReaction(true);
       break;
     case TZONotice::noSelection:
+      b.EndTypingOutsideSelection();
       if (fRulers.ShowSize())
         b.fChanges = TZORChanges{TZORChangeEd::ceLeftRightRuler, TZORChangeEd::ceTopBottomRuler};
       RepaintSurface();
       break;
     case TZONotice::noItemFound:
+      b.EndTypingOutsideSelection();
       if (TKVNBaseItem* item = fBaseLab->Select()) b.CentreOnItem(item);
       RepaintSurface();
       break;
@@ -613,6 +615,9 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       break;
     case TZONotice::noTextEditStart:
     case TZONotice::noTextSelected:
+      // Another text selected (Tab) ends the typing into the one before;
+      // the document starting an edit of the text selected does not.
+      if (aCode == TZONotice::noTextSelected) b.EndTypingOutsideSelection();
       // Text, paragraph and rich text alike; a rich text shows its plain
       // text, never its markup.
       if (b.BeginTextEditing()) {

@@ -118,6 +118,8 @@ TKeyResult TTextEdit::Key(TEditKey aKey, bool aShift, bool aCtrl, const TVertica
       return TKeyResult::krEndEdit;
     case TEditKey::ekDelete:
       return TKeyResult::krDeleteItem;
+    case TEditKey::ekEscape:
+      return TKeyResult::krEndEdit;
     case TEditKey::ekOther:
       return TKeyResult::krNone;
   }

@@ -26,13 +26,15 @@ std::int32_t WordLeft(const QString& aText, std::int32_t aPos);
 // before the next word, or the text's length.
 std::int32_t WordRight(const QString& aText, std::int32_t aPos);
 
-enum class TEditKey : std::uint8_t { ekLeft, ekRight, ekUp, ekDown, ekBackspace, ekEnter, ekDelete, ekOther };
+enum class TEditKey : std::uint8_t {
+  ekLeft, ekRight, ekUp, ekDown, ekBackspace, ekEnter, ekDelete, ekEscape, ekOther
+};
 
 enum class TKeyResult : std::uint8_t {
   krNone,        // nothing to do
   krMoved,       // caret or selection moved
   krChanged,     // the value changed: write it to the item
-  krEndEdit,     // editing ends (Enter in a text or paragraph)
+  krEndEdit,     // editing ends (Enter in a text or paragraph, Esc in any)
   krDeleteItem,  // the edited item is deleted (Delete)
 };
 

@@ -51,6 +51,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using B = TZORInsTypeBase;
 using J = TJSONUtils;
@@ -122,6 +123,24 @@ protected:
   }
   TKorvaneFMX doc;
   TKVNInspector inspector;
+};
+
+// A host that marks its document modified whenever the document tells its
+// views of an edit.
+class TMarkingHost : public IZOObserver {
+public:
+  explicit TMarkingHost(TKVNBaseLabel& aDoc) : fDoc(aDoc) { fDoc.Attach(this); }
+  ~TMarkingHost() override { fDoc.Detach(this); }
+  TMarkingHost(const TMarkingHost&) = delete;
+  TMarkingHost& operator=(const TMarkingHost&) = delete;
+  TZOObserverKind Kind() override { return TZOObserverKind::okSurface; }
+  void Update(TZONotice aCode, const TZOChangeValue&) override
+  {
+    if (aCode == TZONotice::noItemsEdited) fDoc.SetModified(true);
+  }
+
+private:
+  TKVNBaseLabel& fDoc;
 };
 
 // Counts the edits the document tells its views about.
@@ -400,8 +419,10 @@ TEST_F(InspectorTest, OneOpenEditorIsOneUndoStepHoweverItCloses)
 // are what they were when the field opened, however they stood then: typing
 // then Esc takes back all the field sent, and Esc with nothing typed sent
 // nothing. The fields leave their change in different places: the undo
-// history alone, the history and lsModified, or lsModified alone. An edit
-// recorded by another hand while the field was open is a change Esc keeps.
+// history alone, the history and lsModified, or lsModified alone, and, with
+// a host that marks the document on every edit, the document's own Modified
+// flag as well. An edit recorded by another hand while the field was open is
+// a change Esc keeps.
 TEST_F(InspectorTest, EscLeavesTheDocumentsMarksAsTheFieldFoundThem)
 {
   TKVNBaseItem* rect = ShownRectangle();
@@ -419,12 +440,20 @@ TEST_F(InspectorTest, EscLeavesTheDocumentsMarksAsTheFieldFoundThem)
     B Row;
     QString Typed;
     bool Recorded, Marks;  // what the typing leaves: an undo step, lsModified
+    bool HostMarks = false;  // and the document's own Modified flag
   } fields[] = {
       {"a rectangle's width", rect, B::iyWidthHeight, QStringLiteral("41"), true, false},
       {"a paragraph's width", para, B::iyWidthHeight, QStringLiteral("41"), true, true},
       {"an identifier", rect, B::iyID, QStringLiteral("Box"), false, true},
+      // No field of the document's own sets its Modified flag: a host that
+      // marks the document on every edit it hears of makes every field one
+      // that does, on the path of an undo step and on the path of none.
+      {"a rectangle's width, the host marking", rect, B::iyWidthHeight, QStringLiteral("41"), true, false, true},
+      {"an identifier, the host marking", rect, B::iyID, QStringLiteral("Box"), false, true, true},
   };
   for (const auto& field : fields) {
+    std::optional<TMarkingHost> host;
+    if (field.HostMarks) host.emplace(doc);
     doc.SetSelection(field.Item, TZORItemState::isSelected);
     const QByteArray record = RecordOf(*field.Item);
     for (const bool typed : {true, false})
@@ -442,6 +471,7 @@ TEST_F(InspectorTest, EscLeavesTheDocumentsMarksAsTheFieldFoundThem)
             if (!modified && !state) {
               EXPECT_EQ(doc.UndoStack().size() > steps, field.Recorded);
               EXPECT_EQ(doc.States().Contains(TKorvaneState::lsModified), field.Marks);
+              EXPECT_EQ(doc.Modified(), field.HostMarks);
             }
           } else {
             Click(row, 1);

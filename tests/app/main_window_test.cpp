@@ -51,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QDir>
@@ -1046,6 +1047,105 @@ TEST_F(MainWindowTest, EveryArrangeCommandMovesTheSelectionAsItsRuleSays)
     for (std::int32_t i = 0; i < 3; ++i)
       EXPECT_EQ(doc.GetItem(i + 1), items[static_cast<std::size_t>(k.Order[static_cast<std::size_t>(i)])])
           << "paint position " << i + 1;
+  }
+}
+
+// Front and Back change the order the file keeps: each is unsaved work
+// (the title's mark, the question on quitting), drawn at once, and one undo
+// step that gives back the order and the bytes of before, which redo does
+// again. From the arrange bar's button and from the Arrange menu, on a
+// yellow square that covers the middle of a black one.
+TEST_F(MainWindowTest, FrontAndBackAreOneStepOfUnsavedWorkDrawnAtOnce)
+{
+  const struct {
+    const char* Command;
+    bool Menu;
+    bool Yellow;  // the item clicked, brought to the front or sent back
+  } cases[] = {
+      {"ButBringToFront", false, false},
+      {"ButBringToFront", true, false},
+      {"ButSendToBack", false, true},
+      {"ButSendToBack", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Command) + (c.Menu ? " from the menu" : " from its button"));
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TKorvaneFMX& doc = w.Label();
+    const auto square = [&](std::int64_t aCorner, TAlphaColor aFill) {
+      auto* box = dynamic_cast<TKVN2DItem*>(doc.AddBaseRectangle(aCorner, aCorner, 30000, 30000));
+      box->SetBackColor(aFill);
+      box->SetFilled(true);
+      return box;
+    };
+    // Drawn in one batch, which leaves nothing owed to the next one.
+    TKVNBaseItem* black = nullptr;
+    TKVNBaseItem* yellow = nullptr;
+    {
+      TKVNUpdateScope batch(doc);
+      black = square(20000, 0xFF000000);
+      yellow = square(35000, 0xFFFFFF00);
+    }
+    w.SaveFile = TempPath(QStringLiteral("front-back/squares.eti"));
+    QDir().mkpath(QFileInfo(w.SaveFile).absolutePath());
+    ASSERT_TRUE(w.SaveDocument());
+    const auto fileBytes = [&] {
+      const QString file = TempPath(QStringLiteral("front-back/now.eti"));
+      doc.SaveToFile(file, TZORExt::lfBin);
+      QFile f(file);
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+      return f.readAll();
+    };
+    const QByteArray saved = fileBytes();
+    ASSERT_FALSE(w.isWindowModified());
+    // The colour the window shows where the squares overlap, as last
+    // painted: pending paints are done, nothing more is asked for.
+    TKVNBackEditor* canvas = w.Editor()->BackEditor();
+    const auto overlap = [&] {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      const QPoint at = canvas->mapTo(&w, QPoint(canvas->BaseToScreenX(45000), canvas->BaseToScreenY(45000)));
+      return w.screen()->grabWindow(w.winId()).toImage().pixelColor(at);
+    };
+    const auto order = [&] { return std::vector<const TKVNBaseItem*>{doc.GetItem(1), doc.GetItem(2)}; };
+    const std::vector<const TKVNBaseItem*> before{black, yellow}, after{yellow, black};
+
+    // A click on the square (away from the other), then the command.
+    ClickAt(*w.Editor(), c.Yellow ? 60000 : 25000, c.Yellow ? 60000 : 25000);
+    ASSERT_EQ(doc.Select(), c.Yellow ? yellow : black);
+    ASSERT_EQ(overlap(), QColor(Qt::yellow));
+    const std::size_t steps = doc.UndoStack().size();
+    if (c.Menu) {
+      QAction* command = w.Command(QString::fromLatin1(c.Command));
+      ASSERT_TRUE(MenuActions(*w.menuBar()).contains(command));
+      command->trigger();
+    } else {
+      RunCommand(w, QString::fromLatin1(c.Command));
+    }
+    ASSERT_EQ(order(), after);
+    EXPECT_EQ(overlap(), QColor(Qt::black)) << "the surface still shows the old order";
+    EXPECT_TRUE(w.IsDocumentModified());
+    EXPECT_TRUE(w.isWindowModified()) << "the title is not marked";
+    EXPECT_TRUE(doc.States().Contains(TKorvaneState::lsModified));
+    EXPECT_EQ(doc.UndoStack().size(), steps + 1) << "one undo step";
+    const QByteArray changed = fileBytes();
+    EXPECT_NE(changed, saved);
+
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(doc.UndoStack().size(), steps);
+    EXPECT_EQ(overlap(), QColor(Qt::yellow));
+    EXPECT_EQ(fileBytes(), saved);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(order(), after);
+    EXPECT_EQ(overlap(), QColor(Qt::black));
+    EXPECT_EQ(fileBytes(), changed);
+
+    w.Command(QStringLiteral("ActQuit"))->trigger();
+    EXPECT_EQ(w.AskedToSave, 1) << "quitting asks about the unsaved order";
   }
 }
 
@@ -2175,6 +2275,84 @@ TEST_F(MainWindowTest, TheEditMenuHoldsTheClipboardCommandsAndLeavesTheirKeysToT
   QTest::keyClick(canvas, Qt::Key_Delete);
   EXPECT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(triggered, 0);
+}
+
+// A click on a text starts editing it in place, and Ctrl+V then pastes the
+// clipboard's text into it. Once the edit has ended (another item clicked,
+// Tab, Esc, a click on the empty label or beside it), Ctrl+V pastes the
+// copied items, as Edit > Paste does, and leaves the text alone.
+TEST_F(MainWindowTest, CtrlVPastesTheCopiedItemsOnceNoTextIsBeingEdited)
+{
+  const auto rightClick = [](TTestWindow& w, std::int64_t x, std::int64_t y) {
+    TKVNBackEditor* canvas = w.Editor()->BackEditor();
+    QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(canvas->BaseToScreenX(x), canvas->BaseToScreenY(y)));
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TTestWindow&)> Leave;  // nil: the text is still edited
+    TZOREdAction Tool = TZOREdAction::eaSelection;  // the tool afterwards
+  } cases[] = {
+      {"still editing", nullptr, TZOREdAction::eaEdText},
+      // The right button brings back the last tool, text editing, with
+      // nothing selected: there is no text to type into.
+      {"the text tool brought back with nothing selected",
+       [rightClick](TTestWindow& w) {
+         ClickAt(*w.Editor(), 100000, 70000);
+         rightClick(w, 100000, 70000);
+       },
+       TZOREdAction::eaEdText},
+      {"another item clicked", [](TTestWindow& w) { ClickAt(*w.Editor(), 70000, 45000); }},
+      {"Tab", [](TTestWindow& w) { QTest::keyClick(w.Editor()->BackEditor(), Qt::Key_Tab); }},
+      {"Esc", [](TTestWindow& w) { QTest::keyClick(w.Editor()->BackEditor(), Qt::Key_Escape); }},
+      {"a click on the empty label", [](TTestWindow& w) { ClickAt(*w.Editor(), 100000, 70000); }},
+      {"a click beside the label",
+       [](TTestWindow& w) {
+         TKVNBackEditor* canvas = w.Editor()->BackEditor();
+         const QPoint p(canvas->BaseToScreenX(60000), canvas->BaseToScreenY(w.Label().Measure()->GetSize(TZORMeasureType::mtLabelHeight, true) + 5000));
+         ASSERT_TRUE(canvas->rect().contains(p));
+         QTest::mouseMove(canvas, p);
+         QTest::mouseClick(canvas, Qt::LeftButton, {}, p);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TKorvaneFMX& doc = w.Label();
+    TKVNBackEditor* canvas = w.Editor()->BackEditor();
+    // A text, then a rectangle after it in the paint order (Tab goes there).
+    IZORText* text = nullptr;
+    {
+      TKVNUpdateScope batch(doc);
+      TKVNBaseItem* item = doc.AddBaseText(20000, 20000);
+      text = dynamic_cast<IZORText*>(item);
+      text->SetText(QStringLiteral("ab"));
+      doc.AddBaseRectangle(60000, 40000, 20000, 10000);
+    }
+    doc.ClearSelection(true);
+    // The rectangle copied, and a text on the system clipboard.
+    ClickAt(*w.Editor(), 70000, 45000);
+    ASSERT_EQ(doc.SelectionCount(), 1);
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_FALSE(doc.ClipboardStream().isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("zz"));
+
+    const TZORPto at = doc.GetItem(1)->GetPoint(1);
+    ClickAt(*w.Editor(), at.bX + 500, at.bY + 500);
+    ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+    ASSERT_EQ(canvas->EditedItem(), doc.GetItem(1));
+    if (c.Leave) c.Leave(w);
+    const bool editing = c.Leave == nullptr;
+    EXPECT_EQ(TAct::CurAction, c.Tool);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(doc.ItemsCount(), editing ? 2 : 3) << "the copied rectangle pasted";
+    EXPECT_EQ(text->GetText().contains(QStringLiteral("zz")), editing) << text->GetText().toStdString();
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  }
+  TAct::Reset();
 }
 
 // A paste into a document whose items took the last item id: the window

@@ -355,6 +355,12 @@ std::vector<TPath> Paths()
       // The symbol choice: a symbol chosen is placed with the next click.
       {"symbol choice: chosen and placed", true, {In<TfSelSymbol>(pickSymbol)}, symbols},
       {"symbol choice: cancelled", false, {In<TfSelSymbol>([](TfSelSymbol& d) { d.reject(); })}, symbols},
+      // The paint order is saved with the items; the rectangle lies at the
+      // bottom.
+      {"arrange: the rectangle brought to the front", true, {}, command("ButBringToFront"),
+       TZORItemType::itRectangle},
+      {"arrange: the rectangle at the back sent to the back", false, {}, command("ButSendToBack"),
+       TZORItemType::itRectangle},
       // A field of the inspector: typed and closed with Enter or Esc, or
       // opened and closed with Esc.
       {"inspector: a width typed, Enter", true, {},

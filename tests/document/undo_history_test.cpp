@@ -3,8 +3,9 @@
 // two), one redo step to the state the undo left, undoing everything to the
 // first binary image and redoing everything to the last, paint order and
 // layers included. The edits cover single property changes, moves, batches,
-// alignment and spacing, creation, deletion and deleting a selection, with
-// undos and redos in between.
+// alignment and spacing, bringing to the front and sending to the back,
+// creation, deletion and deleting a selection, with undos and redos in
+// between.
 
 #include "document/document_test_fixture.h"
 
@@ -84,7 +85,7 @@ protected:
   // One user action: a single edit, or several in one batch.
   void Act()
   {
-    switch (Pick(0, 10)) {
+    switch (Pick(0, 11)) {
       case 0:
       case 1:
       case 2: ChangeOneItem(); break;
@@ -114,6 +115,10 @@ protected:
       case 7:
       case 8: Create(); break;
       case 9: doc.DeleteItem(AnyItem(), true); break;
+      case 10:
+        SelectSome(1);
+        Pick(0, 1) == 0 ? doc.BringToFront() : doc.SendToBack();
+        break;
       default:
         SelectSome(Pick(1, 3));
         doc.DeleteSelection();

@@ -75,6 +75,17 @@ TEST_F(UndoTest, EveryChangeUndoesAndRedoesToTheSameImage)
       {"create", [&] { doc.AddFakeAt(itLine, {1, 2, 3, 4}); }},
       {"create a point", [&] { doc.AddTestPoint(400, 500); }},
       {"delete the top item", [&] { doc.DeleteItem(&Item(poly), true); }},
+      // The order is saved with the items: one step, like any other edit.
+      {"the bottom item to the front",
+       [&] {
+         doc.SelectItem(&Item(line));
+         doc.BringToFront();
+       }},
+      {"the middle item to the back",
+       [&] {
+         doc.SelectItem(&Item(box));
+         doc.SendToBack();
+       }},
       {"batch of colours",
        [&] {
          doc.BeginUpdate(true);
@@ -310,6 +321,42 @@ TEST_F(UndoTest, ADeletedItemReturnsToItsLayerAndPlace)
   EXPECT_EQ(Item(id).Layer(), upper);
   EXPECT_EQ(doc.GetItem(doc.ItemsCount()), top);
   EXPECT_EQ(doc.GetItem(4), &Item(id));
+}
+
+// A step of the paint order names its item by internal id: deleted and
+// brought back since, the item that came back is the one moved, to the
+// places it had.
+TEST_F(UndoTest, APaintOrderStepMovesTheItemThatCameBackUnderItsId)
+{
+  const auto order = [&] {
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) ids.push_back(doc.GetItem(i)->InID());
+    return ids;
+  };
+  for (const bool toBack : {false, true}) {
+    SCOPED_TRACE(toBack ? "to the back" : "to the front");
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    const QByteArray start = ItemsImage(doc);
+    ASSERT_EQ(order(), (std::vector{line, box, poly}));
+    doc.SelectItem(&Item(box));
+    toBack ? doc.SendToBack() : doc.BringToFront();
+    const QByteArray moved = ItemsImage(doc);
+    ASSERT_EQ(order(), (toBack ? std::vector{box, line, poly} : std::vector{line, poly, box}));
+    doc.DeleteItem(&Item(box), true);
+    doc.Undo();
+    ASSERT_EQ(ItemsImage(doc), moved) << "the box came back where it was";
+    doc.Undo();
+    EXPECT_EQ(order(), (std::vector{line, box, poly}));
+    EXPECT_EQ(ItemsImage(doc), start);
+    EXPECT_TRUE(doc.IsUndoEmpty());
+    doc.Redo();
+    EXPECT_EQ(ItemsImage(doc), moved);
+    doc.Redo();
+    EXPECT_EQ(doc.SearchItem(box, false), nullptr);
+    doc.Undo();
+    doc.Undo();
+    EXPECT_EQ(ItemsImage(doc), start);
+  }
 }
 
 TEST_F(UndoTest, ANewEditEmptiesTheRedoStack)

@@ -42,6 +42,7 @@ TEST(TextEditCore, CaretAndSelectionKeys)
   EXPECT_EQ(e.Key(TEditKey::ekUp, false, false, [](std::int32_t, bool) { return 0; }), TKeyResult::krNone);
   EXPECT_EQ(e.Key(TEditKey::ekOther, false, false), TKeyResult::krNone);
   EXPECT_EQ(e.Key(TEditKey::ekEnter, false, false), TKeyResult::krEndEdit);
+  EXPECT_EQ(e.Key(TEditKey::ekEscape, false, false), TKeyResult::krEndEdit);
   EXPECT_EQ(e.Key(TEditKey::ekDelete, false, false), TKeyResult::krDeleteItem);
 }
 
@@ -90,6 +91,9 @@ TEST(TextEditCore, RichTextEdits)
   EXPECT_EQ(e.Text(), QStringLiteral("o<\nwo"));
   EXPECT_TRUE(e.Value().contains(QLatin1String("<BR>")));
   EXPECT_EQ(e.Pos, 3);
+  // Enter breaks the line of a rich text; Esc ends its edit all the same.
+  EXPECT_EQ(e.Key(TEditKey::ekEscape, false, false), TKeyResult::krEndEdit);
+  EXPECT_EQ(e.Text(), QStringLiteral("o<\nwo"));
 
   EXPECT_EQ(e.Key(TEditKey::ekBackspace, false, false), TKeyResult::krChanged);
   EXPECT_EQ(e.Text(), QStringLiteral("o<wo"));

@@ -146,7 +146,6 @@ TEST_F(TextInPlace, TextTypedMovedDeletedAndUndoneInOneStep)
   const int afterTyping = b->TextEdit().Pos;
   Key(Qt::Key_Left);
   Key(Qt::Key_Backspace);
-  Key(Qt::Key_Escape);  // nothing
   EXPECT_EQ(b->TextEdit().Pos, afterTyping - 2);
   const QString edited = text->GetText();
   EXPECT_EQ(edited.size(), 3);
@@ -162,18 +161,24 @@ TEST_F(TextInPlace, TextTypedMovedDeletedAndUndoneInOneStep)
   EXPECT_EQ(dynamic_cast<IZORText*>(doc->GetItem(1))->GetText(), edited);
 }
 
-TEST_F(TextInPlace, EnterEndsATextEditAndDeleteRemovesTheItem)
+TEST_F(TextInPlace, EnterAndEscEndATextEditAndDeleteRemovesTheItem)
 {
   TKVNText* text = AddText(QStringLiteral("ab"));
   const TZORPto p1 = text->GetPoint(1);
   const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
-  Click(at);
-  ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
-  QTest::keyClicks(b, QStringLiteral("x"));
-  Key(Qt::Key_Return);
-  EXPECT_EQ(text->GetText(), QStringLiteral("abx"));
-  EXPECT_EQ(doc->SelectionCount(), 0);
-  EXPECT_EQ(TAct::CurAction, TZOREdAction::eaSelection);
+  // Enter and Esc alike: what was typed stays, as one undo step.
+  for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Escape}) {
+    Click(at);
+    ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+    QTest::keyClicks(b, QStringLiteral("x"));
+    Key(end);
+    EXPECT_EQ(text->GetText(), QStringLiteral("abx"));
+    EXPECT_EQ(doc->SelectionCount(), 0);
+    EXPECT_EQ(TAct::CurAction, TZOREdAction::eaSelection);
+    EXPECT_EQ(b->EditedItem(), nullptr);
+    doc->Undo();
+    ASSERT_EQ(text->GetText(), QStringLiteral("ab"));
+  }
 
   Click(at);
   ASSERT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
@@ -181,7 +186,7 @@ TEST_F(TextInPlace, EnterEndsATextEditAndDeleteRemovesTheItem)
   EXPECT_EQ(doc->ItemsCount(), 0);
   doc->Undo();
   ASSERT_EQ(doc->ItemsCount(), 1);
-  EXPECT_EQ(dynamic_cast<IZORText*>(doc->GetItem(1))->GetText(), QStringLiteral("abx"));
+  EXPECT_EQ(dynamic_cast<IZORText*>(doc->GetItem(1))->GetText(), QStringLiteral("ab"));
 }
 
 // The caret a click places agrees with Qt's own hit test on the same font.
