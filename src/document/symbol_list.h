@@ -56,10 +56,16 @@ public:
 
   std::int32_t Count() const { return static_cast<std::int32_t>(fByKey.size()); }
   bool Empty() const { return fByKey.empty(); }
-  // 0-based, in list order; nil outside 0..Count-1.
+  // 0-based, in list order; nil outside 0..Count-1. The first (At(0)) is
+  // known without putting the list in order.
   TKVNBaseLibSymbol* At(std::int32_t aIndex) const;
   // The definition whose Guid has the key of aGuid; nil when none is listed.
   TKVNBaseLibSymbol* Find(QStringView aGuid) const;
+  // The rank of the definition of aGuid; kNoRank when none is listed. No
+  // two definitions a list held ever share a rank, so the rank names the
+  // very definition, listed or taken out, as long as the list lives.
+  static constexpr std::int64_t kNoRank = -1;
+  std::int64_t RankOf(QStringView aGuid) const;
   // Appends aSymbol after every definition listed so far. A definition of a
   // Guid listed already is not taken (it is freed): nil.
   TKVNBaseLibSymbol* Append(TOwned aSymbol);
@@ -92,12 +98,20 @@ private:
   void Settle() const;
   // The entry of a listed rank; the entries are settled into order first.
   std::size_t EntryOf(std::int64_t aRank) const;
+  // The definition of the lowest rank listed, as fFirst has it, or found
+  // again when the one there was taken out.
+  const TSlot& First() const;
 
   mutable std::vector<TEntry> fEntries;
   mutable bool fOrdered = true;  // fEntries in rank order (gaps keep theirs)
   mutable std::size_t fGaps = 0;
   std::unordered_map<TKVNGuidKey, TSlot> fByKey;
   std::int64_t fNextRank = 0;
+  // The first in list order (Symbol nil: none is listed) when fFirstKnown:
+  // putting one back before it costs no sort to learn, and only taking it
+  // out costs a walk, once, when the first is next asked for.
+  mutable TSlot fFirst;
+  mutable bool fFirstKnown = true;
 };
 
 class TKVNSymbolShelf {
@@ -114,8 +128,9 @@ public:
   void Put(TTaken aTaken, const TKVNBaseLibSymbol* aKeep);
   // The first kept of the Guid; nil when none is.
   TKVNBaseLibSymbol* Find(QStringView aGuid) const;
-  // Takes the first kept of the Guid out; an empty TTaken when none is.
-  TTaken Take(QStringView aGuid);
+  // Takes the one of the Guid kept with aRank out, or with kNoRank the
+  // first kept of it; an empty TTaken when there is none.
+  TTaken Take(QStringView aGuid, std::int64_t aRank = TKVNSymbolList::kNoRank);
   // Frees every definition but aKeep.
   void Forget(const TKVNBaseLibSymbol* aKeep);
   std::size_t Count() const { return fCount; }
