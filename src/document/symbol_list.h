@@ -17,11 +17,14 @@
 // then, whatever was taken out or put back meanwhile. Taking out and putting
 // back cost the same however many are listed: the list leaves a gap or
 // appends out of order, and closes the gaps and sorts once, when its order
-// is next looked at (At, ForEach).
+// is next looked at (At, ForEach); the first it knows without a sort. The
+// rank also names the very definition: no two definitions one list held
+// share one, so an undo step can tell the definition it listed from another
+// of the same Guid.
 //
 // TKVNSymbolShelf keeps definitions taken out of a list with their ranks, by
-// key; the document's rule for it is one definition per Guid, except that
-// the current one never goes (Put, Forget).
+// key; the document's rule for it is one definition per Guid, the one set
+// aside last, except that the current one never goes (Put, Forget).
 
 #include <QString>
 #include <QStringView>
@@ -61,9 +64,7 @@ public:
   TKVNBaseLibSymbol* At(std::int32_t aIndex) const;
   // The definition whose Guid has the key of aGuid; nil when none is listed.
   TKVNBaseLibSymbol* Find(QStringView aGuid) const;
-  // The rank of the definition of aGuid; kNoRank when none is listed. No
-  // two definitions a list held ever share a rank, so the rank names the
-  // very definition, listed or taken out, as long as the list lives.
+  // The rank of the definition of aGuid; kNoRank when none is listed.
   static constexpr std::int64_t kNoRank = -1;
   std::int64_t RankOf(QStringView aGuid) const;
   // Appends aSymbol after every definition listed so far. A definition of a

@@ -349,7 +349,22 @@ TEST(SymbolDefinitions, UndoOfAPasteTakesOutOnlyTheDefinitionsItPutIn)
   ASSERT_TRUE(source.CopyToClipboard());
   // The same symbol listed again from the library: a definition of the
   // pasted Guid the user chose, not one a paste brought.
-  const auto listValve = [&source](TKorvaneFMX& aDoc) { aDoc.AddSymbol(source.GetSymbol(1)->Clone()); };
+  const std::function<void(TKorvaneFMX&)> listValve = [&source](TKorvaneFMX& aDoc) {
+    aDoc.AddSymbol(source.GetSymbol(1)->Clone());
+  };
+  const std::function<void(TKorvaneFMX&)> listGauge = [](TKorvaneFMX& aDoc) {
+    aDoc.AddSymbol(Definition("Gauge", 8));
+  };
+  // The paste undone, which keeps its definition aside, then one listed.
+  const auto pastedUndoneThen = [](std::function<void(TKorvaneFMX&)> aList) {
+    return [aList](TKorvaneFMX& aDoc) {
+      ASSERT_TRUE(aDoc.PasteFromClipboard());
+      aDoc.Undo();
+      aList(aDoc);
+    };
+  };
+  const auto paste = [](TKorvaneFMX& aDoc) { ASSERT_TRUE(aDoc.PasteFromClipboard()); };
+  const auto redo = [](TKorvaneFMX& aDoc) { aDoc.Redo(); };
 
   struct TCase {
     const char* Name;
@@ -358,35 +373,18 @@ TEST(SymbolDefinitions, UndoOfAPasteTakesOutOnlyTheDefinitionsItPutIn)
   };
   const TCase cases[] = {
       // The paste takes the listed definition and brings none in.
-      {"the definition listed, not placed, before the paste", [&](TKorvaneFMX& d) { listValve(d); },
-       [](TKorvaneFMX& d) { ASSERT_TRUE(d.PasteFromClipboard()); }},
+      {"the definition listed, not placed, before the paste", listValve, paste},
       // The redo of a paste whose undo took its definition out, once the
       // user has listed that symbol again: it brings nothing in.
-      {"the definition listed again between the undo and the redo of the paste",
-       [&](TKorvaneFMX& d) {
-         ASSERT_TRUE(d.PasteFromClipboard());
-         d.Undo();
-         listValve(d);
-       },
-       [](TKorvaneFMX& d) { d.Redo(); }},
-      // The paste brings back the definition an undo kept aside, in its
+      {"the definition listed again between the undo and the redo of the paste", pastedUndoneThen(listValve), redo},
+      // The paste brings back the definition the undo kept aside, in its
       // place before the user's unplaced one, which the save then leaves
       // out: it is no longer the first.
-      {"another definition listed, not placed, behind the one the paste brings back",
-       [](TKorvaneFMX& d) {
-         ASSERT_TRUE(d.PasteFromClipboard());
-         d.Undo();
-         d.AddSymbol(Definition("Gauge", 8));
-       },
-       [](TKorvaneFMX& d) { d.PasteSelection(); }},
+      {"another definition listed, not placed, behind the one the paste brings back", pastedUndoneThen(listGauge),
+       paste},
       // The same, brought back by the redo of the paste.
       {"another definition listed between the undo and the redo, behind the one the redo brings back",
-       [](TKorvaneFMX& d) {
-         ASSERT_TRUE(d.PasteFromClipboard());
-         d.Undo();
-         d.AddSymbol(Definition("Gauge", 8));
-       },
-       [](TKorvaneFMX& d) { d.Redo(); }},
+       pastedUndoneThen(listGauge), redo},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -70,7 +70,8 @@ TEST(SymbolList, TakenOutAndPutBackInAnyOrderTheDefinitionsKeepTheirPlaces)
     const std::vector<QString> expected = listed();
     ASSERT_EQ(list.Count(), static_cast<std::int32_t>(expected.size())) << "step " << step;
     // The first is known at every step, the list in order or not.
-    if (!expected.empty()) ASSERT_EQ(list.At(0)->Guid().toStdString(), expected.front().toStdString()) << "step " << step;
+    if (!expected.empty())
+      ASSERT_EQ(list.At(0)->Guid().toStdString(), expected.front().toStdString()) << "step " << step;
     // Not every step looks at the order: gaps and appends out of order pile
     // up between looks, as they do between two saves.
     if (step % 7 != 0) continue;
