@@ -20,7 +20,9 @@
 // of as many other placed definitions (1,000, 4,000 and 16,000 definitions
 // after the paste), then its undo (which takes the definitions out again)
 // and its redo, each timed (symbol_paste_, symbol_undo_, symbol_redo_
-// ns_per_unit, a unit being a definition of the document after the paste):
+// ns_per_unit, a unit being a definition of the document after the paste),
+// and once more undone and redone after a definition was listed between
+// (symbol_redo_before_listed_: every definition comes back before that one):
 // each step stays near 1 when finding a definition costs the same however
 // many there are.
 
@@ -130,7 +132,7 @@ void BM_SymbolClipboardPaste(benchmark::State& state)
     for (std::int32_t i = 1; i <= source.ItemsCount(); ++i) source.AddToSelection(source.GetItem(i), false);
     if (!source.CopyToClipboard()) state.SkipWithError("nothing copied");
   }
-  TGrowth pasting, undoing, redoing;
+  TGrowth pasting, undoing, redoing, redoingBefore;
   for (auto _ : state) {
     state.PauseTiming();
     TKorvaneFMX doc;
@@ -149,7 +151,17 @@ void BM_SymbolClipboardPaste(benchmark::State& state)
     doc.Redo();
     redoing.Stop(definitions);
     state.PauseTiming();
-    if (!pastedAll || !undoneAll || doc.SymbolCount() != definitions)
+    const bool redoneAll = doc.SymbolCount() == definitions;
+    // Undone again, and a definition listed meanwhile: the next redo brings
+    // every pasted one back before it, out of the list's order.
+    doc.Undo();
+    doc.AddSymbol(bench::SymbolDefinition(2 * definitions));
+    state.ResumeTiming();
+    redoingBefore.Start();
+    doc.Redo();
+    redoingBefore.Stop(definitions);
+    state.PauseTiming();
+    if (!pastedAll || !undoneAll || !redoneAll || doc.SymbolCount() != definitions + 1)
       state.SkipWithError("the paste, its undo or its redo missed definitions");
     doc.WaitIntersections(600000);
     state.ResumeTiming();
@@ -157,6 +169,7 @@ void BM_SymbolClipboardPaste(benchmark::State& state)
   pasting.Report(state, "symbol_paste", "symbol_paste_");
   undoing.Report(state, "symbol_undo", "symbol_undo_");
   redoing.Report(state, "symbol_redo", "symbol_redo_");
+  redoingBefore.Report(state, "symbol_redo_before_listed", "symbol_redo_before_listed_");
   QGuiApplication::clipboard()->clear();
 }
 

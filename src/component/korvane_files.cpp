@@ -56,7 +56,7 @@ void TKorvaneFMX::PasteSelection()
   // changed.
   {
     TKVNUpdateScope batch(*this);
-    for (const QString& guid : broughtIn) TKVNSymbolListCmd::AddCommand(*this, guid);
+    TKVNSymbolListCmd::AddCommands(*this, broughtIn);
     for (std::int32_t i = 1; i <= SelectionCount(); ++i) TKVNCreateCmd::AddCommand(*GetSelection(i));
   }
   SetModified(true);

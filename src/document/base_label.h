@@ -590,11 +590,22 @@ public:
   // internal clipboard carries, which joins the list at the end; the next
   // save writes it. The current definition stays. Nil when there is none.
   TKVNBaseLibSymbol* SymbolForItem(const QString& aGuid);
-  // Takes the definition of the Guid out of the list, kept aside as a save
-  // keeps it, when no item uses it, the first as well: what undo does with a
-  // definition a paste brought in. True when taken. The uses are worked out
-  // once for all the definitions one step takes out.
-  bool UnlistSymbol(const QString& aGuid);
+  // The rank the list gave the listed definition of the Guid, which names
+  // that very definition while it is listed or kept aside
+  // (TKVNSymbolList::RankOf); TKVNSymbolList::kNoRank when none is listed.
+  std::int64_t SymbolRank(const QString& aGuid) const { return fSymbols.RankOf(aGuid); }
+  // Takes the listed definition of the Guid out of the list, kept aside as a
+  // save keeps it, when it is the one of aRank and no item uses it, the
+  // first as well: what undo does with a definition a paste brought in. A
+  // definition of the Guid listed since by other means stays. True when
+  // taken. The uses are worked out once for all the definitions one step
+  // takes out.
+  bool UnlistSymbol(const QString& aGuid, std::int64_t aRank);
+  // Puts the definition of the Guid kept aside with aRank back at its place
+  // in the list, unless a definition of the Guid is listed: what undo does
+  // with the definition that came first before its step, which a save left
+  // out while one the step brought in stood before it. True when put back.
+  bool RelistSymbol(const QString& aGuid, std::int64_t aRank);
   // A symbol item took another definition (TKVNBaseSymbol::SetSymbol): the
   // uses of the definitions are worked out again when next asked.
   void SymbolBindingChanged() { ++fSymbolBindings; }

@@ -209,16 +209,23 @@ bool TKVNBaseLabel::UsedSymbolsMarked() const
   return fUsesMarked.Valid && fUsesMarked.Items == fItemsGeneration && fUsesMarked.Bindings == fSymbolBindings;
 }
 
-bool TKVNBaseLabel::UnlistSymbol(const QString& aGuid)
+bool TKVNBaseLabel::UnlistSymbol(const QString& aGuid, std::int64_t aRank)
 {
   const TKVNBaseLibSymbol* listed = fSymbols.Find(aGuid);
-  if (listed == nullptr) return false;
+  if (listed == nullptr || fSymbols.RankOf(aGuid) != aRank) return false;
   // An undo takes out every definition its paste brought in, one after the
   // other with nothing changed between: the uses are worked out once.
   if (!UsedSymbolsMarked()) MarkUsedSymbols();
   if (listed->Used()) return false;
   SetSymbolAside(fSymbols.Take(aGuid));
   return true;
+}
+
+bool TKVNBaseLabel::RelistSymbol(const QString& aGuid, std::int64_t aRank)
+{
+  if (fSymbols.Find(aGuid) != nullptr) return false;
+  TKVNSymbolList::TTaken kept = fSetAsideSymbols.Take(aGuid, aRank);
+  return kept.Symbol != nullptr && ListSymbol(std::move(kept)) != nullptr;
 }
 
 void TKVNBaseLabel::SetSymbolAside(TKVNSymbolList::TTaken aTaken)

@@ -50,9 +50,23 @@ std::size_t TKVNSymbolList::EntryOf(std::int64_t aRank) const
   return static_cast<std::size_t>(it - fEntries.begin());
 }
 
+const TKVNSymbolList::TSlot& TKVNSymbolList::First() const
+{
+  if (!fFirstKnown) {
+    fFirst = {};
+    for (const TEntry& e : fEntries)
+      if (e.Symbol != nullptr && (fFirst.Symbol == nullptr || e.Rank < fFirst.Rank)) fFirst = {e.Symbol.get(), e.Rank};
+    fFirstKnown = true;
+  }
+  return fFirst;
+}
+
 TKVNBaseLibSymbol* TKVNSymbolList::At(std::int32_t aIndex) const
 {
   if (aIndex < 0 || aIndex >= Count()) return nullptr;
+  // An undo step that brings definitions back before the first asks for
+  // the first before each: no sort each time.
+  if (aIndex == 0) return First().Symbol;
   Settle();
   return fEntries[static_cast<std::size_t>(aIndex)].Symbol.get();
 }
@@ -63,6 +77,12 @@ TKVNBaseLibSymbol* TKVNSymbolList::Find(QStringView aGuid) const
   return it == fByKey.end() ? nullptr : it->second.Symbol;
 }
 
+std::int64_t TKVNSymbolList::RankOf(QStringView aGuid) const
+{
+  const auto it = fByKey.find(GuidKey(aGuid));
+  return it == fByKey.end() ? kNoRank : it->second.Rank;
+}
+
 TKVNBaseLibSymbol* TKVNSymbolList::Append(TOwned aSymbol)
 {
   if (aSymbol == nullptr) return nullptr;
@@ -71,6 +91,7 @@ TKVNBaseLibSymbol* TKVNSymbolList::Append(TOwned aSymbol)
   if (!fByKey.try_emplace(GuidKey(symbol->Guid()), TSlot{symbol, rank}).second) return nullptr;
   ++fNextRank;
   fEntries.push_back(TEntry{std::move(aSymbol), rank});
+  if (fFirstKnown && fFirst.Symbol == nullptr) fFirst = {symbol, rank};
   return symbol;
 }
 
@@ -81,6 +102,7 @@ TKVNBaseLibSymbol* TKVNSymbolList::Restore(TTaken aTaken)
   if (!fByKey.try_emplace(GuidKey(symbol->Guid()), TSlot{symbol, aTaken.Rank}).second) return nullptr;
   // A rank no list gives again: the next ones stay above it.
   fNextRank = std::max(fNextRank, aTaken.Rank + 1);
+  if (fFirstKnown && (fFirst.Symbol == nullptr || aTaken.Rank < fFirst.Rank)) fFirst = {symbol, aTaken.Rank};
   if (fOrdered) {
     const std::size_t at = EntryOf(aTaken.Rank);
     if (at < fEntries.size() && fEntries[at].Rank == aTaken.Rank && fEntries[at].Symbol == nullptr) {
@@ -101,6 +123,7 @@ TKVNSymbolList::TTaken TKVNSymbolList::Take(QStringView aGuid)
   if (it == fByKey.end()) return {};
   const std::int64_t rank = it->second.Rank;
   fByKey.erase(it);
+  if (fFirstKnown && fFirst.Symbol != nullptr && fFirst.Rank == rank) fFirstKnown = false;
   const std::size_t at = EntryOf(rank);
   TTaken taken{std::move(fEntries[at].Symbol), rank};
   if (at + 1 == fEntries.size()) {
@@ -145,6 +168,8 @@ void TKVNSymbolList::Clear()
   fByKey.clear();
   fOrdered = true;
   fGaps = 0;
+  fFirst = {};
+  fFirstKnown = true;
 }
 
 void TKVNSymbolList::Swap(TKVNSymbolList& aOther) noexcept
@@ -154,6 +179,8 @@ void TKVNSymbolList::Swap(TKVNSymbolList& aOther) noexcept
   std::swap(fGaps, aOther.fGaps);
   fByKey.swap(aOther.fByKey);
   std::swap(fNextRank, aOther.fNextRank);
+  std::swap(fFirst, aOther.fFirst);
+  std::swap(fFirstKnown, aOther.fFirstKnown);
 }
 
 // ---------------------------------------------------------------- the shelf
@@ -179,14 +206,19 @@ TKVNBaseLibSymbol* TKVNSymbolShelf::Find(QStringView aGuid) const
   return it == fByKey.end() || it->second.empty() ? nullptr : it->second.front().Symbol.get();
 }
 
-TKVNSymbolShelf::TTaken TKVNSymbolShelf::Take(QStringView aGuid)
+TKVNSymbolShelf::TTaken TKVNSymbolShelf::Take(QStringView aGuid, std::int64_t aRank)
 {
   if (fCount == 0) return {};
   const auto it = fByKey.find(GuidKey(aGuid));
-  if (it == fByKey.end() || it->second.empty()) return {};
-  TTaken taken = std::move(it->second.front());
-  it->second.erase(it->second.begin());
-  if (it->second.empty()) fByKey.erase(it);
+  if (it == fByKey.end()) return {};
+  std::vector<TTaken>& kept = it->second;
+  const auto one = aRank == TKVNSymbolList::kNoRank
+                       ? kept.begin()
+                       : std::find_if(kept.begin(), kept.end(), [aRank](const TTaken& t) { return t.Rank == aRank; });
+  if (one == kept.end()) return {};
+  TTaken taken = std::move(*one);
+  kept.erase(one);
+  if (kept.empty()) fByKey.erase(it);
   --fCount;
   return taken;
 }

@@ -17,11 +17,14 @@
 // then, whatever was taken out or put back meanwhile. Taking out and putting
 // back cost the same however many are listed: the list leaves a gap or
 // appends out of order, and closes the gaps and sorts once, when its order
-// is next looked at (At, ForEach).
+// is next looked at (At, ForEach); the first it knows without a sort. The
+// rank also names the very definition: no two definitions one list held
+// share one, so an undo step can tell the definition it listed from another
+// of the same Guid.
 //
 // TKVNSymbolShelf keeps definitions taken out of a list with their ranks, by
-// key; the document's rule for it is one definition per Guid, except that
-// the current one never goes (Put, Forget).
+// key; the document's rule for it is one definition per Guid, the one set
+// aside last, except that the current one never goes (Put, Forget).
 
 #include <QString>
 #include <QStringView>
@@ -56,10 +59,14 @@ public:
 
   std::int32_t Count() const { return static_cast<std::int32_t>(fByKey.size()); }
   bool Empty() const { return fByKey.empty(); }
-  // 0-based, in list order; nil outside 0..Count-1.
+  // 0-based, in list order; nil outside 0..Count-1. The first (At(0)) is
+  // known without putting the list in order.
   TKVNBaseLibSymbol* At(std::int32_t aIndex) const;
   // The definition whose Guid has the key of aGuid; nil when none is listed.
   TKVNBaseLibSymbol* Find(QStringView aGuid) const;
+  // The rank of the definition of aGuid; kNoRank when none is listed.
+  static constexpr std::int64_t kNoRank = -1;
+  std::int64_t RankOf(QStringView aGuid) const;
   // Appends aSymbol after every definition listed so far. A definition of a
   // Guid listed already is not taken (it is freed): nil.
   TKVNBaseLibSymbol* Append(TOwned aSymbol);
@@ -92,12 +99,20 @@ private:
   void Settle() const;
   // The entry of a listed rank; the entries are settled into order first.
   std::size_t EntryOf(std::int64_t aRank) const;
+  // The definition of the lowest rank listed, as fFirst has it, or found
+  // again when the one there was taken out.
+  const TSlot& First() const;
 
   mutable std::vector<TEntry> fEntries;
   mutable bool fOrdered = true;  // fEntries in rank order (gaps keep theirs)
   mutable std::size_t fGaps = 0;
   std::unordered_map<TKVNGuidKey, TSlot> fByKey;
   std::int64_t fNextRank = 0;
+  // The first in list order (Symbol nil: none is listed) when fFirstKnown:
+  // putting one back before it costs no sort to learn, and only taking it
+  // out costs a walk, once, when the first is next asked for.
+  mutable TSlot fFirst;
+  mutable bool fFirstKnown = true;
 };
 
 class TKVNSymbolShelf {
@@ -114,8 +129,9 @@ public:
   void Put(TTaken aTaken, const TKVNBaseLibSymbol* aKeep);
   // The first kept of the Guid; nil when none is.
   TKVNBaseLibSymbol* Find(QStringView aGuid) const;
-  // Takes the first kept of the Guid out; an empty TTaken when none is.
-  TTaken Take(QStringView aGuid);
+  // Takes the one of the Guid kept with aRank out, or with kNoRank the
+  // first kept of it; an empty TTaken when there is none.
+  TTaken Take(QStringView aGuid, std::int64_t aRank = TKVNSymbolList::kNoRank);
   // Frees every definition but aKeep.
   void Forget(const TKVNBaseLibSymbol* aKeep);
   std::size_t Count() const { return fCount; }

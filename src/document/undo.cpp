@@ -2,12 +2,16 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/base_lib_symbol.h"
 #include "document/item_record_cmd.h"
+#include "document/symbol_list.h"
 #include "foundation/binary_stream.h"
 #include "foundation/interfaces.h"
 #include "items/geometry/base_link.h"
 
 #include <QBuffer>
+
+#include <unordered_set>
 
 namespace {
 
@@ -591,26 +595,55 @@ void TKVNElePosCmd::Execute()
 
 // ---------------------------------------------------------------- symbol definitions
 
-TKVNSymbolListCmd::TKVNSymbolListCmd(TKVNBaseLabel& aLabel, const QString& aGuid, bool aListed)
-    : TKVNCmd(15, aLabel), fGuid(aGuid), fListed(aListed)
+TKVNSymbolListCmd::TKVNSymbolListCmd(TKVNBaseLabel& aLabel, TDefinition aDefinition, bool aList,
+                                     TDefinition aFirst)
+    : TKVNCmd(15, aLabel), fDefinition(std::move(aDefinition)), fList(aList), fFirst(std::move(aFirst))
 {
 }
 
-void TKVNSymbolListCmd::AddCommand(TKVNBaseLabel& aLabel, const QString& aGuid)
+void TKVNSymbolListCmd::AddCommands(TKVNBaseLabel& aLabel, const QStringList& aGuids)
 {
-  if (!Recording(aLabel)) return;
-  Push(std::unique_ptr<TKVNCmd>(new TKVNSymbolListCmd(aLabel, aGuid, false)));
+  if (aGuids.isEmpty() || !Recording(aLabel)) return;
+  std::unordered_set<TKVNGuidKey> brought;
+  for (const QString& guid : aGuids) brought.insert(GuidKey(guid));
+  // What the step brought in from where a save or an undo kept it aside
+  // stands at its old place, maybe before every definition listed then.
+  TDefinition first{QString(), TKVNSymbolList::kNoRank};
+  for (std::int32_t i = 1; i <= aLabel.SymbolCount(); ++i) {
+    const QString& guid = aLabel.GetSymbol(i)->Guid();
+    if (brought.contains(GuidKey(guid))) continue;
+    first = {guid, aLabel.SymbolRank(guid)};
+    break;
+  }
+  for (const QString& guid : aGuids)
+    Push(std::unique_ptr<TKVNCmd>(new TKVNSymbolListCmd(aLabel, {guid, aLabel.SymbolRank(guid)}, false, first)));
 }
 
 void TKVNSymbolListCmd::Execute()
 {
   TKVNBaseLabel& label = Label();
-  if (fListed)
-    label.SymbolForItem(fGuid);
-  else
-    label.UnlistSymbol(fGuid);
+  const QString& guid = fDefinition.Guid;
+  // What this replay lists or takes out, and what came first before it
+  // listed, for its inverse.
+  TDefinition done{guid, TKVNSymbolList::kNoRank};
+  TDefinition first{QString(), TKVNSymbolList::kNoRank};
+  if (fList) {
+    if (label.SymbolRank(guid) == TKVNSymbolList::kNoRank) {
+      // The first before this one joins: its undo puts it back should a
+      // save leave it out meanwhile. The undo runs a step's commands in the
+      // reverse order, so the last it runs puts back the first of before
+      // the step.
+      if (const TKVNBaseLibSymbol* front = label.GetSymbol(1)) first = {front->Guid(), label.SymbolRank(front->Guid())};
+      if (label.SymbolForItem(guid) != nullptr) done.Rank = label.SymbolRank(guid);
+    }
+  } else if (label.UnlistSymbol(guid, fDefinition.Rank)) {
+    done.Rank = fDefinition.Rank;
+    // The step's definition no longer stands before it: the next save
+    // writes it again, as it did before the step.
+    if (fFirst.Rank != TKVNSymbolList::kNoRank) label.RelistSymbol(fFirst.Guid, fFirst.Rank);
+  }
   // The inverse, on the other stack.
-  if (Recording(label)) Push(std::unique_ptr<TKVNCmd>(new TKVNSymbolListCmd(label, fGuid, !fListed)));
+  if (Recording(label)) Push(std::unique_ptr<TKVNCmd>(new TKVNSymbolListCmd(label, done, !fList, first)));
 }
 
 // ---------------------------------------------------------------- paint order

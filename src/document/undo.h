@@ -46,6 +46,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -282,17 +283,31 @@ private:
 // Kind 15: a paste brought the definition of a Guid into the symbol list
 // for the symbols it pasted. Recorded before their create commands, so
 // that undo takes the definition out again once they are gone (kept aside,
-// as a save keeps it, unless an item uses it) and redo lists it again before
-// they come back.
+// as a save keeps it, unless an item uses it) and redo lists one of the Guid
+// again, unless one is listed, before they come back. Undo takes out only
+// the very definition its step listed, named by its rank, never one of the
+// Guid listed since by other means; and it puts back the definition that
+// came first in the list before the step, should a save have left it out
+// meanwhile because one the step brought in stood before it (a save always
+// writes the first).
 class TKVNSymbolListCmd : public TKVNCmd {
 public:
-  static void AddCommand(TKVNBaseLabel& aLabel, const QString& aGuid);
+  // Records a command for each of aGuids, the Guids of the definitions the
+  // step being recorded has just brought into the list.
+  static void AddCommands(TKVNBaseLabel& aLabel, const QStringList& aGuids);
   void Execute() override;
 
 private:
-  TKVNSymbolListCmd(TKVNBaseLabel& aLabel, const QString& aGuid, bool aListed);
-  QString fGuid;
-  bool fListed;  // what the replay makes of the definition
+  // A definition of the list: its Guid and its rank
+  // (TKVNSymbolList::kNoRank: none).
+  struct TDefinition {
+    QString Guid;
+    std::int64_t Rank;
+  };
+  TKVNSymbolListCmd(TKVNBaseLabel& aLabel, TDefinition aDefinition, bool aList, TDefinition aFirst);
+  TDefinition fDefinition;  // the one the step listed, for an undo to take out
+  bool fList;               // the replay lists a definition, else takes it out
+  TDefinition fFirst;       // the first in the list before the step
 };
 
 // Kind 16: an item sent to the back or brought to the front. Keeps the

@@ -338,6 +338,85 @@ TEST(SymbolDefinitions, DefinitionsARedoBringsBackReturnToTheirPlaces)
   EXPECT_TRUE(SavedBytes(doc) == before) << "the file after the redos is not the one of before the undos";
 }
 
+// A step that brings symbols in, and the definitions the user listed around
+// it: its undo takes out only the definitions it put in and gives back the
+// file of before it, byte for byte, whatever was listed meanwhile and
+// whatever a save after it left out; its redo gives back the file of after
+// it (saved as the rows save it, with a save's purge).
+TEST(SymbolDefinitions, UndoOfAPasteTakesOutOnlyTheDefinitionsItPutIn)
+{
+  TKorvaneFMX source;
+  TKVNSymbol* valve = PlaceNew(source, "Valve", 10000);
+  source.AddToSelection(valve, false);
+  ASSERT_TRUE(source.CopyToClipboard());
+  // The same symbol listed again from the library: a definition of the
+  // pasted Guid the user chose, not one a paste brought.
+  const std::function<void(TKorvaneFMX&)> listValve = [&source](TKorvaneFMX& aDoc) {
+    aDoc.AddSymbol(source.GetSymbol(1)->Clone());
+  };
+  const std::function<void(TKorvaneFMX&)> listGauge = [](TKorvaneFMX& aDoc) {
+    aDoc.AddSymbol(Definition("Gauge", 8));
+  };
+  // The paste undone, which keeps its definition aside, then one listed.
+  const auto pastedUndoneThen = [](std::function<void(TKorvaneFMX&)> aList) {
+    return [aList](TKorvaneFMX& aDoc) {
+      ASSERT_TRUE(aDoc.PasteFromClipboard());
+      aDoc.Undo();
+      aList(aDoc);
+    };
+  };
+  const auto paste = [](TKorvaneFMX& aDoc) { ASSERT_TRUE(aDoc.PasteFromClipboard()); };
+  const auto redo = [](TKorvaneFMX& aDoc) { aDoc.Redo(); };
+
+  struct TCase {
+    const char* Name;
+    std::function<void(TKorvaneFMX&)> Before;  // up to the file of before the step
+    std::function<void(TKorvaneFMX&)> Step;    // one undo step, then a save
+  };
+  const TCase cases[] = {
+      // The paste takes the listed definition and brings none in.
+      {"the definition listed, not placed, before the paste", listValve, paste},
+      // The redo of a paste whose undo took its definition out, once the
+      // user has listed that symbol again: it brings nothing in.
+      {"the definition listed again between the undo and the redo of the paste", pastedUndoneThen(listValve), redo},
+      // The paste brings back the definition the undo kept aside, in its
+      // place before the user's unplaced one, which the save then leaves
+      // out: it is no longer the first.
+      {"another definition listed, not placed, behind the one the paste brings back", pastedUndoneThen(listGauge),
+       paste},
+      // The same, brought back by the redo of the paste.
+      {"another definition listed between the undo and the redo, behind the one the redo brings back",
+       pastedUndoneThen(listGauge), redo},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(2000, 2000, 5000, 5000);
+    c.Before(doc);
+    const std::vector<std::string> listed = ListedGuids(doc);
+    TKVNBaseLibSymbol* const current = doc.CurrentLibSym();
+    const QByteArray before = SavedBytes(doc);
+    c.Step(doc);
+    ASSERT_EQ(PlacedSymbols(doc).size(), 1u);
+    ExpectDrawn(doc, PlacedSymbols(doc).front(), valve->Guid(), "after the step");
+    const QByteArray after = SavedBytes(doc);
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      doc.Undo();
+      EXPECT_TRUE(PlacedSymbols(doc).empty());
+      const QByteArray undone = SavedBytes(doc);
+      EXPECT_TRUE(undone == before) << "undo did not give back the file of before the step: " << undone.size()
+                                    << " bytes, not " << before.size();
+      EXPECT_EQ(ListedGuids(doc), listed);
+      EXPECT_EQ(doc.CurrentLibSym(), current);
+      doc.Redo();
+      ASSERT_EQ(PlacedSymbols(doc).size(), 1u);
+      ExpectDrawn(doc, PlacedSymbols(doc).front(), valve->Guid(), "redone");
+      EXPECT_TRUE(SavedBytes(doc) == after) << "redo did not give back the file of after the step";
+    }
+  }
+}
+
 // ---------------------------------------------------------------- a save between a step and its undo
 
 // Three definitions, each placed once. The symbols of a row deleted in one
@@ -382,6 +461,50 @@ TEST(SymbolDefinitions, AfterASaveUndoAndRedoGiveBackTheFilesOfBeforeAndAfterThe
     }
     for (TKVNSymbol* s : PlacedSymbols(doc)) ExpectDrawn(doc, s, s->Guid(), "left");
   }
+}
+
+// A definition's binary record.
+QByteArray Record(TKVNBaseLibSymbol& aSymbol)
+{
+  QByteArray bytes;
+  TZORBinaryWriter writer(&bytes);
+  aSymbol.WriteData(writer);
+  return bytes;
+}
+
+// A symbol deleted, and its definition left out by a save; then a newer
+// definition of its Guid listed from the library and left out by the next
+// save, unplaced. Undo brings the symbol back drawn with the newer one, the
+// one of its Guid the document had last, and the file holds that one.
+TEST(SymbolDefinitions, ASymbolUndoBringsBackDrawsTheDefinitionOfItsGuidSetAsideLast)
+{
+  TKorvaneFMX doc;
+  PlaceNew(doc, "Blank", 70000);  // the first definition, never left out
+  TKVNSymbol* valve = PlaceNew(doc, "Valve", 10000);
+  const QString guid = valve->Guid();
+  const QImage oldWay = RenderItem(*valve, 96);
+  doc.DeleteItem(valve, true);
+  SavedBytes(doc);
+  ASSERT_EQ(doc.SymbolCount(), 1) << "the save did not leave the deleted symbol's definition out";
+
+  std::unique_ptr<TKVNBaseLibSymbol> copy = doc.CurrentLibSym()->Clone();
+  auto* newer = dynamic_cast<TKVNLibSymbol*>(copy.get());
+  ASSERT_NE(newer, nullptr);
+  ASSERT_EQ(newer->Guid(), guid);
+  newer->Circle(5, 3, 4);
+  const QByteArray newerRecord = Record(*newer);
+  ASSERT_EQ(doc.AddSymbol(std::move(copy)), newer);
+  SavedBytes(doc);
+  ASSERT_EQ(doc.SymbolCount(), 1);
+
+  doc.Undo();
+  const std::vector<TKVNSymbol*> symbols = PlacedSymbols(doc);
+  ASSERT_EQ(symbols.size(), 2u);
+  TKVNSymbol* back = symbols.back();
+  ExpectDrawn(doc, back, guid, "brought back");
+  EXPECT_TRUE(Record(*back->Symbol()) == newerRecord) << "brought back with the older definition";
+  EXPECT_NE(RenderItem(*back, 96), oldWay) << "drawn the old way";
+  EXPECT_TRUE(SavedBytes(doc).contains(newerRecord)) << "the file does not hold the newer definition";
 }
 
 // ---------------------------------------------------------------- the internal clipboard

@@ -889,12 +889,17 @@ TEST_F(DocumentFilesTest, UnlistingSeesTheDefinitionsSymbolsTookSinceTheUsesWere
   for (const char* guid : {"{1}", "{2}", "{3}"})
     doc.AddSymbol(std::make_unique<TTestLibSymbol>(QString::fromLatin1(guid)));
   auto* placed = TKVNBaseItem::Create<TTestSymbolItem>(doc);
-  EXPECT_TRUE(doc.UnlistSymbol(QStringLiteral("{3}")));  // the uses are worked out here
+  // The listed definition of the Guid, the one undo takes out.
+  const auto Unlist = [this](const char* aGuid) {
+    const QString guid = QString::fromLatin1(aGuid);
+    return doc.UnlistSymbol(guid, doc.SymbolRank(guid));
+  };
+  EXPECT_TRUE(Unlist("{3}"));  // the uses are worked out here
   placed->SetSymbol(doc.GetSymbol(2));
-  EXPECT_FALSE(doc.UnlistSymbol(QStringLiteral("{2}")));
+  EXPECT_FALSE(Unlist("{2}"));
   placed->SetSymbol(doc.GetSymbol(1));
-  EXPECT_TRUE(doc.UnlistSymbol(QStringLiteral("{2}")));
-  EXPECT_FALSE(doc.UnlistSymbol(QStringLiteral("{1}")));
+  EXPECT_TRUE(Unlist("{2}"));
+  EXPECT_FALSE(Unlist("{1}"));
   ASSERT_EQ(doc.SymbolCount(), 1);
   // Taken out, kept aside: a symbol that comes back finds them in their places.
   EXPECT_NE(doc.SymbolForItem(QStringLiteral("{3}")), nullptr);

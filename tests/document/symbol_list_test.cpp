@@ -1,7 +1,8 @@
 // The document's list of symbol definitions taken out and put back in any
 // order, against a plain record of the order they were first listed in: the
-// list always answers that order, less what is out, and finds each by its
-// Guid in any letter case.
+// list always answers that order, less what is out, finds each by its Guid
+// in any letter case, and takes out the one asked for, whether or not it
+// has put itself in order since the last change.
 
 #include "document/symbol_list.h"
 
@@ -25,6 +26,13 @@ TEST(SymbolList, TakenOutAndPutBackInAnyOrderTheDefinitionsKeepTheirPlaces)
   std::set<QString> out;
   std::vector<TKVNSymbolList::TTaken> taken;
   const auto pick = [&random](std::size_t aCount) { return static_cast<std::size_t>(random() % aCount); };
+  // The Guids listed, in the order first listed, from the record alone.
+  const auto listed = [&firstListed, &out] {
+    std::vector<QString> guids;
+    for (const QString& guid : firstListed)
+      if (!out.contains(guid)) guids.push_back(guid);
+    return guids;
+  };
 
   for (int step = 0; step < 1200; ++step) {
     const unsigned what = random() % 10;
@@ -35,10 +43,13 @@ TEST(SymbolList, TakenOutAndPutBackInAnyOrderTheDefinitionsKeepTheirPlaces)
       // A second definition of a listed Guid is not taken.
       EXPECT_EQ(list.Append(std::make_unique<TTestLibSymbol>(guid.toUpper())), nullptr);
     } else if (what < 6) {
-      const QString guid = list.At(static_cast<std::int32_t>(pick(static_cast<std::size_t>(list.Count()))))->Guid();
+      // Chosen without asking the list, which would put itself in order
+      // first: a definition is taken from a list that may not be.
+      const std::vector<QString> guids = listed();
+      const QString guid = guids[pick(guids.size())];
       TKVNSymbolList::TTaken one = list.Take(guid.toUpper());
       ASSERT_NE(one.Symbol, nullptr);
-      EXPECT_EQ(one.Symbol->Guid(), guid);
+      EXPECT_EQ(one.Symbol->Guid().toStdString(), guid.toStdString()) << "step " << step << ": another taken";
       EXPECT_EQ(list.Take(guid).Symbol, nullptr);
       out.insert(one.Symbol->Guid());
       taken.push_back(std::move(one));
@@ -56,10 +67,11 @@ TEST(SymbolList, TakenOutAndPutBackInAnyOrderTheDefinitionsKeepTheirPlaces)
                         taken.push_back(std::move(aTaken));
                       });
     }
-    std::vector<QString> expected;
-    for (const QString& guid : firstListed)
-      if (!out.contains(guid)) expected.push_back(guid);
+    const std::vector<QString> expected = listed();
     ASSERT_EQ(list.Count(), static_cast<std::int32_t>(expected.size())) << "step " << step;
+    // The first is known at every step, the list in order or not.
+    if (!expected.empty())
+      ASSERT_EQ(list.At(0)->Guid().toStdString(), expected.front().toStdString()) << "step " << step;
     // Not every step looks at the order: gaps and appends out of order pile
     // up between looks, as they do between two saves.
     if (step % 7 != 0) continue;
