@@ -177,6 +177,7 @@ void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
     case TZONotice::noItemsEdited:
     case TZONotice::noTextEditStart: FillRows(false); break;
     case TZONotice::noSelection:
+    case TZONotice::noToolReset:  // a reset tool leaves nothing selected
     case TZONotice::noItemFound:  // a search made the found item the selection
     case TZONotice::noDragEnded:
     case TZONotice::noTextSelected: FillRows(true); break;

@@ -905,7 +905,7 @@ void TFMainFMX::UpdateCommands()
     const bool editable = fLabel->Editable();
     fCut->setEnabled(selected && editable);
     fCopy->setEnabled(selected);
-    fPaste->setEnabled(editable && !fLabel->ClipboardStream().isEmpty());
+    fPaste->setEnabled(editable && !TKVNBaseLabel::HoldsNoItems(fLabel->ClipboardStream()));
     fDelete->setEnabled(selected && editable);
   }
   IsDocumentModified();

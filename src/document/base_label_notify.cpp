@@ -40,8 +40,13 @@ bool TKVNBaseLabel::AcceptsCode(TZONotice aCode, TZOObserverKind aKind) const
   using enum TZONotice;
   switch (aCode) {
     case noLabelSize: case noBackColor: case noBackMarks: case noUnitsChanged: case noTextEditReset:
-    case noToolChanged: case noToolReset: case noTextRange: case noSymbolTool:
+    case noToolChanged: case noTextRange: case noSymbolTool:
       return aKind == kSurface;
+    case noToolReset:
+      // The reset lets the selection go without a selection notice: the
+      // inspector hears of it here, or it would go on showing what was
+      // selected.
+      return aKind == kSurface || aKind == kInspector;
     case noSheetChanged: case noRepaint: case noToolStep:
       return aKind == kSurface || aKind == kPreview;
     case noItemsEdited:

@@ -213,6 +213,14 @@ TEST_F(InspectorTest, RowsAreTheGroupsEverySelectedItemShows)
 
   doc.ClearSelection(true);
   EXPECT_EQ(inspector.NumRows(), 0);
+
+  // Esc on the surface resets the tool, which leaves nothing selected: the
+  // rows of what was selected go too.
+  doc.SetSelection(rect, TZORItemState::isSelected);
+  ASSERT_GT(inspector.NumRows(), 0);
+  doc.ResetAction();
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  EXPECT_EQ(inspector.NumRows(), 0) << "the rows of the item the reset let go stay shown";
 }
 
 TEST_F(InspectorTest, ASearchThatSelectsShowsTheFoundItem)

@@ -2395,6 +2395,29 @@ TEST_F(MainWindowTest, APasteThatFailsIsShownAndChangesNothing)
   }
 }
 
+// Paste is offered only while a clipboard holds items: a copy of nothing
+// leaves it a count of 0, which pastes nothing.
+TEST_F(MainWindowTest, PasteIsOfferedOnlyForAClipboardThatHoldsItems)
+{
+  TTestWindow w;
+  TKorvaneFMX& doc = w.Label();
+  TKVNBaseItem* line = doc.AddBaseLine(1000, 1000, 20000, 1000);
+  QMenu* edit = nullptr;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->text() == QStringLiteral("&Edit")) edit = a->menu();
+  ASSERT_NE(edit, nullptr);
+  QAction* paste = w.Command(QStringLiteral("ActPaste"));
+  doc.ClearSelection(true);
+  doc.CopySelection();
+  ASSERT_FALSE(doc.ClipboardStream().isEmpty()) << "a copy of nothing writes its count";
+  emit edit->aboutToShow();
+  EXPECT_FALSE(paste->isEnabled()) << "Paste offered for a clipboard of no items";
+  doc.SetSelection(line, TZORItemState::isSelected);
+  doc.CopySelection();
+  emit edit->aboutToShow();
+  EXPECT_TRUE(paste->isEnabled());
+}
+
 // The zoom box shows the zoom the surface uses, whichever command set it.
 TEST_F(MainWindowTest, TheZoomBoxFollowsTheZoomCommands)
 {
