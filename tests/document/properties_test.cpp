@@ -209,8 +209,10 @@ TEST_F(DocumentTest, ResetActionClearsTheSelectionQuietly)
   EXPECT_EQ(doc.Action(), eaSelection);
   EXPECT_EQ(doc.SelectionCount(), 0);
   EXPECT_EQ(item->State(), TZORItemState::isNormal);
+  // No selection notice: the inspector hears of the selection it let go
+  // from the reset itself.
   EXPECT_THAT(surface.Codes(), ElementsAre(12));
-  EXPECT_THAT(inspector.Codes(), IsEmpty());
+  EXPECT_THAT(inspector.Codes(), ElementsAre(12));
 }
 
 TEST_F(DocumentTest, StatusTextsReachTheHostOnlyWhileASurfaceIsAttached)
