@@ -2,7 +2,9 @@
 // Saving onto a disk that is really full: a small tmpfs, mounted in a mount
 // namespace of a child process (the machine's own mounts stay untouched),
 // where the test fills every free byte before it saves. And saving under a
-// file-size limit (RLIMIT_FSIZE), likewise in a child process.
+// file-size limit (RLIMIT_FSIZE), likewise in a child process. The child is
+// this test program run again for the current test alone, so a test calls
+// one of these once.
 
 #include <QString>
 
