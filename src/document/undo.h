@@ -318,7 +318,6 @@ class TKVNPaintOrderCmd : public TKVNCmd {
 public:
   static void AddCommand(TKVNBaseItem& aReceiver, std::int32_t aPosition);
   void Execute() override;
-  std::int32_t Position() const { return fPosition; }
 
 private:
   TKVNPaintOrderCmd(TKVNBaseItem& aReceiver, std::int32_t aPosition);

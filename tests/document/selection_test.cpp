@@ -24,13 +24,6 @@ namespace {
 
 using SelectionTest = DocumentTest;
 
-std::vector<std::int32_t> PaintOrder(TKVNBaseLabel& aDoc)
-{
-  std::vector<std::int32_t> ids;
-  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) ids.push_back(aDoc.GetItem(i)->InID());
-  return ids;
-}
-
 std::vector<std::int32_t> SelectionOrder(TKVNBaseLabel& aDoc)
 {
   std::vector<std::int32_t> ids;
@@ -109,7 +102,7 @@ TEST_F(SelectionTest, DeletingTheSelectionTellsOnceAndLeavesNoTrace)
   doc.DeleteSelection();
   EXPECT_THAT(inspector.Codes(), ElementsAre(8));
   EXPECT_THAT(left, ElementsAre(2, 1));
-  EXPECT_THAT(PaintOrder(doc), ElementsAre(keep->InID()));
+  EXPECT_THAT(PaintOrderIDs(doc), ElementsAre(keep->InID()));
   EXPECT_EQ(doc.SelectionCount(), 0);
   EXPECT_TRUE(doc.Modified());
 
@@ -184,9 +177,9 @@ TEST_F(SelectionTest, FirstSelectedItemMovesToEitherEndOfThePaintOrder)
   doc.BringToFront();  // nothing selected
   doc.SelectItem(b);
   doc.SendToBack();
-  EXPECT_THAT(PaintOrder(doc), ElementsAre(b->InID(), a->InID(), c->InID()));
+  EXPECT_THAT(PaintOrderIDs(doc), ElementsAre(b->InID(), a->InID(), c->InID()));
   doc.BringToFront();
-  EXPECT_THAT(PaintOrder(doc), ElementsAre(a->InID(), c->InID(), b->InID()));
+  EXPECT_THAT(PaintOrderIDs(doc), ElementsAre(a->InID(), c->InID(), b->InID()));
 }
 
 TEST_F(SelectionTest, LayersExchangeAndDeleteAroundTheBaseLayer)

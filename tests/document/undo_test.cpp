@@ -328,11 +328,7 @@ TEST_F(UndoTest, ADeletedItemReturnsToItsLayerAndPlace)
 // places it had.
 TEST_F(UndoTest, APaintOrderStepMovesTheItemThatCameBackUnderItsId)
 {
-  const auto order = [&] {
-    std::vector<std::int32_t> ids;
-    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) ids.push_back(doc.GetItem(i)->InID());
-    return ids;
-  };
+  const auto order = [&] { return PaintOrderIDs(doc); };
   for (const bool toBack : {false, true}) {
     SCOPED_TRACE(toBack ? "to the back" : "to the front");
     doc.Clear({TZORClear::cleUndoRedo}, false);
