@@ -11,6 +11,7 @@
 #include "document/undo.h"
 #include "foundation/act.h"
 #include "foundation/draw2d.h"
+#include "foundation/edge_clamp.h"
 #include "foundation/numeric.h"
 #include "foundation/units.h"
 
@@ -61,21 +62,16 @@ bool IsSegmentKind(TZORItemType aType)
   return aType == itLine || aType == itArrowLine || aType == itDim;
 }
 
-// Clamps a positive or negative step of one coordinate to 0..aLimit: a
-// coordinate already at the limit stops a move across it.
+// A step of one coordinate toward the far edge (aLimit) or toward 0, held on
+// the label: it keeps its direction or stops (edge_clamp.h).
 void ClampUp(std::int64_t aCoord, std::int64_t aLimit, std::int64_t& aDelta)
 {
-  if (aDelta <= 0) return;
-  // Compared as a difference: a step of any size cannot overflow.
-  if (aCoord == aLimit)
-    aDelta = 0;
-  else if (aDelta > aLimit - aCoord)
-    aDelta = aLimit - aCoord;
+  edge::HoldStepUp(aCoord, aLimit, aDelta);
 }
 
 void ClampDown(std::int64_t aCoord, std::int64_t& aDelta)
 {
-  if (aDelta < 0 && aDelta < -aCoord) aDelta = -aCoord;
+  edge::HoldStepDown(aCoord, aDelta);
 }
 
 }  // namespace
@@ -239,19 +235,9 @@ void TKVNBaseItem::CheckMove(float& dX, float& dY)
   const float W = BaseToUnits(u, LabelWidth());
   const float H = BaseToUnits(u, LabelHeight());
   const std::int32_t n = fItemType == itArrowLine ? std::min<std::int32_t>(2, NumPoints()) : NumPoints();
-  const auto clamp = [](float c, float limit, float& d) {
-    if (d > 0) {
-      if (c == limit)
-        d = 0;
-      else if (c + d > limit)
-        d = limit - c;
-    } else if (d < 0 && c + d < 0) {
-      d = -c;
-    }
-  };
   for (std::int32_t k = 1; k <= n; ++k) {
-    clamp(GetPointX(k), W, dX);
-    clamp(GetPointY(k), H, dY);
+    edge::HoldStep(GetPointX(k), W, dX);
+    edge::HoldStep(GetPointY(k), H, dY);
   }
 }
 
@@ -394,7 +380,11 @@ void TKVNBaseItem::SnapToGrid(std::int32_t aGridX, std::int32_t aGridY, bool aFo
 {
   const auto step = [](std::int64_t aCoord, std::int64_t aGrid, bool aForward) -> std::int64_t {
     if (aGrid <= 0) return 0;
-    const std::int64_t r = aCoord % aGrid;
+    // The distance past the grid line below, also left of or above the
+    // label's origin: a truncated remainder is negative there and would
+    // turn the step around (or carry it past the next line).
+    std::int64_t r = aCoord % aGrid;
+    if (r < 0) r += aGrid;
     if (aForward) return aGrid - r;
     return r != 0 ? -r : -aGrid;
   };

@@ -2,7 +2,9 @@
 // as the user moves it: a drag and arrow keys, each also on the grid. The
 // connector's route follows its boxes whether the diagram was selected by
 // hand or is the selection a paste left, and whichever way it moves; the
-// label's edges still hold the boxes back.
+// label's edges still hold the boxes back. A selection with an item that
+// already stands past an edge moves the same ways: never further past it,
+// and never the other way.
 
 #include "component/korvane.h"
 #include "document/base_item.h"
@@ -112,14 +114,15 @@ const TMoveWay kMoveWays[] = {
        aDoc.UpEditor(x + dx, y + dy);
      }},
     {"arrow keys",
-     [](TKorvaneFMX& aDoc, const TKVNBaseItem&, std::int64_t dx, std::int64_t dy) {
-       // Millimetres, the document's unit.
-       if (dx != 0) {
-         ASSERT_TRUE(aDoc.MoveSelection(dx / 1000.0f, 0, false, true));
-       }
-       if (dy != 0) {
-         ASSERT_TRUE(aDoc.MoveSelection(0, dy / 1000.0f, false, true));
-       }
+     [](TKorvaneFMX& aDoc, const TKVNBaseItem& aGrip, std::int64_t dx, std::int64_t dy) {
+       // Millimetres, the document's unit. Each key tells whether it moved.
+       const auto key = [&](float ax, float ay) {
+         const TZORPto before = aGrip.GetPoint(1);
+         const bool moved = aDoc.MoveSelection(ax, ay, false, true);
+         EXPECT_EQ(moved, aGrip.GetPoint(1) != before) << "the key's answer";
+       };
+       if (dx != 0) key(dx / 1000.0f, 0);
+       if (dy != 0) key(0, dy / 1000.0f);
      },
      true},
     {"arrow keys on a grid of the step",
@@ -281,5 +284,108 @@ TEST(DiagramMoves, ABoxSelectedAnyWayTakesItsConnectorAlong)
     ASSERT_TRUE(doc.MoveSelection(5, 0, false, true));
     // The second box's top anchor and the elbow above it move along.
     EXPECT_EQ(Route(*d.Link), (TRoute{{50000, 30000}, {110000, 30000}, {110000, 60000}}));
+  }
+}
+
+// A label made smaller, or a paste near its corner, leaves an item standing
+// past an edge. Selected with an item on the label and moved toward that
+// edge, by any way of moving, nothing moves: the item past the edge may go
+// no further, and the step is not turned around to carry the other item the
+// other way, off the label. Moved away from that edge, both go the way
+// asked, as far as the item on the label has room (2 mm). The item past the
+// edge is of each kind with a hold of its own on the label.
+TEST(DiagramMoves, AnItemPastAnEdgeStopsAMoveTowardItAndNeverTurnsItAround)
+{
+  struct TEdge {
+    const char* Name;
+    std::int64_t ux, uy;          // toward the edge
+    std::int64_t onX, onY;        // the item on the label, 2 mm from the opposite edge
+    std::int64_t pastX, pastY;    // where the other's bounds start: 4 mm past the edge
+  };
+  // A label of 200 mm by 150 mm; the item on it is a box of 30 mm by 20 mm.
+  const TEdge edges[] = {
+      {"left", -1, 0, 168000, 60000, -4000, 20000},
+      {"up", 0, -1, 80000, 128000, 20000, -4000},
+      {"right", 1, 0, 2000, 60000, 0, 20000},   // its right side at 204 mm
+      {"down", 0, 1, 80000, 2000, 20000, 0},    // its bottom at 154 mm
+  };
+  using TMake = TKVNBaseItem* (*)(TKorvaneFMX&);
+  const std::pair<const char*, TMake> kinds[] = {
+      {"a flow box", [](TKorvaneFMX& d) { return d.AddBaseFlow(50000, 50000, 30000, 20000, TZORFlowType::ftProcess); }},
+      {"a polyline", [](TKorvaneFMX& d) { return d.AddBasePolyLine({50000, 50000, 70000, 60000, 80000, 50000}); }},
+      {"a text",
+       [](TKorvaneFMX& d) {
+         TKVNBaseItem* text = d.AddBaseText(50000, 50000);
+         dynamic_cast<IZORText&>(*text).SetText(QStringLiteral("Past the edge"));
+         return text;
+       }},
+      {"an arc", [](TKorvaneFMX& d) { return d.AddBaseArc(50000, 60000, 60000, 50000, 70000, 60000); }},
+      {"a dimension", [](TKorvaneFMX& d) { return d.AddBaseDim(50000, 50000, 70000, 50000, 60000, 55000); }},
+  };
+  // Points and bounds as pairs of coordinates, which a failure prints.
+  using TPoints = TRoute;
+  const auto points = [](const TKVNBaseItem& aItem) {
+    TPoints out;
+    for (std::int32_t k = 1; k <= aItem.NumPoints(); ++k) out.emplace_back(aItem.GetPoint(k).bX, aItem.GetPoint(k).bY);
+    return out;
+  };
+  const auto bounds = [](const TKVNBaseItem& aItem) {
+    const TZORRect& b = aItem.BoundsRect();
+    return TPoints{{b.Left, b.Top}, {b.Right, b.Bottom}};
+  };
+  for (const TMoveWay& way : kMoveWays) {
+    for (const auto& [kind, make] : kinds) {
+      for (const TEdge& e : edges) {
+        for (const bool toward : {true, false}) {
+          SCOPED_TRACE(std::string(way.Name) + ", " + kind + " past the " + e.Name + " edge, moved " +
+                       (toward ? "toward it" : "away from it"));
+          TKorvaneFMX doc;
+          doc.Measure()->SetPaperSizeMM(200, 150);
+          doc.Measure()->SetLabelSizeMM(200, 150);
+          TKVNBaseItem* on = doc.AddBaseFlow(e.onX, e.onY, 30000, 20000, TZORFlowType::ftProcess);
+          // The other made in the middle and put past the edge without the
+          // label's hold, as a smaller label leaves it.
+          TKVNBaseItem* past = make(doc);
+          const TZORRect b = past->BoundsRect();
+          const std::int64_t toX = e.ux > 0 ? 204000 - b.Right : e.ux < 0 ? -4000 - b.Left : e.pastX - b.Left;
+          const std::int64_t toY = e.uy > 0 ? 154000 - b.Bottom : e.uy < 0 ? -4000 - b.Top : e.pastY - b.Top;
+          doc.SetSelection(past, TZORItemState::isSelected);
+          ASSERT_TRUE(doc.MoveSelection(toX / 1000.0f, toY / 1000.0f, false, false));
+          ASSERT_TRUE(e.ux == 0 || (e.ux > 0 ? past->BoundsRect().Right == 204000 : past->BoundsRect().Left == -4000));
+          ASSERT_TRUE(e.uy == 0 || (e.uy > 0 ? past->BoundsRect().Bottom == 154000 : past->BoundsRect().Top == -4000));
+          // The one on the label first: its own hold is asked before the
+          // other's.
+          TAct::Reset();
+          doc.SetSelection(on, TZORItemState::isSelected);
+          doc.AddToSelection(past, true);
+          const TPoints onBefore = points(*on), pastBefore = points(*past);
+          const TPoints pastBounds = bounds(*past);
+
+          const std::int64_t sign = toward ? 1 : -1;
+          way.Move(doc, *on, sign * e.ux * 10000, sign * e.uy * 10000);
+          TAct::Reset();
+
+          if (toward) {
+            EXPECT_EQ(points(*on), onBefore) << "the item on the label stays";
+            EXPECT_EQ(points(*past), pastBefore) << "the item past the edge stays";
+            EXPECT_EQ(bounds(*past), pastBounds);
+            continue;
+          }
+          // Away: the way asked, both alike, no further than the room the
+          // item on the label has.
+          const std::int64_t sx = on->GetPoint(1).bX - onBefore[0].first;
+          const std::int64_t sy = on->GetPoint(1).bY - onBefore[0].second;
+          const std::int64_t along = -(sx * e.ux + sy * e.uy);
+          EXPECT_GT(along, 0) << "moved away from the edge";
+          EXPECT_LE(along, 2000) << "no further than the room on the label";
+          EXPECT_EQ(e.ux == 0 ? sx : sy, 0) << "nor across";
+          EXPECT_EQ(points(*on), Moved(onBefore, sx, sy));
+          // Both alike (a kind's points beyond its outline may be laid out
+          // again by the move: its place and its bounds tell).
+          EXPECT_EQ(points(*past)[0], Moved(pastBefore, sx, sy)[0]);
+          EXPECT_EQ(bounds(*past), Moved(pastBounds, sx, sy));
+        }
+      }
+    }
   }
 }

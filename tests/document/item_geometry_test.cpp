@@ -149,6 +149,18 @@ TEST_F(ItemGeometryTest, MovesStopAtTheLabelEdges)
   dY = 0;
   touching->CheckBaseMove(dX, dY, moAll);
   EXPECT_EQ(dX, 0);
+  // Past the bottom (a label made smaller): a step down stops, never turns
+  // up; a step up brings it back.
+  TFakeItem* past = doc.AddFakeAt(itLine, {10000, 1000, 20000, kLabelH + 3000});
+  for (const std::int64_t step : {5000, -5000}) {
+    dX = 0;
+    dY = step;
+    past->CheckBaseMove(dX, dY, moAll);
+    EXPECT_EQ(dY, step > 0 ? 0 : -1000);
+    float fdx = 0, fdy = step / 1000.0f;
+    past->CheckMove(fdx, fdy);
+    EXPECT_FLOAT_EQ(fdy, step > 0 ? 0.0f : -1.0f);
+  }
   float fx = 5.0f, fy = -50.0f;
   line->CheckMove(fx, fy);
   EXPECT_FLOAT_EQ(fx, 2.0f);
@@ -278,6 +290,13 @@ TEST_F(ItemGeometryTest, GridAndTargetMovesLeaveTheirDelta)
   TFakeItem* aligned = doc.AddFakeAt(itLine, {2000, 1000, 4000, 1000});
   aligned->SnapToGrid(1000, 0, false, false);
   EXPECT_EQ(aligned->Fmx(), -1000);
+  // Left of the origin the next line forward is the one just beyond (-2000,
+  // not -1000); backward, the label's edge already behind it holds it.
+  TFakeItem* outside = doc.AddFakeAt(itLine, {-2300, 1000, 4000, 1000});
+  outside->SnapToGrid(1000, 0, true, false);
+  EXPECT_EQ(outside->Fmx(), 300);
+  outside->SnapToGrid(1000, 0, false, false);
+  EXPECT_EQ(outside->Fmx(), 0);
 
   EXPECT_TRUE(item->DeltaTo(1000, 500));
   EXPECT_EQ(item->Fmx(), -1300);

@@ -6,6 +6,7 @@
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
+#include "foundation/edge_clamp.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
@@ -69,17 +70,6 @@ bool ArcThrough(const TZORPto& a, const TZORPto& b, const TZORPto& c, TArcThroug
     if (!IsValidCoordinate(v)) return false;
   aArc = t;
   return true;
-}
-
-// The clamps of a move in one axis so that aCoord stays within 0 .. aLimit.
-template <typename T>
-void ClampAxis(T aCoord, T aLimit, T& aDelta)
-{
-  if (aDelta > 0 && aCoord == aLimit)
-    aDelta = 0;
-  else if (aDelta > 0 && aCoord + aDelta > aLimit)
-    aDelta = aLimit - aCoord;
-  if (aDelta < 0 && aCoord + aDelta < 0) aDelta = -aCoord;
 }
 
 }  // namespace
@@ -402,8 +392,8 @@ void TKVNBaseArc::CheckMove(float& dX, float& dY)
   const float w = m.WidthUnits();
   const float h = m.HeightUnits();
   for (std::int32_t k = 1; k <= 3; ++k) {
-    ClampAxis(GetPX(k), w, dX);
-    ClampAxis(GetPY(k), h, dY);
+    edge::HoldStep(GetPX(k), w, dX);
+    edge::HoldStep(GetPY(k), h, dY);
   }
 }
 
@@ -412,19 +402,19 @@ void TKVNBaseArc::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt)
   const std::int64_t w = LabelWidth();
   const std::int64_t h = LabelHeight();
   for (std::size_t k = 0; k < 3; ++k) {
-    ClampAxis(fArcPoints[k].bX, w, dX);
-    ClampAxis(fArcPoints[k].bY, h, dY);
+    edge::HoldStep(fArcPoints[k].bX, w, dX);
+    edge::HoldStep(fArcPoints[k].bY, h, dY);
   }
   // The bulge of the arc beyond its three points, where it passes a quarter angle.
   const TZORPto p1 = GetPoint(1);
   const TZORPto p2 = GetPoint(2);
   if (dX != 0) {
-    if (ContainsAngle(0) && dX > 0) ClampAxis(p2.bX, w, dX);
-    if (ContainsAngle(kPi) && dX < 0) ClampAxis(p1.bX, w, dX);
+    if (ContainsAngle(0) && dX > 0) edge::HoldStep(p2.bX, w, dX);
+    if (ContainsAngle(kPi) && dX < 0) edge::HoldStep(p1.bX, w, dX);
   }
   if (dY != 0) {
-    if (ContainsAngle(kPi / 2) && dY > 0) ClampAxis(p2.bY, h, dY);
-    if (ContainsAngle(3 * kPi / 2) && dY < 0) ClampAxis(p1.bY, h, dY);
+    if (ContainsAngle(kPi / 2) && dY > 0) edge::HoldStep(p2.bY, h, dY);
+    if (ContainsAngle(3 * kPi / 2) && dY < 0) edge::HoldStep(p1.bY, h, dY);
   }
 }
 

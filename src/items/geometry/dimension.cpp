@@ -9,6 +9,7 @@
 #include "document/prop_edit.h"
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
+#include "foundation/edge_clamp.h"
 #include "foundation/format.h"
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
@@ -411,20 +412,13 @@ void TKVNBaseDim::ClampMove(std::int64_t& dX, std::int64_t& dY, long double aWid
                             bool aUnits) const
 {
   const std::int32_t n = std::min<std::int32_t>(NumPoints(), 8);
-  const auto clampAxis = [](long double& d, long double v, long double limit) {
-    if (d > 0 && v == limit)
-      d = 0;
-    else if (d > 0 && v + d > limit)
-      d = limit - v;
-    if (d < 0 && v + d < 0) d = -v;
-  };
   long double dx = dX, dy = dY;
   for (std::int32_t k = 1; k <= n; ++k) {
     const TZORPto p = GetPoint(k);
     const long double x = aUnits ? GetPointX(k) : static_cast<long double>(p.bX);
     const long double y = aUnits ? GetPointY(k) : static_cast<long double>(p.bY);
-    clampAxis(dx, x, aWidth);
-    clampAxis(dy, y, aHeight);
+    edge::HoldStep(x, aWidth, dx);
+    edge::HoldStep(y, aHeight, dy);
   }
   dX = static_cast<std::int64_t>(dx);
   dY = static_cast<std::int64_t>(dy);
@@ -434,16 +428,9 @@ void TKVNBaseDim::CheckMove(float& dX, float& dY)
 {
   const TKVNMeasure& m = *ZOLab().Measure();
   const std::int32_t n = std::min<std::int32_t>(NumPoints(), 8);
-  const auto clampAxis = [](float& d, float v, float limit) {
-    if (d > 0 && v == limit)
-      d = 0;
-    else if (d > 0 && v + d > limit)
-      d = limit - v;
-    if (d < 0 && v + d < 0) d = -v;
-  };
   for (std::int32_t k = 1; k <= n; ++k) {
-    clampAxis(dX, GetPointX(k), m.WidthUnits());
-    clampAxis(dY, GetPointY(k), m.HeightUnits());
+    edge::HoldStep(GetPointX(k), m.WidthUnits(), dX);
+    edge::HoldStep(GetPointY(k), m.HeightUnits(), dY);
   }
 }
 

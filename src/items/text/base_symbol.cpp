@@ -9,6 +9,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
 #include "foundation/draw_base.h"
+#include "foundation/edge_clamp.h"
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
 #include "foundation/svg_writer.h"
@@ -210,32 +211,13 @@ void TKVNBaseSymbol::RotateRight()
   CalcBounds();
 }
 
-namespace {
-
-// A move of coordinate c by d stops at the label's edge: 0 .. aLimit. A
-// coordinate already on the far edge does not move further out.
-template <class T>
-void ClampToLabel(T c, T aLimit, T& d)
-{
-  if (d > 0) {
-    if (c == aLimit)
-      d = 0;
-    else if (d > aLimit - c)
-      d = aLimit - c;
-  } else if (d < 0 && d < -c) {
-    d = -c;
-  }
-}
-
-}  // namespace
-
 void TKVNBaseSymbol::CheckMove(float& dX, float& dY)
 {
   const TZORUnits u = Units();
   const float W = BaseToUnits(u, LabelWidth()), H = BaseToUnits(u, LabelHeight());
   for (const TZORBase& c : fCorners) {
-    ClampToLabel(BaseToUnits(u, c.X), W, dX);
-    ClampToLabel(BaseToUnits(u, c.Y), H, dY);
+    edge::HoldStep(BaseToUnits(u, c.X), W, dX);
+    edge::HoldStep(BaseToUnits(u, c.Y), H, dY);
   }
 }
 
@@ -243,8 +225,8 @@ void TKVNBaseSymbol::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveO
 {
   const std::int64_t W = LabelWidth(), H = LabelHeight();
   for (const TZORBase& c : fCorners) {
-    ClampToLabel(c.X, W, dX);
-    ClampToLabel(c.Y, H, dY);
+    edge::HoldStep(c.X, W, dX);
+    edge::HoldStep(c.Y, H, dY);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "document/measure.h"
 #include "foundation/binary_stream.h"
 #include "foundation/display_lists.h"
+#include "foundation/edge_clamp.h"
 #include "foundation/json_utils.h"
 #include "foundation/numeric.h"
 #include "foundation/ordinals.h"
@@ -39,20 +40,10 @@ std::int32_t PaddingFromMM(float aValue)
 void ClampToBox(const TZORRect& aRect, std::int64_t aWidth, std::int64_t aHeight, std::int64_t& dX,
                 std::int64_t& dY)
 {
-  const auto up = [](std::int64_t aEdge, std::int64_t aLimit, std::int64_t& d) {
-    if (d <= 0) return;
-    if (aEdge == aLimit)
-      d = 0;
-    else if (aEdge + d > aLimit)
-      d = aLimit - aEdge;
-  };
-  const auto down = [](std::int64_t aEdge, std::int64_t& d) {
-    if (d < 0 && aEdge + d < 0) d = -aEdge;
-  };
-  up(aRect.Right, aWidth, dX);
-  down(aRect.Left, dX);
-  up(aRect.Bottom, aHeight, dY);
-  down(aRect.Top, dY);
+  edge::HoldStepUp(aRect.Right, aWidth, dX);
+  edge::HoldStepDown(aRect.Left, dX);
+  edge::HoldStepUp(aRect.Bottom, aHeight, dY);
+  edge::HoldStepDown(aRect.Top, dY);
 }
 
 bool Centred(TZORHorzAlign aHorz)
@@ -412,14 +403,8 @@ void TKVNBaseText::CheckMove(float& dX, float& dY)
 {
   const TZORUnits u = Units();
   const auto clamp = [](float aLow, float aHigh, float aLimit, float& d) {
-    if (d > 0) {
-      if (aHigh == aLimit)
-        d = 0;
-      else if (aHigh + d > aLimit)
-        d = aLimit - aHigh;
-    } else if (d < 0 && aLow + d < 0) {
-      d = -aLow;
-    }
+    edge::HoldStepUp(aHigh, aLimit, d);
+    edge::HoldStepDown(aLow, d);
   };
   const TZORRect& b = fBoundsRect;
   clamp(BaseToUnits(u, b.Left), BaseToUnits(u, b.Right), BaseToUnits(u, LabelWidth()), dX);
