@@ -233,19 +233,23 @@ TEST(DiagramMoves, ADiagramWithItsConnectorMovesEveryWayAndStopsAtTheLabelEdges)
 // of its boxes reaches (on a 7 mm grid both boxes lie 6 mm past a line
 // across; down, the first lies 6 mm and the second 4 mm past one): the
 // connector has no place of its own to put on the grid and takes no part in
-// choosing the step.
+// choosing the step. So a second press goes on as the first: the one place
+// the connector keeps unused, moved along by the first press, lies off the
+// grid and would give a step of its own, shorter than the boxes' or even
+// back the other way (20 mm, 14 mm, then back to 20 mm).
 TEST(DiagramMoves, OnTheGridTheBoxesChooseTheStep)
 {
   struct TCase {
     const char* Name;
-    std::int64_t bx, by;          // the key: +1 left or up, -1 right or down
-    std::int64_t movedX, movedY;  // done
+    std::int64_t bx, by;            // the key: +1 left or up, -1 right or down
+    std::int64_t movedX, movedY;    // done by one press
+    std::int64_t movedX2, movedY2;  // done by two
   };
   const TCase cases[] = {
-      {"left", 1, 0, -6000, 0},
-      {"up", 0, 1, 0, -4000},
-      {"right", -1, 0, 1000, 0},
-      {"down", 0, -1, 0, 1000},
+      {"left", 1, 0, -6000, 0, -13000, 0},
+      {"up", 0, 1, 0, -4000, 0, -6000},
+      {"right", -1, 0, 1000, 0, 8000, 0},
+      {"down", 0, -1, 0, 1000, 0, 3000},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -256,6 +260,9 @@ TEST(DiagramMoves, OnTheGridTheBoxesChooseTheStep)
     doc.MoveEditor(c.bx, c.by, c.bx != 0 ? 7000 : 0, c.by != 0 ? 7000 : 0, false, true);
     EXPECT_EQ(Place(*d.From), std::make_pair(20000 + c.movedX, 20000 + c.movedY));
     EXPECT_EQ(Route(*d.Link), Moved(drawn, c.movedX, c.movedY));
+    doc.MoveEditor(c.bx, c.by, c.bx != 0 ? 7000 : 0, c.by != 0 ? 7000 : 0, false, true);
+    EXPECT_EQ(Place(*d.From), std::make_pair(20000 + c.movedX2, 20000 + c.movedY2)) << "the second press";
+    EXPECT_EQ(Route(*d.Link), Moved(drawn, c.movedX2, c.movedY2)) << "the second press";
   }
 }
 
