@@ -21,6 +21,7 @@
 #include "foundation/errors.h"
 #include "foundation/msg.h"
 #include "foundation/ordinals.h"
+#include "items/geometry/base_link.h"
 #include "items/text/base_symbol.h"
 
 #include <algorithm>
@@ -290,11 +291,22 @@ void TKVNBaseLabel::CopySelection()
   // last: written in paint order they stack as their originals, whatever
   // order the items were selected in. One walk of the paint order, however
   // many are selected; an item selected twice is copied once.
+  //
+  // A connector whose two ends are copied goes with them, selected or not:
+  // boxes picked one by one show their connectors selected, as a band over
+  // them selects it, and the paste joins it to the copies of its ends.
   const std::unordered_set<const TKVNBaseItem*> selected(fSelection.begin(), fSelection.end());
+  std::unordered_set<std::int32_t> ends;
+  ends.reserve(fSelection.size());
+  for (const TKVNBaseItem* item : fSelection) ends.insert(item->InID());
+  const auto joinsCopies = [&ends](const TKVNBaseItem* aItem) {
+    const auto* link = dynamic_cast<const TKVNBaseLink*>(aItem);
+    return link != nullptr && ends.contains(link->FromID()) && ends.contains(link->ToID());
+  };
   std::vector<TKVNBaseItem*> copied;
   copied.reserve(selected.size());
   for (const auto& item : fItems)
-    if (selected.contains(item.get())) copied.push_back(item.get());
+    if (selected.contains(item.get()) || joinsCopies(item.get())) copied.push_back(item.get());
   fMemCopy.clear();
   fClipSymbols.Clear();
   TZORBinaryWriter writer(&fMemCopy);

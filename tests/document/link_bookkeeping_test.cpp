@@ -7,6 +7,7 @@
 #include "document/document_test_fixture.h"
 #include "document/record_helpers.h"
 
+#include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
@@ -15,6 +16,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 using enum TZORItemType;
 using enum TZOLinkType;
@@ -38,6 +41,26 @@ protected:
   {
     return dynamic_cast<TTestLink*>(
         doc.Created([&] { return doc.AddBaseLink(aFrom->InID(), aTo->InID(), i, j, aType); }));
+  }
+
+  // The connectors beneath the items they join, so that a press on the
+  // point, where a connector ends, takes the point.
+  void LinksBeneath()
+  {
+    for (TKVNBaseItem* link : {ab, bc}) {
+      doc.SetSelection(link, TZORItemState::isSelected);
+      doc.SendToBack();
+    }
+    doc.ClearSelection(false);
+  }
+
+  // A press in the middle of an item, with Shift or without, as the surface
+  // gives it.
+  void Press(TKVNBaseItem* aItem, bool aShift = false)
+  {
+    const TZORRect& r = aItem->BoundsRect();
+    doc.PickEditor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, 300,
+                   aShift ? TShiftState{TShiftStateItem::ssShift} : TShiftState{}, false);
   }
 
   std::vector<TTestLink*> Links(TTestDocument& aDoc)
@@ -199,6 +222,71 @@ TEST_F(LinkBookkeepingTest, APastedConnectorToAnIdTwoCopiedItemsHoldJoinsTheFirs
   ASSERT_NE(pasted, nullptr);
   EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(pasted->FromItem()), doc.GetItem(6));
   EXPECT_EQ(dynamic_cast<TKVNBaseItem*>(pasted->ToItem()), doc.GetItem(8));
+}
+
+// However its two ends came to be selected, a copy carries the connector
+// between them, as a band over them selects it: picked with a click and a
+// Shift-click the boxes show it selected without its being in the
+// selection. The paste joins it to the pasted copies. A connector with one
+// end copied stays behind.
+TEST_F(LinkBookkeepingTest, ACopyCarriesEveryConnectorWhoseTwoEndsItCopies)
+{
+  struct TWay {
+    const char* Name;
+    std::function<void()> Select;
+    std::vector<TKVNBaseItem*> Ends;  // what is selected, connectors aside
+    std::vector<TTestLink*> Carried;
+  };
+  LinksBeneath();
+  const std::vector<TWay> ways = {
+      {"a click and a Shift-click", [&] { Press(a); Press(b, true); }, {a, b}, {ab}},
+      {"a band around both, the connector inside it",
+       [&] {
+         doc.PickEditor(9000, 9000, 300, {}, false);
+         doc.UpEditor(101000, 71000);
+       },
+       {a, b}, {ab}},
+      {"one by one by the host", [&] { doc.AddToSelection(b, false); doc.AddToSelection(a, true); }, {a, b}, {ab}},
+      {"all three ends with Shift", [&] { Press(c); Press(a, true); Press(b, true); }, {a, b, c}, {ab, bc}},
+      {"a box and the point: no connector between them", [&] { Press(a); Press(c, true); }, {a, c}, {}},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.Name);
+    TAct::Reset();
+    doc.ClearSelection(false);
+    way.Select();
+    std::vector<TKVNBaseItem*> ends;
+    for (std::int32_t i = 1; i <= doc.SelectionCount(); ++i)
+      if (dynamic_cast<TTestLink*>(doc.GetSelection(i)) == nullptr) ends.push_back(doc.GetSelection(i));
+    ASSERT_THAT(ends, testing::UnorderedElementsAreArray(way.Ends));
+    const std::int32_t held = doc.ItemsCount();
+    doc.CopySelection();
+    TZORBinaryReader reader(doc.ClipboardStream(), QStringLiteral("clipboard"));
+    EXPECT_EQ(reader.ReadInt32(), static_cast<std::int32_t>(way.Ends.size() + way.Carried.size()));
+
+    // The copies are pasted in the paint order of their originals.
+    std::vector<TKVNBaseItem*> copied(way.Ends.begin(), way.Ends.end());
+    copied.insert(copied.end(), way.Carried.begin(), way.Carried.end());
+    std::sort(copied.begin(), copied.end(),
+              [this](TKVNBaseItem* x, TKVNBaseItem* y) { return doc.ItemIndex(x) < doc.ItemIndex(y); });
+    doc.PasteSelection();
+    ASSERT_EQ(doc.ItemsCount(), held + static_cast<std::int32_t>(copied.size()));
+    const auto copyOf = [&](const TKVNBaseItem* aOriginal) -> TKVNBaseItem* {
+      const auto at = std::find(copied.begin(), copied.end(), aOriginal);
+      return at == copied.end() ? nullptr : doc.GetItem(held + 1 + static_cast<std::int32_t>(at - copied.begin()));
+    };
+    const auto item = [](IZORLink* aEnd) { return dynamic_cast<TKVNBaseItem*>(aEnd); };
+    for (TTestLink* original : way.Carried) {
+      auto* pasted = dynamic_cast<TTestLink*>(copyOf(original));
+      ASSERT_NE(pasted, nullptr);
+      EXPECT_EQ(item(pasted->FromItem()), copyOf(item(original->FromItem())));
+      EXPECT_EQ(item(pasted->ToItem()), copyOf(item(original->ToItem())));
+      EXPECT_TRUE(doc.IsSelected(pasted));
+    }
+    // The paste leaves its items selected.
+    doc.DeleteSelection();
+    ASSERT_EQ(doc.ItemsCount(), held);
+  }
 }
 
 TEST_F(LinkBookkeepingTest, AConnectorCopiedWithoutItsEndsIsLeftOut)
