@@ -289,6 +289,38 @@ TEST_F(LinkBookkeepingTest, ACopyCarriesEveryConnectorWhoseTwoEndsItCopies)
   }
 }
 
+// A connector is drawn selected while one of its ends is selected, and no
+// longer once neither is: also when its box is taken out of the selection
+// with a Shift-click. It is never itself in the selection.
+TEST_F(LinkBookkeepingTest, AConnectorShowsSelectedOnlyWhileAnEndIsSelected)
+{
+  struct TStep {
+    const char* Name;
+    TKVNBaseItem* Item;
+    bool Shift;
+    bool AB, BC;  // drawn selected after it
+  };
+  const TStep steps[] = {
+      {"a clicked", a, false, true, false},
+      {"c added with Shift", c, true, true, true},
+      {"a taken out with Shift", a, true, false, true},
+      {"c taken out with Shift", c, true, false, false},
+      {"b clicked", b, false, true, true},
+      {"a added with Shift", a, true, true, true},
+      {"b taken out with Shift", b, true, true, false},
+  };
+  const auto drawn = [](const TTestLink* aLink) { return aLink->State() == TZORItemState::isSelected; };
+  LinksBeneath();
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.Name);
+    Press(s.Item, s.Shift);
+    EXPECT_EQ(drawn(ab), s.AB);
+    EXPECT_EQ(drawn(bc), s.BC);
+    EXPECT_FALSE(doc.IsSelected(ab));
+    EXPECT_FALSE(doc.IsSelected(bc));
+  }
+}
+
 TEST_F(LinkBookkeepingTest, AConnectorCopiedWithoutItsEndsIsLeftOut)
 {
   doc.SelectItem(ab);
