@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 using enum TZOREdAction;
 using enum TZOREdState;
@@ -19,10 +20,15 @@ using enum TZOREdState;
 
 bool TKVNBaseLabel::SelectInBand(const TZORRect& aRect, bool aIntersect)
 {
+  // Each item is met once: only what was selected before the band can be
+  // selected already, and that is looked up in constant time. (A search of
+  // the growing selection for every item made a band over many items
+  // quadratic.)
+  const std::unordered_set<const TKVNBaseItem*> held(fSelection.begin(), fSelection.end());
   bool added = false;
   for (std::size_t i = fItems.size(); i-- > 0;) {
     TKVNBaseItem* item = fItems[i].get();
-    if (!IsSelectable(*item) || IsSelected(item) || !item->InRect(aRect, aIntersect)) continue;
+    if (!IsSelectable(*item) || held.contains(item) || !item->InRect(aRect, aIntersect)) continue;
     AddToSelection(item, false);
     added = true;
   }
