@@ -229,6 +229,37 @@ TEST(SymbolDefinitions, ASaveOrAnExportBetweenChoosingASymbolAndPlacingItKeepsTh
   EXPECT_EQ(FileBytes(chosenFile), FileBytes(unchosen));
 }
 
+// The symbol tool's steps through the document's own calls, outside any
+// batch: the definition chosen (ChooseSymbol) is not in the document, and
+// the symbol placed (AddBaseSymbol) brings it in with one undo step that
+// takes both back out and one redo that brings both again.
+TEST(SymbolDefinitions, PlacingAChosenSymbolIsOneUndoStepWithItsDefinition)
+{
+  TKorvaneFMX doc;
+  doc.AddBaseRectangle(2000, 2000, 5000, 5000);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = SavedBytes(doc);
+  TKVNBaseLibSymbol* chosen = doc.ChooseSymbol(Definition("Valve", 12));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(doc.CurrentLibSym(), chosen);
+  EXPECT_EQ(doc.SymbolCount(), 0);
+  EXPECT_TRUE(SavedBytes(doc) == before) << "the chosen definition reached the file";
+
+  auto* placed = dynamic_cast<TKVNSymbol*>(doc.AddBaseSymbol(10000, 10000));
+  ExpectDrawn(doc, placed, chosen->Guid(), "placed");
+  const QByteArray after = SavedBytes(doc);
+  doc.Undo();
+  EXPECT_TRUE(PlacedSymbols(doc).empty());
+  EXPECT_EQ(doc.SymbolCount(), 0);
+  EXPECT_TRUE(doc.IsUndoEmpty()) << "the placing took more than one undo step";
+  EXPECT_TRUE(SavedBytes(doc) == before) << "the undo left the definition in the file";
+  EXPECT_EQ(doc.CurrentLibSym(), chosen) << "the chosen definition is no longer current";
+  doc.Redo();
+  ASSERT_EQ(PlacedSymbols(doc).size(), 1u);
+  ExpectDrawn(doc, PlacedSymbols(doc).front(), chosen->Guid(), "redone");
+  EXPECT_TRUE(SavedBytes(doc) == after);
+}
+
 // ---------------------------------------------------------------- undo of a paste
 
 // A paste that brought a definition in is taken back with it, so that the
