@@ -803,6 +803,51 @@ TEST(SymbolDefinitions, OwnItemsFromTheSystemClipboardPasteAsFromTheInternalOne)
   }
 }
 
+// This document copied its valve, so its internal clipboard carries the
+// valve's definition; then another document was opened in its place, which
+// lists none. Another designer's items with a valve of the same Guid, placed
+// elsewhere (other bytes), on the system clipboard without the definitions
+// format: they are not the items this document copied, so the copied
+// definition is not theirs to take. The paste is refused as one whose
+// definition is nowhere, and the internal clipboard keeps its own.
+TEST(SymbolDefinitions, AnotherDocumentsItemsWithoutDefinitionsDoNotTakeThisDocumentsCopiedDefinition)
+{
+  QTemporaryDir dir;
+  const QString empty = dir.filePath(QStringLiteral("empty.eti"));
+  TKorvaneFMX().SaveToFile(empty, TZORExt::lfBin);
+
+  TKorvaneFMX other;
+  TKVNSymbol* theirs = PlaceNew(other, "Valve", 40000);
+  other.AddToSelection(theirs, false);
+  other.CopySelection();
+
+  TKorvaneFMX doc;
+  doc.AddSymbol(other.GetSymbol(1)->Clone());
+  TKVNBaseItem* ours = doc.AddBaseSymbol(10000, 10000);
+  doc.AddToSelection(ours, false);
+  doc.CopySelection();
+  doc.LoadFromFile(empty);
+  const QByteArray ownItems = doc.ClipboardStream(), ownDefinitions = doc.ClipboardSymbolStream();
+  ASSERT_EQ(GuidsOnClipboard(ownDefinitions), std::vector<std::string>{theirs->Guid().toStdString()});
+  ASSERT_FALSE(other.ClipboardStream() == ownItems);
+
+  auto* mime = new QMimeData;
+  mime->setData(TKorvaneFMX::ClipboardMimeType(), other.ClipboardStream());
+  QGuiApplication::clipboard()->setMimeData(mime);
+  QString refusal = QStringLiteral("pasted");
+  try {
+    doc.PasteFromClipboard();
+  } catch (const EZORError& e) {
+    refusal = e.Message();
+  }
+  EXPECT_EQ(refusal.toStdString(),
+            TKVNMsg::GetErrorValue(QStringLiteral("NoSymbolDef")).arg(theirs->ID()).toStdString());
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_EQ(doc.SymbolCount(), 0);
+  EXPECT_TRUE(doc.ClipboardStream() == ownItems);
+  EXPECT_TRUE(doc.ClipboardSymbolStream() == ownDefinitions);
+}
+
 // ---------------------------------------------------------------- two symbols, two definitions
 
 // A document with three definitions and two placed symbols of the second and
