@@ -579,6 +579,12 @@ public:
   // Takes a definition unless one of the same Guid is listed; answers the
   // definition that is current afterwards.
   TKVNBaseLibSymbol* AddSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
+  // The symbol tool's choice: the definition becomes current without
+  // joining the list, so that the file changes only when a symbol of it is
+  // placed (AddBaseSymbol lists it then, as one undo step with the symbol).
+  // A definition of the same Guid listed, or current already, stays current
+  // instead and the new copy goes. Answers the current definition.
+  TKVNBaseLibSymbol* ChooseSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol);
   // The listed definition of the Guid becomes current; false when none is.
   bool SelectSymbolByGuid(const QString& aGuid);
   // The same (both names are kept for their callers).
@@ -1052,8 +1058,11 @@ public:
   TKVNBaseItem* AddBasePolyText(std::int64_t x1, std::int64_t y1);
   TKVNBaseItem* AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
   TKVNBaseItem* AddBaseNutriScore(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height);
-  // A placed symbol of the current symbol definition, which joins the list
-  // again when a save kept it out (SymbolForItem).
+  // A placed symbol of the current symbol definition. A definition not
+  // listed (chosen by the symbol tool, or kept out by a save) joins the list
+  // first (SymbolForItem), recorded in the same undo step before the symbol
+  // (TKVNSymbolListCmd), so that the undo of the placing takes it out again
+  // and the redo lists it again.
   TKVNBaseItem* AddBaseSymbol(std::int64_t x1, std::int64_t y1);
   // Linear dimension between two points, its line through (pX, pY).
   TKVNBaseItem* AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t pX,
@@ -1335,7 +1344,8 @@ private:
   // Definitions a save or an undo took out of fSymbols while the undo
   // history could still bring back an item naming them (PurgeUnusedSymbols,
   // UnlistSymbol), each with its place there; they go with the history. The
-  // current definition a save took out is here too, until another becomes
+  // current definition a save took out, or the symbol tool chose and no
+  // symbol placed yet (ChooseSymbol), is here too, until another becomes
   // current and the history goes.
   TKVNSymbolShelf fSetAsideSymbols;
   // Changes whenever a symbol item takes another definition.

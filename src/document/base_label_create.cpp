@@ -9,6 +9,9 @@
 #include "document/image_files.h"
 #include "document/layer.h"
 #include "document/measure.h"
+#include "document/symbol_list.h"
+#include "document/undo.h"
+#include "document/update_scope.h"
 #include "foundation/codepage.h"
 #include "foundation/draw2d.h"
 #include "foundation/errors.h"
@@ -626,12 +629,24 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseNutriScore(std::int64_t x1, std::int64_t y1,
 TKVNBaseItem* TKVNBaseLabel::AddBaseSymbol(std::int64_t x1, std::int64_t y1)
 {
   const TNewPoints at{{x1, y1}};
+  CheckNewPoints(at);
+  // The definition joins the list in the same undo step as the symbol and
+  // before it, as a paste's do: the undo takes the symbol out, then the
+  // definition once nothing uses it, and the file is the one of before.
+  TKVNUpdateScope group(*this, TKVNUpdateScope::UndoGroupOnly);
+  TKVNBaseLibSymbol* definition = nullptr;
+  if (fCurrentLibSym != nullptr) {
+    // Chosen by the symbol tool, or kept out by a save: the same lookup that
+    // undo and paste use lists it, so the next save writes it.
+    const QString guid = fCurrentLibSym->Guid();
+    const bool listed = SymbolRank(guid) != TKVNSymbolList::kNoRank;
+    definition = SymbolForItem(guid);
+    if (!listed && definition != nullptr) TKVNSymbolListCmd::AddCommands(*this, {guid});
+  }
   TKVNBaseItem* item = Make(*this, itSymbol, at);
   auto* symbol = dynamic_cast<TKVNBaseSymbol*>(item);
   if (symbol == nullptr) Unsupported(itSymbol);
-  // A save may have kept the current definition out of the list: the same
-  // lookup that undo and paste use lists it again, so the next save writes it.
-  symbol->SetSymbol(fCurrentLibSym != nullptr ? SymbolForItem(fCurrentLibSym->Guid()) : nullptr);
+  symbol->SetSymbol(definition);
   Place(item, at);
   return Finish(*this, item, 0);
 }

@@ -9,6 +9,7 @@
 #include "document/dim_style.h"
 #include "document/item_services.h"
 #include "document/layer.h"
+#include "document/symbol_list.h"
 #include "foundation/errors.h"
 #include "foundation/interfaces.h"
 #include "foundation/msg.h"
@@ -182,6 +183,20 @@ TKVNBaseLibSymbol* JoinedSymbolList(TKVNBaseLibSymbol* aSymbol)
 }
 
 }  // namespace
+
+TKVNBaseLibSymbol* TKVNBaseLabel::ChooseSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
+{
+  if (aSymbol == nullptr) return nullptr;
+  if (SelectSymbolByGuid(aSymbol->Guid())) return fCurrentLibSym;
+  if (fCurrentLibSym != nullptr && GuidKey(fCurrentLibSym->Guid()) == GuidKey(aSymbol->Guid())) return fCurrentLibSym;
+  // Kept aside as a save keeps the current definition it leaves out, with a
+  // place after every definition listed so far: the first symbol placed
+  // lists it there (SymbolForItem). Until then no file holds it.
+  TKVNBaseLibSymbol* chosen = JoinedSymbolList(aSymbol.get());
+  fSetAsideSymbols.Put({std::move(aSymbol), fSymbols.ReserveRank()}, fCurrentLibSym);
+  fCurrentLibSym = chosen;
+  return chosen;
+}
 
 TKVNBaseLibSymbol* TKVNBaseLabel::ListSymbol(std::unique_ptr<TKVNBaseLibSymbol> aSymbol)
 {

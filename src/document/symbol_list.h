@@ -73,6 +73,10 @@ public:
   // Puts a definition taken out of this list back at its place. Its Guid
   // must not be listed.
   TKVNBaseLibSymbol* Restore(TTaken aTaken);
+  // A rank above every rank given so far, which the list gives no other
+  // definition: a definition kept out of the list until it is used takes
+  // its place with it (Restore), after every one listed before.
+  std::int64_t ReserveRank() { return fNextRank++; }
   // Takes the definition of aGuid out; an empty TTaken when none is listed.
   TTaken Take(QStringView aGuid);
   // Takes every definition but the first for which aGoes answers true out,

@@ -706,7 +706,8 @@ bool TKVNBaseEditor::OpenSymbolBrowser()
     return false;
   }
   fLastCat = lastCat;
-  fBaseLab->AddSymbol(std::move(symbol));
+  // Current, but not in the document until a symbol of it is placed.
+  fBaseLab->ChooseSymbol(std::move(symbol));
   return true;
 }
 

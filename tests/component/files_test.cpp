@@ -22,6 +22,7 @@
 #include <QMimeData>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -449,4 +450,49 @@ TEST(ComponentClipboard, APasteOfNoItemsChangesNothing)
     EXPECT_EQ(doc.GetItem(doc.ItemsCount())->ItemType(), TZORItemType::itLine);
     EXPECT_TRUE(doc.Modified());
   }
+}
+
+// Items too short to hold their count (1 to 3 bytes) are damaged, not
+// empty: the paste from either clipboard is refused with the reader's
+// message and changes nothing, the internal clipboard's own copy (the line)
+// included.
+TEST(ComponentClipboard, AnItemsStreamTooShortForItsCountIsRefusedAsDamaged)
+{
+  for (const int size : {1, 2, 3})
+    for (const bool system : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (system ? " bytes, system clipboard" : " bytes, internal clipboard"));
+      const QByteArray damaged(size, '\0');
+      TKorvaneFMX doc;
+      Fill(doc);
+      doc.AddToSelection(doc.GetItem(2), false);
+      doc.CopySelection();
+      doc.SetModified(false);
+      const QByteArray ownCopy = doc.ClipboardStream();
+      if (system) {
+        auto* mime = new QMimeData;
+        mime->setData(TKorvaneFMX::ClipboardMimeType(), damaged);
+        QGuiApplication::clipboard()->setMimeData(mime);
+      } else {
+        doc.SetClipboardStream(damaged);
+      }
+      const std::size_t undo = doc.UndoStack().size();
+
+      QString refusal = QStringLiteral("none");
+      try {
+        if (system)
+          doc.PasteFromClipboard();
+        else
+          doc.PasteSelection();
+      } catch (const EZORError& e) {
+        refusal = e.Message();
+      }
+      EXPECT_EQ(refusal.toStdString(),
+                QStringLiteral(R"(Cannot read "clipboard" at byte 0: a 32-bit integer needs 4 bytes but only %1 remain)")
+                    .arg(size)
+                    .toStdString());
+      EXPECT_EQ(doc.ItemsCount(), 3);
+      EXPECT_FALSE(doc.Modified());
+      EXPECT_EQ(doc.UndoStack().size(), undo);
+      EXPECT_TRUE(doc.ClipboardStream() == (system ? ownCopy : damaged)) << "the internal clipboard changed";
+    }
 }

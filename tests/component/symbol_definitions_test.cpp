@@ -229,6 +229,37 @@ TEST(SymbolDefinitions, ASaveOrAnExportBetweenChoosingASymbolAndPlacingItKeepsTh
   EXPECT_EQ(FileBytes(chosenFile), FileBytes(unchosen));
 }
 
+// The symbol tool's steps through the document's own calls, outside any
+// batch: the definition chosen (ChooseSymbol) is not in the document, and
+// the symbol placed (AddBaseSymbol) brings it in with one undo step that
+// takes both back out and one redo that brings both again.
+TEST(SymbolDefinitions, PlacingAChosenSymbolIsOneUndoStepWithItsDefinition)
+{
+  TKorvaneFMX doc;
+  doc.AddBaseRectangle(2000, 2000, 5000, 5000);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const QByteArray before = SavedBytes(doc);
+  TKVNBaseLibSymbol* chosen = doc.ChooseSymbol(Definition("Valve", 12));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(doc.CurrentLibSym(), chosen);
+  EXPECT_EQ(doc.SymbolCount(), 0);
+  EXPECT_TRUE(SavedBytes(doc) == before) << "the chosen definition reached the file";
+
+  auto* placed = dynamic_cast<TKVNSymbol*>(doc.AddBaseSymbol(10000, 10000));
+  ExpectDrawn(doc, placed, chosen->Guid(), "placed");
+  const QByteArray after = SavedBytes(doc);
+  doc.Undo();
+  EXPECT_TRUE(PlacedSymbols(doc).empty());
+  EXPECT_EQ(doc.SymbolCount(), 0);
+  EXPECT_TRUE(doc.IsUndoEmpty()) << "the placing took more than one undo step";
+  EXPECT_TRUE(SavedBytes(doc) == before) << "the undo left the definition in the file";
+  EXPECT_EQ(doc.CurrentLibSym(), chosen) << "the chosen definition is no longer current";
+  doc.Redo();
+  ASSERT_EQ(PlacedSymbols(doc).size(), 1u);
+  ExpectDrawn(doc, PlacedSymbols(doc).front(), chosen->Guid(), "redone");
+  EXPECT_TRUE(SavedBytes(doc) == after);
+}
+
 // ---------------------------------------------------------------- undo of a paste
 
 // A paste that brought a definition in is taken back with it, so that the
@@ -770,6 +801,51 @@ TEST(SymbolDefinitions, OwnItemsFromTheSystemClipboardPasteAsFromTheInternalOne)
     EXPECT_TRUE(drawnWith == redrawnRecord) << "the copy is drawn with this document's drawing, not the clipboard's";
     EXPECT_TRUE(doc.ClipboardSymbolStream() == redrawn);
   }
+}
+
+// This document copied its valve, so its internal clipboard carries the
+// valve's definition; then another document was opened in its place, which
+// lists none. Another designer's items with a valve of the same Guid, placed
+// elsewhere (other bytes), on the system clipboard without the definitions
+// format: they are not the items this document copied, so the copied
+// definition is not theirs to take. The paste is refused as one whose
+// definition is nowhere, and the internal clipboard keeps its own.
+TEST(SymbolDefinitions, AnotherDocumentsItemsWithoutDefinitionsDoNotTakeThisDocumentsCopiedDefinition)
+{
+  QTemporaryDir dir;
+  const QString empty = dir.filePath(QStringLiteral("empty.eti"));
+  TKorvaneFMX().SaveToFile(empty, TZORExt::lfBin);
+
+  TKorvaneFMX other;
+  TKVNSymbol* theirs = PlaceNew(other, "Valve", 40000);
+  other.AddToSelection(theirs, false);
+  other.CopySelection();
+
+  TKorvaneFMX doc;
+  doc.AddSymbol(other.GetSymbol(1)->Clone());
+  TKVNBaseItem* ours = doc.AddBaseSymbol(10000, 10000);
+  doc.AddToSelection(ours, false);
+  doc.CopySelection();
+  doc.LoadFromFile(empty);
+  const QByteArray ownItems = doc.ClipboardStream(), ownDefinitions = doc.ClipboardSymbolStream();
+  ASSERT_EQ(GuidsOnClipboard(ownDefinitions), std::vector<std::string>{theirs->Guid().toStdString()});
+  ASSERT_FALSE(other.ClipboardStream() == ownItems);
+
+  auto* mime = new QMimeData;
+  mime->setData(TKorvaneFMX::ClipboardMimeType(), other.ClipboardStream());
+  QGuiApplication::clipboard()->setMimeData(mime);
+  QString refusal = QStringLiteral("pasted");
+  try {
+    doc.PasteFromClipboard();
+  } catch (const EZORError& e) {
+    refusal = e.Message();
+  }
+  EXPECT_EQ(refusal.toStdString(),
+            TKVNMsg::GetErrorValue(QStringLiteral("NoSymbolDef")).arg(theirs->ID()).toStdString());
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_EQ(doc.SymbolCount(), 0);
+  EXPECT_TRUE(doc.ClipboardStream() == ownItems);
+  EXPECT_TRUE(doc.ClipboardSymbolStream() == ownDefinitions);
 }
 
 // ---------------------------------------------------------------- two symbols, two definitions

@@ -12,6 +12,7 @@
 #include "editor/symbol_browser_core.h"
 #include "editor/view_library.h"
 #include "foundation/act.h"
+#include "items/text/base_symbol.h"
 #include "items/text/lib_symbol.h"
 #include "support/test_data.h"
 
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -436,7 +438,9 @@ TEST_F(SymbolTool, ConfirmingPlacesTheChosenSymbolAndCancellingResetsTheTool)
   confirm = true;
   doc->SetAction(TZOREdAction::eaSymbol);
   EXPECT_EQ(TAct::CurAction, TZOREdAction::eaSymbol);
-  ASSERT_EQ(doc->SymbolCount(), 1);
+  // Chosen, current, and not in the document until placed.
+  ASSERT_NE(doc->CurrentLibSym(), nullptr);
+  EXPECT_EQ(doc->SymbolCount(), 0);
   EXPECT_EQ(s->LastCat(), QStringLiteral("Packaging"));
   TKVNBackEditor* b = s->BackEditor();
   EXPECT_TRUE(b->Inserting());
@@ -445,6 +449,143 @@ TEST_F(SymbolTool, ConfirmingPlacesTheChosenSymbolAndCancellingResetsTheTool)
   QTest::mouseClick(b, Qt::LeftButton, {}, at);
   ASSERT_EQ(doc->ItemsCount(), 1);
   EXPECT_EQ(doc->GetItem(1)->ItemType(), TZORItemType::itSymbol);
+  ASSERT_EQ(doc->SymbolCount(), 1);
+  EXPECT_EQ(doc->GetSymbol(1), doc->CurrentLibSym());
+}
+
+namespace {
+
+// The library symbol the tool is given: the fifth of the Packaging category.
+std::unique_ptr<TKVNBaseLibSymbol> PackagingSymbol()
+{
+  TKVNLibrary lib;
+  lib.LoadFromFile(ShippedDataPath(QStringLiteral("Lybrary/Symbols.lyp")), QStringLiteral("Ostrelle/Packaging"));
+  return lib.GetSymbol(5) != nullptr ? lib.GetSymbol(5)->Clone() : nullptr;
+}
+
+// The document as File › Save writes it, in both forms. The JSON form goes
+// first: it writes every definition listed, which the binary save's purge
+// would otherwise have thinned for it.
+struct TSavedForms {
+  QByteArray Eti, Json;
+  bool operator==(const TSavedForms&) const = default;
+};
+TSavedForms SaveBothForms(TKorvaneFMX& aDoc, const QTemporaryDir& aDir)
+{
+  const QString eti = aDir.filePath(QStringLiteral("saved.eti")), json = aDir.filePath(QStringLiteral("saved.json"));
+  aDoc.SaveToFile(json, TZORExt::lfJSON);
+  aDoc.SaveToFile(eti, TZORExt::lfBin);
+  return {FileBytes(eti), FileBytes(json)};
+}
+
+// The documents the symbol is chosen in: the chosen definition is the first
+// a new one would list (which a binary save always writes), one behind a
+// definition of the document's own (which the JSON form writes), or one the
+// construction sample lists and places already, which placing and its undo
+// leave where it is.
+struct TSymbolToolStart {
+  const char* Name;
+  std::function<void(TKorvaneFMX&)> Open;
+};
+std::vector<TSymbolToolStart> SymbolToolStarts()
+{
+  return {
+      {"a new document", [](TKorvaneFMX&) {}},
+      {"a document with a definition of its own",
+       [](TKorvaneFMX& d) {
+         auto own = TKVNLibSymbol::AddSymbol(QStringLiteral("Own"), {}, {}, TZORUnits::unMM, 0, 0);
+         own->Rectangle(0, 0, 8, 5, 0);
+         d.AddSymbol(std::move(own));
+       }},
+      {"the construction sample, which holds the symbol",
+       [](TKorvaneFMX& d) { d.LoadFromFile(ShippedDataPath(QStringLiteral("Files/construct.eti"))); }},
+  };
+}
+
+}  // namespace
+
+// Symbol tool, a symbol chosen, Ok, then Esc with nothing placed: the
+// document is not marked and its files, in either form, are the ones of
+// before the choice.
+TEST_F(SymbolTool, AChosenSymbolNotPlacedLeavesTheFileAsItWas)
+{
+  s->SetSymbolChooser([](QWidget*, TKorvaneFMX&, const QString&, QString&,
+                         std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
+    aSymbol = PackagingSymbol();
+    return aSymbol != nullptr;
+  });
+  QTemporaryDir dir;
+  for (const TSymbolToolStart& start : SymbolToolStarts()) {
+    SCOPED_TRACE(start.Name);
+    doc->New();
+    start.Open(*doc);
+    const TSavedForms before = SaveBothForms(*doc, dir);
+    ASSERT_FALSE(doc->Modified());
+
+    doc->SetAction(TZOREdAction::eaSymbol);
+    ASSERT_EQ(TAct::CurAction, TZOREdAction::eaSymbol);
+    ASSERT_NE(doc->CurrentLibSym(), nullptr);
+    QTest::keyClick(s->BackEditor(), Qt::Key_Escape);
+    EXPECT_EQ(TAct::CurAction, TZOREdAction::eaSelection);
+    EXPECT_FALSE(doc->Modified()) << "marked";
+    EXPECT_TRUE(doc->IsUndoEmpty());
+    const TSavedForms after = SaveBothForms(*doc, dir);
+    EXPECT_TRUE(after.Eti == before.Eti) << "the binary file changed: " << after.Eti.size() << " bytes, not "
+                                         << before.Eti.size();
+    EXPECT_TRUE(after.Json == before.Json) << "the JSON file changed: " << after.Json.size() << " bytes, not "
+                                           << before.Json.size();
+  }
+}
+
+// A chosen symbol placed with a click, then undone and redone, twice: the
+// undo gives back the files of before the choice (the definition the
+// placing brought in goes with the symbol) with nothing left to undo and
+// the redo offered; the redo gives back the files of after the placing.
+TEST_F(SymbolTool, UndoOfAPlacedSymbolTakesOutTheDefinitionItBroughtIn)
+{
+  s->SetSymbolChooser([](QWidget*, TKorvaneFMX&, const QString&, QString&,
+                         std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
+    aSymbol = PackagingSymbol();
+    return aSymbol != nullptr;
+  });
+  TKVNBackEditor* b = s->BackEditor();
+  QTemporaryDir dir;
+  for (const TSymbolToolStart& start : SymbolToolStarts()) {
+    SCOPED_TRACE(start.Name);
+    doc->New();
+    start.Open(*doc);
+    const TSavedForms before = SaveBothForms(*doc, dir);
+    const std::int32_t items = doc->ItemsCount();
+
+    doc->SetAction(TZOREdAction::eaSymbol);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->OriginX() + 40, b->OriginY() + 30));
+    ASSERT_EQ(doc->ItemsCount(), items + 1);
+    EXPECT_TRUE(doc->Modified());
+    const TSavedForms placed = SaveBothForms(*doc, dir);
+    ASSERT_FALSE(placed == before);
+
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      EXPECT_FALSE(doc->IsUndoEmpty());
+      EXPECT_TRUE(doc->IsRedoEmpty());
+      doc->Undo();
+      EXPECT_EQ(doc->ItemsCount(), items);
+      const TSavedForms undone = SaveBothForms(*doc, dir);
+      EXPECT_TRUE(undone.Eti == before.Eti) << "the binary file after the undo is not the one of before: "
+                                            << undone.Eti.size() << " bytes, not " << before.Eti.size();
+      EXPECT_TRUE(undone.Json == before.Json) << "the JSON file after the undo is not the one of before: "
+                                              << undone.Json.size() << " bytes, not " << before.Json.size();
+      EXPECT_TRUE(doc->IsUndoEmpty());
+      EXPECT_FALSE(doc->IsRedoEmpty());
+
+      doc->Redo();
+      ASSERT_EQ(doc->ItemsCount(), items + 1);
+      const auto* symbol = dynamic_cast<const TKVNBaseSymbol*>(doc->GetItem(doc->ItemsCount()));
+      ASSERT_NE(symbol, nullptr);
+      EXPECT_NE(symbol->Symbol(), nullptr) << "brought back blank";
+      EXPECT_TRUE(SaveBothForms(*doc, dir) == placed) << "the files after the redo are not those of the placing";
+    }
+  }
 }
 
 TEST(SymbolBrowserView, ScrollsToTheLastRow)
