@@ -45,13 +45,13 @@ auto TKVNSheetCmd::SheetFields(M& m)
 template <class P>
 auto TKVNSheetCmd::PrintFields(P& p)
 {
-  return std::tie(p.fRepetition, p.fOrient);
+  return std::tie(p.fLabs, p.fRepetition, p.fOrient);
 }
 
 template <class P>
 auto TKVNSheetCmd::RunFields(P& p)
 {
-  return std::tie(p.fLabs, p.fFirstRow, p.fFirstCol);
+  return std::tie(p.fFirstRow, p.fFirstCol);
 }
 
 template <class D>
@@ -132,8 +132,8 @@ void TKVNSheetCmd::Execute()
   TKVNBaseLabel& label = Label();
   std::unique_ptr<TState> now = Capture(label);
   Restore(label, *fState);
-  // As the setters do: a step that changed only the print run (labels to
-  // print, first label), which no file keeps, leaves the flag alone.
+  // As the setters do: a step that changed only the print run (the first
+  // label), which no file keeps, leaves the flag alone.
   if (!Same(*now, *fState, false)) label.SetModified(true);
   // The inverse, on the other stack.
   if (Recording(label)) Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(label, std::move(now))));

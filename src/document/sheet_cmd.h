@@ -10,8 +10,8 @@
 // were typed, without reading the file again (it may have changed or gone
 // since). What the settings change at once, outside the step (counters, the
 // JSON text), is not part of it. Undo and redo mark the document modified
-// unless the step changed only what no file keeps (labels to print, first
-// label), as confirming such a change does not mark it either.
+// unless the step changed only what no file keeps (the first label to print
+// on a sheet begun), as confirming such a change does not mark it either.
 
 #include "document/undo.h"
 

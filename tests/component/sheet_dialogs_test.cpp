@@ -862,12 +862,12 @@ TEST(LabelSheetDialog, ACsvFileGoneByOkLeavesTheDocumentAsItWas)
 // What the user changes in the label-sheet dialog and a saved file keeps
 // marks the document modified, and only that: each row changes one thing as
 // the user would, confirms, and checks the flag against the saved file.
-// The labels to print and the first label belong to the print run and are
-// not saved: changing them marks nothing. OK is one undo step when it set
-// any value (counters and the JSON text change at once, outside it): undo
-// gives back every value the write-back sets and redo the confirmed ones,
-// each marking the document when the file keeps what it changed, also after
-// a save.
+// The first label to print belongs to the print run (a sheet begun) and is
+// not saved: changing it marks nothing; the labels to print are saved. OK is
+// one undo step when it set any value (counters and the JSON text change at
+// once, outside it): undo gives back every value the write-back sets and redo
+// the confirmed ones, each marking the document when the file keeps what it
+// changed, also after a save.
 TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
 {
   // KeptAtOnce: kept by the file, written while the dialog is open.
@@ -913,7 +913,7 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
       {"top margin", length("seMargTop", 8), Kept},
       {"rows", whole("seRows", 4), Kept},
       {"columns", whole("seColumns", 3), Kept},
-      {"labels to print", whole("edNumLabs", 9), RunOnly},
+      {"labels to print", whole("edNumLabs", 9), Kept},
       {"first row", whole("edFirstRow", 2), RunOnly},
       {"first column", whole("edFirstCol", 2), RunOnly},
       {"repetition", whole("edRepetition", 3), Kept},
@@ -987,7 +987,7 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
     doc.SetModified(false);
     const QByteArray before = Bytes(doc);
     const TKVNBasePrintInfo& info = *doc.PrintInfo();
-    const auto run = [&] { return std::tuple(info.NumLabs(), info.FirstRow(), info.FirstCol()); };
+    const auto run = [&] { return std::tuple(info.FirstRow(), info.FirstCol()); };
     const auto runBefore = run();
 
     const auto valuesBefore = SheetValues(doc);
