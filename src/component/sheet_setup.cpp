@@ -97,10 +97,20 @@ void ApplyLabelSheet(TKVNBaseLabel& aDoc, const TKVNLabelSheetValues& v)
     m.SetContinousPaper(v.ContinousPaper);
     m.SetLabelName(v.LabelName);
     p.SetOrientation(Orientation(v.Portrait));
-    m.SetWidth(v.Width);
-    m.SetHeight(v.Height);
-    m.SetPaperWidth(v.PaperWidth);
-    m.SetPaperHeight(v.PaperHeight);
+    if (m.ContinousPaper()) {
+      // On a roll the paper is the label: the label takes the size typed
+      // last, and the paper follows it (turned or not, a roll's paper is as
+      // the label stands on it).
+      m.SetPaperWidth(v.PaperWidth);
+      m.SetPaperHeight(v.PaperHeight);
+      m.SetWidth(v.Width);
+      m.SetHeight(v.Height);
+    } else {
+      m.SetWidth(v.Width);
+      m.SetHeight(v.Height);
+      m.SetPaperWidth(v.PaperWidth);
+      m.SetPaperHeight(v.PaperHeight);
+    }
     m.SetGapColumns(v.GapColumns);
     m.SetGapRows(v.GapRows);
     m.SetMarginLeft(v.MarginLeft);

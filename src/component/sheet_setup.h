@@ -85,7 +85,9 @@ struct TKVNLabelSheetValues {
 };
 
 // The sheet, the print information and the data, in the order the
-// label-sheet dialog confirms them; counts rounded, limits the setters'.
+// label-sheet dialog confirms them; counts rounded, limits the setters'. On
+// continuous paper the label is written after the paper: the label has the
+// size the dialog shows, and the paper follows it as it does on a roll.
 // One undo step when anything changed (TKVNSheetCmd); a setter that raises
 // leaves the document as it was and the error goes on to the caller.
 void ApplyLabelSheet(TKVNBaseLabel& aDoc, const TKVNLabelSheetValues& aValues);
