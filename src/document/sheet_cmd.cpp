@@ -39,7 +39,8 @@ template <class M>
 auto TKVNSheetCmd::SheetFields(M& m)
 {
   return std::tie(m.fWidth, m.fHeight, m.fPaperWidth, m.fPaperHeight, m.fMarLeft, m.fMarTop, m.fDiHor, m.fDiVer,
-                  m.fNuHor, m.fNuVer, m.fContinousPaper, m.fLabelName);
+                  m.fNuHor, m.fNuVer, m.fContinousPaper, m.fLabelName, m.fDrawScale, m.fTitle, m.fAuthor, m.fDate,
+                  m.fPromoter, m.fNote, m.fProject);
 }
 
 template <class P>
@@ -112,19 +113,28 @@ void TKVNSheetCmd::Restore(TKVNBaseLabel& aLabel, const TState& aState)
   aLabel.NotifyObservers(TZONotice::noSheetChanged);
 }
 
-void TKVNSheetCmd::Change(TKVNBaseLabel& aLabel, const std::function<void()>& aChange)
+void TKVNSheetCmd::Change(TKVNBaseLabel& aLabel, const std::function<void()>& aChange, TOnError aOnError)
 {
   std::unique_ptr<TState> before = Capture(aLabel);
   const bool modified = aLabel.Modified();
   try {
     aChange();
   } catch (...) {
-    Restore(aLabel, *before);
-    aLabel.SetModified(modified);
+    if (aOnError == TOnError::TakeBack) {
+      Restore(aLabel, *before);
+      aLabel.SetModified(modified);
+    } else {
+      Record(aLabel, std::move(before));
+    }
     throw;
   }
-  if (Same(*before, *Capture(aLabel), true) || !Recording(aLabel)) return;
-  Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(aLabel, std::move(before))));
+  Record(aLabel, std::move(before));
+}
+
+void TKVNSheetCmd::Record(TKVNBaseLabel& aLabel, std::unique_ptr<TState> aBefore)
+{
+  if (Same(*aBefore, *Capture(aLabel), true) || !Recording(aLabel)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(aLabel, std::move(aBefore))));
 }
 
 void TKVNSheetCmd::Execute()

@@ -299,10 +299,17 @@ TEST(SheetWriteBack, ARefusingSetterLeavesNoBatchOpen)
   v.PaperWidth = 420;
   v.PaperHeight = 297;
   v.Title = QStringLiteral("never reached");
+  const QString name = doc.Measure()->LabelName();
   EXPECT_THROW(ApplyDrawingSheet(doc, v), EZORError);
   EXPECT_FALSE(InBatch(doc));
   EXPECT_EQ(doc.Measure()->LabelName(), QStringLiteral("Plan"));
   EXPECT_TRUE(doc.Measure()->Title().isEmpty());
+  // What was set is one undo step.
+  doc.Undo();
+  EXPECT_EQ(doc.Measure()->LabelName(), name);
+  EXPECT_EQ(doc.PrintInfo()->Orientation(), TPrinterOrientation::poPortrait);
+  doc.Redo();
+  EXPECT_EQ(doc.Measure()->LabelName(), QStringLiteral("Plan"));
 
   v.DrawScale = 50;
   ApplyDrawingSheet(doc, v);
@@ -1291,8 +1298,9 @@ TEST(DrawingSheetDialog, OkWritesTheSheetCancelNothingFlowchartsKeepScaleOne)
 
 // The same for the drawing-sheet dialog: every value it writes is kept by a
 // saved file, so each one changed marks the document and none changed does
-// not.
-TEST(DrawingSheetDialog, AChangeMarksTheDocumentModifiedAndOnlyThen)
+// not. OK is one undo step when it changed anything: undo gives back the
+// file as it was, redo the one confirmed, each marking the document.
+TEST(DrawingSheetDialog, AChangeMarksTheDocumentAndIsOneUndoStep)
 {
   struct TRow {
     const char* Name;
@@ -1314,20 +1322,42 @@ TEST(DrawingSheetDialog, AChangeMarksTheDocumentModifiedAndOnlyThen)
       {"paper height", [](TfDrawing& d) { Child<QDoubleSpinBox>(d, "sePaperHeight")->setValue(420); }},
       {"scale", [](TfDrawing& d) { Child<QSpinBox>(d, "seScale")->setValue(20); }},
       {"orientation", [](TfDrawing& d) { Child<QRadioButton>(d, "RaBuHor")->setChecked(true); }},
+      {"title, paper and scale together",
+       [text](TfDrawing& d) {
+         text("edTitle")(d);
+         Child<QDoubleSpinBox>(d, "sePaperWidth")->setValue(297);
+         Child<QDoubleSpinBox>(d, "sePaperHeight")->setValue(210);
+         Child<QSpinBox>(d, "seScale")->setValue(2000);
+       }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
     TKorvaneFMX doc;
     doc.SetEditorMode(TZOREditorMode::emDrawing);
-    // A sheet the boxes show rounded, as a diagram's layout makes them.
+    // A sheet the boxes show rounded, as a diagram's layout makes them, and
+    // a step before the dialog's, which undo must leave alone.
     doc.Measure()->SetDrawingSheetMM(123.456f, 77.777f);
+    doc.AddBaseRectangle(1000, 1000, 5000, 5000);
     doc.SetModified(false);
     const QByteArray before = Bytes(doc);
+    const std::size_t steps = doc.UndoStack().size();
     TfDrawing d;
     d.Ini(doc);
     if (row.Change) row.Change(d);
     ApplyDrawingSheet(doc, d.Values());
     EXPECT_EQ(doc.Modified(), row.Change != nullptr);
     EXPECT_EQ(Bytes(doc) != before, row.Change != nullptr) << "the saved file";
+    ASSERT_EQ(doc.UndoStack().size(), steps + (row.Change != nullptr ? 1 : 0));
+    if (!row.Change) continue;
+    const QByteArray after = Bytes(doc);
+    doc.SetModified(false);
+    doc.Undo();
+    EXPECT_EQ(Bytes(doc), before) << "undone";
+    EXPECT_TRUE(doc.Modified()) << "undone";
+    EXPECT_EQ(doc.ItemsCount(), 1) << "undone";
+    doc.SetModified(false);
+    doc.Redo();
+    EXPECT_EQ(Bytes(doc), after) << "redone";
+    EXPECT_TRUE(doc.Modified()) << "redone";
   }
 }
