@@ -6,6 +6,7 @@
 #include "component/sheet_setup.h"
 #include "document/base_item.h"
 #include "document/base_lib_symbol.h"
+#include "document/dim_styles_cmd.h"
 #include "document/mapping.h"
 #include "foundation/errors.h"
 #include "items/text/lib_symbol.h"
@@ -160,8 +161,11 @@ void TKorvaneFMX::ComposeEnded(const QString& aError)
 void TKorvaneFMX::EditDimStyles()
 {
   if (EditorMode() != TZOREditorMode::emDrawing) return;
-  RunDimStylesDialog();
-  CalcDimValues();
+  // The session and the dimensions it lays out again are one undo step.
+  TKVNDimStylesCmd::Change(*this, [this] {
+    RunDimStylesDialog();
+    CalcDimValues();
+  });
   Refresh();
 }
 

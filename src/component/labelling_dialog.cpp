@@ -192,6 +192,10 @@ void TfLabelling::BuildDimensions(QWidget* aTab)
   paper->addRow(Pro("Height"), sePaperHeight);
   for (QDoubleSpinBox* b : {seWidth, seHeight, seGapX, seGapY, seMargLeft, seMargTop, sePaperWidth, sePaperHeight})
     connect(b, &QDoubleSpinBox::valueChanged, this, [this] { Repaint(); });
+  for (QDoubleSpinBox* b : {seWidth, seHeight})
+    connect(b, &QDoubleSpinBox::valueChanged, this, [this] { FollowRoll(true); });
+  for (QDoubleSpinBox* b : {sePaperWidth, sePaperHeight})
+    connect(b, &QDoubleSpinBox::valueChanged, this, [this] { FollowRoll(false); });
   for (QSpinBox* b : {seRows, seColumns}) connect(b, &QSpinBox::valueChanged, this, [this] { Repaint(); });
   connect(cbPapers, &QComboBox::currentIndexChanged, this, [this] { PaperChanged(); });
 }
@@ -445,6 +449,31 @@ void TfLabelling::PaperChanged()
   dlg::SetExact(sePaperWidth, w);
   dlg::SetExact(sePaperHeight, h);
   fIntro = false;
+  FollowRoll(false);
+  Repaint();
+}
+
+void TfLabelling::FollowRoll(bool aFromLabel)
+{
+  if (fIntro || !cbContinousPaper->isChecked()) return;
+  // The paper sides that show the label's width and height: turned in
+  // landscape, as ticking the box fills them.
+  const bool turned = RaBuHor->isChecked();
+  QDoubleSpinBox* paperW = turned ? sePaperHeight : sePaperWidth;
+  QDoubleSpinBox* paperH = turned ? sePaperWidth : sePaperHeight;
+  const auto copy = [](QDoubleSpinBox* aFrom, QDoubleSpinBox* aTo) {
+    const double v = dlg::ExactValue(aFrom);
+    if (dlg::ExactValue(aTo) != v) dlg::SetExact(aTo, v);
+  };
+  fIntro = true;
+  if (aFromLabel) {
+    copy(seWidth, paperW);
+    copy(seHeight, paperH);
+  } else {
+    copy(paperW, seWidth);
+    copy(paperH, seHeight);
+  }
+  fIntro = false;
   Repaint();
 }
 
@@ -502,6 +531,23 @@ void TfLabelling::OfferSaveCounter()
 {
   if (fNeedSaveCounter && AskYesNo(Dia("SaveCounter"))) SaveCounter();
   fNeedSaveCounter = false;
+}
+
+void TfLabelling::accept()
+{
+  // The counter shown is what the user sees on OK: an edit not saved, or a
+  // counter being added whose name was refused (adding mode), is not
+  // dropped without a word. The counters change the document at once, as
+  // Save does, outside the sheet's undo step.
+  const bool adding = fIntro;
+  if ((fNeedSaveCounter || adding) && AskYesNo(Dia("SaveCounter"))) {
+    SaveCounter();
+    // Refused (the name is another counter's): the counter stays on show.
+    if (fNeedSaveCounter || fIntro) return;
+  }
+  fNeedSaveCounter = false;
+  fIntro = false;
+  QDialog::accept();
 }
 
 void TfLabelling::ShowCounter(TKVNCounter* aCounter)

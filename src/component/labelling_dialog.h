@@ -47,6 +47,10 @@ public:
   QString FieldRepeat() const;
   // The sketch's input from the boxes.
   TKVNSketchInput SketchInput() const;
+  // OK with a counter edited and not saved asks, as choosing another
+  // counter does, whether to save it: Yes saves it (a name another counter
+  // has keeps the dialog open, with the message), No lets the edit go.
+  void accept() override;
 
 protected:
   // The questions and messages, replaced by tests.
@@ -66,6 +70,11 @@ private:
   void SwapPaper();
   void ContinousChanged();
   void ApplyContinous(bool aFill);
+  // On continuous paper the label and the paper are one: a size typed into
+  // either pair of boxes is shown in the other (aFromLabel: the label's
+  // boxes were typed into), turned in landscape, so that OK stores what the
+  // dialog shows.
+  void FollowRoll(bool aFromLabel);
   // Counters.
   void OfferSaveCounter();
   void ShowCounter(TKVNCounter* aCounter);

@@ -97,10 +97,20 @@ void ApplyLabelSheet(TKVNBaseLabel& aDoc, const TKVNLabelSheetValues& v)
     m.SetContinousPaper(v.ContinousPaper);
     m.SetLabelName(v.LabelName);
     p.SetOrientation(Orientation(v.Portrait));
-    m.SetWidth(v.Width);
-    m.SetHeight(v.Height);
-    m.SetPaperWidth(v.PaperWidth);
-    m.SetPaperHeight(v.PaperHeight);
+    if (m.ContinousPaper()) {
+      // On a roll the paper is the label: the label takes the size typed
+      // last, and the paper follows it (turned or not, a roll's paper is as
+      // the label stands on it).
+      m.SetPaperWidth(v.PaperWidth);
+      m.SetPaperHeight(v.PaperHeight);
+      m.SetWidth(v.Width);
+      m.SetHeight(v.Height);
+    } else {
+      m.SetWidth(v.Width);
+      m.SetHeight(v.Height);
+      m.SetPaperWidth(v.PaperWidth);
+      m.SetPaperHeight(v.PaperHeight);
+    }
     m.SetGapColumns(v.GapColumns);
     m.SetGapRows(v.GapRows);
     m.SetMarginLeft(v.MarginLeft);
@@ -123,20 +133,25 @@ void ApplyLabelSheet(TKVNBaseLabel& aDoc, const TKVNLabelSheetValues& v)
 
 void ApplyDrawingSheet(TKVNBaseLabel& aDoc, const TKVNDrawingSheetValues& v)
 {
-  TKVNUpdateScope batch(aDoc);
-  TKVNMeasure& m = *aDoc.Measure();
-  m.SetContinousPaper(true);
-  m.SetLabelName(v.Name);
-  aDoc.PrintInfo()->SetOrientation(Orientation(v.Portrait));
-  m.SetDrawScale(std::max<std::int64_t>(1, num::Round(v.DrawScale)));
-  m.SetPaperWidth(v.PaperWidth);
-  m.SetPaperHeight(v.PaperHeight);
-  m.SetTitle(v.Title);
-  m.SetAuthor(v.Author);
-  m.SetDate(v.Date);
-  m.SetPromoter(v.Promoter);
-  m.SetNote(v.Note);
-  m.SetProject(v.Project);
+  TKVNSheetCmd::Change(
+      aDoc,
+      [&] {
+        TKVNUpdateScope batch(aDoc);
+        TKVNMeasure& m = *aDoc.Measure();
+        m.SetContinousPaper(true);
+        m.SetLabelName(v.Name);
+        aDoc.PrintInfo()->SetOrientation(Orientation(v.Portrait));
+        m.SetDrawScale(std::max<std::int64_t>(1, num::Round(v.DrawScale)));
+        m.SetPaperWidth(v.PaperWidth);
+        m.SetPaperHeight(v.PaperHeight);
+        m.SetTitle(v.Title);
+        m.SetAuthor(v.Author);
+        m.SetDate(v.Date);
+        m.SetPromoter(v.Promoter);
+        m.SetNote(v.Note);
+        m.SetProject(v.Project);
+      },
+      TKVNSheetCmd::TOnError::Keep);
 }
 
 QString DrawingAreaText(const TKVNBaseLabel& aDoc, double aScale, double aPaperWidth, double aPaperHeight)

@@ -6,9 +6,11 @@
 //
 // Every write-back runs inside one BeginUpdate/EndUpdate batch held by a
 // scope object, which a setter that raises never leaves open. The label
-// sheet's is one undo step and is taken back whole when a setter raises (a
-// CSV file gone since it was chosen); elsewhere a setter that raises leaves
-// the values set before it (the sheet setters keep their own limits).
+// sheet's and the drawing sheet's are one undo step each. The label sheet's
+// is taken back whole when a setter raises (a CSV file gone since it was
+// chosen); elsewhere a setter that raises leaves the values set before it
+// (the sheet setters keep their own limits), and the drawing sheet's step
+// takes those back.
 
 #include "document/item_record_cmd.h"
 #include "foundation/enums.h"
@@ -85,7 +87,9 @@ struct TKVNLabelSheetValues {
 };
 
 // The sheet, the print information and the data, in the order the
-// label-sheet dialog confirms them; counts rounded, limits the setters'.
+// label-sheet dialog confirms them; counts rounded, limits the setters'. On
+// continuous paper the label is written after the paper: the label has the
+// size the dialog shows, and the paper follows it as it does on a roll.
 // One undo step when anything changed (TKVNSheetCmd); a setter that raises
 // leaves the document as it was and the error goes on to the caller.
 void ApplyLabelSheet(TKVNBaseLabel& aDoc, const TKVNLabelSheetValues& aValues);
@@ -99,7 +103,8 @@ struct TKVNDrawingSheetValues {
 };
 
 // Continuous paper, name, orientation, scale (before the paper, so its
-// limit is the old paper's), paper, then the title-block texts.
+// limit is the old paper's), paper, then the title-block texts. One undo
+// step when anything changed (TKVNSheetCmd), also when a setter raises.
 void ApplyDrawingSheet(TKVNBaseLabel& aDoc, const TKVNDrawingSheetValues& aValues);
 
 // "Drawing Area: 14,850.00 mm x 21,000.00 mm": the scaled paper height,

@@ -838,8 +838,7 @@ public:
   // "Layers", "DimStyles" (drawing modes only), "Counters" and "Items".
   TJSONValue GetJson();
   QString GetJsonString(bool Compact);
-  // Reads every key but "Items" and "PrintInfo", as ReadHeader and
-  // ReadLayers do. A symbol definition that does not parse is kept as far as
+  // Reads every key but "Items", as ReadHeader and ReadLayers do. A symbol definition that does not parse is kept as far as
   // it was read; the answer holds the messages of those.
   QStringList ReadJson(const TJSONValue& aJson);
 

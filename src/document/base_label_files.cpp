@@ -296,6 +296,7 @@ void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
   WriteSymbolRecords(aWriter, fSymbols);
   aWriter.WriteInt32(ItemsCount());
   for (const auto& item : fItems) item->WriteData(aWriter);
+  fPrintInfo->WriteRunBlock(aWriter);
 }
 
 void TKVNBaseLabel::WriteSymbolRecords(TZORBinaryWriter& aWriter, const TKVNSymbolList& aSymbols)
@@ -335,6 +336,7 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   // The count is bounded by the bytes that remain.
   fItems.reserve(fItems.size() + static_cast<std::size_t>(count));
   for (std::int32_t n = count; n > 0; --n) ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
+  fPrintInfo->ReadRunBlock(aReader);
   QStringList warnings;
   if (fAdded.Dies) AddItemWarnings(*this, warnings);
   warnings << EndLoad(true);

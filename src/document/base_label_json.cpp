@@ -79,6 +79,7 @@ QStringList TKVNBaseLabel::ReadJson(const TJSONValue& aJson)
   fMeasure->ReadJson(U::GetObject(aJson, "Measures"));
   fBackSurf->ReadJson(U::GetObject(aJson, "BackSurface"));
   fSettings->ReadJson(U::GetObject(aJson, "Settings"));
+  fPrintInfo->ReadJson(U::GetObject(aJson, "PrintInfo"));
   fData->ReadJson(fReadedVer, U::GetObject(aJson, "Data"));
   QStringList messages;
   for (const TJSONValue& element : U::GetArray(aJson, "Symbols")) {

@@ -193,6 +193,44 @@ kvn::TFontRecord TKVNDimStyle::Font() const
   return {fBold, fItalic, fUnderline, fStrikeout, fFontHeight, fFontName, fFontColor};
 }
 
+std::vector<QByteArray> TKVNDimStyle::ListRecords(const TKVNBaseLabel& aOwner)
+{
+  std::vector<QByteArray> records;
+  records.reserve(aOwner.fDimStyles.size());
+  for (const auto& style : aOwner.fDimStyles) {
+    QByteArray& record = records.emplace_back();
+    TZORBinaryWriter writer(&record);
+    style->WriteData(writer);
+  }
+  return records;
+}
+
+std::vector<std::unique_ptr<TKVNDimStyle>> TKVNDimStyle::RestoreList(TKVNBaseLabel& aOwner,
+                                                                     const std::vector<QByteArray>& aRecords,
+                                                                     std::int32_t aActive)
+{
+  std::vector<std::unique_ptr<TKVNDimStyle>> held = std::move(aOwner.fDimStyles);
+  std::vector<std::unique_ptr<TKVNDimStyle>> list;
+  list.reserve(aRecords.size());
+  for (const QByteArray& record : aRecords) {
+    std::unique_ptr<TKVNDimStyle> style(new TKVNDimStyle(aOwner));
+    TZORBinaryReader reader(record);
+    style->ReadData(TKVNBaseLabel::kDocumentVersion, reader);
+    const auto same = std::find_if(held.begin(), held.end(),
+                                   [&](const auto& h) { return h != nullptr && h->fID == style->fID; });
+    if (same != held.end()) {
+      TZORBinaryReader again(record);
+      (*same)->ReadData(TKVNBaseLabel::kDocumentVersion, again);
+      style = std::move(*same);
+    }
+    list.push_back(std::move(style));
+  }
+  aOwner.fDimStyles = std::move(list);
+  aOwner.fActiveDimStyle = std::clamp<std::int32_t>(aActive, 0, std::max<std::int32_t>(aOwner.DimStylesCount() - 1, 0));
+  std::erase(held, nullptr);
+  return held;
+}
+
 void TKVNDimStyle::WriteData(TZORBinaryWriter& aWriter) const
 {
   aWriter.WriteInt16(fID);

@@ -8,9 +8,12 @@
 #include "foundation/json_utils.h"
 #include "foundation/types.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class TKVNBaseLabel;
 class TZORBinaryReader;
@@ -125,6 +128,17 @@ public:
     fAscent = aAscent;
     fDescent = aDescent;
   }
+
+  // The document's styles as their records, in list order.
+  static std::vector<QByteArray> ListRecords(const TKVNBaseLabel& aOwner);
+  // Puts the document's style list back as aRecords hold it, the style at
+  // aActive (0-based) active: a style of an ID the list holds reads its
+  // record in place, so that the items drawn in it keep pointing at it; one
+  // it lacks is made again. The styles no record names leave the list; the
+  // answer holds them until the items drawn in them are given others.
+  static std::vector<std::unique_ptr<TKVNDimStyle>> RestoreList(TKVNBaseLabel& aOwner,
+                                                                const std::vector<QByteArray>& aRecords,
+                                                                std::int32_t aActive);
 
   // Readers clear the changed flag.
   void WriteData(TZORBinaryWriter& aWriter) const;

@@ -13,6 +13,15 @@ namespace kvn::docfmt {
 // The quarter turn is stored from this version on.
 inline constexpr std::int32_t kAngleVersion = 3100;
 
+// The block after the last item record of a binary document that keeps the
+// labels to print, which the header's print record has no place for:
+// Int32 tag, Int32 size of what follows (at least 4), Int32 labels. The
+// format's readers stop after the items, so a file with the block reads in
+// them as before (one label); a file without it reads as one label here.
+// The tag spells "KVPL" in the file.
+inline constexpr std::int32_t kRunBlockTag = 0x4C50564B;
+inline constexpr std::int32_t kRunBlockSize = 4;
+
 // Only the drawing modes keep dimension styles in their documents.
 inline bool KeepsDimStyles(TZOREditorMode aMode)
 {

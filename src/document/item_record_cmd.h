@@ -38,12 +38,12 @@ public:
   bool Unchanged() const;
   void Execute() override;
   const QByteArray& Stream() const { return fStream; }
-
-private:
-  explicit TKVNRecordCmd(TKVNBaseItem& aReceiver);
   // The item reads the record (type code, then its data) back, then the
   // state the record leaves to be worked out again, exactly as it was.
   static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact);
+
+private:
+  explicit TKVNRecordCmd(TKVNBaseItem& aReceiver);
   // The item's record and exact state are the ones kept.
   bool Holds(TKVNBaseItem& aItem) const;
   QByteArray fStream;

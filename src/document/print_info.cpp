@@ -1,6 +1,7 @@
 #include "document/print_info.h"
 
 #include "document/base_label.h"
+#include "document/document_format.h"
 #include "document/measure.h"
 #include "document/page_layout.h"
 #include "document/store_changed.h"
@@ -9,6 +10,7 @@
 #include "foundation/ordinals.h"
 
 #include <algorithm>
+#include <limits>
 
 void TKVNBasePrintInfo::Assign(const TKVNBasePrintInfo& aSource)
 {
@@ -74,6 +76,7 @@ void TKVNBasePrintInfo::SetNumLabs(std::int32_t aValue)
 {
   if (aValue == fLabs) return;
   fLabs = std::max(aValue, 1);
+  fOwner->SetModified(true);
 }
 
 void TKVNBasePrintInfo::SetRepetition(std::int32_t aValue)
@@ -146,6 +149,30 @@ void TKVNBasePrintInfo::ReadData(std::int32_t /*aVersion*/, TZORBinaryReader& aR
   fCopies = aReader.ReadInt32();
 }
 
+void TKVNBasePrintInfo::WriteRunBlock(TZORBinaryWriter& aWriter) const
+{
+  using namespace kvn::docfmt;
+  if (fLabs == TKVNBasePrintInfo(*fOwner).fLabs) return;
+  aWriter.WriteInt32(kRunBlockTag);
+  aWriter.WriteInt32(kRunBlockSize);
+  aWriter.WriteInt32(fLabs);
+}
+
+void TKVNBasePrintInfo::ReadRunBlock(TZORBinaryReader& aReader)
+{
+  using namespace kvn::docfmt;
+  // Fewer bytes than a tag and a size, or another tag: not ours, left as
+  // every reader has left bytes after the items.
+  if (aReader.Remaining() < 8 || aReader.ReadInt32() != kRunBlockTag) return;
+  const std::int32_t size = aReader.ReadInt32();
+  if (size < kRunBlockSize || size > aReader.Remaining())
+    aReader.Fail(QStringLiteral("the labels to print after the items are cut short"));
+  fLabs = std::max(aReader.ReadInt32(), 1);
+  // A later system may add to the block: what this one does not know is
+  // passed over.
+  aReader.Skip(size - kRunBlockSize);
+}
+
 void TKVNBasePrintInfo::WriteJson(TJSONValue& aParent) const
 {
   TJSONValue j = TJSONValue::object();
@@ -153,4 +180,20 @@ void TKVNBasePrintInfo::WriteJson(TJSONValue& aParent) const
   j["Repetition"] = fRepetition;
   j["PrinterOrientation"] = Ord(fOrient);
   aParent["PrintInfo"] = std::move(j);
+}
+
+void TKVNBasePrintInfo::ReadJson(const TJSONValue& aJson)
+{
+  using U = TJSONUtils;
+  // As the binary reader: at least one label and one repetition (the page
+  // stepping divides by the repetition), an orientation of the two.
+  const auto count = [&aJson](const char* aKey, std::int32_t& aField) {
+    if (U::Has(aJson, aKey))
+      aField = static_cast<std::int32_t>(
+          std::clamp<std::int64_t>(U::GetInt64(aJson, aKey), 1, std::numeric_limits<std::int32_t>::max()));
+  };
+  count("NumLabels", fLabs);
+  count("Repetition", fRepetition);
+  if (U::Has(aJson, "PrinterOrientation"))
+    fOrient = JsonOrdinal(aJson, "PrinterOrientation", TPrinterOrientation::poLandscape);
 }

@@ -36,7 +36,8 @@ public:
   void SetFirstLab(std::int32_t aValue);
   std::int32_t LastLab() const { return fLastLab; }
   void SetLastLab(std::int32_t aValue);
-  // Labels to print and copies of each label, at least 1.
+  // Labels to print and copies of each label, at least 1. Both are kept by
+  // a saved document: a change marks it modified.
   std::int32_t NumLabs() const { return fLabs; }
   void SetNumLabs(std::int32_t aValue);
   std::int32_t Repetition() const { return fRepetition; }
@@ -96,16 +97,28 @@ public:
   std::int32_t GetPage() const;
 
   // A document read from a file starts from a new document's labels,
-  // repetitions, copies and orientation: the forms keep them (the JSON form
-  // does not read them back), never the document read before.
+  // repetitions, copies and orientation: the forms keep them, and a file
+  // that does not (an older one) reads as a new document's, never as the
+  // document read before.
   void ResetDocumentValues();
   // The run values back to a new document's: no run is under way.
   void ClearRun();
 
+  // The record of the binary header: repetitions, orientation, copies.
   void WriteData(TZORBinaryWriter& aWriter) const;
   void ReadData(std::int32_t aVersion, TZORBinaryReader& aReader);
-  // Stores the "PrintInfo" object in aParent (documents do not read it back).
+  // The labels to print, which the header record has no place for: a block
+  // after the last item record of the binary document (document_format.h),
+  // written only when the count is not a new document's 1. ReadRunBlock
+  // takes it when the bytes after the items are such a block and leaves
+  // anything else after them unread, as readers that do not know the block
+  // do; a block cut short raises EZORReadError.
+  void WriteRunBlock(TZORBinaryWriter& aWriter) const;
+  void ReadRunBlock(TZORBinaryReader& aReader);
+  // The "PrintInfo" object in aParent: labels, repetitions, orientation.
+  // ReadJson takes back each key present; a missing one keeps the value.
   void WriteJson(TJSONValue& aParent) const;
+  void ReadJson(const TJSONValue& aJson);
 
 private:
   friend class TKVNSheetCmd;  // undo puts the print choices back directly

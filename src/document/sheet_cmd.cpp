@@ -39,19 +39,20 @@ template <class M>
 auto TKVNSheetCmd::SheetFields(M& m)
 {
   return std::tie(m.fWidth, m.fHeight, m.fPaperWidth, m.fPaperHeight, m.fMarLeft, m.fMarTop, m.fDiHor, m.fDiVer,
-                  m.fNuHor, m.fNuVer, m.fContinousPaper, m.fLabelName);
+                  m.fNuHor, m.fNuVer, m.fContinousPaper, m.fLabelName, m.fDrawScale, m.fTitle, m.fAuthor, m.fDate,
+                  m.fPromoter, m.fNote, m.fProject);
 }
 
 template <class P>
 auto TKVNSheetCmd::PrintFields(P& p)
 {
-  return std::tie(p.fRepetition, p.fOrient);
+  return std::tie(p.fLabs, p.fRepetition, p.fOrient);
 }
 
 template <class P>
 auto TKVNSheetCmd::RunFields(P& p)
 {
-  return std::tie(p.fLabs, p.fFirstRow, p.fFirstCol);
+  return std::tie(p.fFirstRow, p.fFirstCol);
 }
 
 template <class D>
@@ -112,19 +113,28 @@ void TKVNSheetCmd::Restore(TKVNBaseLabel& aLabel, const TState& aState)
   aLabel.NotifyObservers(TZONotice::noSheetChanged);
 }
 
-void TKVNSheetCmd::Change(TKVNBaseLabel& aLabel, const std::function<void()>& aChange)
+void TKVNSheetCmd::Change(TKVNBaseLabel& aLabel, const std::function<void()>& aChange, TOnError aOnError)
 {
   std::unique_ptr<TState> before = Capture(aLabel);
   const bool modified = aLabel.Modified();
   try {
     aChange();
   } catch (...) {
-    Restore(aLabel, *before);
-    aLabel.SetModified(modified);
+    if (aOnError == TOnError::TakeBack) {
+      Restore(aLabel, *before);
+      aLabel.SetModified(modified);
+    } else {
+      Record(aLabel, std::move(before));
+    }
     throw;
   }
-  if (Same(*before, *Capture(aLabel), true) || !Recording(aLabel)) return;
-  Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(aLabel, std::move(before))));
+  Record(aLabel, std::move(before));
+}
+
+void TKVNSheetCmd::Record(TKVNBaseLabel& aLabel, std::unique_ptr<TState> aBefore)
+{
+  if (Same(*aBefore, *Capture(aLabel), true) || !Recording(aLabel)) return;
+  Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(aLabel, std::move(aBefore))));
 }
 
 void TKVNSheetCmd::Execute()
@@ -132,8 +142,8 @@ void TKVNSheetCmd::Execute()
   TKVNBaseLabel& label = Label();
   std::unique_ptr<TState> now = Capture(label);
   Restore(label, *fState);
-  // As the setters do: a step that changed only the print run (labels to
-  // print, first label), which no file keeps, leaves the flag alone.
+  // As the setters do: a step that changed only the print run (the first
+  // label), which no file keeps, leaves the flag alone.
   if (!Same(*now, *fState, false)) label.SetModified(true);
   // The inverse, on the other stack.
   if (Recording(label)) Push(std::unique_ptr<TKVNCmd>(new TKVNSheetCmd(label, std::move(now))));

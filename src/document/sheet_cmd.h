@@ -1,17 +1,19 @@
 #pragma once
-// The label sheet, the print choices and the choice of data of a document
-// as one undo step: what the label-sheet settings write back on OK (sizes,
+// The sheet, the print choices and the choice of data of a document as one
+// undo step: what the label-sheet settings write back on OK (sizes,
 // margins, gaps, rows, columns, continuous paper, label name; labels to
 // print, first label, repetitions, orientation; the data source, repeat
-// field, Link Data, Save Json and the CSV file). Kind 14; it names no item.
+// field, Link Data, Save Json and the CSV file), and what the drawing-sheet
+// settings write back (name, paper, orientation, drawing scale and the
+// title-block texts). Kind 14; it names no item.
 //
 // The command keeps those values as they were and puts them back exactly,
 // without the setters' limits, and the CSV entry with its fields as they
 // were typed, without reading the file again (it may have changed or gone
 // since). What the settings change at once, outside the step (counters, the
 // JSON text), is not part of it. Undo and redo mark the document modified
-// unless the step changed only what no file keeps (labels to print, first
-// label), as confirming such a change does not mark it either.
+// unless the step changed only what no file keeps (the first label to print
+// on a sheet begun), as confirming such a change does not mark it either.
 
 #include "document/undo.h"
 
@@ -22,11 +24,16 @@ class TKVNBaseLabel;
 
 class TKVNSheetCmd : public TKVNCmd {
 public:
+  // What an error in the write-back leaves: the settings as they were
+  // (TakeBack: put back with the modified flag, nothing recorded), or the
+  // values set before it (Keep: recorded as the step, as if it had ended).
+  enum class TOnError { TakeBack, Keep };
   // Runs aChange (the write-back, in its own batch) and records the settings
   // as they were before it as one undo step when it changed any of them.
-  // When aChange raises, the settings and the modified flag are put back as
-  // they were, nothing is recorded and the error goes on to the caller.
-  static void Change(TKVNBaseLabel& aLabel, const std::function<void()>& aChange);
+  // When aChange raises, aOnError says what stays, and the error goes on to
+  // the caller.
+  static void Change(TKVNBaseLabel& aLabel, const std::function<void()>& aChange,
+                     TOnError aOnError = TOnError::TakeBack);
   ~TKVNSheetCmd() override;
   void Execute() override;
 
@@ -34,6 +41,8 @@ private:
   struct TState;
   TKVNSheetCmd(TKVNBaseLabel& aLabel, std::unique_ptr<TState> aState);
   static std::unique_ptr<TState> Capture(TKVNBaseLabel& aLabel);
+  // Records the step when the settings are no longer as aBefore holds them.
+  static void Record(TKVNBaseLabel& aLabel, std::unique_ptr<TState> aBefore);
   // aRun: the print run's own values too (labels to print, first label).
   static bool Same(const TState& a, const TState& b, bool aRun);
   // Puts the state back and tells the views; the modified flag is the

@@ -40,6 +40,9 @@
 //                 names no item
 // 16 paint order  index 0: the item's place in the paint order (never
 //                 written to a file)
+// 17 dim styles   the document's dimension styles and the dimensions a
+//                 session of the styles editor laid out again; it names no
+//                 item (dim_styles_cmd.h)
 
 #include "foundation/enums.h"
 #include "foundation/types.h"

@@ -14,6 +14,8 @@
 #include "document/base_item.h"
 #include "document/dim_style.h"
 #include "document/layer.h"
+#include "document/measure.h"
+#include "items/geometry/dimension.h"
 #include "document/record_helpers.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -116,6 +119,16 @@ void Saved(TKorvaneFMX& aDoc)
 {
   aDoc.SetModified(false);
   aDoc.ExcludeState(TKorvaneState::lsModified);
+}
+
+// What the dimensions show, as they are drawn: their texts, which no file
+// keeps.
+std::string DimensionTexts(const TKorvaneFMX& aDoc)
+{
+  QStringList texts;
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
+    if (const auto* dim = dynamic_cast<const TKVNBaseDim*>(aDoc.GetItem(i))) texts << dim->DText();
+  return texts.join(QLatin1Char('|')).toStdString();
 }
 
 struct TDialogChange {
@@ -379,10 +392,16 @@ TEST(LayersDialog, EveryChangeIsUnsavedWorkThroughEditLayers)
 }
 
 // The same in the dimension-styles dialog: every value of the active style,
-// a new style; choosing the active style, a value beyond the limit the style
-// already holds, and nothing at all are none.
-TEST(DimStylesDialog, EveryChangeIsUnsavedWorkThroughEditDimStyles)
+// a new style, a style deleted; choosing the active style, a value beyond
+// the limit the style already holds, and nothing at all are none. A session
+// that changed anything is one undo step: undo gives back the styles and the
+// dimensions laid out in them as they were (not the step before, the
+// dimension drawn), redo the session's; one that changed nothing is none.
+TEST(DimStylesDialog, EveryChangeIsUnsavedWorkAndOneUndoStepThroughEditDimStyles)
 {
+  const auto yes = [](QDialog& d) {
+    PlayNextModal<QMessageBox>(d, [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); });
+  };
   const TDialogChange changes[] = {
       {"a suffix typed", [](QDialog& d) { QTest::keyClicks(Child<QLineEdit>(d, "edSuffix"), QStringLiteral(" mm")); },
        true},
@@ -407,6 +426,27 @@ TEST(DimStylesDialog, EveryChangeIsUnsavedWorkThroughEditDimStyles)
          Child<QPushButton>(d, "seAddStyle")->click();
        },
        true},
+      {"a suffix and a font height",
+       [](QDialog& d) {
+         QTest::keyClicks(Child<QLineEdit>(d, "edSuffix"), QStringLiteral(" m"));
+         Child<QDoubleSpinBox>(d, "seFontHeight")->setValue(8);
+       },
+       true},
+      {"the other style deleted",
+       [yes](QDialog& d) {
+         Child<QComboBox>(d, "cbDimStyles")->setCurrentIndex(1);
+         yes(d);
+         Child<QPushButton>(d, "seDelStyle")->click();
+       },
+       true},
+      {"the other style changed and deleted",
+       [yes](QDialog& d) {
+         Child<QComboBox>(d, "cbDimStyles")->setCurrentIndex(1);
+         Child<QDoubleSpinBox>(d, "seFontHeight")->setValue(9);
+         yes(d);
+         Child<QPushButton>(d, "seDelStyle")->click();
+       },
+       true},
       {"nothing", [](QDialog&) {}, false},
       {"the other style chosen", [](QDialog& d) { Child<QComboBox>(d, "cbDimStyles")->setCurrentIndex(1); }, false},
       {"an extension size beyond the limit it holds",
@@ -416,13 +456,36 @@ TEST(DimStylesDialog, EveryChangeIsUnsavedWorkThroughEditDimStyles)
     SCOPED_TRACE(c.Name);
     TPlayedDoc doc;
     doc.SetEditorMode(TZOREditorMode::emDrawing);
+    doc.Measure()->SetPaperSizeMM(200, 150);
     doc.ActiveDimStyle()->SetExtSize(25);
-    TKVNDimStyle::Create(doc, QStringLiteral("Other"), 0xFF808080, 0xFF808080, true, false);
+    // A dimension in each style, the last step before the dialog.
+    TKVNDimStyle::Create(doc, QStringLiteral("Other"), 0xFF808080, 0xFF808080, true, true);
+    doc.AddBaseDim(10000, 80000, 60000, 80000, 30000, 95000);
+    ASSERT_TRUE(doc.SetActiveDimStyle(static_cast<std::int16_t>(0)));
+    doc.AddBaseDim(10000, 20000, 60000, 20000, 30000, 35000);
+    doc.RecalcQueued();
     Saved(doc);
     const QByteArray before = DocumentBytes(doc);
+    const std::string shownBefore = DimensionTexts(doc);
+    const std::size_t steps = doc.UndoStack().size();
     doc.Act = c.Act;
     doc.EditDimStyles();
     EXPECT_EQ(Unsaved(doc), c.Unsaved);
     EXPECT_EQ(DocumentBytes(doc) != before, c.Unsaved) << "the saved file";
+    ASSERT_EQ(doc.UndoStack().size(), steps + (c.Unsaved ? 1 : 0));
+    if (!c.Unsaved) continue;
+    const QByteArray after = DocumentBytes(doc);
+    const std::string shownAfter = DimensionTexts(doc);
+    Saved(doc);
+    doc.Undo();
+    EXPECT_EQ(DocumentBytes(doc).toHex().toStdString(), before.toHex().toStdString()) << "undone";
+    EXPECT_EQ(DimensionTexts(doc), shownBefore) << "undone";
+    EXPECT_TRUE(Unsaved(doc)) << "undone";
+    EXPECT_EQ(doc.UndoStack().size(), steps) << "undone";
+    Saved(doc);
+    doc.Redo();
+    EXPECT_EQ(DocumentBytes(doc).toHex().toStdString(), after.toHex().toStdString()) << "redone";
+    EXPECT_EQ(DimensionTexts(doc), shownAfter) << "redone";
+    EXPECT_TRUE(Unsaved(doc)) << "redone";
   }
 }

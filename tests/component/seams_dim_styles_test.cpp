@@ -55,6 +55,9 @@ TEST(SeamsDimStyles, AStyleChangeReachesTheDimensionsDrawnInIt)
   ASSERT_TRUE(across && down && other);
   ASSERT_EQ(other->Style(), second);
   ASSERT_EQ(across->Style(), first);
+  // Laid out as the views draw them.
+  doc.RecalcQueued();
+  ASSERT_FALSE(other->DText().isEmpty());
   const auto acrossBefore = Construction(*across);
   const QString otherText = other->DText();
   const auto otherBefore = Construction(*other);

@@ -30,6 +30,9 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -296,10 +299,17 @@ TEST(SheetWriteBack, ARefusingSetterLeavesNoBatchOpen)
   v.PaperWidth = 420;
   v.PaperHeight = 297;
   v.Title = QStringLiteral("never reached");
+  const QString name = doc.Measure()->LabelName();
   EXPECT_THROW(ApplyDrawingSheet(doc, v), EZORError);
   EXPECT_FALSE(InBatch(doc));
   EXPECT_EQ(doc.Measure()->LabelName(), QStringLiteral("Plan"));
   EXPECT_TRUE(doc.Measure()->Title().isEmpty());
+  // What was set is one undo step.
+  doc.Undo();
+  EXPECT_EQ(doc.Measure()->LabelName(), name);
+  EXPECT_EQ(doc.PrintInfo()->Orientation(), TPrinterOrientation::poPortrait);
+  doc.Redo();
+  EXPECT_EQ(doc.Measure()->LabelName(), QStringLiteral("Plan"));
 
   v.DrawScale = 50;
   ApplyDrawingSheet(doc, v);
@@ -862,12 +872,12 @@ TEST(LabelSheetDialog, ACsvFileGoneByOkLeavesTheDocumentAsItWas)
 // What the user changes in the label-sheet dialog and a saved file keeps
 // marks the document modified, and only that: each row changes one thing as
 // the user would, confirms, and checks the flag against the saved file.
-// The labels to print and the first label belong to the print run and are
-// not saved: changing them marks nothing. OK is one undo step when it set
-// any value (counters and the JSON text change at once, outside it): undo
-// gives back every value the write-back sets and redo the confirmed ones,
-// each marking the document when the file keeps what it changed, also after
-// a save.
+// The first label to print belongs to the print run (a sheet begun) and is
+// not saved: changing it marks nothing; the labels to print are saved. OK is
+// one undo step when it set any value (counters and the JSON text change at
+// once, outside it): undo gives back every value the write-back sets and redo
+// the confirmed ones, each marking the document when the file keeps what it
+// changed, also after a save.
 TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
 {
   // KeptAtOnce: kept by the file, written while the dialog is open.
@@ -913,7 +923,7 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
       {"top margin", length("seMargTop", 8), Kept},
       {"rows", whole("seRows", 4), Kept},
       {"columns", whole("seColumns", 3), Kept},
-      {"labels to print", whole("edNumLabs", 9), RunOnly},
+      {"labels to print", whole("edNumLabs", 9), Kept},
       {"first row", whole("edFirstRow", 2), RunOnly},
       {"first column", whole("edFirstCol", 2), RunOnly},
       {"repetition", whole("edRepetition", 3), Kept},
@@ -987,7 +997,7 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
     doc.SetModified(false);
     const QByteArray before = Bytes(doc);
     const TKVNBasePrintInfo& info = *doc.PrintInfo();
-    const auto run = [&] { return std::tuple(info.NumLabs(), info.FirstRow(), info.FirstCol()); };
+    const auto run = [&] { return std::tuple(info.FirstRow(), info.FirstCol()); };
     const auto runBefore = run();
 
     const auto valuesBefore = SheetValues(doc);
@@ -1020,6 +1030,220 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
     EXPECT_EQ(Bytes(doc), after) << "redone";
     EXPECT_EQ(doc.Modified(), row.What == Kept) << "redone";
   }
+}
+
+// "Nº labels" and its repetitions, set in Label settings, are kept by a
+// file of either form: reopened, the document prints as many labels as
+// before and the dialog shows them again.
+TEST(LabelSheetDialog, TheLabelsToPrintAndRepetitionsSurviveASaveInEitherForm)
+{
+  QTemporaryDir dir;
+  for (const TZORExt form : {TZORExt::lfBin, TZORExt::lfJSON}) {
+    const QString file = dir.filePath(form == TZORExt::lfBin ? QStringLiteral("six.eti") : QStringLiteral("six.json"));
+    SCOPED_TRACE(file.toStdString());
+    TAnsweringLabel doc;
+    doc.Answer = [](QDialog& d) {
+      Child<QSpinBox>(d, "edNumLabs")->setValue(3);
+      Child<QSpinBox>(d, "edRepetition")->setValue(2);
+      Child<QPushButton>(d, "butOK")->click();
+      return d.result();
+    };
+    doc.EditProperties();
+    EXPECT_TRUE(doc.Modified());
+    doc.SaveToFile(file, form);
+
+    TAnsweringLabel reopened;
+    reopened.LoadFromFile(file);
+    reopened.CheckPrintData();
+    EXPECT_EQ(reopened.PrintInfo()->LabelsToPrint(), 6);
+    reopened.Answer = [](QDialog& d) {
+      EXPECT_EQ(Child<QSpinBox>(d, "edNumLabs")->value(), 3);
+      EXPECT_EQ(Child<QSpinBox>(d, "edRepetition")->value(), 2);
+      return QDialog::Rejected;
+    };
+    reopened.EditProperties();
+    EXPECT_EQ(reopened.Shown, 1);
+  }
+}
+
+// On continuous paper ("Labels with roll of paper", as every sample has it)
+// the label and the paper are one. A label size typed in Label settings is
+// the label's after OK, and the paper follows it; a paper size typed or
+// chosen from the list becomes the label's. The other pair of boxes shows it
+// before OK (turned in landscape, as ticking the box fills them), and undo
+// gives back the file as it was.
+TEST(LabelSheetDialog, OnARollTheLabelTakesTheSizeTypedAndThePaperFollows)
+{
+  const auto type = [](std::initializer_list<std::pair<const char*, double>> aBoxes) {
+    return [aBoxes](QDialog& d) {
+      for (const auto& [box, value] : aBoxes) Child<QDoubleSpinBox>(d, box)->setValue(value);
+    };
+  };
+  const struct {
+    const char* Name;
+    bool Landscape;
+    std::function<void(QDialog&)> Type;
+    double Width, Height;  // of the label and the paper after OK
+  } cases[] = {
+      {"the label typed", false, type({{"seWidth", 80}, {"seHeight", 50}}), 80, 50},
+      {"the label typed, landscape", true, type({{"seWidth", 80}, {"seHeight", 50}}), 80, 50},
+      {"the paper typed", false, type({{"sePaperWidth", 90}, {"sePaperHeight", 60}}), 90, 60},
+      {"the paper typed, landscape", true, type({{"sePaperWidth", 60}, {"sePaperHeight", 90}}), 90, 60},
+      {"a paper chosen",
+       false,
+       [](QDialog& d) {
+         auto* papers = Child<QComboBox>(d, "cbPapers");
+         papers->setCurrentIndex(papers->findText(QStringLiteral("A5")));
+       },
+       148, 210},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAnsweringLabel doc;
+    doc.LoadFromFile(ShippedDataPath(QStringLiteral("Files/wines.eti")));
+    ASSERT_TRUE(doc.Measure()->ContinousPaper());
+    ASSERT_FLOAT_EQ(doc.Measure()->Width(), 100);
+    ASSERT_FLOAT_EQ(doc.Measure()->Height(), 70);
+    if (c.Landscape) doc.PrintInfo()->SetOrientation(TPrinterOrientation::poLandscape);
+    doc.SetModified(false);
+    const QByteArray before = Bytes(doc);
+    const std::size_t steps = doc.UndoStack().size();
+    doc.Answer = [&](QDialog& d) {
+      c.Type(d);
+      // What OK stores is on show: the label, and the paper on the roll.
+      EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(d, "seWidth")->value(), c.Width);
+      EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(d, "seHeight")->value(), c.Height);
+      EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(d, c.Landscape ? "sePaperHeight" : "sePaperWidth")->value(), c.Width);
+      EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(d, c.Landscape ? "sePaperWidth" : "sePaperHeight")->value(), c.Height);
+      Child<QPushButton>(d, "butOK")->click();
+      return d.result();
+    };
+    doc.EditProperties();
+    const TKVNMeasure& m = *doc.Measure();
+    EXPECT_FLOAT_EQ(m.Width(), c.Width);
+    EXPECT_FLOAT_EQ(m.Height(), c.Height);
+    EXPECT_FLOAT_EQ(m.PaperWidth(), c.Width);
+    EXPECT_FLOAT_EQ(m.PaperHeight(), c.Height);
+    EXPECT_TRUE(m.ContinousPaper());
+    EXPECT_TRUE(doc.Modified());
+    ASSERT_EQ(doc.UndoStack().size(), steps + 1);
+    doc.Undo();
+    EXPECT_EQ(Bytes(doc), before);
+  }
+}
+
+// OK with a counter edited and not saved asks whether to save it, as
+// choosing another counter does: Yes saves it, No lets the edit go, and
+// either way the dialog closes with the sheet written back. A name another
+// counter has is refused with its message and the dialog stays open with the
+// edit on show. A counter being added under a refused name is asked for too.
+TEST(LabelSheetDialog, OkWithACounterEditedAndNotSavedAsksWhetherToSaveIt)
+{
+  const QString question = QStringLiteral("There are changes in the counter, do you want to save the changes?");
+  const QString unique = QStringLiteral("The name must be unique");
+  const auto whole = [](const char* aBox, int aValue) {
+    return [=](TAnsweredLabelling& d) { Child<QSpinBox>(d, aBox)->setValue(aValue); };
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TAnsweredLabelling&)> Edit;
+    bool Yes;
+    QStringList Messages;  // what the dialog said, in turn
+    bool Closed;
+    QString Counters;  // the document's counters after OK: name:to
+  } cases[] = {
+      {"edited, saved", whole("seNumTo", 500), true, {question}, true, QStringLiteral("Lot:500 Batch:9")},
+      {"edited, let go", whole("seNumTo", 500), false, {question}, true, QStringLiteral("Lot:100 Batch:9")},
+      {"not edited", [](TAnsweredLabelling&) {}, true, {}, true, QStringLiteral("Lot:100 Batch:9")},
+      {"renamed, saved",
+       [](TAnsweredLabelling& d) { QTest::keyClicks(Child<QLineEdit>(d, "EdCounterName"), QStringLiteral("x")); },
+       true, {question}, true, QStringLiteral("Lotx:100 Batch:9")},
+      {"given the other one's name",
+       [](TAnsweredLabelling& d) {
+         auto* name = Child<QLineEdit>(d, "EdCounterName");
+         name->selectAll();
+         QTest::keyClicks(name, QStringLiteral("batch"));
+       },
+       true, {question, unique}, false, QStringLiteral("Lot:100 Batch:9")},
+      {"being added under a refused name",
+       [](TAnsweredLabelling& d) {
+         d.Names = {QStringLiteral("LOT")};
+         Child<QPushButton>(d, "butAddCounter")->click();
+         Child<QLineEdit>(d, "EdCounterName")->setText(QStringLiteral("Pallet"));
+       },
+       true, {unique, question}, true, QStringLiteral("Lot:100 Batch:9 Pallet:1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKorvaneFMX doc;
+    for (const auto& [name, to] : {std::pair{"Lot", 100}, std::pair{"Batch", 9}}) {
+      TKVNCounter* counter = TKVNCounter::Create(doc);
+      counter->SetName(QLatin1String(name));
+      counter->SetNumTo(to);
+    }
+    TAnsweredLabelling d;
+    d.Ini(doc);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    Child<QSpinBox>(d, "seRows")->setValue(4);
+    c.Edit(d);
+    d.Yes = c.Yes;
+    Child<QPushButton>(d, "butOK")->click();
+    EXPECT_EQ(d.Messages.join(QLatin1Char('|')).toStdString(), c.Messages.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(!d.isVisible(), c.Closed);
+    EXPECT_EQ(d.result() == QDialog::Accepted, c.Closed);
+    QStringList counters;
+    for (std::int32_t i = 1; i <= doc.CounterCount(); ++i)
+      counters << doc.GetCounter(i)->Name() + QLatin1Char(':') + QString::number(doc.GetCounter(i)->NumTo());
+    EXPECT_EQ(counters.join(QLatin1Char(' ')), c.Counters);
+    if (!c.Closed) {
+      // The edit is still on show, to be saved under another name.
+      EXPECT_EQ(Child<QLineEdit>(d, "EdCounterName")->text(), QStringLiteral("batch"));
+      EXPECT_TRUE(Child<QPushButton>(d, "butSaveCounter")->isEnabled());
+    }
+    d.close();
+  }
+}
+
+// The same through the component's Label settings, as the designer opens
+// it: the question is a message box, answered Yes.
+TEST(LabelSheetDialog, OkThroughLabelSettingsKeepsTheCounterEdited)
+{
+  TAnsweringLabel doc;
+  TKVNCounter* lot = TKVNCounter::Create(doc);
+  lot->SetName(QStringLiteral("Lot"));
+  lot->SetNumTo(100);
+  doc.SetModified(false);
+  QStringList asked;
+  doc.Answer = [&](QDialog& d) {
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    Child<QSpinBox>(d, "seNumTo")->setValue(500);
+    // Answers the box when it shows; one that never shows holds nothing up,
+    // and anything else modal is closed and fails the test.
+    QTimer answer;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        asked << box->text();
+        box->button(QMessageBox::Yes)->click();
+      } else if (modal != &d && modal != nullptr && waited.elapsed() > 120000) {
+        ADD_FAILURE() << "an unexpected dialog";
+        modal->close();
+      }
+    });
+    answer.start(20);
+    Child<QPushButton>(d, "butOK")->click();
+    answer.stop();
+    return d.result();
+  };
+  doc.EditProperties();
+  EXPECT_EQ(asked.join(QLatin1Char('|')).toStdString(),
+            "There are changes in the counter, do you want to save the changes?");
+  EXPECT_EQ(lot->NumTo(), 500);
+  EXPECT_TRUE(doc.Modified());
 }
 
 // ---------------------------------------------------------------- the drawing-sheet dialog
@@ -1074,8 +1298,9 @@ TEST(DrawingSheetDialog, OkWritesTheSheetCancelNothingFlowchartsKeepScaleOne)
 
 // The same for the drawing-sheet dialog: every value it writes is kept by a
 // saved file, so each one changed marks the document and none changed does
-// not.
-TEST(DrawingSheetDialog, AChangeMarksTheDocumentModifiedAndOnlyThen)
+// not. OK is one undo step when it changed anything: undo gives back the
+// file as it was, redo the one confirmed, each marking the document.
+TEST(DrawingSheetDialog, AChangeMarksTheDocumentAndIsOneUndoStep)
 {
   struct TRow {
     const char* Name;
@@ -1097,20 +1322,42 @@ TEST(DrawingSheetDialog, AChangeMarksTheDocumentModifiedAndOnlyThen)
       {"paper height", [](TfDrawing& d) { Child<QDoubleSpinBox>(d, "sePaperHeight")->setValue(420); }},
       {"scale", [](TfDrawing& d) { Child<QSpinBox>(d, "seScale")->setValue(20); }},
       {"orientation", [](TfDrawing& d) { Child<QRadioButton>(d, "RaBuHor")->setChecked(true); }},
+      {"title, paper and scale together",
+       [text](TfDrawing& d) {
+         text("edTitle")(d);
+         Child<QDoubleSpinBox>(d, "sePaperWidth")->setValue(297);
+         Child<QDoubleSpinBox>(d, "sePaperHeight")->setValue(210);
+         Child<QSpinBox>(d, "seScale")->setValue(2000);
+       }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
     TKorvaneFMX doc;
     doc.SetEditorMode(TZOREditorMode::emDrawing);
-    // A sheet the boxes show rounded, as a diagram's layout makes them.
+    // A sheet the boxes show rounded, as a diagram's layout makes them, and
+    // a step before the dialog's, which undo must leave alone.
     doc.Measure()->SetDrawingSheetMM(123.456f, 77.777f);
+    doc.AddBaseRectangle(1000, 1000, 5000, 5000);
     doc.SetModified(false);
     const QByteArray before = Bytes(doc);
+    const std::size_t steps = doc.UndoStack().size();
     TfDrawing d;
     d.Ini(doc);
     if (row.Change) row.Change(d);
     ApplyDrawingSheet(doc, d.Values());
     EXPECT_EQ(doc.Modified(), row.Change != nullptr);
     EXPECT_EQ(Bytes(doc) != before, row.Change != nullptr) << "the saved file";
+    ASSERT_EQ(doc.UndoStack().size(), steps + (row.Change != nullptr ? 1 : 0));
+    if (!row.Change) continue;
+    const QByteArray after = Bytes(doc);
+    doc.SetModified(false);
+    doc.Undo();
+    EXPECT_EQ(Bytes(doc), before) << "undone";
+    EXPECT_TRUE(doc.Modified()) << "undone";
+    EXPECT_EQ(doc.ItemsCount(), 1) << "undone";
+    doc.SetModified(false);
+    doc.Redo();
+    EXPECT_EQ(Bytes(doc), after) << "redone";
+    EXPECT_TRUE(doc.Modified()) << "redone";
   }
 }

@@ -225,14 +225,13 @@ TEST_F(DocumentFilesTest, EveryFormRoundTripsToTheSameBytes)
     EXPECT_EQ(fromBinary.Angle(), TZORAngle::ag90);
     EXPECT_EQ(DocumentBytes(fromBinary).toHex(), file.toHex());
 
-    // The JSON form does not read its print information back: the reading
-    // document has a new document's, whatever it held before.
+    // The JSON form keeps no copies of the print job: the reading document
+    // has a new document's, whatever it held before.
     const QByteArray json = Json(fromBinary);
     TTestDocument fromJson, fresh;
     fromJson.PrintInfo()->Assign(*fromBinary.PrintInfo());
     fromJson.LoadDocument(json, TZORExt::lfJSON, QStringLiteral("a.json"));
-    EXPECT_EQ(Record([&](TZORBinaryWriter& w) { fromJson.PrintInfo()->WriteData(w); }),
-              Record([&](TZORBinaryWriter& w) { fresh.PrintInfo()->WriteData(w); }));
+    EXPECT_EQ(fromJson.PrintInfo()->Copies(), fresh.PrintInfo()->Copies());
     fromJson.PrintInfo()->Assign(*fromBinary.PrintInfo());
     EXPECT_EQ(DocumentBytes(fromJson).toHex(), file.toHex());
     EXPECT_EQ(Json(fromJson), json);
@@ -412,7 +411,7 @@ TEST_F(DocumentFilesTest, VersionsBefore3100HaveNoQuarterTurn)
 
 // ---------------------------------------------------------------- the JSON form
 
-TEST_F(DocumentFilesTest, JsonDocumentKeysInOrderAndPrintInformationIsNotRead)
+TEST_F(DocumentFilesTest, JsonDocumentKeysInOrderAndTheQuarterTurnFrom3100)
 {
   FillSampleDocument(doc, TZOREditorMode::emDrawing);
   TJSONValue j = doc.GetJson();
@@ -425,12 +424,9 @@ TEST_F(DocumentFilesTest, JsonDocumentKeysInOrderAndPrintInformationIsNotRead)
   EXPECT_EQ(j["Items"][0]["Type"], Ord(itLine));
 
   TTestDocument read;
-  const QByteArray before = Record([&](TZORBinaryWriter& w) { read.PrintInfo()->WriteData(w); });
-  j["PrintInfo"] = TJSONValue::object();
   j["Units"] = Ord(TZORUnits::unCM);
   j["Angle"] = Ord(TZORAngle::ag180);
   read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("p.json"));
-  EXPECT_EQ(Record([&](TZORBinaryWriter& w) { read.PrintInfo()->WriteData(w); }), before);
   EXPECT_EQ(read.Units(), TZORUnits::unCM);
   EXPECT_EQ(read.Angle(), TZORAngle::ag180);
 
@@ -439,6 +435,147 @@ TEST_F(DocumentFilesTest, JsonDocumentKeysInOrderAndPrintInformationIsNotRead)
   read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("p.json"));
   EXPECT_EQ(read.Angle(), TZORAngle::ag0);
   EXPECT_EQ(read.ReadedVersion(), 3099);
+}
+
+// ---------------------------------------------------------------- the print choices
+
+namespace {
+
+struct TPrintChoices {
+  std::int32_t Labels, Repetitions;
+  TPrinterOrientation Orientation;
+  bool operator==(const TPrintChoices&) const = default;
+};
+
+TPrintChoices ChoicesOf(const TKVNBaseLabel& aDoc)
+{
+  const TKVNBasePrintInfo& p = *aDoc.PrintInfo();
+  return {p.NumLabs(), p.Repetition(), p.Orientation()};
+}
+
+void SetChoices(TKVNBaseLabel& aDoc, const TPrintChoices& c)
+{
+  aDoc.PrintInfo()->SetNumLabs(c.Labels);
+  aDoc.PrintInfo()->SetRepetition(c.Repetitions);
+  aDoc.PrintInfo()->SetOrientation(c.Orientation);
+}
+
+std::ostream& operator<<(std::ostream& aOut, const TPrintChoices& c)
+{
+  return aOut << c.Labels << " x " << c.Repetitions << (c.Orientation == TPrinterOrientation::poPortrait ? " portrait" : " landscape");
+}
+
+}  // namespace
+
+// The print choices Label settings shows and a file keeps (labels to print,
+// repetitions, orientation) come back from either form, whatever the
+// document read into held before; a file that does not keep one reads as a
+// new document has it.
+TEST_F(DocumentFilesTest, ThePrintChoicesAFileKeepsComeBackInEitherForm)
+{
+  using enum TPrinterOrientation;
+  const TPrintChoices held{7, 9, poLandscape}, fresh{1, 1, poPortrait};
+  const TPrintChoices cases[] = {{3, 1, poPortrait}, {1, 4, poLandscape}, {50000, 200, poLandscape}, fresh};
+  for (const TZORExt form : {TZORExt::lfBin, TZORExt::lfJSON})
+    for (const TPrintChoices& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (form == TZORExt::lfBin ? "binary, " : "JSON, ") << c);
+      TTestDocument source;
+      FillSampleDocument(source, TZOREditorMode::emLabelling);
+      SetChoices(source, c);
+      const QByteArray file = form == TZORExt::lfBin ? DocumentBytes(source) : Json(source);
+      TTestDocument read;
+      SetChoices(read, held);
+      read.LoadDocument(file, form, QStringLiteral("choices"));
+      EXPECT_EQ(ChoicesOf(read), c);
+      EXPECT_FALSE(read.Modified());
+      // Read back, the document writes the same file.
+      EXPECT_EQ(form == TZORExt::lfBin ? DocumentBytes(read) : Json(read), file);
+    }
+
+  // A JSON file written before the object was read, or without it.
+  TTestDocument source;
+  FillSampleDocument(source, TZOREditorMode::emLabelling);
+  TJSONValue j = source.GetJson();
+  for (const char* shape : {"no object", "an empty object"}) {
+    SCOPED_TRACE(shape);
+    if (std::string(shape) == "no object")
+      j.erase("PrintInfo");
+    else
+      j["PrintInfo"] = TJSONValue::object();
+    TTestDocument read;
+    SetChoices(read, held);
+    read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("old.json"));
+    EXPECT_EQ(ChoicesOf(read), fresh);
+  }
+  // Counts below one are read as one, an orientation of neither kind is
+  // refused as a bad file.
+  j["PrintInfo"] = {{"NumLabels", 0}, {"Repetition", -4}, {"PrinterOrientation", 1}};
+  TTestDocument read;
+  read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("low.json"));
+  EXPECT_EQ(ChoicesOf(read), (TPrintChoices{1, 1, poLandscape}));
+  j["PrintInfo"]["PrinterOrientation"] = 2;
+  EXPECT_THROW(read.LoadDocument(QByteArray::fromStdString(j.dump()), TZORExt::lfJSON, QStringLiteral("bad.json")),
+               EZORReadError);
+  EXPECT_EQ(ChoicesOf(read), (TPrintChoices{1, 1, poLandscape}));
+}
+
+// The binary header's print record (repetitions, orientation, copies) has
+// no place for the labels to print: a count other than one follows the last
+// item as a block, "KVPL", the size of what follows and the count. The
+// format's readers stop after the items, so the bytes before the block are
+// the very file of the same document printing one label, which those
+// readers take as it is. Bytes after the items that are no such block are
+// left as every reader has left them; a block cut short is a damaged file.
+TEST_F(DocumentFilesTest, TheLabelsToPrintFollowTheItemsWhereOlderReadersStop)
+{
+  FillSampleDocument(doc, TZOREditorMode::emLabelling);
+  const QByteArray oneLabel = DocumentBytes(doc);
+  doc.PrintInfo()->SetNumLabs(3);
+  const QByteArray threeLabels = DocumentBytes(doc);
+  const QByteArray block = QByteArray("KVPL") + Record([](TZORBinaryWriter& w) {
+                             w.WriteInt32(4);
+                             w.WriteInt32(3);
+                           });
+  EXPECT_EQ(threeLabels.toHex().toStdString(), (oneLabel + block).toHex().toStdString());
+
+  const auto labelsRead = [](const QByteArray& aFile) {
+    TTestDocument read;
+    read.PrintInfo()->SetNumLabs(7);
+    read.LoadDocument(aFile, TZORExt::lfBin, QStringLiteral("labels.eti"));
+    return read.PrintInfo()->NumLabs();
+  };
+  const QByteArray longer = QByteArray("KVPL") + Record([](TZORBinaryWriter& w) {
+                              w.WriteInt32(10);
+                              w.WriteInt32(5);
+                              w.WriteInt32(-1);
+                              w.WriteInt16(9);
+                            });
+  const struct {
+    const char* Name;
+    QByteArray After;  // the bytes after the items
+    std::int32_t Labels;
+  } cases[] = {
+      {"nothing", {}, 1},
+      {"the block", block, 3},
+      {"a longer block of a later system", longer, 5},
+      {"a count below one", QByteArray("KVPL") + Record([](TZORBinaryWriter& w) { w.WriteInt32(4), w.WriteInt32(0); }),
+       1},
+      {"stray bytes", QByteArray("\x01\x02\x03", 3), 1},
+      {"stray bytes as long as a block", QByteArray("ABCDxxxxxxxx"), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(labelsRead(oneLabel + c.After), c.Labels);
+  }
+  for (const int cut : {1, 4}) {
+    SCOPED_TRACE(cut);
+    try {
+      labelsRead(threeLabels.chopped(cut));
+      ADD_FAILURE() << "a block cut short was read";
+    } catch (const EZORReadError& e) {
+      EXPECT_THAT(e.Message().toStdString(), HasSubstr("the labels to print after the items are cut short"));
+    }
+  }
 }
 
 // JSON items are read while the text streams in, the header from the
