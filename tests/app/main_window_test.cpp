@@ -2274,6 +2274,14 @@ TEST_F(MainWindowTest, TheEditMenuHoldsTheClipboardCommandsAndLeavesTheirKeysToT
   EXPECT_EQ(doc.ItemsCount(), 2);
   QTest::keyClick(canvas, Qt::Key_Delete);
   EXPECT_EQ(doc.ItemsCount(), 1);
+  // Ctrl+X cuts, as the menu's Cut showing it does.
+  doc.SetSelection(doc.GetItem(1), TZORItemState::isSelected);
+  doc.SetClipboardStream({});
+  QTest::keyClick(canvas, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_FALSE(doc.ClipboardStream().isEmpty());
+  QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(triggered, 0);
 }
 
