@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKVNBaseEditor;
@@ -158,6 +159,9 @@ private:
   void ShowTextAsItStands();
   // The canvas shows no edit.
   void ClearEditDisplay();
+  // The item's text is what the edit wrote, and differs from the text the
+  // edit began on: ending the edit makes a step of it.
+  bool TypedStep(TKVNBaseItem& aItem) const;
   void Sync();
   std::int64_t PickGap() const;
   void RememberPoint(QPointF aPoint);
@@ -223,6 +227,7 @@ private:
   textedit::TTextEdit fTextEdit;
   std::int32_t fEditID = -1;    // internal id of the edited item; -1: none
   QString fEditOriginal;        // its text (markup) when the edit began
+  std::optional<QString> fEditWritten;  // what the edit last wrote into it; none: nothing yet
   bool fEditEnding = false;
   TColorChooser fColorChooser;
 };

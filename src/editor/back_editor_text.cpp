@@ -97,6 +97,7 @@ bool TKVNBackEditor::BeginTextEditing()
   if (!item || !IsTextKind(*item)) return false;
   fEditID = item->InID();
   fEditOriginal = item->GetKindText(2);
+  fEditWritten.reset();
   // A rich text is edited on its markup and shows its plain text.
   fTextEdit.Start(item->ItemType() == TZORItemType::itRichText, fEditOriginal);
   TextEdited();
@@ -111,8 +112,8 @@ void TKVNBackEditor::EndTextEditing()
   TKVNBaseLabel* doc = Doc();
   TKVNBaseItem* item = doc ? doc->SearchItem(id, false) : nullptr;
   if (!item) return;
+  if (!TypedStep(*item)) return;
   const QString edited = item->GetKindText(2);
-  if (edited == fEditOriginal) return;
   fEditEnding = true;
   {
     TUnrecorded quiet(*doc);
@@ -133,11 +134,21 @@ bool TKVNBackEditor::TypingIntoText() const
   return TextTool() && (EditedItem() != nullptr || (item != nullptr && IsTextKind(*item)));
 }
 
+bool TKVNBackEditor::TypedStep(TKVNBaseItem& aItem) const
+{
+  // Only what the edit wrote is its step. A text another command has
+  // changed since (a field bound in the inspector shows its name there) is
+  // left as that command left it: setting it again would undo that change
+  // (a text set by hand is no longer bound).
+  const QString now = aItem.GetKindText(2);
+  return fEditWritten && now == *fEditWritten && now != fEditOriginal;
+}
+
 bool TKVNBackEditor::TextEditChanged() const
 {
   TKVNBaseLabel* doc = Doc();
   TKVNBaseItem* item = doc && fEditID >= 0 ? doc->SearchItem(fEditID, false) : nullptr;
-  return item != nullptr && item->GetKindText(2) != fEditOriginal;
+  return item != nullptr && TypedStep(*item);
 }
 
 void TKVNBackEditor::EndEditOutsideTextTool()
@@ -227,7 +238,10 @@ void TKVNBackEditor::WriteEditedText()
   // The step is recorded when the edit ends; the document counts as
   // changed from the first key that changes the text, as it is drawn,
   // saved and printed so at once.
-  if (item->GetKindText(2) != before) doc->IncludeState(TKorvaneState::lsModified);
+  if (item->GetKindText(2) != before) {
+    doc->IncludeState(TKorvaneState::lsModified);
+    fEditWritten = item->GetKindText(2);
+  }
   // The stored markup is in its normal form; the plain text is the same.
   if (fTextEdit.Rich()) fTextEdit.SetMarkup(item->GetKindText(2));
   doc->UpdateEditing(true);

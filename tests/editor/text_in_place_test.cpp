@@ -5,6 +5,7 @@
 
 #include "component/korvane.h"
 #include "document/base_item.h"
+#include "document/data.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
@@ -317,6 +318,29 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
     EXPECT_EQ(doc->UndoStack().size(), steps);
     doc->Redo();
     EXPECT_EQ(text->GetText(), QStringLiteral("abcd"));
+  }
+}
+
+// A field bound to the text while it is edited in place (the inspector's
+// Field row shows the field's name in the text) stays bound when the edit
+// ends, whether or not something was typed before: the edit's step is only
+// what it wrote, and setting the text again by hand would unbind it.
+TEST_F(TextInPlace, AFieldBoundDuringTheEditStaysBoundWhenTheEditEnds)
+{
+  doc->Data()->SetLinkData(true);
+  for (const bool typedFirst : {false, true}) {
+    SCOPED_TRACE(typedFirst ? "typed first" : "nothing typed");
+    TKVNText* text = AddText(QStringLiteral("ab"));
+    const TZORPto p1 = text->GetPoint(1);
+    Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+    ASSERT_EQ(b->EditedItem(), text);
+    if (typedFirst) Key(Qt::Key_C);
+    text->SetData(TZORFillType::ftField, QStringLiteral("~NAME"), QString());
+    ASSERT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
+    EXPECT_FALSE(b->TextEditChanged());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
+    EXPECT_EQ(text->GetText(), QStringLiteral("NAME"));
   }
 }
 
