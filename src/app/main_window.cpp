@@ -187,6 +187,10 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
   FillSamples();
   if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 
+  // Undo and Redo follow the history at once: the key of Undo pressed while
+  // a text is typed in place ends that edit, which records the step the key
+  // then undoes.
+  fLabel->SetOnUndoRedoEvent([this](void*, bool, bool) { UpdateUndoCommands(); });
   // Undo, redo and the modified mark follow the document's state.
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, &TFMainFMX::UpdateCommands);
@@ -196,6 +200,7 @@ TFMainFMX::TFMainFMX(QWidget* aParent) : QMainWindow(aParent)
 
 TFMainFMX::~TFMainFMX()
 {
+  fLabel->SetOnUndoRedoEvent({});
   // The views detach before the document goes.
   fInspector->SetKorvane(nullptr);
   fEditor->SetKorvane(nullptr);
@@ -895,10 +900,18 @@ void TFMainFMX::ZoomStep(int aDirection)
   fEditor->SetZoom(to);
 }
 
+void TFMainFMX::UpdateUndoCommands()
+{
+  // A text typed in place is a step to undo before it has ended: Undo ends
+  // it first.
+  const bool typed = fEditor != nullptr && fEditor->BackEditor()->TextEditChanged();
+  if (fUndo) fUndo->setEnabled(!fLabel->IsUndoEmpty() || typed);
+  if (fRedo) fRedo->setEnabled(!fLabel->IsRedoEmpty());
+}
+
 void TFMainFMX::UpdateCommands()
 {
-  if (fUndo) fUndo->setEnabled(!fLabel->IsUndoEmpty());
-  if (fRedo) fRedo->setEnabled(!fLabel->IsRedoEmpty());
+  UpdateUndoCommands();
   if (fDimStyles) fDimStyles->setEnabled(fLabel->EditorMode() == TZOREditorMode::emDrawing);
   if (fCut) {
     const bool selected = fLabel->SelectionCount() > 0;

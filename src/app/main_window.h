@@ -145,6 +145,7 @@ private:
   // One fixed zoom step up (+1) or down (-1) from the scale shown.
   void ZoomStep(int aDirection);
   void UpdateCommands();
+  void UpdateUndoCommands();
   // Runs a document operation and reports what it raised.
   template <class F>
   void Guarded(F aOperation);

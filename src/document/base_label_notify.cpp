@@ -40,7 +40,7 @@ bool TKVNBaseLabel::AcceptsCode(TZONotice aCode, TZOObserverKind aKind) const
   using enum TZONotice;
   switch (aCode) {
     case noLabelSize: case noBackColor: case noBackMarks: case noUnitsChanged: case noTextEditReset:
-    case noToolChanged: case noTextRange: case noSymbolTool:
+    case noToolChanged: case noTextRange: case noSymbolTool: case noHistoryStep:
       return aKind == kSurface;
     case noToolReset:
       // The reset lets the selection go without a selection notice: the

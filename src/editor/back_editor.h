@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKVNBaseEditor;
@@ -106,6 +107,9 @@ public:
   // on every notice of the selection; the text tool with nothing selected
   // and nothing edited is left to wait for a text.
   void EndTypingOutsideSelection();
+  // An edit is open and its text differs from the item's before it: ending
+  // it makes an undo step.
+  bool TextEditChanged() const;
   // The edit, and the item it edits (nil when none).
   const textedit::TTextEdit& TextEdit() const { return fTextEdit; }
   TKVNBaseItem* EditedItem() const;
@@ -147,6 +151,17 @@ private:
   void StopTyping();
   // Ends the edit and the typing, and empties the selection (Enter, Esc).
   void FinishTyping();
+  // Ends an edit the tool no longer types into (another tool, a right
+  // click), without touching the tool.
+  void EndEditOutsideTextTool();
+  // The caret and text shown for the selected text while the tool waits to
+  // type into it with no edit open.
+  void ShowTextAsItStands();
+  // The canvas shows no edit.
+  void ClearEditDisplay();
+  // The item's text is what the edit wrote, and differs from the text the
+  // edit began on: ending the edit makes a step of it.
+  bool TypedStep(TKVNBaseItem& aItem) const;
   void Sync();
   std::int64_t PickGap() const;
   void RememberPoint(QPointF aPoint);
@@ -212,6 +227,7 @@ private:
   textedit::TTextEdit fTextEdit;
   std::int32_t fEditID = -1;    // internal id of the edited item; -1: none
   QString fEditOriginal;        // its text (markup) when the edit began
+  std::optional<QString> fEditWritten;  // what the edit last wrote into it; none: nothing yet
   bool fEditEnding = false;
   TColorChooser fColorChooser;
 };

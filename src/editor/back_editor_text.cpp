@@ -3,9 +3,11 @@
 // double-click word and the rich-text toolbar's commands.
 //
 // Every keystroke writes the item at once, so that it draws and lays out as
-// it will be, but records nothing; when the edit ends, a text that changed
-// is put back and set again inside one batch, which makes the whole edit
-// one undo step.
+// it will be, and marks the document changed, but records nothing; when the
+// edit ends, a text that changed is put back and set again inside one batch,
+// which makes the whole edit one undo step. It ends on Enter or Esc, when
+// the selection or the tool leaves the text, and before the document's
+// undo or redo runs.
 
 #include "editor/back_editor.h"
 
@@ -95,6 +97,7 @@ bool TKVNBackEditor::BeginTextEditing()
   if (!item || !IsTextKind(*item)) return false;
   fEditID = item->InID();
   fEditOriginal = item->GetKindText(2);
+  fEditWritten.reset();
   // A rich text is edited on its markup and shows its plain text.
   fTextEdit.Start(item->ItemType() == TZORItemType::itRichText, fEditOriginal);
   TextEdited();
@@ -109,8 +112,8 @@ void TKVNBackEditor::EndTextEditing()
   TKVNBaseLabel* doc = Doc();
   TKVNBaseItem* item = doc ? doc->SearchItem(id, false) : nullptr;
   if (!item) return;
+  if (!TypedStep(*item)) return;
   const QString edited = item->GetKindText(2);
-  if (edited == fEditOriginal) return;
   fEditEnding = true;
   {
     TUnrecorded quiet(*doc);
@@ -131,10 +134,64 @@ bool TKVNBackEditor::TypingIntoText() const
   return TextTool() && (EditedItem() != nullptr || (item != nullptr && IsTextKind(*item)));
 }
 
+bool TKVNBackEditor::TypedStep(TKVNBaseItem& aItem) const
+{
+  // Only what the edit wrote is its step. A text another command has
+  // changed since (a field bound in the inspector shows its name there) is
+  // left as that command left it: setting it again would undo that change
+  // (a text set by hand is no longer bound).
+  const QString now = aItem.GetKindText(2);
+  return fEditWritten && now == *fEditWritten && now != fEditOriginal;
+}
+
+bool TKVNBackEditor::TextEditChanged() const
+{
+  TKVNBaseLabel* doc = Doc();
+  TKVNBaseItem* item = doc && fEditID >= 0 ? doc->SearchItem(fEditID, false) : nullptr;
+  return item != nullptr && TypedStep(*item);
+}
+
+void TKVNBackEditor::EndEditOutsideTextTool()
+{
+  // The drag of the edited text goes on with its edit.
+  if (fEditID < 0 || TextTool() || TAct::CurAction == TZOREdAction::eaMoveText) return;
+  EndTextEditing();
+  ClearEditDisplay();
+  update();
+}
+
+void TKVNBackEditor::ShowTextAsItStands()
+{
+  // Only while the tool waits to type into a selected text with no edit
+  // open (an undo or a redo has just ended it): the next key's edit starts
+  // on the text as it now is, with the caret at its end, and that is what
+  // the canvas shows meanwhile.
+  if (fEditID >= 0 || !TextTool()) return;
+  TKVNBaseLabel* doc = Doc();
+  TKVNBaseItem* item = doc ? doc->Select() : nullptr;
+  if (!item || !IsTextKind(*item)) return;
+  fTextEdit.Start(item->ItemType() == TZORItemType::itRichText, item->GetKindText(2));
+  TextEdited();
+}
+
+void TKVNBackEditor::ClearEditDisplay()
+{
+  fDrw->State = TZORDrawState::dsLabel;
+  fDrw->aTxt.clear();
+  fDrw->aPos = 0;
+}
+
 void TKVNBackEditor::EndTypingOutsideSelection()
 {
   TKVNBaseLabel* doc = Doc();
-  if (!doc || !TextTool()) return;
+  if (!doc) return;
+  if (!TextTool()) {
+    // The tool left the text before the selection changed (the right button
+    // brings back the last tool, then lets the selection go): the edit ends
+    // all the same.
+    EndEditOutsideTextTool();
+    return;
+  }
   if (doc->SelectionCount() == 1 && EditedItem() != nullptr) return;
   // Nothing selected and nothing edited: the right button brings the text
   // tool back so, and it waits for a text.
@@ -146,9 +203,7 @@ void TKVNBackEditor::StopTyping()
 {
   EndTextEditing();
   TAct::Reset();
-  fDrw->State = TZORDrawState::dsLabel;
-  fDrw->aTxt.clear();
-  fDrw->aPos = 0;
+  ClearEditDisplay();
   // The views take the tool back (cursor, typed input, prompt).
   if (TKVNBaseLabel* doc = Doc()) doc->NotifyObservers(TZONotice::noToolChanged);
   update();
@@ -174,10 +229,18 @@ void TKVNBackEditor::WriteEditedText()
   TKVNBaseLabel* doc = Doc();
   TKVNBaseItem* item = EditedItem();
   if (!doc || !item) return;
+  const QString before = item->GetKindText(2);
   {
     TUnrecorded quiet(*doc);
     TKVNUpdateScope batch(*doc);
     item->SetKindText(2, fTextEdit.Value());
+  }
+  // The step is recorded when the edit ends; the document counts as
+  // changed from the first key that changes the text, as it is drawn,
+  // saved and printed so at once.
+  if (item->GetKindText(2) != before) {
+    doc->IncludeState(TKorvaneState::lsModified);
+    fEditWritten = item->GetKindText(2);
   }
   // The stored markup is in its normal form; the plain text is the same.
   if (fTextEdit.Rich()) fTextEdit.SetMarkup(item->GetKindText(2));

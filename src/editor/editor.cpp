@@ -578,6 +578,7 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       break;
     case TZONotice::noRepaint:
       if (aValue.fInt1 != 0) {
+        b.ShowTextAsItStands();
         EndUpdate();
         emit DocumentChanged();
       } else {
@@ -607,11 +608,18 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       b.Drw().aPos = 0;
       break;
     case TZONotice::noToolChanged:
+      b.EndEditOutsideTextTool();
       ApplyToolReaction(false);
       break;
     case TZONotice::noToolReset:
+      b.EndEditOutsideTextTool();
       RepaintSurface();
       ApplyToolReaction(false);
+      break;
+    case TZONotice::noHistoryStep:
+      // What is being typed is a step of its own before the history moves,
+      // as Enter would have made it.
+      b.EndTextEditing();
       break;
     case TZONotice::noTextEditStart:
     case TZONotice::noTextSelected:

@@ -94,7 +94,8 @@ TKeyCommand DecideKey(TSurfaceKey aKey, TKeyMods aMods, const TKeyState& s) noex
     return {};
   }
   if (aKey == K::skC && aMods.OnlyCtrl()) return KeyCommandOf(C::kcCopySelection);
-  // Ctrl+X cuts nothing: the selection stays as it is.
+  // As Edit > Cut, whose key it is.
+  if (aKey == K::skX && aMods.OnlyCtrl()) return KeyCommandOf(C::kcCutSelection);
   if (arrow) return ArrowCommand(aKey, aMods, s);
   return {};
 }

@@ -56,6 +56,7 @@ enum class TKeyCommandKind : std::uint8_t {
   kcDeletePoint,      // Pos
   kcDeleteSelection,
   kcCopySelection,
+  kcCutSelection,     // copied, then deleted
   kcGridStep,         // BX, BY, GrX, GrY: to the previous or next grid line
   kcMoveSelection,    // DX, DY in the display unit
   kcMoveSize,         // Value in the display unit on Side

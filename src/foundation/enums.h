@@ -256,7 +256,8 @@ enum class TZONotice : std::uint8_t {
   noTextEditStart,   // surface, inspector: in-place text editing started
   noTextSelected,    // surface, inspector: one text item selected, or a text's data set
   noTextRange,       // surface: the text selection inside in-place editing changed
-  noSymbolTool       // surface: the symbol tool was chosen
+  noSymbolTool,      // surface: the symbol tool was chosen
+  noHistoryStep      // surface: an undo or redo is about to run; a text typed in place ends first
 };
 
 // The rubber-band figure the design surface draws while a tool collects

@@ -1958,6 +1958,124 @@ TEST_F(MainWindowTest, UndoFromTheMenuEndsATextTypedInPlaceFirst)
   EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), typed);
 }
 
+// A label with one text "ab", saved where the test's window opens it.
+QString SaveTextLabel(const QString& aName)
+{
+  const QString file = TempPath(QStringLiteral("typing/") + aName);
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  TKorvaneFMX one;
+  dynamic_cast<IZORText*>(one.AddBaseText(10000, 20000))->SetText(QStringLiteral("ab"));
+  one.SaveToFile(file, TZORExt::lfJSON);
+  return file;
+}
+
+// A click into the window's one text, which starts its edit in place.
+void ClickIntoTheText(TTestWindow& w)
+{
+  TKVNBackEditor* b = w.Editor()->BackEditor();
+  const TZORPto p1 = w.Label().GetItem(1)->GetPoint(1);
+  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+  QTest::mouseMove(b, at);
+  QTest::mouseClick(b, Qt::LeftButton, {}, at);
+}
+
+// Typing into a text in place is unsaved work from its first key, after an
+// open and after a save alike: the title shows the mark and closing asks.
+TEST_F(MainWindowTest, TypingInPlaceIsUnsavedWorkAfterAnOpenAndAfterASave)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.OpenFile = SaveTextLabel(QStringLiteral("marked.json"));
+  w.OpenDocument();
+  ASSERT_EQ(w.windowFilePath(), w.OpenFile);
+  TKVNBackEditor* b = w.Editor()->BackEditor();
+  for (const char* after : {"an open", "a save"}) {
+    SCOPED_TRACE(after);
+    ASSERT_FALSE(w.IsDocumentModified());
+    ClickIntoTheText(w);
+    ASSERT_EQ(b->EditedItem(), w.Label().GetItem(1));
+    QTest::keyClicks(b, QStringLiteral("x"));
+    ASSERT_TRUE(dynamic_cast<IZORText*>(w.Label().GetItem(1))->GetText().endsWith(QLatin1Char('x')));
+    EXPECT_TRUE(w.IsDocumentModified());
+    EXPECT_TRUE(w.isWindowModified());
+    w.Answer = QMessageBox::Cancel;
+    const int asked = w.AskedToSave;
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(w.AskedToSave, asked + 1);
+    ASSERT_TRUE(w.isVisible());
+    // Saved while the edit goes on: the next key is unsaved work again.
+    w.SaveFile = TempPath(QStringLiteral("typing/marked-saved.eti"));
+    ASSERT_TRUE(w.SaveDocument());
+  }
+}
+
+// One Ctrl+Z on the surface while a text is typed in place takes back
+// exactly the typing, whether it is the first change since the document was
+// opened, follows an earlier step, or was ended by a right click; Redo gives
+// it back. Edit > Undo is offered while the typing is under way.
+TEST_F(MainWindowTest, OneCtrlZWhileTypingTakesBackTheTypingAndRedoGivesItBack)
+{
+  const struct {
+    const char* Name;
+    bool EarlierStep;  // the text's colour changed before the typing
+    bool RightClick;   // the typing ended by a right click before Ctrl+Z
+  } cases[] = {
+      {"the first change after an open", false, false},
+      {"after an earlier step", true, false},
+      {"ended by a right click", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.OpenFile = SaveTextLabel(QStringLiteral("undo.json"));
+    w.OpenDocument();
+    TKorvaneFMX& doc = w.Label();
+    const auto text = [&doc] { return dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(); };
+    if (c.EarlierStep) doc.GetItem(1)->SetColor(0xFF0000FF);
+    const TAlphaColor colour = doc.GetItem(1)->GetColor();
+    const std::size_t steps = doc.UndoStack().size();
+    ASSERT_EQ(steps, c.EarlierStep ? 1u : 0u);
+    TKVNBackEditor* b = w.Editor()->BackEditor();
+    ClickIntoTheText(w);
+    ASSERT_EQ(b->EditedItem(), doc.GetItem(1));
+    QTest::keyClicks(b, QStringLiteral("c"));
+    QTest::keyClicks(b, QStringLiteral("d"));
+    ASSERT_EQ(text(), QStringLiteral("abcd"));
+    // The keys at once, before the window's commands are polled.
+    if (c.RightClick) {
+      QTest::mouseClick(b, Qt::RightButton, {}, QPoint(b->OriginX() + 5, b->OriginY() + 5));
+      EXPECT_EQ(TAct::CurAction, TZOREdAction::eaSelection);
+      EXPECT_TRUE(w.IsDocumentModified());
+    }
+
+    QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("ab")) << "one Ctrl+Z";
+    EXPECT_EQ(doc.UndoStack().size(), steps);
+    EXPECT_EQ(doc.GetItem(1)->GetColor(), colour) << "the step before stays";
+    QTest::keyClick(b, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("abcd"));
+
+    // Typed again with nothing else to undo: the menu offers Undo.
+    QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(text(), QStringLiteral("ab"));
+    ClickIntoTheText(w);
+    QTest::keyClicks(b, QStringLiteral("e"));
+    QMenu* edit = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+      if (a->text() == QStringLiteral("&Edit")) edit = a->menu();
+    ASSERT_NE(edit, nullptr);
+    emit edit->aboutToShow();
+    EXPECT_TRUE(w.Command(QStringLiteral("ButUndo"))->isEnabled());
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  }
+  TAct::Reset();
+}
+
 // PlantUML-like texts open under each of the notation's file name endings:
 // a class diagram becomes its boxes and a sequence its participants, with
 // nothing to report.
@@ -2273,6 +2391,14 @@ TEST_F(MainWindowTest, TheEditMenuHoldsTheClipboardCommandsAndLeavesTheirKeysToT
   QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(doc.ItemsCount(), 2);
   QTest::keyClick(canvas, Qt::Key_Delete);
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  // Ctrl+X cuts, as the menu's Cut showing it does.
+  doc.SetSelection(doc.GetItem(1), TZORItemState::isSelected);
+  doc.SetClipboardStream({});
+  QTest::keyClick(canvas, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(doc.ItemsCount(), 0);
+  EXPECT_FALSE(doc.ClipboardStream().isEmpty());
+  QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(doc.ItemsCount(), 1);
   EXPECT_EQ(triggered, 0);
 }

@@ -193,7 +193,9 @@ TEST_F(UndoTest, ABatchIsOneGroupAndOneRepaint)
   doc.SetOnUndoRedoEvent([&](void*, bool emptyUndo, bool emptyRedo) { events.emplace_back(emptyUndo, emptyRedo); });
   ForgetAll();
   doc.Undo();
-  EXPECT_THAT(surface.Codes(), ElementsAre(6));
+  // The surface hears that the history moves (a text it types into ends
+  // there), then one repaint.
+  EXPECT_THAT(surface.Codes(), ElementsAre(21, 6));
   // Three inverse commands, then the end of the undo.
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events.back(), std::make_pair(true, false));

@@ -160,7 +160,10 @@ TEST(SurfaceKeys, DecisionTable)
       {"Delete under a drawing tool", K::skDelete, kKeyNoMods, rectangleTool, {}},
       {"Ctrl+C", K::skC, kKeyCtrl, KeySelectedState(), KeyCmd(C::kcCopySelection)},
       {"Ctrl+C with nothing selected", K::skC, kKeyCtrl, empty, {}},
-      {"Ctrl+X", K::skX, kKeyCtrl, KeySelectedState(), {}},
+      {"Ctrl+X", K::skX, kKeyCtrl, KeySelectedState(), KeyCmd(C::kcCutSelection)},
+      {"Ctrl+X with nothing selected", K::skX, kKeyCtrl, empty, {}},
+      {"Ctrl+X while typing", K::skX, kKeyCtrl, typing, KeyCmd(C::kcCutSelection)},
+      {"Ctrl+Shift+X", K::skX, kKeyCtrlShift, KeySelectedState(), {}},
       {"Ctrl+Left on the grid", K::skLeft, kKeyCtrl, grid, KeyGridStep(1, 0, 5000, 0)},
       {"Ctrl+Up on the grid", K::skUp, kKeyCtrl, grid, KeyGridStep(0, 1, 0, 4000)},
       {"Ctrl+Right on the grid", K::skRight, kKeyCtrl, grid, KeyGridStep(-1, 0, 5000, 0)},
@@ -291,14 +294,26 @@ TEST_F(SurfaceKeysWidget, CtrlArrowsMoveByTheStepOrToTheGridAndShiftArrowsResize
 
 TEST_F(SurfaceKeysWidget, CopyPasteCutAndDelete)
 {
-  Key(Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(doc->ItemsCount(), 2);
-  EXPECT_EQ(doc->Select(), first);
   Key(Qt::Key_C, Qt::ControlModifier);
   Key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(doc->ItemsCount(), 3);
   Key(Qt::Key_Delete);
   EXPECT_EQ(doc->ItemsCount(), 2);
+  // Ctrl+X cuts: the rectangle goes, one undo brings it back, and a paste
+  // puts its copy in.
+  doc->SetSelection(first, TZORItemState::isSelected);
+  doc->SetClipboardStream({});
+  Key(Qt::Key_X, Qt::ControlModifier);
+  ASSERT_EQ(doc->ItemsCount(), 1);
+  EXPECT_EQ(doc->GetItem(1), second);
+  EXPECT_FALSE(doc->ClipboardStream().isEmpty());
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(doc->ItemsCount(), 2);
+  EXPECT_EQ(doc->GetItem(2)->ItemType(), TZORItemType::itRectangle);
+  doc->Undo();
+  doc->Undo();
+  ASSERT_EQ(doc->ItemsCount(), 2);
+  EXPECT_EQ(doc->GetItem(1)->ItemType(), TZORItemType::itRectangle);
 }
 
 TEST_F(SurfaceKeysWidget, DeleteRemovesThePickedPointOnlyOfTheItemItWasPickedOn)

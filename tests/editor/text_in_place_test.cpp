@@ -5,6 +5,7 @@
 
 #include "component/korvane.h"
 #include "document/base_item.h"
+#include "document/data.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -187,6 +189,159 @@ TEST_F(TextInPlace, EnterAndEscEndATextEditAndDeleteRemovesTheItem)
   doc->Undo();
   ASSERT_EQ(doc->ItemsCount(), 1);
   EXPECT_EQ(dynamic_cast<IZORText*>(doc->GetItem(1))->GetText(), QStringLiteral("ab"));
+}
+
+// Typing changes the document at once: it counts as changed from the first
+// key that changes the text (a caret move is no change), though the step is
+// recorded only when the edit ends.
+TEST_F(TextInPlace, TheFirstKeyThatChangesTheTextMarksTheDocument)
+{
+  TKVNText* text = AddText(QStringLiteral("ab"));
+  // As a document just opened or saved.
+  doc->ExcludeState(TKorvaneState::lsModified);
+  doc->SetModified(false);
+  const TZORPto p1 = text->GetPoint(1);
+  Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+  ASSERT_EQ(b->EditedItem(), text);
+  const std::size_t steps = doc->UndoStack().size();
+  Key(Qt::Key_Left);
+  Key(Qt::Key_End);
+  EXPECT_FALSE(doc->States().Contains(TKorvaneState::lsModified)) << "no change yet";
+  Key(Qt::Key_X);
+  EXPECT_EQ(text->GetText(), QStringLiteral("axb"));
+  EXPECT_TRUE(doc->States().Contains(TKorvaneState::lsModified));
+  EXPECT_TRUE(b->TextEditChanged());
+  EXPECT_EQ(doc->UndoStack().size(), steps) << "the step is recorded when the edit ends";
+}
+
+// The document's Undo and Redo, called while a text is typed in place, end
+// the edit first: Undo takes back exactly what was typed (not the step
+// before it), Redo keeps what was typed as a step (which, as any new step,
+// leaves nothing to redo), and the next key starts a new edit on the text
+// the history left instead of writing the old edit back over it.
+TEST_F(TextInPlace, UndoAndRedoDuringAnEditEndItFirst)
+{
+  TKVNText* text = AddText(QStringLiteral("ab"));  // its creation is the step before
+  const TZORPto p1 = text->GetPoint(1);
+  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+  const auto shown = [&] { return doc->ItemsCount() == 1 ? doc->GetItem(1)->GetKindText(2) : QStringLiteral("<none>"); };
+  Click(at);
+  ASSERT_EQ(b->EditedItem(), text);
+  QTest::keyClicks(b, QStringLiteral("cd"));
+  ASSERT_EQ(shown(), QStringLiteral("abcd"));
+
+  doc->Undo();
+  EXPECT_EQ(shown(), QStringLiteral("ab")) << "the typing is undone, not the creation";
+  EXPECT_EQ(b->EditedItem(), nullptr);
+  // The canvas shows the text as it now is, the caret at its end.
+  EXPECT_EQ(b->Drw().aTxt, QStringLiteral("ab"));
+  EXPECT_EQ(b->Drw().aPos, 2);
+  Key(Qt::Key_X);
+  EXPECT_EQ(shown(), QStringLiteral("abx"));
+
+  // Redo while "x" is typed: "x" becomes the step, and the typing undone
+  // before is no longer there to redo.
+  doc->Redo();
+  EXPECT_EQ(shown(), QStringLiteral("abx"));
+  EXPECT_EQ(b->EditedItem(), nullptr);
+  EXPECT_TRUE(doc->IsRedoEmpty());
+
+  // Redo while an edit is open and nothing is typed yet: the step redone
+  // stands, and the next key goes on from it.
+  doc->Undo();
+  ASSERT_EQ(shown(), QStringLiteral("ab"));
+  Click(at);
+  ASSERT_EQ(b->EditedItem(), doc->GetItem(1));
+  doc->Redo();
+  EXPECT_EQ(shown(), QStringLiteral("abx"));
+  Key(Qt::Key_End);
+  Key(Qt::Key_Y);
+  EXPECT_EQ(shown(), QStringLiteral("abxy"));
+  Key(Qt::Key_Return);
+  for (const char* expected : {"abx", "ab", "<none>"}) {
+    doc->Undo();
+    EXPECT_EQ(shown(), QString::fromLatin1(expected));
+  }
+}
+
+// Whatever takes the text away from the tool while it is typed into (a
+// right click on an empty spot, which brings back the last tool before it
+// lets the selection go; a search by id selecting another item; another
+// tool chosen) ends the edit there and then: the history holds the typing as
+// one step at once, the next key types nothing into it, and Undo and Redo
+// take it back and give it again.
+TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
+{
+  const struct {
+    const char* Name;
+    std::function<void(TKVNBaseItem&)> Leave;
+    TZOREdAction Tool;   // afterwards
+    int Selected;        // items selected afterwards
+  } cases[] = {
+      {"a right click on an empty spot",
+       [this](TKVNBaseItem&) { QTest::mouseClick(b, Qt::RightButton, {}, Away()); },
+       TZOREdAction::eaSelection, 0},
+      {"a search by id",
+       [this](TKVNBaseItem& aOther) { doc->SearchItem(aOther.InID(), true); },
+       TZOREdAction::eaSelection, 1},
+      {"another tool chosen",
+       [this](TKVNBaseItem&) { doc->SetAction(TZOREdAction::eaRectangle); },
+       TZOREdAction::eaRectangle, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TearDown();
+    SetUp();
+    TKVNText* text = AddText(QStringLiteral("ab"));
+    TKVNBaseItem* other = doc->AddBaseRectangle(60000, 40000, 10000, 8000);
+    doc->ClearSelection(true);
+    const TZORPto p1 = text->GetPoint(1);
+    Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+    ASSERT_EQ(b->EditedItem(), text);
+    doc->ExcludeState(TKorvaneState::lsModified);
+    const std::size_t steps = doc->UndoStack().size();
+    QTest::keyClicks(b, QStringLiteral("cd"));
+
+    c.Leave(*other);
+    EXPECT_EQ(doc->UndoStack().size(), steps + 1) << "the typing is a step of the history at once";
+    EXPECT_TRUE(doc->States().Contains(TKorvaneState::lsModified));
+    EXPECT_EQ(TAct::CurAction, c.Tool);
+    EXPECT_EQ(doc->SelectionCount(), c.Selected);
+    EXPECT_EQ(b->EditedItem(), nullptr);
+    EXPECT_FALSE(b->TextEditChanged());
+    EXPECT_NE(b->Drw().State, TZORDrawState::dsEdit) << "no caret is shown";
+    QTest::keyClicks(b, QStringLiteral("z"));
+    EXPECT_EQ(text->GetText(), QStringLiteral("abcd"));
+
+    doc->Undo();
+    EXPECT_EQ(text->GetText(), QStringLiteral("ab"));
+    EXPECT_EQ(doc->UndoStack().size(), steps);
+    doc->Redo();
+    EXPECT_EQ(text->GetText(), QStringLiteral("abcd"));
+  }
+}
+
+// A field bound to the text while it is edited in place (the inspector's
+// Field row shows the field's name in the text) stays bound when the edit
+// ends, whether or not something was typed before: the edit's step is only
+// what it wrote, and setting the text again by hand would unbind it.
+TEST_F(TextInPlace, AFieldBoundDuringTheEditStaysBoundWhenTheEditEnds)
+{
+  doc->Data()->SetLinkData(true);
+  for (const bool typedFirst : {false, true}) {
+    SCOPED_TRACE(typedFirst ? "typed first" : "nothing typed");
+    TKVNText* text = AddText(QStringLiteral("ab"));
+    const TZORPto p1 = text->GetPoint(1);
+    Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+    ASSERT_EQ(b->EditedItem(), text);
+    if (typedFirst) Key(Qt::Key_C);
+    text->SetData(TZORFillType::ftField, QStringLiteral("~NAME"), QString());
+    ASSERT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
+    EXPECT_FALSE(b->TextEditChanged());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
+    EXPECT_EQ(text->GetText(), QStringLiteral("NAME"));
+  }
 }
 
 // The caret a click places agrees with Qt's own hit test on the same font.
