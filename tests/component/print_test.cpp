@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageRanges>
@@ -33,6 +34,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using enum TZORItemType;
@@ -302,6 +304,90 @@ TEST(Print, ALabelWhoseCodeCannotBeEncodedIsReportedOnceAndTheRunGoesOn)
   doc.Data()->SetLinkData(false);
   doc.PrintToPdf(pdf);
   EXPECT_TRUE(doc.PrintProblems().isEmpty());
+}
+
+// A merged record whose Code 128 field is empty prints no code, not a bare
+// start and stop that scans as nothing, and is reported by its label on
+// every road a run takes (PrintToPdf, a printer set up elsewhere, the page
+// export), as an empty EAN-13 is; the records around it print codes that
+// zxing-cpp reads.
+namespace {
+
+// Whether aProblems is one line starting with aStart.
+bool OneLineFrom(const QStringList& aProblems, const QString& aStart)
+{
+  return aProblems.size() == 1 && aProblems.first().startsWith(aStart);
+}
+
+}  // namespace
+
+TEST(Print, AnEmptyCode128FieldIsReportedByItsLabelAndPrintsNoStub)
+{
+  const QStringList refs = {QStringLiteral("A-101"), QString(), QStringLiteral("C-303")};
+  const QString csv = TempPath(QStringLiteral("emptycode.csv"));
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "name;ref\r\n";
+    for (int i = 1; i <= 3; ++i) text += (labelsheet::Name(i) + QLatin1Char(';') + refs[i - 1] + QStringLiteral("\r\n")).toUtf8();
+    f.write(text);
+  }
+  TKorvaneFMX doc;
+  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
+  doc.BeginUpdate(false);
+  TKVNBaseItem* code = doc.AddBaseBarcode(static_cast<std::int64_t>(labelsheet::kEanX * 1000),
+                                          static_cast<std::int64_t>(labelsheet::kEanY * 1000), "X",
+                                          TZORBarType::btCODE128AUTO);
+  dynamic_cast<IZORData&>(*code).SetData(TZORFillType::ftJson, QStringLiteral("ref"), QString());
+  doc.EndUpdate();
+  const QString line = QStringLiteral("Label 2: %1: ").arg(code->ID());
+  QStringList reported;
+  doc.SetOnPrintProblems([&](const QStringList& aProblems) { reported = aProblems; });
+
+  const struct {
+    const char* Name;
+    std::function<void(const QString&)> Print;
+  } roads[] = {
+      {"PrintToPdf", [&](const QString& aPdf) { doc.PrintToPdf(aPdf); }},
+      {"PrintOn", [&](const QString& aPdf) {
+         QPrinter printer(QPrinter::HighResolution);
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(aPdf);
+         doc.PrintOn(printer);
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.Name);
+    reported.clear();
+    const QString pdf = TempPath(QStringLiteral("emptycode-%1.pdf").arg(QLatin1String(road.Name)));
+    ASSERT_NO_THROW(road.Print(pdf));
+    EXPECT_TRUE(OneLineFrom(doc.PrintProblems(), line)) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reported, doc.PrintProblems());
+    if (!PopplerAvailable()) continue;
+    const auto image = RasterisePdf(pdf, 300, 1);
+    ASSERT_TRUE(image.has_value());
+    const double px = 300 / 25.4;
+    for (int i = 1; i <= 3; ++i) {
+      const QRect region = labelsheet::EanRegion(CellMM(1, i), px);
+      if (refs[i - 1].isEmpty()) {
+        EXPECT_EQ(InkCount(*image, region), 0) << "label " << i;
+        continue;
+      }
+      const auto read = DecodeRegion(*image, region, "Code128");
+      ASSERT_TRUE(read.has_value()) << "label " << i;
+      EXPECT_EQ(QString::fromStdString(read->text), refs[i - 1]);
+    }
+  }
+
+  // The export of the page names the same label.
+  const QString png = TempPath(QStringLiteral("emptycode.png"));
+  QString error = QStringLiteral("no done notice");
+  doc.SetOnExportDone([&](const QString&, const QString& aError) { error = aError; });
+  doc.ExportDoc(TZORExport::exPNG, png, 1, 1.0f, 100, false, false, false);
+  doc.WaitForExports();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_TRUE(OneLineFrom(doc.ExportProblems(), line)) << doc.ExportProblems().join(QLatin1Char('\n')).toStdString();
 }
 
 // PlantUML-like files opened by name and printed: the words of their labels
