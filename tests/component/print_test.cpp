@@ -475,6 +475,91 @@ TEST(Print, DiagramFilesOfThePlantUmlNotationPrintTheirLabels)
   }
 }
 
+// Records that fill their own numbers of labels (a repeat column: 1, 2, 3,
+// then 0, which prints once) beside a counter that runs past the data: on
+// a printer set up elsewhere, every page reached out of the run's order
+// (last page first, copies not collated) carries the records and counter
+// values it has in the run, the last record staying past the data. The
+// words of each page are read back with pdftotext.
+TEST(Print, PagesOutOfOrderCarryTheirLabelsWhenRecordsFillTheirOwnNumberOfLabels)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  constexpr int kRecords = 30;
+  const QString csv = TempPath(QStringLiteral("repeat-column.csv"));
+  std::vector<int> recordOfLabel;  // from label 1
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "name;copies\r\n";
+    for (int i = 1; i <= kRecords; ++i) {
+      text += (labelsheet::Name(i) + QStringLiteral(";%1\r\n").arg(i % 4)).toUtf8();
+      for (int c = 0; c < std::max(1, i % 4); ++c) recordOfLabel.push_back(i);
+    }
+    f.write(text);
+  }
+  const int labels = static_cast<int>(recordOfLabel.size()) + 10;  // 52 of data, 10 past it
+  TKorvaneFMX doc;
+  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
+  doc.Data()->SetFieldRepeat(QStringLiteral("copies"));
+  TKVNCounter* serial = TKVNCounter::Create(doc);
+  serial->SetName(QStringLiteral("Serial"));
+  serial->SetNumTo(labels);
+  doc.BeginUpdate(false);
+  TKVNBaseItem* name = doc.AddBaseText(4000, 4000);
+  dynamic_cast<IZORData&>(*name).SetData(TZORFillType::ftJson, QStringLiteral("name"), QString());
+  TKVNBaseItem* number = doc.AddBaseText(4000, 20000);
+  dynamic_cast<IZORData&>(*number).SetData(TZORFillType::ftCounter, QStringLiteral("Serial"), QString());
+  doc.EndUpdate();
+
+  // The words of run page p: each label's record name and its number.
+  const auto runPage = [&](int aPage) {
+    QStringList words;
+    for (int k = 24 * (aPage - 1) + 1; k <= std::min(24 * aPage, labels); ++k)
+      words << labelsheet::Name(recordOfLabel[static_cast<std::size_t>(std::min<int>(k, recordOfLabel.size()) - 1)])
+            << QString::number(k);
+    words.sort();
+    return words;
+  };
+  const struct {
+    const char* Name;
+    const char* Ranges;  // empty: the whole run
+    bool Reverse;
+    int Copies;
+    std::vector<int> Pages;
+  } cases[] = {
+      {"in order", "", false, 1, {1, 2, 3}},
+      {"last page first", "", true, 1, {3, 2, 1}},
+      {"two copies not collated", "", false, 2, {1, 1, 2, 2, 3, 3}},
+      {"pages 2 and 3 last first, not collated", "2-3", true, 2, {3, 3, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString pdf = TempPath(QStringLiteral("repeat-column.pdf"));
+    QFile::remove(pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    if (*c.Ranges != 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setPageRanges(QPageRanges::fromString(QLatin1String(c.Ranges)));
+    }
+    if (c.Reverse) printer.setPageOrder(QPrinter::LastPageFirst);
+    printer.setCopyCount(c.Copies);
+    printer.setCollateCopies(false);
+    doc.PrintOn(printer);
+    ASSERT_EQ(doc.PrintInfo()->PagesToPrint(), 3);
+    const int pages = PageCount(pdf);
+    ASSERT_EQ(pages, static_cast<int>(c.Pages.size()));
+    std::vector<QStringList> printed(static_cast<std::size_t>(pages));
+    for (const TPageWord& w : WordsOfPages(pdf, pages)) printed[static_cast<std::size_t>(w.Page - 1)] << w.Text;
+    for (int i = 0; i < pages; ++i) {
+      printed[static_cast<std::size_t>(i)].sort();
+      EXPECT_EQ(printed[static_cast<std::size_t>(i)], runPage(c.Pages[static_cast<std::size_t>(i)]))
+          << "page " << i + 1 << " of the file, run page " << c.Pages[static_cast<std::size_t>(i)];
+    }
+  }
+}
+
 // A printer set up elsewhere carries the pages to print: each range of its
 // page ranges, last page first when asked, each page twice when the device
 // makes no copies and they are not collated; every page with the counter
