@@ -309,10 +309,9 @@ TEST_P(PrintWalk, PreviewPagesInAnyOrderShowTheSameLabels)
 // Reaching a label directly leaves the records exactly where stepping to it
 // from the first label leaves them (record, place among its labels, its
 // repeat value, the value shown), past the end of the data too, where
-// stepping stays on the last record.
+// stepping stays on the last record; without linked data neither moves.
 TEST_P(PrintWalk, SeekingALabelLandsWhereSteppingLands)
 {
-  if (GetParam().Source == TSource::None) GTEST_SKIP() << "no records";
   doc.CheckPrintData();
   TKVNData& d = *doc.Data();
   const std::int64_t labels = doc.PrintInfo()->LabelsToPrint() + 7;
