@@ -355,11 +355,20 @@ TEST(Print, AnEmptyCode128FieldIsReportedByItsLabelAndPrintsNoStub)
          printer.setOutputFileName(aPdf);
          doc.PrintOn(printer);
        }},
+      // The label printed twice is still one label with one problem.
+      {"PrintOn, two copies not collated", [&](const QString& aPdf) {
+         QPrinter printer(QPrinter::HighResolution);
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(aPdf);
+         printer.setCopyCount(2);
+         printer.setCollateCopies(false);
+         doc.PrintOn(printer);
+       }},
   };
   for (const auto& road : roads) {
     SCOPED_TRACE(road.Name);
     reported.clear();
-    const QString pdf = TempPath(QStringLiteral("emptycode-%1.pdf").arg(QLatin1String(road.Name)));
+    const QString pdf = TempPath(QStringLiteral("emptycode-%1.pdf").arg(&road - roads));
     ASSERT_NO_THROW(road.Print(pdf));
     EXPECT_TRUE(OneLineFrom(doc.PrintProblems(), line)) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(reported, doc.PrintProblems());
