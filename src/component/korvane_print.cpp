@@ -283,6 +283,9 @@ void TKorvaneFMX::RunPrintJob(std::int32_t aPrinterIndex, const QString& aPdfFil
     TPrintStateGuard guard(*this, page);
     RunPrintLoop(aPrinterIndex, aPdfFile, aPrinter, pages);
   }
+  // A label printed again (a copy the job makes, a range naming its page
+  // twice) is the same label with the same problem: told once.
+  fPrintProblems.removeDuplicates();
   // Raised once the run's state is put back: a handler that shows the
   // problems finds the document as after any print.
   if (fOnPrintProblems) fOnPrintProblems(fPrintProblems);

@@ -114,12 +114,18 @@ void TKVNBaseLabel::GoToPage(std::int32_t aPage, bool aFillData, bool aCheck)
     const TKVNPageLayout layout(*this);
     const std::int64_t before = layout.FirstLabelOfPage(aPage) - 1;  // label cells of the earlier pages
     if (!fData->FieldRepeat().isEmpty()) {
-      // Records fill different numbers of labels: step through the labels
-      // before the page.
+      // Records fill different numbers of labels: the data and the counters
+      // stand where stepping through the labels before the page would leave
+      // them (NextData after each), found without stepping, so that a page
+      // reached out of order (last page first, copies not collated) costs
+      // no more than the next one.
       fData->FirstRecord();
-      const std::int64_t steps = std::min<std::int64_t>(before, info.LabelsToPrint());
-      for (std::int64_t k = 0; k < steps; ++k) NextData();
-      info.SetCurrentLabel(num::ClampToInt32(steps + 1));
+      const std::int64_t label = std::min<std::int64_t>(before, info.LabelsToPrint()) + 1;
+      if (StepsRecords(info.FillType())) fData->SeekLabel(label);
+      if (StepsCounters(info.FillType()))
+        for (const auto& c : fCounters)
+          if (c->Active()) c->MoveTo(num::ClampToInt32(label));
+      info.SetCurrentLabel(num::ClampToInt32(label));
     } else {
       // Every record fills Repetition labels: go to the record of the page's
       // first label directly. A run longer than the data (counters print

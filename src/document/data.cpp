@@ -580,6 +580,8 @@ void TKVNData::RewindRun()
   fPosRepeat = 1;
   fRecordRepeat = 1;
   fNumlabels = 0;
+  fRecordEnds.clear();
+  fRecordEnds.shrink_to_fit();
   fJsonData.reset();
   fJsonRecords = nullptr;
   fCsvFields.Clear();
@@ -611,8 +613,13 @@ void TKVNData::PrepareData()
       // it as one, as the print walk does.
       std::int64_t labels = 0;
       ds->DisableControls();
-      for (ds->First(); !ds->Eof(); ds->Next())
+      if (!fFieldRepeat.isEmpty())
+        fRecordEnds.reserve(static_cast<std::size_t>(std::max(0, ds->RecordCount())));
+      for (ds->First(); !ds->Eof(); ds->Next()) {
         labels = AddLabels(labels, DatasetRepeat());
+        if (!fFieldRepeat.isEmpty())
+          IndexRecordEnd(labels);
+      }
       ds->First();
       ds->EnableControls();
       fHasData = !ds->IsEmpty();
@@ -646,8 +653,11 @@ void TKVNData::PrepareData()
       }
       std::int64_t labels = 0;
       if (!fFieldRepeat.isEmpty()) {
-        for (std::int32_t r = 1; r <= n; ++r)
+        fRecordEnds.reserve(static_cast<std::size_t>(n));
+        for (std::int32_t r = 1; r <= n; ++r) {
           labels = AddLabels(labels, JsonRepeat(r));
+          IndexRecordEnd(labels);
+        }
       } else {
         fRecordRepeat = Repetition();
         labels = MulLabels(n, Repetition());
@@ -675,12 +685,14 @@ void TKVNData::PrepareData()
         fRecordRepeat = Repetition();
         labels = MulLabels(dataLines, Repetition());
       } else {
+        fRecordEnds.reserve(static_cast<std::size_t>(dataLines));
         for (qsizetype l = fCsvHeader ? 2 : 1; l <= lines; ++l) {
           fCsvFile.ReadFields(l - 1, fCsvSepChar, fCsvQuoteChar, fCsvFields);
           const std::int32_t repeat = CsvRepeat(fCsvFields);
           if (l == fPos)
             fRecordRepeat = repeat;
           labels = AddLabels(labels, repeat);
+          IndexRecordEnd(labels);
         }
       }
       fHasData = labels > 0;
@@ -744,23 +756,99 @@ void TKVNData::NextRecord()
         ds->Next();
         ++fPos;
       }
-      fRecordRepeat = DatasetRepeat();
       break;
     case TZORDataType::dtyJson:
       if (fPos < JsonRecordCount())
         ++fPos;
-      fRecordRepeat = fFieldRepeat.isEmpty() ? Repetition() : JsonRepeat(fPos);
       break;
     case TZORDataType::dtyCsv:
       if (fPos < fCsvFile.LineCount()) {
         SplitCsvLine(fPos + 1);
         ++fPos;
       }
-      fRecordRepeat = fPosCsvRepeat < 0 ? Repetition() : CsvRepeat(fCsvFields);
       break;
     default: return;
   }
+  fRecordRepeat = CurrentRepeat();
   fPosRepeat = 1;
+}
+
+std::int32_t TKVNData::CurrentRepeat() const
+{
+  switch (fType) {
+    case TZORDataType::dtyDataset: return DatasetRepeat();
+    case TZORDataType::dtyJson: return fFieldRepeat.isEmpty() ? Repetition() : JsonRepeat(fPos);
+    case TZORDataType::dtyCsv: return fPosCsvRepeat < 0 ? Repetition() : CsvRepeat(fCsvFields);
+    default: return 1;
+  }
+}
+
+void TKVNData::IndexRecordEnd(std::int64_t aLabels)
+{
+  fRecordEnds.push_back(aLabels);
+}
+
+std::int64_t TKVNData::RunRecordCount() const
+{
+  if (!fRecordEnds.empty())
+    return static_cast<std::int64_t>(fRecordEnds.size());
+  switch (fType) {
+    case TZORDataType::dtyDataset:
+      if (const TKVNDataset* ds = CurrentDataset())
+        return ds->RecordCount();
+      return 0;
+    case TZORDataType::dtyJson: return JsonRecordCount();
+    case TZORDataType::dtyCsv:
+      return fValidCsv ? std::max<std::int64_t>(0, fCsvFile.LineCount() - (fCsvHeader ? 1 : 0)) : 0;
+    default: return 0;
+  }
+}
+
+void TKVNData::SeekLabel(std::int64_t aLabel)
+{
+  if (!fLinkData || aLabel <= 1)
+    return;
+  const std::int64_t records = RunRecordCount();
+  if (records <= 0)
+    return;
+  // Labels filled up to the end of record r (from 0): the index, or the
+  // same repetition for every record.
+  const std::int64_t repetition = Repetition();
+  const auto end = [&](std::int64_t r) {
+    if (r < 0)
+      return std::int64_t{0};
+    return fRecordEnds.empty() ? (r + 1) * repetition : fRecordEnds[static_cast<std::size_t>(r)];
+  };
+  const std::int64_t last = records - 1;
+  std::int64_t record = last;
+  std::int64_t into = 1;  // the label's place among its record's labels, from 1
+  const bool past = aLabel > end(last);
+  if (!past) {
+    // The first record whose labels reach aLabel.
+    std::int64_t lo = 0, hi = last;
+    while (lo < hi) {
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (end(mid) >= aLabel)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    record = lo;
+    into = aLabel - end(record - 1);
+  } else {
+    // Stepping stays on the last record and fills its labels over again.
+    into = (aLabel - end(last) - 1) % (end(last) - end(last - 1)) + 1;
+  }
+  SetPos(static_cast<std::int32_t>(record + 1));
+  fRecordRepeat = CurrentRepeat();
+  fPosRepeat = static_cast<std::int32_t>(into);
+  // A dataset's cursor steps past its last record once, which raises its
+  // end flag and counts one more position.
+  if (past && fType == TZORDataType::dtyDataset)
+    if (TKVNDataset* ds = CurrentDataset()) {
+      ds->Next();
+      ++fPos;
+    }
 }
 
 void TKVNData::SetPos(std::int32_t aValue)

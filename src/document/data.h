@@ -162,6 +162,13 @@ public:
   void FirstRecord();
   // After each label: stays on the record until it has filled its labels.
   void NextRecord();
+  // From the first record (FirstRecord), moves to label aLabel of the run
+  // (from 1) where NextRecord after each label before it would leave the
+  // records, without stepping through them: records that fill their own
+  // number of labels are found in the run's index of where each one ends,
+  // at a cost that does not grow with the label. Past the data the last
+  // record stays, as stepping leaves it. Counters are not moved.
+  void SeekLabel(std::int64_t aLabel);
   std::int32_t Pos() const { return fPos; }
   // Moves to record N (from 1) directly.
   void SetPos(std::int32_t aValue);
@@ -260,6 +267,13 @@ private:
   // absent.
   std::int32_t JsonRepeat(std::int32_t aRecord) const;
   std::int32_t CsvRepeat(const csv::TFields& aFields) const;
+  // The repeat value NextRecord reads for the current record.
+  std::int32_t CurrentRepeat() const;
+  // Records the labels filled up to the end of the record just counted
+  // (aLabels, saturated as the count is) in the run's index.
+  void IndexRecordEnd(std::int64_t aLabels);
+  // Records of the prepared run.
+  std::int64_t RunRecordCount() const;
   std::int32_t JsonRecordCount() const;
   const TJSONValue* JsonRecord() const;
   const TJSONValue& JsonDetailRecords(const TKVNDetailItem& aDetail) const;
@@ -298,6 +312,10 @@ private:
   std::int32_t fPosRepeat = 1;
   std::int32_t fRecordRepeat = 1;
   std::int32_t fNumlabels = 0;
+  // Labels filled up to the end of each record of the run, first record
+  // first, when the records fill their own numbers of labels (a repeat
+  // field): how a page far into the run finds its record. Empty otherwise.
+  std::vector<std::int64_t> fRecordEnds;
   std::unique_ptr<TJSONValue> fJsonData;
   const TJSONValue* fJsonRecords = nullptr;  // the selected array inside fJsonData
   csv::TFile fCsvFile;      // the file's bytes and line index during a print run

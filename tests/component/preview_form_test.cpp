@@ -63,6 +63,17 @@ protected:
   void ShowMessage(const QString& aText) override { Messages << aText; }
 };
 
+// The form as the user has it, its real dialogs included, but for its
+// message box: what it would tell the user is kept, so that a failure
+// fails the test instead of waiting on a modal box no one closes.
+class TMessagesKept : public TfPreview {
+public:
+  QStringList Messages;
+
+protected:
+  void ShowMessage(const QString& aText) override { Messages << aText; }
+};
+
 QString Field(const QString& aInfo, const char* aKey)
 {
   const auto m = QRegularExpression(QLatin1String(aKey) + QStringLiteral(R"(:\s+([^\n]+))")).match(aInfo);
@@ -177,7 +188,9 @@ T* Child(QWidget& aDialog, const char* aName)
 // (PDF)" into aFile, the options pane opened, the choices made, Print
 // pressed. A message box the form then shows is read and closed. Which of
 // the dialog's choices the user could reach is kept in Offered (shown and
-// enabled on its tab of the options pane).
+// enabled on its tab of the options pane), and which of the print server's
+// page choices are shown at all in ServerPagesShown: the PDF printer greys
+// them, a server's printer would offer them.
 class TPrintDialogDriver {
 public:
   TPrintDialogDriver(const QString& aFile, const TDialogChoice& aChoice)
@@ -187,6 +200,7 @@ public:
   }
   QStringList Messages;
   std::map<std::string, bool> Offered;
+  std::map<std::string, bool> ServerPagesShown;
   bool Answered = false;
 
 private:
@@ -210,9 +224,13 @@ private:
       auto* w = Child<QWidget>(*d, aName);
       Offered[aName] = w != nullptr && w->isVisibleTo(d) && w->isEnabled();
     };
-    for (const char* name : {"printRange", "printSelection", "printCurrentPage", "pagesRadioButton", "pageSetCombo",
-                             "properties", "copies", "collate", "reverse"})
+    for (const char* name : {"printRange", "printSelection", "printCurrentPage", "properties", "copies", "collate",
+                             "reverse"})
       record(name);
+    for (const char* name : {"pagesRadioButton", "pagesLineEdit", "pageSetLabel", "pageSetCombo"}) {
+      auto* w = Child<QWidget>(*d, name);
+      ServerPagesShown[name] = w != nullptr && w->isVisibleTo(d);
+    }
     auto* tabs = Child<QTabWidget>(*d, "tabs");
     tabs->setCurrentWidget(Child<QWidget>(*d, "optionsTab"));
     record("grayscale");
@@ -332,12 +350,15 @@ TEST(PreviewForm, PrintsThePagesTheRealPrintDialogChooses)
       EXPECT_EQ(ColouredPixels(*first) > 0, !c.Choice.Grayscale);
     }
     // Whatever else the dialog offers is honoured; what the job would drop
-    // is not offered.
+    // is not offered, and the print server's page choices are not shown.
     const std::map<std::string, bool> offered = {
-        {"printRange", true},        {"copies", true},   {"collate", true},     {"reverse", true},
-        {"grayscale", true},         {"printSelection", false},                 {"printCurrentPage", false},
-        {"pagesRadioButton", false}, {"pageSetCombo", false},                   {"properties", false}};
+        {"printRange", true},      {"copies", true},           {"collate", true},
+        {"reverse", true},         {"grayscale", true},        {"printSelection", false},
+        {"printCurrentPage", false}, {"properties", false}};
     EXPECT_EQ(driver.Offered, offered);
+    const std::map<std::string, bool> serverPages = {
+        {"pagesRadioButton", false}, {"pagesLineEdit", false}, {"pageSetLabel", false}, {"pageSetCombo", false}};
+    EXPECT_EQ(driver.ServerPagesShown, serverPages);
   }
 }
 
@@ -349,7 +370,7 @@ TEST(PreviewForm, ExportWithFitCutsTheDrawingToItsItems)
   TKorvaneFMX doc;
   doc.AddBaseRectangle(40000, 30000, 30000, 20000);
   dynamic_cast<IZORBack&>(*doc.AddBaseRectangle(60000, 40000, 20000, 20000)).SetBackColor(0xFFFF0000);
-  TfPreview form;
+  TMessagesKept form;
   form.Ini(doc);
   auto* fit = form.findChild<QCheckBox*>(QStringLiteral("ckFit"));
   ASSERT_TRUE(fit->isVisibleTo(&form));
@@ -359,15 +380,29 @@ TEST(PreviewForm, ExportWithFitCutsTheDrawingToItsItems)
     QFile::remove(aFile);
     QTimer answer;
     testwait::AnswerFileDialogs(answer, aFile);
+    // A box the save dialog or the form opens all the same is read and
+    // closed: the test fails on it instead of waiting.
+    QObject::connect(&answer, &QTimer::timeout, [&form] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box != nullptr && box->isVisible()) {
+        form.Messages << box->text();
+        box->done(QMessageBox::Cancel);
+      }
+    });
     form.ExportMenu()->findChild<QAction*>(QLatin1String(aEntry))->trigger();
     doc.WaitForExports();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(form.Messages.isEmpty()) << aEntry << ": " << form.Messages.join(QLatin1Char('\n')).toStdString();
+    form.Messages.clear();
   };
   const auto exportDoc = [&](TZORExport aType, const QString& aFile, std::int32_t aPage, bool aFit) {
     QFile::remove(aFile);
     doc.ExportDoc(aType, aFile, aPage, 1.0f, 100, false, false, aFit);
     doc.WaitForExports();
     QCoreApplication::processEvents();
+    // The form hears of the component's export failures too.
+    EXPECT_TRUE(form.Messages.isEmpty()) << aFile.toStdString() << ": "
+                                         << form.Messages.join(QLatin1Char('\n')).toStdString();
+    form.Messages.clear();
   };
   const auto bytes = [](const QString& aFile) {
     QFile f(aFile);

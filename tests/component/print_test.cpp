@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageRanges>
@@ -33,6 +34,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using enum TZORItemType;
@@ -304,6 +306,99 @@ TEST(Print, ALabelWhoseCodeCannotBeEncodedIsReportedOnceAndTheRunGoesOn)
   EXPECT_TRUE(doc.PrintProblems().isEmpty());
 }
 
+// A merged record whose Code 128 field is empty prints no code, not a bare
+// start and stop that scans as nothing, and is reported by its label on
+// every road a run takes (PrintToPdf, a printer set up elsewhere, the page
+// export), as an empty EAN-13 is; the records around it print codes that
+// zxing-cpp reads.
+namespace {
+
+// Whether aProblems is one line starting with aStart.
+bool OneLineFrom(const QStringList& aProblems, const QString& aStart)
+{
+  return aProblems.size() == 1 && aProblems.first().startsWith(aStart);
+}
+
+}  // namespace
+
+TEST(Print, AnEmptyCode128FieldIsReportedByItsLabelAndPrintsNoStub)
+{
+  const QStringList refs = {QStringLiteral("A-101"), QString(), QStringLiteral("C-303")};
+  const QString csv = TempPath(QStringLiteral("emptycode.csv"));
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "name;ref\r\n";
+    for (int i = 1; i <= 3; ++i) text += (labelsheet::Name(i) + QLatin1Char(';') + refs[i - 1] + QStringLiteral("\r\n")).toUtf8();
+    f.write(text);
+  }
+  TKorvaneFMX doc;
+  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
+  doc.BeginUpdate(false);
+  TKVNBaseItem* code = doc.AddBaseBarcode(static_cast<std::int64_t>(labelsheet::kEanX * 1000),
+                                          static_cast<std::int64_t>(labelsheet::kEanY * 1000), "X",
+                                          TZORBarType::btCODE128AUTO);
+  dynamic_cast<IZORData&>(*code).SetData(TZORFillType::ftJson, QStringLiteral("ref"), QString());
+  doc.EndUpdate();
+  const QString line = QStringLiteral("Label 2: %1: ").arg(code->ID());
+  QStringList reported;
+  doc.SetOnPrintProblems([&](const QStringList& aProblems) { reported = aProblems; });
+
+  const struct {
+    const char* Name;
+    std::function<void(const QString&)> Print;
+  } roads[] = {
+      {"PrintToPdf", [&](const QString& aPdf) { doc.PrintToPdf(aPdf); }},
+      {"PrintOn", [&](const QString& aPdf) {
+         QPrinter printer(QPrinter::HighResolution);
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(aPdf);
+         doc.PrintOn(printer);
+       }},
+      // The label printed twice is still one label with one problem.
+      {"PrintOn, two copies not collated", [&](const QString& aPdf) {
+         QPrinter printer(QPrinter::HighResolution);
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(aPdf);
+         printer.setCopyCount(2);
+         printer.setCollateCopies(false);
+         doc.PrintOn(printer);
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.Name);
+    reported.clear();
+    const QString pdf = TempPath(QStringLiteral("emptycode-%1.pdf").arg(&road - roads));
+    ASSERT_NO_THROW(road.Print(pdf));
+    EXPECT_TRUE(OneLineFrom(doc.PrintProblems(), line)) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reported, doc.PrintProblems());
+    if (!PopplerAvailable()) continue;
+    const auto image = RasterisePdf(pdf, 300, 1);
+    ASSERT_TRUE(image.has_value());
+    const double px = 300 / 25.4;
+    for (int i = 1; i <= 3; ++i) {
+      const QRect region = labelsheet::EanRegion(CellMM(1, i), px);
+      if (refs[i - 1].isEmpty()) {
+        EXPECT_EQ(InkCount(*image, region), 0) << "label " << i;
+        continue;
+      }
+      const auto read = DecodeRegion(*image, region, "Code128");
+      ASSERT_TRUE(read.has_value()) << "label " << i;
+      EXPECT_EQ(QString::fromStdString(read->text), refs[i - 1]);
+    }
+  }
+
+  // The export of the page names the same label.
+  const QString png = TempPath(QStringLiteral("emptycode.png"));
+  QString error = QStringLiteral("no done notice");
+  doc.SetOnExportDone([&](const QString&, const QString& aError) { error = aError; });
+  doc.ExportDoc(TZORExport::exPNG, png, 1, 1.0f, 100, false, false, false);
+  doc.WaitForExports();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_TRUE(OneLineFrom(doc.ExportProblems(), line)) << doc.ExportProblems().join(QLatin1Char('\n')).toStdString();
+}
+
 // PlantUML-like files opened by name and printed: the words of their labels
 // come out of the PDF where a reader finds them.
 // A merged record whose EAN-13 ends in a wrong check digit (4012107126566;
@@ -385,6 +480,91 @@ TEST(Print, DiagramFilesOfThePlantUmlNotationPrintTheirLabels)
       const bool found =
           std::any_of(words.begin(), words.end(), [&](const TPageWord& w) { return w.Text == QLatin1String(word); });
       EXPECT_TRUE(found) << c.file << ": " << word;
+    }
+  }
+}
+
+// Records that fill their own numbers of labels (a repeat column: 1, 2, 3,
+// then 0, which prints once) beside a counter that runs past the data: on
+// a printer set up elsewhere, every page reached out of the run's order
+// (last page first, copies not collated) carries the records and counter
+// values it has in the run, the last record staying past the data. The
+// words of each page are read back with pdftotext.
+TEST(Print, PagesOutOfOrderCarryTheirLabelsWhenRecordsFillTheirOwnNumberOfLabels)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  constexpr int kRecords = 30;
+  const QString csv = TempPath(QStringLiteral("repeat-column.csv"));
+  std::vector<int> recordOfLabel;  // from label 1
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "name;copies\r\n";
+    for (int i = 1; i <= kRecords; ++i) {
+      text += (labelsheet::Name(i) + QStringLiteral(";%1\r\n").arg(i % 4)).toUtf8();
+      for (int c = 0; c < std::max(1, i % 4); ++c) recordOfLabel.push_back(i);
+    }
+    f.write(text);
+  }
+  const int labels = static_cast<int>(recordOfLabel.size()) + 10;  // 52 of data, 10 past it
+  TKorvaneFMX doc;
+  ASSERT_TRUE(labelsheet::SetUpSheet(doc, csv));
+  doc.Data()->SetFieldRepeat(QStringLiteral("copies"));
+  TKVNCounter* serial = TKVNCounter::Create(doc);
+  serial->SetName(QStringLiteral("Serial"));
+  serial->SetNumTo(labels);
+  doc.BeginUpdate(false);
+  TKVNBaseItem* name = doc.AddBaseText(4000, 4000);
+  dynamic_cast<IZORData&>(*name).SetData(TZORFillType::ftJson, QStringLiteral("name"), QString());
+  TKVNBaseItem* number = doc.AddBaseText(4000, 20000);
+  dynamic_cast<IZORData&>(*number).SetData(TZORFillType::ftCounter, QStringLiteral("Serial"), QString());
+  doc.EndUpdate();
+
+  // The words of run page p: each label's record name and its number.
+  const auto runPage = [&](int aPage) {
+    QStringList words;
+    for (int k = 24 * (aPage - 1) + 1; k <= std::min(24 * aPage, labels); ++k)
+      words << labelsheet::Name(recordOfLabel[static_cast<std::size_t>(std::min<int>(k, recordOfLabel.size()) - 1)])
+            << QString::number(k);
+    words.sort();
+    return words;
+  };
+  const struct {
+    const char* Name;
+    const char* Ranges;  // empty: the whole run
+    bool Reverse;
+    int Copies;
+    std::vector<int> Pages;
+  } cases[] = {
+      {"in order", "", false, 1, {1, 2, 3}},
+      {"last page first", "", true, 1, {3, 2, 1}},
+      {"two copies not collated", "", false, 2, {1, 1, 2, 2, 3, 3}},
+      {"pages 2 and 3 last first, not collated", "2-3", true, 2, {3, 3, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString pdf = TempPath(QStringLiteral("repeat-column.pdf"));
+    QFile::remove(pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    if (*c.Ranges != 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setPageRanges(QPageRanges::fromString(QLatin1String(c.Ranges)));
+    }
+    if (c.Reverse) printer.setPageOrder(QPrinter::LastPageFirst);
+    printer.setCopyCount(c.Copies);
+    printer.setCollateCopies(false);
+    doc.PrintOn(printer);
+    ASSERT_EQ(doc.PrintInfo()->PagesToPrint(), 3);
+    const int pages = PageCount(pdf);
+    ASSERT_EQ(pages, static_cast<int>(c.Pages.size()));
+    std::vector<QStringList> printed(static_cast<std::size_t>(pages));
+    for (const TPageWord& w : WordsOfPages(pdf, pages)) printed[static_cast<std::size_t>(w.Page - 1)] << w.Text;
+    for (int i = 0; i < pages; ++i) {
+      printed[static_cast<std::size_t>(i)].sort();
+      EXPECT_EQ(printed[static_cast<std::size_t>(i)], runPage(c.Pages[static_cast<std::size_t>(i)]))
+          << "page " << i + 1 << " of the file, run page " << c.Pages[static_cast<std::size_t>(i)];
     }
   }
 }

@@ -306,6 +306,35 @@ TEST_P(PrintWalk, PreviewPagesInAnyOrderShowTheSameLabels)
   }
 }
 
+// Reaching a label directly leaves the records exactly where stepping to it
+// from the first label leaves them (record, place among its labels, its
+// repeat value, the value shown), past the end of the data too, where
+// stepping stays on the last record; without linked data neither moves.
+TEST_P(PrintWalk, SeekingALabelLandsWhereSteppingLands)
+{
+  doc.CheckPrintData();
+  TKVNData& d = *doc.Data();
+  const std::int64_t labels = doc.PrintInfo()->LabelsToPrint() + 7;
+  const auto where = [&] {
+    return QStringLiteral("record %1, label %2 of %3, id %4")
+        .arg(d.Pos())
+        .arg(d.PosRepeat())
+        .arg(d.RecordRepeat())
+        .arg(d.DataValue(QStringLiteral("id"), QString()))
+        .toStdString();
+  };
+  d.FirstRecord();
+  for (std::int64_t label = 1; label <= labels; ++label) {
+    const std::string stepped = where();
+    d.FirstRecord();
+    d.SeekLabel(label);
+    EXPECT_EQ(where(), stepped) << "label " << label;
+    // Back to the stepped place, one label on.
+    d.FirstRecord();
+    for (std::int64_t k = 0; k < label; ++k) d.NextRecord();
+  }
+}
+
 const TCounterSpec kSerial{5, 200, 5, 2};  // 5, 5, 10, 10, ... 200: 80 labels
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,6 +351,11 @@ INSTANTIATE_TEST_SUITE_P(
         TWalkCase{"CsvRepeatField", TSource::Csv, 2, 3, 1, 1, 1, 1, true, std::nullopt},
         TWalkCase{"CsvRepetitionAndCounter", TSource::Csv, 3, 4, 2, 2, 1, 2, false, TCounterSpec{1, 12, 1, 3}},
         TWalkCase{"DatasetRepeatField", TSource::Dataset, 1, 4, 1, 3, 1, 1, true, std::nullopt},
+        // A counter longer than the data: past its end the last record
+        // stays, however the page is reached.
+        TWalkCase{"CsvRepeatFieldCounterPastTheData", TSource::Csv, 2, 2, 1, 2, 1, 1, true, TCounterSpec{1, 31, 1, 1}},
+        TWalkCase{"DatasetRepeatFieldCounterPastTheData", TSource::Dataset, 3, 1, 2, 1, 1, 1, true,
+                  TCounterSpec{1, 23, 2, 2}},
         TWalkCase{"DatasetOneCellSheet", TSource::Dataset, 1, 1, 1, 1, 1, 2, false, TCounterSpec{1, 50, 10, 1}}),
     [](const ::testing::TestParamInfo<TWalkCase>& aInfo) { return std::string(aInfo.param.Name); });
 

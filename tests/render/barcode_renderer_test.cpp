@@ -208,10 +208,11 @@ TEST(BarcodeRenderer, BoundCodesPrintEachCsvRecord)
 
 // An empty value in a merge is judged as any other value: the kinds whose
 // symbology refuses it (EAN-13 without its check digit needs thirteen
-// digits; PDF417 needs a character) print nothing and report it, the run going
-// on; the kinds that encode it (an empty Code 128, EAN-13 with its check digit
-// padded to zeros, the 21 x 21 QR and the 10 x 10 DataMatrix of pad
-// codewords) print their symbol and report nothing.
+// digits; a Code 128 of nothing would be a bare start and stop that scans as
+// nothing; PDF417 needs a character) print nothing and report it, the run
+// going on; the kinds that encode it (EAN-13 with its check digit padded to
+// zeros, the 21 x 21 QR and the 10 x 10 DataMatrix of pad codewords) print
+// their symbol and report nothing.
 TEST(BarcodeRenderer, EmptyMergedValuesAreReportedWhereverTheyAreRefused)
 {
   QTemporaryDir dir;
@@ -229,7 +230,7 @@ TEST(BarcodeRenderer, EmptyMergedValuesAreReportedWhereverTheyAreRefused)
     bool Refused;
   };
   const Case cases[] = {
-      {"Code 128", itBarcode, TZORBarType::btCODE128AUTO, false, false},
+      {"Code 128", itBarcode, TZORBarType::btCODE128AUTO, false, true},
       {"EAN-13", itBarcode, TZORBarType::btEAN13, false, true},
       {"EAN-13 with its check digit", itBarcode, TZORBarType::btEAN13, true, false},
       {"PDF417", itPDF417, {}, false, true},

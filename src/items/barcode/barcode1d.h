@@ -42,7 +42,9 @@ public:
   // digit the check digit: a wrong one is refused, since a scanner reads no
   // such symbol. With check on the digit is computed (a typed one replaced).
   // UPC-E (number system 0) refuses a number system other than 0, which its
-  // bars cannot carry.
+  // bars cannot carry. An empty text (or parentheses alone where they are
+  // ignored) is no code in any symbology but EAN/UPC with check on, which
+  // pad it with zeros: a bare start and stop scans as nothing.
   static bool IsValidCode(const QByteArray& Cod, TZORBarType CodeType, bool fCheckSum, bool fIgnoreParentheses);
   // Why an EAN/UPC text of the symbology's length in digits is refused: its
   // check digit or number system, in words; empty when neither is at fault

@@ -137,6 +137,32 @@ bool EvenDigitFields(const QByteArray& s, bool aParentheses)
 
 TZOR128AutoType Choose128Plan(const QByteArray& t, TZORBarType aType);
 
+bool Is128(TZORBarType t)
+{
+  return IsGs1(t) || t == TZORBarType::btCODE128A || t == TZORBarType::btCODE128B ||
+         t == TZORBarType::btCODE128C || t == TZORBarType::btCODE128AUTO;
+}
+
+// A text that carries nothing to encode: empty, or parentheses alone where
+// they are dropped. Its symbol would be the start and stop characters (and
+// at most a check character of nothing), which a scanner reads as nothing
+// or as a value the label never had. EAN and UPC with their check digit
+// computed are the exception: they pad with zeros to a full number.
+bool IsEmptyCode(const QByteArray& s, TZORBarType aType, bool aCheckSum, bool aIgnoreParentheses)
+{
+  switch (aType) {
+    case TZORBarType::btEAN13:
+    case TZORBarType::btEAN8:
+    case TZORBarType::btUPCA:
+    case TZORBarType::btUPCE0:
+      if (aCheckSum) return false;
+      break;
+    default: break;
+  }
+  if (s.isEmpty()) return true;
+  return aIgnoreParentheses && Is128(aType) && WithoutParentheses(s).isEmpty();
+}
+
 // The plan of a GS1-128 text with separators: chosen for its characters,
 // with digit runs in subset C joined by FNC1 wherever they start.
 TZOR128AutoType Choose128PlanWithSeparators(const QByteArray& t, TZORBarType aType)
@@ -369,6 +395,7 @@ QString TBarcode::CheckDigitProblem(const QByteArray& Cod, TZORBarType CodeType,
 
 bool TBarcode::IsValidCode(const QByteArray& Cod, TZORBarType CodeType, bool fCheckSum, bool fIgnoreParentheses)
 {
+  if (IsEmptyCode(Cod, CodeType, fCheckSum, fIgnoreParentheses)) return false;
   switch (CodeType) {
     case TZORBarType::btEAN13:
     case TZORBarType::btEAN8:

@@ -76,7 +76,6 @@ const TPrepareCase kPrepareCases[] = {
   // Code 128 plans.
   {BT::btCODE128AUTO, false, false, "12", "12", kPassed, AT::at128c},
   {BT::btCODE128AUTO, false, false, "123", "123", kPassed, AT::at128a},
-  {BT::btCODE128AUTO, false, false, "", "", kPassed, AT::at128a},
   {BT::btCODE128AUTO, false, false, "12345", "12345", kPassed, AT::at128nac},
   {BT::btCODE128AUTO, false, false, "ABC", "ABC", kPassed, AT::at128a},
   {BT::btCODE128AUTO, false, false, "abc", "abc", kPassed, AT::at128bc},
@@ -181,6 +180,30 @@ TEST_P(Barcode1DValid, IsValidCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Barcode1DValid, ::testing::ValuesIn(kValidCases));
+
+// A text with nothing to encode gives a bare start and stop (or a check
+// character of nothing), which a scanner reads as nothing or as a value the
+// label never had: no symbology takes it, except EAN/UPC with check on,
+// whose zeros make a whole number.
+TEST(Barcode1DValid, AnEmptyTextIsNoCode)
+{
+  for (int t = 0; t <= static_cast<int>(BT::btPOSTNET); ++t)
+    for (const bool check : {false, true}) {
+      const BT type = static_cast<BT>(t);
+      const bool zeros = check && (type == BT::btEAN13 || type == BT::btEAN8 || type == BT::btUPCA ||
+                                   type == BT::btUPCE0);
+      EXPECT_EQ(TBarcode::IsValidCode("", type, check, false), zeros) << t << " check=" << check;
+      EXPECT_EQ(TBarcode::IsValidCode("", type, check, true), zeros) << t << " check=" << check;
+    }
+  // Parentheses alone are nothing where they are dropped, and refused
+  // characters where they are not.
+  for (const BT type : {BT::btCODE128C, BT::btCODE128B, BT::btEAN128C, BT::btEAN128AUTO}) {
+    EXPECT_FALSE(TBarcode::IsValidCode("()", type, false, true)) << static_cast<int>(type);
+    EXPECT_FALSE(TBarcode::IsValidCode("()", type, true, true)) << static_cast<int>(type);
+  }
+  EXPECT_TRUE(TBarcode::IsValidCode("()", BT::btCODE128B, false, false));
+  EXPECT_TRUE(TBarcode::IsValidCode("(1)", BT::btCODE128C, false, true));
+}
 
 TEST(Barcode1DValid, CheckDigitProblemSaysWhatIsWrong)
 {
