@@ -63,6 +63,10 @@ void TKVNBaseLabel::Replay(bool aUndo)
     if (item != nullptr) touched.insert(item->InID());
     if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
       if (item != nullptr) item->CalcBounds();
+      // An item that lays itself out in its box (a flowchart shape's text
+      // lines, which its record keeps) does so again in the box put back,
+      // once the group is done, as the step that sized it did.
+      if (item != nullptr && kind != 1 && item->RelaysOnMove()) ItemChanged(item->IsVisible() ? 3 : 4, item);
       grips = true;
     }
     // A record put back has laid itself out; its points may have moved.
