@@ -143,7 +143,8 @@ void TKVNBaseLabel::Replay(bool aUndo)
                       .arg(aUndo ? QStringLiteral("Undo") : QStringLiteral("Redo"), cause));
 }
 
-void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact)
+void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact,
+                                 std::uint64_t aLayerKey)
 {
   // The place is one in the list as it stands: what the group deleted so far
   // leaves it first. What it brought back may still wait for its places:
@@ -165,6 +166,7 @@ void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPositi
     }
     if (ItemsCount() <= before) return;
     item = fItems.back().get();
+    PutOnRecordedLayer(*item, aLayerKey);
     item->RestoreExactState(aExact);
     item->BindDocumentEntries();
     // The record appends the item; it goes back where it stood, with the

@@ -43,9 +43,13 @@ private:
   explicit TKVNRecordCmd(TKVNBaseItem& aReceiver);
   // The item reads the record (type code, then its data) back, then the
   // state the record leaves to be worked out again, exactly as it was.
-  static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact);
+  // The item goes back on the layer of key aLayerKey: the record's layer
+  // number names another layer once the layers are reordered.
+  static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact,
+                      std::uint64_t aLayerKey);
   // The item's record and exact state are the ones kept.
   bool Holds(TKVNBaseItem& aItem) const;
   QByteArray fStream;
   QByteArray fExact;
+  std::uint64_t fLayerKey;
 };

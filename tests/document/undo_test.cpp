@@ -323,6 +323,52 @@ TEST_F(UndoTest, ADeletedItemReturnsToItsLayerAndPlace)
   EXPECT_EQ(doc.GetItem(4), &Item(id));
 }
 
+// The copy an undo step keeps of an item (a deleted item, an arc moved,
+// which is kept whole) names its layer by number, and the layers may have
+// been moved or deleted since: the item comes back on its own layer, or on
+// the base layer when its own went (as a deleted layer's items do), never
+// on the layer that now stands at the old number, here a hidden one.
+TEST_F(UndoTest, AnItemComesBackOnItsOwnLayerWhateverBecameOfTheLayers)
+{
+  struct Case {
+    const char* what;
+    std::function<void()> layers;
+    bool ownLayerStays;
+  };
+  const Case cases[] = {
+      {"its layer moved up past a hidden one", [&] { doc.ExchangeLayers(3, 2); }, true},
+      {"the hidden layer below it deleted", [&] { doc.DeleteLayer(2); }, true},
+      {"its own layer deleted", [&] { doc.DeleteLayer(3); }, false},
+  };
+  for (const bool deleted : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(deleted ? "deleted, " : "moved, ") + c.what);
+      while (doc.LayersCount() > 1) doc.DeleteLayer(2);
+      TKVNLayer* hidden = doc.AddLayer();
+      hidden->SetOptions(hidden->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
+      TKVNLayer* own = doc.AddLayer();
+      TKVNBaseItem* arc = doc.AddBaseArc(20000, 10000, 17071, 17071, 0, 10000);
+      arc->SetLayer(own);
+      const std::int32_t id = arc->InID();
+      doc.Clear({TZORClear::cleUndoRedo}, false);
+      if (deleted) {
+        doc.DeleteItem(arc, true);
+      } else {
+        arc->ResizeMove(TZORMoveOpt::moAll, true, 1000, 0, 0, 0);
+        ASSERT_EQ(doc.UndoStack().back()->Kind(), 13) << "the arc is no longer kept whole";
+      }
+      c.layers();
+      TKVNLayer* expected = c.ownLayerStays ? own : doc.GetLayer(1);
+      doc.Undo();
+      EXPECT_EQ(Item(id).Layer(), expected);
+      EXPECT_TRUE(Item(id).Allows(TZOLayerOp::lopVisible));
+      doc.Redo();
+      doc.Undo();
+      EXPECT_EQ(Item(id).Layer(), expected) << "undone again";
+      doc.DeleteItem(&Item(id), true);
+    }
+}
+
 // A step of the paint order names its item by internal id: deleted and
 // brought back since, the item that came back is the one moved, to the
 // places it had.
