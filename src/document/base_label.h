@@ -512,8 +512,9 @@ public:
 
   // ------------------------------------------------------------ paint order and deletion
 
-  // The first selected item to the bottom (top) of the paint order: one
-  // undo step, the document modified and repainted.
+  // The first selected item to the bottom (top) of the paint order, or of
+  // its layer's items while LayerZOrder paints layer by layer: one undo
+  // step, the document modified and repainted. Nothing when it is there.
   void SendToBack();
   void BringToFront();
   // Deletes the item with a delete command for undo, after the connectors

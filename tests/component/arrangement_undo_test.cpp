@@ -5,6 +5,7 @@
 
 #include "component/korvane.h"
 #include "document/base_item.h"
+#include "document/layer.h"
 #include "document/measure.h"
 #include "items/geometry/flow.h"
 #include "render/support/render_test_support.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -122,5 +126,85 @@ TEST(ArrangementUndo, SameSizeUndoneGivesBackTheFileAndThePrint)
       s.doc.Redo();
       const QByteArray redone = SavedBytes(s.doc, name + QStringLiteral("-redone"));
       EXPECT_TRUE(redone == arranged) << "the file differs from the arranged one " << FirstDifference(redone, arranged);
+    }
+}
+
+// Painted layer by layer, Front and Back keep the item among its own
+// layer's items (an item already at that end is no step): the next item
+// added or pasted, whose step sorts the items by layer, then moves none of
+// the others, and undoing it and then the Front or Back gives back the file
+// of before each.
+TEST(ArrangementUndo, LayerOrderedFrontAndBackOutliveAnAddOrAPaste)
+{
+  struct Case {
+    const char* what;
+    int item;  // its place in the sorted order
+    bool toBack;
+    std::vector<int> order;  // places of the sorted order, as they end
+  };
+  // Places 0 to 2 on the base layer, 3 and 4 on the upper one.
+  const std::vector<int> sorted{0, 1, 2, 3, 4};
+  const Case cases[] = {
+      {"the lowest base item to the front", 0, false, {1, 2, 0, 3, 4}},
+      {"the topmost base item to the back", 2, true, {2, 0, 1, 3, 4}},
+      {"the lowest upper item to the front", 3, false, {0, 1, 2, 4, 3}},
+      {"the topmost upper item to the back", 4, true, {0, 1, 2, 4, 3}},
+      {"the topmost base item to the front", 2, false, sorted},
+      {"the lowest upper item to the back", 3, true, sorted},
+  };
+  const struct {
+    const char* what;
+    std::function<void(TKorvaneFMX&, TKVNBaseItem&)> add;
+  } adds[] = {
+      {"an add", [](TKorvaneFMX& d, TKVNBaseItem&) { d.AddBaseRectangle(30000, 5000, 2000, 2000); }},
+      {"a paste",
+       [](TKorvaneFMX& d, TKVNBaseItem& aUpper) {
+         d.SelectItem(&aUpper);
+         d.CopySelection();
+         d.PasteSelection();
+       }},
+  };
+  for (const Case& c : cases)
+    for (const auto& a : adds) {
+      SCOPED_TRACE(std::string(c.what) + ", then " + a.what);
+      const QString name = QStringLiteral("layered-%1-%2-%3").arg(c.item).arg(c.toBack).arg(&a == &adds[0] ? "add" : "paste");
+      TKorvaneFMX doc;
+      TKVNLayer* upper = doc.AddLayer();
+      std::vector<std::int32_t> ids;
+      for (int k = 0; k < 5; ++k) {
+        TKVNBaseItem* item = doc.AddBaseRectangle(1000 + k * 5000, 10000, 3000, 3000);
+        if (k >= 3) item->SetLayer(upper);
+        ids.push_back(item->InID());
+      }
+      doc.SetLayerZOrder(true);
+      ASSERT_EQ(PaintOrderIDs(doc), ids);
+      const auto idsOf = [&](const std::vector<int>& aPlaces) {
+        std::vector<std::int32_t> out;
+        for (const int k : aPlaces) out.push_back(ids[static_cast<std::size_t>(k)]);
+        return out;
+      };
+      doc.ClearSelection(false);
+      doc.Clear({TZORClear::cleUndoRedo}, false);
+      const QByteArray start = SavedBytes(doc, name + QStringLiteral("-start"));
+
+      doc.SelectItem(doc.SearchItem(ids[static_cast<std::size_t>(c.item)], false));
+      c.toBack ? doc.SendToBack() : doc.BringToFront();
+      EXPECT_EQ(PaintOrderIDs(doc), idsOf(c.order));
+      EXPECT_EQ(doc.IsUndoEmpty(), c.order == sorted) << "a step that changed nothing, or none for a change";
+      const QByteArray moved = SavedBytes(doc, name + QStringLiteral("-moved"));
+
+      a.add(doc, *doc.SearchItem(ids[3], false));
+      std::vector<std::int32_t> untouched = PaintOrderIDs(doc);
+      ASSERT_EQ(untouched.size(), ids.size() + 1);
+      std::erase_if(untouched, [&](std::int32_t id) { return std::find(ids.begin(), ids.end(), id) == ids.end(); });
+      EXPECT_EQ(untouched, idsOf(c.order)) << "the add moved other items";
+
+      doc.Undo();
+      const QByteArray undone = SavedBytes(doc, name + QStringLiteral("-undone"));
+      EXPECT_TRUE(undone == moved) << "the undo of the add " << FirstDifference(undone, moved);
+      if (c.order != sorted) doc.Undo();
+      const QByteArray first = SavedBytes(doc, name + QStringLiteral("-first"));
+      EXPECT_TRUE(first == start) << "the undo of the arrangement " << FirstDifference(first, start);
+      EXPECT_TRUE(doc.IsUndoEmpty());
     }
 }
