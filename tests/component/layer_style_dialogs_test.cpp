@@ -202,7 +202,7 @@ TEST(LayersDialog, AnItemDeletedBeforeItsLayerMovedUpComesBackOnIt)
   doc.Undo();
   TKVNBaseItem* back = doc.SearchItem(id, false);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->Layer()->Name(), QStringLiteral("Notes"));
+  EXPECT_EQ(back->Layer()->Name().toStdString(), "Notes");
   EXPECT_TRUE(back->Allows(TZOLayerOp::lopVisible)) << "put back on a hidden layer";
 }
 
