@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <functional>
 
 class TKVNBaseLabel;
