@@ -406,6 +406,16 @@ public:
   bool SetActiveDimStyle(std::int16_t aIdx);
   // 0-based position, -1 when absent.
   std::int16_t LayerIdx(const TKVNLayer* aLayer) const;
+  // The layer of the key (TKVNLayer::Key), or nil when the document does not
+  // hold it (any more).
+  TKVNLayer* LayerByKey(std::uint64_t aKey) const;
+  // Puts an item read back from an undo step's copy on the layer it had
+  // when the copy was made, named by the layer's key: the layer number in
+  // the copy names another layer once the layers are reordered. A layer
+  // deleted since left its items on the base layer, and the item goes
+  // there too. The paint order stays as it is: the step puts it back
+  // itself. Key 0 (no layer) leaves the item as it is.
+  void PutOnRecordedLayer(TKVNBaseItem& aItem, std::uint64_t aLayerKey);
   std::int16_t DimIdx(const TKVNDimStyle* aDimStyle) const;
 
   // With LayerZOrder on and more than one layer, items of lower layers are
@@ -502,8 +512,9 @@ public:
 
   // ------------------------------------------------------------ paint order and deletion
 
-  // The first selected item to the bottom (top) of the paint order: one
-  // undo step, the document modified and repainted.
+  // The first selected item to the bottom (top) of the paint order, or of
+  // its layer's items while LayerZOrder paints layer by layer: one undo
+  // step, the document modified and repainted. Nothing when it is there.
   void SendToBack();
   void BringToFront();
   // Deletes the item with a delete command for undo, after the connectors
@@ -649,7 +660,9 @@ public:
   // shorter) and records its create command. The item takes the internal id
   // of its record and draws none. When a step raises, what it added to the
   // list goes again, unrecorded.
-  void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact = {});
+  // The item goes back on the layer of key aLayerKey (PutOnRecordedLayer).
+  void RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact = {},
+                    std::uint64_t aLayerKey = 0);
   // 0-based place of the item in the paint order, -1 when not listed.
   std::int32_t ItemIndex(const TKVNBaseItem* aItem) const;
   // Moves the listed item to the 0-based place aPosition of the paint order
@@ -1442,6 +1455,8 @@ private:
   std::int64_t fGMLMapWidth = 0;
   std::int64_t fGMLMapHeight = 0;
   std::int32_t fMaxID = 1;
+  // The key of the last layer made (TKVNLayer::Key).
+  std::uint64_t fLayerKeys = 0;
   bool fIncUnReID = true;
   std::int32_t fUnReID = 0;
   std::int32_t fUnReRef = 0;

@@ -77,6 +77,19 @@ bool TKVNBaseLabel::ExchangeLayers(std::int16_t aIdx1, std::int16_t aIdx2)
   return true;
 }
 
+TKVNLayer* TKVNBaseLabel::LayerByKey(std::uint64_t aKey) const
+{
+  const auto it = std::find_if(fLayers.begin(), fLayers.end(), [aKey](const auto& l) { return l->Key() == aKey; });
+  return it == fLayers.end() ? nullptr : it->get();
+}
+
+void TKVNBaseLabel::PutOnRecordedLayer(TKVNBaseItem& aItem, std::uint64_t aLayerKey)
+{
+  if (aLayerKey == 0 || fLayers.empty()) return;
+  TKVNLayer* layer = LayerByKey(aLayerKey);
+  aItem.fLayer = layer != nullptr ? layer : fLayers.front().get();
+}
+
 bool TKVNBaseLabel::DeleteLayer(std::int16_t aIdx)
 {
   if (aIdx < 2 || aIdx > LayersCount()) return false;

@@ -69,6 +69,10 @@ void TKVNBaseLabel::Replay(bool aUndo)
     if (item != nullptr) touched.insert(item->InID());
     if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
       if (item != nullptr) item->CalcBounds();
+      // An item that lays itself out in its box (a flowchart shape's text
+      // lines, which its record keeps) does so again in the box put back,
+      // once the group is done, as the step that sized it did.
+      if (item != nullptr && kind != 1 && item->RelaysOnMove()) ItemChanged(item->IsVisible() ? 3 : 4, item);
       grips = true;
     }
     // A record put back has laid itself out; its points may have moved.
@@ -145,7 +149,8 @@ void TKVNBaseLabel::Replay(bool aUndo)
                       .arg(aUndo ? QStringLiteral("Undo") : QStringLiteral("Redo"), cause));
 }
 
-void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact)
+void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPosition, const QByteArray& aExact,
+                                 std::uint64_t aLayerKey)
 {
   // The place is one in the list as it stands: what the group deleted so far
   // leaves it first. What it brought back may still wait for its places:
@@ -167,6 +172,7 @@ void TKVNBaseLabel::RecreateItem(const QByteArray& aRecord, std::int32_t aPositi
     }
     if (ItemsCount() <= before) return;
     item = fItems.back().get();
+    PutOnRecordedLayer(*item, aLayerKey);
     item->RestoreExactState(aExact);
     item->BindDocumentEntries();
     // The record appends the item; it goes back where it stood, with the

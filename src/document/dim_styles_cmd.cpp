@@ -5,6 +5,7 @@
 #include "document/dim_style.h"
 #include "document/item_record_cmd.h"
 #include "document/item_services.h"
+#include "document/undo.h"
 #include "foundation/binary_stream.h"
 
 #include <algorithm>
@@ -96,7 +97,10 @@ void TKVNDimStylesCmd::Restore(TKVNBaseLabel& aLabel, const TState& aState)
     if (std::find(was.begin(), was.end(), aState.Styles[static_cast<std::size_t>(i - 1)]) == was.end())
       renewed.push_back(aLabel.GetDimStyle(i));
   for (const TState::TDimension& d : aState.Dimensions)
-    if (TKVNBaseItem* item = aLabel.SearchItem(d.InID, false)) TKVNRecordCmd::Restore(*item, d.Record, d.Exact);
+    // A style session moves no item between layers: the dimension stays on
+    // the layer it stands on, whatever the record's layer number names now.
+    if (TKVNBaseItem* item = aLabel.SearchItem(d.InID, false))
+      TKVNRecordCmd::Restore(*item, d.Record, d.Exact, ItemLayerKey(*item));
   for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i) {
     TKVNBaseItem* item = aLabel.GetItem(i);
     auto* dim = dynamic_cast<IZORDimStyled*>(item);

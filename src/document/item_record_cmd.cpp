@@ -13,20 +13,22 @@ constexpr std::int32_t kStreamVersion = 3200;
 
 }  // namespace
 
-TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver) : TKVNCmd(13, aReceiver, 0)
+TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver) : TKVNCmd(13, aReceiver, 0), fLayerKey(ItemLayerKey(aReceiver))
 {
   TZORBinaryWriter bW(&fStream);
   aReceiver.Write(bW);
   fExact = aReceiver.ExactState();
 }
 
-void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact)
+void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact,
+                            std::uint64_t aLayerKey)
 {
   TZORBinaryReader bR(aRecord);
   const std::int32_t code = bR.ReadInt32();
   if (code != static_cast<std::int32_t>(aItem.ItemType()))
     throw EZORError(QStringLiteral("the record of type %1 does not fit the item").arg(code));
   aItem.ReadData(kStreamVersion, bR, TZORReadType::rdNormal);
+  aItem.ZOLab().PutOnRecordedLayer(aItem, aLayerKey);
   // A dimension's record names its style by ID, which a read leaves for the
   // document to resolve (as a load does): without it the item put back
   // would keep drawing in the style the undone edit gave it.
@@ -46,7 +48,7 @@ bool TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aCh
   try {
     aChange();
   } catch (...) {
-    Restore(aItem, cmd->fStream, cmd->fExact);
+    Restore(aItem, cmd->fStream, cmd->fExact, cmd->fLayerKey);
     throw;
   }
   // A change that left the item as it was is no undo step.
@@ -85,5 +87,5 @@ void TKVNRecordCmd::Execute()
   if (item == nullptr) return;
   // The inverse goes to the other stack before the item changes.
   Push(std::unique_ptr<TKVNCmd>(new TKVNRecordCmd(*item)));
-  Restore(*item, fStream, fExact);
+  Restore(*item, fStream, fExact, fLayerKey);
 }

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <functional>
 
 class TKVNBaseLabel;
@@ -40,7 +41,10 @@ public:
   const QByteArray& Stream() const { return fStream; }
   // The item reads the record (type code, then its data) back, then the
   // state the record leaves to be worked out again, exactly as it was.
-  static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact);
+  // The item goes back on the layer of key aLayerKey: the record's layer
+  // number names another layer once the layers are reordered.
+  static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact,
+                      std::uint64_t aLayerKey);
 
 private:
   explicit TKVNRecordCmd(TKVNBaseItem& aReceiver);
@@ -48,4 +52,5 @@ private:
   bool Holds(TKVNBaseItem& aItem) const;
   QByteArray fStream;
   QByteArray fExact;
+  std::uint64_t fLayerKey;
 };

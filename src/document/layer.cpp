@@ -31,6 +31,7 @@ TKVNLayer* TKVNLayer::Create(TKVNBaseLabel& aOwner)
 TKVNLayer* TKVNLayer::Create(TKVNBaseLabel& aOwner, const QString& aName, TAlphaColor aColor, TAlphaColor bColor)
 {
   std::unique_ptr<TKVNLayer> layer(new TKVNLayer(aOwner));
+  layer->fKey = ++aOwner.fLayerKeys;
   layer->fName = aName;
   layer->ResetValues();
   layer->fColor = aColor;

@@ -36,6 +36,12 @@ public:
   void Assign(const TKVNLayer& aSource);
 
   TKVNBaseLabel& Owner() const { return *fOwner; }
+  // Which layer this is, wherever it moves in the document's list, for as
+  // long as the document holds it: an undo step names an item's layer by
+  // it, since the layer number the item's record keeps names another layer
+  // once the layers are reordered. Never saved; no two layers a document
+  // made share one.
+  std::uint64_t Key() const { return fKey; }
   const QString& Name() const { return fName; }
   // An empty name raises the error text "EmptyText".
   void SetName(const QString& aValue);
@@ -172,6 +178,7 @@ private:
   void ReadImageJson(const TJSONValue& aJson, bool aMap);
 
   TKVNBaseLabel* fOwner;
+  std::uint64_t fKey = 0;
   QString fName;
   TAlphaColor fColor = 0xFF000000;
   TAlphaColor fBackColor = 0xFFFFFFFF;

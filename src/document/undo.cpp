@@ -4,6 +4,7 @@
 #include "document/base_label.h"
 #include "document/base_lib_symbol.h"
 #include "document/item_record_cmd.h"
+#include "document/layer.h"
 #include "document/symbol_list.h"
 #include "foundation/binary_stream.h"
 #include "foundation/interfaces.h"
@@ -224,6 +225,11 @@ void SetFloatValue(TKVNBaseItem& aItem, std::uint16_t aIndex, float aValue)
 
 }  // namespace
 
+std::uint64_t ItemLayerKey(const TKVNBaseItem& aItem)
+{
+  return aItem.Layer() != nullptr ? aItem.Layer()->Key() : 0;
+}
+
 // ---------------------------------------------------------------- TKVNCmd
 
 TKVNCmd::TKVNCmd(std::int32_t aKind, TKVNBaseItem& aReceiver, std::uint16_t aIndex)
@@ -375,7 +381,7 @@ void TKVNCreateCmd::Redo()
 }
 
 TKVNDeleteCmd::TKVNDeleteCmd(TKVNBaseItem& aReceiver, std::int32_t aPosition)
-    : TKVNCmd(3, aReceiver, 0), fPosition(aPosition)
+    : TKVNCmd(3, aReceiver, 0), fPosition(aPosition), fLayerKey(ItemLayerKey(aReceiver))
 {
   TZORBinaryWriter bW(&fStream);
   bW.WriteInt32(kStreamVersion);
@@ -396,13 +402,13 @@ void TKVNDeleteCmd::AddCommand(TKVNBaseItem& aReceiver, std::int32_t aPosition)
 void TKVNDeleteCmd::Undo()
 {
   const TReplayScope replay(Label(), true, false);
-  Label().RecreateItem(fStream, fPosition, fExact);
+  Label().RecreateItem(fStream, fPosition, fExact, fLayerKey);
 }
 
 void TKVNDeleteCmd::Redo()
 {
   const TReplayScope replay(Label(), false, true);
-  Label().RecreateItem(fStream, fPosition, fExact);
+  Label().RecreateItem(fStream, fPosition, fExact, fLayerKey);
 }
 
 // ---------------------------------------------------------------- values

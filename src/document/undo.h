@@ -131,6 +131,10 @@ private:
   TKVNBaseLabel* fLabel;  // not owned
 };
 
+// The key of the item's layer (TKVNLayer::Key), 0 when it has none: what
+// the commands keeping an item's copy name its layer by.
+std::uint64_t ItemLayerKey(const TKVNBaseItem& aItem);
+
 // The stack of recorded commands, the top at the back.
 using TKVNCmdStack = std::vector<std::unique_ptr<TKVNCmd>>;
 
@@ -162,8 +166,10 @@ private:
 
 // Kind 3: an item was deleted. Holds the version 3200 and the item's whole
 // binary record, and beside it what the record leaves to be worked out again
-// (TKVNBaseItem::WriteExactState); undo and redo create the item again from
-// them, exactly as it was, with its internal id and ID, at the place in the
+// (TKVNBaseItem::WriteExactState) and the key of its layer (TKVNLayer::Key:
+// the record's layer number names another layer once the layers are
+// reordered); undo and redo create the item again from them, exactly as it
+// was, with its internal id and ID, on its own layer, at the place in the
 // paint order it had.
 class TKVNDeleteCmd : public TKVNCmd {
 public:
@@ -181,6 +187,7 @@ private:
   QByteArray fStream;
   QByteArray fExact;
   std::int32_t fPosition;
+  std::uint64_t fLayerKey;
 };
 
 // Kind 4.

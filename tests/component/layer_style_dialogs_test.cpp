@@ -189,6 +189,36 @@ TEST(LayersDialog, ButtonsByRowAddDeleteAndMove)
   EXPECT_EQ(list->item(1)->text(), QStringLiteral("Cut"));
 }
 
+// A rectangle deleted, its layer moved up past a hidden one with the
+// dialog's Up, then Undo: the rectangle is back on its own layer, drawn,
+// not on the hidden layer that now stands where its layer stood.
+TEST(LayersDialog, AnItemDeletedBeforeItsLayerMovedUpComesBackOnIt)
+{
+  TKorvaneFMX doc;
+  TKVNLayer* hidden = doc.AddLayer();
+  hidden->SetName(QStringLiteral("Hidden"));
+  hidden->SetOptions(hidden->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
+  TKVNLayer* notes = doc.AddLayer();
+  notes->SetName(QStringLiteral("Notes"));
+  TKVNBaseItem* box = doc.AddBaseRectangle(5000, 5000, 20000, 10000);
+  box->SetLayer(notes);
+  const std::int32_t id = box->InID();
+  doc.SelectItem(box);
+  doc.DeleteSelection();
+
+  TAnsweredLayers d;
+  d.Ini(doc);
+  Child<QListWidget>(d, "lbLayers")->setCurrentRow(2);
+  Child<QPushButton>(d, "butUp")->click();
+  ASSERT_EQ(doc.GetLayer(2), notes);
+
+  doc.Undo();
+  TKVNBaseItem* back = doc.SearchItem(id, false);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Layer()->Name().toStdString(), "Notes");
+  EXPECT_TRUE(back->Allows(TZOLayerOp::lopVisible)) << "put back on a hidden layer";
+}
+
 TEST(LayersDialog, OptionsActiveAndColours)
 {
   TKorvaneFMX doc;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <utility>
 
 using enum TZORItemType;
 
@@ -421,6 +422,32 @@ TEST_F(CrossingListTest, LoadingAndArrangingStartAPass)
   EXPECT_EQ(after[1].Point(), (TZORPto{100000, 10000}));
   EXPECT_EQ(after[1].ID1(), upright->InID());
   EXPECT_EQ(after[1].ID2(), slanted->InID());
+}
+
+// A pair's crossing names the earlier item of the paint order first: Front
+// and Back, and their undo and redo, start a pass that names them anew.
+TEST_F(CrossingListTest, FrontAndBackStartAPassThatNamesThePairInTheNewOrder)
+{
+  const std::int32_t first = doc.AddBaseLine(0, 0, 20000, 20000)->InID();
+  const std::int32_t second = doc.AddBaseLine(0, 20000, 20000, 0)->InID();
+  doc.CheckIntersetions();
+  const auto pair = [&] {
+    const std::vector<TIntSecPoint> points = Settled();
+    EXPECT_EQ(points.size(), 1u);
+    return points.empty() ? std::pair(0, 0) : std::pair(points[0].ID1(), points[0].ID2());
+  };
+  ASSERT_EQ(pair(), std::pair(first, second));
+  for (const bool toBack : {false, true}) {
+    SCOPED_TRACE(toBack ? "the second to the back" : "the first to the front");
+    doc.SelectItem(doc.SearchItem(toBack ? second : first, false));
+    toBack ? doc.SendToBack() : doc.BringToFront();
+    EXPECT_EQ(pair(), std::pair(second, first));
+    doc.Undo();
+    EXPECT_EQ(pair(), std::pair(first, second));
+    doc.Redo();
+    EXPECT_EQ(pair(), std::pair(second, first));
+    doc.Undo();
+  }
 }
 
 TEST(CrossingWorkerLifetime, DestroyingTheDocumentDuringAPassJoinsPromptly)

@@ -325,6 +325,55 @@ TEST_F(UndoTest, ADeletedItemReturnsToItsLayerAndPlace)
   EXPECT_EQ(doc.GetItem(4), &Item(id));
 }
 
+// The copy an undo step keeps of an item (a deleted item, an arc moved,
+// which is kept whole) names its layer by number, and the layers may have
+// been moved or deleted since: the item comes back on its own layer, or on
+// the base layer when its own went (as a deleted layer's items do), never
+// on the layer that now stands at the old number, here a hidden one.
+TEST_F(UndoTest, AnItemComesBackOnItsOwnLayerWhateverBecameOfTheLayers)
+{
+  struct Case {
+    const char* what;
+    std::function<void()> layers;
+    bool ownLayerStays;
+  };
+  const Case cases[] = {
+      {"its layer moved up past a hidden one", [&] { doc.ExchangeLayers(3, 2); }, true},
+      {"the hidden layer below it deleted", [&] { doc.DeleteLayer(2); }, true},
+      {"its own layer deleted", [&] { doc.DeleteLayer(3); }, false},
+  };
+  for (const bool deleted : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(deleted ? "deleted, " : "moved, ") + c.what);
+      while (doc.LayersCount() > 1) doc.DeleteLayer(2);
+      TKVNLayer* hidden = doc.AddLayer();
+      hidden->SetName(QStringLiteral("Hidden"));
+      hidden->SetOptions(hidden->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
+      TKVNLayer* own = doc.AddLayer();
+      own->SetName(QStringLiteral("Own"));
+      TKVNBaseItem* arc = doc.AddBaseArc(20000, 10000, 17071, 17071, 0, 10000);
+      arc->SetLayer(own);
+      const std::int32_t id = arc->InID();
+      doc.Clear({TZORClear::cleUndoRedo}, false);
+      if (deleted) {
+        doc.DeleteItem(arc, true);
+      } else {
+        arc->ResizeMove(TZORMoveOpt::moAll, true, 1000, 0, 0, 0);
+        ASSERT_EQ(doc.UndoStack().back()->Kind(), 13) << "the arc is no longer kept whole";
+      }
+      c.layers();
+      const std::string expected = (c.ownLayerStays ? own : doc.GetLayer(1))->Name().toStdString();
+      const auto layer = [&] { return Item(id).Layer()->Name().toStdString(); };
+      doc.Undo();
+      EXPECT_EQ(layer(), expected);
+      EXPECT_TRUE(Item(id).Allows(TZOLayerOp::lopVisible));
+      doc.Redo();
+      doc.Undo();
+      EXPECT_EQ(layer(), expected) << "undone again";
+      doc.DeleteItem(&Item(id), true);
+    }
+}
+
 // A step of the paint order names its item by internal id: deleted and
 // brought back since, the item that came back is the one moved, to the
 // places it had.
@@ -354,6 +403,76 @@ TEST_F(UndoTest, APaintOrderStepMovesTheItemThatCameBackUnderItsId)
     doc.Undo();
     doc.Undo();
     EXPECT_EQ(ItemsImage(doc), start);
+  }
+}
+
+// One step that deletes an item and brings another to the front or sends
+// it to the back, in either order: undo, redo and undo again each give
+// back the paint order and bytes of before or after the step. A replay
+// counts the places in the list as it stands: the item the step deletes
+// gone, the one it brings back already in its place.
+TEST_F(UndoTest, AStepThatDeletesAndReordersRetracesItself)
+{
+  struct Case {
+    const char* what;
+    bool deleteFirst;
+    bool toBack;
+    std::int32_t* gone;
+    std::int32_t* moved;
+  };
+  const Case cases[] = {
+      {"the bottom item deleted, then the middle one to the front", true, false, &line, &box},
+      {"the middle item to the front, then the bottom one deleted", false, false, &line, &box},
+      {"the top item deleted, then the middle one to the back", true, true, &poly, &box},
+      {"the middle item to the back, then the top one deleted", false, true, &poly, &box},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    const QByteArray before = ItemsImage(doc);
+    if (c.deleteFirst) doc.DeleteItem(&Item(*c.gone), true);
+    doc.SelectItem(&Item(*c.moved));
+    c.toBack ? doc.SendToBack() : doc.BringToFront();
+    if (!c.deleteFirst) doc.DeleteItem(&Item(*c.gone), true);
+    doc.JoinUndoSince(0);
+    const std::vector<std::int32_t> order = PaintOrderIDs(doc);
+    const QByteArray after = ItemsImage(doc);
+    ASSERT_EQ(order.size(), 2u);
+    ASSERT_EQ(order[c.toBack ? 0 : 1], *c.moved);
+    doc.Undo();
+    EXPECT_EQ(PaintOrderIDs(doc), (std::vector{line, box, poly}));
+    EXPECT_EQ(ItemsImage(doc), before);
+    doc.Redo();
+    EXPECT_EQ(PaintOrderIDs(doc), order);
+    EXPECT_EQ(ItemsImage(doc), after);
+    doc.Undo();
+    EXPECT_EQ(ItemsImage(doc), before);
+    EXPECT_TRUE(doc.IsUndoEmpty());
+  }
+}
+
+// Front and Back undone or redone change what the file keeps, as the step
+// did: each replay marks the document anew after a save.
+TEST_F(UndoTest, FrontAndBackUndoneAndRedoneMarkTheDocument)
+{
+  const auto marked = [&] { return doc.Modified() || doc.States().Contains(TKorvaneState::lsModified); };
+  const auto save = [&] {
+    doc.SetModified(false);
+    doc.ExcludeState(TKorvaneState::lsModified);
+  };
+  for (const bool toBack : {false, true}) {
+    SCOPED_TRACE(toBack ? "back" : "front");
+    doc.SelectItem(&Item(box));
+    save();
+    toBack ? doc.SendToBack() : doc.BringToFront();
+    EXPECT_TRUE(marked());
+    save();
+    doc.Undo();
+    EXPECT_TRUE(marked()) << "undo";
+    save();
+    doc.Redo();
+    EXPECT_TRUE(marked()) << "redo";
+    doc.Undo();
   }
 }
 
