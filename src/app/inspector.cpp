@@ -680,8 +680,8 @@ void TKVNBaseInspector::RevertEditing()
     FillRows(false);
     return;
   }
-  // Nothing recorded (a document without undo, or a value no undo step
-  // keeps, such as an identifier): the old value is sent back.
+  // Nothing recorded (a document that keeps no undo history): the old
+  // value is sent back.
   if (row < 0 || row >= fNumRows || fEditOriginal->is_null()) return;
   const TJSONValue& value = (*fJsonA)[static_cast<std::size_t>(row)][Key("Value", field)];
   if (value != *fEditOriginal)
