@@ -1,25 +1,37 @@
 // Every inspector row of every item kind, edited as the inspector edits it:
 // a row that changes what the file saves marks the document and is exactly
 // one undo step (one Undo gives back the saved bytes of before, one Redo the
-// bytes of after); a row that changes nothing saved records nothing.
+// bytes of after); a row that changes nothing saved records nothing. And the
+// die notation's editor: a good notation is one step, a bad one is refused
+// with the parser's message and leaves the box as it was.
 
 #include "app/inspector.h"
 
+#include "app/memo_dialog.h"
 #include "component/korvane.h"
 #include "document/base_item.h"
 #include "document/data.h"
 #include "document/dim_style.h"
 #include "document/layer.h"
 #include "foundation/json_utils.h"
+#include "items/geometry/base_package.h"
 #include "items/text/lib_symbol.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -301,6 +313,108 @@ TEST_F(InspectorSteps, EveryRowThatChangesTheFileMarksItAndIsOneUndoStep)
     EXPECT_TRUE(anyChanged);
     ins.SetKorvane(nullptr);
   }
+}
+
+// The die's notation through the Field "..." box, as a user types it: a
+// good notation is one undo step; a typo is refused with the parser's
+// message shown over the box, which stays open on what was typed, and
+// cancelling it leaves the die as it was, with nothing recorded or marked.
+TEST_F(InspectorSteps, ABadDieNotationIsRefusedWithItsMessageAndChangesNothing)
+{
+  ASSERT_TRUE(fDir.isValid());
+  TStepsDoc s(fDir.path());
+  TKVNInspector ins;
+  ins.resize(240, 4000);
+  ins.SetKorvane(&s.doc);
+  ins.show();
+  auto* die = dynamic_cast<TKVNBasePackage*>(
+      s.Make([](TStepsDoc& d) { return d.doc.AddBasePackage(0, 0, 40000, 30000); }));
+  ASSERT_TRUE(die);
+  int row = -1, field = 0;
+  ASSERT_TRUE(ins.FindField(1, 14, static_cast<int>(TZORInsTypeBase::iyData), row, field));
+
+  // Answers the dialogs as they come, each after the answer's own tick has
+  // returned (a message shown by the memo's OK is answered by a later tick):
+  // each text in turn is typed into the memo and OK pressed; a message is
+  // kept and closed; once the texts are used up the memo is cancelled. A
+  // dialog still open after the ceiling is closed and fails the test.
+  QStringList texts, messages, shownAgain;
+  QPointer<QDialog> memoShown;
+  QElapsedTimer waited;
+  QTimer answer;
+  answer.setInterval(10);
+  const auto later = [](QPushButton* aButton) {
+    QMetaObject::invokeMethod(aButton, &QPushButton::click, Qt::QueuedConnection);
+  };
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (modal == nullptr) return;
+    if (waited.elapsed() > testwait::kCeilingMs) {
+      ADD_FAILURE() << "a dialog was left open";
+      modal->reject();
+    } else if (modal->property("answered").toBool()) {
+      return;
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages << box->text();
+      box->setProperty("answered", true);
+      // The memo that showed it is shown again.
+      if (memoShown) memoShown->setProperty("answered", false);
+      QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
+    } else if (auto* memo = dynamic_cast<TfMem*>(modal)) {
+      if (!messages.isEmpty()) shownAgain << memo->Text();
+      memo->setProperty("answered", true);
+      memoShown = memo;
+      if (texts.isEmpty()) {
+        later(memo->CancelButton());
+      } else {
+        memo->MemText()->setPlainText(texts.takeFirst());
+        later(memo->OkButton());
+      }
+    } else {
+      modal->reject();
+    }
+  });
+  answer.start();
+  const auto edit = [&](QStringList aTexts) {
+    texts = std::move(aTexts);
+    messages.clear();
+    shownAgain.clear();
+    waited.start();
+    ins.OpenFieldEditor(row, field);
+  };
+
+  const QByteArray before = SavedBytes(s.doc);
+  edit({QStringLiteral("w: 30\nl: 60\nh: 20")});
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(die->SizeLength(), 60.0f);
+  EXPECT_EQ(s.doc.UndoStack().size(), 1u) << "the notation is no undo step";
+  const QByteArray good = SavedBytes(s.doc);
+
+  s.doc.SetModified(false);
+  s.doc.ExcludeState(TKorvaneState::lsModified);
+  edit({QStringLiteral("w: 30\nwx: 60\nh: 20")});
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Error at line 2: invalid width variable \"wx\"")});
+  EXPECT_EQ(shownAgain, QStringList{QStringLiteral("w: 30\nwx: 60\nh: 20")}) << "the box did not stay open";
+  EXPECT_TRUE(SavedBytes(s.doc) == good) << "the die changed";
+  EXPECT_EQ(die->SizeLength(), 60.0f);
+  EXPECT_EQ(die->SizeHeight(), 20.0f);
+  EXPECT_EQ(s.doc.UndoStack().size(), 1u);
+  EXPECT_FALSE(Marked(s.doc, 1, 0));
+
+  // Put right in the box that stayed open, it is taken as one step.
+  edit({QStringLiteral("w: 30\nwx: 60\nh: 20"), QStringLiteral("w: 30\nl: 70\nh: 20")});
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(die->SizeLength(), 70.0f);
+  EXPECT_EQ(s.doc.UndoStack().size(), 2u);
+
+  s.doc.Undo();
+  EXPECT_TRUE(SavedBytes(s.doc) == good);
+  s.doc.Undo();
+  EXPECT_TRUE(SavedBytes(s.doc) == before) << "the undo of the notation took more than the notation";
+  EXPECT_EQ(s.doc.ItemsCount(), 5);  // the two flows, the die and the two points after it
+  s.doc.Redo();
+  EXPECT_TRUE(SavedBytes(s.doc) == good);
+  ins.SetKorvane(nullptr);
 }
 
 }  // namespace
