@@ -31,6 +31,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -467,10 +468,12 @@ std::optional<TJSONValue> TKVNBaseInspector::Send(int aRow, int aField, int aPos
 
   std::unique_ptr<TJSONValue> result;
   fCommitting = true;
+  fCommitError.clear();
   try {
     result = fBaseLab->UpdateProp(prop, kind, type, aPos, *fJsonV);
   } catch (const EZORError& e) {
     fCommitting = false;
+    fCommitError = e.Message();
     FillRows(false);
     emit EditFailed(e.Message());
     return std::nullopt;
@@ -557,8 +560,17 @@ void TKVNBaseInspector::OpenFieldEditor(int aRow, int aField)
     case P::ipMemo: {
       TfMem dialog(window());
       dialog.Ini(J::GetString(row, vk), dynamic_cast<TKVNBaseRichText*>(fBaseLab->Select()) != nullptr);
-      if (dialog.exec() != QDialog::Accepted || !dialog.Changed()) return;
-      Commit(aRow, aField, "txt", dialog.Text().toStdString());
+      // The text is sent while the dialog is open: a text the items refuse
+      // (a die notation that does not parse) changes nothing, the reason is
+      // shown over the dialog, and the dialog stays open on what was typed,
+      // to be put right or cancelled.
+      dialog.SetTake([&](const QString& aText) {
+        Commit(aRow, aField, "txt", aText.toStdString());
+        if (fCommitError.isEmpty()) return true;
+        QMessageBox::warning(&dialog, dialog.windowTitle(), fCommitError);
+        return false;
+      });
+      dialog.exec();
       break;
     }
     case P::ipTable:
@@ -680,8 +692,8 @@ void TKVNBaseInspector::RevertEditing()
     FillRows(false);
     return;
   }
-  // Nothing recorded (a document without undo, or a value no undo step
-  // keeps, such as an identifier): the old value is sent back.
+  // Nothing recorded (a document that keeps no undo history): the old
+  // value is sent back.
   if (row < 0 || row >= fNumRows || fEditOriginal->is_null()) return;
   const TJSONValue& value = (*fJsonA)[static_cast<std::size_t>(row)][Key("Value", field)];
   if (value != *fEditOriginal)

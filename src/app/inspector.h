@@ -288,6 +288,9 @@ private:
   int fEditRow = -1;
   int fEditField = 0;
   bool fCommitting = false;
+  // The error the document raised at the last commit; empty when it raised
+  // none.
+  QString fCommitError;
 };
 
 // The inspector placed on forms: it publishes the inspector resolution that

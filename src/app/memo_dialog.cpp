@@ -46,6 +46,12 @@ void TfMem::Ini(const QString& aText, bool IsRichText)
   fShown = fMemText->toPlainText();
 }
 
+void TfMem::accept()
+{
+  if (fTake && Changed() && !fTake(Text())) return;
+  QDialog::accept();
+}
+
 bool TfMem::Changed() const
 {
   return fMemText->toPlainText() != fShown;

@@ -356,9 +356,12 @@ public:
   // member (the last item's), and for width, height and corner edits a
   // "Link" array naming the other row fields that changed with it. Nil, with
   // nothing changed, when the document is not editable; a combination no
-  // item takes answers an object without the member. A name already in use
-  // (with loUniqueID) raises after closing the batch; the items before the
-  // failing one keep their new name.
+  // item takes answers an object without the member. Each changed item's
+  // record from before is the undo step, and marks the document; an edit
+  // that changes no item records and marks nothing. A value an item refuses
+  // by raising (a name already in use with loUniqueID, a die notation that
+  // does not parse) raises after closing the batch, that item as it was;
+  // the items before the failing one keep their new value.
   std::unique_ptr<TJSONValue> UpdateProp(TZORInsProp aProp, std::int32_t aKind, std::int32_t aType,
                                          std::int32_t aPos, const TJSONValue& aValue);
 

@@ -10,6 +10,7 @@
 #include "document/base_item.h"
 #include "document/item_record_cmd.h"
 #include "document/prop_edit.h"
+#include "document/undo.h"
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
 
@@ -140,7 +141,14 @@ void TBaseEdit::Apply(TKVNBaseItem& aItem)
       const std::int64_t idx = fReq.Int();
       // GetLayer answers the base layer for an index beyond the last.
       TKVNLayer* layer = fLabel.GetLayer(idx >= 0 && idx < INT32_MAX ? static_cast<std::int32_t>(idx + 1) : 0);
-      if (layer != aItem.Layer()) aItem.SetLayer(layer);
+      if (layer != aItem.Layer()) {
+        // Items painted by layer are sorted again, which moves this one in
+        // the paint order the file keeps: its old place is part of the step.
+        // Recorded after the change, the place is put back after the record.
+        const std::int32_t from = fLabel.ItemIndex(&aItem);
+        aItem.SetLayer(layer);
+        if (from >= 0 && fLabel.ItemIndex(&aItem) != from) TKVNPaintOrderCmd::AddCommand(aItem, from);
+      }
       Int(idx);
       break;
     }
@@ -371,31 +379,63 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
   auto result = std::make_unique<TJSONValue>(TJSONValue::object());
   const std::uint8_t type = static_cast<std::uint8_t>(aType & 0xFF);
   // The batch is closed and the views told on every path: a setter that
-  // raises (an identifier already in use) leaves the items handled before it
-  // changed, and those changes are one undo group like any other.
+  // raises (an identifier already in use, a die notation that does not
+  // parse) leaves its item as it was, and the items handled before it
+  // changed, those changes one undo group like any other.
   TKVNUpdateScope batch(*this);
+  // Whether any item changed, and the document as the edit found it: an
+  // edit that changed no item (refused, or a value the items already hold)
+  // is no step and no change. What its setters recorded on the way would
+  // only give back what the items hold, and an undo of it would seem to do
+  // nothing.
+  bool changed = false;
+  const bool wasModified = fModified;
+  const bool wasStateModified = fStates.Contains(TKorvaneState::lsModified);
+  const std::size_t undoBefore = fUndo.size();
+  const auto keepUnchanged = [&] {
+    if (changed) return;
+    if (fUndo.size() > undoBefore) {
+      fUndo.resize(undoBefore);
+      if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
+    }
+    fModified = wasModified;
+    if (!wasStateModified) fStates.Exclude(TKorvaneState::lsModified);
+  };
   try {
     // A setter may change the selection (a layer change re-sorts the
     // items): walk the selection as it stood.
     const std::vector<TKVNBaseItem*> items = fSelection;
+    // Many fields of both row groups have no undo command of their own, and
+    // some setters neither mark the document nor report a change: the
+    // item's record from before the edit is the undo step, and a changed
+    // item marks the document. A setter that raises leaves the item as its
+    // record was.
     if (aKind == 1 && type <= Ord(B::iyBackBarcode)) {
       TBaseEdit edit(*this, aProp, static_cast<B>(type), aPos, aValue, *result);
-      for (TKVNBaseItem* item : items) edit.Apply(*item);
+      for (TKVNBaseItem* item : items) {
+        if (TKVNRecordCmd::Change(*item, [&] { edit.Apply(*item); })) {
+          changed = true;
+          ItemChanged(0, item);
+        }
+      }
     } else if (aKind == 2 && type <= Ord(I::iyPackage)) {
       TKVNPropEdit edit(*this, aProp, static_cast<I>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
-        // Most of a kind's own settings have no undo command of their own:
-        // the item's record from before the edit is the undo step. A
-        // changed item is laid out again when the batch closes.
-        if (TKVNRecordCmd::Change(*item, [&] { ApplySpecificProp(edit, *item); })) ItemChanged(3, item);
+        // A changed item is laid out again when the batch closes.
+        if (TKVNRecordCmd::Change(*item, [&] { ApplySpecificProp(edit, *item); })) {
+          changed = true;
+          ItemChanged(3, item);
+        }
       }
     }
   } catch (...) {
+    keepUnchanged();
     batch.Close();
     NotifyObservers(TZONotice::noItemsEdited);
     CheckIntersetions();
     throw;
   }
+  keepUnchanged();
   batch.Close();
   NotifyObservers(TZONotice::noItemsEdited);
   CheckIntersetions();

@@ -9,7 +9,8 @@
 // once per undo group.
 //
 // An edit dialog writes its values back through Change inside an update
-// scope, so that a confirmed dialog is one batch and one undo step.
+// scope, so that a confirmed dialog is one batch and one undo step; so does
+// every inspector row edit, many of whose setters record nothing.
 
 #include "document/undo.h"
 #include "document/update_scope.h"

@@ -449,19 +449,26 @@ TEST_F(InspectorTest, EscLeavesTheDocumentsMarksAsTheFieldFoundThem)
     QString Typed;
     bool Recorded, Marks;  // what the typing leaves: an undo step, lsModified
     bool HostMarks = false;  // and the document's own Modified flag
+    bool NoHistory = false;  // a document that keeps no undo history
   } fields[] = {
-      {"a rectangle's width", rect, B::iyWidthHeight, QStringLiteral("41"), true, false},
+      {"a rectangle's width", rect, B::iyWidthHeight, QStringLiteral("41"), true, true},
       {"a paragraph's width", para, B::iyWidthHeight, QStringLiteral("41"), true, true},
-      {"an identifier", rect, B::iyID, QStringLiteral("Box"), false, true},
+      {"an identifier", rect, B::iyID, QStringLiteral("Box"), true, true},
+      // Without a history the typed value is sent back as it was.
+      {"an identifier, no history", rect, B::iyID, QStringLiteral("Box"), false, true, false, true},
       // No field of the document's own sets its Modified flag: a host that
       // marks the document on every edit it hears of makes every field one
       // that does, on the path of an undo step and on the path of none.
-      {"a rectangle's width, the host marking", rect, B::iyWidthHeight, QStringLiteral("41"), true, false, true},
-      {"an identifier, the host marking", rect, B::iyID, QStringLiteral("Box"), false, true, true},
+      {"a rectangle's width, the host marking", rect, B::iyWidthHeight, QStringLiteral("41"), true, true, true},
+      {"an identifier, the host marking, no history", rect, B::iyID, QStringLiteral("Box"), false, true, true, true},
   };
+  const TKorvaneOptions options = doc.Options();
   for (const auto& field : fields) {
     std::optional<TMarkingHost> host;
     if (field.HostMarks) host.emplace(doc);
+    TKorvaneOptions kept = options;
+    if (field.NoHistory) kept.Exclude(TKorvaneOption::loUndoRedo);
+    doc.SetOptions(kept);
     doc.SetSelection(field.Item, TZORItemState::isSelected);
     const QByteArray record = RecordOf(*field.Item);
     for (const bool typed : {true, false})
@@ -494,6 +501,7 @@ TEST_F(InspectorTest, EscLeavesTheDocumentsMarksAsTheFieldFoundThem)
           EXPECT_TRUE(doc.IsRedoEmpty());
         }
   }
+  doc.SetOptions(options);
 
   // Another edit recorded while the field is open, before or after the
   // typing: it stays, and so does its mark.

@@ -5,8 +5,10 @@
 #include "document/document_test_fixture.h"
 
 #include "document/layer.h"
+#include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "items/geometry/wood_notation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -128,6 +130,40 @@ TEST_F(UpdatePropTest, LayerIndexIsZeroBasedAndFallsBackToTheBaseLayer)
   EXPECT_EQ(TJSONUtils::GetInt(*r, "int"), 9);
 }
 
+// With items painted by layer, a change of layer moves the items in the
+// paint order the file keeps: one Undo puts every one back on its layer and
+// at its place, one Redo moves them again.
+TEST_F(UpdatePropTest, ALayerChangeOfSeveralItemsUndoesTheirPaintOrderToo)
+{
+  doc.AddLayer();
+  doc.SetLayerZOrder(true);
+  TKVNBaseItem* a = Box(1000, 1000);
+  TKVNBaseItem* b = Box(2000, 1000);
+  TKVNBaseItem* c = Box(3000, 1000);
+  TKVNBaseItem* e = Box(4000, 1000);
+  TKVNBaseItem* d = Box(5000, 1000);
+  d->SetLayer(doc.GetLayer(2));
+  const auto order = [&] {
+    std::vector<TKVNBaseItem*> items;
+    for (std::int32_t k = 1; k <= doc.ItemsCount(); ++k) items.push_back(doc.GetItem(k));
+    return items;
+  };
+  using V = std::vector<TKVNBaseItem*>;
+  ASSERT_EQ(order(), (V{a, b, c, e, d}));
+  Select({c, a});
+  Edit(ipList, B::iyLayer, 1, Val("int", 1));
+  const V moved = order();
+  ASSERT_EQ(moved, (V{b, e, a, c, d}));
+  doc.Undo();
+  EXPECT_EQ(order(), (V{a, b, c, e, d}));
+  EXPECT_EQ(a->Layer(), doc.GetLayer(1));
+  EXPECT_EQ(c->Layer(), doc.GetLayer(1));
+  EXPECT_TRUE(doc.IsUndoEmpty());
+  doc.Redo();
+  EXPECT_EQ(order(), moved);
+  EXPECT_EQ(a->Layer(), d->Layer());
+}
+
 TEST_F(UpdatePropTest, PenWidthOfThreeLinesUndoesInOneStep)
 {
   TKVNBaseItem* l1 = doc.AddBaseLine(0, 0, 10000, 0);
@@ -244,4 +280,56 @@ TEST_F(UpdatePropTest, CodesOfPdf417AreSingleByteText)
   EXPECT_EQ(dynamic_cast<TKVNBaseCode*>(qr)->Code(), QStringLiteral("A"));  // position 3 is PDF417's
   r = Edit(ipMemo, B::iyMemo, 5, Val("txt", "\xE4\xB8\xAD"));
   EXPECT_EQ(dynamic_cast<TKVNBaseCode*>(qr)->Code(), QStringLiteral(u"中"));
+}
+
+// The die's notation through its memo field: a good one is one undo step
+// that leaves the box in place; one that does not parse is refused with the
+// parser's message and changes nothing: the box keeps its last good
+// notation and sizes, nothing is recorded and nothing is marked.
+TEST_F(UpdatePropTest, ADieNotationIsOneStepAndABadOneChangesNothing)
+{
+  auto* die = dynamic_cast<TKVNBasePackage*>(doc.AddBasePackage(0, 0, 40000, 30000));
+  ASSERT_TRUE(die);
+  Select({die});
+  const auto notation = [&](const char* aText) {
+    return Edit(ipMemo, B::iyData, 14, Val("txt", aText));
+  };
+  const auto record = [&] {
+    QByteArray bytes;
+    TZORBinaryWriter bW(&bytes);
+    die->Write(bW);
+    return bytes;
+  };
+  const QByteArray empty = record();
+
+  const auto r = notation("w: 30\nl: 60\nh: 20");
+  EXPECT_EQ(TJSONUtils::GetString(*r, "txt"), QStringLiteral("w: 30\nl: 60\nh: 20"));
+  EXPECT_EQ(die->SizeLength(), 60.0f);
+  EXPECT_EQ(die->SizeHeight(), 20.0f);
+  EXPECT_EQ(doc.UndoStack().size(), 1u);
+  const QByteArray good = record();
+
+  doc.SetModified(false);
+  doc.ExcludeState(TKorvaneState::lsModified);
+  try {
+    notation("w: 30\nwx: 60\nh: 20");
+    ADD_FAILURE() << "a bad notation was taken";
+  } catch (const EWoodNotationError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Error at line 2: invalid width variable \"wx\""));
+  }
+  EXPECT_TRUE(record() == good);
+  EXPECT_EQ(die->Data(), QStringLiteral("w: 30\nl: 60\nh: 20"));
+  EXPECT_EQ(die->SizeLength(), 60.0f);
+  EXPECT_TRUE(die->NotationError().isEmpty());
+  EXPECT_EQ(doc.UndoStack().size(), 1u);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsModified));
+  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsUpdating));
+
+  // The one step takes back the good notation, not the box.
+  doc.Undo();
+  EXPECT_EQ(doc.ItemsCount(), 1);
+  EXPECT_TRUE(record() == empty);
+  doc.Redo();
+  EXPECT_TRUE(record() == good);
 }

@@ -1,0 +1,420 @@
+// Every inspector row of every item kind, edited as the inspector edits it:
+// a row that changes what the file saves marks the document and is exactly
+// one undo step (one Undo gives back the saved bytes of before, one Redo the
+// bytes of after); a row that changes nothing saved records nothing. And the
+// die notation's editor: a good notation is one step, a bad one is refused
+// with the parser's message and leaves the box as it was.
+
+#include "app/inspector.h"
+
+#include "app/memo_dialog.h"
+#include "component/korvane.h"
+#include "document/base_item.h"
+#include "document/data.h"
+#include "document/dim_style.h"
+#include "document/layer.h"
+#include "foundation/json_utils.h"
+#include "items/geometry/base_package.h"
+#include "items/text/lib_symbol.h"
+#include "support/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using enum TZORItemType;
+using J = TJSONUtils;
+using P = TZORInsProp;
+
+namespace {
+
+std::string RowKey(const char* aKey, int aField)
+{
+  return aKey + std::to_string(aField);
+}
+
+// What the document saves, as the file gets it.
+QByteArray SavedBytes(TKorvaneFMX& aDoc)
+{
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  aDoc.SaveToStream(buffer);
+  return buffer.data();
+}
+
+// Marked as the window decides it: the document's flag or state, or an
+// undo history other than the one it had when the document was clean.
+bool Marked(const TKVNBaseLabel& aDoc, std::size_t aCleanUndo, std::size_t aCleanRedo)
+{
+  return aDoc.Modified() || aDoc.States().Contains(TKorvaneState::lsModified) ||
+         aDoc.UndoStack().size() != aCleanUndo || aDoc.RedoStack().size() != aCleanRedo;
+}
+
+// A document for one kind: two layers painted in layer order, a second
+// dimension style, a symbol definition, two flow boxes a connector can join,
+// data fields to bind, and a picture folder of its own. The item under test
+// is followed by an item of its layer and one of the second layer, so that
+// a change of layer moves it in the paint order.
+struct TStepsDoc {
+  explicit TStepsDoc(const QString& aFolder)
+  {
+    doc.SetImageFolder(aFolder);
+    doc.AddLayer();
+    doc.SetLayerZOrder(true);
+    TKVNDimStyle::Create(doc, false);
+    auto def = TKVNLibSymbol::AddSymbol(QStringLiteral("Valve"), {}, {}, TZORUnits::unMM, 0, 0);
+    def->Rectangle(0, 0, 10, 6, 0).LinkPoint(0, 3).LinkPoint(10, 3);
+    doc.AddSymbol(std::move(def));
+    doc.Data()->SetJson(QStringLiteral(R"({"people":[{"name":"Ann","code":5,"pic":"dot.png"}]})"));
+    doc.Data()->SetDataSel(QStringLiteral("people"));
+    doc.Data()->SetLinkData(true);
+    from = doc.AddBaseFlow(0, 60000, 20000, 10000, TZORFlowType::ftProcess);
+    to = doc.AddBaseFlow(60000, 60000, 20000, 10000, TZORFlowType::ftProcess);
+  }
+  // Made as a tool makes it, then the items after it, then selected alone;
+  // the history starts here.
+  TKVNBaseItem* Make(const std::function<TKVNBaseItem*(TStepsDoc&)>& aCreate)
+  {
+    doc.BeginUpdate(true);
+    TKVNBaseItem* item = aCreate(*this);
+    doc.EndUpdate();
+    doc.AddBasePoint(90000, 90000);
+    doc.SetActiveLayer(2);
+    doc.AddBasePoint(95000, 95000);
+    doc.SetActiveLayer(1);
+    doc.SetSelection(item, TZORItemState::isSelected);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    return item;
+  }
+  TKorvaneFMX doc;
+  TKVNBaseItem* from = nullptr;
+  TKVNBaseItem* to = nullptr;
+};
+
+// One field of one row, with the way the inspector sends it.
+struct TFieldEdit {
+  std::string Name;  // "row type/field position (editor kind)"
+  std::function<bool()> Send;  // false: the inspector sent nothing
+};
+
+class InspectorSteps : public ::testing::Test {
+protected:
+  // The values a field is tried with, in order, until one changes the file.
+  std::vector<TFieldEdit> EditsOf(TKVNInspector& aIns, int aRow, int aField)
+  {
+    const TJSONValue& row = aIns.Rows()[static_cast<std::size_t>(aRow)];
+    const auto prop = static_cast<P>(J::GetInt(row, RowKey("Prop", aField)));
+    const std::string name = std::to_string(J::GetInt(row, "Kind")) + "." + std::to_string(J::GetInt(row, "Type")) +
+                             "/" + std::to_string(J::GetInt(row, RowKey("P", aField))) + " (prop " +
+                             std::to_string(static_cast<int>(prop)) + ")";
+    const std::string vk = RowKey("Value", aField);
+    std::vector<TFieldEdit> edits;
+    const auto commit = [&aIns, aRow, aField](const char* aMember, TJSONValue aValue) {
+      return [&aIns, aRow, aField, aMember, aValue] { return aIns.Commit(aRow, aField, aMember, aValue); };
+    };
+    switch (prop) {
+      case P::ipText: {
+        const QString now = J::GetString(row, vk);
+        edits.push_back({name, commit("txt", (now + QStringLiteral("Z")).toStdString())});
+        break;
+      }
+      case P::ipCode:
+        for (const char* code : {"5901234123457", "4001234567892"})
+          edits.push_back({name, commit("txt", code)});
+        break;
+      case P::ipFloat: {
+        const double now = J::GetFloat(row, vk);
+        double step = J::Has(row, RowKey("I", aField)) ? J::GetFloat(row, RowKey("I", aField)) : 1.0;
+        if (step <= 0) step = 1.0;
+        for (double v : {now + step, now - step, now + 10 * step, now / 2})
+          edits.push_back({name, commit("ext", v)});
+        break;
+      }
+      case P::ipInt: {
+        const std::int64_t now = J::GetInt64(row, vk);
+        for (std::int64_t v : {now + 1, now - 1, now + 5}) edits.push_back({name, commit("int", v)});
+        break;
+      }
+      case P::ipAlpha:
+        for (std::int64_t v : {128, 64}) edits.push_back({name, commit("int", v)});
+        break;
+      case P::ipColor:
+        for (std::int64_t v : {std::int64_t{0xFF123456}, std::int64_t{0x80FEDCBA}})
+          edits.push_back({name, commit("i64", v)});
+        break;
+      case P::ipBool:
+        // The toggle: the field's editor sends the other value.
+        edits.push_back({name, [&aIns, aRow, aField] {
+                           aIns.OpenFieldEditor(aRow, aField);
+                           return true;
+                         }});
+        break;
+      case P::ipMemo: {
+        // The die's notation must parse; any other long text takes a letter.
+        const bool notation = J::GetInt(row, "Type") == static_cast<int>(TZORInsTypeBase::iyData) &&
+                              J::GetInt(row, RowKey("P", aField)) == 14;
+        const QString text = notation ? QStringLiteral("w: 30\nl: 60\nh: 20") : J::GetString(row, vk) + "Z";
+        edits.push_back({name, commit("txt", text.toStdString())});
+        break;
+      }
+      case P::ipImage: edits.push_back({name, commit("txt", fPicture.toStdString())}); break;
+      case P::ipAlignHorz:
+      case P::ipAlignHorzVert:
+        // The buttons, as a click on one sends it.
+        for (int vertical = 0; vertical <= (prop == P::ipAlignHorzVert ? 1 : 0); ++vertical)
+          for (int k = 0; k < 3; ++k)
+            if (k != J::GetInt(row, vertical ? "Value2" : "Value1"))
+              edits.push_back({name + (vertical ? " vertical " : " horizontal ") + std::to_string(k),
+                               [&aIns, aRow, aField, vertical, k] {
+                                 return aIns.CommitAlign(aRow, aField, vertical == 1, k);
+                               }});
+        break;
+      case P::ipList: {
+        // Each entry of the drop-down the field opens, as a user picks it.
+        aIns.BeginEdit(aRow, aField);
+        QComboBox* list = aIns.DropDown();
+        const int count = list->isVisible() ? list->count() : 0;
+        list->hidePopup();
+        list->hide();
+        for (int k = 0; k < count; ++k)
+          edits.push_back({name + " entry " + std::to_string(k), [&aIns, aRow, aField, k] {
+                             aIns.BeginEdit(aRow, aField);
+                             QComboBox* l = aIns.DropDown();
+                             if (!l->isVisible() || k >= l->count()) return false;
+                             l->hidePopup();
+                             emit l->activated(k);
+                             return true;
+                           }});
+        break;
+      }
+      default: break;  // tables, poly-texts and ranks open item dialogs
+    }
+    return edits;
+  }
+
+  QTemporaryDir fDir;
+  QString fPicture;
+};
+
+TEST_F(InspectorSteps, EveryRowThatChangesTheFileMarksItAndIsOneUndoStep)
+{
+  ASSERT_TRUE(fDir.isValid());
+  for (const char* file : {"dot.png", "other.png"}) {
+    QImage dot(4, 4, QImage::Format_ARGB32);
+    dot.fill(file[0] == 'd' ? Qt::darkGreen : Qt::red);
+    ASSERT_TRUE(dot.save(fDir.filePath(QString::fromLatin1(file))));
+  }
+  fPicture = fDir.filePath(QStringLiteral("other.png"));
+  const QString picture = fDir.filePath(QStringLiteral("dot.png"));
+
+  using TCreate = std::function<TKVNBaseItem*(TStepsDoc&)>;
+  const std::map<TZORItemType, TCreate> creators = {
+      {itPoint, [](TStepsDoc& s) { return s.doc.AddBasePoint(1000, 1000); }},
+      {itLine, [](TStepsDoc& s) { return s.doc.AddBaseLine(0, 0, 10000, 5000); }},
+      {itArrowLine, [](TStepsDoc& s) { return s.doc.AddBaseArrowLine(0, 0, 10000, 5000); }},
+      {itPolyLine, [](TStepsDoc& s) { return s.doc.AddBasePolyLine({0, 0, 5000, 5000, 10000, 0}); }},
+      {itArc, [](TStepsDoc& s) { return s.doc.AddBaseArc(0, 0, 5000, 5000, 10000, 0); }},
+      {itRectangle, [](TStepsDoc& s) { return s.doc.AddBaseRectangle(0, 0, 10000, 5000); }},
+      {itPolygon, [](TStepsDoc& s) { return s.doc.AddBasePolygon({0, 0, 10000, 0, 5000, 8000}); }},
+      {itCircle, [](TStepsDoc& s) { return s.doc.AddBaseCircle(5000, 5000, 3000); }},
+      {itEllipse, [](TStepsDoc& s) { return s.doc.AddBaseEllipse(5000, 5000, 4000, 2000); }},
+      {itText, [](TStepsDoc& s) { return s.doc.AddBaseText(1000, 1000); }},
+      {itPara, [](TStepsDoc& s) { return s.doc.AddBaseParagraph(0, 0, 20000, 10000); }},
+      {itBarcode, [](TStepsDoc& s) { return s.doc.AddBaseBarcode(0, 0, "4001234567892", TZORBarType::btEAN13); }},
+      {itPDF417, [](TStepsDoc& s) { return s.doc.AddBasePDF417(0, 0, "PDF417"); }},
+      {itDataMatrix, [](TStepsDoc& s) { return s.doc.AddBaseDataMatrix(0, 0, "DM-1"); }},
+      {itQRCode, [](TStepsDoc& s) { return s.doc.AddBaseQRCode(0, 0, QStringLiteral("QR-1")); }},
+      {itImage, [&](TStepsDoc& s) { return s.doc.AddBaseImage(0, 0, 8000, 8000, false, picture); }},
+      {itFlow, [](TStepsDoc& s) { return s.doc.AddBaseFlow(0, 20000, 20000, 10000, TZORFlowType::ftDecision); }},
+      {itLink, [](TStepsDoc& s) { return s.doc.AddLink(s.from->ID(), s.to->ID(), 2, 4, TZOLinkType::ltDirLine); }},
+      {itTable, [](TStepsDoc& s) { return s.doc.AddBaseTable(0, 0, 30000, 20000); }},
+      {itPolyText, [](TStepsDoc& s) { return s.doc.AddBasePolyText(1000, 1000); }},
+      {itRank, [](TStepsDoc& s) { return s.doc.AddBaseRank(0, 0, 30000, 10000); }},
+      {itNutriScore, [](TStepsDoc& s) { return s.doc.AddBaseNutriScore(0, 0, 30000, 10000); }},
+      {itLevel, [](TStepsDoc& s) { return s.doc.AddBaseLevel(5000, 5000, 3000); }},
+      {itSymbol, [](TStepsDoc& s) { return s.doc.AddBaseSymbol(10000, 10000); }},
+      {itBezier, [](TStepsDoc& s) { return s.doc.AddBaseBezier({0, 0, 3000, 6000, 7000, 6000, 10000, 0}); }},
+      {itDim, [](TStepsDoc& s) { return s.doc.AddBaseDim(0, 0, 20000, 0, 10000, -5000); }},
+      {itSector, [](TStepsDoc& s) { return s.doc.AddBaseSector(5000, 5000, 3000, 30, 90); }},
+      {itPackage, [](TStepsDoc& s) { return s.doc.AddBasePackage(0, 0, 40000, 30000); }},
+      {itRichText, [](TStepsDoc& s) { return s.doc.AddBaseRichText(0, 0, 20000, 10000); }},
+  };
+
+  for (const auto& [type, create] : creators) {
+    SCOPED_TRACE(testing::Message() << "item type " << static_cast<int>(type));
+    TStepsDoc s(fDir.path());
+    TKVNInspector ins;
+    ins.resize(240, 4000);
+    ins.SetKorvane(&s.doc);
+    ins.show();
+    TKVNBaseItem* item = s.Make(create);
+    ASSERT_NE(item, nullptr);
+    ASSERT_GT(ins.NumRows(), 0);
+    const TJSONValue rows = ins.Rows();
+    bool anyChanged = false;
+
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      for (int f = 1; f <= J::GetInt(rows[static_cast<std::size_t>(r)], "N"); ++f) {
+        for (const TFieldEdit& edit : EditsOf(ins, r, f)) {
+          SCOPED_TRACE(edit.Name);
+          const QByteArray before = SavedBytes(s.doc);
+          const std::size_t undoBefore = s.doc.UndoStack().size();
+          const std::size_t redoBefore = s.doc.RedoStack().size();
+          s.doc.SetModified(false);
+          s.doc.ExcludeState(TKorvaneState::lsModified);
+          if (!edit.Send()) continue;
+          const QByteArray after = SavedBytes(s.doc);
+          if (after == before) {
+            // Nothing saved changed: no step that Undo would seem to skip,
+            // nothing to ask about.
+            EXPECT_EQ(s.doc.UndoStack().size(), undoBefore);
+            EXPECT_FALSE(Marked(s.doc, undoBefore, redoBefore));
+            continue;
+          }
+          anyChanged = true;
+          EXPECT_TRUE(Marked(s.doc, undoBefore, redoBefore)) << "the document is not marked";
+          if (s.doc.UndoStack().size() <= undoBefore) {
+            ADD_FAILURE() << "no undo step";
+            break;
+          }
+          s.doc.Undo();
+          EXPECT_EQ(s.doc.UndoStack().size(), undoBefore) << "more than one undo step";
+          EXPECT_TRUE(SavedBytes(s.doc) == before) << "one Undo does not give the file back";
+          s.doc.Redo();
+          EXPECT_TRUE(SavedBytes(s.doc) == after) << "Redo does not give the edit back";
+          // Back to the start for the next value.
+          while (s.doc.UndoStack().size() > undoBefore) s.doc.Undo();
+          s.doc.Clear({TZORClear::cleUndoRedo}, false);
+          ins.RefreshRows();
+          ASSERT_EQ(ins.NumRows(), static_cast<int>(rows.size()));
+          break;
+        }
+      }
+    }
+    EXPECT_TRUE(anyChanged);
+    ins.SetKorvane(nullptr);
+  }
+}
+
+// The die's notation through the Field "..." box, as a user types it: a
+// good notation is one undo step; a typo is refused with the parser's
+// message shown over the box, which stays open on what was typed, and
+// cancelling it leaves the die as it was, with nothing recorded or marked.
+TEST_F(InspectorSteps, ABadDieNotationIsRefusedWithItsMessageAndChangesNothing)
+{
+  ASSERT_TRUE(fDir.isValid());
+  TStepsDoc s(fDir.path());
+  TKVNInspector ins;
+  ins.resize(240, 4000);
+  ins.SetKorvane(&s.doc);
+  ins.show();
+  auto* die = dynamic_cast<TKVNBasePackage*>(
+      s.Make([](TStepsDoc& d) { return d.doc.AddBasePackage(0, 0, 40000, 30000); }));
+  ASSERT_TRUE(die);
+  int row = -1, field = 0;
+  ASSERT_TRUE(ins.FindField(1, 14, static_cast<int>(TZORInsTypeBase::iyData), row, field));
+
+  // Answers the dialogs as they come, each after the answer's own tick has
+  // returned (a message shown by the memo's OK is answered by a later tick):
+  // each text in turn is typed into the memo and OK pressed; a message is
+  // kept and closed; once the texts are used up the memo is cancelled. A
+  // dialog still open after the ceiling is closed and fails the test.
+  QStringList texts, messages, shownAgain;
+  QPointer<QDialog> memoShown;
+  QElapsedTimer waited;
+  QTimer answer;
+  answer.setInterval(10);
+  const auto later = [](QPushButton* aButton) {
+    QMetaObject::invokeMethod(aButton, &QPushButton::click, Qt::QueuedConnection);
+  };
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (modal == nullptr) return;
+    if (waited.elapsed() > testwait::kCeilingMs) {
+      ADD_FAILURE() << "a dialog was left open";
+      modal->reject();
+    } else if (modal->property("answered").toBool()) {
+      return;
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages << box->text();
+      box->setProperty("answered", true);
+      // The memo that showed it is shown again.
+      if (memoShown) memoShown->setProperty("answered", false);
+      QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
+    } else if (auto* memo = dynamic_cast<TfMem*>(modal)) {
+      if (!messages.isEmpty()) shownAgain << memo->Text();
+      memo->setProperty("answered", true);
+      memoShown = memo;
+      if (texts.isEmpty()) {
+        later(memo->CancelButton());
+      } else {
+        memo->MemText()->setPlainText(texts.takeFirst());
+        later(memo->OkButton());
+      }
+    } else {
+      modal->reject();
+    }
+  });
+  answer.start();
+  const auto edit = [&](QStringList aTexts) {
+    texts = std::move(aTexts);
+    messages.clear();
+    shownAgain.clear();
+    waited.start();
+    ins.OpenFieldEditor(row, field);
+  };
+
+  const QByteArray before = SavedBytes(s.doc);
+  edit({QStringLiteral("w: 30\nl: 60\nh: 20")});
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(die->SizeLength(), 60.0f);
+  EXPECT_EQ(s.doc.UndoStack().size(), 1u) << "the notation is no undo step";
+  const QByteArray good = SavedBytes(s.doc);
+
+  s.doc.SetModified(false);
+  s.doc.ExcludeState(TKorvaneState::lsModified);
+  edit({QStringLiteral("w: 30\nwx: 60\nh: 20")});
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Error at line 2: invalid width variable \"wx\"")});
+  EXPECT_EQ(shownAgain, QStringList{QStringLiteral("w: 30\nwx: 60\nh: 20")}) << "the box did not stay open";
+  EXPECT_TRUE(SavedBytes(s.doc) == good) << "the die changed";
+  EXPECT_EQ(die->SizeLength(), 60.0f);
+  EXPECT_EQ(die->SizeHeight(), 20.0f);
+  EXPECT_EQ(s.doc.UndoStack().size(), 1u);
+  EXPECT_FALSE(Marked(s.doc, 1, 0));
+
+  // Put right in the box that stayed open, it is taken as one step.
+  edit({QStringLiteral("w: 30\nwx: 60\nh: 20"), QStringLiteral("w: 30\nl: 70\nh: 20")});
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(die->SizeLength(), 70.0f);
+  EXPECT_EQ(s.doc.UndoStack().size(), 2u);
+
+  s.doc.Undo();
+  EXPECT_TRUE(SavedBytes(s.doc) == good);
+  s.doc.Undo();
+  EXPECT_TRUE(SavedBytes(s.doc) == before) << "the undo of the notation took more than the notation";
+  EXPECT_EQ(s.doc.ItemsCount(), 5);  // the two flows, the die and the two points after it
+  s.doc.Redo();
+  EXPECT_TRUE(SavedBytes(s.doc) == good);
+  ins.SetKorvane(nullptr);
+}
+
+}  // namespace
