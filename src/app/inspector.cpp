@@ -204,6 +204,11 @@ void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
           Qt::QueuedConnection);
       break;
     }
+    case TZONotice::noHistoryStep:
+      // An undo or redo is about to run: what the field typed is one step of
+      // its own before it, and a key typed afterwards starts a new value.
+      EndEditing();
+      break;
     case TZONotice::noPointDragged:
       if (fInsTypesBase.Contains(TZORInsTypeBase::iyPoint) && fBaseLab && fBaseLab->Select()) {
         fBaseLab->Select()->PointInspector(fInsTypesBase, *fJsonA);

@@ -644,7 +644,7 @@ public:
 
   // Replays the top group of the undo (redo) stack; the inverse commands go
   // to the other stack. The views hear noHistoryStep first: a text being
-  // typed in place ends there, as a step of its own. Repaint (noRepaint) and OnUndoRedoEvent follow. A
+  // typed in place, or an inspector field, ends there, as a step of its own. Repaint (noRepaint) and OnUndoRedoEvent follow. A
   // group that raises part-way is taken back and stays on its stack, and the
   // error goes on to the caller; when taking it back raises too, both stacks
   // are cleared and the error raised says so.

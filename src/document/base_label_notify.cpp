@@ -40,8 +40,12 @@ bool TKVNBaseLabel::AcceptsCode(TZONotice aCode, TZOObserverKind aKind) const
   using enum TZONotice;
   switch (aCode) {
     case noLabelSize: case noBackColor: case noBackMarks: case noUnitsChanged: case noTextEditReset:
-    case noToolChanged: case noTextRange: case noSymbolTool: case noHistoryStep:
+    case noToolChanged: case noTextRange: case noSymbolTool:
       return aKind == kSurface;
+    case noHistoryStep:
+      // A text typed in place and a field typed into the inspector both end
+      // before the history moves.
+      return aKind == kSurface || aKind == kInspector;
     case noToolReset:
       // The reset lets the selection go without a selection notice: the
       // inspector hears of it here, or it would go on showing what was

@@ -17,10 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
-// A text typed in place on the surface is ended first (noHistoryStep): what
-// was typed becomes a step of the history before the history moves, so that
-// an undo takes it back instead of the step before it, and the next key
-// cannot write the typed text over what the history has just put back.
+// A text typed in place on the surface, or a value typed into an inspector
+// field, is ended first (noHistoryStep): what was typed becomes a step of the
+// history before the history moves, so that an undo takes it back instead of
+// the step before it, and the next key cannot write the typed text over what
+// the history has just put back.
 void TKVNBaseLabel::Undo()
 {
   NotifyObservers(TZONotice::noHistoryStep);

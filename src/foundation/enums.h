@@ -257,7 +257,7 @@ enum class TZONotice : std::uint8_t {
   noTextSelected,    // surface, inspector: one text item selected, or a text's data set
   noTextRange,       // surface: the text selection inside in-place editing changed
   noSymbolTool,      // surface: the symbol tool was chosen
-  noHistoryStep      // surface: an undo or redo is about to run; a text typed in place ends first
+  noHistoryStep      // surface, inspector: an undo or redo is about to run; typing in place or in a field ends first
 };
 
 // The rubber-band figure the design surface draws while a tool collects

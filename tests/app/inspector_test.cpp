@@ -423,6 +423,38 @@ TEST_F(InspectorTest, OneOpenEditorIsOneUndoStepHoweverItCloses)
   QTest::keyClick(&inspector, Qt::Key_Return);
 }
 
+// The document's own Undo and Redo, called while a field is typed into, end
+// the field first, as the window's commands do: one Undo takes back the
+// whole typed value, and the keys typed after it start a value of their own
+// instead of writing the undone one back.
+TEST_F(InspectorTest, TheDocumentsUndoEndsAFieldBeingTypedInto)
+{
+  TKVNBaseItem* rect = ShownRectangle();
+  const int row = RowOf(B::iyWidthHeight);
+  const auto width = [&] { return rect->GetPoint(2).bX - rect->GetPoint(1).bX; };
+  ASSERT_EQ(width(), 20000);
+  const std::size_t steps = doc.UndoStack().size();
+
+  Type(row, 1, QStringLiteral("50"));
+  ASSERT_TRUE(inspector.Editing());
+  doc.Undo();
+  EXPECT_FALSE(inspector.Editing()) << "the undo left the field open";
+  EXPECT_EQ(width(), 20000) << "one undo takes the whole value back";
+  EXPECT_EQ(doc.UndoStack().size(), steps);
+  QTest::keyClicks(&inspector, QStringLiteral("7"));
+  EXPECT_EQ(width(), 20000) << "a key after the undo wrote the value again";
+
+  Type(row, 1, QStringLiteral("30"));
+  ASSERT_TRUE(inspector.Editing());
+  doc.Redo();  // nothing to redo once typing recorded a step: the field still ends
+  EXPECT_FALSE(inspector.Editing());
+  EXPECT_EQ(width(), 30000);
+  doc.Undo();
+  EXPECT_EQ(width(), 20000);
+  doc.Redo();
+  EXPECT_EQ(width(), 30000);
+}
+
 // The document's own marks (Modified and the lsModified state) after Esc
 // are what they were when the field opened, however they stood then: typing
 // then Esc takes back all the field sent, and Esc with nothing typed sent

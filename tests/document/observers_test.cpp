@@ -61,7 +61,7 @@ TEST_F(DocumentTest, EachCodeReachesTheKindsOfViewThatTakeIt)
       {8, true, true, false},   {9, true, true, false},   {10, true, false, false}, {11, true, false, false},
       {12, true, true, false},  {13, false, true, false}, {14, false, true, false}, {15, false, false, false},
       {16, false, true, false}, {17, true, true, false},  {18, true, true, false},  {19, true, false, false},
-      {20, true, false, false}, {21, true, false, false},  {22, false, false, false}, {255, false, false, false},
+      {20, true, false, false}, {21, true, true, false},   {22, false, false, false}, {255, false, false, false},
   };
   AttachAll();
   for (const Case& c : cases) {
