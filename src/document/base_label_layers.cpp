@@ -71,6 +71,13 @@ bool TKVNBaseLabel::ExchangeLayers(std::int16_t aIdx1, std::int16_t aIdx2)
   const auto valid = [this](std::int16_t i) { return i >= 2 && i <= LayersCount(); };
   if (!valid(aIdx1) || !valid(aIdx2)) return false;
   std::swap(fLayers[static_cast<std::size_t>(aIdx1 - 1)], fLayers[static_cast<std::size_t>(aIdx2 - 1)]);
+  // The active layer is kept by its place in the list: it follows its layer,
+  // or new items would go to the layer that took that place (maybe a hidden
+  // one).
+  if (fActiveLayer == aIdx1 - 1)
+    fActiveLayer = aIdx2 - 1;
+  else if (fActiveLayer == aIdx2 - 1)
+    fActiveLayer = aIdx1 - 1;
   SortItemsZLayer();
   FindBackImageLayer();
   if (aIdx1 != aIdx2) fModified = true;

@@ -198,6 +198,15 @@ TEST_F(SelectionTest, LayersExchangeAndDeleteAroundTheBaseLayer)
   EXPECT_FALSE(doc.ExchangeLayers(1, 2));
   ASSERT_TRUE(doc.ExchangeLayers(2, 3));
   EXPECT_EQ(doc.GetLayer(2), third);
+  // The active layer moves with the exchange, as it stays through a delete:
+  // new items keep going where the user chose, not to the layer that took
+  // its place in the list.
+  ASSERT_TRUE(doc.SetActiveLayer(2));
+  ASSERT_TRUE(doc.ExchangeLayers(3, 2));
+  EXPECT_EQ(doc.ActiveLayer(), third);
+  ASSERT_TRUE(doc.ExchangeLayers(2, 3));
+  EXPECT_EQ(doc.ActiveLayer(), third);
+  ASSERT_TRUE(doc.SetActiveLayer(1));
   TTestDocument other;
   EXPECT_EQ(doc.LayerIdx(other.GetLayer(1)), -1);
 
