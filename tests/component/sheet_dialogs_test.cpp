@@ -45,6 +45,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -1074,8 +1075,10 @@ TEST(LabelSheetDialog, TheLabelsToPrintAndRepetitionsSurviveASaveInEitherForm)
 // gives back the file as it was.
 TEST(LabelSheetDialog, OnARollTheLabelTakesTheSizeTypedAndThePaperFollows)
 {
-  const auto type = [](std::initializer_list<std::pair<const char*, double>> aBoxes) {
-    return [aBoxes](QDialog& d) {
+  // The boxes are copied: an initializer_list's array ends with the case's
+  // line, long before the dialog runs.
+  const auto type = [](std::initializer_list<std::pair<const char*, double>> aList) {
+    return [aBoxes = std::vector<std::pair<const char*, double>>(aList)](QDialog& d) {
       for (const auto& [box, value] : aBoxes) Child<QDoubleSpinBox>(d, box)->setValue(value);
     };
   };
