@@ -14,6 +14,7 @@
 #include "foundation/draw2d.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "foundation/numeric.h"
 #include "foundation/ordinals.h"
 #include "foundation/units.h"
 #include "items/geometry/item_helpers.h"
