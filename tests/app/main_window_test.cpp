@@ -1680,6 +1680,42 @@ TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothi
   }
 }
 
+// A diagram opened from its text is a new, untitled drawing that starts from
+// nothing of the document before it: opened after the wines sample (its
+// sheet named "Wines", its records from the data source "Wines"), it saves
+// the very bytes it saves when opened in a window that has opened nothing.
+TEST_F(MainWindowTest, ADiagramOpenedAfterASampleStartsFromNothingOfIt)
+{
+  const QString diagram = TestDataPath(QStringLiteral("diagrams/state.mmd"));
+  const auto drawn = [&](TTestWindow& w) {
+    w.Answer = QMessageBox::Discard;
+    w.OpenFile = diagram;
+    QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+    EXPECT_TRUE(w.windowFilePath().isEmpty());
+    EXPECT_GT(w.Label().ItemsCount(), 0);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    w.Label().SaveToStream(bytes);
+    return bytes.data();
+  };
+  QByteArray alone;
+  {
+    TTestWindow w;  // an empty data folder: no sample loads
+    ASSERT_EQ(w.Label().ItemsCount(), 0);
+    alone = drawn(w);
+  }
+  qputenv("OSTRELLE_DATA", QDir(ShippedDataPath(QString())).canonicalPath().toUtf8());
+  TTestWindow w;
+  ASSERT_TRUE(w.windowFilePath().endsWith(QStringLiteral("wines.eti")));
+  ASSERT_EQ(w.Label().Measure()->LabelName(), QStringLiteral("Wines"));
+  ASSERT_EQ(w.Label().Data()->DataSel(), QStringLiteral("Wines"));
+  const QByteArray afterWines = drawn(w);
+  EXPECT_EQ(w.Label().Measure()->LabelName(), QStringLiteral("My label"));
+  EXPECT_TRUE(w.Label().Data()->DataSel().isEmpty());
+  EXPECT_FALSE(w.Label().Data()->LinkData());
+  EXPECT_TRUE(afterWines == alone) << "the drawing keeps something of the sample";
+}
+
 // The other Mermaid-like families open the same way: a state diagram and a
 // pie chart are drawn box for box, with nothing to report.
 TEST_F(MainWindowTest, OpenDrawsStateDiagramsAndPieCharts)
