@@ -1710,7 +1710,7 @@ TEST_F(MainWindowTest, ADiagramOpenedAfterASampleStartsFromNothingOfIt)
   ASSERT_EQ(w.Label().Measure()->LabelName(), QStringLiteral("Wines"));
   ASSERT_EQ(w.Label().Data()->DataSel(), QStringLiteral("Wines"));
   const QByteArray afterWines = drawn(w);
-  EXPECT_EQ(w.Label().Measure()->LabelName(), QStringLiteral("My label"));
+  EXPECT_EQ(w.Label().Measure()->LabelName().toStdString(), "My label");
   EXPECT_TRUE(w.Label().Data()->DataSel().isEmpty());
   EXPECT_FALSE(w.Label().Data()->LinkData());
   EXPECT_TRUE(afterWines == alone) << "the drawing keeps something of the sample";
@@ -2044,67 +2044,70 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
        [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton); }},
       {"Ctrl+O", [&](TTestWindow& w) { key(w, Qt::Key_O); }},
   };
-  for (const bool typed : {true, false}) {
+  // One row: a failed assertion ends the row, not the table.
+  const auto row = [&](const TRoad& road, bool typed) {
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.OpenFile = file;
+    w.OpenDocument();
+    ASSERT_EQ(w.windowFilePath(), file);
+    TKorvaneFMX& doc = w.Label();
+    auto* text = dynamic_cast<IZORText*>(doc.GetItem(1));
+    ASSERT_NE(text, nullptr);
+    TKVNBackEditor* b = w.Editor()->BackEditor();
+    const std::size_t steps = doc.UndoStack().size();
+    QString changed = QStringLiteral("abcd");
+    if (typed) {
+      b->grab();
+      const TZORPto p1 = doc.GetItem(1)->GetPoint(1);
+      const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+      QTest::mouseClick(b, Qt::LeftButton, {}, at);
+      QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+      ASSERT_EQ(b->EditedItem(), doc.GetItem(1));
+      QTest::keyClicks(b, QStringLiteral("cd"));
+      changed = text->GetText();
+      ASSERT_EQ(changed.size(), 4);
+    } else {
+      const TKorvaneOptions options = doc.Options();
+      doc.SetOptions({});
+      text->SetText(changed);
+      doc.SetOptions(options);
+      doc.SetModified(false);
+      doc.ExcludeState(TKorvaneState::lsModified);
+      ASSERT_FALSE(w.IsDocumentModified());
+    }
+    w.OpenFile = other;
+    w.Answer = QMessageBox::Cancel;
+    const int opened = w.AskedOpen;
+    road.Take(w);
+    EXPECT_EQ(w.AskedToSave, 1) << "the document went without a question";
+    EXPECT_EQ(w.AskedOpen, opened);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowFilePath(), file);
+    ASSERT_EQ(doc.ItemsCount(), 1);
+    EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), changed);
+    EXPECT_TRUE(w.isWindowModified());
+    if (typed) {
+      // The typing ended as one step, which one Undo takes back whole.
+      EXPECT_EQ(b->EditedItem(), nullptr);
+      EXPECT_EQ(doc.UndoStack().size(), steps + 1);
+      w.UndoEdit();
+      EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), QStringLiteral("ab"));
+    }
+    // Discarded, the road goes on.
+    w.Answer = QMessageBox::Discard;
+    road.Take(w);
+    EXPECT_EQ(w.AskedToSave, 2);
+    EXPECT_TRUE(!w.isVisible() || w.windowFilePath() != file);
+  };
+  for (const bool typed : {true, false})
     for (const TRoad& road : roads) {
       SCOPED_TRACE(std::string(road.Name) + (typed ? ", after typing in place" : ", after an unmarked change"));
-      TAct::Reset();
-      TTestWindow w;
-      w.show();
-      w.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-      w.OpenFile = file;
-      w.OpenDocument();
-      ASSERT_EQ(w.windowFilePath(), file);
-      TKorvaneFMX& doc = w.Label();
-      auto* text = dynamic_cast<IZORText*>(doc.GetItem(1));
-      ASSERT_NE(text, nullptr);
-      TKVNBackEditor* b = w.Editor()->BackEditor();
-      const std::size_t steps = doc.UndoStack().size();
-      QString changed = QStringLiteral("abcd");
-      if (typed) {
-        b->grab();
-        const TZORPto p1 = doc.GetItem(1)->GetPoint(1);
-        const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
-        QTest::mouseClick(b, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(b, Qt::LeftButton, {}, at);
-        ASSERT_EQ(b->EditedItem(), doc.GetItem(1));
-        QTest::keyClicks(b, QStringLiteral("cd"));
-        changed = text->GetText();
-        ASSERT_EQ(changed.size(), 4);
-      } else {
-        const TKorvaneOptions options = doc.Options();
-        doc.SetOptions({});
-        text->SetText(changed);
-        doc.SetOptions(options);
-        doc.SetModified(false);
-        doc.ExcludeState(TKorvaneState::lsModified);
-        ASSERT_FALSE(w.IsDocumentModified());
-      }
-      w.OpenFile = other;
-      w.Answer = QMessageBox::Cancel;
-      const int opened = w.AskedOpen;
-      road.Take(w);
-      EXPECT_EQ(w.AskedToSave, 1) << "the document went without a question";
-      EXPECT_EQ(w.AskedOpen, opened);
-      EXPECT_TRUE(w.isVisible());
-      EXPECT_EQ(w.windowFilePath(), file);
-      ASSERT_EQ(doc.ItemsCount(), 1);
-      EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), changed);
-      EXPECT_TRUE(w.isWindowModified());
-      if (typed) {
-        // The typing ended as one step, which one Undo takes back whole.
-        EXPECT_EQ(b->EditedItem(), nullptr);
-        EXPECT_EQ(doc.UndoStack().size(), steps + 1);
-        w.UndoEdit();
-        EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), QStringLiteral("ab"));
-      }
-      // Discarded, the road goes on.
-      w.Answer = QMessageBox::Discard;
-      road.Take(w);
-      EXPECT_EQ(w.AskedToSave, 2);
-      EXPECT_TRUE(!w.isVisible() || w.windowFilePath() != file);
+      row(road, typed);
     }
-  }
 }
 
 // PlantUML-like texts open under each of the notation's file name endings:
