@@ -697,9 +697,15 @@ void TFMainFMX::LoadSample()
   const int row = fListLabels->currentRow();
   if (row < 0 || row >= static_cast<int>(appdata::Samples().size())) return;
   if (row != fSampleRow && !MayDropDocument()) {
-    // The list goes back to the sample still shown.
-    const QSignalBlocker block(fListLabels);
-    fListLabels->setCurrentRow(fSampleRow);
+    // The list goes back to the sample still shown, now and again once the
+    // click that chose the row is done: the list selects the row it was
+    // pressed on after telling of it.
+    const auto back = [this] {
+      const QSignalBlocker block(fListLabels);
+      fListLabels->setCurrentRow(fSampleRow);
+    };
+    back();
+    QTimer::singleShot(0, this, back);
     return;
   }
   fSampleRow = row;

@@ -2087,6 +2087,10 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
     EXPECT_EQ(w.AskedOpen, opened);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowFilePath(), file);
+    // No sample is marked in the list: the document is the file opened.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Samples()->currentRow(), -1);
+    EXPECT_TRUE(w.Samples()->selectedItems().isEmpty());
     ASSERT_EQ(doc.ItemsCount(), 1);
     EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), changed);
     EXPECT_TRUE(w.isWindowModified());
