@@ -868,7 +868,10 @@ void TFMainFMX::RedoEdit()
 
 void TFMainFMX::EndTextEdits()
 {
-  if (fEditor) fEditor->BackEditor()->EndTextEditing();
+  // Only a text being typed: an edit the surface still remembers for a text
+  // no longer selected holds no typing, and ending it would take the
+  // changes other commands made to that text since for typing.
+  if (fEditor && fEditor->BackEditor()->EditedItem() != nullptr) fEditor->BackEditor()->EndTextEditing();
   if (fInspector) fInspector->EndEditing();
 }
 
