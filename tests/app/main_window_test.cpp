@@ -32,6 +32,8 @@
 #include "document/map_services.h"
 #include "document/measure.h"
 #include "document/print_info.h"
+#include "document/undo.h"
+#include "document/update_scope.h"
 #include "editor/back_editor.h"
 #include "editor/companions.h"
 #include "editor/editor.h"
@@ -2112,6 +2114,49 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
       SCOPED_TRACE(std::string(road.Name) + (typed ? ", after typing in place" : ", after an unmarked change"));
       row(road, typed);
     }
+}
+
+// A road that drops the document ends a text being typed, and only that:
+// the edit the surface still remembers for a text once another tool made and
+// selected another item holds no typing. Another command changed that text
+// and the document was saved: it goes without a question.
+TEST_F(MainWindowTest, ARoadEndsOnlyATextBeingTyped)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  doc.BeginUpdate(true);
+  TKVNBaseItem* text = doc.AddBaseText(10000, 20000);
+  dynamic_cast<IZORText*>(text)->SetText(QStringLiteral("ab"));
+  doc.EndUpdate();
+  doc.ClearSelection(true);
+  TKVNBackEditor* b = w.Editor()->BackEditor();
+  b->grab();
+  const QPoint at(b->BaseToScreenX(text->GetPoint(1).bX) + 3, b->BaseToScreenY(text->GetPoint(1).bY) + 3);
+  QTest::mouseClick(b, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+  ASSERT_EQ(b->EditedItem(), text);
+  // A rectangle drawn with its tool, then the text changed by a command of
+  // its own, one undo step, and the document saved.
+  QTest::mouseClick(w.Button(QStringLiteral("ButRectangle")), Qt::LeftButton);
+  ClickAt(*w.Editor(), 60000, 50000);
+  ClickAt(*w.Editor(), 90000, 70000);
+  ASSERT_EQ(doc.ItemsCount(), 2);
+  ASSERT_EQ(b->EditedItem(), nullptr);
+  {
+    TKVNUpdateScope batch(doc);
+    TKVNTxtCmd::AddCommand(*text, 2);
+    text->SetKindText(2, QStringLiteral("zz"));
+  }
+  w.SaveFile = TempPath(QStringLiteral("typed-before.eti"));
+  ASSERT_TRUE(w.SaveDocument()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  const std::size_t steps = doc.UndoStack().size();
+  w.Answer = QMessageBox::Cancel;
+  QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton);
+  EXPECT_EQ(w.AskedToSave, 0);
+  EXPECT_EQ(doc.ItemsCount(), 0) << "the saved document was kept";
+  EXPECT_LE(doc.UndoStack().size(), steps);
 }
 
 // PlantUML-like texts open under each of the notation's file name endings:
