@@ -359,8 +359,7 @@ void TFMainFMX::BuildCommands()
     act->setShortcutContext(Qt::WidgetShortcut);
     connect(act, &QAction::triggered, this, [this, aRun] {
       // A text typed in place is written first, so the command acts on it.
-      fEditor->BackEditor()->EndTextEditing();
-      fInspector->EndEditing();
+      EndTextEdits();
       Guarded(aRun);
     });
     return act;
@@ -703,9 +702,15 @@ void TFMainFMX::LoadSample()
   const int row = fListLabels->currentRow();
   if (row < 0 || row >= static_cast<int>(appdata::Samples().size())) return;
   if (row != fSampleRow && !MayDropDocument()) {
-    // The list goes back to the sample still shown.
-    const QSignalBlocker block(fListLabels);
-    fListLabels->setCurrentRow(fSampleRow);
+    // The list goes back to the sample still shown, now and again once the
+    // click that chose the row is done: the list selects the row it was
+    // pressed on after telling of it.
+    const auto back = [this] {
+      const QSignalBlocker block(fListLabels);
+      fListLabels->setCurrentRow(fSampleRow);
+    };
+    back();
+    QTimer::singleShot(0, this, back);
     return;
   }
   fSampleRow = row;
@@ -752,9 +757,9 @@ void TFMainFMX::OpenDocument()
   const QString file = AskOpenFile();
   if (file.isEmpty()) return;
   // Diagram texts and GML or GPX geodata go to the document's import, which
-  // reads the file once: a diagram becomes a drawing in place of the
-  // document, geodata a new drawing of the window's new document over a map
-  // picture the component composes. A file that yields nothing, or that
+  // reads the file once: each becomes a new drawing made from the window's
+  // new document (nothing of the open one), geodata over a map picture the
+  // component composes. A file that yields nothing, or that
   // cannot be read, leaves the document as it was. Every note of the
   // reading is shown with its line.
   if (TKVNBaseLabel::IsImportFile(file)) {
@@ -856,16 +861,23 @@ void TFMainFMX::PrintDocument()
 // instead of being written over the item the history has just changed.
 void TFMainFMX::UndoEdit()
 {
-  if (fEditor) fEditor->BackEditor()->EndTextEditing();
-  if (fInspector) fInspector->EndEditing();
+  EndTextEdits();
   Guarded([&] { fLabel->Undo(); });
 }
 
 void TFMainFMX::RedoEdit()
 {
-  if (fEditor) fEditor->BackEditor()->EndTextEditing();
-  if (fInspector) fInspector->EndEditing();
+  EndTextEdits();
   Guarded([&] { fLabel->Redo(); });
+}
+
+void TFMainFMX::EndTextEdits()
+{
+  // Only a text being typed: an edit the surface still remembers for a text
+  // no longer selected holds no typing, and ending it would take the
+  // changes other commands made to that text since for typing.
+  if (fEditor && fEditor->BackEditor()->EditedItem() != nullptr) fEditor->BackEditor()->EndTextEditing();
+  if (fInspector) fInspector->EndEditing();
 }
 
 void TFMainFMX::AlignSide(int aSide)
@@ -945,6 +957,10 @@ void TFMainFMX::MarkUnmodified(const QString& aFileName)
   fLabel->ExcludeState(TKorvaneState::lsModified);
   fCleanUndo = fLabel->UndoStack().size();
   fCleanRedo = fLabel->RedoStack().size();
+  // The pictures the first drawing embeds belong to the document as it was
+  // read: a look at it is no change.
+  fLabel->ReadPictures();
+  fSavedForm.Record(*fLabel);
   fModified = false;
   fFileName = aFileName;
   UpdateTitle();
@@ -969,7 +985,19 @@ void TFMainFMX::UpdateTitle()
 
 bool TFMainFMX::MayDropDocument()
 {
-  if (!IsDocumentModified()) return true;
+  // Whichever road drops the document, a text being typed is ended first:
+  // its typing is one step of unsaved work like any other.
+  EndTextEdits();
+  if (!IsDocumentModified()) {
+    // The marks are kept by the commands; the document's content is the
+    // net under them: what a save would write now, against what the last
+    // load or save wrote. A change that forgot its mark is asked about,
+    // and the title shows it from now on.
+    fLabel->ReadPictures();
+    if (!fSavedForm.Differs(*fLabel)) return true;
+    fModified = true;
+    setWindowModified(true);
+  }
   switch (AskSaveChanges()) {
     case QMessageBox::Save: return SaveDocument();
     case QMessageBox::Discard: return true;

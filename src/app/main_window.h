@@ -20,14 +20,19 @@
 //
 // The window keeps the document's file name and whether it changed since it
 // was last loaded, saved or cleared (see IsDocumentModified); the title shows
-// both, and closing, opening, choosing a sample or clearing asks before
-// unsaved work is dropped. A diagram or geodata file opened becomes a new,
-// untitled drawing: Save asks for its name.
+// both. Every road that drops the document (the close button, Quit, a sample
+// chosen, Clear, Open) goes through MayDropDocument, which ends a text being
+// typed first and asks before unsaved work goes: work the marks show, and
+// under them any change of what a save would write (the document's saved
+// form, recorded at each load, save or clear). A diagram or geodata file
+// opened becomes a new, untitled drawing: Save asks for its name.
 
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+
+#include "document/saved_form.h"
 
 #include <cstdint>
 #include <memory>
@@ -131,9 +136,13 @@ private:
   void Disable(QAction* aCommand, const QString& aWhy);
   // The toolbar button of a command.
   QToolButton* AddToolButton(QAction* aCommand, const QString& aBar = QStringLiteral("TopBar"));
-  // Whether unsaved work may go: asks Save / Discard / Cancel when there is
-  // some; Save writes the document first and a failed or cancelled save
-  // keeps it.
+  // A text being typed in place, on the surface or in the inspector, is
+  // ended: what was typed becomes one step of the history.
+  void EndTextEdits();
+  // Whether the document may go: ends a text being typed, then asks Save /
+  // Discard / Cancel when there is unsaved work, marked or not (a save would
+  // write something else than what was last loaded or saved); Save writes
+  // the document first and a failed or cancelled save keeps it.
   bool MayDropDocument();
   // The document now is as on disk (or new): nothing unsaved.
   void MarkUnmodified(const QString& aFileName);
@@ -181,6 +190,8 @@ private:
   // The sizes of the undo and redo history when the document was last
   // loaded, saved or cleared.
   std::size_t fCleanUndo = 0, fCleanRedo = 0;
+  // What a save wrote, or would have written, at that moment.
+  TKVNSavedForm fSavedForm;
   // The sample row shown, put back when a change of sample is cancelled.
   int fSampleRow = -1;
   // The status bar's count of the labels the last print or export left

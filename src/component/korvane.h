@@ -97,6 +97,10 @@ public:
   const QStringList& LoadWarnings() const { return fLoadWarnings; }
   // The binary container at the device's position; the device stays open.
   void SaveToStream(QIODevice& aStream);
+  // Every image item reads its picture now as its first drawing would,
+  // embedding the named file it shows: what a save writes then no longer
+  // depends on which items were drawn (shown, previewed, printed) before.
+  void ReadPictures();
   // A binary container from the device's position, all or nothing.
   void LoadFromStream(QIODevice& aStream);
   // Re-creates one deleted item (version, then its record) at the end of the

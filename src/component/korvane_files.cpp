@@ -6,6 +6,7 @@
 #include "document/undo.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "render/image_renderer.h"
 #include "render/render_frame.h"
 
 #include <QClipboard>
@@ -29,6 +30,13 @@ void TKorvaneFMX::SaveToStream(QIODevice& aStream)
   }
   if (aStream.write(bytes) != bytes.size())
     throw EInOutError(QStringLiteral("Cannot write the document: %1").arg(aStream.errorString()));
+}
+
+void TKorvaneFMX::ReadPictures()
+{
+  for (std::int32_t i = 1; i <= ItemsCount(); ++i)
+    if (TKVNBaseItem* item = GetItem(i); item->ItemType() == TZORItemType::itImage)
+      if (auto* image = dynamic_cast<TKVNImage*>(item)) image->ReadPicture();
 }
 
 void TKorvaneFMX::LoadFromStream(QIODevice& aStream)

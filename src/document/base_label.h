@@ -819,12 +819,13 @@ public:
   // parcels (.gml) and GPX tracks (.gpx).
   static bool IsImportFile(const QString& aFileName);
   // Reads an import file once and draws it in place of the document's
-  // content. A diagram lays out its own sheet (LoadFromDiagram). Parcels
-  // (largest zoom 18) and tracks (zoom fitted) become a new drawing: the
-  // document of aNewDocument (the binary form of the host's new, empty
-  // document, whose sheet sizes the map) with the data over a map picture of
-  // aProvider placed as aMapTarget (LoadFromGML, LoadFromGPX), and no undo
-  // history. Not drawn: the document is as it was. What the readers raise
+  // content, as a new drawing: the document of aNewDocument (the binary form
+  // of the host's new, empty document) with nothing of the open one. A
+  // diagram lays out its own sheet there (LoadFromDiagram; given no new
+  // document, over the open document's settings). Parcels (largest zoom 18)
+  // and tracks (zoom fitted), whose map the new document's sheet sizes, are
+  // placed over a map picture of aProvider placed as aMapTarget (LoadFromGML,
+  // LoadFromGPX), with no undo history. Not drawn: the document is as it was. What the readers raise
   // passes on, the document again as it was, its undo history included.
   TZORImportResult ImportFile(const QString& aFileName, TZORMapProvider aProvider, TZORGMLMapTarget aMapTarget,
                               const QByteArray& aNewDocument);

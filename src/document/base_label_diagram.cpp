@@ -48,7 +48,20 @@ TZORImportResult TKVNBaseLabel::ImportFile(const QString& aFileName, TZORMapProv
   const TImportKind kind = ImportKindOf(aFileName);
   switch (kind) {
     case TImportKind::ikDiagram:
-      result.Drawn = LoadFromDiagram(aFileName, TZORDiagramFormat::dgAuto, &result.Notes);
+      // A drawing made from text is a new document: it starts from the
+      // host's new document, never from what the open one had set (its
+      // sheet's name, its data source, its print settings). Without one
+      // it is laid out over the open document's settings.
+      if (aNewDocument.isEmpty()) {
+        result.Drawn = LoadFromDiagram(aFileName, TZORDiagramFormat::dgAuto, &result.Notes);
+        break;
+      }
+      if (!QFileInfo(aFileName).exists()) break;
+      result.Drawn = ReplaceContent([&] {
+        TZORBinaryReader reader(aNewDocument, QStringLiteral("the new document"));
+        ReadBinaryDocument(reader);
+        return LoadFromDiagram(aFileName, TZORDiagramFormat::dgAuto, &result.Notes);
+      });
       break;
     case TImportKind::ikGML:
     case TImportKind::ikGPX:

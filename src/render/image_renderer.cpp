@@ -103,6 +103,16 @@ QImage TKVNImage::LoadPicture(bool aEmbedFile)
   return image;
 }
 
+void TKVNImage::ReadPicture()
+{
+  std::lock_guard<std::mutex> lock(fLock);
+  if (!fPicture.isNull() && !fNeedRead) return;
+  // A picture that does not decode counts as none.
+  fPicture = LoadPicture(true);
+  SetImageSize(fPicture.width(), fPicture.height());
+  fNeedRead = false;
+}
+
 void TKVNImage::Draw(TKVNBaseDraw& drw)
 {
   TKVNDraw& d = KvnDraw(drw);
@@ -115,13 +125,8 @@ void TKVNImage::Draw(TKVNBaseDraw& drw)
   p.StrokeWidth = 0;
   QImage picture;
   {
+    ReadPicture();
     std::lock_guard<std::mutex> lock(fLock);
-    if (fPicture.isNull() || fNeedRead) {
-      // A picture that does not decode counts as none.
-      fPicture = LoadPicture(true);
-      SetImageSize(fPicture.width(), fPicture.height());
-      fNeedRead = false;
-    }
     picture = fPicture;
   }
   const QPointF p1 = d.ScreenPoint(GetPoint(1));

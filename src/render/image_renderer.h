@@ -19,6 +19,11 @@ public:
   // The picture an item shows: its embedded bytes, else its file inside the
   // image folder; a null image when there is none or it does not decode.
   QImage LoadPicture(bool aEmbedFile);
+  // What the first drawing reads: the picture, kept for the drawings after
+  // it, its pixel size and, when it comes from the named file, its bytes,
+  // which the item embeds from then on. Nothing once read, until the item
+  // asks for a new reading.
+  void ReadPicture();
 
 private:
   // The decoded picture, shared by whichever thread draws.

@@ -32,6 +32,8 @@
 #include "document/map_services.h"
 #include "document/measure.h"
 #include "document/print_info.h"
+#include "document/undo.h"
+#include "document/update_scope.h"
 #include "editor/back_editor.h"
 #include "editor/companions.h"
 #include "editor/editor.h"
@@ -78,6 +80,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <nlohmann/json.hpp>
 
@@ -1679,6 +1682,42 @@ TEST_F(MainWindowTest, OpenDrawsADiagramFileAndKeepsTheDocumentWhenItYieldsNothi
   }
 }
 
+// A diagram opened from its text is a new, untitled drawing that starts from
+// nothing of the document before it: opened after the wines sample (its
+// sheet named "Wines", its records from the data source "Wines"), it saves
+// the very bytes it saves when opened in a window that has opened nothing.
+TEST_F(MainWindowTest, ADiagramOpenedAfterASampleStartsFromNothingOfIt)
+{
+  const QString diagram = TestDataPath(QStringLiteral("diagrams/state.mmd"));
+  const auto drawn = [&](TTestWindow& w) {
+    w.Answer = QMessageBox::Discard;
+    w.OpenFile = diagram;
+    QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton);
+    EXPECT_TRUE(w.windowFilePath().isEmpty());
+    EXPECT_GT(w.Label().ItemsCount(), 0);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    w.Label().SaveToStream(bytes);
+    return bytes.data();
+  };
+  QByteArray alone;
+  {
+    TTestWindow w;  // an empty data folder: no sample loads
+    ASSERT_EQ(w.Label().ItemsCount(), 0);
+    alone = drawn(w);
+  }
+  qputenv("OSTRELLE_DATA", QDir(ShippedDataPath(QString())).canonicalPath().toUtf8());
+  TTestWindow w;
+  ASSERT_TRUE(w.windowFilePath().endsWith(QStringLiteral("wines.eti")));
+  ASSERT_EQ(w.Label().Measure()->LabelName(), QStringLiteral("Wines"));
+  ASSERT_EQ(w.Label().Data()->DataSel(), QStringLiteral("Wines"));
+  const QByteArray afterWines = drawn(w);
+  EXPECT_EQ(w.Label().Measure()->LabelName().toStdString(), "My label");
+  EXPECT_TRUE(w.Label().Data()->DataSel().isEmpty());
+  EXPECT_FALSE(w.Label().Data()->LinkData());
+  EXPECT_TRUE(afterWines == alone) << "the drawing keeps something of the sample";
+}
+
 // The other Mermaid-like families open the same way: a state diagram and a
 // pie chart are drawn box for box, with nothing to report.
 TEST_F(MainWindowTest, OpenDrawsStateDiagramsAndPieCharts)
@@ -2076,6 +2115,168 @@ TEST_F(MainWindowTest, OneCtrlZWhileTypingTakesBackTheTypingAndRedoGivesItBack)
   TAct::Reset();
 }
 
+// Every road that closes or replaces the document, after the first change
+// since the document was opened: two letters typed into a text in place,
+// or a change that left no mark (its command forgot it; the document's
+// flags, its undo history and the title all say nothing). Each road ends
+// the typing first, as one undo step, and asks; answered Cancel, the
+// document stays with the change and the title now shows it.
+TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
+{
+  const QString file = TempPath(QStringLiteral("roads/text.eti"));
+  const QString other = TempPath(QStringLiteral("roads/other.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    dynamic_cast<IZORText*>(doc.AddBaseText(10000, 20000))->SetText(QStringLiteral("ab"));
+    doc.SaveToFile(file, TZORExt::lfBin);
+    doc.SaveToFile(dataDir + QStringLiteral("/Files/food.eti"), TZORExt::lfBin);
+    doc.SaveToFile(other, TZORExt::lfBin);
+  }
+  const auto fileCommand = [](TTestWindow& w, const char* aName) {
+    for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+      if (menu->title() == QStringLiteral("&File"))
+        for (QAction* a : menu->actions())
+          if (a->objectName() == QLatin1String(aName)) return a->trigger();
+    ADD_FAILURE() << "no " << aName << " in the File menu";
+  };
+  // A key as the user presses it: to the surface, which has the keyboard.
+  const auto key = [](TTestWindow& w, Qt::Key aKey) {
+    QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier);
+  };
+  struct TRoad {
+    const char* Name;
+    std::function<void(TTestWindow&)> Take;
+  };
+  const std::vector<TRoad> roads = {
+      {"the close button", [](TTestWindow& w) { w.close(); }},
+      {"File > Quit", [&](TTestWindow& w) { fileCommand(w, "ActQuit"); }},
+      {"Ctrl+Q", [&](TTestWindow& w) { key(w, Qt::Key_Q); }},
+      {"a click in the sample list",
+       [](TTestWindow& w) {
+         QListWidget* list = w.Samples();
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+       }},
+      {"the Clear button", [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); }},
+      {"File > Clear", [&](TTestWindow& w) { fileCommand(w, "ButClear"); }},
+      {"Ctrl+N", [&](TTestWindow& w) { key(w, Qt::Key_N); }},
+      {"the Open file button",
+       [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton); }},
+      {"Ctrl+O", [&](TTestWindow& w) { key(w, Qt::Key_O); }},
+  };
+  // One row: a failed assertion ends the row, not the table.
+  const auto row = [&](const TRoad& road, bool typed) {
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.OpenFile = file;
+    w.OpenDocument();
+    ASSERT_EQ(w.windowFilePath(), file);
+    TKorvaneFMX& doc = w.Label();
+    auto* text = dynamic_cast<IZORText*>(doc.GetItem(1));
+    ASSERT_NE(text, nullptr);
+    TKVNBackEditor* b = w.Editor()->BackEditor();
+    const std::size_t steps = doc.UndoStack().size();
+    QString changed = QStringLiteral("abcd");
+    if (typed) {
+      b->grab();
+      const TZORPto p1 = doc.GetItem(1)->GetPoint(1);
+      const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+      QTest::mouseClick(b, Qt::LeftButton, {}, at);
+      QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+      ASSERT_EQ(b->EditedItem(), doc.GetItem(1));
+      QTest::keyClicks(b, QStringLiteral("cd"));
+      changed = text->GetText();
+      ASSERT_EQ(changed.size(), 4);
+    } else {
+      const TKorvaneOptions options = doc.Options();
+      doc.SetOptions({});
+      text->SetText(changed);
+      doc.SetOptions(options);
+      doc.SetModified(false);
+      doc.ExcludeState(TKorvaneState::lsModified);
+      ASSERT_FALSE(w.IsDocumentModified());
+    }
+    w.OpenFile = other;
+    w.Answer = QMessageBox::Cancel;
+    const int opened = w.AskedOpen;
+    road.Take(w);
+    EXPECT_EQ(w.AskedToSave, 1) << "the document went without a question";
+    EXPECT_EQ(w.AskedOpen, opened);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowFilePath(), file);
+    // No sample is marked in the list: the document is the file opened.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Samples()->currentRow(), -1);
+    EXPECT_TRUE(w.Samples()->selectedItems().isEmpty());
+    ASSERT_EQ(doc.ItemsCount(), 1);
+    EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), changed);
+    EXPECT_TRUE(w.isWindowModified());
+    if (typed) {
+      // The typing ended as one step, which one Undo takes back whole.
+      EXPECT_EQ(b->EditedItem(), nullptr);
+      EXPECT_EQ(doc.UndoStack().size(), steps + 1);
+      w.UndoEdit();
+      EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), QStringLiteral("ab"));
+    }
+    // Discarded, the road goes on.
+    w.Answer = QMessageBox::Discard;
+    road.Take(w);
+    EXPECT_EQ(w.AskedToSave, 2);
+    EXPECT_TRUE(!w.isVisible() || w.windowFilePath() != file);
+  };
+  for (const bool typed : {true, false})
+    for (const TRoad& road : roads) {
+      SCOPED_TRACE(std::string(road.Name) + (typed ? ", after typing in place" : ", after an unmarked change"));
+      row(road, typed);
+    }
+}
+
+// A road that drops the document ends a text being typed, and only that:
+// the edit the surface still remembers for a text once another tool made and
+// selected another item holds no typing. Another command changed that text
+// and the document was saved: it goes without a question.
+TEST_F(MainWindowTest, ARoadEndsOnlyATextBeingTyped)
+{
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TKorvaneFMX& doc = w.Label();
+  doc.BeginUpdate(true);
+  TKVNBaseItem* text = doc.AddBaseText(10000, 20000);
+  dynamic_cast<IZORText*>(text)->SetText(QStringLiteral("ab"));
+  doc.EndUpdate();
+  doc.ClearSelection(true);
+  TKVNBackEditor* b = w.Editor()->BackEditor();
+  b->grab();
+  const QPoint at(b->BaseToScreenX(text->GetPoint(1).bX) + 3, b->BaseToScreenY(text->GetPoint(1).bY) + 3);
+  QTest::mouseClick(b, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+  ASSERT_EQ(b->EditedItem(), text);
+  // A rectangle drawn with its tool, then the text changed by a command of
+  // its own, one undo step, and the document saved.
+  QTest::mouseClick(w.Button(QStringLiteral("ButRectangle")), Qt::LeftButton);
+  ClickAt(*w.Editor(), 60000, 50000);
+  ClickAt(*w.Editor(), 90000, 70000);
+  ASSERT_EQ(doc.ItemsCount(), 2);
+  ASSERT_EQ(b->EditedItem(), nullptr);
+  {
+    TKVNUpdateScope batch(doc);
+    TKVNTxtCmd::AddCommand(*text, 2);
+    text->SetKindText(2, QStringLiteral("zz"));
+  }
+  w.SaveFile = TempPath(QStringLiteral("typed-before.eti"));
+  ASSERT_TRUE(w.SaveDocument()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  const std::size_t steps = doc.UndoStack().size();
+  w.Answer = QMessageBox::Cancel;
+  QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton);
+  EXPECT_EQ(w.AskedToSave, 0);
+  EXPECT_EQ(doc.ItemsCount(), 0) << "the saved document was kept";
+  EXPECT_LE(doc.UndoStack().size(), steps);
+}
+
 // PlantUML-like texts open under each of the notation's file name endings:
 // a class diagram becomes its boxes and a sequence its participants, with
 // nothing to report.
@@ -2110,9 +2311,12 @@ TEST_F(MainWindowTest, OpenDrawsPlantUmlFilesUnderEveryEnding)
 }
 
 // Looking at a document and printing it change nothing a save would write:
-// after the preview (closed again) and a print into a PDF file the title has
-// no modified mark and quitting asks nothing, for every sample.
-TEST_F(MainWindowTest, PreviewAndPrintLeaveTheDocumentUnmodified)
+// for every sample, chosen in the list, the preview paged through and
+// closed, a print into a PDF file, an item selected with a click and the
+// surface scrolled leave no modified mark, and neither the next sample nor
+// quitting asks anything (the window also compares what a save would write
+// with what the sample's load gave).
+TEST_F(MainWindowTest, LookingAtAndPrintingSamplesAsksNothing)
 {
   // The program in its data folder, where the CSV sample finds its file.
   const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
@@ -2129,24 +2333,34 @@ TEST_F(MainWindowTest, PreviewAndPrintLeaveTheDocumentUnmodified)
   const QString pdf = TempPath(QStringLiteral("looking/print.pdf"));
   QDir().mkpath(QFileInfo(pdf).absolutePath());
   w.PdfFile = pdf;
+  TKVNBackEditor* b = w.Editor()->BackEditor();
   for (int row = 0; row < w.Samples()->count(); ++row) {
     SCOPED_TRACE(w.Samples()->item(row)->text().toStdString());
-    w.Samples()->setCurrentRow(row);
+    QListWidget* list = w.Samples();
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    EXPECT_EQ(w.AskedToSave, 0) << "the sample before was dropped with a question";
+    ASSERT_TRUE(w.windowFilePath().endsWith(list->item(row)->text()));
     ASSERT_GT(w.Label().ItemsCount(), 0);
     ASSERT_FALSE(w.IsDocumentModified());
-    // The preview is closed as soon as it shows.
-    bool shown = false;
-    auto* closer = new QTimer(&w);
-    QObject::connect(closer, &QTimer::timeout, [&] {
-      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        shown = true;
+    // The preview paged to its end and back, and closed.
+    int pages = 0;
+    auto* pager = new QTimer(&w);
+    QObject::connect(pager, &QTimer::timeout, [&] {
+      if (auto* d = dynamic_cast<TfPreview*>(QApplication::activeModalWidget())) {
+        pager->stop();
+        d->GoNext();
+        d->GoLast();
+        d->GoPrior();
+        d->GoFirst();
+        ++pages;
         d->reject();
       }
     });
-    closer->start(20);
+    pager->start(20);
     w.Command(QStringLiteral("ButPreview"))->trigger();
-    delete closer;
-    EXPECT_TRUE(shown) << w.Messages.join(QLatin1Char('\n')).toStdString();
+    delete pager;
+    EXPECT_EQ(pages, 1) << w.Messages.join(QLatin1Char('\n')).toStdString();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.IsDocumentModified()) << "after the preview";
     EXPECT_FALSE(w.isWindowModified());
@@ -2154,6 +2368,16 @@ TEST_F(MainWindowTest, PreviewAndPrintLeaveTheDocumentUnmodified)
     w.Command(QStringLiteral("ButPrintPdf"))->trigger();
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     EXPECT_FALSE(w.IsDocumentModified()) << "after the print";
+    // An item picked with the mouse, and the surface scrolled with the wheel.
+    b->grab();
+    const TZORPto p1 = w.Label().GetItem(1)->GetPoint(1);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->BaseToScreenX(p1.bX), b->BaseToScreenY(p1.bY)));
+    for (const QPoint delta : {QPoint(0, -120), QPoint(0, 120)}) {
+      QWheelEvent wheel(QPointF(b->rect().center()), b->mapToGlobal(QPointF(b->rect().center())), {}, delta,
+                        Qt::NoButton, {}, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(b, &wheel);
+    }
+    EXPECT_FALSE(w.IsDocumentModified()) << "after a selection and a scroll";
   }
   w.Messages.clear();
   w.close();

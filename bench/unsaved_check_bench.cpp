@@ -1,0 +1,62 @@
+// The question the designer's window asks itself before it drops a document
+// (closing, a sample chosen, Clear, Open): would a save write anything but
+// what the last load or save wrote? The document is written into memory in
+// its binary form and compared with the form recorded then. Timed beside the
+// binary save of the same document into a file (written whole, flushed to the
+// disk and put in place), for documents of 10,000, 40,000 and 160,000 lines
+// and rectangles: check_ms and save_ms are wall-clock times of one of each,
+// taken in turn, check_over_save their ratio; ns_per_unit and growth are the
+// check's CPU time per item and its growth against the smallest size (near 1
+// while it stays linear). record_ms is the recording an open or a save adds.
+
+#include "bench_documents.h"
+#include "growth.h"
+
+#include "document/saved_form.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace {
+
+void BM_UnsavedCheckBesideSave(benchmark::State& state)
+{
+  using Clock = std::chrono::steady_clock;
+  const int items = 10000 * static_cast<int>(state.range(0));
+  TTestDocument& doc = bench::Document(items);
+  static QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("unsaved%1.eti").arg(items));
+  doc.SaveDocumentFile(path, TZORExt::lfBin);
+  TKVNSavedForm form;
+  const auto r0 = Clock::now();
+  form.Record(doc);
+  const double record = std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
+  TGrowth growth;
+  double checking = 0, saving = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    growth.Start();
+    const bool differs = form.Differs(doc);
+    growth.Stop(items);
+    const auto t1 = Clock::now();
+    doc.SaveDocumentFile(path, TZORExt::lfBin);
+    const auto t2 = Clock::now();
+    if (differs) state.SkipWithError("an unchanged document differs from its saved form");
+    checking += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    saving += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  growth.Report(state, "unsaved_check");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["check_ms"] = checking / n;
+  state.counters["save_ms"] = saving / n;
+  state.counters["check_over_save"] = checking / saving;
+  state.counters["record_ms"] = record;
+}
+
+}  // namespace
+
+BENCHMARK(BM_UnsavedCheckBesideSave)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
