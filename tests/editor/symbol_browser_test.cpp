@@ -463,6 +463,16 @@ std::unique_ptr<TKVNBaseLibSymbol> PackagingSymbol()
   return lib.GetSymbol(5) != nullptr ? lib.GetSymbol(5)->Clone() : nullptr;
 }
 
+// The symbol tool's browser answers with that symbol, however often it opens.
+void ChoosePackagingSymbol(TKVNEditor& aSurface)
+{
+  aSurface.SetSymbolChooser([](QWidget*, TKorvaneFMX&, const QString&, QString&,
+                               std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
+    aSymbol = PackagingSymbol();
+    return aSymbol != nullptr;
+  });
+}
+
 // The document as File › Save writes it, in both forms. The JSON form goes
 // first: it writes every definition listed, which the binary save's purge
 // would otherwise have thinned for it.
@@ -509,11 +519,7 @@ std::vector<TSymbolToolStart> SymbolToolStarts()
 // before the choice.
 TEST_F(SymbolTool, AChosenSymbolNotPlacedLeavesTheFileAsItWas)
 {
-  s->SetSymbolChooser([](QWidget*, TKorvaneFMX&, const QString&, QString&,
-                         std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
-    aSymbol = PackagingSymbol();
-    return aSymbol != nullptr;
-  });
+  ChoosePackagingSymbol(*s);
   QTemporaryDir dir;
   for (const TSymbolToolStart& start : SymbolToolStarts()) {
     SCOPED_TRACE(start.Name);
@@ -543,11 +549,7 @@ TEST_F(SymbolTool, AChosenSymbolNotPlacedLeavesTheFileAsItWas)
 // the redo offered; the redo gives back the files of after the placing.
 TEST_F(SymbolTool, UndoOfAPlacedSymbolTakesOutTheDefinitionItBroughtIn)
 {
-  s->SetSymbolChooser([](QWidget*, TKorvaneFMX&, const QString&, QString&,
-                         std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
-    aSymbol = PackagingSymbol();
-    return aSymbol != nullptr;
-  });
+  ChoosePackagingSymbol(*s);
   TKVNBackEditor* b = s->BackEditor();
   QTemporaryDir dir;
   for (const TSymbolToolStart& start : SymbolToolStarts()) {
