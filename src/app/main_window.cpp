@@ -84,6 +84,26 @@ QString PageProblemsSummary(const QStringList& aProblems)
                      : QStringLiteral("%1 labels were left blank where items could not be drawn").arg(labels);
 }
 
+// The sample list loads a sample when the user picks one. A list view that
+// takes the keyboard with no current row makes its first row current, and
+// so would load that sample over the document open, unasked, whenever the
+// window is active again (after any dialog) with the list holding the
+// keyboard; once a document took the sample's place the list keeps no row
+// until the user picks one.
+class TSampleList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* aEvent) override
+  {
+    if (currentRow() >= 0) return QListWidget::focusInEvent(aEvent);
+    const QSignalBlocker block(this);
+    QListWidget::focusInEvent(aEvent);
+    setCurrentRow(-1);
+  }
+};
+
 }  // namespace
 
 template <class F>
@@ -644,7 +664,7 @@ void TFMainFMX::BuildBottom(QWidget* aBottom)
   grid->setColumnStretch(1, 62);
   grid->setColumnStretch(2, 38);
 
-  fListLabels = new QListWidget(aBottom);
+  fListLabels = new TSampleList(aBottom);
   fListLabels->setObjectName(QStringLiteral("ListLabels"));
   fListLabels->setFixedWidth(240);
   grid->addWidget(fListLabels, 0, 0, 4, 1);

@@ -2234,6 +2234,63 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
     }
 }
 
+// A sample loads when the user picks it. The list holding the keyboard
+// when the window is active again (as after any file dialog) loads nothing
+// over the document opened since, clean or changed, asks nothing and marks
+// no row; a key the user presses in the list still picks a sample.
+TEST_F(MainWindowTest, TheSampleListTakingTheKeyboardBackLoadsNoSample)
+{
+  const QString file = TempPath(QStringLiteral("list-focus/opened.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    dynamic_cast<IZORText*>(doc.AddBaseText(10000, 20000))->SetText(QStringLiteral("opened"));
+    doc.SaveToFile(file, TZORExt::lfBin);
+    doc.AddBaseText(10000, 40000);
+    for (const char* sample : {"/Files/wines.eti", "/Files/food.eti"})
+      doc.SaveToFile(dataDir + QLatin1String(sample), TZORExt::lfBin);
+  }
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "the document opened is changed" : "the document opened is as saved");
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QListWidget* list = w.Samples();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_TRUE(w.windowFilePath().endsWith(QStringLiteral("food.eti")));
+    ASSERT_TRUE(list->hasFocus());
+    w.OpenFile = file;
+    w.OpenDocument();
+    ASSERT_EQ(w.windowFilePath(), file);
+    if (changed) {
+      w.Label().AddBaseText(30000, 30000);
+      ASSERT_TRUE(w.IsDocumentModified());
+    }
+    const int items = w.Label().ItemsCount();
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(w.AskedToSave, 0) << "a question nobody asked for";
+    EXPECT_EQ(w.windowFilePath().toStdString(), file.toStdString());
+    EXPECT_EQ(w.Label().ItemsCount(), items);
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+
+    // Down in the list is the user's pick of its first sample.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), changed ? -1 : 0);
+    EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
+    EXPECT_EQ(w.windowFilePath().endsWith(QStringLiteral("wines.eti")), !changed);
+  }
+}
+
 // A road that drops the document ends a text being typed, and only that:
 // the edit the surface still remembers for a text once another tool made and
 // selected another item holds no typing. Another command changed that text
