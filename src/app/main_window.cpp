@@ -384,10 +384,7 @@ void TFMainFMX::BuildCommands()
     });
     return act;
   };
-  fCut = clip("ActCut", "Cut", QKeySequence::Cut, [this] {
-    fLabel->CopySelection();
-    fLabel->DeleteSelection();
-  });
+  fCut = clip("ActCut", "Cut", QKeySequence::Cut, [this] { fLabel->CutSelection(); });
   fCopy = clip("ActCopy", "Copy", QKeySequence::Copy, [this] { fLabel->CopySelection(); });
   fPaste = clip("ActPaste", "Paste", QKeySequence::Paste, [this] { fLabel->PasteSelection(); });
   fDelete = clip("ActDelete", "Delete", QKeySequence::Delete, [this] { fLabel->DeleteSelection(); });
@@ -876,27 +873,22 @@ void TFMainFMX::PrintDocument()
   });
 }
 
-// A text being typed in place, on the surface or in the inspector, is ended
-// first, so that its edit becomes the step undone (or is kept before a redo)
-// instead of being written over the item the history has just changed.
+// The document ends a text being typed in place, on the surface or in the
+// inspector, before its history moves (noHistoryStep): its edit becomes the
+// step undone, or is kept before a redo.
 void TFMainFMX::UndoEdit()
 {
-  EndTextEdits();
   Guarded([&] { fLabel->Undo(); });
 }
 
 void TFMainFMX::RedoEdit()
 {
-  EndTextEdits();
   Guarded([&] { fLabel->Redo(); });
 }
 
 void TFMainFMX::EndTextEdits()
 {
-  // Only a text being typed: an edit the surface still remembers for a text
-  // no longer selected holds no typing, and ending it would take the
-  // changes other commands made to that text since for typing.
-  if (fEditor && fEditor->BackEditor()->EditedItem() != nullptr) fEditor->BackEditor()->EndTextEditing();
+  if (fEditor) fEditor->BackEditor()->EndTextEditing();
   if (fInspector) fInspector->EndEditing();
 }
 

@@ -62,18 +62,6 @@ bool IsSegmentKind(TZORItemType aType)
   return aType == itLine || aType == itArrowLine || aType == itDim;
 }
 
-// A step of one coordinate toward the far edge (aLimit) or toward 0, held on
-// the label: it keeps its direction or stops (edge_clamp.h).
-void ClampUp(std::int64_t aCoord, std::int64_t aLimit, std::int64_t& aDelta)
-{
-  edge::HoldStepUp(aCoord, aLimit, aDelta);
-}
-
-void ClampDown(std::int64_t aCoord, std::int64_t& aDelta)
-{
-  edge::HoldStepDown(aCoord, aDelta);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- hit tests
@@ -249,10 +237,8 @@ void TKVNBaseItem::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt
   const std::int32_t n = fItemType == itArrowLine ? std::min<std::int32_t>(2, NumPoints()) : NumPoints();
   for (std::int32_t k = 1; k <= n; ++k) {
     const TZORPto p = GetPoint(k);
-    ClampUp(p.bX, W, dX);
-    ClampDown(p.bX, dX);
-    ClampUp(p.bY, H, dY);
-    ClampDown(p.bY, dY);
+    edge::HoldStep(p.bX, W, dX);
+    edge::HoldStep(p.bY, H, dY);
   }
 }
 
@@ -264,19 +250,19 @@ void TKVNBaseItem::CheckBoxResize(std::int64_t& dX, std::int64_t& dY, TZORMoveOp
   };
   const TZORPto p1 = GetPoint(1);
   const TZORPto p2 = GetPoint(2);
-  if (in({moAll, moRight, moTopRight, moBotRight})) ClampUp(p2.bX, LabelWidth(), dX);
-  if (in({moAll, moLeft, moTopLeft, moBotLeft})) ClampDown(p1.bX, dX);
-  if (in({moAll, moBottom, moBotLeft, moBotRight})) ClampUp(p2.bY, LabelHeight(), dY);
-  if (in({moAll, moTop, moTopLeft, moTopRight})) ClampDown(p1.bY, dY);
+  if (in({moAll, moRight, moTopRight, moBotRight})) edge::HoldStepUp(p2.bX, LabelWidth(), dX);
+  if (in({moAll, moLeft, moTopLeft, moBotLeft})) edge::HoldStepDown(p1.bX, dX);
+  if (in({moAll, moBottom, moBotLeft, moBotRight})) edge::HoldStepUp(p2.bY, LabelHeight(), dY);
+  if (in({moAll, moTop, moTopLeft, moTopRight})) edge::HoldStepDown(p1.bY, dY);
 }
 
 void TKVNBaseItem::CheckBoxMove(std::int64_t& dX, std::int64_t& dY)
 {
   if (!ClampsToLabel()) return;
-  ClampUp(fBoundsRect.Right, LabelWidth(), dX);
-  ClampDown(fBoundsRect.Left, dX);
-  ClampUp(fBoundsRect.Bottom, LabelHeight(), dY);
-  ClampDown(fBoundsRect.Top, dY);
+  edge::HoldStepUp(fBoundsRect.Right, LabelWidth(), dX);
+  edge::HoldStepDown(fBoundsRect.Left, dX);
+  edge::HoldStepUp(fBoundsRect.Bottom, LabelHeight(), dY);
+  edge::HoldStepDown(fBoundsRect.Top, dY);
 }
 
 // ---------------------------------------------------------------- moves

@@ -901,6 +901,8 @@ public:
   // so that a paste draws them after a save or a load has let the
   // definition go.
   void CopySelection();
+  // The selection copied (CopySelection), then deleted (DeleteSelection).
+  void CutSelection();
   // Pastes the internal clipboard, what the component's PasteSelection
   // runs: the selection is emptied, every record is read as a pasted copy
   // (a new internal id, moved by the paste offset, selected) and the new

@@ -319,6 +319,12 @@ void TKVNBaseLabel::CopySelection()
   }
 }
 
+void TKVNBaseLabel::CutSelection()
+{
+  CopySelection();
+  DeleteSelection();
+}
+
 void TKVNBaseLabel::SetClipboardStream(const QByteArray& aValue)
 {
   if (aValue != fMemCopy) fClipSymbols.Clear();

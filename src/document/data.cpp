@@ -617,8 +617,7 @@ void TKVNData::PrepareData()
         fRecordEnds.reserve(static_cast<std::size_t>(std::max(0, ds->RecordCount())));
       for (ds->First(); !ds->Eof(); ds->Next()) {
         labels = AddLabels(labels, DatasetRepeat());
-        if (!fFieldRepeat.isEmpty())
-          IndexRecordEnd(labels);
+        if (!fFieldRepeat.isEmpty()) fRecordEnds.push_back(labels);
       }
       ds->First();
       ds->EnableControls();
@@ -656,7 +655,7 @@ void TKVNData::PrepareData()
         fRecordEnds.reserve(static_cast<std::size_t>(n));
         for (std::int32_t r = 1; r <= n; ++r) {
           labels = AddLabels(labels, JsonRepeat(r));
-          IndexRecordEnd(labels);
+          fRecordEnds.push_back(labels);
         }
       } else {
         fRecordRepeat = Repetition();
@@ -692,7 +691,7 @@ void TKVNData::PrepareData()
           if (l == fPos)
             fRecordRepeat = repeat;
           labels = AddLabels(labels, repeat);
-          IndexRecordEnd(labels);
+          fRecordEnds.push_back(labels);
         }
       }
       fHasData = labels > 0;
@@ -781,11 +780,6 @@ std::int32_t TKVNData::CurrentRepeat() const
     case TZORDataType::dtyCsv: return fPosCsvRepeat < 0 ? Repetition() : CsvRepeat(fCsvFields);
     default: return 1;
   }
-}
-
-void TKVNData::IndexRecordEnd(std::int64_t aLabels)
-{
-  fRecordEnds.push_back(aLabels);
 }
 
 std::int64_t TKVNData::RunRecordCount() const

@@ -269,9 +269,6 @@ private:
   std::int32_t CsvRepeat(const csv::TFields& aFields) const;
   // The repeat value NextRecord reads for the current record.
   std::int32_t CurrentRepeat() const;
-  // Records the labels filled up to the end of the record just counted
-  // (aLabels, saturated as the count is) in the run's index.
-  void IndexRecordEnd(std::int64_t aLabels);
   // Records of the prepared run.
   std::int64_t RunRecordCount() const;
   std::int32_t JsonRecordCount() const;

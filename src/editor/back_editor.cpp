@@ -829,10 +829,7 @@ bool TKVNBackEditor::RunKeyCommand(const surface::TKeyCommand& c, QKeyEvent* aEv
     case C::kcDeletePoint: doc->DeletePoint(c.Pos); break;
     case C::kcDeleteSelection: doc->DeleteSelection(); break;
     case C::kcCopySelection: doc->CopySelection(); break;
-    case C::kcCutSelection:
-      doc->CopySelection();
-      doc->DeleteSelection();
-      break;
+    case C::kcCutSelection: doc->CutSelection(); break;
     case C::kcGridStep: doc->MoveEditor(c.BX, c.BY, c.GrX, c.GrY, refLines, true); break;
     case C::kcMoveSelection: doc->MoveSelection(c.DX, c.DY, refLines, true); break;
     case C::kcMoveSize: doc->MoveSize(c.Value, c.Side, refLines, true); break;

@@ -487,6 +487,14 @@ TSavedForms SaveBothForms(TKorvaneFMX& aDoc, const QTemporaryDir& aDir)
   aDoc.SaveToFile(eti, TZORExt::lfBin);
   return {FileBytes(eti), FileBytes(json)};
 }
+// Each form the same as expected, or which one is not and by its size.
+void ExpectSameForms(const TSavedForms& aActual, const TSavedForms& aExpected, const char* aWhen)
+{
+  EXPECT_TRUE(aActual.Eti == aExpected.Eti)
+      << "the binary file " << aWhen << ": " << aActual.Eti.size() << " bytes, not " << aExpected.Eti.size();
+  EXPECT_TRUE(aActual.Json == aExpected.Json)
+      << "the JSON file " << aWhen << ": " << aActual.Json.size() << " bytes, not " << aExpected.Json.size();
+}
 
 // The documents the symbol is chosen in: the chosen definition is the first
 // a new one would list (which a binary save always writes), one behind a
@@ -536,10 +544,7 @@ TEST_F(SymbolTool, AChosenSymbolNotPlacedLeavesTheFileAsItWas)
     EXPECT_FALSE(doc->Modified()) << "marked";
     EXPECT_TRUE(doc->IsUndoEmpty());
     const TSavedForms after = SaveBothForms(*doc, dir);
-    EXPECT_TRUE(after.Eti == before.Eti) << "the binary file changed: " << after.Eti.size() << " bytes, not "
-                                         << before.Eti.size();
-    EXPECT_TRUE(after.Json == before.Json) << "the JSON file changed: " << after.Json.size() << " bytes, not "
-                                           << before.Json.size();
+    ExpectSameForms(after, before, "changed");
   }
 }
 
@@ -573,10 +578,7 @@ TEST_F(SymbolTool, UndoOfAPlacedSymbolTakesOutTheDefinitionItBroughtIn)
       doc->Undo();
       EXPECT_EQ(doc->ItemsCount(), items);
       const TSavedForms undone = SaveBothForms(*doc, dir);
-      EXPECT_TRUE(undone.Eti == before.Eti) << "the binary file after the undo is not the one of before: "
-                                            << undone.Eti.size() << " bytes, not " << before.Eti.size();
-      EXPECT_TRUE(undone.Json == before.Json) << "the JSON file after the undo is not the one of before: "
-                                              << undone.Json.size() << " bytes, not " << before.Json.size();
+      ExpectSameForms(undone, before, "after the undo is not the one of before");
       EXPECT_TRUE(doc->IsUndoEmpty());
       EXPECT_FALSE(doc->IsRedoEmpty());
 
