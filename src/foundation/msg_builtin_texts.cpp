@@ -27,6 +27,7 @@ constexpr TKVNBuiltInText kTexts[] = {
     {"errNoSymbolDef", "The symbol %1 cannot be pasted: its definition is neither on the clipboard nor in the document"},
     {"errNoPage", "There is no page %1 to print or export: the last page of the run is page %2. Choose an earlier page."},
     {"errPageRange", "Pages %1 to %2 cannot be printed or exported: the first page of a range cannot come after its last."},
+    {"errTableRowsLeftOut", "%1 of %2 detail rows do not fit in the table and were left out"},
     {"infLabelName", "My label"},
     {"infDrawingName", "My drawing"},
     {"infNewLayer", "New Layer"},

@@ -2,6 +2,7 @@
 
 #include "document/base_label.h"
 #include "document/measure.h"
+#include "foundation/msg.h"
 #include "foundation/numeric.h"
 #include "foundation/placement.h"
 #include "render/calc.h"
@@ -98,15 +99,18 @@ void TKVNTable::LayoutDataRows()
   if (title) SetLinePos(0, titleH);
   if (fHeader > 0) SetLinePos(t, top);
   std::int64_t sum = 0;
-  const std::int32_t count = fPrintCount;
+  // Every record of the fill, however often the layout runs.
+  const std::int32_t count = fDetailRows;
+  fPrintCount = count;
   for (std::int32_t r = 1; r <= count; ++r) {
     std::int32_t height = fRow;
     for (std::int32_t k = 1; k <= ColumnCount(); ++k) {
       TKVNColumn& c = *GetColumn(k);
       if (c.ColumnRow().WrapText()) height = std::max(height, NeededRowHeight(c, r + 2, ColumnWidth(c)));
     }
-    // Rows that do not fit are left out; the next label starts again from
-    // the first detail record of its own master record.
+    // Rows that do not fit are left out (LeftOutRows, which the drawing
+    // reports); the next label starts again from the first detail record
+    // of its own master record.
     if (sum + height > avail) {
       fPrintCount = r - 1;
       break;
@@ -136,6 +140,8 @@ void TKVNTable::Recalc(std::uint8_t aMode)
     CalcLines(true, true);
     LayoutDataRows();
   } else {
+    // The design view shows no records and leaves none out.
+    fDetailRows = 0;
     CalcLines(true, false);
   }
   for (std::int32_t k = 1; k <= ColumnCount(); ++k) {
@@ -353,6 +359,15 @@ void TKVNTable::Paint(TKVNDraw& aDraw, bool aPrinter)
   }
 }
 
+void TKVNTable::ReportLeftOut(TKVNDraw& aDraw) const
+{
+  // A label whose table is short says so: the run hears which table left
+  // how many of its rows out.
+  if (const std::int32_t left = LeftOutRows(); left > 0)
+    aDraw.Problems << ID() + QStringLiteral(": ") +
+                          TKVNMsg::GetErrorValue(QStringLiteral("TableRowsLeftOut")).arg(left).arg(fDetailRows);
+}
+
 void TKVNTable::Draw(TKVNBaseDraw& drw)
 {
   TKVNDraw& d = KvnDraw(drw);
@@ -361,6 +376,7 @@ void TKVNTable::Draw(TKVNBaseDraw& drw)
   d.kP.ClearPathEffect();
   d.kP.AntiAlias = true;
   Paint(d, false);
+  if (d.State == TZORDrawState::dsPreview || d.State == TZORDrawState::dsExport) ReportLeftOut(d);
 }
 
 void TKVNTable::Print(TKVNBaseDraw& drw)
@@ -370,5 +386,8 @@ void TKVNTable::Print(TKVNBaseDraw& drw)
   fDrawState = TZORDrawState::dsPrint;
   RefreshData();
   Paint(d, true);
+  ReportLeftOut(d);
+  // Back to the design view: nothing of this label's fill stays behind.
   fDrawState = TZORDrawState::dsLabel;
+  fDetailRows = 0;
 }

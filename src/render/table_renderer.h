@@ -26,5 +26,7 @@ private:
   std::int32_t NeededRowHeight(TKVNColumn& aColumn, std::int32_t aRecord, std::int32_t aWidth);
   void LayoutDataRows();
   std::int32_t ColumnWidth(const TKVNColumn& aColumn);
+  // Adds to the context's problems how many detail rows the fill left out.
+  void ReportLeftOut(TKVNDraw& aDraw) const;
   void Paint(TKVNDraw& aDraw, bool aPrinter);
 };

@@ -22,6 +22,7 @@
 #include "support/external_tool.h"
 #include "component/support/label_sheet.h"
 #include "import/diagram_model.h"
+#include "items/table/table.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +398,137 @@ TEST(Print, AnEmptyCode128FieldIsReportedByItsLabelAndPrintsNoStub)
   QCoreApplication::processEvents();
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   EXPECT_TRUE(OneLineFrom(doc.ExportProblems(), line)) << doc.ExportProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// A detail table keeps to its box (or, without a fixed size, to the
+// label's bottom edge) and leaves out the rows that do not fit; every road
+// of a run says so with the label and the table, and how many rows of how
+// many were left out: never short and silent. Two labels side by side, the
+// first with 14 detail rows, the second with 2 that fit: only label 1 is
+// named, once however many copies print.
+namespace {
+
+// Label 1 holds rows r01 .. r14, label 2 rows s1 and s2. The table stands
+// at (10, 10), 80 x 30 mm: header and footer bands of 6 mm leave 18 mm,
+// three rows of 5 mm; down to the label's bottom (80 mm) eleven.
+TKVNBaseTable& DetailSheet(TKorvaneFMX& aDoc)
+{
+  TKVNMeasure& m = *aDoc.Measure();
+  m.SetPaperSizeMM(200, 80);
+  m.SetLabelSizeMM(100, 80);
+  m.SetRows(1);
+  m.SetColumns(2);
+  m.SetMarginLeft(0);
+  m.SetMarginTop(0);
+  m.SetGapColumns(0);
+  m.SetGapRows(0);
+  QString lines;
+  for (int i = 1; i <= 14; ++i)
+    lines += QStringLiteral("%1{\"sku\":\"r%2\"}").arg(i > 1 ? QStringLiteral(",") : QString()).arg(i, 2, 10, QChar('0'));
+  TKVNData& d = *aDoc.Data();
+  // Kept in the file, as the invoice sample keeps its data.
+  d.SetSaveJson(true);
+  d.SetJson(QStringLiteral(R"({"orders":[{"id":1,"lines":[%1]},{"id":2,"lines":[{"sku":"s1"},{"sku":"s2"}]}]})")
+                .arg(lines));
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("orders"));
+  auto& t = dynamic_cast<TKVNBaseTable&>(*aDoc.AddBaseTable(10000, 10000, 80000, 30000));
+  t.SetDetail(QStringLiteral("lines"));
+  TKVNColumn& sku = *t.AddColumn(QStringLiteral("Sku"), QStringLiteral("sku"));
+  sku.ColumnHead().SetHeight(6);
+  sku.ColumnHead().SetFontHeight(4);
+  sku.ColumnRow().SetHeight(5);
+  sku.ColumnRow().SetFontHeight(3.5f);
+  sku.ColumnFoot().SetHeight(6);
+  sku.ColumnFoot().SetFontHeight(4);
+  sku.ColumnFoot().SetFooter(TZORFooter::foCount);
+  return t;
+}
+
+// The detail rows pdftotext finds on page 1.
+QStringList DetailRowsOf(const QString& aPdf)
+{
+  QStringList rows;
+  for (const TPageWord& w : WordsOfPages(aPdf, 1))
+    if (w.Text.size() == 3 && w.Text.startsWith(QLatin1Char('r'))) rows << w.Text;
+    else if (w.Text == QStringLiteral("s1") || w.Text == QStringLiteral("s2")) rows << w.Text;
+  return rows;
+}
+
+QStringList RowNames(int aFirst, int aLast)
+{
+  QStringList names;
+  for (int i = aFirst; i <= aLast; ++i) names << QStringLiteral("r%1").arg(i, 2, 10, QChar('0'));
+  return names;
+}
+
+}  // namespace
+
+TEST(Print, ADetailTableThatLeavesRowsOutIsReportedByItsLabelOnEveryRoad)
+{
+  TKorvaneFMX doc;
+  TKVNBaseTable& table = DetailSheet(doc);
+  QStringList reported;
+  int reports = 0;
+  doc.SetOnPrintProblems([&](const QStringList& aProblems) {
+    ++reports;
+    reported = aProblems;
+  });
+  const struct {
+    bool Fixed;
+    int Shown;
+  } sizes[] = {{true, 3}, {false, 11}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.Fixed ? "fixed size" : "down to the label's bottom");
+    table.SetFixedSize(size.Fixed);
+    const QString line =
+        QStringLiteral("Label 1: %1: %2 of 14 detail rows ").arg(table.ID()).arg(14 - size.Shown);
+    const QStringList rows = RowNames(1, size.Shown) + QStringList{QStringLiteral("s1"), QStringLiteral("s2")};
+    const struct {
+      const char* Name;
+      std::function<QStringList(const QString&)> Run;  // answers the run's problems
+    } roads[] = {
+        {"PrintToPdf", [&](const QString& aPdf) {
+           doc.PrintToPdf(aPdf);
+           return doc.PrintProblems();
+         }},
+        {"PrintOn, two copies not collated", [&](const QString& aPdf) {
+           QPrinter printer(QPrinter::HighResolution);
+           printer.setOutputFormat(QPrinter::PdfFormat);
+           printer.setOutputFileName(aPdf);
+           printer.setCopyCount(2);
+           printer.setCollateCopies(false);
+           doc.PrintOn(printer);
+           return doc.PrintProblems();
+         }},
+        {"export to PDF", [&](const QString& aPdf) {
+           QString error = QStringLiteral("no done notice");
+           doc.SetOnExportDone([&](const QString&, const QString& aError) { error = aError; });
+           doc.CheckPrintData();
+           doc.ExportDoc(TZORExport::exPDF, aPdf, 1, 1.0f, 100, false, false, false);
+           doc.WaitForExports();
+           QCoreApplication::processEvents();
+           EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+           return doc.ExportProblems();
+         }},
+    };
+    for (const auto& road : roads) {
+      SCOPED_TRACE(road.Name);
+      reported.clear();
+      reports = 0;
+      const QString pdf = TempPath(QStringLiteral("detailrows-%1-%2.pdf").arg(size.Shown).arg(&road - roads));
+      QStringList problems;
+      ASSERT_NO_THROW(problems = road.Run(pdf));
+      EXPECT_TRUE(OneLineFrom(problems, line)) << problems.join(QLatin1Char('\n')).toStdString();
+      EXPECT_EQ(reports, 1);
+      EXPECT_EQ(reported, problems);
+      if (!PopplerAvailable()) continue;
+      // The rows that fit, in their box; none after them.
+      QStringList printed = DetailRowsOf(pdf);
+      printed.sort();
+      EXPECT_EQ(printed, rows);
+    }
+  }
 }
 
 // PlantUML-like files opened by name and printed: the words of their labels

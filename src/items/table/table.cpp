@@ -279,6 +279,7 @@ void TKVNBaseTable::RefreshData()
 {
   TKVNData& data = *ZOLab().Data();
   fPrintCount = std::max(0, data.FirstDetail(fDetail));
+  fDetailRows = fPrintCount;
   for (const auto& c : fColumns) c->PrepareLines(fPrintCount + 3);
   for (std::int32_t i = 1; i <= fPrintCount; ++i) {
     for (const auto& c : fColumns) c->SetLineText(data.DataDetailValue(fDetail, c->Field(), c->Format()), i + 2);

@@ -14,6 +14,7 @@
 #include "foundation/interfaces.h"
 #include "items/table/table_cells.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
   const QString& Detail() const { return fDetail; }
   void SetDetail(const QString& aValue) { fDetail = aValue; }
   std::int32_t PrintCount() const { return fPrintCount; }
+  // Detail rows of the current master record that the data layout left out
+  // because they do not fit (the box, or without a fixed size the label's
+  // bottom edge); 0 before any fill and in the design view.
+  std::int32_t LeftOutRows() const { return std::max(0, fDetailRows - fPrintCount); }
+  std::int32_t DetailRows() const { return fDetailRows; }
   std::int32_t HeaderHeight() const { return fHeader; }
   std::int32_t RowHeight() const { return fRow; }
   std::int32_t FooterHeight() const { return fFooter; }
@@ -170,6 +176,7 @@ protected:
   std::int32_t fUpdate = -1;
   std::int32_t fPosCount = 0;
   std::int32_t fPrintCount = 0;
+  std::int32_t fDetailRows = 0;  // records of the last fill; 0 in the design view
   std::int32_t fPrintLines = 0;  // lines the data layout set
   TZORDrawState fDrawState = TZORDrawState::dsLabel;
 
