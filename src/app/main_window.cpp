@@ -71,19 +71,6 @@ QString ListedLines(const QStringList& aLines)
   return text;
 }
 
-// How many labels a print's or an export's problems left blank, as the
-// status bar and the message say it ("2 labels were left blank where items
-// could not be drawn"); a drawing without labels counts its items.
-QString PageProblemsSummary(const QStringList& aProblems)
-{
-  const std::int64_t labels = CountProblemLabels(aProblems);
-  if (labels == 0)
-    return aProblems.size() == 1 ? QStringLiteral("1 item could not be drawn")
-                                 : QStringLiteral("%1 items could not be drawn").arg(aProblems.size());
-  return labels == 1 ? QStringLiteral("1 label was left blank where an item could not be drawn")
-                     : QStringLiteral("%1 labels were left blank where items could not be drawn").arg(labels);
-}
-
 // The sample list loads a sample when the user picks one. A list view that
 // takes the keyboard with no current row makes its first row current, and
 // so would load that sample over the document open, unasked, whenever the
@@ -846,7 +833,7 @@ void TFMainFMX::PrintToPdf()
 
 void TFMainFMX::ShowPageProblems(const QStringList& aProblems)
 {
-  // A later print or export that left nothing blank takes the count of an
+  // A later print or export without problems takes the count of an
   // earlier one away, and leaves any other message alone.
   if (aProblems.isEmpty()) {
     if (!fProblemsNote.isEmpty() && statusBar()->currentMessage() == fProblemsNote) statusBar()->clearMessage();

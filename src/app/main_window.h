@@ -86,10 +86,10 @@ public:
   void ClearDocument();
   void PrintToPdf();
   void PrintDocument();
-  // What a print or a page export could not draw (the component's problem
-  // lines): the status bar says how many labels were left blank and a
-  // message lists the first lines with a count of the rest. Nothing blank:
-  // the count an earlier job left in the status bar goes.
+  // What a print or a page export could not draw as asked (the component's
+  // problem lines): the status bar says how many labels were left
+  // incomplete and a message lists the first lines with a count of the
+  // rest. No problem: the count an earlier job left in the status bar goes.
   void ShowPageProblems(const QStringList& aProblems);
   void UndoEdit();
   void RedoEdit();

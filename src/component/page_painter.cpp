@@ -147,3 +147,13 @@ std::int64_t CountProblemLabels(const QStringList& aProblems)
   }
   return static_cast<std::int64_t>(labels.size());
 }
+
+QString PageProblemsSummary(const QStringList& aProblems)
+{
+  const std::int64_t labels = CountProblemLabels(aProblems);
+  if (labels == 0)
+    return aProblems.size() == 1 ? QStringLiteral("1 item could not be drawn")
+                                 : QStringLiteral("%1 items could not be drawn").arg(aProblems.size());
+  return labels == 1 ? QStringLiteral("1 label was left incomplete")
+                     : QStringLiteral("%1 labels were left incomplete").arg(labels);
+}

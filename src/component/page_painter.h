@@ -67,6 +67,11 @@ void PaintDrawing(TKorvaneFMX& aDoc, QPainter& aPainter, const TKVNPageTarget& a
 
 // How many labels the lines of Problems name (a drawing's lines name none).
 std::int64_t CountProblemLabels(const QStringList& aProblems);
+// What a user reads first of a page's or a run's problems: how many labels
+// did not come out whole ("2 labels were left incomplete": an item left
+// blank, a table short of rows), or in a drawing without labels how many
+// items could not be drawn. No full stop.
+QString PageProblemsSummary(const QStringList& aProblems);
 
 // A cell corner in device pixels, rounded halves to even, from 64-bit
 // micrometres.

@@ -2849,7 +2849,7 @@ TEST_F(MainWindowTest, TheZoomBoxFollowsTheZoomCommands)
 // PDF from the window, then in the preview page 1 exported as PNG and the
 // run printed through the print dialog: each shows a message naming the
 // labels and their reasons (the first fifteen lines and a count of the
-// rest), and the status bar says how many labels were left blank. The files
+// rest), and the status bar says how many labels were left incomplete. The files
 // are written all the same: record 2's code reads back from the print. A
 // later export of page 2, which leaves nothing blank, shows no message and
 // takes the count away.
@@ -2881,7 +2881,7 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   QStringList lines;
   for (int label = 1; label <= 18; ++label)
     if (label != 2) lines << QStringLiteral("Label %1: ").arg(label) + why;
-  const QString run = QStringLiteral("17 labels were left blank where items could not be drawn");
+  const QString run = QStringLiteral("17 labels were left incomplete");
   const QString runMessage =
       run + QStringLiteral(":\n\n") + lines.mid(0, 15).join(QLatin1Char('\n')) + QStringLiteral("\n\n\u2026and 2 more.");
   const auto status = [&] { return w.statusBar()->currentMessage(); };
@@ -2960,8 +2960,8 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   ASSERT_EQ(step, 4) << status().toStdString() << "\n" << w.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(w.Messages.size(), 2);
   EXPECT_EQ(w.Messages[0].toStdString(),
-            (QStringLiteral("1 label was left blank where an item could not be drawn:\n\n") + lines[0]).toStdString());
-  EXPECT_EQ(statuses[0], QStringLiteral("1 label was left blank where an item could not be drawn."));
+            (QStringLiteral("1 label was left incomplete:\n\n") + lines[0]).toStdString());
+  EXPECT_EQ(statuses[0], QStringLiteral("1 label was left incomplete."));
   EXPECT_EQ(w.Messages[1].toStdString(), runMessage.toStdString());
   EXPECT_EQ(statuses[1], run + QLatin1Char('.'));
   EXPECT_TRUE(QImage(png).width() > 0);

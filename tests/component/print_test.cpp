@@ -22,7 +22,6 @@
 #include "support/external_tool.h"
 #include "component/support/label_sheet.h"
 #include "import/diagram_model.h"
-#include "items/table/table.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -408,43 +407,6 @@ TEST(Print, AnEmptyCode128FieldIsReportedByItsLabelAndPrintsNoStub)
 // named, once however many copies print.
 namespace {
 
-// Label 1 holds rows r01 .. r14, label 2 rows s1 and s2. The table stands
-// at (10, 10), 80 x 30 mm: header and footer bands of 6 mm leave 18 mm,
-// three rows of 5 mm; down to the label's bottom (80 mm) eleven.
-TKVNBaseTable& DetailSheet(TKorvaneFMX& aDoc)
-{
-  TKVNMeasure& m = *aDoc.Measure();
-  m.SetPaperSizeMM(200, 80);
-  m.SetLabelSizeMM(100, 80);
-  m.SetRows(1);
-  m.SetColumns(2);
-  m.SetMarginLeft(0);
-  m.SetMarginTop(0);
-  m.SetGapColumns(0);
-  m.SetGapRows(0);
-  QString lines;
-  for (int i = 1; i <= 14; ++i)
-    lines += QStringLiteral("%1{\"sku\":\"r%2\"}").arg(i > 1 ? QStringLiteral(",") : QString()).arg(i, 2, 10, QChar('0'));
-  TKVNData& d = *aDoc.Data();
-  // Kept in the file, as the invoice sample keeps its data.
-  d.SetSaveJson(true);
-  d.SetJson(QStringLiteral(R"({"orders":[{"id":1,"lines":[%1]},{"id":2,"lines":[{"sku":"s1"},{"sku":"s2"}]}]})")
-                .arg(lines));
-  d.SetLinkData(true);
-  d.SetDataSel(QStringLiteral("orders"));
-  auto& t = dynamic_cast<TKVNBaseTable&>(*aDoc.AddBaseTable(10000, 10000, 80000, 30000));
-  t.SetDetail(QStringLiteral("lines"));
-  TKVNColumn& sku = *t.AddColumn(QStringLiteral("Sku"), QStringLiteral("sku"));
-  sku.ColumnHead().SetHeight(6);
-  sku.ColumnHead().SetFontHeight(4);
-  sku.ColumnRow().SetHeight(5);
-  sku.ColumnRow().SetFontHeight(3.5f);
-  sku.ColumnFoot().SetHeight(6);
-  sku.ColumnFoot().SetFontHeight(4);
-  sku.ColumnFoot().SetFooter(TZORFooter::foCount);
-  return t;
-}
-
 // The detail rows pdftotext finds on page 1.
 QStringList DetailRowsOf(const QString& aPdf)
 {
@@ -467,7 +429,7 @@ QStringList RowNames(int aFirst, int aLast)
 TEST(Print, ADetailTableThatLeavesRowsOutIsReportedByItsLabelOnEveryRoad)
 {
   TKorvaneFMX doc;
-  TKVNBaseTable& table = DetailSheet(doc);
+  TKVNBaseTable& table = labelsheet::DetailSheet(doc);
   QStringList reported;
   int reports = 0;
   doc.SetOnPrintProblems([&](const QStringList& aProblems) {

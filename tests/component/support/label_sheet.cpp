@@ -5,6 +5,7 @@
 #include "document/data.h"
 #include "document/measure.h"
 #include "foundation/errors.h"
+#include "items/table/table.h"
 #include "render/canvas.h"
 #include "render/draw.h"
 #include "render/render_frame.h"
@@ -148,6 +149,39 @@ bool SheetOnPage(TKorvaneFMX& aDoc, const QString& aCsvFile, int aPage, bool aFa
   aDoc.CheckPrintData();
   aDoc.GoToPage(aPage, true, false);
   return true;
+}
+
+TKVNBaseTable& DetailSheet(TKorvaneFMX& aDoc)
+{
+  TKVNMeasure& m = *aDoc.Measure();
+  m.SetPaperSizeMM(200, 80);
+  m.SetLabelSizeMM(100, 80);
+  m.SetRows(1);
+  m.SetColumns(2);
+  m.SetMarginLeft(0);
+  m.SetMarginTop(0);
+  m.SetGapColumns(0);
+  m.SetGapRows(0);
+  QString lines;
+  for (int i = 1; i <= 14; ++i)
+    lines += QStringLiteral("%1{\"sku\":\"r%2\"}").arg(i > 1 ? QStringLiteral(",") : QString()).arg(i, 2, 10, QChar('0'));
+  TKVNData& d = *aDoc.Data();
+  d.SetSaveJson(true);
+  d.SetJson(QStringLiteral(R"({"orders":[{"id":1,"lines":[%1]},{"id":2,"lines":[{"sku":"s1"},{"sku":"s2"}]}]})")
+                .arg(lines));
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("orders"));
+  auto& t = dynamic_cast<TKVNBaseTable&>(*aDoc.AddBaseTable(10000, 10000, 80000, 30000));
+  t.SetDetail(QStringLiteral("lines"));
+  TKVNColumn& sku = *t.AddColumn(QStringLiteral("Sku"), QStringLiteral("sku"));
+  sku.ColumnHead().SetHeight(6);
+  sku.ColumnHead().SetFontHeight(4);
+  sku.ColumnRow().SetHeight(5);
+  sku.ColumnRow().SetFontHeight(3.5f);
+  sku.ColumnFoot().SetHeight(6);
+  sku.ColumnFoot().SetFontHeight(4);
+  sku.ColumnFoot().SetFooter(TZORFooter::foCount);
+  return t;
 }
 
 }  // namespace labelsheet

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class TKorvaneFMX;
+class TKVNBaseTable;
 
 namespace labelsheet {
 
@@ -73,5 +74,12 @@ TLabelItems AddLabelItems(TKorvaneFMX& aDoc, bool aFake = true);
 // labels (AddLabelItems with aFake), prepared for printing and standing on
 // aPage; false when the file cannot be written or read.
 bool SheetOnPage(TKorvaneFMX& aDoc, const QString& aCsvFile, int aPage, bool aFake = false, int aRecords = 50);
+
+// Two labels of 100 x 80 mm side by side, bound to JSON data kept in the
+// file, each with a detail table of the master's "lines" at (10, 10),
+// 80 x 30 mm, one column Sku with a count footer: header and footer bands
+// of 6 mm leave 18 mm, three rows of 5 mm (down to the label's bottom
+// eleven). Label 1 has 14 detail rows, r01 .. r14, label 2 two, s1 and s2.
+TKVNBaseTable& DetailSheet(TKorvaneFMX& aDoc);
 
 }  // namespace labelsheet
