@@ -152,6 +152,8 @@ void TKVNPreview::paintEvent(QPaintEvent*)
     target.Zoom = fLayout.ZScale;
     // A picture of the paper: codes at their size rather than in whole pixels.
     target.CodeGridFrom = TKVNCanvas::kCodeGridOnScreen;
+    QStringList problems;
+    target.Problems = &problems;
     const TKVNBasePrintInfo& info = *fBaseLab->PrintInfo();
     try {
       PaintPage(*fBaseLab, painter, std::max(1, info.CurrentPage()), std::max(1, info.CurrentLabel()),
@@ -159,6 +161,22 @@ void TKVNPreview::paintEvent(QPaintEvent*)
     } catch (...) {
       // A paint raises nothing: what could not be drawn stays empty paper.
     }
+    KeepProblems(std::move(problems));
+  } else {
+    KeepProblems({});
   }
   fReady = true;
+}
+
+void TKVNPreview::KeepProblems(QStringList aProblems)
+{
+  if (aProblems == fProblems) return;
+  fProblems = std::move(aProblems);
+  // Told after the paint: a handler changes widgets, which no paint may do.
+  if (fOnProblems)
+    QMetaObject::invokeMethod(
+        this, [this] {
+          if (fOnProblems) fOnProblems(fProblems);
+        },
+        Qt::QueuedConnection);
 }

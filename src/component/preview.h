@@ -10,11 +10,18 @@
 // It observes the linked component as an observer of kind 2: measures,
 // editor mode or a finished load (noSheetChanged) lay it out again; repaints and
 // tool steps (6, 7) repaint it. Unlink before the component goes.
+//
+// What the page painted could not draw as asked (a code its value refuses,
+// a table short of rows) is kept as the page painter gives it, one line per
+// label and item, and told after the paint whenever it changed.
 
 #include "foundation/interfaces.h"
 #include "component/preview_layout.h"
 
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QScrollBar;
 class TKorvaneFMX;
@@ -41,6 +48,12 @@ public:
   QScrollBar* HorizontalBar() const { return fScrollBarH; }
   QScrollBar* VerticalBar() const { return fScrollBarV; }
 
+  // What the page last painted could not draw as asked: "Label 1: Table1:
+  // why", as a print or export of that page reports it.
+  const QStringList& Problems() const { return fProblems; }
+  // Called once the paint is over (queued) whenever Problems changed.
+  void SetOnProblems(std::function<void(const QStringList&)> aEvent) { fOnProblems = std::move(aEvent); }
+
   // IZOObserver.
   TZOObserverKind Kind() override { return TZOObserverKind::okPreview; }
   void Update(TZONotice aCode, const TZOChangeValue& aValue) override;
@@ -53,6 +66,7 @@ private:
   void CalcLayout();
   void UpdateScrollBars();
   void ResizeStep();
+  void KeepProblems(QStringList aProblems);
 
   TKorvaneFMX* fBaseLab = nullptr;
   TAlphaColor fBackColor = 0xFF808080;
@@ -66,4 +80,6 @@ private:
   std::int32_t fScrollBarsize = 0;
   std::int32_t fHorzScrollPos = 0, fVertScrollPos = 0;
   std::int32_t fLastHorzPos = -1, fLastVertPos = -1;
+  QStringList fProblems;
+  std::function<void(const QStringList&)> fOnProblems;
 };

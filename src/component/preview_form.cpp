@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -109,10 +110,14 @@ TfPreview::TfPreview(QWidget* aParent) : QDialog(aParent)
   ckTransparent = new QCheckBox(QStringLiteral("Transparent"));
   ckTransparent->setObjectName(QStringLiteral("ckTransparent"));
   ckTransparent->setToolTip(Dia("Transparent"));
+  lbProblems = new QLabel;
+  lbProblems->setObjectName(QStringLiteral("lbProblems"));
+  lbProblems->setStyleSheet(QStringLiteral("color: #C00000"));
+  lbProblems->hide();
   butClose = Tool("butClose", QStringLiteral("Close"), st->standardIcon(QStyle::SP_DialogCloseButton));
   for (QWidget* w : std::initializer_list<QWidget*>{butFirst, butPrior, edNumPage, butNext, butLast, sbPageFull,
                                                     sbPageWidth, sbPrint, butExport, seQuality, sfScale, ckFit,
-                                                    ckTransparent})
+                                                    ckTransparent, lbProblems})
     bar->addWidget(w);
   bar->addStretch();
   bar->addWidget(butClose);
@@ -146,6 +151,7 @@ void TfPreview::Ini(TKorvaneFMX& aLabel)
   fPrev->setObjectName(QStringLiteral("fPrev"));
   layout()->addWidget(fPrev);
   static_cast<QVBoxLayout*>(layout())->setStretchFactor(fPrev, 1);
+  fPrev->SetOnProblems([this](const QStringList& aProblems) { ShowPageProblems(aProblems); });
   fPrev->SetKorvane(&aLabel);
   sfScale->setValue(1.0);
   seQuality->setValue(100);
@@ -188,6 +194,14 @@ void TfPreview::UpdateNavigation()
   butNext->setEnabled(page < pages);
   butLast->setEnabled(page < pages);
   edNumPage->setText(QStringLiteral("%1 / %2").arg(page).arg(pages));
+}
+
+void TfPreview::ShowPageProblems(const QStringList& aProblems)
+{
+  lbProblems->setVisible(!aProblems.isEmpty());
+  if (aProblems.isEmpty()) return;
+  lbProblems->setText(PageProblemsSummary(aProblems) + QLatin1Char('.'));
+  lbProblems->setToolTip(aProblems.join(QLatin1Char('\n')));
 }
 
 void TfPreview::PrintRun()

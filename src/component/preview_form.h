@@ -14,6 +14,11 @@
 //
 // The export writes the shown page, or with Fit ticked the drawing cut to
 // its items.
+//
+// What the shown page cannot draw as asked (a code its value refuses, a
+// table short of rows) is said in the tool bar: how many labels are left
+// incomplete, each line in its tip, as a print or export of the page
+// reports them.
 
 #include "foundation/enums.h"
 
@@ -21,6 +26,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPrinter;
@@ -59,6 +65,7 @@ protected:
 private:
   void GoToPage(std::int32_t aPage, bool aCheck);
   void UpdateNavigation();
+  void ShowPageProblems(const QStringList& aProblems);
 
   TKorvaneFMX* fLabel = nullptr;
   TKVNPreview* fPrev = nullptr;
@@ -68,5 +75,6 @@ private:
   QSpinBox* seQuality;
   QDoubleSpinBox* sfScale;
   QCheckBox *ckFit, *ckTransparent;
+  QLabel* lbProblems;
   QMenu* PopupMenu;
 };

@@ -6,11 +6,13 @@
 // export of page 0.
 
 #include "component/korvane.h"
+#include "component/preview.h"
 #include "component/preview_form.h"
 #include "component/support/label_sheet.h"
 #include "document/print_info.h"
 #include "foundation/interfaces.h"
 #include "foundation/msg.h"
+#include "items/table/table.h"
 #include "render/support/render_test_support.h"
 #include "support/external_tool.h"
 #include "support/file_dialog_answer.h"
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -34,6 +37,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -164,6 +168,29 @@ TEST(PreviewForm, OnePageJobDisablesNavigation)
   // A cancelled print dialog prints nothing.
   form.findChild<QToolButton*>(QStringLiteral("sbPrint"))->click();
   EXPECT_TRUE(form.Messages.isEmpty());
+}
+
+// A page whose detail table leaves rows out (label 1: 11 of its 14 rows)
+// says so in the tool bar once it is shown, as its print and export would:
+// the count of labels, and each line in the tip. Label 2's rows all fit.
+TEST(PreviewForm, APageWhoseTableLeavesRowsOutSaysSoInTheToolBar)
+{
+  TKorvaneFMX doc;
+  const TKVNBaseTable& table = labelsheet::DetailSheet(doc);
+  TAnsweredPreview form;
+  form.Ini(doc);
+  auto* note = form.findChild<QLabel*>(QStringLiteral("lbProblems"));
+  ASSERT_NE(note, nullptr);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.PreviewControl()->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), QStringLiteral("1 label was left incomplete."));
+  EXPECT_TRUE(note->toolTip().startsWith(QStringLiteral("Label 1: %1: 11 of 14 detail rows ").arg(table.ID())))
+      << note->toolTip().toStdString();
+  EXPECT_EQ(note->toolTip().count(QLatin1Char('\n')), 0);
+  EXPECT_EQ(Navigation(form).Text, QStringLiteral("1 / 1"));
 }
 
 namespace {
