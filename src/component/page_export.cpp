@@ -276,6 +276,7 @@ TKVNExportSnapshot TakeExportSnapshot(TKorvaneFMX& aDoc)
   s.OpenImgFolder = aDoc.OpenImgFolder();
   s.LibraryFolder = aDoc.LibraryFolder();
   s.DocumentFolder = aDoc.DocumentFolder();
+  if (!aDoc.Data()->SaveJson()) s.Json = aDoc.Data()->Json();
   auto tables = std::make_shared<TKVNLinkedTables>();
   CopyLinkedTables(aDoc.Data()->Datasets(), tables->Entries, tables->Tables);
   s.Tables = std::move(tables);
@@ -299,6 +300,8 @@ std::unique_ptr<TKorvaneFMX> RestoreRun(const TKVNExportSnapshot& aSnapshot)
   // looked for beside the original's.
   doc->SetDocumentFolder(aSnapshot.DocumentFolder);
   if (aSnapshot.Tables) doc->LinkTables(*aSnapshot.Tables);
+  // Kept by the document only in memory, as the data it was given.
+  if (!aSnapshot.Json.isEmpty()) doc->Data()->SetJson(aSnapshot.Json);
   TKVNBasePrintInfo& info = *doc->PrintInfo();
   info.SetNumLabs(aSnapshot.NumLabs);
   info.SetFirstRow(aSnapshot.FirstRow);

@@ -6,10 +6,10 @@
 //
 // The export never reads the live document from its worker: the caller's
 // thread takes a snapshot through the document's own stream (plus the run
-// position, the folders and the host's linked tables the stream does not
-// carry), and the job builds a private document from it, with its own
-// preview copies, tables, picture cache and fonts. The user goes on editing
-// while it runs.
+// position, the folders, the host's linked tables and JSON data not kept in
+// the file, which the stream does not carry), and the job builds a private
+// document from it, with its own preview copies, tables, picture cache and
+// fonts. The user goes on editing while it runs.
 //
 // The file is written whole or not at all (WriteFileSafely): into a
 // temporary file beside the target, renamed over it once every byte is on
@@ -85,6 +85,9 @@ struct TKVNExportSnapshot {
   // the cell page 1 starts at.
   std::int32_t NumLabs = 1, FirstRow = 1, FirstCol = 1;
   QString ImageFolder, OpenImgFolder, LibraryFolder, DocumentFolder;
+  // The JSON data the container leaves out when the document does not keep
+  // it in its file; empty when the container holds it.
+  QString Json;
   // The dataset entries the host linked to its own tables (the stream
   // carries none), each table copied with the rest: the job reads the
   // records as they stood, never the host's table.

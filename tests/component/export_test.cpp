@@ -18,6 +18,7 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/errors.h"
+#include "items/table/table.h"
 #include "render/support/render_test_support.h"
 #include "support/external_tool.h"
 #include "support/full_disk.h"
@@ -494,6 +495,25 @@ TEST(Export, TheWorkersCopyFindsACsvFileBesideTheDocument)
   const auto copy = RestoreExportSnapshot(TakeExportSnapshot(doc), Options(TZORExport::exPNG, QStringLiteral("csv.png")));
   EXPECT_EQ(copy->Data()->CsvFileName(), QStringLiteral("people.csv"));
   EXPECT_EQ(copy->PrintInfo()->LabelsToPrint(), 2);
+}
+
+// JSON data the document does not keep in its file (Save Json off) is not in
+// the stream the worker's copy is read from: the copy has it all the same,
+// and its page shows the records, not the bare design.
+TEST(Export, TheWorkersCopyHasJsonDataTheFileDoesNotKeep)
+{
+  TKorvaneFMX doc;
+  const TKVNBaseTable& table = labelsheet::DetailSheet(doc);
+  doc.Data()->SetSaveJson(false);
+  const auto copy = RestoreExportSnapshot(TakeExportSnapshot(doc), Options(TZORExport::exPNG, QStringLiteral("json.png")));
+  EXPECT_EQ(copy->Data()->Json(), doc.Data()->Json());
+  EXPECT_FALSE(copy->Data()->SaveJson());
+  EXPECT_EQ(copy->PrintInfo()->LabelsToPrint(), 2);
+  const TOutcome out = Export(doc, Options(TZORExport::exPNG, QStringLiteral("json.png")));
+  ASSERT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
+  ASSERT_EQ(out.Problems.size(), 1) << out.Problems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(out.Problems[0].startsWith(QStringLiteral("Label 1: %1: 11 of 14 detail rows ").arg(table.ID())))
+      << out.Problems[0].toStdString();
 }
 
 // Several workers at once while the main thread edits the document, paints
