@@ -319,6 +319,18 @@ bool OneLineFrom(const QStringList& aProblems, const QString& aStart)
   return aProblems.size() == 1 && aProblems.first().startsWith(aStart);
 }
 
+// Prints the run on a printer set up elsewhere, writing aPdf, aCopies
+// copies not collated.
+void PrintOnPdfPrinter(TKorvaneFMX& aDoc, const QString& aPdf, int aCopies = 1)
+{
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(aPdf);
+  printer.setCopyCount(aCopies);
+  printer.setCollateCopies(false);
+  aDoc.PrintOn(printer);
+}
+
 }  // namespace
 
 TEST(Print, AnEmptyCode128FieldIsReportedByItsLabelAndPrintsNoStub)
@@ -349,21 +361,9 @@ TEST(Print, AnEmptyCode128FieldIsReportedByItsLabelAndPrintsNoStub)
     std::function<void(const QString&)> Print;
   } roads[] = {
       {"PrintToPdf", [&](const QString& aPdf) { doc.PrintToPdf(aPdf); }},
-      {"PrintOn", [&](const QString& aPdf) {
-         QPrinter printer(QPrinter::HighResolution);
-         printer.setOutputFormat(QPrinter::PdfFormat);
-         printer.setOutputFileName(aPdf);
-         doc.PrintOn(printer);
-       }},
+      {"PrintOn", [&](const QString& aPdf) { PrintOnPdfPrinter(doc, aPdf); }},
       // The label printed twice is still one label with one problem.
-      {"PrintOn, two copies not collated", [&](const QString& aPdf) {
-         QPrinter printer(QPrinter::HighResolution);
-         printer.setOutputFormat(QPrinter::PdfFormat);
-         printer.setOutputFileName(aPdf);
-         printer.setCopyCount(2);
-         printer.setCollateCopies(false);
-         doc.PrintOn(printer);
-       }},
+      {"PrintOn, two copies not collated", [&](const QString& aPdf) { PrintOnPdfPrinter(doc, aPdf, 2); }},
   };
   for (const auto& road : roads) {
     SCOPED_TRACE(road.Name);
@@ -455,12 +455,7 @@ TEST(Print, ADetailTableThatLeavesRowsOutIsReportedByItsLabelOnEveryRoad)
            return doc.PrintProblems();
          }},
         {"PrintOn, two copies not collated", [&](const QString& aPdf) {
-           QPrinter printer(QPrinter::HighResolution);
-           printer.setOutputFormat(QPrinter::PdfFormat);
-           printer.setOutputFileName(aPdf);
-           printer.setCopyCount(2);
-           printer.setCollateCopies(false);
-           doc.PrintOn(printer);
+           PrintOnPdfPrinter(doc, aPdf, 2);
            return doc.PrintProblems();
          }},
         {"export to PDF", [&](const QString& aPdf) {
