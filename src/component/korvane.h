@@ -51,6 +51,9 @@ public:
   // lfBin writes the binary container, lfJSON the indented JSON document,
   // whatever the file's extension. Modified is cleared after a complete write.
   void SaveToFile(const QString& aFilename, TZORExt aFormat) override;
+  // Decodes the file whole: a picture broken off or a file of another kind
+  // is refused before it reaches the image folder.
+  bool CanReadPicture(const QString& aPath) const override;
 };
 
 class TKorvaneFMX : public TKVNSharedFMX {

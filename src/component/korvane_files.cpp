@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QIODevice>
 #include <QMimeData>
 
@@ -37,6 +38,11 @@ void TKorvaneFMX::ReadPictures()
   for (std::int32_t i = 1; i <= ItemsCount(); ++i)
     if (TKVNBaseItem* item = GetItem(i); item->ItemType() == TZORItemType::itImage)
       if (auto* image = dynamic_cast<TKVNImage*>(item)) image->ReadPicture();
+}
+
+bool TKVNSharedFMX::CanReadPicture(const QString& aPath) const
+{
+  return !QImage(aPath).isNull();
 }
 
 void TKorvaneFMX::LoadFromStream(QIODevice& aStream)
