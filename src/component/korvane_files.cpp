@@ -24,6 +24,7 @@ void TKorvaneFMX::LoadFromFile(const QString& aFilename)
 
 void TKorvaneFMX::SaveToStream(QIODevice& aStream)
 {
+  ReadPictures();
   QByteArray bytes;
   {
     TZORBinaryWriter writer(&bytes);
@@ -33,7 +34,7 @@ void TKorvaneFMX::SaveToStream(QIODevice& aStream)
     throw EInOutError(QStringLiteral("Cannot write the document: %1").arg(aStream.errorString()));
 }
 
-void TKorvaneFMX::ReadPictures()
+void TKVNSharedFMX::ReadPictures()
 {
   for (std::int32_t i = 1; i <= ItemsCount(); ++i)
     if (TKVNBaseItem* item = GetItem(i); item->ItemType() == TZORItemType::itImage)

@@ -9,6 +9,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "items/geometry/image.h"
 #include "render/support/render_test_support.h"
 #include "support/test_document.h"
 #include "support/test_data.h"
@@ -17,12 +18,16 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +150,82 @@ TEST(ComponentFiles, StreamsRoundTripAndDeletedItemsComeBackLast)
   bool found = false;
   for (std::int32_t i = 1; i <= 3; ++i) found |= doc.GetItem(i)->InID() == id;
   EXPECT_TRUE(found);
+}
+
+namespace {
+
+// Where a picture goes, through a file of either form or a stream, and
+// back: each road saves the document and answers it read again.
+struct TPictureRoad {
+  const char* name;
+  std::function<void(TKorvaneFMX&, const QString& aFolder)> keep;
+  std::function<void(TKorvaneFMX&, const QString& aFolder)> read;
+};
+
+std::vector<TPictureRoad> PictureRoads()
+{
+  const auto file = [](const QString& aName, TZORExt aFormat) {
+    return TPictureRoad{nullptr,
+                        [=](TKorvaneFMX& aDoc, const QString& aFolder) {
+                          aDoc.SaveToFile(QDir(aFolder).filePath(aName), aFormat);
+                        },
+                        [=](TKorvaneFMX& aDoc, const QString& aFolder) {
+                          aDoc.LoadFromFile(QDir(aFolder).filePath(aName));
+                        }};
+  };
+  auto eti = file(QStringLiteral("picture.eti"), TZORExt::lfBin);
+  eti.name = "binary file";
+  auto json = file(QStringLiteral("picture.json"), TZORExt::lfJSON);
+  json.name = "JSON file";
+  auto stream = std::make_shared<QByteArray>();
+  TPictureRoad buffer{"stream",
+                      [stream](TKorvaneFMX& aDoc, const QString&) {
+                        QBuffer b(stream.get());
+                        b.open(QIODevice::WriteOnly);
+                        aDoc.SaveToStream(b);
+                      },
+                      [stream](TKorvaneFMX& aDoc, const QString&) {
+                        QBuffer b(stream.get());
+                        b.open(QIODevice::ReadOnly);
+                        aDoc.LoadFromStream(b);
+                      }};
+  return {eti, json, buffer};
+}
+
+bool Reddish(QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; }
+bool Bluish(QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; }
+
+}  // namespace
+
+// An image made through the component and saved before anything drew it:
+// the save holds its picture and the picture's size, so the document opens
+// with the picture after its file in the image folder is gone.
+TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
+{
+  for (const TPictureRoad& road : PictureRoads()) {
+    SCOPED_TRACE(road.name);
+    QTemporaryDir dir;
+    const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("source")));
+    const QString folder = dir.filePath(QStringLiteral("Images"));
+    TKorvaneFMX doc;
+    doc.SetImageFolder(folder);
+    ASSERT_NE(doc.AddBaseImage(0, 0, 30000, 20000, false, files.Good), nullptr);
+    road.keep(doc, dir.path());
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("good.png"))));
+
+    TKorvaneFMX read;
+    read.SetImageFolder(folder);
+    road.read(read, dir.path());
+    ASSERT_EQ(read.ItemsCount(), 1);
+    const auto* image = dynamic_cast<const TKVNBaseImage*>(read.GetItem(1));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(120, 80));
+    EXPECT_FALSE(image->Bytes().isEmpty());
+    // Qt's decoder finds the picture in what was saved: red left, blue right.
+    const QImage out = RenderToImage(read, 100);
+    EXPECT_TRUE(Reddish(ProbeAt(out, 7500, 10000, 100)));
+    EXPECT_TRUE(Bluish(ProbeAt(out, 22500, 10000, 100)));
+  }
 }
 
 TEST(ComponentClipboard, ItemsTravelBetweenDocumentsAndSurviveSaving)
