@@ -9,6 +9,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "foundation/msg.h"
 #include "items/geometry/image.h"
 #include "render/support/render_test_support.h"
 #include "support/test_document.h"
@@ -225,6 +226,52 @@ TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
     const QImage out = RenderToImage(read, 100);
     EXPECT_TRUE(Reddish(ProbeAt(out, 7500, 10000, 100)));
     EXPECT_TRUE(Bluish(ProbeAt(out, 22500, 10000, 100)));
+  }
+}
+
+// A document whose linked picture file is gone when it is opened: the
+// opening names the file as it names a missing CSV file, and the item keeps
+// the size its record holds, which the next save writes again.
+TEST(ComponentFiles, ALinkedPictureMissingAtOpeningIsNamedAndKeepsItsSize)
+{
+  for (const TPictureRoad& road : PictureRoads()) {
+    SCOPED_TRACE(road.name);
+    QTemporaryDir dir;
+    const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("source")));
+    const QString folder = dir.filePath(QStringLiteral("Images"));
+    TKorvaneFMX doc;
+    doc.SetImageFolder(folder);
+    auto* made = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(0, 0, 30000, 20000, false, files.Good));
+    ASSERT_NE(made, nullptr);
+    made->SetEmbeded(false);
+    doc.ReadPictures();
+    ASSERT_EQ(made->ImgWidth(), 120);
+    road.keep(doc, dir.path());
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("good.png"))));
+
+    TKorvaneFMX read;
+    read.SetImageFolder(folder);
+    road.read(read, dir.path());
+    ASSERT_EQ(read.ItemsCount(), 1);
+    const auto* image = dynamic_cast<const TKVNBaseImage*>(read.GetItem(1));
+    ASSERT_NE(image, nullptr);
+    const QStringList warnings = read.LoadWarnings();
+    EXPECT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+    const QString told = warnings.value(0);
+    EXPECT_TRUE(told.startsWith(image->ID() + QStringLiteral(": ") + TKVNMsg::GetErrorValue(QStringLiteral("NoFile")) +
+                                QStringLiteral(": \"good.png\"")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir(folder).filePath(QStringLiteral("good.png")))) << told.toStdString();
+    // Read as the window reads every picture after an opening, then saved.
+    read.ReadPictures();
+    EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(120, 80));
+    road.keep(read, dir.path());
+    TKorvaneFMX again;
+    again.SetImageFolder(folder);
+    road.read(again, dir.path());
+    const auto* kept = dynamic_cast<const TKVNBaseImage*>(again.GetItem(1));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::pair(kept->ImgWidth(), kept->ImgHeight()), std::pair(120, 80));
   }
 }
 
