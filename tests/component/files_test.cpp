@@ -196,6 +196,39 @@ std::vector<TPictureRoad> PictureRoads()
 bool Reddish(QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; }
 bool Bluish(QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; }
 
+// An image of a 120 x 80 picture ("good.png") in a document whose image
+// folder is aRoot's "Images", set up further by aPrepare and kept on the
+// road; then the picture file is taken from the folder and the document
+// read back on the road. Answers the document read (its one item the
+// image), or nullptr after a failure.
+std::unique_ptr<TKorvaneFMX> ReadAfterPictureGone(const TPictureRoad& aRoad, const QString& aRoot,
+                                                  const std::function<void(TKorvaneFMX&, TKVNBaseImage&)>& aPrepare)
+{
+  const TPictureFiles files = MakePictureFiles(QDir(aRoot).filePath(QStringLiteral("source")));
+  const QString folder = QDir(aRoot).filePath(QStringLiteral("Images"));
+  TKorvaneFMX doc;
+  doc.SetImageFolder(folder);
+  auto* made = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(0, 0, 30000, 20000, false, files.Good));
+  if (made == nullptr) {
+    ADD_FAILURE() << "no image was made";
+    return nullptr;
+  }
+  aPrepare(doc, *made);
+  aRoad.keep(doc, aRoot);
+  if (!QFile::remove(QDir(folder).filePath(QStringLiteral("good.png")))) {
+    ADD_FAILURE() << "the picture was not in the image folder";
+    return nullptr;
+  }
+  auto read = std::make_unique<TKorvaneFMX>();
+  read->SetImageFolder(folder);
+  aRoad.read(*read, aRoot);
+  if (read->ItemsCount() != 1 || dynamic_cast<TKVNBaseImage*>(read->GetItem(1)) == nullptr) {
+    ADD_FAILURE() << "the image did not come back";
+    return nullptr;
+  }
+  return read;
+}
+
 }  // namespace
 
 // An image made through the component and saved before anything drew it:
@@ -206,24 +239,13 @@ TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
   for (const TPictureRoad& road : PictureRoads()) {
     SCOPED_TRACE(road.name);
     QTemporaryDir dir;
-    const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("source")));
-    const QString folder = dir.filePath(QStringLiteral("Images"));
-    TKorvaneFMX doc;
-    doc.SetImageFolder(folder);
-    ASSERT_NE(doc.AddBaseImage(0, 0, 30000, 20000, false, files.Good), nullptr);
-    road.keep(doc, dir.path());
-    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("good.png"))));
-
-    TKorvaneFMX read;
-    read.SetImageFolder(folder);
-    road.read(read, dir.path());
-    ASSERT_EQ(read.ItemsCount(), 1);
-    const auto* image = dynamic_cast<const TKVNBaseImage*>(read.GetItem(1));
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(120, 80));
-    EXPECT_FALSE(image->Bytes().isEmpty());
+    const auto read = ReadAfterPictureGone(road, dir.path(), [](TKorvaneFMX&, TKVNBaseImage&) {});
+    ASSERT_NE(read, nullptr);
+    const auto& image = dynamic_cast<const TKVNBaseImage&>(*read->GetItem(1));
+    EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
+    EXPECT_FALSE(image.Bytes().isEmpty());
     // Qt's decoder finds the picture in what was saved: red left, blue right.
-    const QImage out = RenderToImage(read, 100);
+    const QImage out = RenderToImage(*read, 100);
     EXPECT_TRUE(Reddish(ProbeAt(out, 7500, 10000, 100)));
     EXPECT_TRUE(Bluish(ProbeAt(out, 22500, 10000, 100)));
   }
@@ -237,37 +259,26 @@ TEST(ComponentFiles, ALinkedPictureMissingAtOpeningIsNamedAndKeepsItsSize)
   for (const TPictureRoad& road : PictureRoads()) {
     SCOPED_TRACE(road.name);
     QTemporaryDir dir;
-    const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("source")));
-    const QString folder = dir.filePath(QStringLiteral("Images"));
-    TKorvaneFMX doc;
-    doc.SetImageFolder(folder);
-    auto* made = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(0, 0, 30000, 20000, false, files.Good));
-    ASSERT_NE(made, nullptr);
-    made->SetEmbeded(false);
-    doc.ReadPictures();
-    ASSERT_EQ(made->ImgWidth(), 120);
-    road.keep(doc, dir.path());
-    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("good.png"))));
-
-    TKorvaneFMX read;
-    read.SetImageFolder(folder);
-    road.read(read, dir.path());
-    ASSERT_EQ(read.ItemsCount(), 1);
-    const auto* image = dynamic_cast<const TKVNBaseImage*>(read.GetItem(1));
-    ASSERT_NE(image, nullptr);
-    const QStringList warnings = read.LoadWarnings();
+    const auto read = ReadAfterPictureGone(road, dir.path(), [](TKorvaneFMX& aDoc, TKVNBaseImage& aImage) {
+      aImage.SetEmbeded(false);
+      aDoc.ReadPictures();
+      ASSERT_EQ(aImage.ImgWidth(), 120);
+    });
+    ASSERT_NE(read, nullptr);
+    const auto& image = dynamic_cast<const TKVNBaseImage&>(*read->GetItem(1));
+    const QStringList warnings = read->LoadWarnings();
     EXPECT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
     const QString told = warnings.value(0);
-    EXPECT_TRUE(told.startsWith(image->ID() + QStringLiteral(": ") + TKVNMsg::GetErrorValue(QStringLiteral("NoFile")) +
+    EXPECT_TRUE(told.startsWith(image.ID() + QStringLiteral(": ") + TKVNMsg::GetErrorValue(QStringLiteral("NoFile")) +
                                 QStringLiteral(": \"good.png\"")))
         << told.toStdString();
-    EXPECT_TRUE(told.contains(QDir(folder).filePath(QStringLiteral("good.png")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(dir.filePath(QStringLiteral("Images/good.png")))) << told.toStdString();
     // Read as the window reads every picture after an opening, then saved.
-    read.ReadPictures();
-    EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(120, 80));
-    road.keep(read, dir.path());
+    read->ReadPictures();
+    EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
+    road.keep(*read, dir.path());
     TKorvaneFMX again;
-    again.SetImageFolder(folder);
+    again.SetImageFolder(read->ImageFolder());
     road.read(again, dir.path());
     const auto* kept = dynamic_cast<const TKVNBaseImage*>(again.GetItem(1));
     ASSERT_NE(kept, nullptr);
