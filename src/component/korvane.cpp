@@ -40,6 +40,7 @@ void TKVNSharedFMX::SaveToFile(const QString& aFilename, TZORExt aFormat)
 {
   if (aFormat != TZORExt::lfBin && aFormat != TZORExt::lfJSON)
     throw EArgumentOutOfRange(QStringLiteral("unknown document form %1").arg(Ord(aFormat)));
+  ReadPictures();
   SaveDocumentFile(aFilename, aFormat);
 }
 

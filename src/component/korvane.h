@@ -49,8 +49,16 @@ public:
   std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() override;
 
   // lfBin writes the binary container, lfJSON the indented JSON document,
-  // whatever the file's extension. Modified is cleared after a complete write.
+  // whatever the file's extension, with every picture the document holds
+  // (ReadPictures). Modified is cleared after a complete write.
   void SaveToFile(const QString& aFilename, TZORExt aFormat) override;
+  // Every image item reads its picture now as its first drawing would,
+  // embedding the named file it shows: what a save writes then no longer
+  // depends on which items were drawn (shown, previewed, printed) before.
+  void ReadPictures();
+  // Decodes the file whole: a picture broken off or a file of another kind
+  // is refused before it reaches the image folder.
+  bool CanReadPicture(const QString& aPath) const override;
 };
 
 class TKorvaneFMX : public TKVNSharedFMX {
@@ -95,12 +103,9 @@ public:
   // The warnings of the last successful load (connectors dropped, data texts
   // that no longer parse).
   const QStringList& LoadWarnings() const { return fLoadWarnings; }
-  // The binary container at the device's position; the device stays open.
+  // The binary container at the device's position, with every picture the
+  // document holds (ReadPictures); the device stays open.
   void SaveToStream(QIODevice& aStream);
-  // Every image item reads its picture now as its first drawing would,
-  // embedding the named file it shows: what a save writes then no longer
-  // depends on which items were drawn (shown, previewed, printed) before.
-  void ReadPictures();
   // A binary container from the device's position, all or nothing.
   void LoadFromStream(QIODevice& aStream);
   // Re-creates one deleted item (version, then its record) at the end of the

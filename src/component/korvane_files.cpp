@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QIODevice>
 #include <QMimeData>
 
@@ -23,6 +24,7 @@ void TKorvaneFMX::LoadFromFile(const QString& aFilename)
 
 void TKorvaneFMX::SaveToStream(QIODevice& aStream)
 {
+  ReadPictures();
   QByteArray bytes;
   {
     TZORBinaryWriter writer(&bytes);
@@ -32,11 +34,16 @@ void TKorvaneFMX::SaveToStream(QIODevice& aStream)
     throw EInOutError(QStringLiteral("Cannot write the document: %1").arg(aStream.errorString()));
 }
 
-void TKorvaneFMX::ReadPictures()
+void TKVNSharedFMX::ReadPictures()
 {
   for (std::int32_t i = 1; i <= ItemsCount(); ++i)
     if (TKVNBaseItem* item = GetItem(i); item->ItemType() == TZORItemType::itImage)
       if (auto* image = dynamic_cast<TKVNImage*>(item)) image->ReadPicture();
+}
+
+bool TKVNSharedFMX::CanReadPicture(const QString& aPath) const
+{
+  return !QImage(aPath).isNull();
 }
 
 void TKorvaneFMX::LoadFromStream(QIODevice& aStream)

@@ -27,6 +27,7 @@
 #include "foundation/msg.h"
 #include "foundation/text.h"
 #include "items/geometry/base_package.h"
+#include "items/geometry/image.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,18 +71,28 @@ bool LoadedCodeIsBound(TKVNBaseItem* aItem)
   return data != nullptr && data->FillType() != TZORFillType::ftNone && !data->FillName().isEmpty();
 }
 
+constexpr std::uint64_t kPictureKind = std::uint64_t{1} << Ord(TZORItemType::itImage);
+
 QString UnknownType(std::int32_t aCode)
 {
   return QStringLiteral("unknown item type %1").arg(aCode);
 }
 
-// Items read with content they could not take: a packaging die whose
-// notation is bad keeps its text and says why, and the document loads.
-void AddItemWarnings(const TKVNBaseLabel& aLabel, QStringList& aWarnings)
+// Items read with content they could not take, and the document loads: a
+// packaging die whose notation is bad keeps its text and says why; a
+// picture whose file is not in the image folder keeps the size its record
+// holds and names the file. Only the kinds the load added are looked at.
+void AddItemWarnings(const TKVNBaseLabel& aLabel, bool aDies, bool aPictures, QStringList& aWarnings)
 {
-  for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i)
-    if (const auto* die = ItemAs<const TKVNBasePackage>(aLabel.GetItem(i)))
+  if (!aDies && !aPictures) return;
+  for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i) {
+    const TKVNBaseItem* item = aLabel.GetItem(i);
+    if (const auto* die = aDies ? ItemAs<const TKVNBasePackage>(item) : nullptr)
       if (!die->NotationError().isEmpty()) aWarnings << die->ID() + QStringLiteral(": ") + die->NotationError();
+    if (const auto* image = aPictures ? ItemAs<const TKVNBaseImage>(item) : nullptr)
+      if (const QString missing = image->MissingFileText(); !missing.isEmpty())
+        aWarnings << image->ID() + QStringLiteral(": ") + missing;
+  }
 }
 
 // Every load error names the file, once.
@@ -338,7 +349,7 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   for (std::int32_t n = count; n > 0; --n) ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
   fPrintInfo->ReadRunBlock(aReader);
   QStringList warnings;
-  if (fAdded.Dies) AddItemWarnings(*this, warnings);
+  AddItemWarnings(*this, fAdded.Dies, (fAdded.Kinds & kPictureKind) != 0, warnings);
   warnings << EndLoad(true);
   return warnings;
 }
@@ -357,7 +368,7 @@ QStringList TKVNBaseLabel::ReadJsonDocument(TJSONValue&& aJson)
       item->ReadJson(fReadedVer, element);
       element = TJSONValue();
     }
-  if (fAdded.Dies) AddItemWarnings(*this, warnings);
+  AddItemWarnings(*this, fAdded.Dies, (fAdded.Kinds & kPictureKind) != 0, warnings);
   warnings << EndLoad(true);
   return warnings;
 }
@@ -392,7 +403,7 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
         if (!started) {
           warnings = ReadJsonDocument(std::move(root));
         } else {
-          if (fAdded.Dies) AddItemWarnings(*this, warnings);
+          AddItemWarnings(*this, fAdded.Dies, (fAdded.Kinds & kPictureKind) != 0, warnings);
           warnings << EndLoad(true);
           const auto items = root.find("Items");
           if (!items->is_array() || !items->empty() || std::next(items) != root.end())

@@ -274,12 +274,7 @@ QString TKVNData::CsvFilePath(const QString& aName) const
   const QString path = csv::FindFile(aName, fOwner->DocumentFolder(), tried);
   if (!path.isEmpty())
     return path;
-  QString text = TKVNMsg::GetErrorValue(QStringLiteral("NoFile"));
-  if (!aName.isEmpty())
-    text += QStringLiteral(": \"%1\"").arg(aName);
-  if (tried.size() > 1 || (tried.size() == 1 && tried.front() != aName))
-    text += QStringLiteral("\nLooked for:\n") + tried.join(QLatin1Char('\n'));
-  throw EZORError(text);
+  throw EZORError(TKVNMsg::NoFileText(aName, tried));
 }
 
 QString TKVNData::CsvFileOrForget(const QString& aName)

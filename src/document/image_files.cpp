@@ -25,6 +25,12 @@ QByteArray FileHash(const QString& aPath)
 QString ImportImageFile(const TKVNBaseLabel& aDoc, const QString& aSource, TZORImgType& aType)
 {
   const QFileInfo source(aSource);
+  // A picture that cannot be drawn would only take the place of one that
+  // can: it is refused before anything is copied.
+  if (source.isFile() && !aDoc.CanReadPicture(aSource))
+    throw EZORReadError(
+        QStringLiteral("The file \"%1\" holds no picture that can be read: it is damaged or of another kind.")
+            .arg(aSource));
   const QDir folder(aDoc.GetAbsoluteImagePath());
   // The folder is the document's own setting, not outside input: a missing
   // one (a new document's folder under the user's data folder) is made.

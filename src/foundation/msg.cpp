@@ -87,6 +87,14 @@ QString TKVNMsg::GetErrorValue(const QString& aResName)
 {
   return Lookup(QLatin1String("err"), aResName);
 }
+QString TKVNMsg::NoFileText(const QString& aName, const QStringList& aLookedFor)
+{
+  QString text = GetErrorValue(QStringLiteral("NoFile"));
+  if (!aName.isEmpty()) text += QStringLiteral(": \"%1\"").arg(aName);
+  if (aLookedFor.size() > 1 || (aLookedFor.size() == 1 && aLookedFor.front() != aName))
+    text += QStringLiteral("\nLooked for:\n") + aLookedFor.join(QLatin1Char('\n'));
+  return text;
+}
 QString TKVNMsg::GetInfoValue(const QString& aResName)
 {
   return Lookup(QLatin1String("inf"), aResName);

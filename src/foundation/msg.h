@@ -11,6 +11,7 @@
 // a new table and publishes it in one atomic step.
 
 #include <QString>
+#include <QStringList>
 
 class TKVNMsg {
  public:
@@ -24,6 +25,11 @@ class TKVNMsg {
   static QString GetEditorValue(const QString& aResName);   // "edi", section "Editor"
   static QString GetActionsValue(const QString& aResName);  // "act", section "Actions"
   static QString GetCommandValue(const QString& aResName);  // "cmd", section "Commands"
+
+  // The message of a file a document names that is not there (errNoFile):
+  // the name as the document gives it, then every path looked at when they
+  // say more than the name.
+  static QString NoFileText(const QString& aName, const QStringList& aLookedFor);
 
   // Rebuilds the table from the built-in texts and the language file
   // aFileName (empty or missing: the built-in texts alone). Any section may

@@ -107,9 +107,13 @@ void TKVNImage::ReadPicture()
 {
   std::lock_guard<std::mutex> lock(fLock);
   if (!fPicture.isNull() && !fNeedRead) return;
-  // A picture that does not decode counts as none.
+  // Bytes that do not decode count as no picture. A named file that cannot
+  // be read (gone from the image folder since the record was written) leaves
+  // the size the record gave: the file may come back, and a save must not
+  // write the picture's size away.
+  const bool fromFile = fArrayB.isEmpty();
   fPicture = LoadPicture(true);
-  SetImageSize(fPicture.width(), fPicture.height());
+  if (!fPicture.isNull() || !fromFile) SetImageSize(fPicture.width(), fPicture.height());
   fNeedRead = false;
 }
 

@@ -1040,6 +1040,54 @@ TEST(InspectorPicture, AChosenPictureIsBroughtIntoTheImageFolder)
   inspector.SetKorvane(nullptr);
 }
 
+// A file the "..." picks that holds no picture that can be read (a PNG
+// broken off, a text named as a JPEG) is refused with a message naming it:
+// the item keeps its picture, nothing reaches the image folder, and the
+// document has no change and no undo step.
+TEST(InspectorPicture, AFileThatHoldsNoReadablePictureIsRefusedByName)
+{
+  TKorvaneFMX doc;
+  TPickingInspector inspector;
+  inspector.resize(240, 2000);
+  inspector.SetKorvane(&doc);
+  const TPictureFiles files = MakePictureFiles(TempPath(QStringLiteral("inspector-damaged/source")));
+  const QString folder = TempPath(QStringLiteral("inspector-damaged/Images"));
+  doc.SetImageFolder(folder);
+  auto* image = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(1000, 1000, 30000, 20000, false, files.Good));
+  ASSERT_NE(image, nullptr);
+  doc.ReadPictures();
+  doc.SetModified(false);
+  const QByteArray bytes = image->Bytes();
+  ASSERT_FALSE(bytes.isEmpty());
+  const std::size_t undo = doc.UndoStack().size();
+  doc.SetSelection(image, TZORItemState::isSelected);
+  inspector.show();
+  int r = -1;
+  for (int i = 0; i < inspector.NumRows() && r < 0; ++i)
+    if (J::GetInt(inspector.Rows()[static_cast<std::size_t>(i)], "Prop1") == static_cast<int>(TZORInsProp::ipImage))
+      r = i;
+  ASSERT_GE(r, 0);
+  const QPoint button(inspector.width() - 12, static_cast<int>(inspector.ValueRect(r, 1).center().y()));
+  QStringList told;
+  QObject::connect(&inspector, &TKVNBaseInspector::EditFailed, [&](const QString& aMessage) { told << aMessage; });
+  for (const QString& bad : {files.Cut, files.Text}) {
+    SCOPED_TRACE(bad.toStdString());
+    told.clear();
+    inspector.Picked = bad;
+    QTest::mouseClick(&inspector, Qt::LeftButton, {}, button);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(bad)) << told[0].toStdString();
+    EXPECT_EQ(image->FileName(), QStringLiteral("good.png"));
+    EXPECT_EQ(image->Bytes(), bytes);
+    EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(120, 80));
+    EXPECT_EQ(J::GetString(inspector.Rows()[static_cast<std::size_t>(r)], "Value1"), QStringLiteral("good.png"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("good.png")});
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_EQ(doc.UndoStack().size(), undo);
+  }
+  inspector.SetKorvane(nullptr);
+}
+
 TEST_F(InspectorTest, ListsOfferTheirSourceAndSendAChoice)
 {
   TKVNBaseItem* a = doc.AddBaseRectangle(1000, 1000, 20000, 10000);

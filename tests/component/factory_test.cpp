@@ -20,9 +20,12 @@
 #include "items/text/lib_symbol.h"
 #include "support/test_document.h"
 #include "render/render_frame.h"
+#include "render/support/render_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -468,6 +471,44 @@ TEST(Factory, RoutedConnectorKeepsItsPointsAndAMissingPictureIsRefused)
   EXPECT_THROW(doc.AddBasePolyLink(idA, idB, 1, 1, TZOLinkType::ltPolyline, {1, 2, 3}), EZORError);
   EXPECT_THROW(doc.AddBaseImage(0, 0, 1000, 1000, false, QStringLiteral("/nonexistent/picture.png")), EZORError);
   EXPECT_EQ(doc.ItemsCount(), before);
+}
+
+// A file that is no picture, or a picture broken off, is refused with a
+// message naming it wherever a picture file is brought into the image folder
+// (a new image, an image's file, a layer's background): nothing is copied,
+// no item is made, and what held a picture keeps it.
+TEST(Factory, APictureThatCannotBeReadIsRefusedAndNothingIsCopied)
+{
+  QTemporaryDir dir;
+  const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("source")));
+  for (const QString& bad : {files.Cut, files.Text}) {
+    SCOPED_TRACE(bad.toStdString());
+    TKorvaneFMX doc;
+    const QString folder = dir.filePath(QStringLiteral("Images-") + QFileInfo(bad).suffix());
+    doc.SetImageFolder(folder);
+    auto* image = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(0, 0, 20000, 10000, false, files.Good));
+    ASSERT_NE(image, nullptr);
+    TKVNLayer* layer = doc.GetLayer(1);
+    layer->SetFileImg(files.Good);
+    const QStringList held = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(held, QStringList{QStringLiteral("good.png")});
+    const std::int32_t items = doc.ItemsCount();
+    const auto refused = [&](const char* aWhere, const std::function<void()>& aAttempt) {
+      try {
+        aAttempt();
+        ADD_FAILURE() << aWhere << " took the file";
+      } catch (const EZORError& e) {
+        EXPECT_TRUE(e.Message().contains(bad)) << aWhere << ": " << e.Message().toStdString();
+      }
+    };
+    refused("a new image", [&] { doc.AddBaseImage(0, 0, 20000, 10000, false, bad); });
+    refused("the image's file", [&] { image->SetFileName(bad); });
+    refused("the layer's background", [&] { layer->SetFileImg(bad); });
+    EXPECT_EQ(doc.ItemsCount(), items);
+    EXPECT_EQ(image->FileName(), QStringLiteral("good.png"));
+    EXPECT_EQ(layer->FileImg(), QStringLiteral("good.png"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), held);
+  }
 }
 
 // A connector ends on items that take one (flowchart shapes, points,

@@ -9,6 +9,8 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "foundation/msg.h"
+#include "items/geometry/image.h"
 #include "render/support/render_test_support.h"
 #include "support/test_document.h"
 #include "support/test_data.h"
@@ -17,12 +19,16 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +151,139 @@ TEST(ComponentFiles, StreamsRoundTripAndDeletedItemsComeBackLast)
   bool found = false;
   for (std::int32_t i = 1; i <= 3; ++i) found |= doc.GetItem(i)->InID() == id;
   EXPECT_TRUE(found);
+}
+
+namespace {
+
+// Where a picture goes, through a file of either form or a stream, and
+// back: each road saves the document and answers it read again.
+struct TPictureRoad {
+  const char* name;
+  std::function<void(TKorvaneFMX&, const QString& aFolder)> keep;
+  std::function<void(TKorvaneFMX&, const QString& aFolder)> read;
+};
+
+std::vector<TPictureRoad> PictureRoads()
+{
+  const auto file = [](const QString& aName, TZORExt aFormat) {
+    return TPictureRoad{nullptr,
+                        [=](TKorvaneFMX& aDoc, const QString& aFolder) {
+                          aDoc.SaveToFile(QDir(aFolder).filePath(aName), aFormat);
+                        },
+                        [=](TKorvaneFMX& aDoc, const QString& aFolder) {
+                          aDoc.LoadFromFile(QDir(aFolder).filePath(aName));
+                        }};
+  };
+  auto eti = file(QStringLiteral("picture.eti"), TZORExt::lfBin);
+  eti.name = "binary file";
+  auto json = file(QStringLiteral("picture.json"), TZORExt::lfJSON);
+  json.name = "JSON file";
+  auto stream = std::make_shared<QByteArray>();
+  TPictureRoad buffer{"stream",
+                      [stream](TKorvaneFMX& aDoc, const QString&) {
+                        QBuffer b(stream.get());
+                        b.open(QIODevice::WriteOnly);
+                        aDoc.SaveToStream(b);
+                      },
+                      [stream](TKorvaneFMX& aDoc, const QString&) {
+                        QBuffer b(stream.get());
+                        b.open(QIODevice::ReadOnly);
+                        aDoc.LoadFromStream(b);
+                      }};
+  return {eti, json, buffer};
+}
+
+bool Reddish(QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; }
+bool Bluish(QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; }
+
+// An image of a 120 x 80 picture ("good.png") in a document whose image
+// folder is aRoot's "Images", set up further by aPrepare and kept on the
+// road; then the picture file is taken from the folder and the document
+// read back on the road. Answers the document read (its one item the
+// image), or nullptr after a failure.
+std::unique_ptr<TKorvaneFMX> ReadAfterPictureGone(const TPictureRoad& aRoad, const QString& aRoot,
+                                                  const std::function<void(TKorvaneFMX&, TKVNBaseImage&)>& aPrepare)
+{
+  const TPictureFiles files = MakePictureFiles(QDir(aRoot).filePath(QStringLiteral("source")));
+  const QString folder = QDir(aRoot).filePath(QStringLiteral("Images"));
+  TKorvaneFMX doc;
+  doc.SetImageFolder(folder);
+  auto* made = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(0, 0, 30000, 20000, false, files.Good));
+  if (made == nullptr) {
+    ADD_FAILURE() << "no image was made";
+    return nullptr;
+  }
+  aPrepare(doc, *made);
+  aRoad.keep(doc, aRoot);
+  if (!QFile::remove(QDir(folder).filePath(QStringLiteral("good.png")))) {
+    ADD_FAILURE() << "the picture was not in the image folder";
+    return nullptr;
+  }
+  auto read = std::make_unique<TKorvaneFMX>();
+  read->SetImageFolder(folder);
+  aRoad.read(*read, aRoot);
+  if (read->ItemsCount() != 1 || dynamic_cast<TKVNBaseImage*>(read->GetItem(1)) == nullptr) {
+    ADD_FAILURE() << "the image did not come back";
+    return nullptr;
+  }
+  return read;
+}
+
+}  // namespace
+
+// An image made through the component and saved before anything drew it:
+// the save holds its picture and the picture's size, so the document opens
+// with the picture after its file in the image folder is gone.
+TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
+{
+  for (const TPictureRoad& road : PictureRoads()) {
+    SCOPED_TRACE(road.name);
+    QTemporaryDir dir;
+    const auto read = ReadAfterPictureGone(road, dir.path(), [](TKorvaneFMX&, TKVNBaseImage&) {});
+    ASSERT_NE(read, nullptr);
+    const auto& image = dynamic_cast<const TKVNBaseImage&>(*read->GetItem(1));
+    EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
+    EXPECT_FALSE(image.Bytes().isEmpty());
+    // Qt's decoder finds the picture in what was saved: red left, blue right.
+    const QImage out = RenderToImage(*read, 100);
+    EXPECT_TRUE(Reddish(ProbeAt(out, 7500, 10000, 100)));
+    EXPECT_TRUE(Bluish(ProbeAt(out, 22500, 10000, 100)));
+  }
+}
+
+// A document whose linked picture file is gone when it is opened: the
+// opening names the file as it names a missing CSV file, and the item keeps
+// the size its record holds, which the next save writes again.
+TEST(ComponentFiles, ALinkedPictureMissingAtOpeningIsNamedAndKeepsItsSize)
+{
+  for (const TPictureRoad& road : PictureRoads()) {
+    SCOPED_TRACE(road.name);
+    QTemporaryDir dir;
+    const auto read = ReadAfterPictureGone(road, dir.path(), [](TKorvaneFMX& aDoc, TKVNBaseImage& aImage) {
+      aImage.SetEmbeded(false);
+      aDoc.ReadPictures();
+      ASSERT_EQ(aImage.ImgWidth(), 120);
+    });
+    ASSERT_NE(read, nullptr);
+    const auto& image = dynamic_cast<const TKVNBaseImage&>(*read->GetItem(1));
+    const QStringList warnings = read->LoadWarnings();
+    EXPECT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+    const QString told = warnings.value(0);
+    EXPECT_TRUE(told.startsWith(image.ID() + QStringLiteral(": ") + TKVNMsg::GetErrorValue(QStringLiteral("NoFile")) +
+                                QStringLiteral(": \"good.png\"")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(dir.filePath(QStringLiteral("Images/good.png")))) << told.toStdString();
+    // Read as the window reads every picture after an opening, then saved.
+    read->ReadPictures();
+    EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
+    road.keep(*read, dir.path());
+    TKorvaneFMX again;
+    again.SetImageFolder(read->ImageFolder());
+    road.read(again, dir.path());
+    const auto* kept = dynamic_cast<const TKVNBaseImage*>(again.GetItem(1));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::pair(kept->ImgWidth(), kept->ImgHeight()), std::pair(120, 80));
+  }
 }
 
 TEST(ComponentClipboard, ItemsTravelBetweenDocumentsAndSurviveSaving)

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFileInfo>
+
 #include <cmath>
 
 TKVNBaseImage::TKVNBaseImage(TKVNBaseLabel& aOwner, bool aPreview) : TKVN2DItem(aOwner, TZORItemType::itImage, aPreview)
@@ -50,6 +52,16 @@ void TKVNBaseImage::SetImportedFile(const QString& aName, TZORImgType aType)
   fFile = aName;
   fImageType = aType;
   fNeedRead = true;
+}
+
+QString TKVNBaseImage::MissingFileText() const
+{
+  if (!fArrayB.isEmpty() || fFile.isEmpty()) return {};
+  // A name leading out of the image folder is never read: it is looked for
+  // nowhere.
+  const QString path = ZOLab().ImageFilePath(fFile);
+  if (!path.isEmpty() && QFileInfo::exists(path)) return {};
+  return TKVNMsg::NoFileText(fFile, path.isEmpty() ? QStringList() : QStringList{path});
 }
 
 void TKVNBaseImage::LoadStream(const QByteArray& aBytes)

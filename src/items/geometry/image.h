@@ -50,6 +50,12 @@ public:
   std::int32_t BasePadding() const { return fPadding; }
   std::int32_t BaseRadio() const { return fRadio; }
 
+  // What an opening says of a picture file the item shows and the image
+  // folder does not hold: the missing-file message (as for a missing CSV
+  // file), naming the file and where it was looked for. Empty while the
+  // item holds its picture's bytes, names no file, or finds its file.
+  QString MissingFileText() const;
+
   // The picture's pixel size, 0 while there is none; set by the renderer.
   std::int32_t ImgWidth() const { return fImgWidth; }
   std::int32_t ImgHeight() const { return fImgHeight; }

@@ -8,7 +8,9 @@
 #include "render/curve_renderers.h"
 #include "render/render_frame.h"
 #include "support/external_tool.h"
+#include "support/test_data.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -279,4 +281,24 @@ QString TempPath(const QString& aName)
 {
   static QTemporaryDir dir;
   return dir.filePath(aName);
+}
+
+TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth, int aHeight)
+{
+  const QDir folder(aFolder);
+  QDir().mkpath(aFolder);
+  const TPictureFiles files{folder.filePath(QStringLiteral("good.png")), folder.filePath(QStringLiteral("cut.png")),
+                            folder.filePath(QStringLiteral("notes.jpg"))};
+  QImage picture(aWidth, aHeight, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QPainter(&picture).fillRect(0, 0, aWidth / 2, aHeight, Qt::red);
+  picture.save(files.Good, "PNG");
+  const QByteArray png = FileBytes(files.Good);
+  const auto write = [](const QString& aPath, const QByteArray& aBytes) {
+    QFile file(aPath);
+    if (file.open(QIODevice::WriteOnly)) file.write(aBytes);
+  };
+  write(files.Cut, png.left(png.size() / 2));
+  write(files.Text, QByteArrayLiteral("Shopping list: bread, milk.\n"));
+  return files;
 }

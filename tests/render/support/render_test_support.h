@@ -115,3 +115,11 @@ std::optional<oracle::Decoded> DecodeRegion(const QImage& aImage, const QRect& a
 
 // A file name in a fresh temporary folder of the test run.
 QString TempPath(const QString& aName);
+
+// Picture files a test makes in aFolder: "good.png", a aWidth x aHeight PNG
+// whose left half is red and right half blue; "cut.png", its first half
+// alone (a copy broken off); and "notes.jpg", a text file named as a JPEG.
+struct TPictureFiles {
+  QString Good, Cut, Text;
+};
+TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth = 120, int aHeight = 80);
