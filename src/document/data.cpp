@@ -186,7 +186,12 @@ void TKVNData::SetJson(const QString& aValue)
     if (fSaveJson)
       MarkModified();
   });
-  fJson = aValue.trimmed();
+  TakeJson(aValue.trimmed());
+}
+
+void TKVNData::TakeJson(const QString& aText)
+{
+  fJson = aText;
   if (fJson.isEmpty())
     RemoveEntries(TZORDataType::dtyJson);
   else

@@ -246,6 +246,9 @@ private:
   friend class TZOValList;
   friend class TZOAskField;
 
+  // Stores aText as the JSON text as it stands and rebuilds the JSON
+  // entries from it (none for an empty text).
+  void TakeJson(const QString& aText);
   // Stores a changed CSV option and rebuilds the CSV entry.
   template <class T, class V>
   void ChangeCsvOption(T& aField, const V& aValue);
