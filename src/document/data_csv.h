@@ -85,7 +85,8 @@ QStringList SplitFields(QStringView aRecord, QChar aSep, QChar aQuote);
 // decoded only when it is read, so a walk over the file holds the bytes, the
 // index and one record, however long the file. Where records end depends on
 // the separator and the quote character (a quote opens a quoted field only
-// where a field begins): the file is indexed for those given when it is read.
+// where a field begins): the file is indexed for those given when it is read,
+// ASCII characters as SeparatorChar and QuoteChar give them.
 class TFile {
 public:
   // Reads a file, using the memory of an earlier read again. A file that
