@@ -1,10 +1,12 @@
 // Fuzzes the CSV reader. The first byte chooses the separator and the quote;
-// the rest is the file. The text is cut into lines and every line split, with
-// these invariants: no line and no field holds a line break; the lines joined
-// by line breaks give the text back; without a quote character the fields
-// joined by the separator give the line back; the file read line by line from
-// its bytes gives the same lines and fields. The same file then runs through
-// a print run of a document, which must count and visit every record.
+// the rest is the file. The file is cut into records and every record split,
+// with these invariants: the records joined by line breaks give the text
+// back (line breaks written alike); without a quote character every record
+// is a line, no field holds a line break and the fields joined by the
+// separator give the line back; only a quote character can leave a quote
+// open, which refuses the file. The same file then runs through a print run
+// of a document, which must count and visit every record, or refuse the
+// file exactly when the reader did.
 
 #include "document/data.h"
 #include "document/data_csv.h"
@@ -32,32 +34,46 @@ bool HasLineBreak(const QString& aText)
   return aText.contains(QLatin1Char('\r')) || aText.contains(QLatin1Char('\n'));
 }
 
-void CheckSplitting(const QByteArray& aFile, QChar aSep, QChar aQuote)
+// Every CR LF and CR as LF.
+QString OneLineBreak(QString aText)
 {
-  const QString text = csv::DecodeText(aFile);
-  const QStringList lines = csv::SplitLines(text);
-  csv::TFile file;
-  file.SetBytes(aFile);
-  if (file.LineCount() != lines.size()) Stop("the line index counts other lines");
-  csv::TFields byLine;
-  QString normal = text;
-  normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  if (normal.endsWith(QLatin1Char('\n'))) normal.chop(1);
-  if (lines.join(QLatin1Char('\n')) != normal) Stop("the lines do not give the text back");
-  for (const QString& line : lines) {
-    if (HasLineBreak(line)) Stop("a line holds a line break");
-    const QStringList fields = csv::SplitFields(line, aSep, aQuote);
-    const qsizetype index = &line - lines.data();
-    if (file.Line(index) != line) Stop("a line read from the bytes differs");
-    file.ReadFields(index, aSep, aQuote, byLine);
-    if (byLine.ToList() != fields) Stop("the fields read from the bytes differ");
-    for (const QString& f : fields)
-      if (HasLineBreak(f)) Stop("a field holds a line break");
-    if (aQuote.isNull() && fields.join(aSep) != line) Stop("the fields do not give the line back");
-  }
+  return aText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-void RunPrint(const QByteArray& aFile, TZORCsvSep aSep, TZORCsvQuote aQuote, bool aHeader)
+// False when the file was refused for a quote left open.
+bool CheckSplitting(const QByteArray& aFile, QChar aSep, QChar aQuote)
+{
+  const QString text = csv::DecodeText(aFile);
+  csv::TFile file;
+  try {
+    file.SetBytes(aFile, aSep, aQuote);
+  } catch (const EZORReadError&) {
+    if (aQuote.isNull()) Stop("a file without a quote character was refused");
+    return false;
+  }
+  QString normal = OneLineBreak(text);
+  if (normal.endsWith(QLatin1Char('\n'))) normal.chop(1);
+  QStringList records;
+  csv::TFields fields;
+  for (qsizetype i = 0; i < file.RecordCount(); ++i) {
+    records << file.Record(i);
+    file.ReadFields(i, fields);
+    if (fields.ToList() != csv::SplitFields(records.last(), aSep, aQuote)) Stop("a record splits otherwise");
+  }
+  if (OneLineBreak(records.join(QLatin1Char('\n'))) != normal) Stop("the records do not give the text back");
+  if (aQuote.isNull()) {
+    if (records != csv::SplitLines(text)) Stop("without quotes the records are not the lines");
+    for (const QString& record : records) {
+      const QStringList split = csv::SplitFields(record, aSep, aQuote);
+      for (const QString& f : split)
+        if (HasLineBreak(f)) Stop("a field holds a line break");
+      if (split.join(aSep) != record) Stop("the fields do not give the record back");
+    }
+  }
+  return true;
+}
+
+void RunPrint(const QByteArray& aFile, TZORCsvSep aSep, TZORCsvQuote aQuote, bool aHeader, bool aReadable)
 {
   static QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("input.csv"));
@@ -70,8 +86,10 @@ void RunPrint(const QByteArray& aFile, TZORCsvSep aSep, TZORCsvQuote aQuote, boo
   try {
     data.SetCsvData(path, aHeader, aSep == TZORCsvSep::scvNone ? TZORCsvSep::scvSemicolon : aSep, aQuote);
   } catch (const EZORError&) {
-    Stop("a readable CSV file was refused");
+    if (aReadable) Stop("a readable CSV file was refused");
+    return;
   }
+  if (!aReadable) Stop("a CSV file with a quote left open was taken");
   const TKVNDatasetItem* entry = data.GetDataset(QStringLiteral("CsvFile"));
   data.SetLinkData(true);
   data.SetDataSel(QStringLiteral("CsvFile"));
@@ -104,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   const auto quote = static_cast<TZORCsvQuote>(aData[0] / 5 % 3);
   const bool header = aData[0] / 15 % 2 == 0;
   const QByteArray file(reinterpret_cast<const char*>(aData + 1), static_cast<qsizetype>(aSize - 1));
-  CheckSplitting(file, csv::SeparatorChar(sep), csv::QuoteChar(quote));
-  RunPrint(file, sep, quote, header);
+  const bool readable = CheckSplitting(file, csv::SeparatorChar(sep), csv::QuoteChar(quote));
+  RunPrint(file, sep, quote, header, readable);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "document/data_csv.h"
 #include "document/data_entries.h"
 #include "document/dataset.h"
+#include "foundation/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,14 +83,22 @@ std::unique_ptr<TKVNDataset> CreateWines(const QString& aCsvFile, QString& aProb
     aProblem = QStringLiteral("The sample data \"%1\" cannot be read: %2").arg(aCsvFile, file.errorString());
     return wines;
   }
-  const QStringList lines = csv::SplitLines(csv::DecodeText(file.readAll()));
-  if (lines.isEmpty()) return wines;
-  const QStringList header = csv::SplitFields(lines.first(), QLatin1Char(';'), QLatin1Char('"'));
+  csv::TFile records;
+  try {
+    records.SetBytes(file.readAll(), QLatin1Char(';'), QLatin1Char('"'), aCsvFile);
+  } catch (const EZORError& e) {
+    aProblem = e.Message();
+    return wines;
+  }
+  if (records.RecordCount() == 0) return wines;
+  csv::TFields fields;
+  records.ReadFields(0, fields);
   std::vector<int> columns;  // dataset field of each column, -1 for none
-  for (const QString& name : header) columns.push_back(wines->FindField(name.trimmed()));
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    if (lines[i].trimmed().isEmpty()) continue;
-    const QStringList values = csv::SplitFields(lines[i], QLatin1Char(';'), QLatin1Char('"'));
+  for (const QString& name : fields.ToList()) columns.push_back(wines->FindField(name.trimmed()));
+  for (qsizetype i = 1; i < records.RecordCount(); ++i) {
+    if (records.Record(i).trimmed().isEmpty()) continue;
+    records.ReadFields(i, fields);
+    const QStringList values = fields.ToList();
     wines->AppendRecord();
     for (qsizetype c = 0; c < values.size() && c < static_cast<qsizetype>(columns.size()); ++c) {
       const int field = columns[static_cast<std::size_t>(c)];

@@ -75,6 +75,7 @@ void TfJsonData::IniDialog(const QString& aJson)
   fButCancel->setText(TKVNMsg::GetDialogsValue(QStringLiteral("Cancel")));
   fButLoad->setText(QStringLiteral("  ") + TKVNMsg::GetDialogsValue(QStringLiteral("LoadJson")));
   fButFormat->setText(TKVNMsg::GetDialogsValue(QStringLiteral("Format")));
+  fGiven = aJson;
   TJSONValue object;
   if (ParseObject(aJson, object))
     fMemJson->setPlainText(PrettyText(object));
@@ -101,9 +102,15 @@ QString TfJsonData::PrettyText(const TJSONValue& aObject)
 
 QString TfJsonData::Json() const
 {
+  const auto compact = [](const TJSONValue& aObject) { return QString::fromUtf8(TJSONUtils::Dump(aObject)); };
   TJSONValue object;
   if (!ParseObject(fMemJson->toPlainText(), object)) return {};
-  return QString::fromUtf8(TJSONUtils::Dump(object));
+  const QString text = compact(object);
+  // The same data as the given text, however laid out now: the given text
+  // as its owner keeps it, so that only other data read as a change.
+  TJSONValue given;
+  if (ParseObject(fGiven, given) && compact(given) == text) return fGiven;
+  return text;
 }
 
 void TfJsonData::ShowNotValid()

@@ -18,7 +18,8 @@ class TfJsonData : public QDialog {
   // stays empty.
   void IniDialog(const QString& aJson);
   // The memo's object in compact form; empty when the memo is empty or does
-  // not hold a JSON object.
+  // not hold a JSON object. When the object holds the same data as the text
+  // IniDialog was given (the same compact form), that text as it was given.
   QString Json() const;
 
   // True, with aObject set, when aText parses as JSON and is an object (an
@@ -43,6 +44,7 @@ class TfJsonData : public QDialog {
   void OkClick();
   void ShowNotValid();
 
+  QString fGiven;  // the text IniDialog was given
   QPlainTextEdit* fMemJson = nullptr;
   QPushButton* fButOK = nullptr;
   QPushButton* fButCancel = nullptr;

@@ -7,6 +7,7 @@
 #include "document/data_entries.h"
 #include "document/measure.h"
 #include "document/print_info.h"
+#include "document/sheet_cmd.h"
 #include "foundation/display_lists.h"
 #include "foundation/errors.h"
 #include "foundation/msg.h"
@@ -788,7 +789,7 @@ void TfLabelling::JsonClicked()
   if (!EditJson(json)) return;
   // JSON is case-sensitive: any other text is a change.
   if (json == fLabel->Data()->Json()) return;
-  fLabel->Data()->SetJson(json);
+  TKVNSheetCmd::Change(*fLabel, [&] { fLabel->Data()->SetJson(json); });
   TakeSources();
   FillDataSources();
 }

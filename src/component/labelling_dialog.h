@@ -9,7 +9,8 @@
 // CSV file chosen with "..." or typed: until then the dialog lists the
 // sources from its own copy, with the chosen file's entry in place of the
 // document's. Counters and the JSON data text change the document at once,
-// as the user saves them, and stay when the dialog is cancelled. Choosing a
+// as the user saves them, and stay when the dialog is cancelled; a new JSON
+// text is one undo step of its own. Choosing a
 // data source or a CSV file ticks Link Data (the user may clear it again);
 // opening the dialog shows the flag as the document stores it.
 

@@ -186,7 +186,12 @@ void TKVNData::SetJson(const QString& aValue)
     if (fSaveJson)
       MarkModified();
   });
-  fJson = aValue.trimmed();
+  TakeJson(aValue.trimmed());
+}
+
+void TKVNData::TakeJson(const QString& aText)
+{
+  fJson = aText;
   if (fJson.isEmpty())
     RemoveEntries(TZORDataType::dtyJson);
   else
@@ -474,13 +479,13 @@ void TKVNData::ReadCsvEntry(const QString& aName, TKVNDatasets& aList) const
 void TKVNData::CsvEntryFromFile(const QString& aPath, TKVNDatasets& aList) const
 {
   csv::TFile file;
-  file.Read(aPath);
+  file.Read(aPath, csv::SeparatorChar(fCsvSep), csv::QuoteChar(fCsvQuote));
   RemoveEntriesOf(aList, TZORDataType::dtyCsv);
-  if (file.LineCount() == 0)
+  if (file.RecordCount() == 0)
     return;
   TKVNDatasetItem& entry = AddCsvEntry(aList);
   csv::TFields fields;
-  file.ReadFields(0, csv::SeparatorChar(fCsvSep), csv::QuoteChar(fCsvQuote), fields);
+  file.ReadFields(0, fields);
   const QString fieldText = TKVNMsg::GetPropValue(QStringLiteral("Field"));
   for (qsizetype i = 0; i < fields.Count(); ++i) {
     TKVNFieldItem& f = entry.Fields().Add();
@@ -543,10 +548,10 @@ std::int32_t TKVNData::CsvRepeat(const csv::TFields& aFields) const
   return CsvInt(aFields, fPosCsvRepeat);
 }
 
-void TKVNData::SplitCsvLine(std::int32_t aLine)
+void TKVNData::SplitCsvRecord(std::int32_t aRecord)
 {
-  if (aLine >= 1 && aLine <= fCsvFile.LineCount())
-    fCsvFile.ReadFields(aLine - 1, fCsvSepChar, fCsvQuoteChar, fCsvFields);
+  if (aRecord >= 1 && aRecord <= fCsvFile.RecordCount())
+    fCsvFile.ReadFields(aRecord - 1, fCsvFields);
 }
 
 int TKVNData::CsvFieldPos(const QString& aName) const
@@ -662,26 +667,24 @@ void TKVNData::PrepareData()
     }
     case TZORDataType::dtyCsv: {
       fPosCsvRepeat = -1;
-      fCsvSepChar = csv::SeparatorChar(fCsvSep);
-      fCsvQuoteChar = csv::QuoteChar(fCsvQuote);
       fValidCsv = false;
       fHasData = false;
-      fCsvFile.Read(CsvFilePath(fCsvFileName));
+      fCsvFile.Read(CsvFilePath(fCsvFileName), csv::SeparatorChar(fCsvSep), csv::QuoteChar(fCsvQuote));
       fValidCsv = true;
       if (fCsvHeader)
         fPos = 2;
       if (!fFieldRepeat.isEmpty())
         fPosCsvRepeat = GetCsvPos(fFieldRepeat);
-      const qsizetype lines = fCsvFile.LineCount();
-      const qsizetype dataLines = std::max<qsizetype>(0, fCsvHeader ? lines - 1 : lines);
+      const qsizetype records = fCsvFile.RecordCount();
+      const qsizetype dataRecords = std::max<qsizetype>(0, fCsvHeader ? records - 1 : records);
       std::int64_t labels = 0;
       if (fPosCsvRepeat < 0) {
         fRecordRepeat = Repetition();
-        labels = MulLabels(dataLines, Repetition());
+        labels = MulLabels(dataRecords, Repetition());
       } else {
-        fRecordEnds.reserve(static_cast<std::size_t>(dataLines));
-        for (qsizetype l = fCsvHeader ? 2 : 1; l <= lines; ++l) {
-          fCsvFile.ReadFields(l - 1, fCsvSepChar, fCsvQuoteChar, fCsvFields);
+        fRecordEnds.reserve(static_cast<std::size_t>(dataRecords));
+        for (qsizetype l = fCsvHeader ? 2 : 1; l <= records; ++l) {
+          fCsvFile.ReadFields(l - 1, fCsvFields);
           const std::int32_t repeat = CsvRepeat(fCsvFields);
           if (l == fPos)
             fRecordRepeat = repeat;
@@ -690,7 +693,7 @@ void TKVNData::PrepareData()
         }
       }
       fHasData = labels > 0;
-      SplitCsvLine(fPos);
+      SplitCsvRecord(fPos);
       SetLabelCount(labels);
       break;
     }
@@ -723,7 +726,7 @@ void TKVNData::FirstRecord()
         if (fCsvHeader)
           fPos = 2;
         fCsvFields.Clear();
-        SplitCsvLine(fPos);
+        SplitCsvRecord(fPos);
         fRecordRepeat = fPosCsvRepeat < 0 ? Repetition() : CsvRepeat(fCsvFields);
         break;
       default: break;
@@ -756,8 +759,8 @@ void TKVNData::NextRecord()
         ++fPos;
       break;
     case TZORDataType::dtyCsv:
-      if (fPos < fCsvFile.LineCount()) {
-        SplitCsvLine(fPos + 1);
+      if (fPos < fCsvFile.RecordCount()) {
+        SplitCsvRecord(fPos + 1);
         ++fPos;
       }
       break;
@@ -788,7 +791,7 @@ std::int64_t TKVNData::RunRecordCount() const
       return 0;
     case TZORDataType::dtyJson: return JsonRecordCount();
     case TZORDataType::dtyCsv:
-      return fValidCsv ? std::max<std::int64_t>(0, fCsvFile.LineCount() - (fCsvHeader ? 1 : 0)) : 0;
+      return fValidCsv ? std::max<std::int64_t>(0, fCsvFile.RecordCount() - (fCsvHeader ? 1 : 0)) : 0;
     default: return 0;
   }
 }
@@ -860,10 +863,10 @@ void TKVNData::SetPos(std::int32_t aValue)
       break;
     case TZORDataType::dtyCsv: {
       const std::int32_t line = fCsvHeader ? aValue + 1 : aValue;
-      if (line <= fCsvFile.LineCount()) {
+      if (line <= fCsvFile.RecordCount()) {
         fPos = line;
         fPosRepeat = 1;
-        SplitCsvLine(line);
+        SplitCsvRecord(line);
       }
       break;
     }

@@ -5,8 +5,10 @@
 // at print time. During a print run it steps through the records of the
 // selected source and answers value requests by field name.
 //
-// Positions: Pos counts records from 1; for a CSV source it is the line
-// number from 1 (2 is the first record when the file has a header line).
+// Positions: Pos counts records from 1; for a CSV source it counts the
+// file's records, the header among them (2 is the first data record when the
+// file has a header); a record is one line unless a quoted field in it holds
+// line breaks.
 // Value lists and questions are indexed from 1.
 //
 // No lock guards the object: the document drives it on one thread at a time.
@@ -135,8 +137,10 @@ public:
   // text as read, so that loading goes on and saving loses nothing. Answers
   // the error text for the loader to report; empty when the text was good.
   QString LoadJsonFromRecord();
-  // Rebuilds the CSV entry from the first line of the CSV file. A missing
-  // file clears CsvFileName and raises errNoFile.
+  // Rebuilds the CSV entry from the first record of the CSV file. A missing
+  // file clears CsvFileName and raises errNoFile; a file that cannot be read
+  // (a quote never closed among them) raises EZORReadError and leaves the
+  // entry as it was.
   bool LoadCsv();
   // Forgets the sources a document brought: no linked data, no JSON text and
   // no CSV file, their entries with them, and the records of the last print
@@ -246,6 +250,9 @@ private:
   friend class TZOValList;
   friend class TZOAskField;
 
+  // Stores aText as the JSON text as it stands and rebuilds the JSON
+  // entries from it (none for an empty text).
+  void TakeJson(const QString& aText);
   // Stores a changed CSV option and rebuilds the CSV entry.
   template <class T, class V>
   void ChangeCsvOption(T& aField, const V& aValue);
@@ -274,7 +281,9 @@ private:
   std::int32_t JsonRecordCount() const;
   const TJSONValue* JsonRecord() const;
   const TJSONValue& JsonDetailRecords(const TKVNDetailItem& aDetail) const;
-  void SplitCsvLine(std::int32_t aLine);
+  // Splits record aRecord of the file (from 1, the header among them) into
+  // the current fields; nothing for a record the file does not have.
+  void SplitCsvRecord(std::int32_t aRecord);
   // GetCsvPos of a field name, looked up once per print run.
   int CsvFieldPos(const QString& aName) const;
   QString DatasetValue(TKVNDataset& aDataset, const QString& aName, const QString& aFormat) const;
@@ -315,11 +324,9 @@ private:
   std::vector<std::int64_t> fRecordEnds;
   std::unique_ptr<TJSONValue> fJsonData;
   const TJSONValue* fJsonRecords = nullptr;  // the selected array inside fJsonData
-  csv::TFile fCsvFile;      // the file's bytes and line index during a print run
-  csv::TFields fCsvFields;  // the fields of the current line
+  csv::TFile fCsvFile;      // the file's bytes and record index during a print run
+  csv::TFields fCsvFields;  // the fields of the current record
   mutable QHash<QString, int> fCsvPos;  // field positions by name, for this run
-  QChar fCsvSepChar;
-  QChar fCsvQuoteChar;
   bool fValidCsv = false;
   bool fHasList = false;
   bool fHasQuest = false;

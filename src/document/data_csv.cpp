@@ -118,6 +118,17 @@ QString Decode(QByteArrayView aText, TEncoding aEncoding)
   return text;
 }
 
+// The line, from 1, on which aAt stands in a text that begins at aText:
+// every CR, LF or CR LF before it ends a line.
+qsizetype LineOf(const char* aText, const char* aAt) noexcept
+{
+  qsizetype line = 1;
+  for (const char* p = aText; p < aAt; ++p)
+    if (*p == '\n' || (*p == '\r' && p[1] != '\n'))
+      ++line;
+  return line;
+}
+
 }  // namespace
 
 QChar SeparatorChar(TZORCsvSep aSep) noexcept
@@ -232,16 +243,16 @@ void TFields::Clear() noexcept
   fSpans.clear();
 }
 
-void TFields::Split(QStringView aLine, QChar aSep, QChar aQuote)
+void TFields::Split(QStringView aRecord, QChar aSep, QChar aQuote)
 {
   fSpans.clear();
-  // Resolving quotes only ever shortens the text: the buffer of the line's
+  // Resolving quotes only ever shortens the text: the buffer of the record's
   // length takes every field, written in place.
-  fText.resize(aLine.size());
+  fText.resize(aRecord.size());
   char16_t* const text = reinterpret_cast<char16_t*>(fText.data());
   char16_t* out = text;
-  const char16_t* s = aLine.utf16();
-  const qsizetype n = aLine.size();
+  const char16_t* s = aRecord.utf16();
+  const qsizetype n = aRecord.size();
   const char16_t sep = aSep.unicode();
   const char16_t quote = aQuote.unicode();
   const bool quoting = !aQuote.isNull();
@@ -249,7 +260,7 @@ void TFields::Split(QStringView aLine, QChar aSep, QChar aQuote)
   while (p < n) {
     char16_t* const fieldStart = out;
     if (quoting && s[p] == quote) {
-      // Quoted: up to the closing quote, or to the end of the line when the
+      // Quoted: up to the closing quote, or to the end of the record when the
       // quote is never closed; two quotes in a row are one.
       ++p;
       while (p < n) {
@@ -277,28 +288,30 @@ void TFields::Split(QStringView aLine, QChar aSep, QChar aQuote)
   fText.truncate(out - text);
 }
 
-void SplitFields(QStringView aLine, QChar aSep, QChar aQuote, QStringList& aFields)
+void SplitFields(QStringView aRecord, QChar aSep, QChar aQuote, QStringList& aFields)
 {
   TFields fields;
-  fields.Split(aLine, aSep, aQuote);
+  fields.Split(aRecord, aSep, aQuote);
   aFields = fields.ToList();
 }
 
-QStringList SplitFields(QStringView aLine, QChar aSep, QChar aQuote)
+QStringList SplitFields(QStringView aRecord, QChar aSep, QChar aQuote)
 {
   QStringList fields;
-  SplitFields(aLine, aSep, aQuote, fields);
+  SplitFields(aRecord, aSep, aQuote, fields);
   return fields;
 }
 
 // ---------------------------------------------------------------- files
 
-void TFile::Read(const QString& aFileName)
+void TFile::Read(const QString& aFileName, QChar aSep, QChar aQuote)
 {
   fStarts.clear();
+  fSep = aSep;
+  fQuote = aQuote;
   try {
     ReadRegularFile(aFileName, fBytes);
-    IndexLines();
+    IndexRecords(aFileName);
   } catch (const std::bad_alloc&) {
     Release();
     throw EZORReadError(QStringLiteral("Cannot read \"%1\": not enough memory").arg(aFileName));
@@ -308,50 +321,91 @@ void TFile::Read(const QString& aFileName)
   }
 }
 
-void TFile::SetBytes(QByteArray aBytes)
+void TFile::SetBytes(QByteArray aBytes, QChar aSep, QChar aQuote, const QString& aFileName)
 {
   fBytes = std::move(aBytes);
-  IndexLines();
+  fSep = aSep;
+  fQuote = aQuote;
+  try {
+    IndexRecords(aFileName);
+  } catch (...) {
+    Release();
+    throw;
+  }
 }
 
 void TFile::Release()
 {
   fBytes = QByteArray();
   fStarts = {};
-  fLine = QString();
+  fRecord = QString();
   fTextStart = 0;
 }
 
-void TFile::IndexLines()
+void TFile::IndexRecords(const QString& aFileName)
 {
   fStarts.clear();
   const TEncoding encoding = EncodingOf(fBytes, fTextStart);
   if (encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE) {
     // Line breaks are two bytes in UTF-16: the text is held as UTF-8 instead,
-    // whose lines the index below finds.
+    // whose records the index below finds.
     fBytes = Decode(QByteArrayView(fBytes).sliced(fTextStart), encoding).toUtf8();
     fTextStart = 0;
   }
   fUtf8 = encoding != TEncoding::Cp1252;
-  // CR and LF are single bytes in both encodings and never part of another
-  // character: the lines of the bytes are the lines of the text. Both are
-  // looked for with memchr, the next of each kept, so that a long line costs
-  // no byte-by-byte loop.
+  // CR, LF, the separators and the quote characters are single ASCII bytes
+  // in both encodings and never part of another character: the records of
+  // the bytes are the records of the text. Line breaks and quotes are looked
+  // for with memchr, the next of each kept, so that a long record costs no
+  // byte-by-byte loop.
   const char* const begin = fBytes.constData();
   const char* const end = begin + fBytes.size();
   const auto next = [end](const char* aFrom, char aWhat) {
     const void* at = aFrom < end ? std::memchr(aFrom, aWhat, static_cast<std::size_t>(end - aFrom)) : nullptr;
     return at ? static_cast<const char*>(at) : end;
   };
-  const char* start = begin + fTextStart;
+  const char sep = static_cast<char>(fSep.unicode());
+  const bool quoting = !fQuote.isNull();
+  const char quote = static_cast<char>(fQuote.unicode());
+  const char* const text = begin + fTextStart;
+  const char* start = text;  // of the record
+  const char* from = start;  // where the search goes on, past quoted fields
   const char* cr = next(start, '\r');
   const char* lf = next(start, '\n');
+  const char* q = quoting ? next(start, quote) : end;
   while (start < end) {
+    if (from == start)
+      fStarts.push_back(start - begin);
     const char* brk = std::min(cr, lf);
-    fStarts.push_back(start - begin);
+    if (q < brk) {
+      // A quote before the line break opens a quoted field where a field
+      // begins (the record's start or after a separator) and is text
+      // anywhere else. The field runs to its closing quote, line breaks
+      // and all; two quotes in a row are one.
+      from = q + 1;
+      if (q == start || q[-1] == sep) {
+        for (;;) {
+          const char* close = next(from, quote);
+          if (close == end)
+            throw EZORReadError(QStringLiteral("Cannot read \"%1\": the quote opened on line %2 is never closed")
+                                    .arg(aFileName)
+                                    .arg(LineOf(text, q)));
+          from = close + 1;
+          if (from == end || *from != quote)
+            break;
+          ++from;
+        }
+      }
+      q = next(from, quote);
+      if (cr < from)
+        cr = next(from, '\r');
+      if (lf < from)
+        lf = next(from, '\n');
+      continue;
+    }
     if (brk == end)
       break;
-    start = brk + ((brk == cr && brk + 1 == lf) ? 2 : 1);
+    start = from = brk + ((brk == cr && brk + 1 == lf) ? 2 : 1);
     if (cr < start)
       cr = next(start, '\r');
     if (lf < start)
@@ -359,14 +413,15 @@ void TFile::IndexLines()
   }
 }
 
-void TFile::DecodeLine(qsizetype aIndex, QString& aLine) const
+void TFile::DecodeRecord(qsizetype aIndex, QString& aRecord) const
 {
   const char* const s = fBytes.constData();
   const auto index = static_cast<std::size_t>(aIndex);
   const qsizetype start = fStarts[index];
-  // The line ends where the next begins, less its LF, CR or CR LF (a CR
-  // before an LF always belongs to it); the last line at the end of the
-  // bytes, less a line break there.
+  // The record ends where the next begins, less its LF, CR or CR LF (a CR
+  // before an LF always belongs to it); the last record at the end of the
+  // bytes, less a line break there. A line break inside a quoted field is
+  // never the last byte of a record: its closing quote comes after it.
   qsizetype end = index + 1 < fStarts.size() ? fStarts[index + 1] : fBytes.size();
   if (end > start && s[end - 1] == '\n')
     --end;
@@ -374,29 +429,29 @@ void TFile::DecodeLine(qsizetype aIndex, QString& aLine) const
     --end;
   const QByteArrayView bytes(s + start, end - start);
   // Never more characters than bytes in either encoding.
-  aLine.resize(bytes.size());
-  QChar* out = aLine.data();
+  aRecord.resize(bytes.size());
+  QChar* out = aRecord.data();
   if (fUtf8) {
-    // Each line on its own, as the whole text would decode: a U+FEFF that
-    // begins a line is text, and a broken sequence ends with its line.
+    // Each record on its own, as the whole text would decode: a U+FEFF that
+    // begins a record is text, and a broken sequence ends with its record.
     out = fDecoder.appendToBuffer(out, bytes);
   } else {
     out = reinterpret_cast<QChar*>(cp1252::DecodeInto(bytes, reinterpret_cast<char16_t*>(out)));
   }
-  aLine.truncate(out - aLine.constData());
+  aRecord.truncate(out - aRecord.constData());
 }
 
-QString TFile::Line(qsizetype aIndex) const
+QString TFile::Record(qsizetype aIndex) const
 {
-  QString line;
-  DecodeLine(aIndex, line);
-  return line;
+  QString record;
+  DecodeRecord(aIndex, record);
+  return record;
 }
 
-void TFile::ReadFields(qsizetype aIndex, QChar aSep, QChar aQuote, TFields& aFields)
+void TFile::ReadFields(qsizetype aIndex, TFields& aFields)
 {
-  DecodeLine(aIndex, fLine);
-  aFields.Split(fLine, aSep, aQuote);
+  DecodeRecord(aIndex, fRecord);
+  aFields.Split(fRecord, fSep, fQuote);
 }
 
 }  // namespace csv

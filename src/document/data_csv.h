@@ -1,18 +1,20 @@
 #pragma once
 // Reading CSV files for the variable data: decoding, cutting the text into
-// lines and splitting a line into fields. The same rules hold wherever a CSV
-// file is read.
+// records and splitting a record into fields. The same rules hold wherever a
+// CSV file is read.
 //
 // Decoding: a byte-order mark names the encoding (UTF-8, UTF-16 LE or BE); without
-// one, valid UTF-8 is UTF-8, anything else Windows-1252. Lines come first: every CR, LF
-// or CR LF ends a line, wherever it stands, so one record is one line and a
-// quote left open cannot swallow the records after it. Splitting walks the
-// line: a field that begins with the quote character runs to the matching
-// closing quote (or the end of the line), may hold separators, reads two
-// quotes in a row as one and loses its enclosing quotes; any other field runs
-// to the next separator. A separator at the very end adds an empty last field;
+// one, valid UTF-8 is UTF-8, anything else Windows-1252. Records: every CR,
+// LF or CR LF ends a record, except inside a quoted field, which may hold
+// line breaks as it may hold separators (spreadsheets write addresses so); a
+// quote that is never closed is an error naming the line where it opens,
+// never a field that takes the rest of the file. Splitting walks the record:
+// a field that begins with the quote character runs to the matching closing
+// quote, may hold separators and line breaks, reads two quotes in a row as
+// one and loses its enclosing quotes; any other field runs to the next
+// separator. A separator at the very end adds an empty last field;
 // characters after a closing quote start a new field; blanks are kept; an
-// empty line gives no field.
+// empty line gives a record without fields.
 
 #include "foundation/enums.h"
 
@@ -49,11 +51,12 @@ QString FindFile(const QString& aName, const QString& aDocumentFolder, QStringLi
 // Decodes file bytes by the rule above; the byte-order mark is dropped.
 QString DecodeText(const QByteArray& aBytes);
 
-// Cuts a text into lines; a final line break adds no empty line.
+// Cuts a plain text into lines (every CR, LF or CR LF ends one; quotes mean
+// nothing); a final line break adds no empty line.
 QStringList SplitLines(QStringView aText);
 
-// The fields of one line, held in one buffer: once the buffers have grown to
-// the longest line, splitting allocates nothing.
+// The fields of one record, held in one buffer: once the buffers have grown
+// to the longest record, splitting allocates nothing.
 class TFields {
 public:
   qsizetype Count() const noexcept { return static_cast<qsizetype>(fSpans.size()); }
@@ -65,48 +68,55 @@ public:
   }
   QStringList ToList() const;
   void Clear() noexcept;
-  // Splits aLine into the fields.
-  void Split(QStringView aLine, QChar aSep, QChar aQuote);
+  // Splits the text of one record into the fields. A quote left open runs to
+  // the end of the text.
+  void Split(QStringView aRecord, QChar aSep, QChar aQuote);
 
 private:
   QString fText;  // the fields one after another, quotes resolved
   std::vector<std::pair<qsizetype, qsizetype>> fSpans;
 };
 
-// Splits one line into fields (aFields is cleared first).
-void SplitFields(QStringView aLine, QChar aSep, QChar aQuote, QStringList& aFields);
-QStringList SplitFields(QStringView aLine, QChar aSep, QChar aQuote);
+// Splits the text of one record into fields (aFields is cleared first).
+void SplitFields(QStringView aRecord, QChar aSep, QChar aQuote, QStringList& aFields);
+QStringList SplitFields(QStringView aRecord, QChar aSep, QChar aQuote);
 
-// A CSV file held as its bytes and the start of every line. A line is decoded
-// only when it is read, so a walk over the file holds the bytes, the index
-// and one line, however long the file.
+// A CSV file held as its bytes and the start of every record. A record is
+// decoded only when it is read, so a walk over the file holds the bytes, the
+// index and one record, however long the file. Where records end depends on
+// the separator and the quote character (a quote opens a quoted field only
+// where a field begins): the file is indexed for those given when it is read,
+// ASCII characters as SeparatorChar and QuoteChar give them.
 class TFile {
 public:
   // Reads a file, using the memory of an earlier read again. A file that
-  // cannot be read, is no regular file or does not fit in memory raises
-  // EZORReadError naming it (the object is then empty).
-  void Read(const QString& aFileName);
-  // Takes the bytes of a file.
-  void SetBytes(QByteArray aBytes);
+  // cannot be read, is no regular file, does not fit in memory or holds a
+  // quote never closed raises EZORReadError naming it (the object is then
+  // empty).
+  void Read(const QString& aFileName, QChar aSep, QChar aQuote);
+  // Takes the bytes of a file; aFileName names it in an error.
+  void SetBytes(QByteArray aBytes, QChar aSep, QChar aQuote, const QString& aFileName = QString());
   // Empties the object and gives its memory back.
   void Release();
 
-  qsizetype LineCount() const noexcept { return static_cast<qsizetype>(fStarts.size()); }
-  // Line aIndex (from 0 to LineCount() - 1), decoded into aLine.
-  void DecodeLine(qsizetype aIndex, QString& aLine) const;
-  QString Line(qsizetype aIndex) const;
-  // Decodes line aIndex and splits it into aFields.
-  void ReadFields(qsizetype aIndex, QChar aSep, QChar aQuote, TFields& aFields);
+  qsizetype RecordCount() const noexcept { return static_cast<qsizetype>(fStarts.size()); }
+  // Record aIndex (from 0 to RecordCount() - 1), decoded into aRecord: its
+  // text without the line break that ends it.
+  void DecodeRecord(qsizetype aIndex, QString& aRecord) const;
+  QString Record(qsizetype aIndex) const;
+  // Decodes record aIndex and splits it into aFields.
+  void ReadFields(qsizetype aIndex, TFields& aFields);
 
 private:
-  void IndexLines();
+  void IndexRecords(const QString& aFileName);
 
   QByteArray fBytes;
   qsizetype fTextStart = 0;  // past the byte-order mark
   bool fUtf8 = false;        // else Windows-1252; UTF-16 is held as UTF-8
-  std::vector<qsizetype> fStarts;  // byte offset of each line
-  QString fLine;                   // the line ReadFields decodes into
-  // Keeps no state between lines; a U+FEFF that begins a line is text.
+  QChar fSep, fQuote;        // what the index was made for
+  std::vector<qsizetype> fStarts;  // byte offset of each record
+  QString fRecord;                 // the record ReadFields decodes into
+  // Keeps no state between records; a U+FEFF that begins a record is text.
   mutable QStringDecoder fDecoder{QStringDecoder::Utf8,
                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };

@@ -161,10 +161,18 @@ void TKVNBasePrintInfo::WriteRunBlock(TZORBinaryWriter& aWriter) const
 void TKVNBasePrintInfo::ReadRunBlock(TZORBinaryReader& aReader)
 {
   using namespace kvn::docfmt;
-  // Fewer bytes than a tag and a size, or another tag: not ours, left as
-  // every reader has left bytes after the items.
-  if (aReader.Remaining() < 8 || aReader.ReadInt32() != kRunBlockTag) return;
-  const std::int32_t size = aReader.ReadInt32();
+  const std::int64_t after = aReader.Remaining();
+  if (after <= 0) return;
+  // Bytes that do not begin as the tag does (or, fewer than a tag, are not
+  // its first bytes) are not ours: left as every reader has left bytes after
+  // the items. A block is refused alike wherever it is cut, in its tag too.
+  const char tag[] = {static_cast<char>(kRunBlockTag & 0xFF), static_cast<char>(kRunBlockTag >> 8 & 0xFF),
+                      static_cast<char>(kRunBlockTag >> 16 & 0xFF), static_cast<char>(kRunBlockTag >> 24 & 0xFF)};
+  const QByteArray head = aReader.ReadRaw(std::min<std::int64_t>(after, sizeof tag));
+  if (!QByteArrayView(tag, sizeof tag).startsWith(head)) return;
+  const std::int32_t size = head.size() == static_cast<qsizetype>(sizeof tag) && aReader.Remaining() >= 4
+                                ? aReader.ReadInt32()
+                                : -1;
   if (size < kRunBlockSize || size > aReader.Remaining())
     aReader.Fail(QStringLiteral("the labels to print after the items are cut short"));
   fLabs = std::max(aReader.ReadInt32(), 1);

@@ -112,7 +112,7 @@ public:
   // written only when the count is not a new document's 1. ReadRunBlock
   // takes it when the bytes after the items are such a block and leaves
   // anything else after them unread, as readers that do not know the block
-  // do; a block cut short raises EZORReadError.
+  // do; a block cut short, even within its tag, raises EZORReadError.
   void WriteRunBlock(TZORBinaryWriter& aWriter) const;
   void ReadRunBlock(TZORBinaryReader& aReader);
   // The "PrintInfo" object in aParent: labels, repetitions, orientation.

@@ -77,6 +77,7 @@ std::unique_ptr<TKVNSheetCmd::TState> TKVNSheetCmd::Capture(TKVNBaseLabel& aLabe
   RunFields(s->PrintInfo) = RunFields(std::as_const(*aLabel.PrintInfo()));
   const TKVNData& data = *aLabel.Data();
   DataFields(s->Data) = DataFields(data);
+  s->Data.fJson = data.fJson;
   if (const TKVNDatasetItem* csv = data.LastCsvEntry()) {
     s->Data.fDatasets.Add().Assign(*csv);
     const auto& sources = data.fDatasets;
@@ -90,7 +91,7 @@ std::unique_ptr<TKVNSheetCmd::TState> TKVNSheetCmd::Capture(TKVNBaseLabel& aLabe
 bool TKVNSheetCmd::Same(const TState& a, const TState& b, bool aRun)
 {
   if (SheetFields(a.Measure) != SheetFields(b.Measure) || PrintFields(a.PrintInfo) != PrintFields(b.PrintInfo) ||
-      DataFields(a.Data) != DataFields(b.Data) || a.CsvAt != b.CsvAt ||
+      DataFields(a.Data) != DataFields(b.Data) || a.Data.fJson != b.Data.fJson || a.CsvAt != b.CsvAt ||
       (aRun && RunFields(a.PrintInfo) != RunFields(b.PrintInfo)))
     return false;
   const TKVNDatasetItem* x = a.Data.fDatasets.Items(0);
@@ -106,6 +107,10 @@ void TKVNSheetCmd::Restore(TKVNBaseLabel& aLabel, const TState& aState)
   RunFields(*aLabel.PrintInfo()) = RunFields(aState.PrintInfo);
   TKVNData& data = *aLabel.Data();
   DataFields(data) = DataFields(aState.Data);
+  // The JSON entries follow their text; rebuilt before the CSV entry goes
+  // back to its place among them.
+  if (data.fJson != aState.Data.fJson)
+    data.TakeJson(aState.Data.fJson);
   data.fCsvPos.clear();
   data.RemoveEntries(TZORDataType::dtyCsv);
   if (const TKVNDatasetItem* csv = aState.Data.fDatasets.Items(0))

@@ -3,15 +3,16 @@
 // undo step: what the label-sheet settings write back on OK (sizes,
 // margins, gaps, rows, columns, continuous paper, label name; labels to
 // print, first label, repetitions, orientation; the data source, repeat
-// field, Link Data, Save Json and the CSV file), and what the drawing-sheet
-// settings write back (name, paper, orientation, drawing scale and the
-// title-block texts). Kind 14; it names no item.
+// field, Link Data, Save Json and the CSV file), the JSON text they change at
+// once (a step of its own), and what the drawing-sheet settings write back
+// (name, paper, orientation, drawing scale and the title-block texts). Kind
+// 14; it names no item.
 //
 // The command keeps those values as they were and puts them back exactly,
 // without the setters' limits, and the CSV entry with its fields as they
 // were typed, without reading the file again (it may have changed or gone
-// since). What the settings change at once, outside the step (counters, the
-// JSON text), is not part of it. Undo and redo mark the document modified
+// since); the JSON entries are rebuilt from the text put back. What the
+// settings change at once besides (counters) is not part of it. Undo and redo mark the document modified
 // unless the step changed only what no file keeps (the first label to print
 // on a sheet begun), as confirming such a change does not mark it either.
 

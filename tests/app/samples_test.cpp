@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <map>
@@ -91,6 +92,55 @@ QStringList SamplePageWords(const QString& aPdf, int aPage)
   return words;
 }
 
+// Prints aDoc to PDF and checks every page against c: one page per label,
+// each with its record's words (pdftotext -bbox), its picture and its
+// barcode (zxing-cpp, from a pdftoppm raster).
+void ExpectPrintedPages(TKorvaneFMX& aDoc, const TSampleCase& c)
+{
+  const QString pdf = TempPath(QStringLiteral("samples/%1.pdf").arg(QString::fromLatin1(c.File)));
+  QDir().mkpath(QFileInfo(pdf).absolutePath());
+  ASSERT_NO_THROW(aDoc.PrintToPdf(pdf));
+  EXPECT_TRUE(aDoc.PrintProblems().isEmpty()) << aDoc.PrintProblems().join(QLatin1Char('\n')).toStdString();
+  const std::optional<QString> info = PdfInfo(pdf);
+  ASSERT_TRUE(info);
+  EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.Pages.size()))))
+      << info->toStdString();
+  for (std::size_t p = 0; p < c.Pages.size(); ++p) {
+    const int page = static_cast<int>(p) + 1;
+    const QStringList words = SamplePageWords(pdf, page);
+    for (const QString& w : c.Pages[p].Words)
+      EXPECT_TRUE(words.contains(w)) << "page " << page << " lacks " << w.toStdString() << ": "
+                                     << words.join(QLatin1Char(' ')).toStdString();
+    const std::optional<QImage> raster = RasterisePdf(pdf, 300, page);
+    ASSERT_TRUE(raster);
+    if (c.Pages[p].Picture != 0) {
+      // The record's own picture fills its place: its colour covers a good
+      // part of it, another record's colour (only at blended edges) little.
+      const double px = 300 / 25.4;
+      const QRect place(QPointF(kSampleWinePicture.topLeft() * px).toPoint(),
+                        QPointF(kSampleWinePicture.bottomRight() * px).toPoint());
+      std::map<QRgb, int> near;
+      for (const TSamplePage& other : c.Pages) near[other.Picture] = 0;
+      for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+          for (auto& [colour, n] : near) {
+            const QRgb v = raster->pixel(x, y);
+            if (std::abs(qRed(v) - qRed(colour)) + std::abs(qGreen(v) - qGreen(colour)) +
+                    std::abs(qBlue(v) - qBlue(colour)) < 30)
+              ++n;
+          }
+      const int own = near[c.Pages[p].Picture];
+      EXPECT_GT(own, place.width() * place.height() / 20) << "page " << page;
+      for (const auto& [colour, n] : near)
+        if (colour != c.Pages[p].Picture) EXPECT_LT(n * 10, own) << "page " << page << " shows another picture";
+    }
+    if (c.Pages[p].Code.isEmpty()) continue;
+    const auto decoded = DecodeRegion(*raster, raster->rect(), c.Symbology);
+    ASSERT_TRUE(decoded) << "page " << page << ": no " << c.Symbology;
+    EXPECT_EQ(decoded->text, c.Pages[p].Code.toStdString()) << "page " << page;
+  }
+}
+
 // A document opened as the designer opens a sample.
 class SamplesTest : public ::testing::Test {
 protected:
@@ -137,50 +187,37 @@ TEST_F(SamplesTest, EverySamplePrintsItsRecordsWithTextsAndBarcodes)
   REQUIRE_DECODER();
   for (const TSampleCase& c : SampleCases()) {
     SCOPED_TRACE(c.File);
-    const auto doc = Open(SamplePath(c.File));
-    const QString pdf = TempPath(QStringLiteral("samples/%1.pdf").arg(QString::fromLatin1(c.File)));
-    QDir().mkpath(QFileInfo(pdf).absolutePath());
-    ASSERT_NO_THROW(doc->PrintToPdf(pdf));
-    EXPECT_TRUE(doc->PrintProblems().isEmpty()) << doc->PrintProblems().join(QLatin1Char('\n')).toStdString();
-    const std::optional<QString> info = PdfInfo(pdf);
-    ASSERT_TRUE(info);
-    EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.Pages.size()))))
-        << info->toStdString();
-    for (std::size_t p = 0; p < c.Pages.size(); ++p) {
-      const int page = static_cast<int>(p) + 1;
-      const QStringList words = SamplePageWords(pdf, page);
-      for (const QString& w : c.Pages[p].Words)
-        EXPECT_TRUE(words.contains(w)) << "page " << page << " lacks " << w.toStdString() << ": "
-                                       << words.join(QLatin1Char(' ')).toStdString();
-      const std::optional<QImage> raster = RasterisePdf(pdf, 300, page);
-      ASSERT_TRUE(raster);
-      if (c.Pages[p].Picture != 0) {
-        // The record's own picture fills its place: its colour covers a good
-        // part of it, another record's colour (only at blended edges) little.
-        const double px = 300 / 25.4;
-        const QRect place(QPointF(kSampleWinePicture.topLeft() * px).toPoint(),
-                          QPointF(kSampleWinePicture.bottomRight() * px).toPoint());
-        std::map<QRgb, int> near;
-        for (const TSamplePage& other : c.Pages) near[other.Picture] = 0;
-        for (int y = place.top(); y <= place.bottom(); ++y)
-          for (int x = place.left(); x <= place.right(); ++x)
-            for (auto& [colour, n] : near) {
-              const QRgb v = raster->pixel(x, y);
-              if (std::abs(qRed(v) - qRed(colour)) + std::abs(qGreen(v) - qGreen(colour)) +
-                      std::abs(qBlue(v) - qBlue(colour)) < 30)
-                ++n;
-            }
-        const int own = near[c.Pages[p].Picture];
-        EXPECT_GT(own, place.width() * place.height() / 20) << "page " << page;
-        for (const auto& [colour, n] : near)
-          if (colour != c.Pages[p].Picture) EXPECT_LT(n * 10, own) << "page " << page << " shows another picture";
-      }
-      if (c.Pages[p].Code.isEmpty()) continue;
-      const auto decoded = DecodeRegion(*raster, raster->rect(), c.Symbology);
-      ASSERT_TRUE(decoded) << "page " << page << ": no " << c.Symbology;
-      EXPECT_EQ(decoded->text, c.Pages[p].Code.toStdString()) << "page " << page;
-    }
+    ExpectPrintedPages(*Open(SamplePath(c.File)), c);
   }
+}
+
+// The shipping labels from a list as a spreadsheet writes it, an address
+// over two lines in quotes (CR LF in one, LF in another) and a name with
+// quotes and a separator in it: one label per record, every field in its
+// place and every barcode the record's reference.
+TEST_F(SamplesTest, TheShippingLabelsTakeAQuotedAddressOverSeveralLines)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils not installed");
+  REQUIRE_DECODER();
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("Files")));
+  QFile list(work.filePath(QStringLiteral("Files/products.csv")));
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write("ref;name;customer;city;repe\r\n"
+             "SH-1001;Desk lamp;\"Nordvik Interiors\r\nKaigaten 4\";Bergen;1\r\n"
+             "SH-1002;\"Garden hose \"\"25 m\"\"; green\";\"Casa Verde\nCalle Mayor 3\";Valencia;2\r\n"
+             "SH-1003;Wall clock;Atelier Morel;Lyon;1\r\n");
+  list.close();
+  // The sample names its list relative to the working folder.
+  ASSERT_TRUE(QDir::setCurrent(work.path()));
+  const TSampleCase shipping = {"csvproducts.eti",
+                                "Code128",
+                                {{{"Nordvik", "Kaigaten", "Bergen", "lamp"}, "SH-1001"},
+                                 {{"Casa", "Mayor", "Valencia", "hose", "green"}, "SH-1002"},
+                                 {{"Casa", "Mayor", "Valencia", "hose", "green"}, "SH-1002"},
+                                 {{"Morel", "Lyon", "clock"}, "SH-1003"}}};
+  ExpectPrintedPages(*Open(SamplePath(shipping.File)), shipping);
 }
 
 TEST_F(SamplesTest, LoadingAndSavingAgainKeepsEveryByteInBothForms)

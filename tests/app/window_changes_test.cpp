@@ -176,12 +176,13 @@ QString DrawingOnDisk(const QString& aFolder)
   return file;
 }
 
-// A label on disk that keeps its JSON data in the file.
+// A label on disk that keeps its JSON data in the file, laid out over
+// several lines as the samples keep theirs.
 QString LabelOnDisk(const QString& aFolder)
 {
   TKorvaneFMX doc;
   doc.Data()->SetSaveJson(true);
-  doc.Data()->SetJson(QStringLiteral(R"({"orders":[{"id":7}]})"));
+  doc.Data()->SetJson(QStringLiteral("{\r\n  \"orders\": [\r\n    { \"id\": 7 }\r\n  ]\r\n}"));
   doc.AddBaseRectangle(10000, 10000, 20000, 10000);
   const QString file = aFolder + QStringLiteral("/label.eti");
   doc.SaveToFile(file, TZORExt::lfBin);
@@ -417,6 +418,20 @@ std::vector<TPath> Paths()
                              Ok(d);
                            })},
                            [](TfJsonData& d) { d.Memo()->setPlainText(QStringLiteral(R"({"boxes": [{"n": 1}]})")); });
+  // The same data laid out otherwise are no change.
+  paths.push_back({"JSON data: the same data in one line, OK",
+                   false,
+                   {In<TfLabelling>([](TfLabelling& d) {
+                      Find<QPushButton>(&d, "butJson")->click();
+                      Ok(d);
+                    }),
+                    In<TfJsonData>([](TfJsonData& d) {
+                      d.Memo()->setPlainText(QStringLiteral(R"({"orders":[{"id":7}]})"));
+                      Ok(d);
+                    })},
+                   sheet,
+                   std::nullopt,
+                   true});
   return paths;
 }
 

@@ -99,8 +99,45 @@ TEST(JsonDataDialog, ShowsObjectsIndentedAndReturnsThemCompact)
   TJSONValue object;
   ASSERT_TRUE(TfJsonData::ParseObject(shown, object));
   EXPECT_EQ(TfJsonData::PrettyText(object), QString(shown).replace(u'\n', QStringLiteral("\r\n")));
-  // Key order and the characters survive the round trip.
-  EXPECT_EQ(dialog.Json(), QString::fromUtf8("{\"name\":\"Sheet\",\"n\":[1,2],\"sub\":{\"x\":\"\xC3\xA9\xF0\x9D\x84\x9E\"}}"));
+  // Key order and the characters survive the round trip into the compact
+  // form, which a dialog given other data returns.
+  TfJsonData other;
+  other.IniDialog(QStringLiteral("{}"));
+  other.Memo()->setPlainText(shown);
+  EXPECT_EQ(other.Json(), QString::fromUtf8("{\"name\":\"Sheet\",\"n\":[1,2],\"sub\":{\"x\":\"\xC3\xA9\xF0\x9D\x84\x9E\"}}"));
+}
+
+// The text the dialog was given comes back as it was when the memo holds the
+// same data, however it is laid out now: untouched, formatted, or written in
+// one line. Any other data come back compact; a number written another way
+// (1.0 for 1) is other data, as the field it gives has another type.
+TEST(JsonDataDialog, DataLeftAsTheyWereGiveTheGivenTextBack)
+{
+  const QString stored = QStringLiteral("{\r\n    \"orders\": [ {\"id\": 7, \"qty\": 1} ],\r\n    \"note\": \"\"\r\n}");
+  struct TCase {
+    const char* Name;
+    QString Memo;   // null: the memo as IniDialog shows it
+    QString Json;
+  } cases[] = {
+      {"untouched", QString(), stored},
+      {"in one line", QStringLiteral(R"({"orders":[{"id":7,"qty":1}],"note":""})"), stored},
+      {"the stored text itself", stored, stored},
+      {"a value changed", QStringLiteral(R"({"orders":[{"id":8,"qty":1}],"note":""})"),
+       QStringLiteral(R"({"orders":[{"id":8,"qty":1}],"note":""})")},
+      {"a number written as a float", QStringLiteral(R"({"orders":[{"id":7,"qty":1.0}],"note":""})"),
+       QStringLiteral(R"({"orders":[{"id":7,"qty":1.0}],"note":""})")},
+      {"members in another order", QStringLiteral(R"({"note":"","orders":[{"id":7,"qty":1}]})"),
+       QStringLiteral(R"({"note":"","orders":[{"id":7,"qty":1}]})")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TfJsonData dialog;
+    dialog.IniDialog(stored);
+    if (!c.Memo.isNull()) dialog.Memo()->setPlainText(c.Memo);
+    EXPECT_EQ(dialog.Json().toStdString(), c.Json.toStdString());
+    dialog.FormatButton()->click();
+    EXPECT_EQ(dialog.Json().toStdString(), c.Json.toStdString()) << "formatted";
+  }
 }
 
 TEST(JsonDataDialog, OkFormatAndTheirRefusals)

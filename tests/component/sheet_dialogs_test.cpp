@@ -126,6 +126,7 @@ std::map<std::string, std::string> SheetValues(TKorvaneFMX& aDoc)
       {"repeat field", d.FieldRepeat().toStdString()},
       {"link data", n(d.LinkData())},
       {"save json", n(d.SaveJson())},
+      {"json text", d.Json().toStdString()},
       {"csv file", d.CsvFileName().toStdString()},
       {"sources", Sources(d).toStdString()},
   };
@@ -875,10 +876,10 @@ TEST(LabelSheetDialog, ACsvFileGoneByOkLeavesTheDocumentAsItWas)
 // the user would, confirms, and checks the flag against the saved file.
 // The first label to print belongs to the print run (a sheet begun) and is
 // not saved: changing it marks nothing; the labels to print are saved. OK is
-// one undo step when it set any value (counters and the JSON text change at
-// once, outside it): undo gives back every value the write-back sets and redo
-// the confirmed ones, each marking the document when the file keeps what it
-// changed, also after a save.
+// one undo step when it set any value (counters change at once, outside it;
+// a new JSON text is its own step, taken at once): undo gives back every
+// value the write-back sets and redo the confirmed ones, each marking the
+// document when the file keeps what it changed, also after a save.
 TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
 {
   // KeptAtOnce: kept by the file, written while the dialog is open.
@@ -942,7 +943,7 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
          d.JsonAnswer = QStringLiteral(R"({"wines":[{"name":"b","year":2021}],"beers":[{"name":"x","year":1}]})");
          Child<QPushButton>(d, "butJson")->click();
        },
-       KeptAtOnce},
+       Kept},
       {"csv file",
        [&](TAnsweredLabelling& d) {
          d.CsvAnswer = csv;

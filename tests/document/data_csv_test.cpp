@@ -1,4 +1,5 @@
 #include "document/data_csv.h"
+#include "foundation/errors.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,11 @@ const std::map<std::string, TZORCsvQuote> kQuotes = {{"scqNone", TZORCsvQuote::s
 
 QString CsvDir() { return TestDataPath(QStringLiteral("csv/")); }
 
-// Every fixture file, read line by line and split, against the rows Python's
-// csv module reads from the same bytes, one line at a time
-// (tests/data/csv/make_expected.py).
+// Every fixture file, cut into records and split, against the rows Python's
+// csv module reads from the same bytes in its strict mode, the whole file at
+// once (tests/data/csv/make_expected.py); a quoted field may hold line
+// breaks. A file whose quote is never closed, which Python refuses too, is
+// refused with its name and the line where the quote opens.
 TEST(CsvReading, TrickyFilesReadAsPythonCsvReadsThem)
 {
   QFile f(CsvDir() + "expected.json");
@@ -35,12 +38,24 @@ TEST(CsvReading, TrickyFilesReadAsPythonCsvReadsThem)
     const QChar sep = csv::SeparatorChar(kSeps.at(file["sep"]));
     const QChar quote = csv::QuoteChar(kQuotes.at(file["quote"]));
     csv::TFile csvFile;
-    csvFile.Read(CsvDir() + name);
+    if (file.contains("open_quote_line")) {
+      try {
+        csvFile.Read(CsvDir() + name, sep, quote);
+        ADD_FAILURE() << "a quote never closed was read";
+      } catch (const EZORReadError& e) {
+        const QString line = QString::number(file["open_quote_line"].get<int>());
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot read \"%1\": the quote opened on line %2 is never closed")
+                                   .arg(CsvDir() + name, line));
+      }
+      EXPECT_EQ(csvFile.RecordCount(), 0);
+      continue;
+    }
+    csvFile.Read(CsvDir() + name, sep, quote);
     const auto& rows = file["rows"];
-    ASSERT_EQ(csvFile.LineCount(), static_cast<qsizetype>(rows.size()));
+    ASSERT_EQ(csvFile.RecordCount(), static_cast<qsizetype>(rows.size()));
     csv::TFields fields;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-      csvFile.ReadFields(static_cast<qsizetype>(r), sep, quote, fields);
+      csvFile.ReadFields(static_cast<qsizetype>(r), fields);
       std::vector<std::string> got;
       for (qsizetype i = 0; i < fields.Count(); ++i)
         got.push_back(fields.At(i).toString().toStdString());
@@ -79,9 +94,9 @@ TEST(CsvReading, SplitRules)
   }
 }
 
-// Lines come first: a line break ends the line inside quotes too, so an open
-// quote runs to the end of its own line only.
-TEST(CsvReading, EveryLineBreakEndsALine)
+// A plain text (a value list's) is cut at every line break; quotes mean
+// nothing there.
+TEST(CsvReading, EveryLineBreakEndsALineOfPlainText)
 {
   EXPECT_EQ(csv::SplitLines(u"a\rb\nc\r\nd\r\n"), QStringList({"a", "b", "c", "d"}));
   EXPECT_EQ(csv::SplitLines(u"a\n\nb"), QStringList({"a", "", "b"}));
@@ -91,17 +106,18 @@ TEST(CsvReading, EveryLineBreakEndsALine)
   EXPECT_EQ(csv::SplitLines(u""), QStringList());
 }
 
-// A file is kept as bytes and read one line at a time: every line decodes
-// and splits exactly as the whole decoded text cut into lines does, with a
-// quoted separator, the byte-order mark, CR-only line ends, U+FEFF at the
-// start of a later line or straight after the mark, a broken UTF-8 sequence
-// at a line's end or the file's, empty lines and a last line without a line
-// break.
-TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
+// A file is kept as bytes and read one record at a time: where no quoted
+// field holds a line break, every record is a line and decodes and splits
+// exactly as the whole decoded text cut into lines does, with a quoted
+// separator, the byte-order mark, CR-only line ends, U+FEFF at the start of
+// a later line or straight after the mark, a broken UTF-8 sequence at a
+// line's end or the file's, empty lines, a last line without a line break
+// and quotes that open no field (inside a field, or after a mark).
+TEST(CsvReading, RecordByRecordGivesTheRecordsOfTheWholeText)
 {
   const QByteArray files[] = {
       "\xEF\xBB\xBFsku;label\r\"A;1\";x\r\xEF\xBB\xBF\"B\";\"say \"\"hi\"\"\"\r\rC\xE2\x82\r\n\nD;\xC3\xA9;",
-      "caf\xE9;\"x;y\"\r\n\x80\x81;\"open\rnext;line",
+      "caf\xE9;\"x;y\"\r\n\x80\x81;\"open\";next;li\"ne\r\nab\"c\n",
       "",
       "\xEF\xBB\xBF",
       "\xEF\xBB\xBF\xEF\xBB\xBF\n\n",  // a second mark straight after the first is text
@@ -118,14 +134,45 @@ TEST(CsvReading, LineByLineGivesTheRecordsOfTheWholeText)
     SCOPED_TRACE(bytes.toStdString());
     const QStringList lines = csv::SplitLines(csv::DecodeText(bytes));
     csv::TFile file;
-    file.SetBytes(bytes);
-    ASSERT_EQ(file.LineCount(), lines.size());
+    file.SetBytes(bytes, sep, quote);
+    ASSERT_EQ(file.RecordCount(), lines.size());
     csv::TFields fields;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-      EXPECT_EQ(file.Line(i), lines[i]) << i;
-      file.ReadFields(i, sep, quote, fields);
+      EXPECT_EQ(file.Record(i), lines[i]) << i;
+      file.ReadFields(i, fields);
       EXPECT_EQ(fields.ToList(), csv::SplitFields(lines[i], sep, quote)) << i;
     }
+  }
+}
+
+// Where a quote opens a field decides where records end: at the start of a
+// record or after a separator only, for the separator and quote the file is
+// read with; a quote inside a field, or after a closing quote, is text.
+TEST(CsvReading, AQuoteOpensAFieldOnlyWhereAFieldBegins)
+{
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QChar sep, quote;
+    QStringList records;
+  };
+  const Case cases[] = {
+      {"after a separator", "a;\"b\nc\";d\ne", ';', '"', {"a;\"b\nc\";d", "e"}},
+      {"inside a field", "a;x\"b\nc\"\n", ';', '"', {"a;x\"b", "c\""}},
+      {"after another separator", "a,\"b\nc\"\n", ';', '"', {"a,\"b", "c\""}},
+      {"another quote character", "'b\nc';\"d\"\n", ';', '\'', {"'b\nc';\"d\""}},
+      {"no quote character", "\"b\nc\"\n", ';', QChar(), {"\"b", "c\""}},
+      {"text after a closing quote", "\"a\"x\"y\nz\n", ';', '"', {"\"a\"x\"y", "z"}},
+      {"doubled quotes and a CR", "\"a\"\"\rb\"\"\";c\r\n", ';', '"', {"\"a\"\"\rb\"\"\";c"}},
+      {"space as the separator", "a \"b\r\nc\" d\n", ' ', '"', {"a \"b\r\nc\" d"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    csv::TFile file;
+    file.SetBytes(c.bytes, c.sep, c.quote);
+    QStringList records;
+    for (qsizetype i = 0; i < file.RecordCount(); ++i) records << file.Record(i);
+    EXPECT_EQ(records, c.records);
   }
 }
 
@@ -159,9 +206,9 @@ TEST(CsvReading, TheEncodingFollowsTheMarkOrTheBytes)
   for (const Case& c : cases) {
     EXPECT_EQ(csv::DecodeText(c.bytes), c.text) << c.what;
     csv::TFile file;
-    file.SetBytes(c.bytes);
-    ASSERT_EQ(file.LineCount(), 1) << c.what;
-    EXPECT_EQ(file.Line(0), c.text) << c.what;
+    file.SetBytes(c.bytes, QLatin1Char(';'), QLatin1Char('"'));
+    ASSERT_EQ(file.RecordCount(), 1) << c.what;
+    EXPECT_EQ(file.Record(0), c.text) << c.what;
   }
 }
 

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 // A document with a temporary folder for CSV files.
@@ -493,15 +495,61 @@ TEST_F(DataTest, CsvWithHeaderOnlyHasNoRecord)
   EXPECT_EQ(d.DataValue(QStringLiteral("a"), QString()), QString());
 }
 
-// One unterminated quote ends with its line: the records after it are read.
-TEST_F(DataTest, AQuoteLeftOpenEndsWithItsLine)
+// A quoted field may hold line breaks (CR LF or LF, as spreadsheets write
+// addresses), doubled quotes and separators: each record is one label with
+// its fields in place, and moving to a record finds it.
+TEST_F(DataTest, AQuotedFieldKeepsItsLineBreaks)
 {
-  const QString file = WriteFile(QStringLiteral("q.csv"), "Name;Qty\nA;1\n\"B;1\nC;1\nD;1\n");
+  const QString file = WriteFile(QStringLiteral("addresses.csv"),
+                                 "ref;name;address;city\r\n"
+                                 "SH-1;Desk lamp;\"Nordvik Interiors\r\n12 Quay Street\";Bergen\r\n"
+                                 "SH-2;\"Hose \"\"25 m\"\"\";\"Casa Verde\nCalle Mayor 3; bajo\";Valencia\r\n"
+                                 "SH-3;Clock;;Lyon\r\n");
   d.SetCsvData(file, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes);
   d.SetLinkData(true);
   d.SetDataSel(QStringLiteral("CsvFile"));
-  EXPECT_EQ(Walk({QStringLiteral("Name"), QStringLiteral("Qty")}),
-            (std::vector<QString>{"A|1", "B;1|", "C|1", "D|1"}));
+  const QStringList fields = {QStringLiteral("ref"), QStringLiteral("name"), QStringLiteral("address"),
+                              QStringLiteral("city")};
+  EXPECT_EQ(Walk(fields), (std::vector<QString>{"SH-1|Desk lamp|Nordvik Interiors\r\n12 Quay Street|Bergen",
+                                                "SH-2|Hose \"25 m\"|Casa Verde\nCalle Mayor 3; bajo|Valencia",
+                                                "SH-3|Clock||Lyon"}));
+  d.SetPos(2);
+  EXPECT_EQ(d.DataValue(QStringLiteral("city"), QString()), QStringLiteral("Valencia"));
+  d.SetPos(4);  // no such record: nothing moves
+  EXPECT_EQ(d.DataValue(QStringLiteral("city"), QString()), QStringLiteral("Valencia"));
+}
+
+// A quote never closed would take the rest of the file into one field: the
+// file is refused, naming it and the line where the quote opens, when it is
+// chosen and when a print run reads it.
+TEST_F(DataTest, AQuoteLeftOpenIsReportedWithItsLine)
+{
+  const QString good = WriteFile(QStringLiteral("good.csv"), "Name;Qty\nA;1\n");
+  const QString open = WriteFile(QStringLiteral("open.csv"), "Name;Qty\nA;1\n\"B;1\nC;1\nD;1\n");
+  const auto expectOpenQuote = [&](const std::function<void()>& aRead) {
+    try {
+      aRead();
+      ADD_FAILURE() << "an open quote was read";
+    } catch (const EZORReadError& e) {
+      EXPECT_TRUE(e.Message().contains(open)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("line 3"))) << e.Message().toStdString();
+    }
+  };
+  expectOpenQuote([&] { d.SetCsvData(open, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes); });
+  d.SetCsvData(good, true, TZORCsvSep::scvSemicolon, TZORCsvQuote::scqDoubleQuotes);
+  d.SetLinkData(true);
+  d.SetDataSel(QStringLiteral("CsvFile"));
+  EXPECT_EQ(Walk({QStringLiteral("Name")}), std::vector<QString>{"A"});
+  // The file changed on disk since it was chosen.
+  WriteFile(QStringLiteral("good.csv"), "Name;Qty\nA;1\n\"B;1\nC;1\nD;1\n");
+  try {
+    d.PrepareData();
+    ADD_FAILURE() << "an open quote was read by the print run";
+  } catch (const EZORReadError& e) {
+    EXPECT_TRUE(e.Message().contains(good)) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("line 3"))) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(d.HasData());
 }
 
 // A walk over a file with a byte-order mark, CR-only line ends and quoted

@@ -525,7 +525,8 @@ TEST_F(DocumentFilesTest, ThePrintChoicesAFileKeepsComeBackInEitherForm)
 // format's readers stop after the items, so the bytes before the block are
 // the very file of the same document printing one label, which those
 // readers take as it is. Bytes after the items that are no such block are
-// left as every reader has left them; a block cut short is a damaged file.
+// left as every reader has left them; a block cut short, even within its
+// tag, is a damaged file.
 TEST_F(DocumentFilesTest, TheLabelsToPrintFollowTheItemsWhereOlderReadersStop)
 {
   FillSampleDocument(doc, TZOREditorMode::emLabelling);
@@ -562,12 +563,15 @@ TEST_F(DocumentFilesTest, TheLabelsToPrintFollowTheItemsWhereOlderReadersStop)
        1},
       {"stray bytes", QByteArray("\x01\x02\x03", 3), 1},
       {"stray bytes as long as a block", QByteArray("ABCDxxxxxxxx"), 1},
+      {"stray bytes that begin as the tag does", QByteArray("KVPx"), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(labelsRead(oneLabel + c.After), c.Labels);
   }
-  for (const int cut : {1, 4}) {
+  // Every length the block can be cut to, from its first byte to all but
+  // its last, is refused alike.
+  for (int cut = 1; cut < block.size(); ++cut) {
     SCOPED_TRACE(cut);
     try {
       labelsRead(threeLabels.chopped(cut));
