@@ -8,7 +8,10 @@
 // the document selected from the top down as a band selects them, and of
 // every other item, shuffled: the copy writes them in paint order. The time
 // per item of the document and its growth show that putting the selection
-// in paint order is linear, whatever the order of the selection.
+// in paint order is linear, whatever the order of the selection. The
+// document's header holds a few connectors: the copy's look for those
+// joining copied items is timed with it, and stays apart from the number
+// of items.
 //
 // A paste of 10,000, 40,000 and 160,000 pairs of flow shapes, a connector
 // between the two of each pair, into an empty document: every pasted

@@ -396,10 +396,11 @@ void TFMainFMX::BuildCommands()
   AddTool(QStringLiteral("ButImage"), QStringLiteral("Image"), A::eaImage);
   // The tools that change items already drawn. Their references are the
   // selection: each starts with none, so that neither the item just drawn
-  // nor another tool's references is taken for one.
+  // nor another tool's references is taken for one; chosen again, it starts
+  // over without the references it had picked.
   const auto modifyTool = [this](const char* aName, const char* aCaption, TZOREdAction aAction) {
     AddCommand(QString::fromLatin1(aName), QString::fromLatin1(aCaption), [this, aAction] {
-      if (fLabel->Action() != aAction) fLabel->ClearSelection(true);
+      fLabel->ClearSelection(true);
       fLabel->SetAction(aAction);
     });
   };

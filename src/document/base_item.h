@@ -294,6 +294,11 @@ public:
   // the item on the label; a kind that may leave the label answers false,
   // and so does one that follows other items.
   virtual bool ClampsToLabel() const { return !FollowsOtherItems(); }
+  // The box the label's edges hold in a move of the whole item (CheckMove
+  // and the point rule of CheckBaseMove): the box of the points (an arrow
+  // line's first two), false without points. A kind that draws elsewhere
+  // than through its points answers with what it draws.
+  virtual bool HeldExtent(TZORRect& aBox) const;
   // The item has no place of its own: it is laid between other items and
   // goes where they go. A move of the selection takes no measure from it:
   // it holds nothing back at the label's edges and sets no grid step. The
@@ -536,7 +541,8 @@ public:
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
   void JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZORInpectorTypes& aProps,
                      TJSONValue& jA) override;
-  // The sides the option moves stay on the label.
+  // The sides the option moves stay on the label; a kind of many points
+  // (polygon, Bezier) keeps all it draws there, whatever side a handle moves.
   void CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt) override;
   void Recalc(std::uint8_t aMode) override {}
 

@@ -216,30 +216,39 @@ void TKVNBaseItem::RotateRight()
 
 // ---------------------------------------------------------------- move clamps
 
+bool TKVNBaseItem::HeldExtent(TZORRect& aBox) const
+{
+  // An arrow line's further points draw its head, which may stand out.
+  const std::size_t n = fItemType == itArrowLine ? std::min<std::size_t>(2, fPoints.size()) : fPoints.size();
+  if (n == 0) return false;
+  aBox = TZORRect::Create(fPoints[0].bX, fPoints[0].bY, fPoints[0].bX, fPoints[0].bY);
+  for (std::size_t k = 1; k < n; ++k) {
+    const TZORPto& p = fPoints[k];
+    aBox.Left = std::min(aBox.Left, p.bX);
+    aBox.Right = std::max(aBox.Right, p.bX);
+    aBox.Top = std::min(aBox.Top, p.bY);
+    aBox.Bottom = std::max(aBox.Bottom, p.bY);
+  }
+  return true;
+}
+
 void TKVNBaseItem::CheckMove(float& dX, float& dY)
 {
-  if (!ClampsToLabel()) return;
+  TZORRect box;
+  if (!ClampsToLabel() || !HeldExtent(box)) return;
   const TZORUnits u = Units();
   const float W = BaseToUnits(u, LabelWidth());
   const float H = BaseToUnits(u, LabelHeight());
-  const std::int32_t n = fItemType == itArrowLine ? std::min<std::int32_t>(2, NumPoints()) : NumPoints();
-  for (std::int32_t k = 1; k <= n; ++k) {
-    edge::HoldStep(GetPointX(k), W, dX);
-    edge::HoldStep(GetPointY(k), H, dY);
-  }
+  edge::HoldSpan(BaseToUnits(u, box.Left), BaseToUnits(u, box.Right), W, dX);
+  edge::HoldSpan(BaseToUnits(u, box.Top), BaseToUnits(u, box.Bottom), H, dY);
 }
 
 void TKVNBaseItem::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt)
 {
-  if (!ClampsToLabel()) return;
-  const std::int64_t W = LabelWidth();
-  const std::int64_t H = LabelHeight();
-  const std::int32_t n = fItemType == itArrowLine ? std::min<std::int32_t>(2, NumPoints()) : NumPoints();
-  for (std::int32_t k = 1; k <= n; ++k) {
-    const TZORPto p = GetPoint(k);
-    edge::HoldStep(p.bX, W, dX);
-    edge::HoldStep(p.bY, H, dY);
-  }
+  TZORRect box;
+  if (!ClampsToLabel() || !HeldExtent(box)) return;
+  edge::HoldSpan(box.Left, box.Right, LabelWidth(), dX);
+  edge::HoldSpan(box.Top, box.Bottom, LabelHeight(), dY);
 }
 
 void TKVNBaseItem::CheckBoxResize(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt)
@@ -259,10 +268,8 @@ void TKVNBaseItem::CheckBoxResize(std::int64_t& dX, std::int64_t& dY, TZORMoveOp
 void TKVNBaseItem::CheckBoxMove(std::int64_t& dX, std::int64_t& dY)
 {
   if (!ClampsToLabel()) return;
-  edge::HoldStepUp(fBoundsRect.Right, LabelWidth(), dX);
-  edge::HoldStepDown(fBoundsRect.Left, dX);
-  edge::HoldStepUp(fBoundsRect.Bottom, LabelHeight(), dY);
-  edge::HoldStepDown(fBoundsRect.Top, dY);
+  edge::HoldSpan(fBoundsRect.Left, fBoundsRect.Right, LabelWidth(), dX);
+  edge::HoldSpan(fBoundsRect.Top, fBoundsRect.Bottom, LabelHeight(), dY);
 }
 
 // ---------------------------------------------------------------- moves

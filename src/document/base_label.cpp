@@ -359,7 +359,8 @@ void TKVNBaseLabel::SetAction(TZOREdAction aValue)
     NotifyObservers(TZONotice::noSymbolTool);
     return;
   }
-  if (aValue == TAct::CurAction) return;
+  // A tool chosen again starts over too: a point it picked before (a click
+  // beside the label leaves it waiting) is not the first of the next figure.
   fInfo = TAct::SetCurAction(aValue);
   NotifyObservers(TZONotice::noToolChanged);
   FireInfoEvent(true);

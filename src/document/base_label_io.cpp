@@ -294,24 +294,28 @@ void TKVNBaseLabel::CopySelection()
   //
   // A connector whose two ends are copied goes with them, selected or not:
   // boxes picked one by one show their connectors selected, as a band over
-  // them selects it, and the paste joins it to the copies of its ends.
-  const std::unordered_set<const TKVNBaseItem*> selected(fSelection.begin(), fSelection.end());
-  std::unordered_set<std::int32_t> ends;
-  ends.reserve(fSelection.size());
-  for (const TKVNBaseItem* item : fSelection) ends.insert(item->InID());
-  const auto joinsCopies = [&ends](const TKVNBaseItem* aItem) {
-    const auto* link = dynamic_cast<const TKVNBaseLink*>(aItem);
-    return link != nullptr && ends.contains(link->FromID()) && ends.contains(link->ToID());
+  // them selects it, and the paste joins it to the copies of its ends. The
+  // connectors are found through the item index, not by looking at every
+  // item: a large copy costs no more for a few connectors, or none.
+  std::unordered_set<const TKVNBaseItem*> copies(fSelection.begin(), fSelection.end());
+  const auto copied = [&copies](IZORLink* aEnd) {
+    return aEnd != nullptr && copies.contains(dynamic_cast<const TKVNBaseItem*>(aEnd));
   };
-  std::vector<TKVNBaseItem*> copied;
-  copied.reserve(selected.size());
+  std::vector<const TKVNBaseItem*> joining;
+  for (const TKVNBaseItem* item : fItemIndex.Connectors())
+    if (const auto* link = dynamic_cast<const TKVNBaseLink*>(item);
+        link != nullptr && copied(link->FromItem()) && copied(link->ToItem()))
+      joining.push_back(link);
+  copies.insert(joining.begin(), joining.end());
+  std::vector<TKVNBaseItem*> written;
+  written.reserve(copies.size());
   for (const auto& item : fItems)
-    if (selected.contains(item.get()) || joinsCopies(item.get())) copied.push_back(item.get());
+    if (copies.contains(item.get())) written.push_back(item.get());
   fMemCopy.clear();
   fClipSymbols.Clear();
   TZORBinaryWriter writer(&fMemCopy);
-  writer.WriteInt32(static_cast<std::int32_t>(copied.size()));
-  for (TKVNBaseItem* item : copied) {
+  writer.WriteInt32(static_cast<std::int32_t>(written.size()));
+  for (TKVNBaseItem* item : written) {
     item->WriteData(writer);
     const auto* placed = dynamic_cast<const TKVNBaseSymbol*>(item);
     if (placed == nullptr || placed->Symbol() == nullptr) continue;

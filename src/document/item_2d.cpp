@@ -169,5 +169,8 @@ void TKVN2DItem::JsonInspector(const TZORInpectorBaseTypes& aPropsBase, const TZ
 
 void TKVN2DItem::CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt)
 {
-  CheckBoxResize(dX, dY, aOpt);
+  if (VariablePoints())
+    TKVNBaseItem::CheckBaseMove(dX, dY, aOpt);
+  else
+    CheckBoxResize(dX, dY, aOpt);
 }

@@ -6,6 +6,7 @@
 
 void TKVNItemIndex::Add(TKVNBaseItem* aItem, std::int32_t aID)
 {
+  if (aItem->ItemType() == TZORItemType::itLink) fConnectors.insert(aItem);
   const auto [it, added] = fByID.try_emplace(aID, aItem);
   if (added || it->second == aItem) return;
   std::unordered_set<TKVNBaseItem*>& holders = fShared[aID];
@@ -15,6 +16,7 @@ void TKVNItemIndex::Add(TKVNBaseItem* aItem, std::int32_t aID)
 
 void TKVNItemIndex::Remove(TKVNBaseItem* aItem, std::int32_t aID)
 {
+  fConnectors.erase(aItem);
   const auto byID = fByID.find(aID);
   if (byID == fByID.end()) return;
   const auto shared = fShared.find(aID);
@@ -62,10 +64,12 @@ void TKVNItemIndex::Clear() noexcept
 {
   fByID.clear();
   fShared.clear();
+  fConnectors.clear();
 }
 
 void TKVNItemIndex::Swap(TKVNItemIndex& aOther) noexcept
 {
   fByID.swap(aOther.fByID);
   fShared.swap(aOther.fShared);
+  fConnectors.swap(aOther.fConnectors);
 }

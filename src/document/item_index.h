@@ -21,6 +21,9 @@
 // listed item gives it its stored or pasted id; clearing the list clears
 // the index, and a load that sets the list aside sets the index aside with
 // it (Swap). Changes of paint order need nothing.
+//
+// It keeps the connectors listed too, so that a copy finds the connectors
+// between the items it copies without looking at every item.
 
 #include <cstdint>
 #include <memory>
@@ -55,10 +58,13 @@ public:
   std::size_t SharedCount() const { return fShared.size(); }
   // Whether more than one item holds aID.
   bool Shared(std::int32_t aID) const { return fShared.contains(aID); }
+  // The listed items that are connectors, in no order.
+  const std::unordered_set<TKVNBaseItem*>& Connectors() const { return fConnectors; }
 
 private:
   // One holder of every id: the only one, or any of a shared id's.
   std::unordered_map<std::int32_t, TKVNBaseItem*> fByID;
   // The holders of every id more than one item holds.
   std::unordered_map<std::int32_t, std::unordered_set<TKVNBaseItem*>> fShared;
+  std::unordered_set<TKVNBaseItem*> fConnectors;
 };

@@ -254,12 +254,11 @@ TZORSInfo TAct::ResetPos()
 
 TZORSInfo TAct::SetCurAction(TZOREdAction aValue)
 {
-  if (aValue != CurAction) {
-    CurAction = aValue;
-    PreviewKind = pkNone;
-  }
-  // The tool starts again from its first step: points picked for a figure
-  // left unfinished would otherwise become the first points of the next one.
+  CurAction = aValue;
+  // The tool starts again from its first step, the same tool too: points
+  // picked for a figure left unfinished would otherwise become the first
+  // points of the next one, and its rubber band would stay drawn from them.
+  PreviewKind = pkNone;
   Points.clear();
   InitActionState();
   return BuildInfo();

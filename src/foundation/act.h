@@ -68,8 +68,8 @@ public:
   // The selection tool after a polyline; editor state, move and grip stay.
   static TZORSInfo ResetPoly();
   static TZORSInfo ResetPos();
-  // A new tool starts with no rubber band; the same tool restarts its step.
-  // Either way the picked points go.
+  // The tool chosen, a new one or the same again, starts from its first
+  // step with no rubber band and no picked point.
   static TZORSInfo SetCurAction(TZOREdAction aValue);
   static TZORSInfo SetActionState(TZOREdAction aAction, TZOREdState aState);
   static TZORSInfo SetState(TZOREdState aState);

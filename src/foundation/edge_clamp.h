@@ -1,6 +1,7 @@
 #pragma once
 // The clamp every move of an item on the label goes through: a step of one
-// coordinate held within 0 .. aLimit. One rule for base units, document
+// coordinate, or of the span an item covers on one axis, held within
+// 0 .. aLimit. One rule for base units, document
 // units and the long double of the measuring items.
 //
 // A step keeps its sign or becomes 0. A coordinate already on or past the
@@ -36,12 +37,20 @@ constexpr void HoldStepDown(T aCoord, T& aDelta) noexcept
     aDelta = -aCoord;
 }
 
+// An item spanning aLow .. aHigh on one axis: a step toward either edge
+// shortened to reach it at most.
+template <class T>
+constexpr void HoldSpan(T aLow, T aHigh, T aLimit, T& aDelta) noexcept
+{
+  HoldStepUp(aHigh, aLimit, aDelta);
+  HoldStepDown(aLow, aDelta);
+}
+
 // Both: aCoord + aDelta stays within 0 .. aLimit, or aDelta becomes 0.
 template <class T>
 constexpr void HoldStep(T aCoord, T aLimit, T& aDelta) noexcept
 {
-  HoldStepUp(aCoord, aLimit, aDelta);
-  HoldStepDown(aCoord, aDelta);
+  HoldSpan(aCoord, aCoord, aLimit, aDelta);
 }
 
 }  // namespace edge

@@ -1191,9 +1191,9 @@ TEST_F(MainWindowTest, TheCodesPopUpHoldsTheInsertMenusCommands)
 }
 
 // The modify tools from their toolbar row, with the mouse on the surface:
-// each starts with no reference (the line just selected is not one), the
-// right button ends the references of extend, and join and the copy end
-// their tool.
+// each starts with no reference (the line just selected is not one, nor one
+// picked before the tool was chosen again), the right button ends the
+// references of extend, and join and the copy end their tool.
 TEST_F(MainWindowTest, TheModifyToolsWorkWithTheMouse)
 {
   TTestWindow w;
@@ -1234,7 +1234,13 @@ TEST_F(MainWindowTest, TheModifyToolsWorkWithTheMouse)
   EXPECT_EQ(copy->GetPoint(1).bY, copy->GetPoint(2).bY);
   EXPECT_EQ(doc.Action(), TZOREdAction::eaSelection);
 
+  // Join chosen again after its first line starts over, with no reference.
   QTest::mouseClick(w.Button(QStringLiteral("ButJoin")), Qt::LeftButton);
+  ClickAt(*w.Editor(), 60000, 80000);
+  ASSERT_EQ(doc.SelectionCount(), 1);
+  QTest::mouseClick(w.Button(QStringLiteral("ButJoin")), Qt::LeftButton);
+  EXPECT_EQ(doc.SelectionCount(), 0);
+  EXPECT_EQ(TAct::State, TZOREdState::edFirstRef);
   ClickAt(*w.Editor(), 20000, 70000);
   ClickAt(*w.Editor(), 60000, 80000);
   EXPECT_EQ(a->GetPoint(2).bX, b->GetPoint(2).bX);

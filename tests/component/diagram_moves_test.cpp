@@ -320,6 +320,9 @@ TEST(DiagramMoves, AnItemPastAnEdgeStopsAMoveTowardItAndNeverTurnsItAround)
   const std::pair<const char*, TMake> kinds[] = {
       {"a flow box", [](TKorvaneFMX& d) { return d.AddBaseFlow(50000, 50000, 30000, 20000, TZORFlowType::ftProcess); }},
       {"a polyline", [](TKorvaneFMX& d) { return d.AddBasePolyLine({50000, 50000, 70000, 60000, 80000, 50000}); }},
+      // Its far side and bottom are drawn by its last anchor, not by the
+      // first two points.
+      {"a Bezier", [](TKorvaneFMX& d) { return d.AddBaseBezier({50000, 50000, 55000, 52000, 65000, 58000, 70000, 60000}); }},
       {"a text",
        [](TKorvaneFMX& d) {
          TKVNBaseItem* text = d.AddBaseText(50000, 50000);

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using enum TZOREdAction;
@@ -388,11 +389,13 @@ struct TCreateCase {
   std::int64_t EditorRow = 0;
 };
 
-TEST_F(InteractiveEditingTest, EveryCreationToolMakesOneSelectedItemInOneUndoGroup)
+// Every creation tool with the clicks (or the typed radius) that make its
+// item, and the call that makes the same item.
+std::vector<TCreateCase> CreationCases()
 {
   using enum TZORInsProp;
   const auto memo = static_cast<std::int64_t>(ipMemo);
-  const std::vector<TCreateCase> cases = {
+  return {
       {eaPoint, {P(1000, 2000)}, "Point 1000 2000", itPoint, eaSelection},
       {eaLine, {P(1000, 2000), P(3000, 4000)}, "Line 1000 2000 3000 4000", itLine, eaSelection},
       {eaArrowLine, {P(3000, 4000), P(1000, 2000)}, "ArrowLine 3000 4000 1000 2000", itArrowLine, eaSelection},
@@ -435,12 +438,22 @@ TEST_F(InteractiveEditingTest, EveryCreationToolMakesOneSelectedItemInOneUndoGro
       {eaCirclePR, {P(5000, 5000), T(2500)}, "Circle 5000 5000 2500", itCircle, eaSelection},
       {eaLevel, {P(5000, 5000), T(1500)}, "Level 5000 5000 1500", itLevel, eaSelection},
   };
-  for (const TCreateCase& c : cases) {
+}
+
+// A tool chosen as the window chooses it: the flowchart tool with its shape.
+void Choose(TKVNBaseLabel& aDoc, TZOREdAction aTool)
+{
+  if (aTool == eaFlow)
+    aDoc.FlowAction(TZORFlowType::ftDecision);
+  else
+    aDoc.SetAction(aTool);
+}
+
+TEST_F(InteractiveEditingTest, EveryCreationToolMakesOneSelectedItemInOneUndoGroup)
+{
+  for (const TCreateCase& c : CreationCases()) {
     SCOPED_TRACE(testing::Message() << "tool " << static_cast<int>(c.Tool) << " " << c.Call);
-    if (c.Tool == eaFlow)
-      doc.FlowAction(TZORFlowType::ftDecision);
-    else
-      doc.SetAction(c.Tool);
+    Choose(doc, c.Tool);
     inspector.Forget();
     const std::int32_t count = doc.ItemsCount();
     Run(c.Steps);
@@ -648,8 +661,53 @@ TEST_F(InteractiveEditingTest, AFailingCreationClosesItsBatchAndLeavesTheTool)
   EXPECT_TRUE(doc.IsUndoEmpty());
 }
 
+// A tool left with a point picked (a click on the label, then one beside it,
+// which the surface keeps to itself) starts over when it is chosen again,
+// or when another tool is chosen: the next figure starts from its own first
+// click, not from the corner picked before.
 TEST_F(InteractiveEditingTest, PointsOfAnUnfinishedToolNeverFeedTheNextTool)
 {
+  for (const TCreateCase& c : CreationCases()) {
+    if (c.Steps.size() < 2) continue;  // made on the first click
+    SCOPED_TRACE(testing::Message() << "tool " << static_cast<int>(c.Tool) << " chosen again, then " << c.Call);
+    Choose(doc, c.Tool);
+    Run({P(30000, 20000)});
+    ASSERT_TRUE(doc.fCalls.empty());
+    Choose(doc, c.Tool);
+    EXPECT_EQ(TAct::NumPoints(), 0);
+    EXPECT_EQ(TAct::PreviewKind, TZORPreviewKind::pkNone) << "no band from the corner picked before";
+    Run(c.Steps);
+    ASSERT_EQ(doc.fCalls.size(), 1u);
+    EXPECT_EQ(doc.fCalls.front(), c.Call);
+    ExpectUndoRestores();
+    doc.fCalls.clear();
+    StartOver();
+  }
+  // The point-list tools likewise, ended by the right button.
+  struct TListCase {
+    TZOREdAction Tool;
+    std::vector<TStep> Steps;
+    std::string Call;
+  };
+  const TListCase lists[] = {
+      {eaPolyline, {P(1000, 1000), P(4000, 7000), R(0, 0)}, "PolyLine 1000 1000 4000 7000"},
+      {eaPolygon, {P(1000, 1000), P(4000, 1000), P(4000, 7000), R(0, 0)}, "Polygon 1000 1000 4000 1000 4000 7000"},
+      {eaBezier, {P(1000, 1000), P(4000, 7000), R(0, 0)}, "Bezier 1000 1000 2000 3000 3000 5000 4000 7000"},
+  };
+  for (const auto& [tool, steps, call] : lists) {
+    SCOPED_TRACE(call);
+    doc.SetAction(tool);
+    Run({P(30000, 20000)});
+    doc.SetAction(tool);
+    Run(steps);
+    ASSERT_EQ(doc.fCalls.size(), 1u);
+    EXPECT_EQ(doc.fCalls.front(), call);
+    ExpectUndoRestores();
+    doc.fCalls.clear();
+    StartOver();
+  }
+
+  // Another tool chosen between.
   doc.SetAction(eaRectangle);
   Run({P(1000, 1000)});
   doc.SetAction(eaLine);

@@ -11,6 +11,8 @@
 #include "support/item_test_helpers.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using ::testing::ElementsAre;
 using enum TZORItemType;
@@ -184,6 +186,49 @@ TEST_F(ItemGeometryTest, MovesStopAtTheLabelEdges)
   dY = 0;
   polygon->CheckBaseMove(dX, dY, moLeft);
   EXPECT_EQ(dX, 1000);
+
+  // A Bezier is held by the curve it draws, not by its control points; a
+  // polyline through the same points by its vertices. Steps of the document
+  // (base units) and of the arrow keys (millimetres) alike.
+  struct TCurveStep {
+    const char* Name;
+    std::vector<std::int64_t> Points;
+    std::int64_t Step;  // down, up when negative
+    std::int64_t BezierHeld, PolylineHeld;
+  };
+  const TCurveStep curves[] = {
+      // Its lowest drawn point, the last anchor, at 34.839 mm.
+      {"the last anchor lowest", {10000, 15339, 20000, 20000, 40000, 30000, 50000, 34839}, 1500, 161, 161},
+      // Control points 5 mm below the edge, the curve's lowest point at 32.5 mm.
+      {"controls past the bottom", {10000, 10000, 20000, 40000, 40000, 40000, 50000, 10000}, 1500, 1500, 0},
+      {"controls past the bottom, a long step", {10000, 10000, 20000, 40000, 40000, 40000, 50000, 10000}, 5000,
+       2500, 0},
+      // Control points 5 mm above the top, the curve's highest point at 2.5 mm.
+      {"controls past the top", {10000, 25000, 20000, -5000, 40000, -5000, 50000, 25000}, -5000, -2500, 0},
+  };
+  for (const TCurveStep& c : curves) {
+    for (const bool bezier : {true, false}) {
+      SCOPED_TRACE(std::string(bezier ? "a Bezier, " : "a polyline, ") + c.Name);
+      TKVNBaseItem* item = bezier ? doc.AddBaseBezier(c.Points) : doc.AddBasePolyLine(c.Points);
+      const std::int64_t held = bezier ? c.BezierHeld : c.PolylineHeld;
+      dX = 0;
+      dY = c.Step;
+      item->CheckBaseMove(dX, dY, moAll);
+      EXPECT_EQ(dY, held);
+      float fdx = 0, fdy = static_cast<float>(c.Step) / 1000.0f;
+      item->CheckMove(fdx, fdy);
+      EXPECT_NEAR(fdy, static_cast<double>(held) / 1000.0, 1e-4);
+    }
+  }
+  // The grid step down of 1.5 mm puts point 1 on the next grid line,
+  // 1.161 mm further: held where the curve meets the edge, at 35 mm.
+  for (const bool bezier : {true, false}) {
+    SCOPED_TRACE(bezier ? "a Bezier on the grid" : "a polyline on the grid");
+    const std::vector<std::int64_t> points = curves[0].Points;
+    TKVNBaseItem* item = bezier ? doc.AddBaseBezier(points) : doc.AddBasePolyLine(points);
+    item->SnapToGrid(0, 1500, false, true);
+    EXPECT_EQ(item->Fmy(), 161);
+  }
 }
 
 TEST_F(ItemGeometryTest, ASectorAloneIsNotHeldOnTheLabelByAMove)

@@ -287,6 +287,25 @@ TEST_F(LinkBookkeepingTest, ACopyCarriesEveryConnectorWhoseTwoEndsItCopies)
     doc.DeleteSelection();
     ASSERT_EQ(doc.ItemsCount(), held);
   }
+
+  // The connector an undo brings back, or a load reads, goes as well: the
+  // two flow shapes are copied with the connector between them.
+  const auto copiedWithTheShapes = [](TTestDocument& aDoc) {
+    aDoc.ClearSelection(false);
+    for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i)
+      if (aDoc.GetItem(i)->ItemType() == itFlow) aDoc.AddToSelection(aDoc.GetItem(i), false);
+    aDoc.CopySelection();
+    TZORBinaryReader reader(aDoc.ClipboardStream(), QStringLiteral("clipboard"));
+    return reader.ReadInt32();
+  };
+  doc.SetSelection(a, TZORItemState::isSelected);
+  doc.DeleteSelection();
+  ASSERT_EQ(copiedWithTheShapes(doc), 1) << "the connector went with its shape";
+  doc.Undo();
+  EXPECT_EQ(copiedWithTheShapes(doc), 3) << "undone";
+  TTestDocument loaded;
+  ASSERT_TRUE(loaded.LoadDocument(DocumentBytes(doc), TZORExt::lfBin, QStringLiteral("loaded")).isEmpty());
+  EXPECT_EQ(copiedWithTheShapes(loaded), 3) << "loaded";
 }
 
 // A connector is drawn selected while one of its ends is selected, and no

@@ -161,7 +161,7 @@ TEST_F(DocumentTest, SelectingATool)
   };
   const Case cases[] = {
       {"a new tool", eaSelection, itUndefined, eaLine, eaLine, {11}},
-      {"the same tool", eaLine, itUndefined, eaLine, eaLine, {}},
+      {"the same tool, which starts over", eaLine, itUndefined, eaLine, eaLine, {11}},
       {"text editing without a selection", eaLine, itUndefined, eaEdText, eaSelection, {}},
       {"text editing of a rectangle", eaLine, itRectangle, eaEdText, eaSelection, {}},
       {"text editing of a text", eaSelection, itText, eaEdText, eaEdText, {11}},
@@ -183,8 +183,9 @@ TEST_F(DocumentTest, SelectingATool)
     d.SetAction(c.asked);
     EXPECT_EQ(d.Action(), c.after);
     EXPECT_EQ(view.Codes(), c.heard);
-    // The status texts are reported whenever the tool changed or was refused.
-    EXPECT_EQ(infos.size(), c.before == c.asked ? 0u : 1u);
+    // The status texts are reported whenever the tool was set or refused;
+    // the symbol tool chosen again only opens its browser.
+    EXPECT_EQ(infos.size(), c.before == eaSymbol && c.asked == eaSymbol ? 0u : 1u);
   }
 }
 

@@ -285,7 +285,9 @@ TEST_F(ActTest, RightButtonEndsPolylinesOrSwitchesBetweenLastToolAndSelection)
   EXPECT_EQ(TAct::NumPoints(), 0);
 }
 
-TEST_F(ActTest, ChangingToolDropsPointsAndTheSameToolKeepsItsRubberBand)
+// A tool chosen, the same again or another, starts from its first step with
+// no point and no rubber band.
+TEST_F(ActTest, ChangingToolDropsPointsAndTheSameToolStartsOver)
 {
   TAct::SetCurAction(eaArc);
   Click(0, 0);
@@ -293,7 +295,7 @@ TEST_F(ActTest, ChangingToolDropsPointsAndTheSameToolKeepsItsRubberBand)
   ASSERT_EQ(Ord(TAct::PreviewKind), 9);
   TAct::SetCurAction(eaArc);
   EXPECT_EQ(TAct::State, edPickFirst);
-  EXPECT_EQ(Ord(TAct::PreviewKind), 9);
+  EXPECT_EQ(Ord(TAct::PreviewKind), 0);
   EXPECT_EQ(TAct::NumPoints(), 0);
   Click(0, 0);
   TAct::SetCurAction(eaRectangle);

@@ -6,8 +6,45 @@
 #include "foundation/binary_stream.h"
 #include "foundation/draw2d.h"
 #include "foundation/json_utils.h"
+#include "foundation/numeric.h"
 #include "foundation/svg_writer.h"
 #include "items/geometry/item_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The least and the greatest value one coordinate of a cubic segment takes
+// between its anchors p0 and p3: the anchors and where the derivative, a
+// quadratic in t, vanishes inside the segment. The coefficients are whole
+// micrometres, so a zero leading term is exact.
+void CubicRange(long double p0, long double p1, long double p2, long double p3, long double& aLow, long double& aHigh)
+{
+  aLow = std::min(p0, p3);
+  aHigh = std::max(p0, p3);
+  const long double a = -p0 + 3 * p1 - 3 * p2 + p3;
+  const long double b = 2 * (p0 - 2 * p1 + p2);
+  const long double c = p1 - p0;
+  const auto take = [&](long double t) {
+    if (!(t > 0 && t < 1)) return;
+    const long double s = 1 - t;
+    const long double v = s * s * s * p0 + 3 * s * s * t * p1 + 3 * s * t * t * p2 + t * t * t * p3;
+    aLow = std::min(aLow, v);
+    aHigh = std::max(aHigh, v);
+  };
+  if (a == 0) {
+    if (b != 0) take(-c / b);
+    return;
+  }
+  const long double d = b * b - 4 * a * c;
+  if (d < 0) return;
+  const long double r = std::sqrt(d);
+  take((-b + r) / (2 * a));
+  take((-b - r) / (2 * a));
+}
+
+}  // namespace
 
 TKVNBaseBezier::TKVNBaseBezier(TKVNBaseLabel& aOwner, bool aPreview) : TKVNBaseBezier(aOwner, 0, aPreview) {}
 
@@ -127,6 +164,35 @@ void TKVNBaseBezier::AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData
     const TZORSelType t = !aSingle ? stFixedPoint : ((k - 1) % 3 == 0 ? stBezier : stBezierCtrl);
     aGrips.AddPoint(*this, k, t, static_cast<std::int16_t>(k));
   }
+}
+
+bool TKVNBaseBezier::HeldExtent(TZORRect& aBox) const
+{
+  const std::int32_t n = NumPoints();
+  // Without a whole segment nothing is drawn along a curve: the points hold.
+  if (n < 4) return TKVN2DItem::HeldExtent(aBox);
+  const TZORPto first = GetPoint(1);
+  aBox = TZORRect::Create(first.bX, first.bY, first.bX, first.bY);
+  const auto take = [&aBox](std::int64_t aLeft, std::int64_t aTop, std::int64_t aRight, std::int64_t aBottom) {
+    aBox.Left = std::min(aBox.Left, aLeft);
+    aBox.Top = std::min(aBox.Top, aTop);
+    aBox.Right = std::max(aBox.Right, aRight);
+    aBox.Bottom = std::max(aBox.Bottom, aBottom);
+  };
+  std::int32_t i = 1;
+  for (; i + 3 <= n; i += 3) {
+    const TZORPto a = GetPoint(i), b = GetPoint(i + 1), c = GetPoint(i + 2), d = GetPoint(i + 3);
+    long double left = 0, right = 0, top = 0, bottom = 0;
+    CubicRange(a.bX, b.bX, c.bX, d.bX, left, right);
+    CubicRange(a.bY, b.bY, c.bY, d.bY, top, bottom);
+    take(num::Round(left), num::Round(top), num::Round(right), num::Round(bottom));
+  }
+  // The points of an unfinished last segment, which the curve does not reach.
+  for (++i; i <= n; ++i) {
+    const TZORPto p = GetPoint(i);
+    take(p.bX, p.bY, p.bX, p.bY);
+  }
+  return true;
 }
 
 std::int32_t TKVNBaseBezier::NumKeyPoints() const

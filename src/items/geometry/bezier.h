@@ -38,6 +38,9 @@ public:
   // ------------------------------------------------------------ kind behaviour
 
   bool VariablePoints() const override { return true; }
+  // The curve as drawn: each whole segment's own highest, lowest, leftmost
+  // and rightmost points, not its control points, which may stand far out.
+  bool HeldExtent(TZORRect& aBox) const override;
   void AddGrips(TKVNGripWriter& aGrips, bool aSingle, bool aIsData, bool aShowHandle) override;
   std::int32_t NumKeyPoints() const override;
   void GetKeyPoint(std::int32_t aIndex, TZORPto& aPto) const override;

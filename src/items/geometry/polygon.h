@@ -30,11 +30,6 @@ public:
   bool InsertPoint(std::int64_t aBx, std::int64_t aBy, std::int32_t aGap) override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
-  // Every vertex stays on the label, not only the sides the handle moves.
-  void CheckBaseMove(std::int64_t& dX, std::int64_t& dY, TZORMoveOpt aOpt) override
-  {
-    TKVNBaseItem::CheckBaseMove(dX, dY, aOpt);
-  }
 
   // Inside by the even-odd rule (crossings of a ray to the right).
   bool ContainsEvenOdd(std::int64_t X, std::int64_t Y) const;
