@@ -1004,7 +1004,9 @@ public:
   // the kind through CreateItemOfType, places it, copies the active layer's
   // drawing style onto it (the item itself stays on the base layer) and
   // re-sorts the items by layer, which keeps the order within one layer.
-  // Creators open no update batch: callers do. Refusals come before anything
+  // Creators open no update batch: callers do. Each is one undo step, inside
+  // a batch or not: what it sets on its new item joins the step that creates
+  // the item, which one undo takes back whole. Refusals come before anything
   // is made: an odd coordinate count, a polygon of fewer than three points,
   // three points on one line for a circle, arc or sector, and a point (a
   // corner, or a centre less or plus its radius) beyond the drawing range

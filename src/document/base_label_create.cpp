@@ -384,39 +384,46 @@ TKVNBaseItem* DimRadial(TKVNBaseLabel& aOwner, TZODimType aType, std::int64_t aC
 
 TKVNBaseItem* TKVNBaseLabel::AddBasePoint(std::int64_t x1, std::int64_t y1)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Finish(*this, MakeAt(*this, itPoint, {{x1, y1}}), kColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseLine(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                        std::int64_t y2)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Finish(*this, MakeAt(*this, itLine, {{x1, y1}, {x2, y2}}), kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                             std::int64_t y2)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Finish(*this, MakeAt(*this, itArrowLine, {{x1, y1}, {x2, y2}}), kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBasePolyLine(const std::vector<std::int64_t>& aPoints)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return BasePoints(*this, itPolyLine, aPoints, kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseBezier(const std::vector<std::int64_t>& aPoints)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return BasePoints(*this, itBezier, aPoints, kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBasePolygon(const std::vector<std::int64_t>& aPoints)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return BasePoints(*this, itPolygon, aPoints, kColor | kBack | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t Radio,
                                       float aStart, float aEnd)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   const TNewPoints square{{Wide(x1) - Radio, Wide(y1) - Radio}, {Wide(x1) + Radio, Wide(y1) + Radio}};
   TKVNBaseItem* item = Make(*this, itArc, square);
   auto* arc = dynamic_cast<TKVNBaseArc*>(item);
@@ -431,6 +438,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::i
 TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                       std::int64_t y2, std::int64_t x3, std::int64_t y3)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   // Points so nearly on one line that the circle would leave the drawing
   // range are refused as on one line, before anything is made.
   if (!TKVNBaseArc::HasCircle({x1, y1}, {x2, y2}, {x3, y3})) NoCircle();
@@ -444,23 +452,27 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseArc(std::int64_t x1, std::int64_t y1, std::i
 TKVNBaseItem* TKVNBaseLabel::AddBaseRectangle(std::int64_t x1, std::int64_t y1,
                                             std::int64_t Width, std::int64_t Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Box(*this, itRectangle, x1, y1, Width, Height, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBasePackage(std::int64_t x1, std::int64_t y1, std::int64_t Width,
                                           std::int64_t Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Box(*this, itPackage, x1, y1, Width, Height, kColor | kWidth | kBack | kFontColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseCircle(std::int64_t x1, std::int64_t y1, std::int64_t Radio)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Round(*this, itCircle, x1, y1, Radio, Radio, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                            std::int64_t y2)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   std::int64_t cx = 0, cy = 0, r = 0;
   TDraw2D::CircleTwoPoints(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
                            static_cast<double>(y2), cx, cy, r);
@@ -470,6 +482,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseCircle2P(std::int64_t x1, std::int64_t y1, s
 TKVNBaseItem* TKVNBaseLabel::AddBaseCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                            std::int64_t y2, std::int64_t x3, std::int64_t y3)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   std::int64_t cx = 0, cy = 0, r = 0;
   CircleOf3(x1, y1, x2, y2, x3, y3, cx, cy, r);
   return Round(*this, itCircle, cx, cy, r, r, kColor | kWidth | kBack);
@@ -478,12 +491,14 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseCircle3P(std::int64_t x1, std::int64_t y1, s
 TKVNBaseItem* TKVNBaseLabel::AddBaseSector(std::int64_t x1, std::int64_t y1, std::int64_t Radio,
                                          float aStart, float aSweep)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Sector(*this, x1, y1, Radio, aStart, aSweep);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                            std::int64_t y2, float aStart, float aSweep)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   std::int64_t cx = 0, cy = 0, r = 0;
   TDraw2D::CircleTwoPoints(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
                            static_cast<double>(y2), cx, cy, r);
@@ -494,6 +509,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseSector3P(std::int64_t x1, std::int64_t y1, s
                                            std::int64_t y2, std::int64_t x3, std::int64_t y3, float aStart,
                                            float aSweep)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   std::int64_t cx = 0, cy = 0, r = 0;
   CircleOf3(x1, y1, x2, y2, x3, y3, cx, cy, r);
   return Sector(*this, cx, cy, r, aStart, aSweep);
@@ -501,17 +517,20 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseSector3P(std::int64_t x1, std::int64_t y1, s
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseLevel(std::int64_t x1, std::int64_t y1, std::int64_t Radio)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Round(*this, itLevel, x1, y1, Radio, Radio, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseEllipse(std::int64_t x1, std::int64_t y1, std::int64_t RadioX,
                                           std::int64_t RadioY)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Round(*this, itEllipse, x1, y1, RadioX, RadioY, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseText(std::int64_t x1, std::int64_t y1)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   TKVNBaseItem* item = Finish(*this, MakeAt(*this, itText, {{x1, y1}, {x1, y1}}), kColor | kFont);
   // Measured now: a layer font equal to the item's own changes nothing, and
   // an unmeasured text would print at the font's full em, larger than the
@@ -523,12 +542,14 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseText(std::int64_t x1, std::int64_t y1)
 TKVNBaseItem* TKVNBaseLabel::AddBaseParagraph(std::int64_t x1, std::int64_t y1,
                                             std::int64_t Width, std::int64_t Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Box(*this, itPara, x1, y1, Width, Height, kColor | kWidth | kBack | kFont);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseRichText(std::int64_t x1, std::int64_t y1, std::int64_t Width,
                                            std::int64_t Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Box(*this, itRichText, x1, y1, Width, Height, kColor | kWidth | kBack | kFont);
 }
 
@@ -536,6 +557,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseRichText(std::int64_t x1, std::int64_t y1, s
 TKVNBaseItem* TKVNBaseLabel::AddBaseBarcode(std::int64_t x1, std::int64_t y1,
                                           const QByteArray& aCode, TZORBarType aType)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   TKVNBaseItem* item = Code(*this, itBarcode, x1, y1, cp1252::Decode(aCode));
   auto* barcode = dynamic_cast<TKVNBaseBarcode*>(item);
   if (barcode != nullptr) barcode->SetCodeType(aType);
@@ -545,23 +567,27 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseBarcode(std::int64_t x1, std::int64_t y1,
 TKVNBaseItem* TKVNBaseLabel::AddBasePDF417(std::int64_t x1, std::int64_t y1,
                                          const QByteArray& aCode)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Code(*this, itPDF417, x1, y1, cp1252::Decode(aCode));
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseDataMatrix(std::int64_t x1, std::int64_t y1,
                                              const QByteArray& aCode)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Code(*this, itDataMatrix, x1, y1, cp1252::Decode(aCode));
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseQRCode(std::int64_t x1, std::int64_t y1, const QString& aCode)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Code(*this, itQRCode, x1, y1, aCode);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseImage(std::int64_t x1, std::int64_t y1, std::int64_t Width, std::int64_t Height,
                                           bool aFromMap, const QString& aFileName)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   QString file = aFileName;
   if (aFromMap || file.isEmpty()) {
     if (!fImageChooser)
@@ -575,6 +601,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseImage(std::int64_t x1, std::int64_t y1, std:
 TKVNBaseItem* TKVNBaseLabel::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::int64_t Width,
                                        std::int64_t Height, TZORFlowType aType)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   TKVNBaseItem* item = MakeAt(*this, itFlow, {{x1, y1}, {Wide(x1) + Width, Wide(y1) + Height}});
   auto* flow = dynamic_cast<TKVNBaseFlow*>(item);
   if (flow == nullptr) Unsupported(itFlow);
@@ -585,6 +612,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseFlow(std::int64_t x1, std::int64_t y1, std::
 TKVNBaseItem* TKVNBaseLabel::AddBaseLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1,
                                        std::int16_t Idx2, TZOLinkType aType)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Link(*this, Id1, Id2, Idx1, Idx2, aType);
 }
 
@@ -593,6 +621,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBasePolyLink(std::int32_t Id1, std::int32_t Id2,
                                            std::int16_t Idx1, std::int16_t Idx2, TZOLinkType aType,
                                            const std::vector<std::int64_t>& aPoints)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return PolyLink(*this, Id1, Id2, Idx1, Idx2, aType, aPoints,
                   [&](TKVNBaseLink& link, std::int32_t i, std::size_t k) {
                     link.SetBasePoint(i, aPoints[k], aPoints[k + 1], false);
@@ -602,6 +631,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBasePolyLink(std::int32_t Id1, std::int32_t Id2,
 TKVNBaseItem* TKVNBaseLabel::AddBaseTable(std::int64_t x1, std::int64_t y1, std::int64_t Width,
                                         std::int64_t Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   // Lay the new table out as a loaded one is: its line positions and cells
   // come from the layout, without which only its top edge would show.
   TKVNBaseItem* item = Box(*this, itTable, x1, y1, Width, Height, kColor | kWidth | kBack);
@@ -611,18 +641,21 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseTable(std::int64_t x1, std::int64_t y1, std:
 
 TKVNBaseItem* TKVNBaseLabel::AddBasePolyText(std::int64_t x1, std::int64_t y1)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Finish(*this, MakeAt(*this, itPolyText, {{x1, y1}}), kColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseRank(std::int64_t x1, std::int64_t y1, std::int64_t Width,
                                        std::int64_t Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Box(*this, itRank, x1, y1, Width, Height, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseNutriScore(std::int64_t x1, std::int64_t y1,
                                              std::int64_t Width, std::int64_t Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Box(*this, itNutriScore, x1, y1, Width, Height, kColor | kWidth | kBack);
 }
 
@@ -654,6 +687,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseSymbol(std::int64_t x1, std::int64_t y1)
 TKVNBaseItem* TKVNBaseLabel::AddBaseDim(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                       std::int64_t y2, std::int64_t pX, std::int64_t pY)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   CheckNewPoints({{x1, y1}, {x2, y2}, {pX, pY}});
   TKVNDimConstruction d;
   d.X[0] = x1;
@@ -669,6 +703,7 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseDimAngle(std::int64_t x1, std::int64_t y1, s
                                            std::int64_t y2, std::int64_t x3, std::int64_t y3, std::int64_t x4,
                                            std::int64_t y4, std::int64_t pX, std::int64_t pY)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   CheckNewPoints({{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, {pX, pY}});
   const auto d = TKVNDimConstruction::Angle(x1, y1, x2, y2, x3, y3, x4, y4, pX, pY);
   if (!d) return nullptr;
@@ -678,24 +713,28 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseDimAngle(std::int64_t x1, std::int64_t y1, s
 TKVNBaseItem* TKVNBaseLabel::AddBaseDimRadial1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
                                                float aAngle)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return DimRadial(*this, TZODimType::dmtRadial1, aCenterX, aCenterY, aRadius, aAngle);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseDimRadial2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
                                                float aAngle)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return DimRadial(*this, TZODimType::dmtRadial2, aCenterX, aCenterY, aRadius, aAngle);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseDimDiameter1(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
                                                  float aAngle)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return DimRadial(*this, TZODimType::dmtDiameter1, aCenterX, aCenterY, aRadius, aAngle);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBaseDimDiameter2(std::int64_t aCenterX, std::int64_t aCenterY, std::int64_t aRadius,
                                                  float aAngle)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return DimRadial(*this, TZODimType::dmtDiameter2, aCenterX, aCenterY, aRadius, aAngle);
 }
 
@@ -703,31 +742,37 @@ TKVNBaseItem* TKVNBaseLabel::AddBaseDimDiameter2(std::int64_t aCenterX, std::int
 
 TKVNBaseItem* TKVNBaseLabel::AddPoint(float x1, float y1)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Finish(*this, MakeAt(*this, itPoint, {P(*this, x1, y1)}), kColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddLine(float x1, float y1, float x2, float y2)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Finish(*this, MakeAt(*this, itLine, {P(*this, x1, y1), P(*this, x2, y2)}), kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddArrowLine(float x1, float y1, float x2, float y2)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Finish(*this, MakeAt(*this, itArrowLine, {P(*this, x1, y1), P(*this, x2, y2)}), kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddPolyLine(const std::vector<float>& aPoints)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitPoints(*this, itPolyLine, aPoints, kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddBezier(const std::vector<float>& aPoints)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitPoints(*this, itBezier, aPoints, kColor | kWidth);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddPolygon(const std::vector<float>& aPoints)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   // Only the micrometre creator asks for three points.
   if (aPoints.size() % 2 != 0) throw EZORError(TKVNMsg::GetErrorValue(QStringLiteral("EvenNumber")));
   return PointArray(*this, itPolygon, aPoints, kColor | kBack | kWidth,
@@ -749,16 +794,19 @@ TKVNBaseItem* TKVNBaseLabel::AddArc(float x1, float y1, float x2, float y2, floa
 
 TKVNBaseItem* TKVNBaseLabel::AddRectangle(float x1, float y1, float Width, float Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitBox(*this, itRectangle, x1, y1, Width, Height, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddPackage(float x1, float y1, float Width, float Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitBox(*this, itPackage, x1, y1, Width, Height, kColor | kWidth | kBack | kFontColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddCircle(float x1, float y1, float Radio)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitRound(*this, itCircle, x1, y1, Radio, Radio, kColor | kWidth | kBack);
 }
 
@@ -776,27 +824,32 @@ TKVNBaseItem* TKVNBaseLabel::AddCircle3P(float x1, float y1, float x2, float y2,
 
 TKVNBaseItem* TKVNBaseLabel::AddLevel(float x1, float y1, float Radio)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitRound(*this, itLevel, x1, y1, Radio, Radio, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddEllipse(float x1, float y1, float RadioX, float RadioY)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitRound(*this, itEllipse, x1, y1, RadioX, RadioY, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddText(float x1, float y1)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   const TZORPto p = P(*this, x1, y1);
   return Finish(*this, MakeAt(*this, itText, {p, p}), kColor | kFont);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddParagraph(float x1, float y1, float Width, float Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitBox(*this, itPara, x1, y1, Width, Height, kColor | kWidth | kBack | kFont);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddRichText(float x1, float y1, float Width, float Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitBox(*this, itRichText, x1, y1, Width, Height, kColor | kWidth | kBack | kFont);
 }
 
@@ -830,6 +883,7 @@ TKVNBaseItem* TKVNBaseLabel::AddSector3P(float x1, float y1, float x2, float y2,
 TKVNBaseItem* TKVNBaseLabel::AddBarcode(float x1, float y1, const QByteArray& aCode,
                                       TZORBarType aType)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   const TZORPto p = P(*this, x1, y1);
   TKVNBaseItem* item = AddBaseBarcode(p.bX, p.bY, aCode, aType);
   const TKVNLayer* layer = ActiveLayer();
@@ -861,6 +915,7 @@ TKVNBaseItem* TKVNBaseLabel::AddQRCode(float x1, float y1, const QString& aCode)
 TKVNBaseItem* TKVNBaseLabel::AddImage(float x1, float y1, float Width, float Height,
                                     const QString& aFileName)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   const TZORPto a = P(*this, x1, y1);
   const TZORPto b = P(*this, x1 + Width, y1 + Height);
   return Image(*this, a.bX, a.bY, b.bX - a.bX, b.bY - a.bY, aFileName);
@@ -881,12 +936,14 @@ TKVNBaseItem* TKVNBaseLabel::AddDimAngle(float x1, float y1, float x2, float y2,
 TKVNBaseItem* TKVNBaseLabel::AddDimRadial(TZODimType aType, float aCenterX, float aCenterY,
                                         float aRadius, float aAngle)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return DimRadial(*this, aType, U(*this, aCenterX), U(*this, aCenterY), U(*this, aRadius), aAngle);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddPolyLink(std::int32_t Id1, std::int32_t Id2, std::int16_t Idx1,
                                        std::int16_t Idx2, TZOLinkType aType, const std::vector<float>& aPoints)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return PolyLink(*this, Id1, Id2, Idx1, Idx2, aType, aPoints,
                   [&](TKVNBaseLink& link, std::int32_t i, std::size_t k) {
                     link.SetLinkPoint(i, aPoints[k], aPoints[k + 1]);
@@ -896,6 +953,7 @@ TKVNBaseItem* TKVNBaseLabel::AddPolyLink(std::int32_t Id1, std::int32_t Id2, std
 TKVNBaseItem* TKVNBaseLabel::AddLink(const QString& Id1, const QString& Id2, std::int16_t Idx1,
                                    std::int16_t Idx2, TZOLinkType aType)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   TKVNBaseItem* from = SearchItem(Id1, false);
   TKVNBaseItem* to = SearchItem(Id2, false);
   auto* fromLink = dynamic_cast<IZORLink*>(from);
@@ -911,21 +969,25 @@ TKVNBaseItem* TKVNBaseLabel::AddLink(const QString& Id1, const QString& Id2, std
 
 TKVNBaseItem* TKVNBaseLabel::AddTable(float x1, float y1, float Width, float Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitBox(*this, itTable, x1, y1, Width, Height, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddPolyText(float x1, float y1)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return Finish(*this, MakeAt(*this, itPolyText, {P(*this, x1, y1)}), kColor);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddRank(float x1, float y1, float Width, float Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitBox(*this, itRank, x1, y1, Width, Height, kColor | kWidth | kBack);
 }
 
 TKVNBaseItem* TKVNBaseLabel::AddNutriScore(float x1, float y1, float Width, float Height)
 {
+  const TKVNUpdateScope step(*this, TKVNUpdateScope::UndoGroupOnly);
   return UnitBox(*this, itNutriScore, x1, y1, Width, Height, kColor | kWidth | kBack);
 }
 

@@ -490,7 +490,13 @@ void TKVNTxtCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 
 void TKVNTxtCmd::Execute()
 {
-  if (TKVNBaseItem* item = Receiver()) SetTextValue(*item, fIndex, fValue);
+  TKVNBaseItem* item = Receiver();
+  if (item == nullptr) return;
+  // The inverse first: a paragraph's or a rich text's text records nothing
+  // when it is set, and the step could otherwise not be redone. A setter
+  // that records finds it on top and adds none of its own.
+  if (GetTextValue(*item, fIndex) != fValue) AddCommand(*item, fIndex);
+  SetTextValue(*item, fIndex, fValue);
 }
 
 TKVNFloatCmd::TKVNFloatCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)

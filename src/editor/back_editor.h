@@ -162,6 +162,10 @@ private:
   // The item's text is what the edit wrote, and differs from the text the
   // edit began on: ending the edit makes a step of it.
   bool TypedStep(TKVNBaseItem& aItem) const;
+  // What the edit of item aID wrote since it began, or since its last step,
+  // becomes one undo step; the edit, when it goes on, starts its next step
+  // from there.
+  void RecordEditStep(std::int32_t aID);
   void Sync();
   std::int64_t PickGap() const;
   void RememberPoint(QPointF aPoint);
@@ -226,7 +230,7 @@ private:
   bool fToolbarVisible = false;
   textedit::TTextEdit fTextEdit;
   std::int32_t fEditID = -1;    // internal id of the edited item; -1: none
-  QString fEditOriginal;        // its text (markup) when the edit began
+  QString fEditOriginal;        // its text (markup) when the edit began, or at its last step
   std::optional<QString> fEditWritten;  // what the edit last wrote into it; none: nothing yet
   bool fEditEnding = false;
   TColorChooser fColorChooser;

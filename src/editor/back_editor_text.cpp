@@ -5,9 +5,10 @@
 // Every keystroke writes the item at once, so that it draws and lays out as
 // it will be, and marks the document changed, but records nothing; when the
 // edit ends, a text that changed is put back and set again inside one batch,
-// which makes the whole edit one undo step. It ends on Enter or Esc, when
-// the selection or the tool leaves the text, and before the document's
-// undo or redo runs.
+// which makes the typing one undo step. It ends on Enter or Esc, when the
+// selection or the tool leaves the text, and before the document's undo or
+// redo runs. A command of the rich-text toolbar is a step of its own: the
+// typing before it becomes a step first, and the typing after it another.
 
 #include "editor/back_editor.h"
 
@@ -31,6 +32,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -109,12 +111,18 @@ void TKVNBackEditor::EndTextEditing()
   if (fEditID < 0 || fEditEnding) return;
   const std::int32_t id = fEditID;
   fEditID = -1;
+  RecordEditStep(id);
+}
+
+void TKVNBackEditor::RecordEditStep(std::int32_t aID)
+{
+  if (fEditEnding) return;
   TKVNBaseLabel* doc = Doc();
-  TKVNBaseItem* item = doc ? doc->SearchItem(id, false) : nullptr;
+  TKVNBaseItem* item = doc ? doc->SearchItem(aID, false) : nullptr;
   if (!item) return;
   if (!TypedStep(*item)) return;
   const QString edited = item->GetKindText(2);
-  fEditEnding = true;
+  const QScopedValueRollback<bool> ending(fEditEnding, true);
   {
     TUnrecorded quiet(*doc);
     item->SetKindText(2, fEditOriginal);
@@ -124,7 +132,9 @@ void TKVNBackEditor::EndTextEditing()
     TKVNTxtCmd::AddCommand(*item, 2);
     item->SetKindText(2, edited);
   }
-  fEditEnding = false;
+  // An edit that goes on makes its next step from here.
+  fEditOriginal = edited;
+  fEditWritten.reset();
 }
 
 bool TKVNBackEditor::TypingIntoText() const
@@ -397,8 +407,11 @@ bool TKVNBackEditor::ApplyMarkupCommand(const std::function<bool(QString&)>& aCo
   if (!EditedItem() && !BeginTextEditing()) return false;
   QString markup = fTextEdit.Value();
   if (!aCommand(markup)) return false;
+  // The typing before the command is a step, and the command another.
+  RecordEditStep(fEditID);
   fTextEdit.SetMarkup(markup);
   WriteEditedText();
+  RecordEditStep(fEditID);
   return true;
 }
 

@@ -9,10 +9,10 @@
 #include "foundation/json_utils.h"
 #include "items/text/lib_symbol.h"
 #include "render/render_frame.h"
+#include "render/support/render_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -53,10 +53,7 @@ TEST(ItemKinds, EveryKindHasMakerCreatorInspectorRowsAndRecords)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString picture = dir.filePath(QStringLiteral("dot.png"));
-  QImage dot(4, 4, QImage::Format_ARGB32);
-  dot.fill(Qt::darkGreen);
-  ASSERT_TRUE(dot.save(picture));
+  const QString picture = MakePictureFiles(dir.path(), 4, 4).Good;
 
   using TCreate = std::function<TKVNBaseItem*(TKindsDoc&)>;
   const std::map<TZORItemType, TCreate> creators = {

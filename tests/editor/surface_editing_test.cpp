@@ -1,6 +1,7 @@
 // Editing through the surface with real mouse events: the rectangle tool at
 // several zooms and drawing scales, a grip drag that resizes, undo, the
-// selection band, and typed coordinates.
+// selection band, typed coordinates, and every creation tool's item undone
+// in one step.
 
 #include "component/korvane.h"
 #include "document/base_item.h"
@@ -8,11 +9,16 @@
 #include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "foundation/act.h"
+#include "items/text/lib_symbol.h"
+#include "render/support/render_test_support.h"
 
+#include <QBuffer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -271,5 +277,164 @@ TEST(SurfaceInput, OrthoPressKeepsTheLastPointsX)
   const TKVNBaseItem* line = doc->GetItem(1);
   EXPECT_EQ(line->GetPoint(2).bX, line->GetPoint(1).bX);
   EXPECT_EQ(line->GetPoint(2).bY, b->ScreenToBaseY(p1.y()));
+  TAct::Reset();
+}
+
+namespace {
+
+// What the document saves, as the file gets it.
+QByteArray SavedBytes(TKorvaneFMX& aDoc)
+{
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  aDoc.SaveToStream(buffer);
+  return buffer.data();
+}
+
+// A canvas point on one of the item's connection points, found as the
+// pointer would find it.
+QPoint ConnectionPoint(TKVNBaseLabel& aDoc, TKVNBackEditor& aSurface, const TKVNBaseItem& aItem)
+{
+  const TZORRect r = aItem.BoundsRect();
+  for (int y = aSurface.BaseToScreenY(r.Top) - 2; y <= aSurface.BaseToScreenY(r.Bottom) + 2; ++y)
+    for (int x = aSurface.BaseToScreenX(r.Left) - 2; x <= aSurface.BaseToScreenX(r.Right) + 2; ++x) {
+      TZOLink link;
+      if (aDoc.SearchLink(aSurface.ScreenToBaseX(x), aSurface.ScreenToBaseY(y), link) && link.ID == aItem.InID())
+        return QPoint(aSurface.BaseToScreenX(link.bX), aSurface.BaseToScreenY(link.bY));
+    }
+  ADD_FAILURE() << "no connection point on the item";
+  return {};
+}
+
+}  // namespace
+
+// Every kind added as a program using the component adds it (its creator,
+// no batch of its own) and as a user adds it (its tool's points clicked on
+// the surface, a list of points ended with the right button): the add is
+// one step. One undo gives back the file of before and leaves no step
+// behind, which another undo would take as a step that changes nothing;
+// one redo gives the item back.
+TEST(SurfaceInput, EveryKindAddedByItsCreatorOrItsToolIsOneUndoStep)
+{
+  using A = TZOREdAction;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString picture = MakePictureFiles(dir.path(), 4, 4).Good;
+  const auto valve = [] {
+    auto def = TKVNLibSymbol::AddSymbol(QStringLiteral("Valve"), {}, {}, TZORUnits::unMM, 0, 0);
+    def->Rectangle(0, 0, 10, 6, 0);
+    return std::unique_ptr<TKVNBaseLibSymbol>(std::move(def));
+  };
+  // The creator gets the document and the two boxes a connector joins.
+  using TAdd = std::function<TKVNBaseItem*(TKorvaneFMX&, const TKVNBaseItem&, const TKVNBaseItem&)>;
+  const struct {
+    A Tool;
+    TAdd Add;
+  } rows[] = {
+      {A::eaPoint, [](auto& d, auto&, auto&) { return d.AddBasePoint(10000, 10000); }},
+      {A::eaLine, [](auto& d, auto&, auto&) { return d.AddBaseLine(5000, 5000, 30000, 20000); }},
+      {A::eaArrowLine, [](auto& d, auto&, auto&) { return d.AddBaseArrowLine(5000, 5000, 30000, 20000); }},
+      {A::eaRectangle, [](auto& d, auto&, auto&) { return d.AddBaseRectangle(5000, 5000, 20000, 10000); }},
+      {A::eaPolyline, [](auto& d, auto&, auto&) { return d.AddBasePolyLine({5000, 5000, 15000, 15000, 25000, 5000}); }},
+      {A::eaArc, [](auto& d, auto&, auto&) { return d.AddBaseArc(5000, 15000, 15000, 5000, 25000, 15000); }},
+      {A::eaPolygon, [](auto& d, auto&, auto&) { return d.AddBasePolygon({5000, 5000, 25000, 5000, 15000, 20000}); }},
+      {A::eaBezier,
+       [](auto& d, auto&, auto&) { return d.AddBaseBezier({5000, 5000, 10000, 20000, 20000, 20000, 25000, 5000}); }},
+      {A::eaCirclePR, [](auto& d, auto&, auto&) { return d.AddBaseCircle(15000, 15000, 5000); }},
+      {A::eaCircle2P, [](auto& d, auto&, auto&) { return d.AddBaseCircle2P(10000, 15000, 20000, 15000); }},
+      {A::eaCircle3P, [](auto& d, auto&, auto&) { return d.AddBaseCircle3P(5000, 15000, 15000, 5000, 25000, 15000); }},
+      {A::eaEllipse, [](auto& d, auto&, auto&) { return d.AddBaseEllipse(15000, 15000, 8000, 4000); }},
+      {A::eaText, [](auto& d, auto&, auto&) { return d.AddBaseText(5000, 5000); }},
+      {A::eaParagraph, [](auto& d, auto&, auto&) { return d.AddBaseParagraph(5000, 5000, 30000, 15000); }},
+      {A::eaRichText, [](auto& d, auto&, auto&) { return d.AddBaseRichText(5000, 5000, 30000, 15000); }},
+      {A::eaBarcode,
+       [](auto& d, auto&, auto&) { return d.AddBaseBarcode(5000, 5000, "4001234567892", TZORBarType::btEAN13); }},
+      {A::eaPDF417, [](auto& d, auto&, auto&) { return d.AddBasePDF417(5000, 5000, "PDF417"); }},
+      {A::eaDataMatrix, [](auto& d, auto&, auto&) { return d.AddBaseDataMatrix(5000, 5000, "DM-1"); }},
+      {A::eaQRCode, [](auto& d, auto&, auto&) { return d.AddBaseQRCode(5000, 5000, QStringLiteral("QR-1")); }},
+      {A::eaImage,
+       [&](auto& d, auto&, auto&) { return d.AddBaseImage(5000, 5000, 10000, 10000, false, picture); }},
+      {A::eaFlow,
+       [](auto& d, auto&, auto&) { return d.AddBaseFlow(5000, 5000, 20000, 10000, TZORFlowType::ftDecision); }},
+      {A::eaLink,
+       [](auto& d, auto& from, auto& to) {
+         return d.AddBaseLink(from.InID(), to.InID(), 2, 4, TZOLinkType::ltDirLine);
+       }},
+      {A::eaTable, [](auto& d, auto&, auto&) { return d.AddBaseTable(5000, 5000, 30000, 20000); }},
+      {A::eaPolyText, [](auto& d, auto&, auto&) { return d.AddBasePolyText(5000, 5000); }},
+      {A::eaRank, [](auto& d, auto&, auto&) { return d.AddBaseRank(5000, 5000, 30000, 10000); }},
+      {A::eaNutriScore, [](auto& d, auto&, auto&) { return d.AddBaseNutriScore(5000, 5000, 30000, 10000); }},
+      {A::eaLevel, [](auto& d, auto&, auto&) { return d.AddBaseLevel(15000, 15000, 5000); }},
+      {A::eaSymbol,
+       [&](auto& d, auto&, auto&) {
+         d.ChooseSymbol(valve());
+         return d.AddBaseSymbol(10000, 10000);
+       }},
+      {A::eaDim, [](auto& d, auto&, auto&) { return d.AddBaseDim(5000, 20000, 25000, 20000, 15000, 10000); }},
+      {A::eaSectorPR, [](auto& d, auto&, auto&) { return d.AddBaseSector(15000, 15000, 5000, 30, 90); }},
+      {A::eaSector2P, [](auto& d, auto&, auto&) { return d.AddBaseSector2P(10000, 15000, 20000, 15000, 0, 360); }},
+      {A::eaSector3P,
+       [](auto& d, auto&, auto&) { return d.AddBaseSector3P(5000, 15000, 15000, 5000, 25000, 15000, 0, 360); }},
+      {A::eaPackage, [](auto& d, auto&, auto&) { return d.AddBasePackage(5000, 5000, 40000, 30000); }},
+  };
+  for (const auto& row : rows) {
+    for (const bool tool : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "tool " << Ord(row.Tool) << (tool ? ", on the surface" : ", its creator"));
+      TAct::Reset();
+      auto doc = Document(1);
+      doc->SetImageFolder(dir.path());
+      doc->SetImageChooser([&](bool, std::int64_t, std::int64_t) { return picture; });
+      // Two boxes for a connector, low on the label, clear of the clicks.
+      TKVNBaseItem* from = doc->AddBaseFlow(5000, 45000, 15000, 10000, TZORFlowType::ftProcess);
+      TKVNBaseItem* to = doc->AddBaseFlow(55000, 45000, 15000, 10000, TZORFlowType::ftProcess);
+      doc->ClearSelection(true);
+      doc->Clear(TZORClearOpts{TZORClear::cleUndoRedo}, false);
+      TKVNEditor s;
+      s.resize(900, 700);
+      s.show();
+      s.SetKorvane(doc.get());
+      s.SetSymbolChooser([&](QWidget*, TKorvaneFMX&, const QString&, QString&,
+                             std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
+        aSymbol = valve();
+        return true;
+      });
+      TKVNBackEditor* b = s.BackEditor();
+      const QByteArray before = SavedBytes(*doc);
+      const std::int32_t items = doc->ItemsCount();
+
+      if (!tool) {
+        ASSERT_NE(row.Add(*doc, *from, *to), nullptr);
+      } else if (row.Tool == A::eaLink) {
+        doc->SetAction(row.Tool);
+        for (const TKVNBaseItem* end : {from, to}) {
+          const QPoint at = ConnectionPoint(*doc, *b, *end);
+          QTest::mouseMove(b, at);
+          QTest::mousePress(b, Qt::LeftButton, {}, at);
+          QTest::mouseRelease(b, Qt::LeftButton, {}, at);
+        }
+      } else {
+        doc->SetAction(row.Tool);
+        ASSERT_EQ(TAct::CurAction, row.Tool);
+        // Points apart and off one line, until the tool has made its item.
+        const bool list = row.Tool == A::eaPolyline || row.Tool == A::eaPolygon || row.Tool == A::eaBezier;
+        for (int k = 0; k < 4 && doc->ItemsCount() == items; ++k) {
+          const QPoint at(b->OriginX() + 60 + 37 * k, b->OriginY() + 40 + (k % 2 != 0 ? 41 : 11) + 5 * k);
+          if (list && k == 3)
+            QTest::mouseClick(b, Qt::RightButton, {}, at);
+          else
+            Click(b, at);
+        }
+      }
+      ASSERT_EQ(doc->ItemsCount(), items + 1);
+
+      doc->Undo();
+      EXPECT_EQ(doc->ItemsCount(), items);
+      EXPECT_TRUE(SavedBytes(*doc) == before) << "the file differs from the one before the add";
+      EXPECT_EQ(doc->UndoStack().size(), 0u) << "steps left behind the add";
+      doc->Redo();
+      EXPECT_EQ(doc->ItemsCount(), items + 1);
+      EXPECT_TRUE(doc->IsRedoEmpty());
+    }
+  }
   TAct::Reset();
 }

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -535,11 +536,92 @@ TEST_F(TextInPlace, RichTextToolbarCommands)
   ASSERT_EQ(b->EditedItem(), rich);
   press(8);
   EXPECT_TRUE(rich->GetRichText().endsWith(QLatin1String("<BR><C>three</C>")));
+  QTest::keyClicks(b, QStringLiteral("yz"));
+  EXPECT_TRUE(rich->GetPlainText().contains(QLatin1String("yz")));
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(b->EditedItem(), nullptr);
 
-  // All of it is one step of the history.
-  Click(Away());
-  doc->Undo();
-  EXPECT_EQ(dynamic_cast<TKVNBaseRichText*>(doc->GetItem(1))->GetRichText(), QStringLiteral("one two<BR>three"));
+  // Each command is a step of its own, and so is the run of typing after
+  // them: Undo takes them back one by one and Redo gives them again.
+  const std::vector<QString> steps = {
+      QStringLiteral("one two<BR>three"),
+      QStringLiteral("<B>one</B> two<BR>three"),
+      QStringLiteral("one two<BR>three"),
+      QStringLiteral("<FC:102030>one</FC> two<BR>three"),
+      QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR>three"),
+      QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR><C>three</C>"),
+      rich->GetRichText(),
+  };
+  const auto markup = [&] {
+    const auto* item = dynamic_cast<TKVNBaseRichText*>(doc->GetItem(1));
+    return item != nullptr ? item->GetRichText() : QStringLiteral("<no rich text>");
+  };
+  for (std::size_t i = steps.size() - 1; i-- > 0;) {
+    doc->Undo();
+    EXPECT_EQ(markup().toStdString(), steps[i].toStdString()) << "undo to step " << i;
+  }
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    ASSERT_FALSE(doc->IsRedoEmpty()) << "redo to step " << i;
+    doc->Redo();
+    EXPECT_EQ(markup().toStdString(), steps[i].toStdString()) << "redo to step " << i;
+  }
+  EXPECT_TRUE(doc->IsRedoEmpty());
+}
+
+// Typing in place in each kind of text, ended by Esc or by a click beside
+// the label, is one step that Undo takes back and Redo gives again, as the
+// same change through the item's editor box is.
+TEST_F(TextInPlace, TypingIsOneStepThatUndoTakesBackAndRedoGivesAgain)
+{
+  for (const TZORItemType kind : {TZORItemType::itText, TZORItemType::itPara, TZORItemType::itRichText}) {
+    for (const bool esc : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "kind " << Ord(kind) << (esc ? ", Esc" : ", a click beside"));
+      TearDown();
+      SetUp();
+      TKVNBaseItem* item = nullptr;
+      QPoint at;
+      if (kind == TZORItemType::itText) {
+        TKVNText* text = AddText(QStringLiteral("ab"));
+        item = text;
+        at = QPoint(b->BaseToScreenX(text->GetPoint(1).bX) + 3, b->BaseToScreenY(text->GetPoint(1).bY) + 3);
+      } else if (kind == TZORItemType::itPara) {
+        TKVNParagraph* para = AddParagraph(QStringLiteral("one two"));
+        item = para;
+        at = ParagraphPoint(*para, QPointF(2, 2));
+      } else {
+        TKVNRichText* rich = AddRich(QStringLiteral("<B>one</B> two"));
+        item = rich;
+        at = RichPoint(*rich, 5);
+      }
+      const QString before = item->GetKindText(2);
+      DoubleClick(at);
+      ASSERT_EQ(b->EditedItem(), item);
+      const std::size_t steps = doc->UndoStack().size();
+      QTest::keyClicks(b, QStringLiteral("xy"));
+      const QString typed = item->GetKindText(2);
+      ASSERT_NE(typed, before);
+      if (esc)
+        Key(Qt::Key_Escape);
+      else
+        Click(Away());
+      ASSERT_EQ(b->EditedItem(), nullptr);
+      EXPECT_EQ(doc->UndoStack().size(), steps + 1);
+
+      const auto shown = [&] {
+        return doc->ItemsCount() == 1 ? doc->GetItem(1)->GetKindText(2).toStdString() : std::string("<no item>");
+      };
+      doc->Undo();
+      EXPECT_EQ(shown(), before.toStdString());
+      EXPECT_EQ(doc->UndoStack().size(), steps);
+      EXPECT_FALSE(doc->IsRedoEmpty()) << "nothing to redo";
+      if (doc->IsRedoEmpty()) continue;
+      doc->Redo();
+      EXPECT_EQ(shown(), typed.toStdString());
+      EXPECT_TRUE(doc->IsRedoEmpty());
+      doc->Undo();
+      EXPECT_EQ(shown(), before.toStdString());
+    }
+  }
 }
 
 TEST_F(TextInPlace, StyleButtonsWithoutASelectionChangeNothing)
