@@ -16,7 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -372,6 +376,95 @@ void ApplySpecificProp(TKVNPropEdit& aEdit, TKVNBaseItem& aItem)
 
 }  // namespace
 
+// The items of one kind apply a field through the same setters: the first
+// item of a kind the edit changes shows whether the commands its setters
+// record give its record back by themselves. When they do, they are the
+// undo step of every item of the kind (and an item for which they record
+// nothing has not changed); when they do not, or the setters record
+// nothing, each item's record from before is kept beside them.
+struct TKVNBaseLabel::TPropSteps {
+  enum class TWay : std::uint8_t { wUnknown, wCommands, wRecord };
+  std::array<TWay, Ord(TZORItemType::itRichText) + 1> fWays{};
+};
+
+bool TKVNBaseLabel::ChangeForProp(TKVNBaseItem& aItem, const std::function<void()>& aChange, TPropSteps& aSteps)
+{
+  using W = TPropSteps::TWay;
+  W unknown = W::wRecord;
+  W& way = Ord(aItem.ItemType()) < aSteps.fWays.size() ? aSteps.fWays[Ord(aItem.ItemType())] : unknown;
+  if (way == W::wRecord) return TKVNRecordCmd::Change(aItem, aChange);
+  const std::size_t mark = fUndo.size();
+  if (way == W::wCommands) {
+    try {
+      aChange();
+    } catch (...) {
+      TakeBackSince(mark);
+      throw;
+    }
+    return fUndo.size() > mark;
+  }
+  std::unique_ptr<TKVNRecordCmd> before = TKVNRecordCmd::Before(aItem);
+  try {
+    aChange();
+  } catch (...) {
+    before->PutBack(aItem);
+    throw;
+  }
+  if (before->Unchanged()) return false;
+  // Only commands of the item itself, of what its record keeps (not its
+  // place in the paint order), can stand for the record.
+  const auto ownCommands = [&] {
+    return std::all_of(fUndo.begin() + static_cast<std::ptrdiff_t>(mark), fUndo.end(), [&](const auto& aCmd) {
+      return aCmd->ID() == aItem.InID() && aCmd->Kind() != 16;
+    });
+  };
+  if (fUndo.size() > mark && ownCommands()) {
+    // Taken back, the commands must give the record from before, the item
+    // laid out as a change and an undo lay it out (a record may keep what
+    // its layout works out); the item then takes the record the change gave
+    // it again.
+    const auto layOut = [&aItem] {
+      aItem.Recalc(2);
+      aItem.CalcBounds();
+    };
+    layOut();
+    const std::unique_ptr<TKVNRecordCmd> after = TKVNRecordCmd::Before(aItem);
+    TKVNCmdStack taken = TakeBackSince(mark);
+    layOut();
+    const bool whole = before->Unchanged();
+    after->PutBack(aItem);
+    for (std::unique_ptr<TKVNCmd>& cmd : taken) fUndo.push_back(std::move(cmd));
+    if (whole) {
+      way = W::wCommands;
+      return true;
+    }
+  }
+  way = W::wRecord;
+  TKVNRecordCmd::Keep(std::move(before));
+  return true;
+}
+
+TKVNCmdStack TKVNBaseLabel::TakeBackSince(std::size_t aMark)
+{
+  TKVNCmdStack taken;
+  if (fUndo.size() <= aMark) return taken;
+  taken.assign(std::make_move_iterator(fUndo.begin() + static_cast<std::ptrdiff_t>(aMark)),
+               std::make_move_iterator(fUndo.end()));
+  fUndo.resize(aMark);
+  // The inverses go to the redo stack, in the group being recorded, and
+  // are dropped there.
+  const std::size_t redo = fRedo.size();
+  fUnReRef = fUnReID;
+  try {
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) (*it)->Undo();
+  } catch (...) {
+    fRedo.resize(redo);
+    throw;
+  }
+  fRedo.resize(redo);
+  return taken;
+}
+
 std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::int32_t aKind, std::int32_t aType,
                                                       std::int32_t aPos, const TJSONValue& aValue)
 {
@@ -406,14 +499,14 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
     // items): walk the selection as it stood.
     const std::vector<TKVNBaseItem*> items = fSelection;
     // Many fields of both row groups have no undo command of their own, and
-    // some setters neither mark the document nor report a change: the
-    // item's record from before the edit is the undo step, and a changed
-    // item marks the document. A setter that raises leaves the item as its
-    // record was.
+    // some setters neither mark the document nor report a change: a changed
+    // item marks the document, and its undo step gives back its record
+    // (ChangeForProp). A setter that raises leaves the item as it was.
+    TPropSteps steps;
     if (aKind == 1 && type <= Ord(B::iyBackBarcode)) {
       TBaseEdit edit(*this, aProp, static_cast<B>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
-        if (TKVNRecordCmd::Change(*item, [&] { edit.Apply(*item); })) {
+        if (ChangeForProp(*item, [&] { edit.Apply(*item); }, steps)) {
           changed = true;
           ItemChanged(0, item);
         }
@@ -422,7 +515,7 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
       TKVNPropEdit edit(*this, aProp, static_cast<I>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
         // A changed item is laid out again when the batch closes.
-        if (TKVNRecordCmd::Change(*item, [&] { ApplySpecificProp(edit, *item); })) {
+        if (ChangeForProp(*item, [&] { ApplySpecificProp(edit, *item); }, steps)) {
           changed = true;
           ItemChanged(3, item);
         }

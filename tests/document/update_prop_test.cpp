@@ -5,12 +5,16 @@
 #include "document/document_test_fixture.h"
 
 #include "document/layer.h"
+#include "document/record_helpers.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
 #include "items/geometry/wood_notation.h"
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
+#include <vector>
 
 using enum TZORInsProp;
 using B = TZORInsTypeBase;
@@ -332,4 +336,47 @@ TEST_F(UpdatePropTest, ADieNotationIsOneStepAndABadOneChangesNothing)
   EXPECT_TRUE(record() == empty);
   doc.Redo();
   EXPECT_TRUE(record() == good);
+}
+
+// One edit of several items of a kind, the first of which may already hold
+// the value: one Undo gives back every item's record, one Redo the edit,
+// whether the kind's setters record commands that give the record back
+// (a pen width), record one that does not (an arrow line's shown text,
+// whose layout the record keeps) or record nothing (a text's font height).
+TEST_F(UpdatePropTest, AnEditOfSeveralItemsOfAKindGivesBackEveryRecord)
+{
+  struct TCase {
+    const char* name;
+    std::function<TKVNBaseItem*(int)> make;
+    std::function<void()> edit;
+  };
+  const std::vector<TCase> cases = {
+      {"pen width", [&](int k) { return doc.AddBaseLine(0, k * 2000, 10000, k * 2000); },
+       [&] { Edit(ipFloat, B::iyBorder, 1, Val("ext", 0.4)); }},
+      {"shown text", [&](int k) { return doc.AddBaseArrowLine(0, k * 6000, 10000, k * 6000 + 5000); },
+       [&] { doc.UpdateProp(ipText, 2, static_cast<int>(TZORInsType::iyArrowLine), 1, Val("txt", "Z")); }},
+      {"font height", [&](int k) { return doc.AddBaseText(1000, k * 9000); },
+       [&] { Edit(ipFloat, B::iyFont, 1, Val("ext", 4.5)); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.Clear({TZORClear::cleItems}, false);
+    std::vector<TKVNBaseItem*> items;
+    for (int k = 0; k < 3; ++k) items.push_back(c.make(k));
+    // The first already holds the value.
+    Select({items[0]});
+    c.edit();
+    doc.ClearSelection(false);
+    for (TKVNBaseItem* item : items) doc.AddToSelection(item, false);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    const QByteArray before = DocumentBytes(doc);
+    c.edit();
+    const QByteArray after = DocumentBytes(doc);
+    ASSERT_FALSE(after == before);
+    doc.Undo();
+    EXPECT_TRUE(doc.IsUndoEmpty()) << "more than one step";
+    EXPECT_TRUE(DocumentBytes(doc) == before) << "one Undo does not give every record back";
+    doc.Redo();
+    EXPECT_TRUE(DocumentBytes(doc) == after) << "Redo does not give the edit back";
+  }
 }
