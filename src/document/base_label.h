@@ -359,7 +359,7 @@ public:
   // item takes answers an object without the member. The undo step gives
   // back each changed item's record from before (ChangeForProp), and a
   // changed item marks the document; an edit that changes no item records
-  // and marks nothing. A value an item refuses
+  // and marks nothing, and leaves Redo as it was. A value an item refuses
   // by raising (a name already in use with loUniqueID, a die notation that
   // does not parse) raises after closing the batch, that item as it was;
   // the items before the failing one keep their new value.

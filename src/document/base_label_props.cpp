@@ -480,19 +480,22 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
   // edit that changed no item (refused, or a value the items already hold)
   // is no step and no change. What its setters recorded on the way would
   // only give back what the items hold, and an undo of it would seem to do
-  // nothing.
+  // nothing; nor does it take away what Redo would give back, which waits
+  // aside while the setters record.
   bool changed = false;
   const bool wasModified = fModified;
   const bool wasStateModified = fStates.Contains(TKorvaneState::lsModified);
   const std::size_t undoBefore = fUndo.size();
+  TKVNCmdStack redo = std::exchange(fRedo, {});
   const auto keepUnchanged = [&] {
-    if (changed) return;
-    if (fUndo.size() > undoBefore) {
+    if (!changed) {
       fUndo.resize(undoBefore);
-      if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
+      fRedo = std::move(redo);
+      fModified = wasModified;
+      if (!wasStateModified) fStates.Exclude(TKorvaneState::lsModified);
     }
-    fModified = wasModified;
-    if (!wasStateModified) fStates.Exclude(TKorvaneState::lsModified);
+    if ((fUndo.size() != undoBefore || !redo.empty() || !fRedo.empty()) && fOnUndoRedoEvent)
+      fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
   };
   try {
     // A setter may change the selection (a layer change re-sorts the
