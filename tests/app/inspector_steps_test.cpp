@@ -265,23 +265,32 @@ protected:
     fPicture = fDir.filePath(QStringLiteral("other.png"));
   }
 
+  // Runs aCheck on an item of every kind, each made in a document of its
+  // own and shown alone in an inspector on screen.
+  void ForEveryKind(const std::function<void(TStepsDoc&, TKVNInspector&, TKVNBaseItem&)>& aCheck)
+  {
+    for (const auto& [type, create] : KindCreators(fDir.filePath(QStringLiteral("dot.png")))) {
+      SCOPED_TRACE(testing::Message() << "item type " << static_cast<int>(type));
+      TStepsDoc s(fDir.path());
+      TKVNInspector ins;
+      ins.resize(240, 4000);
+      ins.SetKorvane(&s.doc);
+      ins.show();
+      if (TKVNBaseItem* item = s.Make(create))
+        aCheck(s, ins, *item);
+      else
+        ADD_FAILURE() << "no item";
+      ins.SetKorvane(nullptr);
+    }
+  }
+
   QTemporaryDir fDir;
   QString fPicture;
 };
 
 TEST_F(InspectorSteps, EveryRowThatChangesTheFileMarksItAndIsOneUndoStep)
 {
-  const std::map<TZORItemType, TCreate> creators = KindCreators(fDir.filePath(QStringLiteral("dot.png")));
-
-  for (const auto& [type, create] : creators) {
-    SCOPED_TRACE(testing::Message() << "item type " << static_cast<int>(type));
-    TStepsDoc s(fDir.path());
-    TKVNInspector ins;
-    ins.resize(240, 4000);
-    ins.SetKorvane(&s.doc);
-    ins.show();
-    TKVNBaseItem* item = s.Make(create);
-    ASSERT_NE(item, nullptr);
+  ForEveryKind([&](TStepsDoc& s, TKVNInspector& ins, TKVNBaseItem&) {
     ASSERT_GT(ins.NumRows(), 0);
     const TJSONValue rows = ins.Rows();
     bool anyChanged = false;
@@ -325,25 +334,17 @@ TEST_F(InspectorSteps, EveryRowThatChangesTheFileMarksItAndIsOneUndoStep)
       }
     }
     EXPECT_TRUE(anyChanged);
-    ins.SetKorvane(nullptr);
-  }
+  });
 }
 
 // Every field typed into in place, of every row of every kind, typed key by
 // key over its whole text as a user types it: every key is taken, the
 // editor staying open on its field, and once Enter closes it the items hold
 // what was typed. Text fields take a date format, code fields a code every
-// symbology carries, number fields a number held to their limits.
+// symbology carries, number fields a number.
 TEST_F(InspectorSteps, EveryTypedFieldKeepsWhatWasTypedKeyByKey)
 {
-  for (const auto& [type, create] : KindCreators(fDir.filePath(QStringLiteral("dot.png")))) {
-    SCOPED_TRACE(testing::Message() << "item type " << static_cast<int>(type));
-    TStepsDoc s(fDir.path());
-    TKVNInspector ins;
-    ins.resize(240, 4000);
-    ins.SetKorvane(&s.doc);
-    ins.show();
-    ASSERT_NE(s.Make(create), nullptr);
+  ForEveryKind([&](TStepsDoc&, TKVNInspector& ins, TKVNBaseItem&) {
     const TJSONValue rows = ins.Rows();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       const TJSONValue& row = rows[static_cast<std::size_t>(r)];
@@ -359,7 +360,8 @@ TEST_F(InspectorSteps, EveryTypedFieldKeepsWhatWasTypedKeyByKey)
           default: continue;
         }
         SCOPED_TRACE(testing::Message() << J::GetInt(row, "Kind") << "." << J::GetInt(row, "Type") << "/"
-                                        << J::GetInt(row, RowKey("P", f)) << " " << J::GetString(row, RowKey("Name", f)).toStdString());
+                                        << J::GetInt(row, RowKey("P", f)) << " "
+                                        << J::GetString(row, RowKey("Name", f)).toStdString());
         ins.RefreshRows();
         ASSERT_EQ(ins.NumRows(), static_cast<int>(rows.size()));
         QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(r, f).center().toPoint());
@@ -389,8 +391,7 @@ TEST_F(InspectorSteps, EveryTypedFieldKeepsWhatWasTypedKeyByKey)
         }
       }
     }
-    ins.SetKorvane(nullptr);
-  }
+  });
 }
 
 // The die's notation through the Field "..." box, as a user types it: a
