@@ -385,24 +385,35 @@ void ApplySpecificProp(TKVNPropEdit& aEdit, TKVNBaseItem& aItem)
 struct TKVNBaseLabel::TPropSteps {
   enum class TWay : std::uint8_t { wUnknown, wCommands, wRecord };
   std::array<TWay, Ord(TZORItemType::itRichText) + 1> fWays{};
+  TWay fOther = TWay::wRecord;  // a kind past the last: always recorded whole
+  TWay& Way(const TKVNBaseItem& aItem)
+  {
+    const std::size_t kind = Ord(aItem.ItemType());
+    return kind < fWays.size() ? fWays[kind] : fOther;
+  }
+  // aChange applied to aItem, the item's kind known to record its undo step
+  // by its setters' commands (ChangeForProp); true when it changed.
+  template <class F>
+  static bool ByCommands(TKVNBaseLabel& aLabel, const F& aChange)
+  {
+    const std::size_t mark = aLabel.fUndo.size();
+    try {
+      aChange();
+    } catch (...) {
+      aLabel.TakeBackSince(mark);
+      throw;
+    }
+    return aLabel.fUndo.size() > mark;
+  }
 };
 
 bool TKVNBaseLabel::ChangeForProp(TKVNBaseItem& aItem, const std::function<void()>& aChange, TPropSteps& aSteps)
 {
   using W = TPropSteps::TWay;
-  W unknown = W::wRecord;
-  W& way = Ord(aItem.ItemType()) < aSteps.fWays.size() ? aSteps.fWays[Ord(aItem.ItemType())] : unknown;
+  W& way = aSteps.Way(aItem);
   if (way == W::wRecord) return TKVNRecordCmd::Change(aItem, aChange);
+  if (way == W::wCommands) return TPropSteps::ByCommands(*this, aChange);
   const std::size_t mark = fUndo.size();
-  if (way == W::wCommands) {
-    try {
-      aChange();
-    } catch (...) {
-      TakeBackSince(mark);
-      throw;
-    }
-    return fUndo.size() > mark;
-  }
   std::unique_ptr<TKVNRecordCmd> before = TKVNRecordCmd::Before(aItem);
   try {
     aChange();
@@ -505,11 +516,17 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
     // some setters neither mark the document nor report a change: a changed
     // item marks the document, and its undo step gives back its record
     // (ChangeForProp). A setter that raises leaves the item as it was.
+    // The items of a kind known to record by commands go the short way.
     TPropSteps steps;
+    const auto change = [&](TKVNBaseItem& aItem, const auto& aChange) {
+      if (steps.Way(aItem) == TPropSteps::TWay::wCommands) return TPropSteps::ByCommands(*this, aChange);
+      return ChangeForProp(aItem, aChange, steps);
+    };
     if (aKind == 1 && type <= Ord(B::iyBackBarcode)) {
       TBaseEdit edit(*this, aProp, static_cast<B>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
-        if (ChangeForProp(*item, [&] { edit.Apply(*item); }, steps)) {
+        // Marking is all a change of the shared rows reports: once is enough.
+        if (change(*item, [&] { edit.Apply(*item); }) && !changed) {
           changed = true;
           ItemChanged(0, item);
         }
@@ -518,7 +535,7 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
       TKVNPropEdit edit(*this, aProp, static_cast<I>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
         // A changed item is laid out again when the batch closes.
-        if (ChangeForProp(*item, [&] { ApplySpecificProp(edit, *item); }, steps)) {
+        if (change(*item, [&] { ApplySpecificProp(edit, *item); })) {
           changed = true;
           ItemChanged(3, item);
         }
