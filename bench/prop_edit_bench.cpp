@@ -1,10 +1,18 @@
 // One commit of a kind's own inspector field, with undo kept: the document
-// applies it to the selection in one batch and keeps each changed item's
-// record from before the edit as the undo step. A keystroke in a barcode's
-// code, and a flag of a picture embedding 10 KB, 1 MB and 10 MB (the record,
-// and so the undo step, carries the picture). The goal is under 16 ms a
-// commit at 1 MB. The time column is one commit; the undo stack is emptied
-// between commits, outside the timing.
+// applies it to the selection in one batch, and the undo step gives back
+// each changed item's record from before the edit. A keystroke in a
+// barcode's code, and a flag of a picture embedding 10 KB, 1 MB and 10 MB
+// (the record, and so the undo step, carries the picture). The goal is under
+// 16 ms a commit at 1 MB. The time column is one commit; the undo stack is
+// emptied between commits, outside the timing.
+//
+// The pen width of every item of a document of 10,000, 40,000 and 160,000
+// lines and rectangles, every other one of which already has the width
+// asked: one inspector change of half of the selection, then its undo, each
+// timed on its own (edit_, undo_ns_per_unit, a unit being a selected item)
+// with its growth against the smallest size. Where the setters' own commands
+// give an item's record back they are its whole undo step, so both cost
+// about what the setters' commands alone cost.
 
 #include "bench_documents.h"
 #include "growth.h"
