@@ -1,12 +1,24 @@
 // One commit of a kind's own inspector field, with undo kept: the document
-// applies it to the selection in one batch and keeps each changed item's
-// record from before the edit as the undo step. A keystroke in a barcode's
-// code, and a flag of a picture embedding 10 KB, 1 MB and 10 MB (the record,
-// and so the undo step, carries the picture). The goal is under 16 ms a
-// commit at 1 MB. The time column is one commit; the undo stack is emptied
-// between commits, outside the timing.
+// applies it to the selection in one batch, and the undo step gives back
+// each changed item's record from before the edit. A keystroke in a
+// barcode's code, and a flag of a picture embedding 10 KB, 1 MB and 10 MB
+// (the record, and so the undo step, carries the picture). The goal is under
+// 16 ms a commit at 1 MB. The time column is one commit; the undo stack is
+// emptied between commits, outside the timing.
+//
+// The pen width of every item of a document of 10,000, 40,000 and 160,000
+// lines and rectangles, every other one of which already has the width
+// asked: one inspector change of half of the selection, then its undo, each
+// timed on its own (edit_, undo_ns_per_unit, a unit being a selected item)
+// with its growth against the smallest size. Where the setters' own commands
+// give an item's record back they are its whole undo step, so both cost
+// about what the setters' commands alone cost.
+
+#include "bench_documents.h"
+#include "growth.h"
 
 #include "document/base_item.h"
+#include "foundation/binary_stream.h"
 #include "items/barcode/barcode_item.h"
 #include "items/geometry/image.h"
 #include "support/test_document.h"
@@ -59,5 +71,51 @@ void EmbeddedPictureFlag(benchmark::State& state)
   }
 }
 BENCHMARK(EmbeddedPictureFlag)->Arg(10 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+void PenWidthOfHalfTheSelection(benchmark::State& state)
+{
+  QByteArray image;
+  {
+    TZORBinaryWriter writer(&image);
+    bench::Document(10000 * static_cast<int>(state.range(0))).WriteDocument(writer);
+  }
+  const TJSONValue width = PropEditValue("ext", 0.5);
+  TGrowth editing, undoing;
+  double units = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TTestDocument doc;
+    doc.LoadDocument(image, TZORExt::lfBin, QStringLiteral("bench"));
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
+      TKVNBaseItem* item = doc.GetItem(i);
+      if (i % 2 == 0) item->SetPenWidth(0.5f);
+      doc.AddToSelection(item, false);
+    }
+    doc.SetOptions({TKorvaneOption::loUniqueID, TKorvaneOption::loUndoRedo});
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    units = static_cast<double>(doc.SelectionCount());
+    state.ResumeTiming();
+    editing.Start();
+    auto r = doc.UpdateProp(TZORInsProp::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyBorder), 1, width);
+    editing.Stop(units);
+    benchmark::DoNotOptimize(r);
+    state.PauseTiming();
+    doc.WaitIntersections(600000);
+    if (doc.GetItem(1)->BasePenWidth() != 500) state.SkipWithError("the edit changed nothing");
+    state.ResumeTiming();
+    undoing.Start();
+    doc.Undo();
+    undoing.Stop(units);
+    state.PauseTiming();
+    if (doc.GetItem(1)->BasePenWidth() == 500 || doc.GetItem(2)->BasePenWidth() != 500)
+      state.SkipWithError("the undo did not give the widths back");
+    doc.WaitIntersections(600000);
+    state.ResumeTiming();
+  }
+  editing.Report(state, "pen_width_half", "edit_");
+  undoing.Report(state, "pen_width_half_undo", "undo_");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(units));
+}
+BENCHMARK(PenWidthOfHalfTheSelection)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

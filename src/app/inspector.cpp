@@ -181,7 +181,12 @@ void TKVNBaseInspector::Update(TZONotice aCode, const TZOChangeValue& aValue)
     case TZONotice::noToolReset:  // a reset tool leaves nothing selected
     case TZONotice::noItemFound:  // a search made the found item the selection
     case TZONotice::noDragEnded:
-    case TZONotice::noTextSelected: FillRows(true); break;
+    case TZONotice::noTextSelected:
+      // An item may tell this of itself while it takes a value typed here
+      // (a text's or a paragraph's format sets its data): the selection is
+      // still the one typed for, and the field stays open for the next key.
+      FillRows(!(fCommitting && fTyping.Open()));
+      break;
     case TZONotice::noOpenRowEditor: {
       if (!fOptions.Contains(TZOInspectorOption::ioEditTextOnCreate) || !aValue.fBool) break;
       const int prop = static_cast<int>(aValue.fInt1 & 0xFF);

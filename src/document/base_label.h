@@ -356,9 +356,10 @@ public:
   // member (the last item's), and for width, height and corner edits a
   // "Link" array naming the other row fields that changed with it. Nil, with
   // nothing changed, when the document is not editable; a combination no
-  // item takes answers an object without the member. Each changed item's
-  // record from before is the undo step, and marks the document; an edit
-  // that changes no item records and marks nothing. A value an item refuses
+  // item takes answers an object without the member. The undo step gives
+  // back each changed item's record from before (ChangeForProp), and a
+  // changed item marks the document; an edit that changes no item records
+  // and marks nothing, and leaves Redo as it was. A value an item refuses
   // by raising (a name already in use with loUniqueID, a die notation that
   // does not parse) raises after closing the batch, that item as it was;
   // the items before the failing one keep their new value.
@@ -1219,6 +1220,16 @@ private:
   TKVNBaseItem* FindByName(const QString& aID) const;
   void MoveFirstSelected(bool aToBack);
   void Replay(bool aUndo);
+  // How an inspector edit records the undo step of the items it changes,
+  // learnt kind by kind (base_label_props.cpp).
+  struct TPropSteps;
+  // One item's part of an inspector edit: aChange applied and its undo step
+  // recorded; true when the item changed.
+  bool ChangeForProp(TKVNBaseItem& aItem, const std::function<void()>& aChange, TPropSteps& aSteps);
+  // Takes the commands recorded since the undo stack held aMark off it and
+  // back, newest first, as an undo does; what they record in turn is not
+  // kept. Hands back the commands taken, in their order.
+  TKVNCmdStack TakeBackSince(std::size_t aMark);
 
   // Interactive editing helpers (base_label_click.cpp, base_label_drag.cpp,
   // base_label_release.cpp).

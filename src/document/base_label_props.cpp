@@ -16,7 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -372,6 +376,106 @@ void ApplySpecificProp(TKVNPropEdit& aEdit, TKVNBaseItem& aItem)
 
 }  // namespace
 
+// The items of one kind apply a field through the same setters: the first
+// item of a kind the edit changes shows whether the commands its setters
+// record give its record back by themselves. When they do, they are the
+// undo step of every item of the kind (and an item for which they record
+// nothing has not changed); when they do not, or the setters record
+// nothing, each item's record from before is kept beside them.
+struct TKVNBaseLabel::TPropSteps {
+  enum class TWay : std::uint8_t { wUnknown, wCommands, wRecord };
+  std::array<TWay, Ord(TZORItemType::itRichText) + 1> fWays{};
+  TWay fOther = TWay::wRecord;  // a kind past the last: always recorded whole
+  TWay& Way(const TKVNBaseItem& aItem)
+  {
+    const std::size_t kind = Ord(aItem.ItemType());
+    return kind < fWays.size() ? fWays[kind] : fOther;
+  }
+  // aChange applied to aItem, the item's kind known to record its undo step
+  // by its setters' commands (ChangeForProp); true when it changed.
+  template <class F>
+  static bool ByCommands(TKVNBaseLabel& aLabel, const F& aChange)
+  {
+    const std::size_t mark = aLabel.fUndo.size();
+    try {
+      aChange();
+    } catch (...) {
+      aLabel.TakeBackSince(mark);
+      throw;
+    }
+    return aLabel.fUndo.size() > mark;
+  }
+};
+
+bool TKVNBaseLabel::ChangeForProp(TKVNBaseItem& aItem, const std::function<void()>& aChange, TPropSteps& aSteps)
+{
+  using W = TPropSteps::TWay;
+  W& way = aSteps.Way(aItem);
+  if (way == W::wRecord) return TKVNRecordCmd::Change(aItem, aChange);
+  if (way == W::wCommands) return TPropSteps::ByCommands(*this, aChange);
+  const std::size_t mark = fUndo.size();
+  std::unique_ptr<TKVNRecordCmd> before = TKVNRecordCmd::Before(aItem);
+  try {
+    aChange();
+  } catch (...) {
+    before->PutBack(aItem);
+    throw;
+  }
+  if (before->Unchanged()) return false;
+  // Only commands of the item itself, of what its record keeps (not its
+  // place in the paint order), can stand for the record.
+  const auto ownCommands = [&] {
+    return std::all_of(fUndo.begin() + static_cast<std::ptrdiff_t>(mark), fUndo.end(), [&](const auto& aCmd) {
+      return aCmd->ID() == aItem.InID() && aCmd->Kind() != 16;
+    });
+  };
+  if (fUndo.size() > mark && ownCommands()) {
+    // Taken back, the commands must give the record from before, the item
+    // laid out as a change and an undo lay it out (a record may keep what
+    // its layout works out); the item then takes the record the change gave
+    // it again.
+    const auto layOut = [&aItem] {
+      aItem.Recalc(2);
+      aItem.CalcBounds();
+    };
+    layOut();
+    const std::unique_ptr<TKVNRecordCmd> after = TKVNRecordCmd::Before(aItem);
+    TKVNCmdStack taken = TakeBackSince(mark);
+    layOut();
+    const bool whole = before->Unchanged();
+    after->PutBack(aItem);
+    for (std::unique_ptr<TKVNCmd>& cmd : taken) fUndo.push_back(std::move(cmd));
+    if (whole) {
+      way = W::wCommands;
+      return true;
+    }
+  }
+  way = W::wRecord;
+  TKVNRecordCmd::Keep(std::move(before));
+  return true;
+}
+
+TKVNCmdStack TKVNBaseLabel::TakeBackSince(std::size_t aMark)
+{
+  TKVNCmdStack taken;
+  if (fUndo.size() <= aMark) return taken;
+  taken.assign(std::make_move_iterator(fUndo.begin() + static_cast<std::ptrdiff_t>(aMark)),
+               std::make_move_iterator(fUndo.end()));
+  fUndo.resize(aMark);
+  // The inverses go to the redo stack, in the group being recorded, and
+  // are dropped there.
+  const std::size_t redo = fRedo.size();
+  fUnReRef = fUnReID;
+  try {
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) (*it)->Undo();
+  } catch (...) {
+    fRedo.resize(redo);
+    throw;
+  }
+  fRedo.resize(redo);
+  return taken;
+}
+
 std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::int32_t aKind, std::int32_t aType,
                                                       std::int32_t aPos, const TJSONValue& aValue)
 {
@@ -387,33 +491,42 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
   // edit that changed no item (refused, or a value the items already hold)
   // is no step and no change. What its setters recorded on the way would
   // only give back what the items hold, and an undo of it would seem to do
-  // nothing.
+  // nothing; nor does it take away what Redo would give back, which waits
+  // aside while the setters record.
   bool changed = false;
   const bool wasModified = fModified;
   const bool wasStateModified = fStates.Contains(TKorvaneState::lsModified);
   const std::size_t undoBefore = fUndo.size();
+  TKVNCmdStack redo = std::exchange(fRedo, {});
   const auto keepUnchanged = [&] {
-    if (changed) return;
-    if (fUndo.size() > undoBefore) {
+    if (!changed) {
       fUndo.resize(undoBefore);
-      if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
+      fRedo = std::move(redo);
+      fModified = wasModified;
+      if (!wasStateModified) fStates.Exclude(TKorvaneState::lsModified);
     }
-    fModified = wasModified;
-    if (!wasStateModified) fStates.Exclude(TKorvaneState::lsModified);
+    if ((fUndo.size() != undoBefore || !redo.empty() || !fRedo.empty()) && fOnUndoRedoEvent)
+      fOnUndoRedoEvent(this, IsUndoEmpty(), IsRedoEmpty());
   };
   try {
     // A setter may change the selection (a layer change re-sorts the
     // items): walk the selection as it stood.
     const std::vector<TKVNBaseItem*> items = fSelection;
     // Many fields of both row groups have no undo command of their own, and
-    // some setters neither mark the document nor report a change: the
-    // item's record from before the edit is the undo step, and a changed
-    // item marks the document. A setter that raises leaves the item as its
-    // record was.
+    // some setters neither mark the document nor report a change: a changed
+    // item marks the document, and its undo step gives back its record
+    // (ChangeForProp). A setter that raises leaves the item as it was.
+    // The items of a kind known to record by commands go the short way.
+    TPropSteps steps;
+    const auto change = [&](TKVNBaseItem& aItem, const auto& aChange) {
+      if (steps.Way(aItem) == TPropSteps::TWay::wCommands) return TPropSteps::ByCommands(*this, aChange);
+      return ChangeForProp(aItem, aChange, steps);
+    };
     if (aKind == 1 && type <= Ord(B::iyBackBarcode)) {
       TBaseEdit edit(*this, aProp, static_cast<B>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
-        if (TKVNRecordCmd::Change(*item, [&] { edit.Apply(*item); })) {
+        // Marking is all a change of the shared rows reports: once is enough.
+        if (change(*item, [&] { edit.Apply(*item); }) && !changed) {
           changed = true;
           ItemChanged(0, item);
         }
@@ -422,7 +535,7 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
       TKVNPropEdit edit(*this, aProp, static_cast<I>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
         // A changed item is laid out again when the batch closes.
-        if (TKVNRecordCmd::Change(*item, [&] { ApplySpecificProp(edit, *item); })) {
+        if (change(*item, [&] { ApplySpecificProp(edit, *item); })) {
           changed = true;
           ItemChanged(3, item);
         }

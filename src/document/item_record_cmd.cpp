@@ -44,17 +44,32 @@ void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, cons
 
 bool TKVNRecordCmd::Change(TKVNBaseItem& aItem, const std::function<void()>& aChange)
 {
-  std::unique_ptr<TKVNRecordCmd> cmd(new TKVNRecordCmd(aItem));
+  std::unique_ptr<TKVNRecordCmd> cmd = Before(aItem);
   try {
     aChange();
   } catch (...) {
-    Restore(aItem, cmd->fStream, cmd->fExact, cmd->fLayerKey);
+    cmd->PutBack(aItem);
     throw;
   }
   // A change that left the item as it was is no undo step.
   if (cmd->Holds(aItem)) return false;
-  if (Recording(aItem.ZOLab())) Push(std::move(cmd));
+  Keep(std::move(cmd));
   return true;
+}
+
+std::unique_ptr<TKVNRecordCmd> TKVNRecordCmd::Before(TKVNBaseItem& aItem)
+{
+  return std::unique_ptr<TKVNRecordCmd>(new TKVNRecordCmd(aItem));
+}
+
+void TKVNRecordCmd::PutBack(TKVNBaseItem& aItem) const
+{
+  Restore(aItem, fStream, fExact, fLayerKey);
+}
+
+void TKVNRecordCmd::Keep(std::unique_ptr<TKVNRecordCmd> aCmd)
+{
+  if (Recording(aCmd->Label())) Push(std::move(aCmd));
 }
 
 void TKVNRecordCmd::AddCommand(TKVNBaseItem& aItem)

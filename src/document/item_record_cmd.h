@@ -10,7 +10,8 @@
 //
 // An edit dialog writes its values back through Change inside an update
 // scope, so that a confirmed dialog is one batch and one undo step; so does
-// every inspector row edit, many of whose setters record nothing.
+// an inspector row edit wherever the setters' own commands do not give the
+// item's record back (TKVNBaseLabel::UpdateProp).
 
 #include "document/undo.h"
 #include "document/update_scope.h"
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TKVNBaseLabel;
 
@@ -30,6 +32,13 @@ public:
   // back, nothing is recorded and the error goes on to the caller. True when
   // the item changed.
   static bool Change(TKVNBaseItem& aItem, const std::function<void()>& aChange);
+  // Change in steps, for a caller that decides once the change is made what
+  // its undo step is: Before keeps the item as it stands, Unchanged tells
+  // whether it still is so, PutBack makes aItem, the item kept, so again,
+  // Keep records it as the undo command.
+  static std::unique_ptr<TKVNRecordCmd> Before(TKVNBaseItem& aItem);
+  void PutBack(TKVNBaseItem& aItem) const;
+  static void Keep(std::unique_ptr<TKVNRecordCmd> aCmd);
   // Records the item as it stands, before a change made in steps (the moves
   // of a drag, one item of a move): once per undo group, so that the
   // group's first record, the item as the group found it, is the one undo

@@ -31,10 +31,12 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -109,6 +111,45 @@ struct TStepsDoc {
   TKVNBaseItem* from = nullptr;
   TKVNBaseItem* to = nullptr;
 };
+
+using TCreate = std::function<TKVNBaseItem*(TStepsDoc&)>;
+
+// One item of every kind, made as its tool makes it; a picture item shows
+// aPicture.
+std::map<TZORItemType, TCreate> KindCreators(const QString& aPicture)
+{
+  return {
+      {itPoint, [](TStepsDoc& s) { return s.doc.AddBasePoint(1000, 1000); }},
+      {itLine, [](TStepsDoc& s) { return s.doc.AddBaseLine(0, 0, 10000, 5000); }},
+      {itArrowLine, [](TStepsDoc& s) { return s.doc.AddBaseArrowLine(0, 0, 10000, 5000); }},
+      {itPolyLine, [](TStepsDoc& s) { return s.doc.AddBasePolyLine({0, 0, 5000, 5000, 10000, 0}); }},
+      {itArc, [](TStepsDoc& s) { return s.doc.AddBaseArc(0, 0, 5000, 5000, 10000, 0); }},
+      {itRectangle, [](TStepsDoc& s) { return s.doc.AddBaseRectangle(0, 0, 10000, 5000); }},
+      {itPolygon, [](TStepsDoc& s) { return s.doc.AddBasePolygon({0, 0, 10000, 0, 5000, 8000}); }},
+      {itCircle, [](TStepsDoc& s) { return s.doc.AddBaseCircle(5000, 5000, 3000); }},
+      {itEllipse, [](TStepsDoc& s) { return s.doc.AddBaseEllipse(5000, 5000, 4000, 2000); }},
+      {itText, [](TStepsDoc& s) { return s.doc.AddBaseText(1000, 1000); }},
+      {itPara, [](TStepsDoc& s) { return s.doc.AddBaseParagraph(0, 0, 20000, 10000); }},
+      {itBarcode, [](TStepsDoc& s) { return s.doc.AddBaseBarcode(0, 0, "4001234567892", TZORBarType::btEAN13); }},
+      {itPDF417, [](TStepsDoc& s) { return s.doc.AddBasePDF417(0, 0, "PDF417"); }},
+      {itDataMatrix, [](TStepsDoc& s) { return s.doc.AddBaseDataMatrix(0, 0, "DM-1"); }},
+      {itQRCode, [](TStepsDoc& s) { return s.doc.AddBaseQRCode(0, 0, QStringLiteral("QR-1")); }},
+      {itImage, [aPicture](TStepsDoc& s) { return s.doc.AddBaseImage(0, 0, 8000, 8000, false, aPicture); }},
+      {itFlow, [](TStepsDoc& s) { return s.doc.AddBaseFlow(0, 20000, 20000, 10000, TZORFlowType::ftDecision); }},
+      {itLink, [](TStepsDoc& s) { return s.doc.AddLink(s.from->ID(), s.to->ID(), 2, 4, TZOLinkType::ltDirLine); }},
+      {itTable, [](TStepsDoc& s) { return s.doc.AddBaseTable(0, 0, 30000, 20000); }},
+      {itPolyText, [](TStepsDoc& s) { return s.doc.AddBasePolyText(1000, 1000); }},
+      {itRank, [](TStepsDoc& s) { return s.doc.AddBaseRank(0, 0, 30000, 10000); }},
+      {itNutriScore, [](TStepsDoc& s) { return s.doc.AddBaseNutriScore(0, 0, 30000, 10000); }},
+      {itLevel, [](TStepsDoc& s) { return s.doc.AddBaseLevel(5000, 5000, 3000); }},
+      {itSymbol, [](TStepsDoc& s) { return s.doc.AddBaseSymbol(10000, 10000); }},
+      {itBezier, [](TStepsDoc& s) { return s.doc.AddBaseBezier({0, 0, 3000, 6000, 7000, 6000, 10000, 0}); }},
+      {itDim, [](TStepsDoc& s) { return s.doc.AddBaseDim(0, 0, 20000, 0, 10000, -5000); }},
+      {itSector, [](TStepsDoc& s) { return s.doc.AddBaseSector(5000, 5000, 3000, 30, 90); }},
+      {itPackage, [](TStepsDoc& s) { return s.doc.AddBasePackage(0, 0, 40000, 30000); }},
+      {itRichText, [](TStepsDoc& s) { return s.doc.AddBaseRichText(0, 0, 20000, 10000); }},
+  };
+}
 
 // One field of one row, with the way the inspector sends it.
 struct TFieldEdit {
@@ -211,63 +252,45 @@ protected:
     return edits;
   }
 
+  // The item's picture, dot.png, and the one a picture row is given,
+  // other.png (fPicture).
+  void SetUp() override
+  {
+    ASSERT_TRUE(fDir.isValid());
+    for (const char* file : {"dot.png", "other.png"}) {
+      QImage dot(4, 4, QImage::Format_ARGB32);
+      dot.fill(file[0] == 'd' ? Qt::darkGreen : Qt::red);
+      ASSERT_TRUE(dot.save(fDir.filePath(QString::fromLatin1(file))));
+    }
+    fPicture = fDir.filePath(QStringLiteral("other.png"));
+  }
+
+  // Runs aCheck on an item of every kind, each made in a document of its
+  // own and shown alone in an inspector on screen.
+  void ForEveryKind(const std::function<void(TStepsDoc&, TKVNInspector&, TKVNBaseItem&)>& aCheck)
+  {
+    for (const auto& [type, create] : KindCreators(fDir.filePath(QStringLiteral("dot.png")))) {
+      SCOPED_TRACE(testing::Message() << "item type " << static_cast<int>(type));
+      TStepsDoc s(fDir.path());
+      TKVNInspector ins;
+      ins.resize(240, 4000);
+      ins.SetKorvane(&s.doc);
+      ins.show();
+      if (TKVNBaseItem* item = s.Make(create))
+        aCheck(s, ins, *item);
+      else
+        ADD_FAILURE() << "no item";
+      ins.SetKorvane(nullptr);
+    }
+  }
+
   QTemporaryDir fDir;
   QString fPicture;
 };
 
 TEST_F(InspectorSteps, EveryRowThatChangesTheFileMarksItAndIsOneUndoStep)
 {
-  ASSERT_TRUE(fDir.isValid());
-  for (const char* file : {"dot.png", "other.png"}) {
-    QImage dot(4, 4, QImage::Format_ARGB32);
-    dot.fill(file[0] == 'd' ? Qt::darkGreen : Qt::red);
-    ASSERT_TRUE(dot.save(fDir.filePath(QString::fromLatin1(file))));
-  }
-  fPicture = fDir.filePath(QStringLiteral("other.png"));
-  const QString picture = fDir.filePath(QStringLiteral("dot.png"));
-
-  using TCreate = std::function<TKVNBaseItem*(TStepsDoc&)>;
-  const std::map<TZORItemType, TCreate> creators = {
-      {itPoint, [](TStepsDoc& s) { return s.doc.AddBasePoint(1000, 1000); }},
-      {itLine, [](TStepsDoc& s) { return s.doc.AddBaseLine(0, 0, 10000, 5000); }},
-      {itArrowLine, [](TStepsDoc& s) { return s.doc.AddBaseArrowLine(0, 0, 10000, 5000); }},
-      {itPolyLine, [](TStepsDoc& s) { return s.doc.AddBasePolyLine({0, 0, 5000, 5000, 10000, 0}); }},
-      {itArc, [](TStepsDoc& s) { return s.doc.AddBaseArc(0, 0, 5000, 5000, 10000, 0); }},
-      {itRectangle, [](TStepsDoc& s) { return s.doc.AddBaseRectangle(0, 0, 10000, 5000); }},
-      {itPolygon, [](TStepsDoc& s) { return s.doc.AddBasePolygon({0, 0, 10000, 0, 5000, 8000}); }},
-      {itCircle, [](TStepsDoc& s) { return s.doc.AddBaseCircle(5000, 5000, 3000); }},
-      {itEllipse, [](TStepsDoc& s) { return s.doc.AddBaseEllipse(5000, 5000, 4000, 2000); }},
-      {itText, [](TStepsDoc& s) { return s.doc.AddBaseText(1000, 1000); }},
-      {itPara, [](TStepsDoc& s) { return s.doc.AddBaseParagraph(0, 0, 20000, 10000); }},
-      {itBarcode, [](TStepsDoc& s) { return s.doc.AddBaseBarcode(0, 0, "4001234567892", TZORBarType::btEAN13); }},
-      {itPDF417, [](TStepsDoc& s) { return s.doc.AddBasePDF417(0, 0, "PDF417"); }},
-      {itDataMatrix, [](TStepsDoc& s) { return s.doc.AddBaseDataMatrix(0, 0, "DM-1"); }},
-      {itQRCode, [](TStepsDoc& s) { return s.doc.AddBaseQRCode(0, 0, QStringLiteral("QR-1")); }},
-      {itImage, [&](TStepsDoc& s) { return s.doc.AddBaseImage(0, 0, 8000, 8000, false, picture); }},
-      {itFlow, [](TStepsDoc& s) { return s.doc.AddBaseFlow(0, 20000, 20000, 10000, TZORFlowType::ftDecision); }},
-      {itLink, [](TStepsDoc& s) { return s.doc.AddLink(s.from->ID(), s.to->ID(), 2, 4, TZOLinkType::ltDirLine); }},
-      {itTable, [](TStepsDoc& s) { return s.doc.AddBaseTable(0, 0, 30000, 20000); }},
-      {itPolyText, [](TStepsDoc& s) { return s.doc.AddBasePolyText(1000, 1000); }},
-      {itRank, [](TStepsDoc& s) { return s.doc.AddBaseRank(0, 0, 30000, 10000); }},
-      {itNutriScore, [](TStepsDoc& s) { return s.doc.AddBaseNutriScore(0, 0, 30000, 10000); }},
-      {itLevel, [](TStepsDoc& s) { return s.doc.AddBaseLevel(5000, 5000, 3000); }},
-      {itSymbol, [](TStepsDoc& s) { return s.doc.AddBaseSymbol(10000, 10000); }},
-      {itBezier, [](TStepsDoc& s) { return s.doc.AddBaseBezier({0, 0, 3000, 6000, 7000, 6000, 10000, 0}); }},
-      {itDim, [](TStepsDoc& s) { return s.doc.AddBaseDim(0, 0, 20000, 0, 10000, -5000); }},
-      {itSector, [](TStepsDoc& s) { return s.doc.AddBaseSector(5000, 5000, 3000, 30, 90); }},
-      {itPackage, [](TStepsDoc& s) { return s.doc.AddBasePackage(0, 0, 40000, 30000); }},
-      {itRichText, [](TStepsDoc& s) { return s.doc.AddBaseRichText(0, 0, 20000, 10000); }},
-  };
-
-  for (const auto& [type, create] : creators) {
-    SCOPED_TRACE(testing::Message() << "item type " << static_cast<int>(type));
-    TStepsDoc s(fDir.path());
-    TKVNInspector ins;
-    ins.resize(240, 4000);
-    ins.SetKorvane(&s.doc);
-    ins.show();
-    TKVNBaseItem* item = s.Make(create);
-    ASSERT_NE(item, nullptr);
+  ForEveryKind([&](TStepsDoc& s, TKVNInspector& ins, TKVNBaseItem&) {
     ASSERT_GT(ins.NumRows(), 0);
     const TJSONValue rows = ins.Rows();
     bool anyChanged = false;
@@ -311,8 +334,64 @@ TEST_F(InspectorSteps, EveryRowThatChangesTheFileMarksItAndIsOneUndoStep)
       }
     }
     EXPECT_TRUE(anyChanged);
-    ins.SetKorvane(nullptr);
-  }
+  });
+}
+
+// Every field typed into in place, of every row of every kind, typed key by
+// key over its whole text as a user types it: every key is taken, the
+// editor staying open on its field, and once Enter closes it the items hold
+// what was typed. Text fields take a date format, code fields a code every
+// symbology carries, number fields a number.
+TEST_F(InspectorSteps, EveryTypedFieldKeepsWhatWasTypedKeyByKey)
+{
+  ForEveryKind([&](TStepsDoc&, TKVNInspector& ins, TKVNBaseItem&) {
+    const TJSONValue rows = ins.Rows();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      const TJSONValue& row = rows[static_cast<std::size_t>(r)];
+      for (int f = 1; f <= J::GetInt(row, "N"); ++f) {
+        const auto prop = static_cast<P>(J::GetInt(row, RowKey("Prop", f)));
+        QString typed;
+        switch (prop) {
+          case P::ipText: typed = QStringLiteral("dd/mm/yyyy"); break;
+          case P::ipCode: typed = QStringLiteral("4006381333931"); break;
+          case P::ipFloat:
+          case P::ipInt:
+          case P::ipAlpha: typed = QStringLiteral("12"); break;
+          default: continue;
+        }
+        SCOPED_TRACE(testing::Message() << J::GetInt(row, "Kind") << "." << J::GetInt(row, "Type") << "/"
+                                        << J::GetInt(row, RowKey("P", f)) << " "
+                                        << J::GetString(row, RowKey("Name", f)).toStdString());
+        ins.RefreshRows();
+        ASSERT_EQ(ins.NumRows(), static_cast<int>(rows.size()));
+        QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(r, f).center().toPoint());
+        ASSERT_TRUE(ins.Editing());
+        QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
+        ASSERT_TRUE(ins.Typing().Selected());
+        for (qsizetype k = 0; k < typed.size(); ++k) {
+          QTest::keyClicks(&ins, typed.mid(k, 1));
+          if (!ins.Editing() || ins.Typing().State().fApos != r || ins.Typing().State().fAnum != f) {
+            ADD_FAILURE() << "the field closed after \"" << typed.left(k + 1).toStdString() << "\"";
+            break;
+          }
+        }
+        QTest::keyClick(&ins, Qt::Key_Return);
+        ins.RefreshRows();
+        const TJSONValue& now = ins.Rows()[static_cast<std::size_t>(r)];
+        if (prop == P::ipText || prop == P::ipCode) {
+          EXPECT_EQ(J::GetString(now, RowKey("Value", f)).toStdString(), typed.toStdString());
+        } else {
+          // What the items make of the number is theirs to decide (a radius
+          // held to the box, a factor to its range): typed key by key, it is
+          // what they make of it sent whole.
+          const double stored = J::GetFloat(now, RowKey("Value", f));
+          ASSERT_TRUE(prop == P::ipFloat ? ins.Commit(r, f, "ext", 12.0) : ins.Commit(r, f, "int", 12));
+          ins.RefreshRows();
+          EXPECT_NEAR(stored, J::GetFloat(ins.Rows()[static_cast<std::size_t>(r)], RowKey("Value", f)), 1e-3);
+        }
+      }
+    }
+  });
 }
 
 // The die's notation through the Field "..." box, as a user types it: a

@@ -5,12 +5,16 @@
 #include "document/document_test_fixture.h"
 
 #include "document/layer.h"
+#include "document/record_helpers.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
 #include "items/geometry/wood_notation.h"
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
+#include <vector>
 
 using enum TZORInsProp;
 using B = TZORInsTypeBase;
@@ -332,4 +336,98 @@ TEST_F(UpdatePropTest, ADieNotationIsOneStepAndABadOneChangesNothing)
   EXPECT_TRUE(record() == empty);
   doc.Redo();
   EXPECT_TRUE(record() == good);
+}
+
+// An edit that changes nothing, made after an Undo: the row set to the value
+// it holds, a value the setter holds to its range, a value refused with an
+// error. Both stacks stay as they were, and the Redo still gives back the
+// step undone before.
+TEST_F(UpdatePropTest, AnEditThatChangesNothingLeavesBothStacksAsTheyWere)
+{
+  doc.SetOptions({TKorvaneOption::loUniqueID, TKorvaneOption::loUndoRedo});
+  TKVNBaseItem* ellipse = doc.AddBaseEllipse(20000, 20000, 6000, 3000);
+  TKVNBaseItem* code = doc.AddBaseBarcode(1000, 30000, QByteArray("4006381333931"), TZORBarType::btEAN13);
+  TKVNBaseItem* box = Box(1000, 1000);
+  box->SetID(QStringLiteral("Frame"));
+  auto* die = dynamic_cast<TKVNBasePackage*>(doc.AddBasePackage(40000, 0, 40000, 30000));
+  ASSERT_TRUE(ellipse && code && die);
+  const float factor = dynamic_cast<IZORBar1D2D*>(code)->GetBarWidthFactor();
+
+  struct TCase {
+    const char* name;
+    TKVNBaseItem* item;
+    std::function<void()> edit;
+  };
+  const auto spec = [&](TZORInsProp aProp, TZORInsType aType, int aPos, TJSONValue aValue) {
+    return [&, aProp, aType, aPos, aValue] { doc.UpdateProp(aProp, 2, static_cast<int>(aType), aPos, aValue); };
+  };
+  const std::vector<TCase> cases = {
+      {"radius X to the radius it has", ellipse, [&] { Edit(ipFloat, B::iyRadio, 2, Val("ext", 6.0)); }},
+      {"factor held to its range", code, spec(ipFloat, TZORInsType::iyBarcode, 9, Val("ext", factor + 2))},
+      {"factor to the factor it has", code, spec(ipFloat, TZORInsType::iyBarcode, 9, Val("ext", factor))},
+      {"an identifier in use", ellipse,
+       [&] { EXPECT_THROW(Edit(ipText, B::iyID, 1, Val("txt", "Frame")), EZORError); }},
+      {"a die notation that does not parse", die,
+       [&] { EXPECT_THROW(Edit(ipMemo, B::iyData, 14, Val("txt", "w: 30\nwx: 60")), EWoodNotationError); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select({c.item});
+    // A step undone, for Redo to give back.
+    Edit(ipFloat, B::iyBorder, 1, Val("ext", 0.7));
+    doc.Undo();
+    const std::size_t redo = doc.RedoStack().size();
+    ASSERT_GT(redo, 0u);
+    const QByteArray before = DocumentBytes(doc);
+    c.edit();
+    EXPECT_TRUE(DocumentBytes(doc) == before) << "the edit changed the document";
+    EXPECT_EQ(doc.UndoStack().size(), 0u);
+    EXPECT_EQ(doc.RedoStack().size(), redo) << "the edit emptied Redo";
+    doc.Redo();
+    EXPECT_EQ(c.item->BasePenWidth(), 700);
+    doc.Undo();
+  }
+}
+
+// One edit of several items of a kind, the first of which may already hold
+// the value: one Undo gives back every item's record, one Redo the edit,
+// whether the kind's setters record commands that give the record back
+// (a pen width), record one that does not (an arrow line's shown text,
+// whose layout the record keeps) or record nothing (a text's font height).
+TEST_F(UpdatePropTest, AnEditOfSeveralItemsOfAKindGivesBackEveryRecord)
+{
+  struct TCase {
+    const char* name;
+    std::function<TKVNBaseItem*(int)> make;
+    std::function<void()> edit;
+  };
+  const std::vector<TCase> cases = {
+      {"pen width", [&](int k) { return doc.AddBaseLine(0, k * 2000, 10000, k * 2000); },
+       [&] { Edit(ipFloat, B::iyBorder, 1, Val("ext", 0.4)); }},
+      {"shown text", [&](int k) { return doc.AddBaseArrowLine(0, k * 6000, 10000, k * 6000 + 5000); },
+       [&] { doc.UpdateProp(ipText, 2, static_cast<int>(TZORInsType::iyArrowLine), 1, Val("txt", "Z")); }},
+      {"font height", [&](int k) { return doc.AddBaseText(1000, k * 9000); },
+       [&] { Edit(ipFloat, B::iyFont, 1, Val("ext", 4.5)); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.Clear({TZORClear::cleItems}, false);
+    std::vector<TKVNBaseItem*> items;
+    for (int k = 0; k < 3; ++k) items.push_back(c.make(k));
+    // The first already holds the value.
+    Select({items[0]});
+    c.edit();
+    doc.ClearSelection(false);
+    for (TKVNBaseItem* item : items) doc.AddToSelection(item, false);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    const QByteArray before = DocumentBytes(doc);
+    c.edit();
+    const QByteArray after = DocumentBytes(doc);
+    ASSERT_FALSE(after == before);
+    doc.Undo();
+    EXPECT_TRUE(doc.IsUndoEmpty()) << "more than one step";
+    EXPECT_TRUE(DocumentBytes(doc) == before) << "one Undo does not give every record back";
+    doc.Redo();
+    EXPECT_TRUE(DocumentBytes(doc) == after) << "Redo does not give the edit back";
+  }
 }
