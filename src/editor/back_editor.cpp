@@ -362,8 +362,10 @@ void TKVNBackEditor::mousePressEvent(QMouseEvent* aEvent)
   fBaseY = fGeo.ScreenToBaseY(y);
   if (!fGeo.InsideLabel(fBaseX, fBaseY)) {
     // A press beside the label lands outside the edited text too: the edit
-    // ends, the selection stays, as such a press leaves it in selection.
-    if (button == Qt::LeftButton && TypingIntoText()) StopTyping();
+    // ends as one step, whichever button (a right press on the label ends
+    // it as well), and the selection stays, as such a press leaves it in
+    // selection.
+    if ((button == Qt::LeftButton || button == Qt::RightButton) && TypingIntoText()) StopTyping();
     return;
   }
   if (const auto& ev = fEditor->OnMouseDown())

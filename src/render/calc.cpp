@@ -29,8 +29,12 @@ struct TCalcState {
   // The current font at the reference size, and the factor from there to
   // its size at 96 dpi: advances are measured large and scaled, because at
   // text sizes the font engine gives them in whole pixels.
-  std::unique_ptr<QFontMetricsF> Metrics;
+  std::shared_ptr<const QFontMetricsF> Metrics;
   double Scale = 1;
+  // The font the cache key built: a cache hit makes it current again, since
+  // the text form may have replaced the current font since.
+  std::shared_ptr<const QFontMetricsF> KeyMetrics;
+  double KeyScale = 1;
   bool HasKey = false;
   QString KeyName;
   std::int32_t KeyHeight = 0;
@@ -58,8 +62,8 @@ const QFontMetricsF& Current()
   TCalcState& s = State();
   if (!s.Metrics) {
     s.Scale = 37.795277 / kReferencePixels;
-    s.Metrics = std::make_unique<QFontMetricsF>(MakeQFont(QStringLiteral("Arial"), kReferencePixels, false, false, 96),
-                                                &Reference96Device());
+    s.Metrics = std::make_shared<const QFontMetricsF>(
+        MakeQFont(QStringLiteral("Arial"), kReferencePixels, false, false, 96), &Reference96Device());
   }
   return *s.Metrics;
 }
@@ -81,7 +85,7 @@ TBuilt BuildFont(const QString& aFont, std::int32_t fHeight, bool fB, bool fI)
   b.Ratio = asc10 + des10 > 0 ? 10000.0 / (asc10 + des10) : 1.0;
   const double pixels = fHeight * b.Ratio / 25400.0 * 96.0;
   s.Metrics =
-      std::make_unique<QFontMetricsF>(MakeQFont(aFont, kReferencePixels, fB, fI, 96), &Reference96Device());
+      std::make_shared<const QFontMetricsF>(MakeQFont(aFont, kReferencePixels, fB, fI, 96), &Reference96Device());
   s.Scale = pixels / kReferencePixels;
   ++s.Builds;
   const TKVNFontMetrics m = FontMetricsAt(aFont, fB, fI, pixels);
@@ -136,6 +140,11 @@ void TKVNCalc::FontSettings(const QString& aFont, std::int32_t fHeight, bool fB,
     s.Und = b.Und;
     s.Lh = fHeight;
     s.Ratio = b.Ratio;
+    s.KeyMetrics = s.Metrics;
+    s.KeyScale = s.Scale;
+  } else {
+    s.Metrics = s.KeyMetrics;
+    s.Scale = s.KeyScale;
   }
   oAsc = s.Asc;
   oDes = s.Des;
@@ -184,6 +193,7 @@ void TKVNCalc::Reset()
   s.KeyHeight = 0;
   s.KeyBold = s.KeyItalic = false;
   s.Asc = s.Des = s.Und = 0;
+  s.KeyMetrics.reset();
 }
 
 std::int64_t TKVNCalc::FontBuilds() { return State().Builds; }

@@ -55,12 +55,13 @@ public:
   // position (signed, positive below the baseline), line height (fHeight)
   // and size ratio (the factor that makes ascent + descent of a font of size
   // fHeight equal fHeight). The same arguments as the previous call (the
-  // family compared exactly) answer from the cache and keep the current font.
+  // family compared exactly) answer from the cache and make the font they
+  // built current again, whatever the text form selected in between.
   // An unknown family takes the font the system substitutes.
   static void FontSettings(const QString& aFont, std::int32_t fHeight, bool fB, bool fI, std::int32_t& oAsc,
                            std::int32_t& oDes, std::int32_t& oUnd, std::int32_t& oLh, double& oRatio);
   // The same without the cache, and oWid the width of aTxt in micrometres.
-  // The current font is replaced; the cache is neither read nor written.
+  // The current font is replaced; the cache key and its results stay.
   static void FontSettings(const QString& aTxt, const QString& aFont, std::int32_t fHeight, bool fB, bool fI,
                            std::int32_t& oAsc, std::int32_t& oDes, std::int32_t& oWid, double& oRatio);
 

@@ -2768,6 +2768,69 @@ TEST_F(MainWindowTest, CtrlVPastesTheCopiedItemsOnceNoTextIsBeingEdited)
   TAct::Reset();
 }
 
+// Edit > Cut, Paste and Delete chosen from the menu while a text is typed
+// in place end the typing first, as its own step: the first Undo takes back
+// the command and gives the text back as typed, the next one the typing.
+// (Paste selects what it pastes, which would end the typing before its own
+// step as well.)
+TEST_F(MainWindowTest, CutPasteAndDeleteFromTheMenuEndATextTypedInPlaceFirst)
+{
+  const struct {
+    const char* Command;
+    int Items;  // afterwards: the text and the copied rectangle were two
+  } cases[] = {{"ActCut", 1}, {"ActPaste", 3}, {"ActDelete", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Command);
+    TAct::Reset();
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TKorvaneFMX& doc = w.Label();
+    std::int32_t textID = 0;
+    {
+      TKVNUpdateScope batch(doc);
+      TKVNBaseItem* item = doc.AddBaseText(20000, 20000);
+      dynamic_cast<IZORText*>(item)->SetText(QStringLiteral("ab"));
+      textID = item->InID();
+      doc.SelectItem(doc.AddBaseRectangle(60000, 40000, 20000, 10000));
+      doc.CopySelection();
+    }
+    doc.ClearSelection(true);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    const auto text = [&]() -> std::string {
+      auto* t = dynamic_cast<IZORText*>(doc.SearchItem(textID, false));
+      return t ? t->GetText().toStdString() : "<none>";
+    };
+    TKVNBackEditor* canvas = w.Editor()->BackEditor();
+    ClickIntoTheText(w);
+    ASSERT_EQ(canvas->EditedItem(), doc.GetItem(1));
+    QTest::keyClicks(canvas, QStringLiteral("cd"));
+    ASSERT_EQ(text(), "abcd");
+
+    QMenu* edit = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+      if (a->text() == QStringLiteral("&Edit")) edit = a->menu();
+    ASSERT_NE(edit, nullptr);
+    emit edit->aboutToShow();
+    QAction* act = w.Command(QString::fromLatin1(c.Command));
+    ASSERT_TRUE(act->isEnabled());
+    act->trigger();
+    EXPECT_EQ(doc.ItemsCount(), c.Items);
+    EXPECT_EQ(canvas->EditedItem(), nullptr);
+    EXPECT_EQ(doc.UndoStack().size(), 2u) << "the typing and the command, each a step";
+
+    w.UndoEdit();
+    EXPECT_EQ(doc.ItemsCount(), 2);
+    EXPECT_EQ(text(), "abcd") << "the first Undo takes back the command only";
+    w.UndoEdit();
+    EXPECT_EQ(text(), "ab");
+    EXPECT_TRUE(doc.IsUndoEmpty());
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+  }
+  TAct::Reset();
+}
+
 // A paste into a document whose items took the last item id: the window
 // shows why, and the document stays unchanged and unmarked.
 TEST_F(MainWindowTest, APasteThatFailsIsShownAndChangesNothing)

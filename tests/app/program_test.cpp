@@ -280,13 +280,17 @@ std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindo
 // drives instead of sleeping: a window by its own title, and for it to go;
 // a menu or list to show before its keys are sent, and to close after
 // (the mouse button that opened it held until then); a dialog at the size
-// its clicks were worked out in; an output file to be complete; the end of
+// its clicks were worked out in; each key of a file's name taken, and the
+// file dialog's popup closed and the program at rest (none of its threads
+// runnable) before the next step; an output file to be complete; the end of
 // the process. Each wait polls with a ceiling of LONG seconds of wall time
 // (minutes), which only a fault reaches, so that a busy machine makes a run
-// slower and never fails it. Clicks and keys sent
-// to one window need no pause between them: the program takes them in the
-// order they come. A failed step says what it waited for and lists the
-// program's windows.
+// slower and never fails it. Clicks and keys sent to one window need no
+// pause between them: the program takes them in the order they come (but
+// for a popup that opens and closes between them, as a file dialog's does).
+// A click that closes a dialog is checked once the program has taken it. A
+// failed step says what it waited for and lists the program's windows, its
+// popups and where the keyboard and the pointer are.
 const char* const kStart = R"sh(
 set -e
 export QT_QPA_PLATFORM=xcb OSTRELLE_DATA="$2"
@@ -309,12 +313,34 @@ no_window() { local w; w=$(windows_named "$1") && [ -z "$w" ]; }
 window_type() { xwininfo -wm -id "$1" 2>/dev/null | sed -n '/Window type:/{n;s/^ *//p;q}'; }
 geometry() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 # A failed step: what it waited for, the program's windows (type, title,
-# size), and the exit code $1.
+# size), its open popups, the window with the keyboard and the pointer,
+# and the exit code $1.
 fail() {
   local code=$1 w; shift
   { echo "$*"; echo "the program's windows:"
-    for w in $(windows_named '' || true); do echo "  $w $(window_type "$w"): '$(xdotool getwindowname "$w" 2>/dev/null)' $(geometry "$w")"; done; } >&2
+    for w in $(windows_named '' || true); do echo "  $w $(window_type "$w"): '$(xdotool getwindowname "$w" 2>/dev/null)' $(geometry "$w")"; done
+    echo "its open popups: $(popups 2>/dev/null | tr '\n' ' ')"
+    echo "the keyboard: $(xdotool getwindowfocus -f 2>/dev/null); the pointer: $(xdotool getmouselocation 2>/dev/null)"; } >&2
   exit "$code"
+}
+# The program has taken every event sent to it so far: none of its threads
+# is runnable (the thread that reads the display wakes as an event comes,
+# the main thread until it has handled it) on several looks in a row.
+threads_asleep() {
+  local states
+  states=$(sed 's/.*) \(.\).*/\1/' /proc/"$PID"/task/*/stat 2>/dev/null | tr -d '\n') || return 1
+  [ -n "$states" ] && [ -z "${states//S/}" ]
+}
+settled() { local k; for k in 1 2 3 4 5; do threads_asleep || return 1; sleep 0.05; done; }
+wait_settled() { until_true $LONG settled || fail 16 "the program does not come to rest"; }
+calm() { threads_asleep && sleep 0.02 && threads_asleep && sleep 0.02 && threads_asleep; }
+# Text $1 typed a key at a time, each taken before the next is sent.
+type_calmly() {
+  local i
+  for ((i = 0; i < ${#1}; i++)); do
+    xdotool type -- "${1:i:1}"
+    until_true $LONG calm || fail 16 "the program does not come to rest after the key '${1:i:1}'"
+  done
 }
 # The id of the program's window titled $1, once it shows.
 wait_window() { until_true $LONG has_window "$1" || fail 10 "no window titled '$1' came"; echo "${FOUND%%$'\n'*}"; }
@@ -363,17 +389,40 @@ open_and_choose() {
   [ "$how" = click ] || xdotool mouseup 1
 }
 # A file dialog titled $1: once it shows, the name $2 typed, Enter, the
-# dialog gone and the keyboard back to window $3.
+# dialog gone and the keyboard back to window $3, with the program at rest.
+# The dialog lists the names that complete what is typed in a popup, which
+# opens and closes as the name grows and as the folders' listings come in;
+# the popup takes the keyboard while it is open, and a key that comes
+# before the program has handed the keyboard back to the dialog is lost. So
+# the name is typed a key at a time, each taken before the next; and until
+# the dialog and its popup are gone, a press anywhere would only close the
+# popup.
 file_dialog() {
   local fd
   fd=$(wait_window "^$1\$")
   focus "$fd"
+  wait_settled
   xdotool key ctrl+a
-  xdotool type --delay 10 "$2"
+  type_calmly "$2"
   xdotool key Return
-  wait_gone "^$1\$" "the dialog $1 stays open"
+  until_true $LONG gone_or_settled "^$1\$" || fail 11 "the dialog $1 stays open"
+  ! still_open "^$1\$" || fail 11 "the dialog $1 stays open: the program has taken the name and Return and is at rest"
+  until_true $LONG popup_gone || fail 15 "the name's popup of the dialog $1 stays open"
   focus "$3"
+  wait_settled
 }
+# A click at $2 $3 in window $1 that closes the window titled $4 ($5 says
+# what it is): once the program has taken the click and is at rest, the
+# window is gone, or the click did not take, and the step says so.
+click_to_close() {
+  xdotool mousemove --window "$1" $2 $3 click 1
+  until_true $LONG gone_or_settled "$4" || fail 11 "$5 stays open"
+  ! still_open "$4" || fail 11 "$5 stays open: the program has taken the click at $2 $3 and is at rest"
+}
+gone_or_settled() { no_window "$1" || settled; }
+# The window titled $1 shows, and still does once the program is at rest
+# (the display has had the time to take down a window the program closed).
+still_open() { has_window "$1" && settled && has_window "$1"; }
 # A PDF written to the end: the printer writes it as it goes, and its
 # end-of-file mark comes last.
 pdf_done() { [ -s "$1" ] && tail -c 64 "$1" | grep -q '%%EOF'; }
@@ -1259,8 +1308,7 @@ in_dlg $DATA_TAB
 in_dlg $CSV_FILE
 file_dialog 'Csv File' "$3" "$DLG"
 shot 2-data
-in_dlg $OK
-wait_gone 'Label properties$' "the label settings stay open"
+click_to_close "$DLG" $OK 'Label properties$' "the label settings"
 focus "$WID"
 shot 3-window
 
@@ -1454,10 +1502,7 @@ xdotool key ctrl+s
 DLG=$(wait_window '^Save$')
 focus "$DLG"
 xdotool key Return
-xdotool key ctrl+a
-xdotool type --delay 10 "$3"
-xdotool key Return
-wait_gone '^Save$' "the save dialog stays open"
+file_dialog Save "$3" "$WID"
 until_true $LONG test -s "$3" || fail 4 "not saved"
 )sh");
   const QString data = EmptyDataFolder(QStringLiteral("program-gpx-data"));

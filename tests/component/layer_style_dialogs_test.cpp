@@ -189,34 +189,51 @@ TEST(LayersDialog, ButtonsByRowAddDeleteAndMove)
   EXPECT_EQ(list->item(1)->text(), QStringLiteral("Cut"));
 }
 
-// A rectangle deleted, its layer moved up past a hidden one with the
-// dialog's Up, then Undo: the rectangle is back on its own layer, drawn,
-// not on the hidden layer that now stands where its layer stood.
-TEST(LayersDialog, AnItemDeletedBeforeItsLayerMovedUpComesBackOnIt)
+// A rectangle deleted, then its layer moved up past a hidden one with the
+// dialog's Up, or deleted with its Delete while a hidden one stands above
+// it, then Undo: the rectangle is back on its own layer, or on the base
+// layer when its own went, drawn, never on the hidden layer that now stands
+// where its layer stood.
+TEST(LayersDialog, AnItemDeletedBeforeItsLayerMovedOrWentComesBackOnItOrTheBase)
 {
-  TKorvaneFMX doc;
-  TKVNLayer* hidden = doc.AddLayer();
-  hidden->SetName(QStringLiteral("Hidden"));
-  hidden->SetOptions(hidden->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
-  TKVNLayer* notes = doc.AddLayer();
-  notes->SetName(QStringLiteral("Notes"));
-  TKVNBaseItem* box = doc.AddBaseRectangle(5000, 5000, 20000, 10000);
-  box->SetLayer(notes);
-  const std::int32_t id = box->InID();
-  doc.SelectItem(box);
-  doc.DeleteSelection();
+  const struct {
+    const char* what;
+    const char* button;
+    const char* layer;  // the rectangle's layer after the undo
+  } cases[] = {
+      {"its layer moved up", "butUp", "Notes"},
+      {"its layer deleted", "butDelete", "Base"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKorvaneFMX doc;
+    doc.GetLayer(1)->SetName(QStringLiteral("Base"));
+    TKVNLayer* hidden = doc.AddLayer();
+    hidden->SetName(QStringLiteral("Hidden"));
+    hidden->SetOptions(hidden->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
+    TKVNLayer* notes = doc.AddLayer();
+    notes->SetName(QStringLiteral("Notes"));
+    TKVNLayer* above = doc.AddLayer();
+    above->SetName(QStringLiteral("Above"));
+    above->SetOptions(above->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
+    TKVNBaseItem* box = doc.AddBaseRectangle(5000, 5000, 20000, 10000);
+    box->SetLayer(notes);
+    const std::int32_t id = box->InID();
+    doc.SelectItem(box);
+    doc.DeleteSelection();
 
-  TAnsweredLayers d;
-  d.Ini(doc);
-  Child<QListWidget>(d, "lbLayers")->setCurrentRow(2);
-  Child<QPushButton>(d, "butUp")->click();
-  ASSERT_EQ(doc.GetLayer(2), notes);
+    TAnsweredLayers d;
+    d.Ini(doc);
+    Child<QListWidget>(d, "lbLayers")->setCurrentRow(2);
+    Child<QPushButton>(d, c.button)->click();
+    ASSERT_NE(doc.GetLayer(3)->Name().toStdString(), "Notes") << "the dialog left the layer where it stood";
 
-  doc.Undo();
-  TKVNBaseItem* back = doc.SearchItem(id, false);
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->Layer()->Name().toStdString(), "Notes");
-  EXPECT_TRUE(back->Allows(TZOLayerOp::lopVisible)) << "put back on a hidden layer";
+    doc.Undo();
+    TKVNBaseItem* back = doc.SearchItem(id, false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Layer()->Name().toStdString(), c.layer);
+    EXPECT_TRUE(back->Allows(TZOLayerOp::lopVisible)) << "put back on a hidden layer";
+  }
 }
 
 TEST(LayersDialog, OptionsActiveAndColours)

@@ -341,6 +341,16 @@ TEST_F(UndoTest, AnItemComesBackOnItsOwnLayerWhateverBecameOfTheLayers)
       {"its layer moved up past a hidden one", [&] { doc.ExchangeLayers(3, 2); }, true},
       {"the hidden layer below it deleted", [&] { doc.DeleteLayer(2); }, true},
       {"its own layer deleted", [&] { doc.DeleteLayer(3); }, false},
+      // The layer above takes the old number: the record's layer number now
+      // names it.
+      {"its own layer deleted under another hidden one",
+       [&] {
+         TKVNLayer* above = doc.AddLayer();
+         above->SetName(QStringLiteral("Above"));
+         above->SetOptions(above->Options() - TZOLayerOpts{TZOLayerOp::lopVisible});
+         doc.DeleteLayer(3);
+       },
+       false},
   };
   for (const bool deleted : {true, false})
     for (const Case& c : cases) {

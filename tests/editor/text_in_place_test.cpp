@@ -113,6 +113,13 @@ protected:
   }
   // A point of the label's empty corner.
   QPoint Away() const { return QPoint(b->OriginX() + 5, b->OriginY() + 5); }
+  // A point of the canvas beside the label, below its bottom edge.
+  QPoint Beside() const
+  {
+    const QPoint p(b->BaseToScreenX(50000), b->BaseToScreenY(60000 + 5000));
+    EXPECT_TRUE(b->rect().contains(p));
+    return p;
+  }
 
   void Click(QPoint p)
   {
@@ -267,8 +274,9 @@ TEST_F(TextInPlace, UndoAndRedoDuringAnEditEndItFirst)
 
 // Whatever takes the text away from the tool while it is typed into (a
 // right click on an empty spot, which brings back the last tool before it
-// lets the selection go; a search by id selecting another item; another
-// tool chosen) ends the edit there and then: the history holds the typing as
+// lets the selection go; a left or right click beside the label; a search
+// by id selecting another item; another tool chosen) ends the edit there and
+// then: the history holds the typing as
 // one step at once, the next key types nothing into it, and Undo and Redo
 // take it back and give it again.
 TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
@@ -282,6 +290,14 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
       {"a right click on an empty spot",
        [this](TKVNBaseItem&) { QTest::mouseClick(b, Qt::RightButton, {}, Away()); },
        TZOREdAction::eaSelection, 0},
+      // Beside the label no press reaches the document: the text stays
+      // selected, whichever button.
+      {"a left click beside the label",
+       [this](TKVNBaseItem&) { QTest::mouseClick(b, Qt::LeftButton, {}, Beside()); },
+       TZOREdAction::eaSelection, 1},
+      {"a right click beside the label",
+       [this](TKVNBaseItem&) { QTest::mouseClick(b, Qt::RightButton, {}, Beside()); },
+       TZOREdAction::eaSelection, 1},
       {"a search by id",
        [this](TKVNBaseItem& aOther) { doc->SearchItem(aOther.InID(), true); },
        TZOREdAction::eaSelection, 1},
@@ -320,6 +336,49 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
     doc->Redo();
     EXPECT_EQ(text->GetText(), QStringLiteral("abcd"));
   }
+}
+
+// The text being typed into, dragged to another place on the label, goes
+// on with its edit: the drag is a step of its own at once, the typing is
+// not, the keys after it go on typing into the same edit, and when the edit
+// ends everything typed before and after the drag is one step.
+TEST_F(TextInPlace, DraggingTheEditedTextGoesOnWithItsEdit)
+{
+  TKVNText* text = AddText(QStringLiteral("ab"));
+  const TZORPto p1 = text->GetPoint(1);
+  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+  Click(at);
+  ASSERT_EQ(b->EditedItem(), text);
+  const std::size_t steps = doc->UndoStack().size();
+  QTest::keyClicks(b, QStringLiteral("cd"));
+
+  const QPoint to(b->BaseToScreenX(p1.bX + 20000) + 3, at.y());
+  QTest::mousePress(b, Qt::LeftButton, {}, at);
+  for (int k = 1; k <= 5; ++k) QTest::mouseMove(b, at + (to - at) * k / 5);
+  QTest::mouseRelease(b, Qt::LeftButton, {}, to);
+  const std::int64_t moved = text->GetPoint(1).bX;
+  ASSERT_GT(moved, p1.bX + 15000) << "the text was not dragged";
+  EXPECT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+  EXPECT_EQ(b->EditedItem(), text);
+  EXPECT_TRUE(b->TextEditChanged());
+  EXPECT_EQ(doc->UndoStack().size(), steps + 1) << "the drag alone is a step";
+
+  Key(Qt::Key_End);
+  QTest::keyClicks(b, QStringLiteral("e"));
+  EXPECT_EQ(text->GetText().toStdString(), "abcde");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(doc->UndoStack().size(), steps + 2);
+  const auto shown = [&] {
+    TKVNBaseItem* item = doc->GetItem(1);
+    return std::pair(item->GetKindText(2).toStdString(), item->GetPoint(1).bX);
+  };
+  doc->Undo();
+  EXPECT_EQ(shown(), std::pair(std::string("ab"), moved)) << "one Undo takes back all the typing";
+  doc->Undo();
+  EXPECT_EQ(shown(), std::pair(std::string("ab"), p1.bX));
+  doc->Redo();
+  doc->Redo();
+  EXPECT_EQ(shown(), std::pair(std::string("abcde"), moved));
 }
 
 // A field bound to the text while it is edited in place (the inspector's

@@ -70,7 +70,11 @@ TEST(FontCache, RepeatedArgumentsBuildOneFont)
   EXPECT_EQ(TKVNCalc::FontBuilds(), before + 2);
 }
 
-TEST(FontCache, TheTextFormMeasuresWithItsOwnFontEvenAfterACacheHit)
+// The text form measures with its own font; a cache hit afterwards (which
+// builds nothing) measures with the font of its arguments again, not with
+// whatever the text form left behind: an item's layout never depends on
+// what another item measured before it.
+TEST(FontCache, ACacheHitMeasuresWithItsOwnFontAfterTheTextForm)
 {
   std::int32_t asc, des, und, lh, wid;
   double ratio;
@@ -78,9 +82,11 @@ TEST(FontCache, TheTextFormMeasuresWithItsOwnFontEvenAfterACacheHit)
   const std::int32_t small = TKVNCalc::CalcTxtSize(u"Label");
   TKVNCalc::FontSettings(u"Label"_s, kFont, 10000, false, false, asc, des, wid, ratio);
   EXPECT_NEAR(wid, 2 * small, 0.002 * wid);
-  // The cache still holds 5 mm: a hit keeps the 10 mm font current.
-  TKVNCalc::FontSettings(kFont, 5000, false, false, asc, des, und, lh, ratio);
   EXPECT_EQ(TKVNCalc::CalcTxtSize(u"Label"), wid);
+  const std::int64_t builds = TKVNCalc::FontBuilds();
+  TKVNCalc::FontSettings(kFont, 5000, false, false, asc, des, und, lh, ratio);
+  EXPECT_EQ(TKVNCalc::FontBuilds(), builds) << "the cache was not used";
+  EXPECT_EQ(TKVNCalc::CalcTxtSize(u"Label"), small);
 }
 
 TEST(FontCache, AdvancesMatchQtMetricsOfThePinnedFont)

@@ -6,6 +6,7 @@
 // image and through a PDF read back by poppler (pdftoppm, pdftotext -bbox).
 
 #include "render/flow_renderers.h"
+#include "render/arrow_line_renderer.h"
 #include "render/render_frame.h"
 #include "render/support/render_test_support.h"
 
@@ -16,6 +17,7 @@
 
 #include <QFile>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -296,6 +298,42 @@ TEST(FlowRenderer, TextSitsInsideThePaddingsOnScreenAndPaper)
     const double baseline = 10 + line.bY / 1000.0 + m.Ascent / 1000.0;
     EXPECT_NEAR((ink.bottom() + 1) * 25.4 / kDpi, baseline, 0.3) << paper;
   }
+}
+
+// A flow laid out after an arrow line measured its text in another font
+// (and in another document) wraps its text as the same flow laid out alone.
+TEST(FlowRenderer, TextWrapsTheSameWhateverWasMeasuredBefore)
+{
+  // Each line's first character, length and place.
+  using TLines = std::vector<std::array<std::int64_t, 4>>;
+  const auto lines = [](const TKVNFlow& aFlow) {
+    TLines out;
+    for (const TZORTxtInf& l : aFlow.TextLines()) out.push_back({l.txF, l.txT, l.bX, l.bY});
+    return out;
+  };
+  const auto wrapped = [&](bool aArrowBetween) {
+    // Both flows keep their default font: the second one finds it cached.
+    OneShape first(ftProcess, 18, 22);
+    first.flow->SetText(QStringLiteral("Pick order"));
+    first.flow->Recalc(0);
+    if (aArrowBetween) {
+      TRenderDocument other;
+      auto* a = TKVNBaseItem::Create<TKVNArrowLine>(other, false);
+      a->SetBase(1, 10000, 15000);
+      a->SetBase(2, 70000, 15000);
+      a->SetFontName(QStringLiteral("DejaVu Sans"));
+      a->SetFontHeight(2);
+      a->SetText(QStringLiteral("LABEL"));
+      a->Recalc(0);
+    }
+    OneShape second(ftProcess, 18, 22);
+    second.flow->SetText(QStringLiteral("Pick order"));
+    second.flow->Recalc(0);
+    return lines(*second.flow);
+  };
+  const TLines alone = wrapped(false);
+  ASSERT_EQ(alone.size(), 2u) << "the fixture no longer wraps its text";
+  EXPECT_EQ(wrapped(true), alone);
 }
 
 TEST(FlowRenderer, UnderlineRunsUnderTheLineOnScreenAndPaper)
