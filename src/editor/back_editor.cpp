@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 // The rubber bands that the ortho mode keeps horizontal or vertical.
@@ -701,12 +702,19 @@ void TKVNBackEditor::mouseReleaseEvent(QMouseEvent* aEvent)
   }
   TKVNBaseLabel* doc = Doc();
   if (!doc) return;
-  const std::int64_t bx = fGeo.ScreenToBaseX(x), by = fGeo.ScreenToBaseY(y);
-  if (fGeo.InsideLabel(bx, by)) {
-    if (const auto& ev = fEditor->OnMouseUp())
+  std::int64_t bx = fGeo.ScreenToBaseX(x), by = fGeo.ScreenToBaseY(y);
+  using A = TZOREdAction;
+  const bool dragging = (TAct::CurAction == A::eaSelection && TAct::State == TZOREdState::edSelectDrag) ||
+                        TAct::CurAction == A::eaMove || TAct::CurAction == A::eaMoveText;
+  const bool inside = fGeo.InsideLabel(bx, by);
+  if (inside || dragging) {
+    // A drag let go beside the label ends there too, at the label's nearest
+    // edge (moves beyond the label never reach the document): left open, it
+    // would take the next click on the label for its end.
+    if (!inside) std::tie(bx, by) = fGeo.NearestInLabel(bx, by);
+    if (const auto& ev = fEditor->OnMouseUp(); ev && inside)
       ev(this, ButtonOf(aEvent->button()), ShiftOf(aEvent->modifiers(), aEvent->buttons()),
          static_cast<float>(fGeo.ScreenToUnitX(true, x)), static_cast<float>(fGeo.ScreenToUnitY(true, y)));
-    using A = TZOREdAction;
     if ((TAct::CurAction == A::eaSelection && TAct::State == TZOREdState::edSelectDrag) ||
         TAct::CurAction == A::eaMove) {
       doc->UpEditor(bx, by);

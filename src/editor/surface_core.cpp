@@ -377,6 +377,12 @@ bool TSurfaceGeometry::InsideLabel(std::int64_t bx, std::int64_t by) const noexc
   return bx >= 0 && bx <= D.bSWLab && by >= 0 && by <= D.bSHLab;
 }
 
+std::pair<std::int64_t, std::int64_t> TSurfaceGeometry::NearestInLabel(std::int64_t bx, std::int64_t by) const noexcept
+{
+  return {std::clamp<std::int64_t>(bx, 0, std::max<std::int64_t>(0, D.bSWLab)),
+          std::clamp<std::int64_t>(by, 0, std::max<std::int64_t>(0, D.bSHLab))};
+}
+
 std::int32_t TSurfaceGeometry::GapMicrometres(int aGapPixels) const noexcept
 {
   return num::Round32(static_cast<long double>(aGapPixels) * 25400.0L / (DpiX * ZScale));

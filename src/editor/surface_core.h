@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------- surface enumerations
@@ -171,6 +172,8 @@ public:
   int LabelBottom() const noexcept { return LabelTop() + D.hScaleLab; }
   // The point lies on the label's model extent.
   bool InsideLabel(std::int64_t bx, std::int64_t by) const noexcept;
+  // The point of the label's model extent nearest to (bx, by).
+  std::pair<std::int64_t, std::int64_t> NearestInLabel(std::int64_t bx, std::int64_t by) const noexcept;
   // The pick tolerance of aGapPixels in micrometres at drawing scale 1.
   std::int32_t GapMicrometres(int aGapPixels) const noexcept;
   // The scroll position, within what the totals allow, that shows the model

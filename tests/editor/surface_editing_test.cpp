@@ -173,6 +173,55 @@ TEST(SurfaceInput, SelectionBandSelectsWhatItEncloses)
   TAct::Reset();
 }
 
+// A drag let go beside the label ends there, as one let go on it does: the
+// moved item stays where the last move on the label put it, a band takes
+// the label's edge for its corner, and the next click on the label is a
+// click, not the end of the drag.
+TEST(SurfaceInput, ADragLetGoBesideTheLabelEndsThere)
+{
+  for (const bool band : {false, true}) {
+    SCOPED_TRACE(band ? "a selection band" : "an item moved");
+    TAct::Reset();
+    auto doc = Document(1);
+    TKVNBaseItem* first = doc->AddBaseRectangle(20000, 20000, 10000, 5000);
+    TKVNBaseItem* second = doc->AddBaseRectangle(50000, 40000, 10000, 5000);
+    doc->ClearSelection(false);
+    doc->Clear({TZORClear::cleUndoRedo}, false);
+    TKVNEditor s;
+    s.resize(900, 700);
+    s.show();
+    s.SetKorvane(doc.get());
+    TKVNBackEditor* b = s.BackEditor();
+    doc->SetAction(TZOREdAction::eaSelection);
+    const auto at = [&](std::int64_t bx, std::int64_t by) { return QPoint(b->BaseToScreenX(bx), b->BaseToScreenY(by)); };
+    const QPoint beside = at(95000, 70000);
+    ASSERT_FALSE(b->Geo().InsideLabel(b->Geo().ScreenToBaseX(beside.x()), b->Geo().ScreenToBaseY(beside.y())));
+    if (band) {
+      QTest::mousePress(b, Qt::LeftButton, {}, at(15000, 15000));
+      QTest::mouseMove(b, at(35000, 30000));
+      QTest::mouseMove(b, beside);
+      QTest::mouseRelease(b, Qt::LeftButton, {}, beside);
+      EXPECT_EQ(doc->SelectionCount(), 2) << "the band reaches the label's corner";
+    } else {
+      Click(b, at(25000, 22000));
+      ASSERT_EQ(doc->SelectionCount(), 1);
+      QTest::mousePress(b, Qt::LeftButton, {}, at(25000, 22000));
+      for (int k = 1; k <= 4; ++k) QTest::mouseMove(b, at(25000 + k * 2500, 22000));
+      QTest::mouseMove(b, beside);
+      QTest::mouseRelease(b, Qt::LeftButton, {}, beside);
+      EXPECT_EQ(doc->UndoStack().size(), 1u) << "the move is one step";
+    }
+    EXPECT_EQ(TAct::CurAction, TZOREdAction::eaSelection);
+    EXPECT_NE(TAct::State, TZOREdState::edSelectDrag);
+    const TZORRect left = first->BoundsRect(), right = second->BoundsRect();
+    Click(b, at(70000, 10000));
+    EXPECT_EQ(first->BoundsRect().Left, left.Left) << "the next click moved the item";
+    EXPECT_EQ(second->BoundsRect().Left, right.Left);
+    EXPECT_EQ(doc->SelectionCount(), 0) << "a click on nothing selects nothing";
+    TAct::Reset();
+  }
+}
+
 TEST(SurfaceInput, AlignCommandsMoveTheSelectionToTheMark)
 {
   TAct::Reset();

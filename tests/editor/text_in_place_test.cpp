@@ -381,6 +381,33 @@ TEST_F(TextInPlace, DraggingTheEditedTextGoesOnWithItsEdit)
   EXPECT_EQ(shown(), std::pair(std::string("abcde"), moved));
 }
 
+// The same drag let go beside the label: the text stays where the last move
+// on the label put it, and the keys still go into it.
+TEST_F(TextInPlace, ADragOfTheEditedTextLetGoBesideTheLabelGoesOnWithItsEdit)
+{
+  TKVNText* text = AddText(QStringLiteral("ab"));
+  const TZORPto p1 = text->GetPoint(1);
+  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+  Click(at);
+  ASSERT_EQ(b->EditedItem(), text);
+  QTest::keyClicks(b, QStringLiteral("cd"));
+  const QPoint to(b->BaseToScreenX(p1.bX + 20000) + 3, at.y());
+  const QPoint beside(b->BaseToScreenX(120000), at.y());
+  QTest::mousePress(b, Qt::LeftButton, {}, at);
+  for (int k = 1; k <= 5; ++k) QTest::mouseMove(b, at + (to - at) * k / 5);
+  QTest::mouseMove(b, beside);
+  QTest::mouseRelease(b, Qt::LeftButton, {}, beside);
+  const std::int64_t moved = text->GetPoint(1).bX;
+  EXPECT_GT(moved, p1.bX + 15000) << "the text was not dragged";
+  EXPECT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+  EXPECT_EQ(b->EditedItem(), text);
+  Key(Qt::Key_End);
+  QTest::keyClicks(b, QStringLiteral("e"));
+  EXPECT_EQ(text->GetText().toStdString(), "abcde");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(text->GetPoint(1).bX, moved);
+}
+
 // A field bound to the text while it is edited in place (the inspector's
 // Field row shows the field's name in the text) stays bound when the edit
 // ends, whether or not something was typed before: the edit's step is only
