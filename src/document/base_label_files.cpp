@@ -302,6 +302,12 @@ bool TKVNBaseLabel::ReplaceContent(const std::function<bool()>& aBuild)
 
 void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
 {
+  PurgeUnusedSymbols();
+  WriteContent(aWriter);
+}
+
+void TKVNBaseLabel::WriteContent(TZORBinaryWriter& aWriter)
+{
   WriteHeader(aWriter);
   WriteLayers(aWriter);
   WriteSymbolRecords(aWriter, fSymbols);

@@ -11,7 +11,7 @@ QByteArray TKVNSavedForm::Of(TKVNBaseLabel& aDoc, qsizetype aExpected)
   if (aExpected > 0) bytes.reserve(aExpected);
   {
     TZORBinaryWriter writer(&bytes);
-    aDoc.WriteDocument(writer);
+    aDoc.WriteContent(writer);
   }
   return bytes;
 }

@@ -1416,6 +1416,45 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
   EXPECT_EQ(w.AskedToSave, asked);
 }
 
+// A JSON document keeps every symbol definition it lists, placed or not,
+// through what the window does with it: the record made as it opens, a save
+// as JSON, and the check before it goes.
+TEST_F(MainWindowTest, AJsonDocumentKeepsTheDefinitionsNoItemPlaces)
+{
+  const QString file = TempPath(QStringLiteral("definitions/three.json"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    for (const char* name : {"One", "Two", "Three"}) {
+      auto definition = TKVNLibSymbol::AddSymbol(QString::fromLatin1(name), {}, {}, TZORUnits::unMM, 0, 0);
+      definition->Rectangle(0, 0, 8, 5, 0);
+      doc.AddSymbol(std::move(definition));
+    }
+    ASSERT_TRUE(doc.SelectSymbolByGuid(doc.GetSymbol(1)->Guid()));
+    ASSERT_NE(doc.AddBaseSymbol(10000, 10000), nullptr);
+    doc.SaveToFile(file, TZORExt::lfJSON);
+  }
+  const auto definitions = [](const QString& aFile) {
+    QFile json(aFile);
+    return json.open(QIODevice::ReadOnly) ? J::GetArray(J::Parse(json.readAll()), "Symbols").size() : 0u;
+  };
+  ASSERT_EQ(definitions(file), 3u);
+
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.OpenFile = file;
+  w.OpenDocument();
+  ASSERT_EQ(w.windowFilePath(), file);
+  EXPECT_EQ(w.Label().SymbolCount(), 3);
+  w.SaveFile = TempPath(QStringLiteral("definitions/again.json"));
+  ASSERT_TRUE(w.SaveDocument());
+  EXPECT_EQ(definitions(w.SaveFile), 3u);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(w.AskedToSave, 0);
+  EXPECT_EQ(w.Label().SymbolCount(), 3) << "the check before the document went took definitions out";
+}
+
 // What the user changes in Label settings and the file keeps (a data
 // source, here the first of the list, or a CSV file chosen with "...") is
 // unsaved work once confirmed: the title shows it and quitting asks, and
