@@ -695,9 +695,13 @@ void TFMainFMX::FillSamples()
     const QSignalBlocker block(fListLabels);
     fListLabels->clear();
     for (const auto& s : appdata::Samples()) fListLabels->addItem(s.File);
+    fListLabels->setCurrentRow(0);
   }
   connect(fListLabels, &QListWidget::currentRowChanged, this, &TFMainFMX::LoadSample);
-  fListLabels->setCurrentRow(0);
+  // The first sample takes the place of the document set up a moment ago,
+  // which holds nothing of the user's: there is nothing to ask about, and
+  // the window, still being made, could not ask through its own dialogs.
+  if (fListLabels->currentRow() == 0) ShowSample(0);
 }
 
 // ------------------------------------------------------------ commands
@@ -718,8 +722,13 @@ void TFMainFMX::LoadSample()
     QTimer::singleShot(0, this, back);
     return;
   }
-  fSampleRow = row;
-  const appdata::TSample& sample = appdata::Samples()[static_cast<std::size_t>(row)];
+  ShowSample(row);
+}
+
+void TFMainFMX::ShowSample(int aRow)
+{
+  fSampleRow = aRow;
+  const appdata::TSample& sample = appdata::Samples()[static_cast<std::size_t>(aRow)];
   // The description is the chosen entry's, whether or not its file loads.
   fMemInfo->setPlainText(sample.Description);
   const QString path = appdata::SampleFolder() + QLatin1Char('/') + sample.File;

@@ -125,6 +125,8 @@ private:
   void SetUpLabel();
   void SetUpEditor();
   void FillSamples();
+  // Loads the sample of the list's row aRow, without asking.
+  void ShowSample(int aRow);
   // No sample is marked in the list or described any more.
   void ForgetSample();
   QToolButton* AddButton(QWidget* aParent, const QString& aName, const QString& aCaption);

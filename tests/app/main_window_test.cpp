@@ -147,6 +147,11 @@ QList<QAction*> MenuActions(const QMenuBar& aBar)
 // Runs the window on a data folder of the test's own, made afresh for each
 // test: what one test writes there (a dataset, a sample, pictures) never
 // reaches another, in any order or when repeated.
+//
+// The question about unsaved work is answered by the test window. Asked
+// where no answer is in place (by the window still being made, whose own
+// question is the real box), it would wait for a user: it fails the test
+// and is cancelled, unless the test shows the real box itself.
 class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override
@@ -156,6 +161,13 @@ protected:
     dataDir = dataFolder.path();
     QDir().mkpath(dataDir + QStringLiteral("/Files"));
     qputenv("OSTRELLE_DATA", dataDir.toUtf8());
+    QObject::connect(&unanswered, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (realQuestions || box == nullptr || box->objectName() != QLatin1String("AskSaveChanges")) return;
+      ADD_FAILURE() << "the question about unsaved work was asked with no answer in place";
+      box->reject();
+    });
+    unanswered.start(50);
   }
   void TearDown() override
   {
@@ -174,10 +186,25 @@ protected:
 
   QTemporaryDir dataFolder;
   QString dataDir;
+  QTimer unanswered;
+  // The test shows the real question and closes it itself.
+  bool realQuestions = false;
 };
 
 // The one item of the document, or nil.
 TKVNBaseItem* OnlyItem(TKorvaneFMX& aDoc) { return aDoc.ItemsCount() == 1 ? aDoc.GetItem(1) : nullptr; }
+
+// aChange made with no undo step and no mark left: what a command that
+// forgot to mark the document would leave.
+void ChangeUnmarked(TKorvaneFMX& aDoc, const std::function<void()>& aChange)
+{
+  const TKorvaneOptions options = aDoc.Options();
+  aDoc.SetOptions({});
+  aChange();
+  aDoc.SetOptions(options);
+  aDoc.SetModified(false);
+  aDoc.ExcludeState(TKorvaneState::lsModified);
+}
 
 }  // namespace
 
@@ -1605,6 +1632,7 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileADialogIsOpen)
   ASSERT_GT(expected, 100);
 
   w.RealDialogs = true;
+  realQuestions = true;
   w.SaveFile = TempPath(QStringLiteral("dialogs/shown.eti"));
   QDir().mkpath(QFileInfo(w.SaveFile).absolutePath());
   const struct {
@@ -2189,25 +2217,38 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
   const auto key = [](TTestWindow& w, Qt::Key aKey) {
     QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier);
   };
+  // Each road, and the end it comes to once the document may go: the window
+  // closed, the sample chosen, an empty untitled document, the other file.
+  const auto closed = [](TTestWindow& w) { return !w.isVisible(); };
+  const auto sample = [](TTestWindow& w) {
+    return w.isVisible() && w.windowFilePath().endsWith(QStringLiteral("/food.eti"));
+  };
+  const auto cleared = [](TTestWindow& w) {
+    return w.isVisible() && w.windowFilePath().isEmpty() && w.Label().ItemsCount() == 0;
+  };
+  const auto opened = [&](TTestWindow& w) { return w.isVisible() && w.windowFilePath() == other; };
   struct TRoad {
     const char* Name;
     std::function<void(TTestWindow&)> Take;
+    std::function<bool(TTestWindow&)> Ended;
   };
   const std::vector<TRoad> roads = {
-      {"the close button", [](TTestWindow& w) { w.close(); }},
-      {"File > Quit", [&](TTestWindow& w) { fileCommand(w, "ActQuit"); }},
-      {"Ctrl+Q", [&](TTestWindow& w) { key(w, Qt::Key_Q); }},
+      {"the close button", [](TTestWindow& w) { w.close(); }, closed},
+      {"File > Quit", [&](TTestWindow& w) { fileCommand(w, "ActQuit"); }, closed},
+      {"Ctrl+Q", [&](TTestWindow& w) { key(w, Qt::Key_Q); }, closed},
       {"a click in the sample list",
        [](TTestWindow& w) {
          QListWidget* list = w.Samples();
          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-       }},
-      {"the Clear button", [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); }},
-      {"File > Clear", [&](TTestWindow& w) { fileCommand(w, "ButClear"); }},
-      {"Ctrl+N", [&](TTestWindow& w) { key(w, Qt::Key_N); }},
+       },
+       sample},
+      {"the Clear button", [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); },
+       cleared},
+      {"File > Clear", [&](TTestWindow& w) { fileCommand(w, "ButClear"); }, cleared},
+      {"Ctrl+N", [&](TTestWindow& w) { key(w, Qt::Key_N); }, cleared},
       {"the Open file button",
-       [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton); }},
-      {"Ctrl+O", [&](TTestWindow& w) { key(w, Qt::Key_O); }},
+       [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton); }, opened},
+      {"Ctrl+O", [&](TTestWindow& w) { key(w, Qt::Key_O); }, opened},
   };
   // One row: a failed assertion ends the row, not the table.
   const auto row = [&](const TRoad& road, bool typed) {
@@ -2236,12 +2277,7 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
       changed = text->GetText();
       ASSERT_EQ(changed.size(), 4);
     } else {
-      const TKorvaneOptions options = doc.Options();
-      doc.SetOptions({});
-      text->SetText(changed);
-      doc.SetOptions(options);
-      doc.SetModified(false);
-      doc.ExcludeState(TKorvaneState::lsModified);
+      ChangeUnmarked(doc, [&] { text->SetText(changed); });
       ASSERT_FALSE(w.IsDocumentModified());
     }
     w.OpenFile = other;
@@ -2260,17 +2296,20 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
     EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), changed);
     EXPECT_TRUE(w.isWindowModified());
     if (typed) {
-      // The typing ended as one step, which one Undo takes back whole.
+      // The typing ended as one step, which one Undo takes back whole and
+      // Redo gives again.
       EXPECT_EQ(b->EditedItem(), nullptr);
       EXPECT_EQ(doc.UndoStack().size(), steps + 1);
       w.UndoEdit();
       EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), QStringLiteral("ab"));
+      w.RedoEdit();
+      EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), changed);
     }
-    // Discarded, the road goes on.
+    // Discarded, the road goes on to its end.
     w.Answer = QMessageBox::Discard;
     road.Take(w);
     EXPECT_EQ(w.AskedToSave, 2);
-    EXPECT_TRUE(!w.isVisible() || w.windowFilePath() != file);
+    EXPECT_TRUE(road.Ended(w)) << "visible " << w.isVisible() << ", file " << w.windowFilePath().toStdString();
   };
   for (const bool typed : {true, false})
     for (const TRoad& road : roads) {
