@@ -12,6 +12,7 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "document/settings.h"
+#include "document/undo.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "editor/surface_core.h"
@@ -338,7 +339,12 @@ void TFMainFMX::BuildCommands()
   // The document's dialogs and the print preview.
   AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [this] { fLabel->Preview(); });
   AddCommand(QStringLiteral("ButProp"), QStringLiteral("Label settings"), [this] { fLabel->EditProperties(); });
-  AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [this] { fLabel->EditLayers(); });
+  // The layers dialog changes the document at once, with no undo step: an
+  // option unticked and ticked again leaves the document as it was.
+  AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [this] {
+    fLabel->EditLayers();
+    UnmarkWhenAsSaved();
+  });
   // The dimension styles belong to drawings: the command is offered only
   // there (UpdateCommands).
   fDimStyles = AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"),
@@ -875,12 +881,18 @@ void TFMainFMX::PrintDocument()
 // step undone, or is kept before a redo.
 void TFMainFMX::UndoEdit()
 {
-  Guarded([&] { fLabel->Undo(); });
+  Guarded([&] {
+    fLabel->Undo();
+    UnmarkWhenAsSaved();
+  });
 }
 
 void TFMainFMX::RedoEdit()
 {
-  Guarded([&] { fLabel->Redo(); });
+  Guarded([&] {
+    fLabel->Redo();
+    UnmarkWhenAsSaved();
+  });
 }
 
 void TFMainFMX::EndTextEdits()
@@ -961,18 +973,49 @@ bool TFMainFMX::IsDocumentModified()
 
 void TFMainFMX::MarkUnmodified(const QString& aFileName)
 {
+  ClearMarks();
+  // The pictures the first drawing embeds belong to the document as it was
+  // read: a look at it is no change.
+  fLabel->ReadPictures();
+  fSavedForm.Record(*fLabel);
+  fFileName = aFileName;
+  UpdateTitle();
+}
+
+void TFMainFMX::ClearMarks()
+{
   fLabel->SetModified(false);
   // The document's record of unsaved change ends with the save or load.
   fLabel->ExcludeState(TKorvaneState::lsModified);
   fCleanUndo = fLabel->UndoStack().size();
   fCleanRedo = fLabel->RedoStack().size();
-  // The pictures the first drawing embeds belong to the document as it was
-  // read: a look at it is no change.
-  fLabel->ReadPictures();
-  fSavedForm.Record(*fLabel);
+  fCleanStep = HistoryStep();
   fModified = false;
-  fFileName = aFileName;
-  UpdateTitle();
+}
+
+std::optional<std::int32_t> TFMainFMX::HistoryStep() const
+{
+  const TKVNCmdStack& undo = fLabel->UndoStack();
+  if (undo.empty()) return std::nullopt;
+  return undo.back()->UndRedID();
+}
+
+bool TFMainFMX::DiffersFromSaved()
+{
+  // A look is no change: the pictures a drawing would embed are read first.
+  fLabel->ReadPictures();
+  return fSavedForm.Differs(*fLabel);
+}
+
+void TFMainFMX::UnmarkWhenAsSaved()
+{
+  // Only where the history stands as it stood at the last load or save can
+  // the steps since have come back to that document: there, what a save
+  // would write decides, at the cost of one check. Elsewhere the marks stay
+  // (a step and another taking it back by hand are still unsaved work).
+  if (!IsDocumentModified() || HistoryStep() != fCleanStep || DiffersFromSaved()) return;
+  ClearMarks();
+  setWindowModified(false);
 }
 
 void TFMainFMX::TakeNewDocument(const QString& aFileName)
@@ -1002,8 +1045,7 @@ bool TFMainFMX::MayDropDocument()
     // net under them: what a save would write now, against what the last
     // load or save wrote. A change that forgot its mark is asked about,
     // and the title shows it from now on.
-    fLabel->ReadPictures();
-    if (!fSavedForm.Differs(*fLabel)) return true;
+    if (!DiffersFromSaved()) return true;
     fModified = true;
     setWindowModified(true);
   }

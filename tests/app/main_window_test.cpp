@@ -1482,11 +1482,101 @@ TEST_F(MainWindowTest, AJsonDocumentKeepsTheDefinitionsNoItemPlaces)
   EXPECT_EQ(w.Label().SymbolCount(), 3) << "the check before the document went took definitions out";
 }
 
+// Whenever the history comes back to the document last opened or saved
+// (Ctrl+Z after an inspector change; after a save, a change, Ctrl+Z, Ctrl+Y,
+// Ctrl+Z), the title shows no mark and Ctrl+Q quits without a question; a
+// redo, or an undo past the save, marks it again. The history alone does
+// not decide: with a change that left no step, the document is still not
+// the one on disk when the history is back.
+TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
+{
+  const QString file = TempPath(QStringLiteral("undone/box.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(20000, 20000, 40000, 30000);
+    doc.SaveToFile(file, TZORExt::lfBin);
+  }
+  for (const bool unstepped : {false, true}) {
+    SCOPED_TRACE(unstepped ? "with a change that left no step" : "the history alone");
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.OpenFile = file;
+    w.OpenDocument();
+    ASSERT_EQ(w.windowFilePath(), file);
+    TKorvaneFMX& doc = w.Label();
+    TKVNBaseItem* box = OnlyItem(doc);
+    ASSERT_NE(box, nullptr);
+    const std::int64_t right = box->GetPoint(2).bX;
+    doc.SelectItem(box);
+    // A key as the user presses it, to the surface.
+    const auto key = [&](Qt::Key aKey) { QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier); };
+    // The width typed into the inspector and Enter: one step.
+    const auto widthTyped = [&](const char* aText) {
+      TKVNInspector& ins = *w.Inspector();
+      const int row = J::PosProp(ins.Rows(), 1, static_cast<int>(TZORInsTypeBase::iyWidthHeight));
+      ASSERT_GE(row, 0);
+      QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, 1).center().toPoint());
+      ASSERT_TRUE(ins.Editing());
+      QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
+      QTest::keyClicks(&ins, QString::fromLatin1(aText));
+      QTest::keyClick(&ins, Qt::Key_Return);
+      ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, QByteArray(aText).toInt() * 1000);
+    };
+    const auto marked = [&] { return w.isWindowModified() || w.IsDocumentModified(); };
+    if (unstepped) {
+      ChangeUnmarked(doc, [box] { box->SetColor(0xFF112233); });
+      ASSERT_FALSE(w.IsDocumentModified());
+      widthTyped("55");
+      key(Qt::Key_Z);
+      EXPECT_EQ(box->GetPoint(2).bX, right);
+      EXPECT_TRUE(marked());
+      w.Answer = QMessageBox::Cancel;
+      key(Qt::Key_Q);
+      EXPECT_EQ(w.AskedToSave, 1);
+      EXPECT_TRUE(w.isVisible());
+      continue;
+    }
+    widthTyped("55");
+    EXPECT_TRUE(marked());
+    key(Qt::Key_Z);
+    ASSERT_EQ(box->GetPoint(2).bX, right);
+    EXPECT_FALSE(marked()) << "the undo gave back the file opened";
+    key(Qt::Key_Y);
+    EXPECT_TRUE(marked());
+    key(Qt::Key_Z);
+    EXPECT_FALSE(marked());
+
+    widthTyped("35");
+    w.SaveFile = file;
+    ASSERT_TRUE(w.SaveDocument());
+    ASSERT_FALSE(marked());
+    widthTyped("45");
+    key(Qt::Key_Z);
+    EXPECT_FALSE(marked()) << "the undo gave back the file saved";
+    key(Qt::Key_Y);
+    EXPECT_TRUE(marked());
+    key(Qt::Key_Z);
+    EXPECT_FALSE(marked());
+    key(Qt::Key_Z);
+    EXPECT_TRUE(marked()) << "undone past the save";
+    key(Qt::Key_Y);
+    EXPECT_FALSE(marked());
+    ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, 35000);
+    key(Qt::Key_Q);
+    EXPECT_EQ(w.AskedToSave, 0);
+    EXPECT_FALSE(w.isVisible());
+  }
+}
+
 // What the user changes in Label settings and the file keeps (a data
 // source, here the first of the list, or a CSV file chosen with "...") is
-// unsaved work once confirmed: the title shows it and quitting asks, and
-// Undo takes the CSV file back. OK without a change is none, and so is a
-// CSV file chosen and cancelled.
+// unsaved work once confirmed: the title shows it and quitting asks. Undo
+// takes the CSV file back, and with it the document as it was: no mark, no
+// question. OK without a change is none, and so is a CSV file chosen and
+// cancelled.
 TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
 {
   const QString csv = TestDataPath(QStringLiteral("csv/walk_people.csv"));
@@ -1540,17 +1630,20 @@ TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
     EXPECT_EQ(w.Label().Data()->LinkData(), changed || linked);
     EXPECT_EQ(w.isWindowModified(), changed);
     EXPECT_EQ(w.Command(QStringLiteral("ButUndo"))->isEnabled(), changed);
+    bool unsaved = changed;
     if (way.ChoosesCsv) {
       EXPECT_EQ(w.Label().Data()->CsvFileName(), confirmed ? csv : before);
       if (confirmed) {
         w.Command(QStringLiteral("ButUndo"))->trigger();
         EXPECT_EQ(w.Label().Data()->CsvFileName(), before);
+        unsaved = false;
+        EXPECT_FALSE(w.isWindowModified()) << "the undo gave back the document as it was";
       }
     }
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("[*]")));
     w.Answer = QMessageBox::Discard;
     w.Command(QStringLiteral("ActQuit"))->trigger();
-    EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
+    EXPECT_EQ(w.AskedToSave, unsaved ? 1 : 0);
     EXPECT_FALSE(w.isVisible());
   }
 }
