@@ -742,13 +742,14 @@ void TFMainFMX::ShowSample(int aRow)
     statusBar()->showMessage(QStringLiteral("The sample document \"%1\" was not found.").arg(path));
     return;
   }
+  QByteArray read;
   try {
-    fLabel->LoadFromFile(path);
+    fLabel->LoadFromFile(path, read);
   } catch (const EZORError& e) {
     statusBar()->showMessage(e.Message());
     return;
   }
-  TakeNewDocument(path);
+  TakeNewDocument(path, read);
   statusBar()->clearMessage();
 }
 
@@ -808,8 +809,9 @@ void TFMainFMX::OpenDocument()
     return;
   }
   Guarded([&] {
-    fLabel->LoadFromFile(file);
-    TakeNewDocument(file);
+    QByteArray read;
+    fLabel->LoadFromFile(file, read);
+    TakeNewDocument(file, read);
     ForgetSample();
     if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(ListedLines(fLabel->LoadWarnings()));
   });
@@ -971,13 +973,18 @@ bool TFMainFMX::IsDocumentModified()
   return modified;
 }
 
-void TFMainFMX::MarkUnmodified(const QString& aFileName)
+void TFMainFMX::MarkUnmodified(const QString& aFileName, const QByteArray& aRead)
 {
   ClearMarks();
   // The pictures the first drawing embeds belong to the document as it was
   // read: a look at it is no change.
   fLabel->ReadPictures();
-  fSavedForm.Record(*fLabel);
+  // A binary file just opened is its own form: kept as read, it costs no
+  // writing of the document (DiffersFromSaved).
+  if (aRead.isEmpty())
+    fSavedForm.Record(*fLabel);
+  else
+    fSavedForm.RecordRead(aRead);
   fFileName = aFileName;
   UpdateTitle();
 }
@@ -1004,6 +1011,28 @@ bool TFMainFMX::DiffersFromSaved()
 {
   // A look is no change: the pictures a drawing would embed are read first.
   fLabel->ReadPictures();
+  if (!fSavedForm.Differs(*fLabel)) return false;
+  if (!fSavedForm.AsRead()) return true;
+  // The form kept is the file as the open read it, which the document as
+  // loaded need not write again byte for byte (a file of an older writer,
+  // ids the load renumbered, pictures read since). What it wrote once
+  // loaded is worked out once, from those bytes, in a document of its own
+  // that reads pictures from the same folders, and compared with instead.
+  TKorvaneFMX loaded;
+  loaded.SetOptions(fLabel->Options());
+  loaded.SetImageFolder(fLabel->ImageFolder());
+  loaded.SetLibraryFolder(fLabel->LibraryFolder());
+  try {
+    loaded.LoadDocument(fSavedForm.Bytes(), TZORExt::lfBin, fFileName);
+  } catch (const EZORError&) {
+    // Not readable again (the folders changed since?): nothing to compare
+    // with, so the document counts as changed.
+    fSavedForm.Forget();
+    return true;
+  }
+  loaded.SetDocumentFolder(fLabel->DocumentFolder());
+  loaded.ReadPictures();
+  fSavedForm.Record(loaded);
   return fSavedForm.Differs(*fLabel);
 }
 
@@ -1018,12 +1047,12 @@ void TFMainFMX::UnmarkWhenAsSaved()
   setWindowModified(false);
 }
 
-void TFMainFMX::TakeNewDocument(const QString& aFileName)
+void TFMainFMX::TakeNewDocument(const QString& aFileName, const QByteArray& aRead)
 {
   // A tool step under way (points picked, a symbol chosen) belonged to the
   // document before: the next click must not finish it in this one.
   fLabel->ResetAction();
-  MarkUnmodified(aFileName);
+  MarkUnmodified(aFileName, aRead);
 }
 
 void TFMainFMX::UpdateTitle()

@@ -151,8 +151,9 @@ private:
   // the document first and a failed or cancelled save keeps it.
   bool MayDropDocument();
   // The document now is as on disk (or new): nothing unsaved. Records its
-  // saved form.
-  void MarkUnmodified(const QString& aFileName);
+  // saved form: aRead when the document was just loaded from those bytes of
+  // a binary file, else the form written now.
+  void MarkUnmodified(const QString& aFileName, const QByteArray& aRead = {});
   // The marks of unsaved work, the document's and the window's, are cleared
   // and the history's place is kept as the saved one.
   void ClearMarks();
@@ -168,7 +169,7 @@ private:
   void UnmarkWhenAsSaved();
   // Another document (read from aFileName, or new when it is empty) has
   // taken the window's place: no tool step goes on, nothing is unsaved.
-  void TakeNewDocument(const QString& aFileName);
+  void TakeNewDocument(const QString& aFileName, const QByteArray& aRead = {});
   void UpdateTitle();
   void AlignSide(int aSide);
   // One fixed zoom step up (+1) or down (-1) from the scale shown.

@@ -974,8 +974,10 @@ public:
   QStringList LoadDocument(const QByteArray& aBytes, TZORExt aFormat, const QString& aSourceName);
   // The file's form by its extension, ".eti" or ".json" in any letter case;
   // another extension, a missing file or a bad document raises EZORReadError
-  // naming the file. The file's folder becomes the DocumentFolder.
-  QStringList LoadDocumentFile(const QString& aFileName);
+  // naming the file. The file's folder becomes the DocumentFolder. aRead,
+  // when given, takes the bytes of a binary document file read (and is
+  // emptied for a JSON one).
+  QStringList LoadDocumentFile(const QString& aFileName, QByteArray* aRead = nullptr);
   // Writes a new file beside the old one and puts it in place only when
   // complete: a failed save leaves the old file as it was. Modified is
   // cleared afterwards and the file's folder becomes the DocumentFolder.

@@ -23,9 +23,19 @@ public:
   // The document as it is now is the one on disk (or the new one): its form
   // is written and kept.
   void Record(TKVNBaseLabel& aDoc);
+  // The document has just been loaded from aRead, a binary document file:
+  // those bytes are kept, unwritten, as the form. The document as loaded
+  // writes them again unless the load or a look since changed something in
+  // it (a file of an older writer, ids renumbered, pictures read): a host
+  // whose comparison finds a difference while the form is still the one
+  // read (AsRead) works out the form the document had once loaded, from
+  // Bytes, and records that instead.
+  void RecordRead(const QByteArray& aRead);
   // Nothing on disk to compare with: every document differs.
   void Forget();
   bool Recorded() const { return fRecorded; }
+  bool AsRead() const { return fAsRead; }
+  const QByteArray& Bytes() const { return fBytes; }
   // Whether the document would now write anything but the form kept. Costs
   // one writing of the document into memory and one comparison.
   bool Differs(TKVNBaseLabel& aDoc) const;
@@ -33,4 +43,5 @@ public:
 private:
   QByteArray fBytes;
   bool fRecorded = false;
+  bool fAsRead = false;
 };

@@ -39,6 +39,7 @@
 #include "editor/editor.h"
 #include "editor/settings_dialog.h"
 #include "foundation/act.h"
+#include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "import/diagram_model.h"
 #include "items/geometry/base_link.h"
@@ -1568,6 +1569,49 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
     key(Qt::Key_Q);
     EXPECT_EQ(w.AskedToSave, 0);
     EXPECT_FALSE(w.isVisible());
+  }
+}
+
+// A file that the document, once loaded, would write otherwise (here with
+// the longer block of labels to print a later writer adds) is no unsaved
+// work as it stands: looked at, it goes without a question. Changed without
+// a mark, it is asked about.
+TEST_F(MainWindowTest, AFileTheDocumentWritesOtherwiseIsUnsavedWorkOnlyOnceChanged)
+{
+  const QString file = TempPath(QStringLiteral("later/labels.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(20000, 20000, 40000, 30000);
+    QBuffer bytes;
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    doc.SaveToStream(bytes);
+    bytes.write("KVPL");
+    TZORBinaryWriter later(&bytes);
+    for (const std::int32_t v : {10, 5, -1}) later.WriteInt32(v);
+    later.WriteInt16(9);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.data());
+  }
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed without a mark" : "looked at");
+    TTestWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.OpenFile = file;
+    w.OpenDocument();
+    ASSERT_EQ(w.windowFilePath(), file);
+    TKorvaneFMX& doc = w.Label();
+    ASSERT_EQ(doc.PrintInfo()->NumLabs(), 5);
+    if (changed) {
+      ChangeUnmarked(doc, [&doc] { doc.GetItem(1)->SetColor(0xFF112233); });
+      ASSERT_FALSE(w.IsDocumentModified());
+    }
+    w.Answer = QMessageBox::Cancel;
+    w.close();
+    EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
+    EXPECT_EQ(w.isVisible(), changed);
   }
 }
 

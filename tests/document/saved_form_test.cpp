@@ -51,18 +51,24 @@ TEST_F(DocumentTest, TheSavedFormTellsEveryChangeOfWhatTheDocumentWrites)
          d.GetItem(1)->SetID(QStringLiteral("ab"));
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TTestDocument d;
-    FillTwoItems(d);
-    TKVNSavedForm form;
-    EXPECT_TRUE(form.Differs(d)) << "nothing recorded";
-    form.Record(d);
-    c.Act(d);
-    EXPECT_EQ(form.Differs(d), c.Differs);
-    form.Forget();
-    EXPECT_TRUE(form.Differs(d)) << "forgotten";
-  }
+  // Recorded by writing the document, and as the bytes an open read.
+  for (const bool asRead : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (asRead ? ", kept as read" : ", written"));
+      TTestDocument d;
+      FillTwoItems(d);
+      TKVNSavedForm form;
+      EXPECT_TRUE(form.Differs(d)) << "nothing recorded";
+      if (asRead)
+        form.RecordRead(DocumentBytes(d));
+      else
+        form.Record(d);
+      EXPECT_EQ(form.AsRead(), asRead);
+      c.Act(d);
+      EXPECT_EQ(form.Differs(d), c.Differs);
+      form.Forget();
+      EXPECT_TRUE(form.Differs(d)) << "forgotten";
+    }
 }
 
 // Three definitions, the first one placed: recording and comparing list all
