@@ -8,6 +8,13 @@
 // taken in turn, check_over_save their ratio; ns_per_unit and growth are the
 // check's CPU time per item and its growth against the smallest size (near 1
 // while it stays linear). record_ms is the recording an open or a save adds.
+//
+// BM_OpenAsTheWindow: an open as the designer's window makes it, from a file
+// in the page cache into the document it keeps: the load, then the record of
+// the saved form, made after a document of another size (so that no size
+// kept from before helps it). A binary file is kept as read; a JSON one is
+// written in the binary form. Compared with the load alone of the same file
+// at the same sizes in both forms.
 
 #include "bench_documents.h"
 #include "growth.h"
@@ -17,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -57,6 +65,54 @@ void BM_UnsavedCheckBesideSave(benchmark::State& state)
   state.counters["record_ms"] = record;
 }
 
+// The file of aItems items in aFormat, saved once into a temporary folder.
+QString OpenedFile(int aItems, TZORExt aFormat)
+{
+  static QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(
+      QStringLiteral("open%1.%2").arg(aItems).arg(aFormat == TZORExt::lfJSON ? QStringLiteral("json")
+                                                                            : QStringLiteral("eti")));
+  if (!QFile::exists(path)) bench::Document(aItems).SaveDocumentFile(path, aFormat);
+  return path;
+}
+
+void BM_OpenAsTheWindow(benchmark::State& state, TZORExt aFormat)
+{
+  const int items = 10000 * static_cast<int>(state.range(0));
+  const QString path = OpenedFile(items, aFormat);
+  const std::int32_t count = bench::Document(items).ItemsCount();
+  TTestDocument doc;
+  TKVNSavedForm form;
+  QByteArray read;
+  const auto open = [&] {
+    doc.LoadDocumentFile(path, &read);
+    if (read.isEmpty())
+      form.Record(doc);
+    else
+      form.RecordRead(read);
+  };
+  // One open first, so that every round reuses the memory the one before it
+  // gave back.
+  open();
+  TGrowth growth;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // What the window recorded last was another document.
+    form.Forget();
+    state.ResumeTiming();
+    growth.Start();
+    open();
+    growth.Stop(items);
+    if (doc.ItemsCount() != count) state.SkipWithError("the open did not give every item");
+  }
+  growth.Report(state, "open");
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_OpenAsTheWindow, binary, TZORExt::lfBin)
+    ->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_OpenAsTheWindow, json, TZORExt::lfJSON)
+    ->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_UnsavedCheckBesideSave)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);

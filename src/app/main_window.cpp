@@ -12,6 +12,7 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "document/settings.h"
+#include "document/undo.h"
 #include "editor/back_editor.h"
 #include "editor/editor.h"
 #include "editor/surface_core.h"
@@ -338,7 +339,12 @@ void TFMainFMX::BuildCommands()
   // The document's dialogs and the print preview.
   AddCommand(QStringLiteral("ButPreview"), QStringLiteral("Preview"), [this] { fLabel->Preview(); });
   AddCommand(QStringLiteral("ButProp"), QStringLiteral("Label settings"), [this] { fLabel->EditProperties(); });
-  AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [this] { fLabel->EditLayers(); });
+  // The layers dialog changes the document at once, with no undo step: an
+  // option unticked and ticked again leaves the document as it was.
+  AddCommand(QStringLiteral("ButLayers"), QStringLiteral("Layers"), [this] {
+    fLabel->EditLayers();
+    UnmarkWhenAsSaved();
+  });
   // The dimension styles belong to drawings: the command is offered only
   // there (UpdateCommands).
   fDimStyles = AddCommand(QStringLiteral("MenuDimStyles"), QStringLiteral("Dimension styles"),
@@ -695,9 +701,13 @@ void TFMainFMX::FillSamples()
     const QSignalBlocker block(fListLabels);
     fListLabels->clear();
     for (const auto& s : appdata::Samples()) fListLabels->addItem(s.File);
+    fListLabels->setCurrentRow(0);
   }
   connect(fListLabels, &QListWidget::currentRowChanged, this, &TFMainFMX::LoadSample);
-  fListLabels->setCurrentRow(0);
+  // The first sample takes the place of the document set up a moment ago,
+  // which holds nothing of the user's: there is nothing to ask about, and
+  // the window, still being made, could not ask through its own dialogs.
+  if (fListLabels->currentRow() == 0) ShowSample(0);
 }
 
 // ------------------------------------------------------------ commands
@@ -718,8 +728,13 @@ void TFMainFMX::LoadSample()
     QTimer::singleShot(0, this, back);
     return;
   }
-  fSampleRow = row;
-  const appdata::TSample& sample = appdata::Samples()[static_cast<std::size_t>(row)];
+  ShowSample(row);
+}
+
+void TFMainFMX::ShowSample(int aRow)
+{
+  fSampleRow = aRow;
+  const appdata::TSample& sample = appdata::Samples()[static_cast<std::size_t>(aRow)];
   // The description is the chosen entry's, whether or not its file loads.
   fMemInfo->setPlainText(sample.Description);
   const QString path = appdata::SampleFolder() + QLatin1Char('/') + sample.File;
@@ -727,13 +742,14 @@ void TFMainFMX::LoadSample()
     statusBar()->showMessage(QStringLiteral("The sample document \"%1\" was not found.").arg(path));
     return;
   }
+  QByteArray read;
   try {
-    fLabel->LoadFromFile(path);
+    fLabel->LoadFromFile(path, read);
   } catch (const EZORError& e) {
     statusBar()->showMessage(e.Message());
     return;
   }
-  TakeNewDocument(path);
+  TakeNewDocument(path, read);
   statusBar()->clearMessage();
 }
 
@@ -793,8 +809,9 @@ void TFMainFMX::OpenDocument()
     return;
   }
   Guarded([&] {
-    fLabel->LoadFromFile(file);
-    TakeNewDocument(file);
+    QByteArray read;
+    fLabel->LoadFromFile(file, read);
+    TakeNewDocument(file, read);
     ForgetSample();
     if (!fLabel->LoadWarnings().isEmpty()) ShowMessage(ListedLines(fLabel->LoadWarnings()));
   });
@@ -866,12 +883,18 @@ void TFMainFMX::PrintDocument()
 // step undone, or is kept before a redo.
 void TFMainFMX::UndoEdit()
 {
-  Guarded([&] { fLabel->Undo(); });
+  Guarded([&] {
+    fLabel->Undo();
+    UnmarkWhenAsSaved();
+  });
 }
 
 void TFMainFMX::RedoEdit()
 {
-  Guarded([&] { fLabel->Redo(); });
+  Guarded([&] {
+    fLabel->Redo();
+    UnmarkWhenAsSaved();
+  });
 }
 
 void TFMainFMX::EndTextEdits()
@@ -950,28 +973,86 @@ bool TFMainFMX::IsDocumentModified()
   return modified;
 }
 
-void TFMainFMX::MarkUnmodified(const QString& aFileName)
+void TFMainFMX::MarkUnmodified(const QString& aFileName, const QByteArray& aRead)
+{
+  ClearMarks();
+  // The pictures the first drawing embeds belong to the document as it was
+  // read: a look at it is no change.
+  fLabel->ReadPictures();
+  // A binary file just opened is its own form: kept as read, it costs no
+  // writing of the document (DiffersFromSaved).
+  if (aRead.isEmpty())
+    fSavedForm.Record(*fLabel);
+  else
+    fSavedForm.RecordRead(aRead);
+  fFileName = aFileName;
+  UpdateTitle();
+}
+
+void TFMainFMX::ClearMarks()
 {
   fLabel->SetModified(false);
   // The document's record of unsaved change ends with the save or load.
   fLabel->ExcludeState(TKorvaneState::lsModified);
   fCleanUndo = fLabel->UndoStack().size();
   fCleanRedo = fLabel->RedoStack().size();
-  // The pictures the first drawing embeds belong to the document as it was
-  // read: a look at it is no change.
-  fLabel->ReadPictures();
-  fSavedForm.Record(*fLabel);
+  fCleanStep = HistoryStep();
   fModified = false;
-  fFileName = aFileName;
-  UpdateTitle();
 }
 
-void TFMainFMX::TakeNewDocument(const QString& aFileName)
+std::optional<std::int32_t> TFMainFMX::HistoryStep() const
+{
+  const TKVNCmdStack& undo = fLabel->UndoStack();
+  if (undo.empty()) return std::nullopt;
+  return undo.back()->UndRedID();
+}
+
+bool TFMainFMX::DiffersFromSaved()
+{
+  // A look is no change: the pictures a drawing would embed are read first.
+  fLabel->ReadPictures();
+  if (!fSavedForm.Differs(*fLabel)) return false;
+  if (!fSavedForm.AsRead()) return true;
+  // The form kept is the file as the open read it, which the document as
+  // loaded need not write again byte for byte (a file of an older writer,
+  // ids the load renumbered, pictures read since). What it wrote once
+  // loaded is worked out once, from those bytes, in a document of its own
+  // that reads pictures from the same folders, and compared with instead.
+  TKorvaneFMX loaded;
+  loaded.SetOptions(fLabel->Options());
+  loaded.SetImageFolder(fLabel->ImageFolder());
+  loaded.SetLibraryFolder(fLabel->LibraryFolder());
+  try {
+    loaded.LoadDocument(fSavedForm.Bytes(), TZORExt::lfBin, fFileName);
+  } catch (const EZORError&) {
+    // Not readable again (the folders changed since?): nothing to compare
+    // with, so the document counts as changed.
+    fSavedForm.Forget();
+    return true;
+  }
+  loaded.SetDocumentFolder(fLabel->DocumentFolder());
+  loaded.ReadPictures();
+  fSavedForm.Record(loaded);
+  return fSavedForm.Differs(*fLabel);
+}
+
+void TFMainFMX::UnmarkWhenAsSaved()
+{
+  // Only where the history stands as it stood at the last load or save can
+  // the steps since have come back to that document: there, what a save
+  // would write decides, at the cost of one check. Elsewhere the marks stay
+  // (a step and another taking it back by hand are still unsaved work).
+  if (!IsDocumentModified() || HistoryStep() != fCleanStep || DiffersFromSaved()) return;
+  ClearMarks();
+  setWindowModified(false);
+}
+
+void TFMainFMX::TakeNewDocument(const QString& aFileName, const QByteArray& aRead)
 {
   // A tool step under way (points picked, a symbol chosen) belonged to the
   // document before: the next click must not finish it in this one.
   fLabel->ResetAction();
-  MarkUnmodified(aFileName);
+  MarkUnmodified(aFileName, aRead);
 }
 
 void TFMainFMX::UpdateTitle()
@@ -993,8 +1074,7 @@ bool TFMainFMX::MayDropDocument()
     // net under them: what a save would write now, against what the last
     // load or save wrote. A change that forgot its mark is asked about,
     // and the title shows it from now on.
-    fLabel->ReadPictures();
-    if (!fSavedForm.Differs(*fLabel)) return true;
+    if (!DiffersFromSaved()) return true;
     fModified = true;
     setWindowModified(true);
   }

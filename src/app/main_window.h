@@ -24,7 +24,9 @@
 // chosen, Clear, Open) goes through MayDropDocument, which ends a text being
 // typed first and asks before unsaved work goes: work the marks show, and
 // under them any change of what a save would write (the document's saved
-// form, recorded at each load, save or clear). A diagram or geodata file
+// form, recorded at each load, save or clear). An undo or redo that brings
+// the document back to that form, or the layers dialog doing so, clears the
+// marks (UnmarkWhenAsSaved). A diagram or geodata file
 // opened becomes a new, untitled drawing: Save asks for its name.
 
 #include <QByteArray>
@@ -36,6 +38,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -75,7 +78,8 @@ public:
   // deletions, arrangements and its property objects, and a paste clears
   // it; item edits leave their mark in its lsModified state and in the undo
   // history. The window watches all three and keeps what it saw until the
-  // next load, save or clear; what an open inspector editor has sent is kept
+  // next load, save or clear, or until the document is back as it was then
+  // (UnmarkWhenAsSaved); what an open inspector editor has sent is kept
   // only once the editor closes, as Esc there takes it back.
   bool IsDocumentModified();
 
@@ -125,6 +129,8 @@ private:
   void SetUpLabel();
   void SetUpEditor();
   void FillSamples();
+  // Loads the sample of the list's row aRow, without asking.
+  void ShowSample(int aRow);
   // No sample is marked in the list or described any more.
   void ForgetSample();
   QToolButton* AddButton(QWidget* aParent, const QString& aName, const QString& aCaption);
@@ -144,11 +150,26 @@ private:
   // write something else than what was last loaded or saved); Save writes
   // the document first and a failed or cancelled save keeps it.
   bool MayDropDocument();
-  // The document now is as on disk (or new): nothing unsaved.
-  void MarkUnmodified(const QString& aFileName);
+  // The document now is as on disk (or new): nothing unsaved. Records its
+  // saved form: aRead when the document was just loaded from those bytes of
+  // a binary file, else the form written now.
+  void MarkUnmodified(const QString& aFileName, const QByteArray& aRead = {});
+  // The marks of unsaved work, the document's and the window's, are cleared
+  // and the history's place is kept as the saved one.
+  void ClearMarks();
+  // The undo group on top of the history (none when there is nothing to
+  // undo): where the history stands.
+  std::optional<std::int32_t> HistoryStep() const;
+  // Whether a save would now write anything but what the last load or save
+  // wrote.
+  bool DiffersFromSaved();
+  // After a step that may lead back to the document last loaded or saved
+  // (an undo, a redo, the layers dialog): when the history stands where it
+  // stood then and a save would write what was written then, the marks go.
+  void UnmarkWhenAsSaved();
   // Another document (read from aFileName, or new when it is empty) has
   // taken the window's place: no tool step goes on, nothing is unsaved.
-  void TakeNewDocument(const QString& aFileName);
+  void TakeNewDocument(const QString& aFileName, const QByteArray& aRead = {});
   void UpdateTitle();
   void AlignSide(int aSide);
   // One fixed zoom step up (+1) or down (-1) from the scale shown.
@@ -190,6 +211,8 @@ private:
   // The sizes of the undo and redo history when the document was last
   // loaded, saved or cleared.
   std::size_t fCleanUndo = 0, fCleanRedo = 0;
+  // The history's place then (HistoryStep).
+  std::optional<std::int32_t> fCleanStep;
   // What a save wrote, or would have written, at that moment.
   TKVNSavedForm fSavedForm;
   // The sample row shown, put back when a change of sample is cancelled.

@@ -100,6 +100,10 @@ public:
   // a missing file or a bad document raises EZORReadError naming the file,
   // and the open document stays exactly as it was.
   void LoadFromFile(const QString& aFilename) override;
+  // The same, handing the bytes of a binary document file to aRead (empty
+  // for a JSON one): a host keeps them as the form of the document it opened
+  // (TKVNSavedForm::RecordRead).
+  void LoadFromFile(const QString& aFilename, QByteArray& aRead);
   // The warnings of the last successful load (connectors dropped, data texts
   // that no longer parse).
   const QStringList& LoadWarnings() const { return fLoadWarnings; }

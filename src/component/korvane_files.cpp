@@ -17,9 +17,15 @@
 
 void TKorvaneFMX::LoadFromFile(const QString& aFilename)
 {
+  QByteArray read;
+  LoadFromFile(aFilename, read);
+}
+
+void TKorvaneFMX::LoadFromFile(const QString& aFilename, QByteArray& aRead)
+{
   // Read-only, all or nothing: the open document stays as it was on any
   // error, and an unknown extension is an error, not a silent nothing.
-  fLoadWarnings = LoadDocumentFile(aFilename);
+  fLoadWarnings = LoadDocumentFile(aFilename, &aRead);
 }
 
 void TKorvaneFMX::SaveToStream(QIODevice& aStream)

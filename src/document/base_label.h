@@ -845,7 +845,7 @@ public:
   // surface, settings, print information and data sections.
   void WriteHeader(TZORBinaryWriter& aWriter);
   // Layers, dimension styles (only in the drawing and interactive modes) and
-  // counters, each as a count and the records; then PurgeUnusedSymbols.
+  // counters, each as a count and the records.
   void WriteLayers(TZORBinaryWriter& aWriter);
   // Empties items, layers, counters, symbols, undo history and the styles but
   // the default one (that one too in the drawing modes), then reads the
@@ -952,8 +952,15 @@ public:
   // An empty symbol definition of the concrete definition class.
   virtual std::unique_ptr<TKVNBaseLibSymbol> CreateLibSymbol() = 0;
 
-  // The binary document: header, layers, symbol definitions and items.
+  // The binary document: header, layers, symbol definitions and items. As
+  // every save, it first takes the definitions no item uses out of the list
+  // (PurgeUnusedSymbols).
   void WriteDocument(TZORBinaryWriter& aWriter);
+  // The same sections of the document as it stands, every listed definition
+  // included: it takes nothing out and changes nothing, so that a host may
+  // keep it to tell a later change (TKVNSavedForm) whatever form the
+  // document is saved in.
+  void WriteContent(TZORBinaryWriter& aWriter);
   // One item record, type code first: creates the item of that kind and lets
   // it read the rest. An unknown kind raises EZORReadError.
   TKVNBaseItem* ReadItemRecord(TZORBinaryReader& aReader, std::int32_t aVersion, TZORReadType aReadType);
@@ -967,8 +974,10 @@ public:
   QStringList LoadDocument(const QByteArray& aBytes, TZORExt aFormat, const QString& aSourceName);
   // The file's form by its extension, ".eti" or ".json" in any letter case;
   // another extension, a missing file or a bad document raises EZORReadError
-  // naming the file. The file's folder becomes the DocumentFolder.
-  QStringList LoadDocumentFile(const QString& aFileName);
+  // naming the file. The file's folder becomes the DocumentFolder. aRead,
+  // when given, takes the bytes of a binary document file read (and is
+  // emptied for a JSON one).
+  QStringList LoadDocumentFile(const QString& aFileName, QByteArray* aRead = nullptr);
   // Writes a new file beside the old one and puts it in place only when
   // complete: a failed save leaves the old file as it was. Modified is
   // cleared afterwards and the file's folder becomes the DocumentFolder.

@@ -302,6 +302,12 @@ bool TKVNBaseLabel::ReplaceContent(const std::function<bool()>& aBuild)
 
 void TKVNBaseLabel::WriteDocument(TZORBinaryWriter& aWriter)
 {
+  PurgeUnusedSymbols();
+  WriteContent(aWriter);
+}
+
+void TKVNBaseLabel::WriteContent(TZORBinaryWriter& aWriter)
+{
   WriteHeader(aWriter);
   WriteLayers(aWriter);
   WriteSymbolRecords(aWriter, fSymbols);
@@ -436,7 +442,7 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
 
 // ---------------------------------------------------------------- files
 
-QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName)
+QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName, QByteArray* aRead)
 {
   const QString suffix = QFileInfo(aFileName).suffix();
   TZORExt format;
@@ -449,8 +455,10 @@ QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName)
         Named(aFileName, QStringLiteral("a label document ends in .eti or .json, not \"%1\"").arg(suffix)));
   if (!QFile::exists(aFileName))
     throw EZORReadError(Named(aFileName, TKVNMsg::GetErrorValue(QStringLiteral("NoFile"))));
-  QStringList warnings = LoadDocument(ReadRegularFile(aFileName), format, aFileName);
+  const QByteArray bytes = ReadRegularFile(aFileName);
+  QStringList warnings = LoadDocument(bytes, format, aFileName);
   fDocumentFolder = QFileInfo(aFileName).absolutePath();
+  if (aRead != nullptr) *aRead = format == TZORExt::lfBin ? bytes : QByteArray();
   return warnings;
 }
 

@@ -57,7 +57,6 @@ void TKVNBaseLabel::WriteLayers(TZORBinaryWriter& aWriter)
   }
   aWriter.WriteInt32(CounterCount());
   for (const auto& counter : fCounters) counter->WriteData(aWriter);
-  PurgeUnusedSymbols();
 }
 
 void TKVNBaseLabel::ClearForRead()

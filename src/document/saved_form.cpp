@@ -11,22 +11,33 @@ QByteArray TKVNSavedForm::Of(TKVNBaseLabel& aDoc, qsizetype aExpected)
   if (aExpected > 0) bytes.reserve(aExpected);
   {
     TZORBinaryWriter writer(&bytes);
-    aDoc.WriteDocument(writer);
+    aDoc.WriteContent(writer);
   }
   return bytes;
 }
 
 void TKVNSavedForm::Record(TKVNBaseLabel& aDoc)
 {
+  // A document saved again mostly keeps its size: the form before is the
+  // room to make.
   fBytes = Of(aDoc, fBytes.size());
   fBytes.squeeze();
   fRecorded = true;
+  fAsRead = false;
+}
+
+void TKVNSavedForm::RecordRead(const QByteArray& aRead)
+{
+  fBytes = aRead;
+  fRecorded = true;
+  fAsRead = true;
 }
 
 void TKVNSavedForm::Forget()
 {
   fBytes = QByteArray();
   fRecorded = false;
+  fAsRead = false;
 }
 
 bool TKVNSavedForm::Differs(TKVNBaseLabel& aDoc) const

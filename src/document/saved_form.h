@@ -5,6 +5,11 @@
 // document, asks whether the document would now write anything else. A
 // change that forgot to mark the document is found so; a look that changed
 // nothing a file keeps (a print, a preview, a selection) is not one.
+//
+// The form is the document as it stands (TKVNBaseLabel::WriteContent), every
+// listed symbol definition included: recording and comparing take nothing
+// out of the document, as a binary save does with the definitions no item
+// uses.
 
 #include <QByteArray>
 
@@ -12,21 +17,31 @@ class TKVNBaseLabel;
 
 class TKVNSavedForm {
 public:
-  // The binary document as a binary save writes it (WriteDocument), with
-  // room for aExpected bytes made first. Like a save, it takes the symbol
-  // definitions no item uses out of the document's list.
+  // The document's form, written into room made for aExpected bytes.
   static QByteArray Of(TKVNBaseLabel& aDoc, qsizetype aExpected = 0);
 
-  // The document as it is now is the one on disk (or the new one).
+  // The document as it is now is the one on disk (or the new one): its form
+  // is written and kept.
   void Record(TKVNBaseLabel& aDoc);
+  // The document has just been loaded from aRead, a binary document file:
+  // those bytes are kept, unwritten, as the form. The document as loaded
+  // writes them again unless the load or a look since changed something in
+  // it (a file of an older writer, ids renumbered, pictures read): a host
+  // whose comparison finds a difference while the form is still the one
+  // read (AsRead) works out the form the document had once loaded, from
+  // Bytes, and records that instead.
+  void RecordRead(const QByteArray& aRead);
   // Nothing on disk to compare with: every document differs.
   void Forget();
   bool Recorded() const { return fRecorded; }
-  // Whether a save would now write anything but what was recorded. Costs
+  bool AsRead() const { return fAsRead; }
+  const QByteArray& Bytes() const { return fBytes; }
+  // Whether the document would now write anything but the form kept. Costs
   // one writing of the document into memory and one comparison.
   bool Differs(TKVNBaseLabel& aDoc) const;
 
 private:
   QByteArray fBytes;
   bool fRecorded = false;
+  bool fAsRead = false;
 };

@@ -39,6 +39,7 @@
 #include "editor/editor.h"
 #include "editor/settings_dialog.h"
 #include "foundation/act.h"
+#include "foundation/binary_stream.h"
 #include "foundation/json_utils.h"
 #include "import/diagram_model.h"
 #include "items/geometry/base_link.h"
@@ -147,6 +148,11 @@ QList<QAction*> MenuActions(const QMenuBar& aBar)
 // Runs the window on a data folder of the test's own, made afresh for each
 // test: what one test writes there (a dataset, a sample, pictures) never
 // reaches another, in any order or when repeated.
+//
+// The question about unsaved work is answered by the test window. Asked
+// where no answer is in place (by the window still being made, whose own
+// question is the real box), it would wait for a user: it fails the test
+// and is cancelled, unless the test shows the real box itself.
 class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override
@@ -156,6 +162,13 @@ protected:
     dataDir = dataFolder.path();
     QDir().mkpath(dataDir + QStringLiteral("/Files"));
     qputenv("OSTRELLE_DATA", dataDir.toUtf8());
+    QObject::connect(&unanswered, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (realQuestions || box == nullptr || box->objectName() != QLatin1String("AskSaveChanges")) return;
+      ADD_FAILURE() << "the question about unsaved work was asked with no answer in place";
+      box->reject();
+    });
+    unanswered.start(50);
   }
   void TearDown() override
   {
@@ -174,10 +187,25 @@ protected:
 
   QTemporaryDir dataFolder;
   QString dataDir;
+  QTimer unanswered;
+  // The test shows the real question and closes it itself.
+  bool realQuestions = false;
 };
 
 // The one item of the document, or nil.
 TKVNBaseItem* OnlyItem(TKorvaneFMX& aDoc) { return aDoc.ItemsCount() == 1 ? aDoc.GetItem(1) : nullptr; }
+
+// aChange made with no undo step and no mark left: what a command that
+// forgot to mark the document would leave.
+void ChangeUnmarked(TKorvaneFMX& aDoc, const std::function<void()>& aChange)
+{
+  const TKorvaneOptions options = aDoc.Options();
+  aDoc.SetOptions({});
+  aChange();
+  aDoc.SetOptions(options);
+  aDoc.SetModified(false);
+  aDoc.ExcludeState(TKorvaneState::lsModified);
+}
 
 }  // namespace
 
@@ -1416,11 +1444,183 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
   EXPECT_EQ(w.AskedToSave, asked);
 }
 
+// A JSON document keeps every symbol definition it lists, placed or not,
+// through what the window does with it: the record made as it opens, a save
+// as JSON, and the check before it goes.
+TEST_F(MainWindowTest, AJsonDocumentKeepsTheDefinitionsNoItemPlaces)
+{
+  const QString file = TempPath(QStringLiteral("definitions/three.json"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    for (const char* name : {"One", "Two", "Three"}) {
+      auto definition = TKVNLibSymbol::AddSymbol(QString::fromLatin1(name), {}, {}, TZORUnits::unMM, 0, 0);
+      definition->Rectangle(0, 0, 8, 5, 0);
+      doc.AddSymbol(std::move(definition));
+    }
+    ASSERT_TRUE(doc.SelectSymbolByGuid(doc.GetSymbol(1)->Guid()));
+    ASSERT_NE(doc.AddBaseSymbol(10000, 10000), nullptr);
+    doc.SaveToFile(file, TZORExt::lfJSON);
+  }
+  const auto definitions = [](const QString& aFile) {
+    QFile json(aFile);
+    return json.open(QIODevice::ReadOnly) ? J::GetArray(J::Parse(json.readAll()), "Symbols").size() : 0u;
+  };
+  ASSERT_EQ(definitions(file), 3u);
+
+  TTestWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.OpenFile = file;
+  w.OpenDocument();
+  ASSERT_EQ(w.windowFilePath(), file);
+  EXPECT_EQ(w.Label().SymbolCount(), 3);
+  w.SaveFile = TempPath(QStringLiteral("definitions/again.json"));
+  ASSERT_TRUE(w.SaveDocument());
+  EXPECT_EQ(definitions(w.SaveFile), 3u);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(w.AskedToSave, 0);
+  EXPECT_EQ(w.Label().SymbolCount(), 3) << "the check before the document went took definitions out";
+}
+
+// Whenever the history comes back to the document last opened or saved
+// (Ctrl+Z after an inspector change; after a save, a change, Ctrl+Z, Ctrl+Y,
+// Ctrl+Z), the title shows no mark and Ctrl+Q quits without a question; a
+// redo, or an undo past the save, marks it again. The history alone does
+// not decide: with a change that left no step, the document is still not
+// the one on disk when the history is back.
+TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
+{
+  const QString file = TempPath(QStringLiteral("undone/box.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(20000, 20000, 40000, 30000);
+    doc.SaveToFile(file, TZORExt::lfBin);
+  }
+  for (const bool unstepped : {false, true}) {
+    SCOPED_TRACE(unstepped ? "with a change that left no step" : "the history alone");
+    TTestWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.OpenFile = file;
+    w.OpenDocument();
+    ASSERT_EQ(w.windowFilePath(), file);
+    TKorvaneFMX& doc = w.Label();
+    TKVNBaseItem* box = OnlyItem(doc);
+    ASSERT_NE(box, nullptr);
+    const std::int64_t right = box->GetPoint(2).bX;
+    doc.SelectItem(box);
+    // A key as the user presses it, to the surface.
+    const auto key = [&](Qt::Key aKey) { QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier); };
+    // The width typed into the inspector and Enter: one step.
+    const auto widthTyped = [&](const char* aText) {
+      TKVNInspector& ins = *w.Inspector();
+      const int row = J::PosProp(ins.Rows(), 1, static_cast<int>(TZORInsTypeBase::iyWidthHeight));
+      ASSERT_GE(row, 0);
+      QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, 1).center().toPoint());
+      ASSERT_TRUE(ins.Editing());
+      QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
+      QTest::keyClicks(&ins, QString::fromLatin1(aText));
+      QTest::keyClick(&ins, Qt::Key_Return);
+      ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, QByteArray(aText).toInt() * 1000);
+    };
+    const auto marked = [&] { return w.isWindowModified() || w.IsDocumentModified(); };
+    if (unstepped) {
+      ChangeUnmarked(doc, [box] { box->SetColor(0xFF112233); });
+      ASSERT_FALSE(w.IsDocumentModified());
+      widthTyped("55");
+      key(Qt::Key_Z);
+      EXPECT_EQ(box->GetPoint(2).bX, right);
+      EXPECT_TRUE(marked());
+      w.Answer = QMessageBox::Cancel;
+      key(Qt::Key_Q);
+      EXPECT_EQ(w.AskedToSave, 1);
+      EXPECT_TRUE(w.isVisible());
+      continue;
+    }
+    widthTyped("55");
+    EXPECT_TRUE(marked());
+    key(Qt::Key_Z);
+    ASSERT_EQ(box->GetPoint(2).bX, right);
+    EXPECT_FALSE(marked()) << "the undo gave back the file opened";
+    key(Qt::Key_Y);
+    EXPECT_TRUE(marked());
+    key(Qt::Key_Z);
+    EXPECT_FALSE(marked());
+
+    widthTyped("35");
+    w.SaveFile = file;
+    ASSERT_TRUE(w.SaveDocument());
+    ASSERT_FALSE(marked());
+    widthTyped("45");
+    key(Qt::Key_Z);
+    EXPECT_FALSE(marked()) << "the undo gave back the file saved";
+    key(Qt::Key_Y);
+    EXPECT_TRUE(marked());
+    key(Qt::Key_Z);
+    EXPECT_FALSE(marked());
+    key(Qt::Key_Z);
+    EXPECT_TRUE(marked()) << "undone past the save";
+    key(Qt::Key_Y);
+    EXPECT_FALSE(marked());
+    ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, 35000);
+    key(Qt::Key_Q);
+    EXPECT_EQ(w.AskedToSave, 0);
+    EXPECT_FALSE(w.isVisible());
+  }
+}
+
+// A file that the document, once loaded, would write otherwise (here with
+// the longer block of labels to print a later writer adds) is no unsaved
+// work as it stands: looked at, it goes without a question. Changed without
+// a mark, it is asked about.
+TEST_F(MainWindowTest, AFileTheDocumentWritesOtherwiseIsUnsavedWorkOnlyOnceChanged)
+{
+  const QString file = TempPath(QStringLiteral("later/labels.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(20000, 20000, 40000, 30000);
+    QBuffer bytes;
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    doc.SaveToStream(bytes);
+    bytes.write("KVPL");
+    TZORBinaryWriter later(&bytes);
+    for (const std::int32_t v : {10, 5, -1}) later.WriteInt32(v);
+    later.WriteInt16(9);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.data());
+  }
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed without a mark" : "looked at");
+    TTestWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.OpenFile = file;
+    w.OpenDocument();
+    ASSERT_EQ(w.windowFilePath(), file);
+    TKorvaneFMX& doc = w.Label();
+    ASSERT_EQ(doc.PrintInfo()->NumLabs(), 5);
+    if (changed) {
+      ChangeUnmarked(doc, [&doc] { doc.GetItem(1)->SetColor(0xFF112233); });
+      ASSERT_FALSE(w.IsDocumentModified());
+    }
+    w.Answer = QMessageBox::Cancel;
+    w.close();
+    EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
+    EXPECT_EQ(w.isVisible(), changed);
+  }
+}
+
 // What the user changes in Label settings and the file keeps (a data
 // source, here the first of the list, or a CSV file chosen with "...") is
-// unsaved work once confirmed: the title shows it and quitting asks, and
-// Undo takes the CSV file back. OK without a change is none, and so is a
-// CSV file chosen and cancelled.
+// unsaved work once confirmed: the title shows it and quitting asks. Undo
+// takes the CSV file back, and with it the document as it was: no mark, no
+// question. OK without a change is none, and so is a CSV file chosen and
+// cancelled.
 TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
 {
   const QString csv = TestDataPath(QStringLiteral("csv/walk_people.csv"));
@@ -1474,17 +1674,20 @@ TEST_F(MainWindowTest, LabelSettingsTheFileKeepsAreUnsavedWork)
     EXPECT_EQ(w.Label().Data()->LinkData(), changed || linked);
     EXPECT_EQ(w.isWindowModified(), changed);
     EXPECT_EQ(w.Command(QStringLiteral("ButUndo"))->isEnabled(), changed);
+    bool unsaved = changed;
     if (way.ChoosesCsv) {
       EXPECT_EQ(w.Label().Data()->CsvFileName(), confirmed ? csv : before);
       if (confirmed) {
         w.Command(QStringLiteral("ButUndo"))->trigger();
         EXPECT_EQ(w.Label().Data()->CsvFileName(), before);
+        unsaved = false;
+        EXPECT_FALSE(w.isWindowModified()) << "the undo gave back the document as it was";
       }
     }
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("[*]")));
     w.Answer = QMessageBox::Discard;
     w.Command(QStringLiteral("ActQuit"))->trigger();
-    EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
+    EXPECT_EQ(w.AskedToSave, unsaved ? 1 : 0);
     EXPECT_FALSE(w.isVisible());
   }
 }
@@ -1566,6 +1769,7 @@ TEST_F(MainWindowTest, TheSurfaceKeepsItsItemsWhileADialogIsOpen)
   ASSERT_GT(expected, 100);
 
   w.RealDialogs = true;
+  realQuestions = true;
   w.SaveFile = TempPath(QStringLiteral("dialogs/shown.eti"));
   QDir().mkpath(QFileInfo(w.SaveFile).absolutePath());
   const struct {
@@ -2150,25 +2354,38 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
   const auto key = [](TTestWindow& w, Qt::Key aKey) {
     QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier);
   };
+  // Each road, and the end it comes to once the document may go: the window
+  // closed, the sample chosen, an empty untitled document, the other file.
+  const auto closed = [](TTestWindow& w) { return !w.isVisible(); };
+  const auto sample = [](TTestWindow& w) {
+    return w.isVisible() && w.windowFilePath().endsWith(QStringLiteral("/food.eti"));
+  };
+  const auto cleared = [](TTestWindow& w) {
+    return w.isVisible() && w.windowFilePath().isEmpty() && w.Label().ItemsCount() == 0;
+  };
+  const auto opened = [&](TTestWindow& w) { return w.isVisible() && w.windowFilePath() == other; };
   struct TRoad {
     const char* Name;
     std::function<void(TTestWindow&)> Take;
+    std::function<bool(TTestWindow&)> Ended;
   };
   const std::vector<TRoad> roads = {
-      {"the close button", [](TTestWindow& w) { w.close(); }},
-      {"File > Quit", [&](TTestWindow& w) { fileCommand(w, "ActQuit"); }},
-      {"Ctrl+Q", [&](TTestWindow& w) { key(w, Qt::Key_Q); }},
+      {"the close button", [](TTestWindow& w) { w.close(); }, closed},
+      {"File > Quit", [&](TTestWindow& w) { fileCommand(w, "ActQuit"); }, closed},
+      {"Ctrl+Q", [&](TTestWindow& w) { key(w, Qt::Key_Q); }, closed},
       {"a click in the sample list",
        [](TTestWindow& w) {
          QListWidget* list = w.Samples();
          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-       }},
-      {"the Clear button", [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); }},
-      {"File > Clear", [&](TTestWindow& w) { fileCommand(w, "ButClear"); }},
-      {"Ctrl+N", [&](TTestWindow& w) { key(w, Qt::Key_N); }},
+       },
+       sample},
+      {"the Clear button", [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButClear")), Qt::LeftButton); },
+       cleared},
+      {"File > Clear", [&](TTestWindow& w) { fileCommand(w, "ButClear"); }, cleared},
+      {"Ctrl+N", [&](TTestWindow& w) { key(w, Qt::Key_N); }, cleared},
       {"the Open file button",
-       [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton); }},
-      {"Ctrl+O", [&](TTestWindow& w) { key(w, Qt::Key_O); }},
+       [](TTestWindow& w) { QTest::mouseClick(w.Button(QStringLiteral("ButOpen")), Qt::LeftButton); }, opened},
+      {"Ctrl+O", [&](TTestWindow& w) { key(w, Qt::Key_O); }, opened},
   };
   // One row: a failed assertion ends the row, not the table.
   const auto row = [&](const TRoad& road, bool typed) {
@@ -2197,12 +2414,7 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
       changed = text->GetText();
       ASSERT_EQ(changed.size(), 4);
     } else {
-      const TKorvaneOptions options = doc.Options();
-      doc.SetOptions({});
-      text->SetText(changed);
-      doc.SetOptions(options);
-      doc.SetModified(false);
-      doc.ExcludeState(TKorvaneState::lsModified);
+      ChangeUnmarked(doc, [&] { text->SetText(changed); });
       ASSERT_FALSE(w.IsDocumentModified());
     }
     w.OpenFile = other;
@@ -2221,17 +2433,20 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
     EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), changed);
     EXPECT_TRUE(w.isWindowModified());
     if (typed) {
-      // The typing ended as one step, which one Undo takes back whole.
+      // The typing ended as one step, which one Undo takes back whole and
+      // Redo gives again.
       EXPECT_EQ(b->EditedItem(), nullptr);
       EXPECT_EQ(doc.UndoStack().size(), steps + 1);
       w.UndoEdit();
       EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), QStringLiteral("ab"));
+      w.RedoEdit();
+      EXPECT_EQ(dynamic_cast<IZORText*>(doc.GetItem(1))->GetText(), changed);
     }
-    // Discarded, the road goes on.
+    // Discarded, the road goes on to its end.
     w.Answer = QMessageBox::Discard;
     road.Take(w);
     EXPECT_EQ(w.AskedToSave, 2);
-    EXPECT_TRUE(!w.isVisible() || w.windowFilePath() != file);
+    EXPECT_TRUE(road.Ended(w)) << "visible " << w.isVisible() << ", file " << w.windowFilePath().toStdString();
   };
   for (const bool typed : {true, false})
     for (const TRoad& road : roads) {

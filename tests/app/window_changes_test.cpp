@@ -317,6 +317,29 @@ std::vector<TPath> Paths()
        })},
        layers},
       {"layers: opened and closed", false, {In<TfLayers>(Close)}, layers},
+      // An option unticked and ticked again, in one session or in two, leaves
+      // the layer as the file has it.
+      {"layers: Print unticked and ticked again", false,
+       {In<TfLayers>([](TfLayers& d) {
+         Find<QCheckBox>(&d, "ckPrint")->click();
+         Find<QCheckBox>(&d, "ckPrint")->click();
+         Close(d);
+       })},
+       layers},
+      {"layers: Print unticked, ticked again in a second session", false,
+       {In<TfLayers>([](TfLayers& d) {
+          Find<QCheckBox>(&d, "ckPrint")->click();
+          Close(d);
+        }),
+        In<TfLayers>([](TfLayers& d) {
+          Find<QCheckBox>(&d, "ckPrint")->click();
+          Close(d);
+        })},
+       [layers](TQuietWindow& w) {
+         layers(w);
+         EXPECT_TRUE(w.IsDocumentModified()) << "unticked";
+         layers(w);
+       }},
       {"layers: another layer looked at", false,
        {In<TfLayers>([](TfLayers& d) {
          Find<QListWidget>(&d, "lbLayers")->setCurrentRow(1);
@@ -368,6 +391,22 @@ std::vector<TPath> Paths()
        [widthTyped](TQuietWindow& w) {
          widthTyped(w);
          QTest::keyClick(w.Inspector(), Qt::Key_Return);
+       },
+       TZORItemType::itRectangle},
+      // Undo gives back the document as the file has it; Redo the change.
+      {"inspector: a width typed, Enter, Undo", false, {},
+       [widthTyped](TQuietWindow& w) {
+         widthTyped(w);
+         QTest::keyClick(w.Inspector(), Qt::Key_Return);
+         w.Command(QStringLiteral("ButUndo"))->trigger();
+       },
+       TZORItemType::itRectangle},
+      {"inspector: a width typed, Enter, Undo, Redo", true, {},
+       [widthTyped](TQuietWindow& w) {
+         widthTyped(w);
+         QTest::keyClick(w.Inspector(), Qt::Key_Return);
+         w.Command(QStringLiteral("ButUndo"))->trigger();
+         w.Command(QStringLiteral("ButRedo"))->trigger();
        },
        TZORItemType::itRectangle},
       {"inspector: a width typed, Esc", false, {},
