@@ -381,7 +381,10 @@ void ApplySpecificProp(TKVNPropEdit& aEdit, TKVNBaseItem& aItem)
 // record give its record back by themselves. When they do, they are the
 // undo step of every item of the kind (and an item for which they record
 // nothing has not changed); when they do not, or the setters record
-// nothing, each item's record from before is kept beside them.
+// nothing, each item's record from before is kept beside them. This holds
+// because a setter's commands give its item back whatever state the item is
+// in (bound or not, turned, over the label's edge): where a command could
+// not, the setter records the item whole (TKVNRecordCmd::AddCommand).
 struct TKVNBaseLabel::TPropSteps {
   enum class TWay : std::uint8_t { wUnknown, wCommands, wRecord };
   std::array<TWay, Ord(TZORItemType::itRichText) + 1> fWays{};

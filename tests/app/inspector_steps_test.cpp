@@ -1,21 +1,36 @@
 // Every inspector row of every item kind, edited as the inspector edits it:
 // a row that changes what the file saves marks the document and is exactly
 // one undo step (one Undo gives back the saved bytes of before, one Redo the
-// bytes of after); a row that changes nothing saved records nothing. And the
+// bytes of after); a row that changes nothing saved records nothing. The
+// same for one edit of several items of a kind in different states, made
+// ones and those of the shipped samples. And the
 // die notation's editor: a good notation is one step, a bad one is refused
 // with the parser's message and leaves the box as it was.
 
 #include "app/inspector.h"
 
+#include "app/app_data.h"
 #include "app/memo_dialog.h"
 #include "component/korvane.h"
 #include "document/base_item.h"
 #include "document/data.h"
+#include "document/dataset.h"
 #include "document/dim_style.h"
 #include "document/layer.h"
 #include "foundation/json_utils.h"
+#include "items/barcode/barcode_item.h"
+#include "items/geometry/base_nutri.h"
 #include "items/geometry/base_package.h"
+#include "items/geometry/base_rank.h"
+#include "items/geometry/dimension.h"
+#include "items/geometry/image.h"
+#include "items/text/base_symbol.h"
 #include "items/text/lib_symbol.h"
+#include "items/text/paragraph.h"
+#include "items/text/poly_text.h"
+#include "items/text/text.h"
+#include "items/table/table.h"
+#include "support/test_data.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +38,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -39,6 +56,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +109,16 @@ struct TStepsDoc {
     doc.Data()->SetLinkData(true);
     from = doc.AddBaseFlow(0, 60000, 20000, 10000, TZORFlowType::ftProcess);
     to = doc.AddBaseFlow(60000, 60000, 20000, 10000, TZORFlowType::ftProcess);
+  }
+  // A shipped sample as the designer opens it, aWines linked, its symbols
+  // from the data folder aData and its pictures from aPictures (a copy: a
+  // new picture goes into the document's folder).
+  TStepsDoc(const QString& aData, const QString& aPictures, const QString& aSample, TKVNDataset& aWines)
+  {
+    doc.SetImageFolder(aPictures);
+    doc.SetLibraryFolder(aData + QStringLiteral("/Lybrary"));
+    appdata::LinkWines(doc, aWines);
+    doc.LoadFromFile(aSample);
   }
   // Made as a tool makes it, then the items after it, then selected alone;
   // the history starts here.
@@ -148,6 +176,134 @@ std::map<TZORItemType, TCreate> KindCreators(const QString& aPicture)
       {itSector, [](TStepsDoc& s) { return s.doc.AddBaseSector(5000, 5000, 3000, 30, 90); }},
       {itPackage, [](TStepsDoc& s) { return s.doc.AddBasePackage(0, 0, 40000, 30000); }},
       {itRichText, [](TStepsDoc& s) { return s.doc.AddBaseRichText(0, 0, 20000, 10000); }},
+  };
+}
+
+// A way an item may differ from the one its tool makes: applied to a new
+// item of the kind, false where the kind has nothing it changes.
+struct TItemState {
+  const char* Name;
+  std::function<bool(TStepsDoc&, TKVNBaseItem&)> Apply;
+};
+
+template <class T>
+std::function<bool(TStepsDoc&, TKVNBaseItem&)> Of(std::function<void(TStepsDoc&, T&)> aApply)
+{
+  return [aApply](TStepsDoc& s, TKVNBaseItem& aItem) {
+    auto* t = dynamic_cast<T*>(&aItem);
+    if (t) aApply(s, *t);
+    return t != nullptr;
+  };
+}
+
+// The states every kind that has the feature is tried in, then those of
+// single kinds: bound or not, turned, on another layer, styled, of another
+// size, laid out from more text or other content.
+std::vector<TItemState> ItemStates()
+{
+  return {
+      {"turned", Of<IZORAngle>([](TStepsDoc&, IZORAngle& a) { a.SetAngle(TZORAngle::ag90); })},
+      {"on the second layer", [](TStepsDoc& s, TKVNBaseItem& i) {
+         i.SetLayer(s.doc.GetLayer(2));
+         return true;
+       }},
+      {"bound to a data field", [](TStepsDoc&, TKVNBaseItem& i) {
+         auto* d = dynamic_cast<IZORData*>(&i);
+         if (d) d->SetData(TZORFillType::ftJson, i.ItemType() == itImage ? "pic" : "name", QString());
+         return d != nullptr;
+       }},
+      {"styled", [](TStepsDoc&, TKVNBaseItem& i) {
+         i.SetPenWidth(0.7f);
+         i.SetColor(0xFF2040A0);
+         if (auto* f = dynamic_cast<IZORFont*>(&i)) {
+           f->SetFontName(QStringLiteral("DejaVu Serif"));
+           f->SetFontHeight(7);
+           f->SetBold(true);
+           f->SetItalic(true);
+         }
+         if (auto* b = dynamic_cast<IZORBack*>(&i)) {
+           b->SetBackColor(0xFFE0F0C0);
+           b->SetFilled(true);
+         }
+         if (auto* st = dynamic_cast<IZORStyle*>(&i)) st->SetLineType(TZOLineType::ii22);
+         if (auto* p = dynamic_cast<IZORPadding*>(&i)) {
+           p->SetPaddingX(1.5f);
+           p->SetPaddingY(1);
+         }
+         if (auto* r = dynamic_cast<IZORRadio*>(&i)) r->SetRadio(1);
+         return true;
+       }},
+      // A round item twice its radius reaches over the label's edges.
+      {"larger", [](TStepsDoc&, TKVNBaseItem& i) {
+         auto* round = dynamic_cast<IZORRadio*>(&i);
+         if (auto* wh = dynamic_cast<IZORWidthHeight*>(&i)) {
+           wh->SetWidth(wh->GetWidth() * 2);
+           wh->SetHeight(wh->GetHeight() * 1.5f);
+         } else if (round && dynamic_cast<IZORCenter*>(&i)) {
+           round->SetRadio(round->GetRadio() * 2);
+         } else if (i.NumPoints() >= 2) {
+           i.SetPointX(i.NumPoints(), i.GetPointX(i.NumPoints()) + 7);
+         } else {
+           return false;
+         }
+         return true;
+       }},
+      {"a longer text", Of<TKVNBaseText>([](TStepsDoc&, TKVNBaseText& t) {
+         t.SetText(QStringLiteral("A text longer than one word"));
+         t.SetScaleX(1.5f);
+       })},
+      {"bound, its width limited", Of<TKVNBaseText>([](TStepsDoc&, TKVNBaseText& t) {
+         t.SetData(TZORFillType::ftJson, QStringLiteral("name"), QStringLiteral("0.00"));
+         t.SetDispWidth(t.MeasuredWidth() / 2);
+       })},
+      {"growing with its text", Of<TKVNBasePara>([](TStepsDoc&, TKVNBasePara& p) {
+         p.SetIncHeight(true);
+         p.SetText(QStringLiteral("Several lines of text\nthat need more room\nthan the box has\nat first"));
+       })},
+      {"growing and shrinking with its text", Of<TKVNBasePara>([](TStepsDoc&, TKVNBasePara& p) {
+         p.SetIncHeight(true);
+         p.SetDecHeight(true);
+         p.SetText(QStringLiteral("One line"));
+       })},
+      {"without a picture", Of<TKVNBaseImage>([](TStepsDoc&, TKVNBaseImage& i) {
+         i.SetFileName(QString());
+         i.SetFrame(TZORFrame::pfCircle);
+         i.SetFilter(TZORImgFilter::ifGrayScale);
+       })},
+      {"embedding its picture", Of<TKVNBaseImage>([](TStepsDoc&, TKVNBaseImage& i) {
+         i.SetEmbeded(true);
+         i.SetAspectRatio(true);
+       })},
+      {"another symbology", Of<TKVNBaseBarcode>([](TStepsDoc&, TKVNBaseBarcode& b) {
+         b.SetCodeType(TZORBarType::btCODE128B);
+         b.SetBarCode(QByteArray("AB-12345"));
+         b.SetShowNumber(false);
+       })},
+      {"more elements", Of<TKVNBasePoly>([](TStepsDoc&, TKVNBasePoly& p) {
+         p.AddElement(QStringLiteral("second"), QString());
+         p.AddElement(QString(), QStringLiteral("{name"));
+       })},
+      {"of a fixed size", Of<TKVNBaseTable>([](TStepsDoc&, TKVNBaseTable& t) {
+         t.SetFixedSize(true);
+         t.SetBottomFoot(true);
+       })},
+      {"ranked otherwise", Of<TKVNBaseRank>([](TStepsDoc&, TKVNBaseRank& r) {
+         r.SetMaximum(7);
+         r.SetPosition(3);
+         r.SetGap(2);
+       })},
+      {"another grade", Of<TKVNBaseNutri>([](TStepsDoc&, TKVNBaseNutri& n) {
+         n.SetValue(QChar(u'D'));
+         n.SetShowTitle(false);
+       })},
+      {"scaled and turned", Of<TKVNBaseSymbol>([](TStepsDoc&, TKVNBaseSymbol& y) {
+         y.SetScale(2);
+         y.SetAngleDeg(30);
+       })},
+      {"in the second style with its own text", Of<TKVNBaseDim>([](TStepsDoc& s, TKVNBaseDim& d) {
+         d.SetDimStyle(s.doc.GetDimStyle(s.doc.DimStylesCount()));
+         d.SetText(QStringLiteral("<> mm"));
+       })},
   };
 }
 
@@ -265,6 +421,67 @@ protected:
     fPicture = fDir.filePath(QStringLiteral("other.png"));
   }
 
+  // Every field of every row the inspector shows for the selection, tried
+  // with its values until one changes the file: that one marks the document
+  // and is one undo step, one Undo giving back the saved bytes of before (the
+  // binary file and the JSON form), one Redo the bytes of after; a value
+  // that changes nothing saved records and marks nothing. The document goes
+  // back to where it was before the next field. True when any field changed
+  // the file.
+  bool EveryRowIsOneStep(TKorvaneFMX& aDoc, TKVNInspector& aIns)
+  {
+    const auto json = [&aDoc] { return aDoc.GetJsonString(true); };
+    const TJSONValue rows = aIns.Rows();
+    EXPECT_FALSE(rows.empty());
+    bool anyChanged = false;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      for (int f = 1; f <= J::GetInt(rows[static_cast<std::size_t>(r)], "N"); ++f) {
+        for (const TFieldEdit& edit : EditsOf(aIns, r, f)) {
+          SCOPED_TRACE(edit.Name);
+          const QByteArray before = SavedBytes(aDoc);
+          const QString beforeJson = json();
+          const std::size_t undoBefore = aDoc.UndoStack().size();
+          const std::size_t redoBefore = aDoc.RedoStack().size();
+          aDoc.SetModified(false);
+          aDoc.ExcludeState(TKorvaneState::lsModified);
+          if (!edit.Send()) continue;
+          const QByteArray after = SavedBytes(aDoc);
+          if (after == before) {
+            // Nothing saved changed: no step that Undo would seem to skip,
+            // nothing to ask about.
+            EXPECT_EQ(aDoc.UndoStack().size(), undoBefore);
+            EXPECT_FALSE(Marked(aDoc, undoBefore, redoBefore));
+            continue;
+          }
+          anyChanged = true;
+          const QString afterJson = json();
+          EXPECT_TRUE(Marked(aDoc, undoBefore, redoBefore)) << "the document is not marked";
+          if (aDoc.UndoStack().size() <= undoBefore) {
+            ADD_FAILURE() << "no undo step";
+            break;
+          }
+          aDoc.Undo();
+          EXPECT_EQ(aDoc.UndoStack().size(), undoBefore) << "more than one undo step";
+          EXPECT_TRUE(SavedBytes(aDoc) == before) << "one Undo does not give the file back";
+          EXPECT_TRUE(json() == beforeJson) << "one Undo does not give the JSON form back";
+          aDoc.Redo();
+          EXPECT_TRUE(SavedBytes(aDoc) == after) << "Redo does not give the edit back";
+          EXPECT_TRUE(json() == afterJson) << "Redo does not give the JSON form of the edit back";
+          // Back to the start for the next value.
+          while (aDoc.UndoStack().size() > undoBefore) aDoc.Undo();
+          aDoc.Clear({TZORClear::cleUndoRedo}, false);
+          aIns.RefreshRows();
+          if (aIns.NumRows() != static_cast<int>(rows.size())) {
+            ADD_FAILURE() << "the rows changed with the undo";
+            return anyChanged;
+          }
+          break;
+        }
+      }
+    }
+    return anyChanged;
+  }
+
   // Runs aCheck on an item of every kind, each made in a document of its
   // own and shown alone in an inspector on screen.
   void ForEveryKind(const std::function<void(TStepsDoc&, TKVNInspector&, TKVNBaseItem&)>& aCheck)
@@ -290,51 +507,105 @@ protected:
 
 TEST_F(InspectorSteps, EveryRowThatChangesTheFileMarksItAndIsOneUndoStep)
 {
-  ForEveryKind([&](TStepsDoc& s, TKVNInspector& ins, TKVNBaseItem&) {
-    ASSERT_GT(ins.NumRows(), 0);
-    const TJSONValue rows = ins.Rows();
-    bool anyChanged = false;
+  ForEveryKind([&](TStepsDoc& s, TKVNInspector& ins, TKVNBaseItem&) { EXPECT_TRUE(EveryRowIsOneStep(s.doc, ins)); });
+}
 
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-      for (int f = 1; f <= J::GetInt(rows[static_cast<std::size_t>(r)], "N"); ++f) {
-        for (const TFieldEdit& edit : EditsOf(ins, r, f)) {
-          SCOPED_TRACE(edit.Name);
-          const QByteArray before = SavedBytes(s.doc);
-          const std::size_t undoBefore = s.doc.UndoStack().size();
-          const std::size_t redoBefore = s.doc.RedoStack().size();
-          s.doc.SetModified(false);
-          s.doc.ExcludeState(TKorvaneState::lsModified);
-          if (!edit.Send()) continue;
-          const QByteArray after = SavedBytes(s.doc);
-          if (after == before) {
-            // Nothing saved changed: no step that Undo would seem to skip,
-            // nothing to ask about.
-            EXPECT_EQ(s.doc.UndoStack().size(), undoBefore);
-            EXPECT_FALSE(Marked(s.doc, undoBefore, redoBefore));
-            continue;
-          }
-          anyChanged = true;
-          EXPECT_TRUE(Marked(s.doc, undoBefore, redoBefore)) << "the document is not marked";
-          if (s.doc.UndoStack().size() <= undoBefore) {
-            ADD_FAILURE() << "no undo step";
-            break;
-          }
-          s.doc.Undo();
-          EXPECT_EQ(s.doc.UndoStack().size(), undoBefore) << "more than one undo step";
-          EXPECT_TRUE(SavedBytes(s.doc) == before) << "one Undo does not give the file back";
-          s.doc.Redo();
-          EXPECT_TRUE(SavedBytes(s.doc) == after) << "Redo does not give the edit back";
-          // Back to the start for the next value.
-          while (s.doc.UndoStack().size() > undoBefore) s.doc.Undo();
-          s.doc.Clear({TZORClear::cleUndoRedo}, false);
-          ins.RefreshRows();
-          ASSERT_EQ(ins.NumRows(), static_cast<int>(rows.size()));
-          break;
-        }
+// One edit of several items of a kind whose states differ is one undo step
+// that gives every item back: for every row of every kind, the first item
+// as its tool makes it and then one in each state of ItemStates the kind
+// has; and the items of each kind of every shipped sample, as users leave
+// them, edited together.
+TEST_F(InspectorSteps, AnEditOfItemsOfAKindInDifferentStatesIsOneUndoStep)
+{
+  const std::vector<TItemState> states = ItemStates();
+  for (const auto& [type, create] : KindCreators(fDir.filePath(QStringLiteral("dot.png")))) {
+    SCOPED_TRACE(testing::Message() << "item type " << static_cast<int>(type));
+    TStepsDoc s(fDir.path());
+    const auto make = [&] {
+      s.doc.BeginUpdate(true);
+      TKVNBaseItem* item = create(s);
+      s.doc.EndUpdate();
+      return item;
+    };
+    std::vector<TKVNBaseItem*> items = {make()};
+    std::string made = "plain";
+    for (const TItemState& state : states) {
+      TKVNBaseItem* item = make();
+      s.doc.BeginUpdate(true);
+      const bool applies = state.Apply(s, *item);
+      s.doc.EndUpdate();
+      if (applies) {
+        items.push_back(item);
+        made += std::string(", ") + state.Name;
+      } else {
+        s.doc.DeleteItem(item, true);
       }
     }
-    EXPECT_TRUE(anyChanged);
-  });
+    SCOPED_TRACE(made);
+    ASSERT_GE(items.size(), 3u);
+    // Items after them on both layers, so that a change of layer moves
+    // them in the paint order.
+    s.doc.AddBasePoint(90000, 90000);
+    s.doc.SetActiveLayer(2);
+    s.doc.AddBasePoint(95000, 95000);
+    s.doc.SetActiveLayer(1);
+    TKVNInspector ins;
+    ins.resize(240, 4000);
+    ins.SetKorvane(&s.doc);
+    ins.show();
+    s.doc.SetSelection(items.front(), TZORItemState::isSelected);
+    for (std::size_t k = 1; k < items.size(); ++k) s.doc.AddToSelection(items[k], false);
+    s.doc.Clear({TZORClear::cleUndoRedo}, false);
+    ins.RefreshRows();
+    EXPECT_TRUE(EveryRowIsOneStep(s.doc, ins));
+    ins.SetKorvane(nullptr);
+  }
+
+  // The samples as the designer opens them, the "Wines" data linked and
+  // the data folder the working folder (they name their data files from
+  // it). Each kind's items go after a plain one made by its tool.
+  const QString data = ShippedDataPath(QString());
+  struct TBack {
+    QString Folder;
+    ~TBack() { QDir::setCurrent(Folder); }
+  } back{QDir::currentPath()};
+  ASSERT_TRUE(QDir::setCurrent(data));
+  QString problem;
+  const std::unique_ptr<TKVNDataset> wines = appdata::CreateWines(data + QStringLiteral("/wines.csv"), problem);
+  ASSERT_TRUE(wines) << problem.toStdString();
+  const std::map<TZORItemType, TCreate> creators = KindCreators(fDir.filePath(QStringLiteral("dot.png")));
+  const QString pictures = fDir.filePath(QStringLiteral("samples"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  for (const QString& picture : QDir(data + QStringLiteral("/Images")).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("/Images/") + picture, pictures + QLatin1Char('/') + picture));
+  const QStringList samples = QDir(data + QStringLiteral("/Files")).entryList({QStringLiteral("*.eti")});
+  ASSERT_FALSE(samples.isEmpty());
+  for (const QString& file : samples) {
+    SCOPED_TRACE(file.toStdString());
+    TStepsDoc s(data, pictures, data + QStringLiteral("/Files/") + file, *wines);
+    ASSERT_GT(s.doc.ItemsCount(), 0);
+    std::map<TZORItemType, std::vector<TKVNBaseItem*>> kinds;
+    for (std::int32_t i = 1; i <= s.doc.ItemsCount(); ++i)
+      kinds[s.doc.GetItem(i)->ItemType()].push_back(s.doc.GetItem(i));
+    TKVNInspector ins;
+    ins.resize(240, 4000);
+    ins.SetKorvane(&s.doc);
+    ins.show();
+    for (const auto& [type, items] : kinds) {
+      SCOPED_TRACE(testing::Message() << items.size() << " items of type " << static_cast<int>(type));
+      s.doc.BeginUpdate(true);
+      TKVNBaseItem* plain = creators.at(type)(s);
+      s.doc.EndUpdate();
+      ASSERT_TRUE(plain);
+      s.doc.SetSelection(plain, TZORItemState::isSelected);
+      for (TKVNBaseItem* item : items) s.doc.AddToSelection(item, false);
+      s.doc.Clear({TZORClear::cleUndoRedo}, false);
+      ins.RefreshRows();
+      EXPECT_TRUE(EveryRowIsOneStep(s.doc, ins));
+      s.doc.DeleteItem(plain, true);
+    }
+    ins.SetKorvane(nullptr);
+  }
 }
 
 // Every field typed into in place, of every row of every kind, typed key by

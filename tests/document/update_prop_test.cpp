@@ -393,7 +393,9 @@ TEST_F(UpdatePropTest, AnEditThatChangesNothingLeavesBothStacksAsTheyWere)
 // the value: one Undo gives back every item's record, one Redo the edit,
 // whether the kind's setters record commands that give the record back
 // (a pen width), record one that does not (an arrow line's shown text,
-// whose layout the record keeps) or record nothing (a text's font height).
+// whose layout the record keeps) or record nothing (a text's font height),
+// and whether or not the items after the first are in a state that
+// changes what the setters do.
 TEST_F(UpdatePropTest, AnEditOfSeveralItemsOfAKindGivesBackEveryRecord)
 {
   struct TCase {
@@ -408,6 +410,10 @@ TEST_F(UpdatePropTest, AnEditOfSeveralItemsOfAKindGivesBackEveryRecord)
        [&] { doc.UpdateProp(ipText, 2, static_cast<int>(TZORInsType::iyArrowLine), 1, Val("txt", "Z")); }},
       {"font height", [&](int k) { return doc.AddBaseText(1000, k * 9000); },
        [&] { Edit(ipFloat, B::iyFont, 1, Val("ext", 4.5)); }},
+      // The last circle reaches over the label's top edge, where a centre
+      // set again is held back on the label.
+      {"centre of a circle over the edge", [&](int k) { return doc.AddBaseCircle(20000, 5000, k < 2 ? 3000 : 7000); },
+       [&] { Edit(ipFloat, B::iyCenter, 2, Val("ext", 8.0)); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);

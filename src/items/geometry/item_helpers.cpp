@@ -2,6 +2,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/item_record_cmd.h"
 #include "document/measure.h"
 #include "document/undo.h"
 #include "foundation/draw2d.h"
@@ -157,12 +158,26 @@ bool SetRoundCentre(TKVNBaseItem& aItem, bool aX, float aValue, std::int64_t& aC
   TKVNBaseLabel& doc = aItem.ZOLab();
   const std::int64_t value = doc.SetVal(aValue, false);
   if (value == aCentre) return false;
-  TKVNFloatCmd::AddCommand(aItem, aX ? 3 : 4);
   const std::int64_t limit =
       doc.Measure()->GetSize(aX ? TZORMeasureType::mtLabelWidth : TZORMeasureType::mtLabelHeight, true);
-  aCentre = value;
-  if (aCentre - aRadius < 0) aCentre = aRadius;
-  if (aCentre + aRadius > limit) aCentre = limit - aRadius;
+  const auto onLabel = [&](std::int64_t aAt) {
+    if (aAt - aRadius < 0) aAt = aRadius;
+    if (aAt + aRadius > limit) aAt = limit - aRadius;
+    return aAt;
+  };
+  // The float command keeps the centre, and its undo sets it again through
+  // this setter, which holds the shape to the label: an item reaching over
+  // the label's edge, or whose edges do not lie around that centre, would
+  // not come back. Such an item is recorded whole.
+  auto* centre = dynamic_cast<IZORCenter*>(&aItem);
+  const std::int64_t back =
+      centre ? onLabel(doc.SetVal(aX ? centre->GetCenterX() : centre->GetCenterY(), false)) : aCentre;
+  const TZORPto p1 = aItem.GetPoint(1), p2 = aItem.GetPoint(2);
+  if (centre && (aX ? p1.bX : p1.bY) == back - aRadius && (aX ? p2.bX : p2.bY) == back + aRadius)
+    TKVNFloatCmd::AddCommand(aItem, aX ? 3 : 4);
+  else
+    TKVNRecordCmd::AddCommand(aItem);
+  aCentre = onLabel(value);
   if (aX) {
     aItem.SetBaseX(1, aCentre - aRadius);
     aItem.SetBaseX(2, aCentre + aRadius);

@@ -87,7 +87,8 @@ QString SvgClosedPaint(bool aFilled, TAlphaColor aBackColor, TAlphaColor aColor,
 // A centre of a circle or ellipse typed in the document's unit, on X (aX)
 // or Y, for the radius along that axis. An unchanged value does nothing and
 // answers false. Otherwise a float undo command (3 for X, 4 for Y) is
-// recorded, the centre is stored in aCentre, moved back so that the shape
+// recorded (the item's whole record where setting the old centre again
+// would not give its edges back), the centre is stored in aCentre, moved back so that the shape
 // lies on the label along the axis (the label in the drawing's frame, with
 // its scale), and the box's two points are set around it; the caller
 // recomputes the bounds.

@@ -214,8 +214,12 @@ void TKVNBasePara::SetData(TZORFillType aType, const QString& aName, const QStri
   textitem::ParseBinding(aType, aName, fFillType, fField);
   fFormat = aFormat;
   const bool bound = fFillType != TZORFillType::ftNone;
+  // The field's name is the text shown at design time: its lines are laid
+  // out again, or the record would keep those of the text before.
+  const bool newText = bound && fText != fField;
   if (bound) fText = fField;
   aIsData = bound && !fField.isEmpty();
+  if (newText) NotifyRecalc();
   NotifyOwner(TZONotice::noDragEnded);
 }
 

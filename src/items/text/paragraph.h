@@ -109,8 +109,8 @@ public:
   void SetHorzAlign(TZORHorzAlign aValue) override;
   void SetVertAlign(TZORVertAlign aValue) override;
 
-  // IZORData. Binding copies the bound name into the text and tells the
-  // inspector (noDragEnded); the layout follows at the next refresh.
+  // IZORData. Binding copies the bound name into the text, lays it out
+  // again and tells the inspector (noDragEnded).
   TZORFillType FillType() override;
   QString FillName() override { return fField; }
   QString SymFillName() override;

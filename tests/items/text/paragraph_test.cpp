@@ -132,11 +132,16 @@ TEST_F(ParagraphTest, LineTableFollowsTheBoundData)
   TKVNData& data = *doc.Data();
   data.SetLinkData(true);
   data.AddListVal(QStringLiteral("Lot"));
+  // Bound as the inspector binds it, in a batch: the item shows the bound
+  // name, laid out when the batch closes (the record keeps its lines, not
+  // those of the text before), and the inspector is told.
+  doc.BeginUpdate(true);
   para.SetData(TZORFillType::ftNone, QStringLiteral("=Lot"), QString());
-  // Binding shows the bound name, tells the inspector, and queues nothing.
+  doc.EndUpdate();
   EXPECT_EQ(para.Text(), QStringLiteral("Lot"));
+  ASSERT_EQ(para.TxtPoints().size(), 1u);
+  EXPECT_EQ(para.LineText(0), QStringLiteral("Lot"));
   EXPECT_EQ(inspector.Count(13), 1);
-  EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsCalc));
   EXPECT_TRUE(para.IsData());
 
   data.GetListVal(1)->SetAnsText(QStringLiteral("ab cd ef"));
