@@ -341,71 +341,53 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
 // The text being typed into, dragged to another place on the label, goes
 // on with its edit: the drag is a step of its own at once, the typing is
 // not, the keys after it go on typing into the same edit, and when the edit
-// ends everything typed before and after the drag is one step.
+// ends everything typed before and after the drag is one step. The same
+// when the drag is let go beside the label, where the text stays as the
+// last move on the label put it.
 TEST_F(TextInPlace, DraggingTheEditedTextGoesOnWithItsEdit)
 {
-  TKVNText* text = AddText(QStringLiteral("ab"));
-  const TZORPto p1 = text->GetPoint(1);
-  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
-  Click(at);
-  ASSERT_EQ(b->EditedItem(), text);
-  const std::size_t steps = doc->UndoStack().size();
-  QTest::keyClicks(b, QStringLiteral("cd"));
+  for (const bool beside : {false, true}) {
+    SCOPED_TRACE(beside ? "let go beside the label" : "let go on the label");
+    doc->Clear({TZORClear::cleItems, TZORClear::cleUndoRedo}, false);
+    TAct::Reset();
+    TKVNText* text = AddText(QStringLiteral("ab"));
+    const TZORPto p1 = text->GetPoint(1);
+    const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+    Click(at);
+    ASSERT_EQ(b->EditedItem(), text);
+    const std::size_t steps = doc->UndoStack().size();
+    QTest::keyClicks(b, QStringLiteral("cd"));
 
-  const QPoint to(b->BaseToScreenX(p1.bX + 20000) + 3, at.y());
-  QTest::mousePress(b, Qt::LeftButton, {}, at);
-  for (int k = 1; k <= 5; ++k) QTest::mouseMove(b, at + (to - at) * k / 5);
-  QTest::mouseRelease(b, Qt::LeftButton, {}, to);
-  const std::int64_t moved = text->GetPoint(1).bX;
-  ASSERT_GT(moved, p1.bX + 15000) << "the text was not dragged";
-  EXPECT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
-  EXPECT_EQ(b->EditedItem(), text);
-  EXPECT_TRUE(b->TextEditChanged());
-  EXPECT_EQ(doc->UndoStack().size(), steps + 1) << "the drag alone is a step";
+    const QPoint to(b->BaseToScreenX(p1.bX + 20000) + 3, at.y());
+    const QPoint end = beside ? QPoint(b->BaseToScreenX(120000), at.y()) : to;
+    QTest::mousePress(b, Qt::LeftButton, {}, at);
+    for (int k = 1; k <= 5; ++k) QTest::mouseMove(b, at + (to - at) * k / 5);
+    QTest::mouseMove(b, end);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, end);
+    const std::int64_t moved = text->GetPoint(1).bX;
+    ASSERT_GT(moved, p1.bX + 15000) << "the text was not dragged";
+    EXPECT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
+    EXPECT_EQ(b->EditedItem(), text);
+    EXPECT_TRUE(b->TextEditChanged());
+    EXPECT_EQ(doc->UndoStack().size(), steps + 1) << "the drag alone is a step";
 
-  Key(Qt::Key_End);
-  QTest::keyClicks(b, QStringLiteral("e"));
-  EXPECT_EQ(text->GetText().toStdString(), "abcde");
-  Key(Qt::Key_Return);
-  EXPECT_EQ(doc->UndoStack().size(), steps + 2);
-  const auto shown = [&] {
-    TKVNBaseItem* item = doc->GetItem(1);
-    return std::pair(item->GetKindText(2).toStdString(), item->GetPoint(1).bX);
-  };
-  doc->Undo();
-  EXPECT_EQ(shown(), std::pair(std::string("ab"), moved)) << "one Undo takes back all the typing";
-  doc->Undo();
-  EXPECT_EQ(shown(), std::pair(std::string("ab"), p1.bX));
-  doc->Redo();
-  doc->Redo();
-  EXPECT_EQ(shown(), std::pair(std::string("abcde"), moved));
-}
-
-// The same drag let go beside the label: the text stays where the last move
-// on the label put it, and the keys still go into it.
-TEST_F(TextInPlace, ADragOfTheEditedTextLetGoBesideTheLabelGoesOnWithItsEdit)
-{
-  TKVNText* text = AddText(QStringLiteral("ab"));
-  const TZORPto p1 = text->GetPoint(1);
-  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
-  Click(at);
-  ASSERT_EQ(b->EditedItem(), text);
-  QTest::keyClicks(b, QStringLiteral("cd"));
-  const QPoint to(b->BaseToScreenX(p1.bX + 20000) + 3, at.y());
-  const QPoint beside(b->BaseToScreenX(120000), at.y());
-  QTest::mousePress(b, Qt::LeftButton, {}, at);
-  for (int k = 1; k <= 5; ++k) QTest::mouseMove(b, at + (to - at) * k / 5);
-  QTest::mouseMove(b, beside);
-  QTest::mouseRelease(b, Qt::LeftButton, {}, beside);
-  const std::int64_t moved = text->GetPoint(1).bX;
-  EXPECT_GT(moved, p1.bX + 15000) << "the text was not dragged";
-  EXPECT_EQ(TAct::CurAction, TZOREdAction::eaEdText);
-  EXPECT_EQ(b->EditedItem(), text);
-  Key(Qt::Key_End);
-  QTest::keyClicks(b, QStringLiteral("e"));
-  EXPECT_EQ(text->GetText().toStdString(), "abcde");
-  Key(Qt::Key_Return);
-  EXPECT_EQ(text->GetPoint(1).bX, moved);
+    Key(Qt::Key_End);
+    QTest::keyClicks(b, QStringLiteral("e"));
+    EXPECT_EQ(text->GetText().toStdString(), "abcde");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(doc->UndoStack().size(), steps + 2);
+    const auto shown = [&] {
+      TKVNBaseItem* item = doc->GetItem(1);
+      return std::pair(item->GetKindText(2).toStdString(), item->GetPoint(1).bX);
+    };
+    doc->Undo();
+    EXPECT_EQ(shown(), std::pair(std::string("ab"), moved)) << "one Undo takes back all the typing";
+    doc->Undo();
+    EXPECT_EQ(shown(), std::pair(std::string("ab"), p1.bX));
+    doc->Redo();
+    doc->Redo();
+    EXPECT_EQ(shown(), std::pair(std::string("abcde"), moved));
+  }
 }
 
 // A field bound to the text while it is edited in place (the inspector's
