@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <nlohmann/json.hpp>
+
 using enum TZORItemType;
 
 namespace {
