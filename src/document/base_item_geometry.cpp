@@ -222,13 +222,7 @@ bool TKVNBaseItem::HeldExtent(TZORRect& aBox) const
   const std::size_t n = fItemType == itArrowLine ? std::min<std::size_t>(2, fPoints.size()) : fPoints.size();
   if (n == 0) return false;
   aBox = TZORRect::Create(fPoints[0].bX, fPoints[0].bY, fPoints[0].bX, fPoints[0].bY);
-  for (std::size_t k = 1; k < n; ++k) {
-    const TZORPto& p = fPoints[k];
-    aBox.Left = std::min(aBox.Left, p.bX);
-    aBox.Right = std::max(aBox.Right, p.bX);
-    aBox.Top = std::min(aBox.Top, p.bY);
-    aBox.Bottom = std::max(aBox.Bottom, p.bY);
-  }
+  for (std::size_t k = 1; k < n; ++k) aBox.Widen(fPoints[k].bX, fPoints[k].bY);
   return true;
 }
 

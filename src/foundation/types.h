@@ -182,6 +182,16 @@ struct TZORRect {
   void Offset(std::int64_t DX, std::int64_t DY) noexcept;
   void Inflate(std::int64_t DX, std::int64_t DY) noexcept { Inflate(DX, DY, DX, DY); }
   void Inflate(std::int64_t DL, std::int64_t DT, std::int64_t DR, std::int64_t DB) noexcept;
+  // Widens the box, even a point's, to hold (X, Y). Unlike Union, a box of
+  // no width or height counts: a box grown point by point starts as the
+  // first point.
+  constexpr void Widen(std::int64_t X, std::int64_t Y) noexcept
+  {
+    Left = X < Left ? X : Left;
+    Top = Y < Top ? Y : Top;
+    Right = X > Right ? X : Right;
+    Bottom = Y > Bottom ? Y : Bottom;
+  }
 };
 
 // The floating-point point of the 2D geometry.

@@ -238,20 +238,14 @@ void TKVNBaseLink::CalcBounds()
     b.EmptyRect();
     return;
   }
-  const auto widen = [&b](std::int64_t x, std::int64_t y) {
-    b.Left = std::min(b.Left, x);
-    b.Top = std::min(b.Top, y);
-    b.Right = std::max(b.Right, x);
-    b.Bottom = std::max(b.Bottom, y);
-  };
-  for (const TZORPto& q : fLinkPoints) widen(q.bX, q.bY);
+  for (const TZORPto& q : fLinkPoints) b.Widen(q.bX, q.bY);
   // An arc may bulge past its ends and apex: its extreme points on the
   // sweep widen the bounds too, so that all of it can be picked.
   if (bound && fLinkType == TZOLinkType::ltArc && fRadio > 0)
     for (const int quarter : {0, 1, 2, 3}) {
       const double angle = quarter * std::numbers::pi / 2;
       if (TDraw2D::ArcSweep(fStart, angle, fClockWise) > std::fabs(fSweep)) continue;
-      widen(fCx + (quarter == 0 ? fRadio : quarter == 2 ? -fRadio : 0),
+      b.Widen(fCx + (quarter == 0 ? fRadio : quarter == 2 ? -fRadio : 0),
             fCy + (quarter == 1 ? fRadio : quarter == 3 ? -fRadio : 0));
     }
 }

@@ -173,25 +173,17 @@ bool TKVNBaseBezier::HeldExtent(TZORRect& aBox) const
   if (n < 4) return TKVN2DItem::HeldExtent(aBox);
   const TZORPto first = GetPoint(1);
   aBox = TZORRect::Create(first.bX, first.bY, first.bX, first.bY);
-  const auto take = [&aBox](std::int64_t aLeft, std::int64_t aTop, std::int64_t aRight, std::int64_t aBottom) {
-    aBox.Left = std::min(aBox.Left, aLeft);
-    aBox.Top = std::min(aBox.Top, aTop);
-    aBox.Right = std::max(aBox.Right, aRight);
-    aBox.Bottom = std::max(aBox.Bottom, aBottom);
-  };
   std::int32_t i = 1;
   for (; i + 3 <= n; i += 3) {
     const TZORPto a = GetPoint(i), b = GetPoint(i + 1), c = GetPoint(i + 2), d = GetPoint(i + 3);
     long double left = 0, right = 0, top = 0, bottom = 0;
     CubicRange(a.bX, b.bX, c.bX, d.bX, left, right);
     CubicRange(a.bY, b.bY, c.bY, d.bY, top, bottom);
-    take(num::Round(left), num::Round(top), num::Round(right), num::Round(bottom));
+    aBox.Widen(num::Round(left), num::Round(top));
+    aBox.Widen(num::Round(right), num::Round(bottom));
   }
   // The points of an unfinished last segment, which the curve does not reach.
-  for (++i; i <= n; ++i) {
-    const TZORPto p = GetPoint(i);
-    take(p.bX, p.bY, p.bX, p.bY);
-  }
+  for (++i; i <= n; ++i) aBox.Widen(GetPoint(i).bX, GetPoint(i).bY);
   return true;
 }
 

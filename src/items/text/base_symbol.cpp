@@ -144,12 +144,7 @@ void TKVNBaseSymbol::CalcBounds()
                 Place(fSymbol->BRight(), fSymbol->BBottom()), Place(fSymbol->BLeft(), fSymbol->BBottom())};
   }
   TZORRect b{fCorners[0].X, fCorners[0].Y, fCorners[0].X, fCorners[0].Y};
-  for (const TZORBase& c : fCorners) {
-    b.Left = std::min(b.Left, c.X);
-    b.Right = std::max(b.Right, c.X);
-    b.Top = std::min(b.Top, c.Y);
-    b.Bottom = std::max(b.Bottom, c.Y);
-  }
+  for (const TZORBase& c : fCorners) b.Widen(c.X, c.Y);
   fBoundsRect = b;
 }
 

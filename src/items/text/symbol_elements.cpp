@@ -231,10 +231,7 @@ void TKVNSymShape::Widen(TZORRect& aBox, bool& aEmpty, std::int64_t x, std::int6
     aEmpty = false;
     return;
   }
-  aBox.Left = std::min(aBox.Left, x);
-  aBox.Right = std::max(aBox.Right, x);
-  aBox.Top = std::min(aBox.Top, y);
-  aBox.Bottom = std::max(aBox.Bottom, y);
+  aBox.Widen(x, y);
 }
 
 void TKVNSymLine::Extent(TZORRect& aBox, bool& aEmpty) const
