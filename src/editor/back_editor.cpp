@@ -704,8 +704,13 @@ void TKVNBackEditor::mouseReleaseEvent(QMouseEvent* aEvent)
   if (!doc) return;
   std::int64_t bx = fGeo.ScreenToBaseX(x), by = fGeo.ScreenToBaseY(y);
   using A = TZOREdAction;
-  const bool dragging = (TAct::CurAction == A::eaSelection && TAct::State == TZOREdState::edSelectDrag) ||
-                        TAct::CurAction == A::eaMove || TAct::CurAction == A::eaMoveText;
+  // A band or a move under way (asked again after the host's handler, which
+  // may have ended it).
+  const auto bandOrMove = [] {
+    return (TAct::CurAction == A::eaSelection && TAct::State == TZOREdState::edSelectDrag) ||
+           TAct::CurAction == A::eaMove;
+  };
+  const bool dragging = bandOrMove() || TAct::CurAction == A::eaMoveText;
   const bool inside = fGeo.InsideLabel(bx, by);
   if (inside || dragging) {
     // A drag let go beside the label ends there too, at the label's nearest
@@ -715,8 +720,7 @@ void TKVNBackEditor::mouseReleaseEvent(QMouseEvent* aEvent)
     if (const auto& ev = fEditor->OnMouseUp(); ev && inside)
       ev(this, ButtonOf(aEvent->button()), ShiftOf(aEvent->modifiers(), aEvent->buttons()),
          static_cast<float>(fGeo.ScreenToUnitX(true, x)), static_cast<float>(fGeo.ScreenToUnitY(true, y)));
-    if ((TAct::CurAction == A::eaSelection && TAct::State == TZOREdState::edSelectDrag) ||
-        TAct::CurAction == A::eaMove) {
+    if (bandOrMove()) {
       doc->UpEditor(bx, by);
     } else if (TAct::CurAction == A::eaMoveText) {
       if (std::fabs(x - fTextClickPos.x()) >= 3 || std::fabs(y - fTextClickPos.y()) >= 3) {
