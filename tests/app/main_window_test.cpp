@@ -87,6 +87,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -205,6 +206,21 @@ void ChangeUnmarked(TKorvaneFMX& aDoc, const std::function<void()>& aChange)
   aDoc.SetOptions(options);
   aDoc.SetModified(false);
   aDoc.ExcludeState(TKorvaneState::lsModified);
+}
+
+// The title's mark and the window's record of unsaved work each say
+// aMarked; unmarked, the document holds no mark of its own either. The title
+// follows the record at once after a command, and after an inspector edit
+// once the window's poll has come round.
+void ExpectMarked(TTestWindow& aWindow, bool aMarked, const char* aWhen)
+{
+  if (aWindow.isWindowModified() != aMarked) testwait::TimersDueWithin(std::chrono::milliseconds(250));
+  EXPECT_EQ(aWindow.isWindowModified(), aMarked) << "the title's mark " << aWhen;
+  EXPECT_EQ(aWindow.IsDocumentModified(), aMarked) << aWhen;
+  if (!aMarked) {
+    EXPECT_FALSE(aWindow.Label().Modified()) << aWhen;
+    EXPECT_FALSE(aWindow.Label().States().Contains(TKorvaneState::lsModified)) << aWhen;
+  }
 }
 
 }  // namespace
@@ -1488,7 +1504,9 @@ TEST_F(MainWindowTest, AJsonDocumentKeepsTheDefinitionsNoItemPlaces)
 // Ctrl+Z), the title shows no mark and Ctrl+Q quits without a question; a
 // redo, or an undo past the save, marks it again. The history alone does
 // not decide: with a change that left no step, the document is still not
-// the one on disk when the history is back.
+// the one on disk when the history is back. Nor does the content alone: a
+// change taken back by hand with a second one is two steps of unsaved work,
+// and an undo into that state keeps the mark.
 TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
 {
   const QString file = TempPath(QStringLiteral("undone/box.eti"));
@@ -1498,8 +1516,11 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
     doc.AddBaseRectangle(20000, 20000, 40000, 30000);
     doc.SaveToFile(file, TZORExt::lfBin);
   }
-  for (const bool unstepped : {false, true}) {
-    SCOPED_TRACE(unstepped ? "with a change that left no step" : "the history alone");
+  enum class TWay : std::uint8_t { wHistory, wUnstepped, wByHand };
+  for (const TWay way : {TWay::wHistory, TWay::wUnstepped, TWay::wByHand}) {
+    SCOPED_TRACE(way == TWay::wHistory     ? "the history alone"
+                 : way == TWay::wUnstepped ? "with a change that left no step"
+                                           : "with a change taken back by hand");
     TTestWindow w;
     w.show();
     w.activateWindow();
@@ -1515,56 +1536,62 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
     // A key as the user presses it, to the surface.
     const auto key = [&](Qt::Key aKey) { QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier); };
     // The width typed into the inspector and Enter: one step.
-    const auto widthTyped = [&](const char* aText) {
+    const auto widthTyped = [&](int aMillimetres) {
       TKVNInspector& ins = *w.Inspector();
       const int row = J::PosProp(ins.Rows(), 1, static_cast<int>(TZORInsTypeBase::iyWidthHeight));
       ASSERT_GE(row, 0);
       QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, 1).center().toPoint());
       ASSERT_TRUE(ins.Editing());
       QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
-      QTest::keyClicks(&ins, QString::fromLatin1(aText));
+      QTest::keyClicks(&ins, QString::number(aMillimetres));
       QTest::keyClick(&ins, Qt::Key_Return);
-      ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, QByteArray(aText).toInt() * 1000);
+      ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, aMillimetres * 1000);
     };
-    const auto marked = [&] { return w.isWindowModified() || w.IsDocumentModified(); };
-    if (unstepped) {
-      ChangeUnmarked(doc, [box] { box->SetColor(0xFF112233); });
-      ASSERT_FALSE(w.IsDocumentModified());
-      widthTyped("55");
+    if (way != TWay::wHistory) {
+      if (way == TWay::wUnstepped) {
+        ChangeUnmarked(doc, [box] { box->SetColor(0xFF112233); });
+        ASSERT_FALSE(w.IsDocumentModified());
+        widthTyped(55);
+      } else {
+        const int width = static_cast<int>((right - box->GetPoint(1).bX) / 1000);
+        widthTyped(width + 20);
+        widthTyped(width);
+        widthTyped(width - 10);
+      }
       key(Qt::Key_Z);
       EXPECT_EQ(box->GetPoint(2).bX, right);
-      EXPECT_TRUE(marked());
+      ExpectMarked(w, true, "after the undo");
       w.Answer = QMessageBox::Cancel;
       key(Qt::Key_Q);
       EXPECT_EQ(w.AskedToSave, 1);
       EXPECT_TRUE(w.isVisible());
       continue;
     }
-    widthTyped("55");
-    EXPECT_TRUE(marked());
+    widthTyped(55);
+    ExpectMarked(w, true, "after a width typed");
     key(Qt::Key_Z);
     ASSERT_EQ(box->GetPoint(2).bX, right);
-    EXPECT_FALSE(marked()) << "the undo gave back the file opened";
+    ExpectMarked(w, false, "after the undo gave back the file opened");
     key(Qt::Key_Y);
-    EXPECT_TRUE(marked());
+    ExpectMarked(w, true, "after the redo");
     key(Qt::Key_Z);
-    EXPECT_FALSE(marked());
+    ExpectMarked(w, false, "after the undo again");
 
-    widthTyped("35");
+    widthTyped(35);
     w.SaveFile = file;
     ASSERT_TRUE(w.SaveDocument());
-    ASSERT_FALSE(marked());
-    widthTyped("45");
+    ExpectMarked(w, false, "once saved");
+    widthTyped(45);
     key(Qt::Key_Z);
-    EXPECT_FALSE(marked()) << "the undo gave back the file saved";
+    ExpectMarked(w, false, "after the undo gave back the file saved");
     key(Qt::Key_Y);
-    EXPECT_TRUE(marked());
+    ExpectMarked(w, true, "after the redo");
     key(Qt::Key_Z);
-    EXPECT_FALSE(marked());
+    ExpectMarked(w, false, "after the undo again");
     key(Qt::Key_Z);
-    EXPECT_TRUE(marked()) << "undone past the save";
+    ExpectMarked(w, true, "after an undo past the save");
     key(Qt::Key_Y);
-    EXPECT_FALSE(marked());
+    ExpectMarked(w, false, "after the redo back to the save");
     ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, 35000);
     key(Qt::Key_Q);
     EXPECT_EQ(w.AskedToSave, 0);
@@ -1572,14 +1599,16 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
   }
 }
 
-// A file that the document, once loaded, would write otherwise (here with
-// the longer block of labels to print a later writer adds) is no unsaved
-// work as it stands: looked at, it goes without a question. Changed without
-// a mark, it is asked about.
+// A file that the document, once loaded, would write otherwise (a binary
+// file with the longer block of labels to print a later writer adds, or a
+// JSON document, whose bytes are no binary form at all) is no unsaved work
+// as it stands: looked at, it goes without a question. Changed without a
+// mark, it is asked about.
 TEST_F(MainWindowTest, AFileTheDocumentWritesOtherwiseIsUnsavedWorkOnlyOnceChanged)
 {
-  const QString file = TempPath(QStringLiteral("later/labels.eti"));
-  QDir().mkpath(QFileInfo(file).absolutePath());
+  const QString later = TempPath(QStringLiteral("later/labels.eti"));
+  const QString json = TempPath(QStringLiteral("later/labels.json"));
+  QDir().mkpath(QFileInfo(later).absolutePath());
   {
     TKorvaneFMX doc;
     doc.AddBaseRectangle(20000, 20000, 40000, 30000);
@@ -1587,32 +1616,36 @@ TEST_F(MainWindowTest, AFileTheDocumentWritesOtherwiseIsUnsavedWorkOnlyOnceChang
     ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
     doc.SaveToStream(bytes);
     bytes.write("KVPL");
-    TZORBinaryWriter later(&bytes);
-    for (const std::int32_t v : {10, 5, -1}) later.WriteInt32(v);
-    later.WriteInt16(9);
-    QFile out(file);
+    TZORBinaryWriter writer(&bytes);
+    for (const std::int32_t v : {10, 5, -1}) writer.WriteInt32(v);
+    writer.WriteInt16(9);
+    QFile out(later);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(bytes.data());
+    // The same count of labels in the JSON document.
+    doc.PrintInfo()->SetNumLabs(5);
+    doc.SaveToFile(json, TZORExt::lfJSON);
   }
-  for (const bool changed : {false, true}) {
-    SCOPED_TRACE(changed ? "changed without a mark" : "looked at");
-    TTestWindow w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.OpenFile = file;
-    w.OpenDocument();
-    ASSERT_EQ(w.windowFilePath(), file);
-    TKorvaneFMX& doc = w.Label();
-    ASSERT_EQ(doc.PrintInfo()->NumLabs(), 5);
-    if (changed) {
-      ChangeUnmarked(doc, [&doc] { doc.GetItem(1)->SetColor(0xFF112233); });
-      ASSERT_FALSE(w.IsDocumentModified());
+  for (const QString& file : {later, json})
+    for (const bool changed : {false, true}) {
+      SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + (changed ? ", changed without a mark" : ", looked at"));
+      TTestWindow w;
+      w.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      w.OpenFile = file;
+      w.OpenDocument();
+      ASSERT_EQ(w.windowFilePath(), file);
+      TKorvaneFMX& doc = w.Label();
+      ASSERT_EQ(doc.PrintInfo()->NumLabs(), 5);
+      if (changed) {
+        ChangeUnmarked(doc, [&doc] { doc.GetItem(1)->SetColor(0xFF112233); });
+        ASSERT_FALSE(w.IsDocumentModified());
+      }
+      w.Answer = QMessageBox::Cancel;
+      w.close();
+      EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
+      EXPECT_EQ(w.isVisible(), changed);
     }
-    w.Answer = QMessageBox::Cancel;
-    w.close();
-    EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
-    EXPECT_EQ(w.isVisible(), changed);
-  }
 }
 
 // What the user changes in Label settings and the file keeps (a data
