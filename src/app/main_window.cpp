@@ -800,6 +800,10 @@ void TFMainFMX::OpenDocument()
       if (import.Replaced) {
         TakeNewDocument(QString());
         ForgetSample();
+        // Read from no document file and written to none, the drawing has
+        // no form on disk to come back to: no undo, redo or layers session
+        // takes its mark away before it is saved.
+        fSavedForm.Forget();
       }
       fModified = true;
       setWindowModified(true);

@@ -27,7 +27,8 @@
 // form, recorded at each load, save or clear). An undo or redo that brings
 // the document back to that form, or the layers dialog doing so, clears the
 // marks (UnmarkWhenAsSaved). A diagram or geodata file
-// opened becomes a new, untitled drawing: Save asks for its name.
+// opened becomes a new, untitled drawing: Save asks for its name, and until
+// it is saved it has no form on disk to come back to, so it stays marked.
 
 #include <QByteArray>
 #include <QMainWindow>

@@ -223,6 +223,31 @@ void ExpectMarked(TTestWindow& aWindow, bool aMarked, const char* aWhen)
   }
 }
 
+// The maps composed while it lives come from a tile server of the test's own
+// on 127.0.0.1, with no tile cache; the settings before are put back.
+class TLocalMaps {
+public:
+  TLocalMaps()
+  {
+    TKVNMapServices hosts;
+    hosts.OpenStreetMap = fTiles.Base(QStringLiteral("plain"));
+    TKVNMapServices::SetCurrent(hosts);
+    kvnmap::SetTileCacheFolder(QString());
+  }
+  ~TLocalMaps()
+  {
+    TKVNMapServices::SetCurrent(TKVNMapServices());
+    kvnmap::SetTileCacheFolder(fCache);
+  }
+  TLocalMaps(const TLocalMaps&) = delete;
+  TLocalMaps& operator=(const TLocalMaps&) = delete;
+  bool Running() const { return fTiles.Running(); }
+
+private:
+  TTileServer fTiles;
+  QString fCache = kvnmap::TileCacheFolder();
+};
+
 }  // namespace
 
 TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
@@ -2072,20 +2097,8 @@ TEST_F(MainWindowTest, OpenDrawsAGanttChartFromADiagramFile)
 // test's own on 127.0.0.1.
 TEST_F(MainWindowTest, OpenedGeodataMakeANewDrawingAndLeaveTheLabelAlone)
 {
-  TTileServer tiles;
-  ASSERT_TRUE(tiles.Running()) << "no loopback port for the tile server";
-  struct TMapSettings {
-    QString Cache = kvnmap::TileCacheFolder();
-    ~TMapSettings()
-    {
-      TKVNMapServices::SetCurrent(TKVNMapServices());
-      kvnmap::SetTileCacheFolder(Cache);
-    }
-  } restore;
-  TKVNMapServices hosts;
-  hosts.OpenStreetMap = tiles.Base(QStringLiteral("plain"));
-  TKVNMapServices::SetCurrent(hosts);
-  kvnmap::SetTileCacheFolder(QString());
+  TLocalMaps maps;
+  ASSERT_TRUE(maps.Running()) << "no loopback port for the tile server";
 
   const QString folder = QFileInfo(TempPath(QStringLiteral("geodata-open/x"))).absolutePath();
   QDir(folder).removeRecursively();
@@ -2204,6 +2217,126 @@ TEST_F(MainWindowTest, OpenedGeodataMakeANewDrawingAndLeaveTheLabelAlone)
   EXPECT_FALSE(doc.IsUndoEmpty());
   w.UndoEdit();
   EXPECT_EQ(doc.ItemsCount(), 2);
+}
+
+// A drawing made from a file that is no document (a diagram text of any
+// family, parcels, a track) has never been on disk: it is unsaved work until
+// it is saved. Undo then Redo, or the layers dialog opened and closed with
+// no change, bring back the drawing as it was made, which no file holds:
+// the title keeps its mark, and every road that drops the drawing asks
+// (Cancel keeps it). Once saved, it is a document like any other.
+TEST_F(MainWindowTest, ADrawingMadeFromAnotherKindOfFileStaysUnsavedUntilSaved)
+{
+  TLocalMaps maps;
+  ASSERT_TRUE(maps.Running()) << "no loopback port for the tile server";
+
+  const QString folder = QFileInfo(TempPath(QStringLiteral("never-on-disk/x"))).absolutePath();
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  // A 200 m square parcel, and a short walk.
+  const QString parcel = folder + QStringLiteral("/parcel.gml");
+  {
+    QFile f(parcel);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<gml:Polygon srsName=\"EPSG:25830\"><gml:posList>440000 4474000 440200 4474000 440200 4474200 "
+            "440000 4474200 440000 4474000</gml:posList></gml:Polygon>");
+  }
+  const QString walk = folder + QStringLiteral("/walk.gpx");
+  ASSERT_TRUE(TTileServer::WriteWalk(walk));
+  // A document on disk for Open, and the sample the list offers second.
+  const QString other = folder + QStringLiteral("/other.eti");
+  {
+    TKorvaneFMX one;
+    one.AddBaseLine(1000, 1000, 30000, 1000);
+    one.SaveToFile(other, TZORExt::lfBin);
+    one.SaveToFile(dataDir + QStringLiteral("/Files/food.eti"), TZORExt::lfBin);
+  }
+
+  const std::vector<QString> drawings = {
+      TestDataPath(QStringLiteral("diagrams/class.mmd")),    TestDataPath(QStringLiteral("diagrams/activity.puml")),
+      TestDataPath(QStringLiteral("diagrams/sequence.puml")), TestDataPath(QStringLiteral("diagrams/gantt.mmd")),
+      TestDataPath(QStringLiteral("diagrams/ishikawa.mmd")), parcel,
+      walk,
+  };
+  const auto key = [](TTestWindow& w, Qt::Key aKey, Qt::KeyboardModifiers aMore = {}) {
+    QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier | aMore);
+  };
+  struct TLook {
+    const char* Name;
+    std::function<void(TTestWindow&)> Take;
+  };
+  const std::vector<TLook> looks = {
+      {"Ctrl+Z, Ctrl+Shift+Z",
+       [&](TTestWindow& w) {
+         key(w, Qt::Key_Z);
+         key(w, Qt::Key_Z, Qt::ShiftModifier);
+       }},
+      {"the layers dialog opened and closed",
+       [](TTestWindow& w) {
+         TDialogWatch closes;
+         w.Command(QStringLiteral("ButLayers"))->trigger();
+         EXPECT_TRUE(closes.Saw(typeid(TfLayers))) << closes.Names();
+         // The keys reach the window again once it is active.
+         w.activateWindow();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+       }},
+  };
+  struct TRoad {
+    const char* Name;
+    std::function<void(TTestWindow&)> Take;
+  };
+  const std::vector<TRoad> roads = {
+      {"Ctrl+Q", [&](TTestWindow& w) { key(w, Qt::Key_Q); }},
+      {"Ctrl+O",
+       [&](TTestWindow& w) {
+         w.OpenFile = other;
+         key(w, Qt::Key_O);
+       }},
+      {"Ctrl+N", [&](TTestWindow& w) { key(w, Qt::Key_N); }},
+      {"a sample", [](TTestWindow& w) { w.Samples()->setCurrentRow(1); }},
+  };
+  for (const QString& drawing : drawings)
+    for (const TLook& look : looks) {
+      SCOPED_TRACE(QFileInfo(drawing).fileName().toStdString() + ", " + look.Name);
+      TAct::Reset();
+      TTestWindow w;
+      w.show();
+      w.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      TKorvaneFMX& doc = w.Label();
+      w.OpenFile = drawing;
+      key(w, Qt::Key_O);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.GMLMapPending(); }, testwait::kCeilingMs));
+      EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QLatin1Char('\n')).toStdString();
+      const std::int32_t items = doc.ItemsCount();
+      ASSERT_GT(items, 0);
+      ASSERT_TRUE(w.windowFilePath().isEmpty());
+      ExpectMarked(w, true, "once drawn");
+      look.Take(w);
+      ASSERT_EQ(doc.ItemsCount(), items);
+      ExpectMarked(w, true, "after the look");
+
+      w.Answer = QMessageBox::Cancel;
+      int asked = 0;
+      for (const TRoad& road : roads) {
+        SCOPED_TRACE(road.Name);
+        road.Take(w);
+        EXPECT_EQ(w.AskedToSave, ++asked) << "the drawing went without a question";
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.windowFilePath().isEmpty());
+        EXPECT_EQ(doc.ItemsCount(), items);
+      }
+
+      w.SaveFile = folder + QStringLiteral("/saved.eti");
+      ASSERT_TRUE(w.SaveDocument());
+      ExpectMarked(w, false, "once saved");
+      key(w, Qt::Key_Z);
+      key(w, Qt::Key_Z, Qt::ShiftModifier);
+      ExpectMarked(w, false, "saved, then Ctrl+Z, Ctrl+Shift+Z");
+      key(w, Qt::Key_Q);
+      EXPECT_EQ(w.AskedToSave, asked);
+      EXPECT_FALSE(w.isVisible());
+    }
 }
 
 // Undo and redo from the menu or the toolbar while a text is typed in place:
