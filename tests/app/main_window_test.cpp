@@ -223,6 +223,15 @@ void ExpectMarked(TTestWindow& aWindow, bool aMarked, const char* aWhen)
   }
 }
 
+// A folder of that name under the tests' temporary folder, made empty.
+QString EmptyTempFolder(const QString& aName)
+{
+  const QString folder = QFileInfo(TempPath(aName + QStringLiteral("/x"))).absolutePath();
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  return folder;
+}
+
 // The maps composed while it lives come from a tile server of the test's own
 // on 127.0.0.1, with no tile cache; the settings before are put back.
 class TLocalMaps {
@@ -1651,26 +1660,27 @@ TEST_F(MainWindowTest, AFileTheDocumentWritesOtherwiseIsUnsavedWorkOnlyOnceChang
     doc.PrintInfo()->SetNumLabs(5);
     doc.SaveToFile(json, TZORExt::lfJSON);
   }
-  for (const QString& file : {later, json})
-    for (const bool changed : {false, true}) {
-      SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + (changed ? ", changed without a mark" : ", looked at"));
-      TTestWindow w;
-      w.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-      w.OpenFile = file;
-      w.OpenDocument();
-      ASSERT_EQ(w.windowFilePath(), file);
-      TKorvaneFMX& doc = w.Label();
-      ASSERT_EQ(doc.PrintInfo()->NumLabs(), 5);
-      if (changed) {
-        ChangeUnmarked(doc, [&doc] { doc.GetItem(1)->SetColor(0xFF112233); });
-        ASSERT_FALSE(w.IsDocumentModified());
-      }
-      w.Answer = QMessageBox::Cancel;
-      w.close();
-      EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
-      EXPECT_EQ(w.isVisible(), changed);
+  // Each file looked at, then changed without a mark.
+  const std::pair<QString, bool> cases[] = {{later, false}, {later, true}, {json, false}, {json, true}};
+  for (const auto& [file, changed] : cases) {
+    SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + (changed ? ", changed without a mark" : ", looked at"));
+    TTestWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.OpenFile = file;
+    w.OpenDocument();
+    ASSERT_EQ(w.windowFilePath(), file);
+    TKorvaneFMX& doc = w.Label();
+    ASSERT_EQ(doc.PrintInfo()->NumLabs(), 5);
+    if (changed) {
+      ChangeUnmarked(doc, [&doc] { doc.GetItem(1)->SetColor(0xFF112233); });
+      ASSERT_FALSE(w.IsDocumentModified());
     }
+    w.Answer = QMessageBox::Cancel;
+    w.close();
+    EXPECT_EQ(w.AskedToSave, changed ? 1 : 0);
+    EXPECT_EQ(w.isVisible(), changed);
+  }
 }
 
 // What the user changes in Label settings and the file keeps (a data
@@ -2100,9 +2110,7 @@ TEST_F(MainWindowTest, OpenedGeodataMakeANewDrawingAndLeaveTheLabelAlone)
   TLocalMaps maps;
   ASSERT_TRUE(maps.Running()) << "no loopback port for the tile server";
 
-  const QString folder = QFileInfo(TempPath(QStringLiteral("geodata-open/x"))).absolutePath();
-  QDir(folder).removeRecursively();
-  QDir().mkpath(folder);
+  const QString folder = EmptyTempFolder(QStringLiteral("geodata-open"));
   const auto write = [&](const QString& aName, const QByteArray& aText) {
     QFile f(folder + QLatin1Char('/') + aName);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -2230,9 +2238,7 @@ TEST_F(MainWindowTest, ADrawingMadeFromAnotherKindOfFileStaysUnsavedUntilSaved)
   TLocalMaps maps;
   ASSERT_TRUE(maps.Running()) << "no loopback port for the tile server";
 
-  const QString folder = QFileInfo(TempPath(QStringLiteral("never-on-disk/x"))).absolutePath();
-  QDir(folder).removeRecursively();
-  QDir().mkpath(folder);
+  const QString folder = EmptyTempFolder(QStringLiteral("never-on-disk"));
   // A 200 m square parcel, and a short walk.
   const QString parcel = folder + QStringLiteral("/parcel.gml");
   {
