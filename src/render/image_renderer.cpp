@@ -81,26 +81,21 @@ QRectF PictureRect(const TImageBox& aBox, TZORFrame aFrame, double aPenPx, doubl
 
 }  // namespace
 
-QImage TKVNImage::LoadPicture(bool aEmbedFile)
+TPictureRead TKVNImage::LoadPicture(bool aEmbedFile)
 {
-  QImage image;
-  if (!fArrayB.isEmpty()) {
-    image = QImage::fromData(fArrayB);
-  } else {
-    // Only a file inside the image folder: a document never reaches the
-    // user's other files.
-    const QString path = ZOLab().ImageFilePath(fFile);
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-      image = QImage(path);
-      if (aEmbedFile && fEmbeded && !image.isNull()) {
-        QBuffer buffer(&fArrayB);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG", 80);
-        fImageType = TZORImgType::itPng;
-      }
-    }
+  if (!fArrayB.isEmpty()) return DecodePicture(fArrayB);
+  // Only a file inside the image folder: a document never reaches the
+  // user's other files.
+  const QString path = ZOLab().ImageFilePath(fFile);
+  if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+  TPictureRead read = DecodePictureFile(path);
+  if (aEmbedFile && fEmbeded && !read.Image.isNull()) {
+    QBuffer buffer(&fArrayB);
+    buffer.open(QIODevice::WriteOnly);
+    read.Image.save(&buffer, "PNG", 80);
+    fImageType = TZORImgType::itPng;
   }
-  return image;
+  return read;
 }
 
 void TKVNImage::ReadPicture()
@@ -112,7 +107,7 @@ void TKVNImage::ReadPicture()
   // the size the record gave: the file may come back, and a save must not
   // write the picture's size away.
   const bool fromFile = fArrayB.isEmpty();
-  fPicture = LoadPicture(true);
+  fPicture = LoadPicture(true).Image;
   if (!fPicture.isNull() || !fromFile) SetImageSize(fPicture.width(), fPicture.height());
   fNeedRead = false;
 }
@@ -209,14 +204,16 @@ void TKVNImage::Print(TKVNBaseDraw& drw)
   TKVNDraw& d = KvnDraw(drw);
   if (d.pC == nullptr) return;
   TKVNCanvas& c = *d.pC;
-  QImage picture;
+  TPictureRead read;
   if (!fField.isEmpty()) {
+    // A field that delivers no picture prints none, without a word.
     QByteArray bytes;
-    if (ZOLab().DataGraphic(fField, bytes)) picture = QImage::fromData(bytes);
+    if (ZOLab().DataGraphic(fField, bytes)) read = DecodePicture(bytes);
   } else {
     std::lock_guard<std::mutex> lock(fLock);
-    picture = LoadPicture(false);
+    read = LoadPicture(false);
   }
+  QImage picture = std::move(read.Image);
   if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
   const TImageBox box = ImageBox(d.PrinterPointF(GetPoint(1)), d.PrinterPointF(GetPoint(2)), fFrame);
   const QRectF& dest = box.Dest;

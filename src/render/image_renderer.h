@@ -5,8 +5,10 @@
 // the printer it loads the picture (or the bound data's) for every label.
 
 #include "items/geometry/image.h"
+#include "render/picture_reader.h"
 
 #include <QImage>
+#include <QString>
 
 #include <mutex>
 
@@ -17,8 +19,10 @@ public:
   void Print(TKVNBaseDraw& drw) override;
 
   // The picture an item shows: its embedded bytes, else its file inside the
-  // image folder; a null image when there is none or it does not decode.
-  QImage LoadPicture(bool aEmbedFile);
+  // image folder; no picture and no fault when it has neither. With
+  // aEmbedFile, a picture read from the file becomes the item's bytes when
+  // the item embeds.
+  TPictureRead LoadPicture(bool aEmbedFile);
   // What the first drawing reads: the picture, kept for the drawings after
   // it, its pixel size and, when it comes from the named file, its bytes,
   // which the item embeds from then on. Nothing once read, until the item

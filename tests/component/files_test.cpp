@@ -5,6 +5,7 @@
 
 #include "component/korvane.h"
 #include "document/base_item.h"
+#include "document/measure.h"
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -249,6 +250,61 @@ TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
     EXPECT_TRUE(Reddish(ProbeAt(out, 7500, 10000, 100)));
     EXPECT_TRUE(Bluish(ProbeAt(out, 22500, 10000, 100)));
   }
+}
+
+// A picture of the size cameras take (6000 x 6000 pixels: 144 MB decoded,
+// past the 128 MB Qt refuses by default) chosen as a new image is taken into
+// the image folder, read, embedded, printed where its box is (poppler's
+// raster: red left, blue right), saved and opened again with no word, and
+// drawn from the bytes the file holds.
+TEST(ComponentFiles, APictureOfACamerasSizeIsTakenDrawnPrintedAndKept)
+{
+  QTemporaryDir dir;
+  const QString photo = MakePictureFiles(dir.filePath(QStringLiteral("source")), 6000, 6000).Good;
+  const QString folder = dir.filePath(QStringLiteral("Images"));
+  const QString saved = dir.filePath(QStringLiteral("photo.eti"));
+  const auto probes = [](const QImage& aPage, int aDpi) {
+    const auto at = [&](double aX, double aY) {
+      return aPage.pixel(static_cast<int>(aX * aDpi / 25.4), static_cast<int>(aY * aDpi / 25.4));
+    };
+    // The 30 x 30 mm box from (10, 5) mm.
+    EXPECT_TRUE(Reddish(at(15, 20)));
+    EXPECT_TRUE(Bluish(at(35, 20)));
+    EXPECT_GT(qGray(at(5, 20)), 200);
+  };
+  {
+    TKorvaneFMX doc;
+    doc.SetImageFolder(folder);
+    doc.Measure()->SetPaperSizeMM(50, 40);
+    doc.Measure()->SetLabelSizeMM(50, 40);
+    TKVNBaseItem* made = nullptr;
+    ASSERT_NO_THROW(made = doc.AddBaseImage(10000, 5000, 30000, 30000, false, photo));
+    auto* image = dynamic_cast<TKVNBaseImage*>(made);
+    ASSERT_NE(image, nullptr);
+    doc.ReadPictures();
+    EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(6000, 6000));
+    EXPECT_TRUE(image->Bytes().startsWith("\x89PNG"));
+    const QString pdf = dir.filePath(QStringLiteral("photo.pdf"));
+    doc.PrintToPdf(pdf);
+    EXPECT_TRUE(doc.PrintProblems().isEmpty()) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
+    if (PopplerAvailable()) {
+      const auto page = RasterisePdf(pdf, 100);
+      ASSERT_TRUE(page.has_value());
+      probes(*page, 100);
+    }
+    doc.SaveToFile(saved, TZORExt::lfBin);
+  }
+  TKorvaneFMX read;
+  read.SetImageFolder(folder);
+  read.LoadFromFile(saved);
+  EXPECT_TRUE(read.LoadWarnings().isEmpty()) << read.LoadWarnings().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(read.ItemsCount(), 1);
+  const auto* image = dynamic_cast<const TKVNBaseImage*>(read.GetItem(1));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(6000, 6000));
+  TRenderOptions preview;
+  preview.State = TZORDrawState::dsPreview;
+  probes(RenderToImage(read, 100, preview), 100);
 }
 
 // A document whose linked picture file is gone when it is opened: the
