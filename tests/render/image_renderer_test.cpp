@@ -1,10 +1,12 @@
 // The image renderer: decoding the four picture formats (and refusing broken
 // files), pictures of the sizes cameras take and those past the decoder's
-// bound, the proportional fit inside the padded frame, quarter turns, and
-// files a document names outside its image folder.
+// bound, a picture that cannot be read named on a run's pages, the
+// proportional fit inside the padded frame, quarter turns, and files a
+// document names outside its image folder.
 
 #include "render/image_renderer.h"
 #include "render/picture_reader.h"
+#include "render/render_frame.h"
 #include "render/support/render_test_support.h"
 #include "support/test_data.h"
 
@@ -113,6 +115,48 @@ TEST(PictureReader, ReadsPicturesOfCameraSizesAndRefusesTooLargeOrDamagedOnes)
       EXPECT_EQ(text.isEmpty(), c.fault == TPictureFault::pfNone) << text.toStdString();
       EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
       if (fromFile && !text.isEmpty()) EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
+    }
+  }
+}
+
+// An image whose bytes cannot be read (broken off, or announcing more pixels
+// than the bound) draws and prints nothing and keeps the size its record
+// gave, which a save writes again; every page of a run (previewed,
+// exported, printed) names it and says why, the design surface keeps no
+// list.
+TEST(ImageRenderer, APictureThatCannotBeReadKeepsItsSizeAndIsNamedOnThePage)
+{
+  QTemporaryDir dir;
+  const TPictureFiles files = MakePictureFiles(dir.path());
+  const struct {
+    QString file;
+    const char* says;
+  } pictures[] = {{files.Cut, "damaged"}, {files.Huge, "too large"}};
+  for (const auto& picture : pictures) {
+    for (const TZORDrawState state :
+         {TZORDrawState::dsLabel, TZORDrawState::dsPreview, TZORDrawState::dsExport, TZORDrawState::dsPrint}) {
+      SCOPED_TRACE(QFileInfo(picture.file).fileName().toStdString() + ", state " +
+                   std::to_string(static_cast<int>(state)));
+      TRenderDocument doc;
+      doc.SetLabelMM(50, 30);
+      TKVNImage& image = AddImage(doc, 5000, 5000, 45000, 25000);
+      image.LoadStream(FileBytes(picture.file));
+      image.SetImageSize(120, 80);  // as its record gave it
+      QStringList problems;
+      const QImage out = PaintImage(LabelPixels(doc, kDpi), kDpi, state, [&](TKVNDraw& d) {
+        d.SetResolution(kDpi, kDpi, 1);
+        kvnrender::DrawItems(d, doc, {});
+        problems = d.Problems;
+      });
+      EXPECT_EQ(InkCount(out, out.rect(), 250), 0);
+      EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
+      if (state == TZORDrawState::dsLabel) {
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        continue;
+      }
+      ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(problems[0].startsWith(image.ID() + QStringLiteral(": "))) << problems[0].toStdString();
+      EXPECT_TRUE(problems[0].contains(QLatin1String(picture.says))) << problems[0].toStdString();
     }
   }
 }
