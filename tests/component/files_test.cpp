@@ -245,6 +245,8 @@ TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
     const auto& image = dynamic_cast<const TKVNBaseImage&>(*read->GetItem(1));
     EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
     EXPECT_FALSE(image.Bytes().isEmpty());
+    // The picture is there: its file gone from the folder is no loss.
+    EXPECT_TRUE(read->LoadWarnings().isEmpty()) << read->LoadWarnings().join(QLatin1Char('\n')).toStdString();
     // Qt's decoder finds the picture in what was saved: red left, blue right.
     const QImage out = RenderToImage(*read, 100);
     EXPECT_TRUE(Reddish(ProbeAt(out, 7500, 10000, 100)));
