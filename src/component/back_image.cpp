@@ -8,6 +8,7 @@
 #include "document/measure.h"
 #include "render/canvas.h"
 #include "render/draw.h"
+#include "render/picture_reader.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -85,9 +86,9 @@ QImage TKorvaneFMX::DecodeBackImage(const TKVNLayer& aLayer)
     return fPrintImage;
   QImage image;
   if (!aLayer.ImageBytes().isEmpty())
-    image.loadFromData(aLayer.ImageBytes());
+    image = DecodePicture(aLayer.ImageBytes()).Image;
   else if (!file.isEmpty() && QFileInfo(file).isFile())
-    image.load(file);
+    image = DecodePictureFile(file).Image;
   fPrintImage = image;
   fPrintImageBytes = aLayer.ImageBytes();
   fPrintImageFile = file;
@@ -119,10 +120,13 @@ QImage TKorvaneFMX::BackImage()
   if (LImage.isNull() || NeedReadImg()) {
     const QString file = ImageFilePath(layer->FileImg());
     const bool fileThere = !file.isEmpty() && QFileInfo(file).isFile();
+    const bool held = !layer->ImageBytes().isEmpty();
     QImage image;
-    if (!layer->ImageBytes().isEmpty()) {
-      image.loadFromData(layer->ImageBytes());
-    } else if (fileThere && image.load(file) && layer->Embeded()) {
+    if (held)
+      image = DecodePicture(layer->ImageBytes()).Image;
+    else if (fileThere)
+      image = DecodePictureFile(file).Image;
+    if (!held && !image.isNull() && layer->Embeded()) {
       // From now on the picture travels inside the document.
       QByteArray png;
       QBuffer buffer(&png);

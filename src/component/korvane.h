@@ -56,9 +56,10 @@ public:
   // embedding the named file it shows: what a save writes then no longer
   // depends on which items were drawn (shown, previewed, printed) before.
   void ReadPictures();
-  // Decodes the file whole: a picture broken off or a file of another kind
-  // is refused before it reaches the image folder.
-  bool CanReadPicture(const QString& aPath) const override;
+  // Decodes the file whole, as every drawing reads pictures: a picture
+  // broken off, a file of another kind or a picture past the decoder's
+  // bound is refused before it reaches the image folder.
+  QString PictureFileProblem(const QString& aPath) const override;
 };
 
 class TKorvaneFMX : public TKVNSharedFMX {

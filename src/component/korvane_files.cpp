@@ -7,11 +7,11 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "render/image_renderer.h"
+#include "render/picture_reader.h"
 #include "render/render_frame.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 #include <QIODevice>
 #include <QMimeData>
 
@@ -47,9 +47,9 @@ void TKVNSharedFMX::ReadPictures()
       if (auto* image = dynamic_cast<TKVNImage*>(item)) image->ReadPicture();
 }
 
-bool TKVNSharedFMX::CanReadPicture(const QString& aPath) const
+QString TKVNSharedFMX::PictureFileProblem(const QString& aPath) const
 {
-  return !QImage(aPath).isNull();
+  return PictureFaultText(DecodePictureFile(aPath), aPath);
 }
 
 void TKorvaneFMX::LoadFromStream(QIODevice& aStream)

@@ -5,6 +5,7 @@
 #include "document/mapping.h"
 #include "foundation/errors.h"
 #include "foundation/file_io.h"
+#include "render/picture_reader.h"
 
 #include <QBuffer>
 #include <QByteArrayView>
@@ -443,7 +444,7 @@ bool TKVNMapComposer::DrawTile(const QByteArray& aBytes, const TTile& aTile, QSt
   // A cut picture decodes all the same, grey from the cut on.
   aError = kvnmap::TileCutShort(aBytes);
   if (!aError.isEmpty()) return false;
-  const QImage tile = QImage::fromData(aBytes);
+  const QImage tile = DecodePicture(aBytes).Image;
   if (tile.isNull()) {
     aError = QStringLiteral("Error loading image: the answer is no picture this program can read");
     return false;

@@ -1183,9 +1183,10 @@ public:
   // Chooses the form by the file's extension.
   virtual void LoadFromFile(const QString& aFilename) = 0;
   virtual void SaveToFile(const QString& aFilename, TZORExt aFormat) = 0;
-  // Whether the file holds a picture that can be drawn; ImportImageFile asks
+  // Why the file holds no picture that can be drawn, naming it (damaged, of
+  // another kind, too large); empty when it holds one. ImportImageFile asks
   // before it copies. The model decodes no pictures and takes every file.
-  virtual bool CanReadPicture(const QString& aPath) const { return true; }
+  virtual QString PictureFileProblem(const QString& aPath) const { return {}; }
   // Composes a map picture; a document class without map support refuses.
   virtual void ComposeImage(const QString& aLatitud, const QString& aLongitud, std::int32_t aZoom,
                             std::int32_t aWidth, std::int32_t aHeight);

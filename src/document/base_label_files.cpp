@@ -80,18 +80,19 @@ QString UnknownType(std::int32_t aCode)
 
 // Items read with content they could not take, and the document loads: a
 // packaging die whose notation is bad keeps its text and says why; a
-// picture whose file is not in the image folder keeps the size its record
-// holds and names the file. Only the kinds the load added are looked at.
+// picture whose file is not in the image folder, or whose bytes cannot be
+// read, keeps the size its record holds and says why. Only the kinds the
+// load added are looked at.
 void AddItemWarnings(const TKVNBaseLabel& aLabel, bool aDies, bool aPictures, QStringList& aWarnings)
 {
   if (!aDies && !aPictures) return;
   for (std::int32_t i = 1; i <= aLabel.ItemsCount(); ++i) {
-    const TKVNBaseItem* item = aLabel.GetItem(i);
+    TKVNBaseItem* item = aLabel.GetItem(i);
     if (const auto* die = aDies ? ItemAs<const TKVNBasePackage>(item) : nullptr)
       if (!die->NotationError().isEmpty()) aWarnings << die->ID() + QStringLiteral(": ") + die->NotationError();
-    if (const auto* image = aPictures ? ItemAs<const TKVNBaseImage>(item) : nullptr)
-      if (const QString missing = image->MissingFileText(); !missing.isEmpty())
-        aWarnings << image->ID() + QStringLiteral(": ") + missing;
+    if (auto* image = aPictures ? ItemAs<TKVNBaseImage>(item) : nullptr)
+      if (const QString problem = image->PictureProblem(); !problem.isEmpty())
+        aWarnings << image->ID() + QStringLiteral(": ") + problem;
   }
 }
 

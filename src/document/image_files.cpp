@@ -27,10 +27,8 @@ QString ImportImageFile(const TKVNBaseLabel& aDoc, const QString& aSource, TZORI
   const QFileInfo source(aSource);
   // A picture that cannot be drawn would only take the place of one that
   // can: it is refused before anything is copied.
-  if (source.isFile() && !aDoc.CanReadPicture(aSource))
-    throw EZORReadError(
-        QStringLiteral("The file \"%1\" holds no picture that can be read: it is damaged or of another kind.")
-            .arg(aSource));
+  if (source.isFile())
+    if (const QString problem = aDoc.PictureFileProblem(aSource); !problem.isEmpty()) throw EZORReadError(problem);
   const QDir folder(aDoc.GetAbsoluteImagePath());
   // The folder is the document's own setting, not outside input: a missing
   // one (a new document's folder under the user's data folder) is made.

@@ -105,9 +105,9 @@ public:
   std::int32_t aSelStart = 0;
   std::int32_t aSelEnd = 0;
   // What items could not draw as their record asked (a code its encoder
-  // refuses, a packaging die whose bound notation cannot be read), one
-  // message each naming the item; the page painter reports them with the
-  // label and empties the list.
+  // refuses, a packaging die whose bound notation cannot be read, a picture
+  // that cannot be read), one message each naming the item; the page
+  // painter reports them with the label and empties the list.
   QStringList Problems;
 };
 

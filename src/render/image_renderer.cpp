@@ -81,40 +81,49 @@ QRectF PictureRect(const TImageBox& aBox, TZORFrame aFrame, double aPenPx, doubl
 
 }  // namespace
 
-QImage TKVNImage::LoadPicture(bool aEmbedFile)
+TPictureRead TKVNImage::LoadPicture(bool aEmbedFile)
 {
-  QImage image;
-  if (!fArrayB.isEmpty()) {
-    image = QImage::fromData(fArrayB);
-  } else {
-    // Only a file inside the image folder: a document never reaches the
-    // user's other files.
-    const QString path = ZOLab().ImageFilePath(fFile);
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-      image = QImage(path);
-      if (aEmbedFile && fEmbeded && !image.isNull()) {
-        QBuffer buffer(&fArrayB);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG", 80);
-        fImageType = TZORImgType::itPng;
-      }
-    }
+  if (!fArrayB.isEmpty()) return DecodePicture(fArrayB);
+  // Only a file inside the image folder: a document never reaches the
+  // user's other files.
+  const QString path = ZOLab().ImageFilePath(fFile);
+  if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+  TPictureRead read = DecodePictureFile(path);
+  if (aEmbedFile && fEmbeded && !read.Image.isNull()) {
+    QBuffer buffer(&fArrayB);
+    buffer.open(QIODevice::WriteOnly);
+    read.Image.save(&buffer, "PNG", 80);
+    fImageType = TZORImgType::itPng;
   }
-  return image;
+  return read;
 }
 
 void TKVNImage::ReadPicture()
 {
   std::lock_guard<std::mutex> lock(fLock);
-  if (!fPicture.isNull() && !fNeedRead) return;
-  // Bytes that do not decode count as no picture. A named file that cannot
-  // be read (gone from the image folder since the record was written) leaves
-  // the size the record gave: the file may come back, and a save must not
+  // A picture that could not be read is not read again at every drawing:
+  // only a new reading asked for tries again.
+  if (!fNeedRead && (!fPicture.isNull() || !fProblem.isEmpty())) return;
+  const TPictureRead read = LoadPicture(true);
+  fPicture = read.Image;
+  fProblem = PictureFaultText(read);
+  // Only a picture read gives the size. Bytes that do not decode (damaged,
+  // or past the bound) and a named file that cannot be read (gone from the
+  // image folder since the record was written) leave the size the record
+  // gave: the bytes are kept, the file may come back, and a save must not
   // write the picture's size away.
-  const bool fromFile = fArrayB.isEmpty();
-  fPicture = LoadPicture(true);
-  if (!fPicture.isNull() || !fromFile) SetImageSize(fPicture.width(), fPicture.height());
+  if (!fPicture.isNull()) SetImageSize(fPicture.width(), fPicture.height());
   fNeedRead = false;
+}
+
+QString TKVNImage::PictureProblem()
+{
+  // A named file is only looked for: reading it here would embed it while
+  // the document is being opened.
+  if (QString missing = TKVNBaseImage::PictureProblem(); !missing.isEmpty() || fArrayB.isEmpty()) return missing;
+  ReadPicture();
+  std::lock_guard<std::mutex> lock(fLock);
+  return fProblem;
 }
 
 void TKVNImage::Draw(TKVNBaseDraw& drw)
@@ -128,11 +137,17 @@ void TKVNImage::Draw(TKVNBaseDraw& drw)
   p.AntiAlias = true;
   p.StrokeWidth = 0;
   QImage picture;
+  QString problem;
   {
     ReadPicture();
     std::lock_guard<std::mutex> lock(fLock);
     picture = fPicture;
+    problem = fProblem;
   }
+  // A page of the run whose picture cannot be read says so with the label;
+  // the design surface keeps no list.
+  if (!problem.isEmpty() && (d.State == TZORDrawState::dsPreview || d.State == TZORDrawState::dsExport))
+    d.Problems << ID() + QStringLiteral(": ") + problem;
   const QPointF p1 = d.ScreenPoint(GetPoint(1));
   if (fImgWidth > 0 && fImgHeight > 0 && !picture.isNull()) {
     const int turns = QuarterTurns(Angle());
@@ -209,14 +224,17 @@ void TKVNImage::Print(TKVNBaseDraw& drw)
   TKVNDraw& d = KvnDraw(drw);
   if (d.pC == nullptr) return;
   TKVNCanvas& c = *d.pC;
-  QImage picture;
+  TPictureRead read;
   if (!fField.isEmpty()) {
+    // A field that delivers no picture prints none, without a word.
     QByteArray bytes;
-    if (ZOLab().DataGraphic(fField, bytes)) picture = QImage::fromData(bytes);
+    if (ZOLab().DataGraphic(fField, bytes)) read = DecodePicture(bytes);
   } else {
     std::lock_guard<std::mutex> lock(fLock);
-    picture = LoadPicture(false);
+    read = LoadPicture(false);
   }
+  if (read.Fault != TPictureFault::pfNone) d.Problems << ID() + QStringLiteral(": ") + PictureFaultText(read);
+  QImage picture = std::move(read.Image);
   if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
   const TImageBox box = ImageBox(d.PrinterPointF(GetPoint(1)), d.PrinterPointF(GetPoint(2)), fFrame);
   const QRectF& dest = box.Dest;

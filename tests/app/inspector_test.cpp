@@ -1041,7 +1041,8 @@ TEST(InspectorPicture, AChosenPictureIsBroughtIntoTheImageFolder)
 }
 
 // A file the "..." picks that holds no picture that can be read (a PNG
-// broken off, a text named as a JPEG) is refused with a message naming it:
+// broken off, a text named as a JPEG, a PNG announcing more pixels than any
+// camera takes) is refused with a message naming it:
 // the item keeps its picture, nothing reaches the image folder, and the
 // document has no change and no undo step.
 TEST(InspectorPicture, AFileThatHoldsNoReadablePictureIsRefusedByName)
@@ -1070,7 +1071,7 @@ TEST(InspectorPicture, AFileThatHoldsNoReadablePictureIsRefusedByName)
   const QPoint button(inspector.width() - 12, static_cast<int>(inspector.ValueRect(r, 1).center().y()));
   QStringList told;
   QObject::connect(&inspector, &TKVNBaseInspector::EditFailed, [&](const QString& aMessage) { told << aMessage; });
-  for (const QString& bad : {files.Cut, files.Text}) {
+  for (const QString& bad : {files.Cut, files.Text, files.Huge}) {
     SCOPED_TRACE(bad.toStdString());
     told.clear();
     inspector.Picked = bad;

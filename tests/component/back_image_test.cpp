@@ -190,3 +190,28 @@ TEST(BackImage, PrintedIntoEveryCellInsideItsMargins)
   }
   EXPECT_GT(qGray(At(*raster, 50, 15)), 200);  // the gap stays white
 }
+
+// A background picture of the size cameras take (6000 x 6000 pixels, past
+// the 128 MB of pixels Qt refuses by default) is taken as the layer's
+// picture, drawn on the surface and printed (poppler's raster): red on the
+// left of the picture's area, blue on the right.
+TEST(BackImage, APictureOfACamerasSizeIsDrawnAndPrinted)
+{
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
+  TBackDoc s(TZOLayerOpts{kShown}.Include(TZOLayerOp::lopPrintBack), false);
+  const QString photo = MakePictureFiles(TempPath(QStringLiteral("camera")), 6000, 6000).Good;
+  ASSERT_NO_THROW(s.layer->SetFileImg(photo));
+  // The picture fills the 35 x 30 mm from 5 mm in: red up to 22.5 mm.
+  const QImage surface = s.Draw(TZORDrawState::dsLabel);
+  const QString pdf = TempPath(QStringLiteral("camera.pdf"));
+  s.doc.PrintToPdf(pdf);
+  const auto raster = RasterisePdf(pdf, kDpi);
+  ASSERT_TRUE(raster.has_value());
+  for (const QImage* page : {&surface, &*raster}) {
+    SCOPED_TRACE(page == &surface ? "surface" : "print");
+    EXPECT_GT(qGray(At(*page, 3, 15)), 200);
+    const QRgb left = At(*page, 15, 15), right = At(*page, 35, 15);
+    EXPECT_TRUE(qRed(left) > 200 && qBlue(left) < 60) << std::hex << left;
+    EXPECT_TRUE(qBlue(right) > 200 && qRed(right) < 60) << std::hex << right;
+  }
+}

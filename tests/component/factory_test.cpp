@@ -473,18 +473,21 @@ TEST(Factory, RoutedConnectorKeepsItsPointsAndAMissingPictureIsRefused)
   EXPECT_EQ(doc.ItemsCount(), before);
 }
 
-// A file that is no picture, or a picture broken off, is refused with a
-// message naming it wherever a picture file is brought into the image folder
+// A file that is no picture, a picture broken off, or one that announces
+// more pixels than any camera takes, is refused with a message naming it
+// and saying why wherever a picture file is brought into the image folder
 // (a new image, an image's file, a layer's background): nothing is copied,
 // no item is made, and what held a picture keeps it.
 TEST(Factory, APictureThatCannotBeReadIsRefusedAndNothingIsCopied)
 {
   QTemporaryDir dir;
   const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("source")));
-  for (const QString& bad : {files.Cut, files.Text}) {
+  for (const auto& [bad, why] :
+       {std::pair{files.Cut, QStringLiteral("damaged")}, std::pair{files.Text, QStringLiteral("damaged")},
+        std::pair{files.Huge, QStringLiteral("too large: %1 x %1 pixels").arg(kHugeSide)}}) {
     SCOPED_TRACE(bad.toStdString());
     TKorvaneFMX doc;
-    const QString folder = dir.filePath(QStringLiteral("Images-") + QFileInfo(bad).suffix());
+    const QString folder = dir.filePath(QStringLiteral("Images-") + QFileInfo(bad).completeBaseName());
     doc.SetImageFolder(folder);
     auto* image = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(0, 0, 20000, 10000, false, files.Good));
     ASSERT_NE(image, nullptr);
@@ -499,6 +502,7 @@ TEST(Factory, APictureThatCannotBeReadIsRefusedAndNothingIsCopied)
         ADD_FAILURE() << aWhere << " took the file";
       } catch (const EZORError& e) {
         EXPECT_TRUE(e.Message().contains(bad)) << aWhere << ": " << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(why)) << aWhere << ": " << e.Message().toStdString();
       }
     };
     refused("a new image", [&] { doc.AddBaseImage(0, 0, 20000, 10000, false, bad); });

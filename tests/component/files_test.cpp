@@ -5,6 +5,7 @@
 
 #include "component/korvane.h"
 #include "document/base_item.h"
+#include "document/measure.h"
 #include "foundation/act.h"
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -244,6 +245,8 @@ TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
     const auto& image = dynamic_cast<const TKVNBaseImage&>(*read->GetItem(1));
     EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
     EXPECT_FALSE(image.Bytes().isEmpty());
+    // The picture is there: its file gone from the folder is no loss.
+    EXPECT_TRUE(read->LoadWarnings().isEmpty()) << read->LoadWarnings().join(QLatin1Char('\n')).toStdString();
     // Qt's decoder finds the picture in what was saved: red left, blue right.
     const QImage out = RenderToImage(*read, 100);
     EXPECT_TRUE(Reddish(ProbeAt(out, 7500, 10000, 100)));
@@ -251,38 +254,132 @@ TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
   }
 }
 
-// A document whose linked picture file is gone when it is opened: the
-// opening names the file as it names a missing CSV file, and the item keeps
-// the size its record holds, which the next save writes again.
-TEST(ComponentFiles, ALinkedPictureMissingAtOpeningIsNamedAndKeepsItsSize)
+// A picture of the size cameras take (6000 x 6000 pixels: 144 MB decoded,
+// past the 128 MB Qt refuses by default) chosen as a new image is taken into
+// the image folder, read, embedded, printed where its box is (poppler's
+// raster: red left, blue right), saved and opened again with no word, and
+// drawn from the bytes the file holds.
+TEST(ComponentFiles, APictureOfACamerasSizeIsTakenDrawnPrintedAndKept)
 {
-  for (const TPictureRoad& road : PictureRoads()) {
-    SCOPED_TRACE(road.name);
-    QTemporaryDir dir;
-    const auto read = ReadAfterPictureGone(road, dir.path(), [](TKorvaneFMX& aDoc, TKVNBaseImage& aImage) {
-      aImage.SetEmbeded(false);
-      aDoc.ReadPictures();
-      ASSERT_EQ(aImage.ImgWidth(), 120);
-    });
-    ASSERT_NE(read, nullptr);
-    const auto& image = dynamic_cast<const TKVNBaseImage&>(*read->GetItem(1));
-    const QStringList warnings = read->LoadWarnings();
-    EXPECT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
-    const QString told = warnings.value(0);
-    EXPECT_TRUE(told.startsWith(image.ID() + QStringLiteral(": ") + TKVNMsg::GetErrorValue(QStringLiteral("NoFile")) +
-                                QStringLiteral(": \"good.png\"")))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains(dir.filePath(QStringLiteral("Images/good.png")))) << told.toStdString();
-    // Read as the window reads every picture after an opening, then saved.
-    read->ReadPictures();
-    EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
-    road.keep(*read, dir.path());
-    TKorvaneFMX again;
-    again.SetImageFolder(read->ImageFolder());
-    road.read(again, dir.path());
-    const auto* kept = dynamic_cast<const TKVNBaseImage*>(again.GetItem(1));
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(std::pair(kept->ImgWidth(), kept->ImgHeight()), std::pair(120, 80));
+  QTemporaryDir dir;
+  const QString photo = MakePictureFiles(dir.filePath(QStringLiteral("source")), 6000, 6000).Good;
+  const QString folder = dir.filePath(QStringLiteral("Images"));
+  const QString saved = dir.filePath(QStringLiteral("photo.eti"));
+  const auto probes = [](const QImage& aPage, int aDpi) {
+    const auto at = [&](double aX, double aY) {
+      return aPage.pixel(static_cast<int>(aX * aDpi / 25.4), static_cast<int>(aY * aDpi / 25.4));
+    };
+    // The 30 x 30 mm box from (10, 5) mm.
+    EXPECT_TRUE(Reddish(at(15, 20)));
+    EXPECT_TRUE(Bluish(at(35, 20)));
+    EXPECT_GT(qGray(at(5, 20)), 200);
+  };
+  {
+    TKorvaneFMX doc;
+    doc.SetImageFolder(folder);
+    doc.Measure()->SetPaperSizeMM(50, 40);
+    doc.Measure()->SetLabelSizeMM(50, 40);
+    TKVNBaseItem* made = nullptr;
+    ASSERT_NO_THROW(made = doc.AddBaseImage(10000, 5000, 30000, 30000, false, photo));
+    auto* image = dynamic_cast<TKVNBaseImage*>(made);
+    ASSERT_NE(image, nullptr);
+    doc.ReadPictures();
+    EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(6000, 6000));
+    EXPECT_TRUE(image->Bytes().startsWith("\x89PNG"));
+    const QString pdf = dir.filePath(QStringLiteral("photo.pdf"));
+    doc.PrintToPdf(pdf);
+    EXPECT_TRUE(doc.PrintProblems().isEmpty()) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
+    if (PopplerAvailable()) {
+      const auto page = RasterisePdf(pdf, 100);
+      ASSERT_TRUE(page.has_value());
+      probes(*page, 100);
+    }
+    doc.SaveToFile(saved, TZORExt::lfBin);
+  }
+  TKorvaneFMX read;
+  read.SetImageFolder(folder);
+  read.LoadFromFile(saved);
+  EXPECT_TRUE(read.LoadWarnings().isEmpty()) << read.LoadWarnings().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(read.ItemsCount(), 1);
+  const auto* image = dynamic_cast<const TKVNBaseImage*>(read.GetItem(1));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(std::pair(image->ImgWidth(), image->ImgHeight()), std::pair(6000, 6000));
+  TRenderOptions preview;
+  preview.State = TZORDrawState::dsPreview;
+  probes(RenderToImage(read, 100, preview), 100);
+}
+
+// A picture the opening cannot show: its linked file gone from the image
+// folder (named as a missing CSV file is), or the bytes the document holds
+// broken off or announcing more pixels than any camera takes. The opening
+// says which item and why; the item keeps the size its record holds, which
+// the next save writes again with the bytes as they were; and a print names
+// the picture whose bytes cannot be read among the run's problems.
+TEST(ComponentFiles, APictureTheOpeningCannotShowIsNamedAndKeepsItsSize)
+{
+  const auto held = [](const char* aFile, bool aAnnounceHuge) {
+    return [=](const QString& aRoot) {
+      const QByteArray bytes = FileBytes(QDir(aRoot).filePath(QStringLiteral("source/") + QLatin1String(aFile)));
+      return aAnnounceHuge ? PngAnnouncing(bytes, kHugeSide, kHugeSide) : bytes;
+    };
+  };
+  const struct {
+    const char* name;
+    // The bytes the saved record holds with the size 120 x 80; none: the
+    // item names its file and holds no bytes.
+    std::function<QByteArray(const QString& aRoot)> bytes;
+    QString told;   // what the warning says after the item's id
+    bool printed;   // named among a print's problems
+  } cases[] = {
+      {"linked file gone", nullptr, TKVNMsg::GetErrorValue(QStringLiteral("NoFile")) + QStringLiteral(": \"good.png\""),
+       false},
+      {"bytes broken off", held("cut.png", false),
+       QStringLiteral("The picture it holds cannot be read: it is damaged or of another kind"), true},
+      {"bytes of a picture past the bound", held("good.png", true),
+       QStringLiteral("The picture is too large: %1 x %1 pixels").arg(kHugeSide), true},
+  };
+  for (const auto& c : cases) {
+    for (const TPictureRoad& road : PictureRoads()) {
+      SCOPED_TRACE(std::string(c.name) + ", " + road.name);
+      QTemporaryDir dir;
+      QByteArray bytes;
+      const auto read = ReadAfterPictureGone(road, dir.path(), [&](TKorvaneFMX& aDoc, TKVNBaseImage& aImage) {
+        if (!c.bytes) aImage.SetEmbeded(false);
+        aDoc.ReadPictures();
+        ASSERT_EQ(aImage.ImgWidth(), 120);
+        if (!c.bytes) return;
+        // Bytes a record may hold beside its size, not read before the save.
+        bytes = c.bytes(dir.path());
+        aImage.LoadStream(bytes);
+        aImage.ClearNeedRead();
+      });
+      ASSERT_NE(read, nullptr);
+      const auto& image = dynamic_cast<const TKVNBaseImage&>(*read->GetItem(1));
+      const QStringList warnings = read->LoadWarnings();
+      EXPECT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+      const QString told = warnings.value(0);
+      EXPECT_TRUE(told.startsWith(image.ID() + QStringLiteral(": ") + c.told)) << told.toStdString();
+      if (!c.bytes)
+        EXPECT_TRUE(told.contains(dir.filePath(QStringLiteral("Images/good.png")))) << told.toStdString();
+      // Read as the window reads every picture after an opening, printed,
+      // then saved.
+      read->ReadPictures();
+      EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(120, 80));
+      if (c.printed) {
+        read->PrintToPdf(dir.filePath(QStringLiteral("printed.pdf")));
+        const QStringList problems = read->PrintProblems();
+        EXPECT_TRUE(problems.size() == 1 && problems[0].contains(image.ID() + QStringLiteral(": ") + c.told))
+            << problems.join(QLatin1Char('\n')).toStdString();
+      }
+      road.keep(*read, dir.path());
+      TKorvaneFMX again;
+      again.SetImageFolder(read->ImageFolder());
+      road.read(again, dir.path());
+      const auto* kept = dynamic_cast<const TKVNBaseImage*>(again.GetItem(1));
+      ASSERT_NE(kept, nullptr);
+      EXPECT_EQ(std::pair(kept->ImgWidth(), kept->ImgHeight()), std::pair(120, 80));
+      EXPECT_EQ(kept->Bytes(), bytes);
+    }
   }
 }
 

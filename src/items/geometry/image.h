@@ -55,6 +55,11 @@ public:
   // file), naming the file and where it was looked for. Empty while the
   // item holds its picture's bytes, names no file, or finds its file.
   QString MissingFileText() const;
+  // What an opening says of the picture the item shows and cannot show, in
+  // one line after the item's id; empty when nothing is wrong. The model
+  // decodes nothing and answers MissingFileText; the renderer also finds
+  // the bytes the item holds damaged or too large.
+  virtual QString PictureProblem() { return MissingFileText(); }
 
   // The picture's pixel size, 0 while there is none; set by the renderer.
   std::int32_t ImgWidth() const { return fImgWidth; }

@@ -283,12 +283,44 @@ QString TempPath(const QString& aName)
   return dir.filePath(aName);
 }
 
+namespace {
+
+// The CRC of PNG chunks (ISO 3309, as zlib's crc32).
+std::uint32_t PngCrc(const char* aData, qsizetype aSize)
+{
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (qsizetype i = 0; i < aSize; ++i) {
+    crc ^= static_cast<std::uint8_t>(aData[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(QByteArray& aBytes, qsizetype aAt, std::uint32_t aValue)
+{
+  for (int k = 0; k < 4; ++k) aBytes[aAt + k] = static_cast<char>((aValue >> (24 - 8 * k)) & 0xFF);
+}
+
+}  // namespace
+
+QByteArray PngAnnouncing(const QByteArray& aPng, std::uint32_t aWidth, std::uint32_t aHeight)
+{
+  // The signature (8 bytes), then the IHDR chunk: length, type, width,
+  // height, five one-byte fields, and the CRC of type and data.
+  QByteArray png = aPng;
+  if (png.size() < 33 || png.mid(12, 4) != "IHDR") return png;
+  PutBigEndian(png, 16, aWidth);
+  PutBigEndian(png, 20, aHeight);
+  PutBigEndian(png, 29, PngCrc(png.constData() + 12, 17));
+  return png;
+}
+
 TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth, int aHeight)
 {
   const QDir folder(aFolder);
   QDir().mkpath(aFolder);
   const TPictureFiles files{folder.filePath(QStringLiteral("good.png")), folder.filePath(QStringLiteral("cut.png")),
-                            folder.filePath(QStringLiteral("notes.jpg"))};
+                            folder.filePath(QStringLiteral("notes.jpg")), folder.filePath(QStringLiteral("huge.png"))};
   QImage picture(aWidth, aHeight, QImage::Format_RGB32);
   picture.fill(Qt::blue);
   QPainter(&picture).fillRect(0, 0, aWidth / 2, aHeight, Qt::red);
@@ -300,5 +332,6 @@ TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth, int aHeight)
   };
   write(files.Cut, png.left(png.size() / 2));
   write(files.Text, QByteArrayLiteral("Shopping list: bread, milk.\n"));
+  write(files.Huge, PngAnnouncing(png, kHugeSide, kHugeSide));
   return files;
 }

@@ -118,8 +118,14 @@ QString TempPath(const QString& aName);
 
 // Picture files a test makes in aFolder: "good.png", a aWidth x aHeight PNG
 // whose left half is red and right half blue; "cut.png", its first half
-// alone (a copy broken off); and "notes.jpg", a text file named as a JPEG.
+// alone (a copy broken off); "notes.jpg", a text file named as a JPEG; and
+// "huge.png", good.png whose header announces kHugeSide x kHugeSide pixels
+// (400 megapixels, more than any camera takes), a few hundred bytes on disk.
 struct TPictureFiles {
-  QString Good, Cut, Text;
+  QString Good, Cut, Text, Huge;
 };
+inline constexpr std::uint32_t kHugeSide = 20000;
 TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth = 120, int aHeight = 80);
+// The PNG aPng with its header's size set to aWidth x aHeight (its CRC made
+// good again): the pixels that follow are still aPng's.
+QByteArray PngAnnouncing(const QByteArray& aPng, std::uint32_t aWidth, std::uint32_t aHeight);
