@@ -1572,6 +1572,89 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
   }
 }
 
+// Values typed again as the items hold them, after a move of the rectangle
+// was undone: its width (15, shown 15.00), its pen width (0.1) and a text's
+// font height (10), each key by key and Enter, and a width changed and left
+// with Esc. After each the move can still be redone and the title shows no
+// mark; the move is redone and undone, and Ctrl+Q quits without a question.
+TEST_F(MainWindowTest, AValueTypedAgainOrLeftWithEscKeepsRedoAndLeavesNoMark)
+{
+  const QString file = TempPath(QStringLiteral("typed-again/box.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(10000, 10000, 15000, 10000)->SetPenWidth(0.1f);
+    dynamic_cast<IZORFont*>(doc.AddBaseText(40000, 40000))->SetFontHeight(10);
+    doc.SaveToFile(file, TZORExt::lfBin);
+  }
+  TTestWindow w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.OpenFile = file;
+  w.OpenDocument();
+  ASSERT_EQ(w.windowFilePath(), file);
+  TKorvaneFMX& doc = w.Label();
+  ASSERT_EQ(doc.ItemsCount(), 2);
+  TKVNBaseItem* box = doc.GetItem(1);
+  TKVNBaseItem* text = doc.GetItem(2);
+  const auto marked = [&] { return w.isWindowModified() || w.IsDocumentModified(); };
+  const auto key = [&](Qt::Key aKey) { QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier); };
+
+  // The rectangle dragged by its left side, and the move undone.
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const QPoint from(canvas->BaseToScreenX(10000), canvas->BaseToScreenY(15000));
+  const QPoint to = from + QPoint(40, 30);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
+  ASSERT_EQ(doc.SelectionCount(), 1);
+  QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(canvas, from + (to - from) * i / 4);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+  ASSERT_NE(box->GetPoint(1).bX, 10000);
+  key(Qt::Key_Z);
+  ASSERT_EQ(box->GetPoint(1).bX, 10000);
+  ASSERT_FALSE(marked());
+  QAction* redo = w.Command(QStringLiteral("ButRedo"));
+  ASSERT_TRUE(redo->isEnabled());
+
+  using enum TZORInsTypeBase;
+  const struct {
+    const char* Name;
+    TKVNBaseItem* Item;
+    TZORInsTypeBase Row;
+    int Field;
+    const char* Typed;
+    bool Esc;
+  } cases[] = {
+      {"the width typed again", box, iyWidthHeight, 1, "15", false},
+      {"the pen width typed again", box, iyBorder, 1, "0.1", false},
+      {"the text's font height typed again", text, iyFont, 1, "10", false},
+      {"the width changed, then Esc", box, iyWidthHeight, 1, "41", true},
+  };
+  TKVNInspector& ins = *w.Inspector();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    doc.SelectItem(c.Item);
+    const int row = J::PosProp(ins.Rows(), 1, static_cast<int>(c.Row));
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, c.Field).center().toPoint());
+    ASSERT_TRUE(ins.Editing());
+    QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
+    QTest::keyClicks(&ins, QString::fromLatin1(c.Typed));
+    QTest::keyClick(&ins, c.Esc ? Qt::Key_Escape : Qt::Key_Return);
+    ASSERT_FALSE(ins.Editing());
+    EXPECT_TRUE(redo->isEnabled()) << "the move can no longer be redone";
+    EXPECT_FALSE(marked());
+  }
+  key(Qt::Key_Y);
+  EXPECT_NE(box->GetPoint(1).bX, 10000) << "the redo is not the move";
+  key(Qt::Key_Z);
+  w.Answer = QMessageBox::Cancel;
+  key(Qt::Key_Q);
+  EXPECT_EQ(w.AskedToSave, 0);
+  EXPECT_FALSE(w.isVisible());
+}
+
 // A file that the document, once loaded, would write otherwise (here with
 // the longer block of labels to print a later writer adds) is no unsaved
 // work as it stands: looked at, it goes without a question. Changed without
