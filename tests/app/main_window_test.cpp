@@ -207,6 +207,41 @@ void ChangeUnmarked(TKorvaneFMX& aDoc, const std::function<void()>& aChange)
   aDoc.ExcludeState(TKorvaneState::lsModified);
 }
 
+// The window shown, active, on the file aFile opened through its command.
+void OpenInActiveWindow(TTestWindow& aWindow, const QString& aFile)
+{
+  aWindow.show();
+  aWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&aWindow));
+  aWindow.OpenFile = aFile;
+  aWindow.OpenDocument();
+  ASSERT_EQ(aWindow.windowFilePath(), aFile);
+}
+
+// A field of the base row aRow typed into in the window's inspector as a
+// user types it: a click on the field, a double click selecting its text,
+// aText key by key and aEnd.
+void TypeIntoField(TKVNInspector& aIns, TZORInsTypeBase aRow, int aField, const QString& aText,
+                   Qt::Key aEnd = Qt::Key_Return)
+{
+  const int row = J::PosProp(aIns.Rows(), 1, static_cast<int>(aRow));
+  ASSERT_GE(row, 0);
+  QTest::mouseClick(&aIns, Qt::LeftButton, {}, aIns.ValueRect(row, aField).center().toPoint());
+  ASSERT_TRUE(aIns.Editing());
+  QTest::mouseDClick(&aIns, Qt::LeftButton, {}, aIns.EditorRect().center());
+  QTest::keyClicks(&aIns, aText);
+  QTest::keyClick(&aIns, aEnd);
+  ASSERT_FALSE(aIns.Editing());
+}
+
+// A drag on the surface from aFrom to aTo in four steps.
+void DragOnSurface(TKVNBackEditor* aCanvas, QPoint aFrom, QPoint aTo)
+{
+  QTest::mousePress(aCanvas, Qt::LeftButton, {}, aFrom);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(aCanvas, aFrom + (aTo - aFrom) * i / 4);
+  QTest::mouseRelease(aCanvas, Qt::LeftButton, {}, aTo);
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
@@ -1426,9 +1461,7 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
   QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
   ASSERT_EQ(w.Label().SelectionCount(), 1);
   EXPECT_FALSE(w.IsDocumentModified()) << "a selection is no change";
-  QTest::mousePress(canvas, Qt::LeftButton, {}, from);
-  for (int i = 1; i <= 4; ++i) QTest::mouseMove(canvas, from + (to - from) * i / 4);
-  QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+  DragOnSurface(canvas, from, to);
   ASSERT_NE(item->GetPoint(1).bX, 10000);
   EXPECT_TRUE(w.IsDocumentModified());
   ASSERT_TRUE(w.SaveDocument());
@@ -1501,12 +1534,7 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
   for (const bool unstepped : {false, true}) {
     SCOPED_TRACE(unstepped ? "with a change that left no step" : "the history alone");
     TTestWindow w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.OpenFile = file;
-    w.OpenDocument();
-    ASSERT_EQ(w.windowFilePath(), file);
+    ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
     TKorvaneFMX& doc = w.Label();
     TKVNBaseItem* box = OnlyItem(doc);
     ASSERT_NE(box, nullptr);
@@ -1516,14 +1544,8 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
     const auto key = [&](Qt::Key aKey) { QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier); };
     // The width typed into the inspector and Enter: one step.
     const auto widthTyped = [&](const char* aText) {
-      TKVNInspector& ins = *w.Inspector();
-      const int row = J::PosProp(ins.Rows(), 1, static_cast<int>(TZORInsTypeBase::iyWidthHeight));
-      ASSERT_GE(row, 0);
-      QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, 1).center().toPoint());
-      ASSERT_TRUE(ins.Editing());
-      QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
-      QTest::keyClicks(&ins, QString::fromLatin1(aText));
-      QTest::keyClick(&ins, Qt::Key_Return);
+      ASSERT_NO_FATAL_FAILURE(
+          TypeIntoField(*w.Inspector(), TZORInsTypeBase::iyWidthHeight, 1, QString::fromLatin1(aText)));
       ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, QByteArray(aText).toInt() * 1000);
     };
     const auto marked = [&] { return w.isWindowModified() || w.IsDocumentModified(); };
@@ -1588,12 +1610,7 @@ TEST_F(MainWindowTest, AValueTypedAgainOrLeftWithEscKeepsRedoAndLeavesNoMark)
     doc.SaveToFile(file, TZORExt::lfBin);
   }
   TTestWindow w;
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  w.OpenFile = file;
-  w.OpenDocument();
-  ASSERT_EQ(w.windowFilePath(), file);
+  ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
   TKorvaneFMX& doc = w.Label();
   ASSERT_EQ(doc.ItemsCount(), 2);
   TKVNBaseItem* box = doc.GetItem(1);
@@ -1607,9 +1624,7 @@ TEST_F(MainWindowTest, AValueTypedAgainOrLeftWithEscKeepsRedoAndLeavesNoMark)
   const QPoint to = from + QPoint(40, 30);
   QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
   ASSERT_EQ(doc.SelectionCount(), 1);
-  QTest::mousePress(canvas, Qt::LeftButton, {}, from);
-  for (int i = 1; i <= 4; ++i) QTest::mouseMove(canvas, from + (to - from) * i / 4);
-  QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+  DragOnSurface(canvas, from, to);
   ASSERT_NE(box->GetPoint(1).bX, 10000);
   key(Qt::Key_Z);
   ASSERT_EQ(box->GetPoint(1).bX, 10000);
@@ -1631,18 +1646,11 @@ TEST_F(MainWindowTest, AValueTypedAgainOrLeftWithEscKeepsRedoAndLeavesNoMark)
       {"the text's font height typed again", text, iyFont, 1, "10", false},
       {"the width changed, then Esc", box, iyWidthHeight, 1, "41", true},
   };
-  TKVNInspector& ins = *w.Inspector();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     doc.SelectItem(c.Item);
-    const int row = J::PosProp(ins.Rows(), 1, static_cast<int>(c.Row));
-    ASSERT_GE(row, 0);
-    QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, c.Field).center().toPoint());
-    ASSERT_TRUE(ins.Editing());
-    QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
-    QTest::keyClicks(&ins, QString::fromLatin1(c.Typed));
-    QTest::keyClick(&ins, c.Esc ? Qt::Key_Escape : Qt::Key_Return);
-    ASSERT_FALSE(ins.Editing());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoField(*w.Inspector(), c.Row, c.Field, QString::fromLatin1(c.Typed),
+                                          c.Esc ? Qt::Key_Escape : Qt::Key_Return));
     EXPECT_TRUE(redo->isEnabled()) << "the move can no longer be redone";
     EXPECT_FALSE(marked());
   }
@@ -2474,12 +2482,7 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
   const auto row = [&](const TRoad& road, bool typed) {
     TAct::Reset();
     TTestWindow w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.OpenFile = file;
-    w.OpenDocument();
-    ASSERT_EQ(w.windowFilePath(), file);
+    ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
     TKorvaneFMX& doc = w.Label();
     auto* text = dynamic_cast<IZORText*>(doc.GetItem(1));
     ASSERT_NE(text, nullptr);
