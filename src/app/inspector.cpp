@@ -35,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -42,6 +43,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -676,7 +678,36 @@ void TKVNBaseInspector::EndEditing()
   if (fTimer) fTimer->stop();
   if (!fTyping.Open()) return;
   fTyping.Close();
+  // The editor's values stand as its step, or came to nothing and gave
+  // back what Redo held already: nothing is left aside.
+  fEditRedo.clear();
   update();
+}
+
+void TKVNBaseInspector::RestoreEditMarks()
+{
+  fBaseLab->SetModified(fEditWasModified);
+  if (!fEditWasStateModified) fBaseLab->ExcludeState(TKorvaneState::lsModified);
+}
+
+bool TKVNBaseInspector::TakeBackTyping()
+{
+  const std::size_t now = fBaseLab->UndoStack().size();
+  if (now != fEditUndoTop || now <= fEditUndoMark) return false;
+  {
+    // Part of the edit being typed: the field stays open through what the
+    // items tell while they are put back.
+    const QScopedValueRollback<bool> committing(fCommitting, true);
+    fBaseLab->RevertUndoSince(fEditUndoMark);
+  }
+  fEditUndoTop = fEditUndoMark;
+  // Nothing else recorded since the field opened: the document is as the
+  // field found it, its marks and its redo stack too.
+  if (fEditUndoMark == fEditOpenMark) {
+    RestoreEditMarks();
+    fBaseLab->PutBackRedo(std::exchange(fEditRedo, {}));
+  }
+  return true;
 }
 
 void TKVNBaseInspector::RevertEditing()
@@ -685,66 +716,86 @@ void TKVNBaseInspector::RevertEditing()
   const int row = fTyping.State().fApos;
   const int field = fTyping.State().fAnum;
   const TZORInputType type = fTyping.Type();
+  // What the editor sent is one undo step: taken back whole, leaving
+  // nothing to redo of it.
+  const bool takenBack = fBaseLab && TakeBackTyping();
   EndEditing();
   if (!fBaseLab) return;
-  // Once all the editor sent is taken back, and nothing else was recorded
-  // meanwhile, the document is as it was when the field opened: its marks
-  // too. An editor that sent nothing leaves them alone.
-  const auto restoreMarks = [this] {
-    fBaseLab->SetModified(fEditWasModified);
-    if (!fEditWasStateModified) fBaseLab->ExcludeState(TKorvaneState::lsModified);
-  };
-  const std::size_t now = fBaseLab->UndoStack().size();
-  if (now == fEditUndoTop && now > fEditUndoMark) {
-    // What the editor sent is one undo step: taken back whole, no redo.
-    fBaseLab->RevertUndoSince(fEditUndoMark);
-    if (fEditUndoMark == fEditOpenMark) restoreMarks();
+  if (takenBack) {
     FillRows(false);
     return;
   }
   // Nothing recorded (a document that keeps no undo history): the old
-  // value is sent back.
+  // value is sent back. Once all the editor sent is taken back, and nothing
+  // else was recorded meanwhile, the document is as it was when the field
+  // opened: its marks too. An editor that sent nothing leaves them alone.
   if (row < 0 || row >= fNumRows || fEditOriginal->is_null()) return;
   const TJSONValue& value = (*fJsonA)[static_cast<std::size_t>(row)][Key("Value", field)];
   if (value != *fEditOriginal)
     Commit(row, field, type == TZORInputType::intText ? "txt" : type == TZORInputType::intFloat ? "ext" : "int",
            *fEditOriginal);
-  if (fEditSent && fBaseLab->UndoStack().size() == fEditOpenMark) restoreMarks();
+  if (fEditSent && fBaseLab->UndoStack().size() == fEditOpenMark) RestoreEditMarks();
 }
 
 bool TKVNBaseInspector::Spinning() const { return fTimer && fTimer->isActive(); }
 
 void TKVNBaseInspector::ApplyTyping(TTypingCommit aCommit)
 {
+  if (aCommit == TTypingCommit::tcNone || !fBaseLab) {
+    update();
+    return;
+  }
   const int row = fTyping.State().fApos;
   const int field = fTyping.State().fAnum;
-  const std::size_t before = fBaseLab ? fBaseLab->UndoStack().size() : 0;
-  switch (aCommit) {
-    case TTypingCommit::tcNone: break;
-    case TTypingCommit::tcText: Commit(row, field, "txt", fTyping.Text().toStdString()); break;
-    case TTypingCommit::tcTyped:
-    case TTypingCommit::tcNumber: {
-      if (row < 0 || row >= fNumRows) break;
-      const int pos = J::GetInt((*fJsonA)[static_cast<std::size_t>(row)], Key("P", field));
-      const std::string vk = Key("Value", field);
-      std::optional<TJSONValue> stored;
-      if (fTyping.Type() == TZORInputType::intFloat)
-        stored = Send(row, field, pos, "ext", fTyping.Number(), vk, true);
-      else
-        stored = Send(row, field, pos, "int", static_cast<std::int64_t>(std::llround(fTyping.Number())), vk, true);
-      if (stored && stored->is_number()) fTyping.NumberStored(stored->get<double>(), aCommit == TTypingCommit::tcTyped);
-      break;
-    }
+  fEditSent = true;
+  // Every value is sent at once, so the item follows the typing, and each
+  // is applied to the document as the field found it: the step of the
+  // value before is taken back first, so that what the editor leaves is
+  // one edit of its last value, or none when the items hold it already,
+  // whatever the values on the way did. An edit recorded by another hand
+  // since the last value stays, and the editor's step starts anew on it;
+  // what Redo held went with that edit.
+  if (fBaseLab->UndoStack().size() != fEditUndoTop) {
+    fEditUndoMark = fBaseLab->UndoStack().size();
+    fEditRedo.clear();
+  } else {
+    TakeBackTyping();
   }
-  if (aCommit != TTypingCommit::tcNone && fBaseLab) {
-    fEditSent = true;
-    // Every keystroke is sent at once, so the item follows the typing; what
-    // one open editor sends is still one undo step. Anything recorded in
-    // between by another edit starts the editor's step anew.
-    if (before != fEditUndoTop) fEditUndoMark = before;
+  // What Redo gives back waits aside while the value is applied, and comes
+  // back when the value records nothing.
+  TKVNCmdStack redo = fBaseLab->TakeRedo();
+  const auto settle = [&] {
+    if (fBaseLab->UndoStack().size() <= fEditUndoMark)
+      fBaseLab->PutBackRedo(std::move(redo));
+    else if (fTyping.Open())
+      fEditRedo = std::move(redo);
     fBaseLab->JoinUndoSince(fEditUndoMark);
     fEditUndoTop = fBaseLab->UndoStack().size();
+  };
+  try {
+    switch (aCommit) {
+      case TTypingCommit::tcNone: break;
+      case TTypingCommit::tcText: Commit(row, field, "txt", fTyping.Text().toStdString()); break;
+      case TTypingCommit::tcTyped:
+      case TTypingCommit::tcNumber: {
+        if (row < 0 || row >= fNumRows) break;
+        const int pos = J::GetInt((*fJsonA)[static_cast<std::size_t>(row)], Key("P", field));
+        const std::string vk = Key("Value", field);
+        std::optional<TJSONValue> stored;
+        if (fTyping.Type() == TZORInputType::intFloat)
+          stored = Send(row, field, pos, "ext", fTyping.Number(), vk, true);
+        else
+          stored = Send(row, field, pos, "int", static_cast<std::int64_t>(std::llround(fTyping.Number())), vk, true);
+        if (stored && stored->is_number())
+          fTyping.NumberStored(stored->get<double>(), aCommit == TTypingCommit::tcTyped);
+        break;
+      }
+    }
+  } catch (...) {
+    settle();
+    throw;
   }
+  settle();
   update();
 }
 

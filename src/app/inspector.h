@@ -15,10 +15,13 @@
 // characters each kind takes, a code field's symbology, Backspace, the
 // arrows, paste, Alt and keypad character codes, the spin arrows with their
 // auto-repeat); every accepted key, step or paste is sent to the document at
-// once, so the item follows the typing, and all one open editor sends is one
-// undo step. Enter, Tab or leaving the inspector close the editor; Esc closes
-// it and puts back the value the field had when it opened, leaving no undo
-// step. Home, End, Delete and Ctrl+A work as in a line edit. Check boxes
+// once, so the item follows the typing. What one open editor leaves is one
+// edit or none, decided by its last value: each value is applied to the
+// document as the field found it, the one before taken back first, so a
+// value the items already hold leaves no step, no mark and what Redo would
+// give back. Enter, Tab or leaving the inspector close the editor; Esc
+// closes it and puts back the value the field had when it opened, leaving
+// no undo step. Home, End, Delete and Ctrl+A work as in a line edit. Check boxes
 // toggle; lists open a drop-down filled from their source; colours, picture files,
 // multi-line texts, tables and poly-texts open their dialogs; alignment
 // buttons commit at once (a click counts where the button is drawn). The map
@@ -27,6 +30,7 @@
 // 2) go through the same commit; every edit the document refuses is told
 // through EditFailed with the reason.
 
+#include "document/undo.h"
 #include "foundation/enums.h"
 #include "foundation/interfaces.h"
 #include "foundation/types.h"
@@ -232,9 +236,17 @@ private:
   void OpenList(int aRow, int aField);
   void ListChosen(int aIndex);
   QStringList ListEntries(int aList, const QString& aValue, bool& aByText) const;
-  // Sends what an editor event asked for and shows the answer. Everything
-  // one open editor sends is one undo step.
+  // Sends what an editor event asked for and shows the answer: the editor's
+  // step so far taken back, the new value applied as one step, or as none
+  // when the items already hold it.
   void ApplyTyping(TTypingCommit aCommit);
+  // Takes back the step the open editor's values stand as: the document as
+  // the field found it, and, when nothing else was recorded since the field
+  // opened, its marks and what Redo gave back then. False when there is no
+  // such step (nothing recorded, or another edit recorded on top of it).
+  bool TakeBackTyping();
+  // The document's marks as they were when the editor opened.
+  void RestoreEditMarks();
   void StartSpin(bool aUp);
   void SpinTimer();
 
@@ -284,6 +296,9 @@ private:
   bool fEditWasStateModified = false;
   // Whether the open editor has sent anything to the document.
   bool fEditSent = false;
+  // What Redo gave back when the editor opened, set aside while the
+  // editor's values stand as a step: given back when they come to nothing.
+  TKVNCmdStack fEditRedo;
   // The field the drop-down edits.
   int fEditRow = -1;
   int fEditField = 0;

@@ -657,6 +657,13 @@ public:
   // step of them to redo. Nothing when the stack holds no more than aMark.
   void JoinUndoSince(std::size_t aMark);
   void RevertUndoSince(std::size_t aMark);
+  // The redo stack taken out of the document, and given back: an edit
+  // applied in steps that may end as no edit at all (a field's typing that
+  // comes back to the value the items held) keeps what Redo would give back
+  // aside while its steps record. Given back only to an empty redo stack;
+  // otherwise aRedo is dropped. Both tell OnUndoRedoEvent of a change.
+  TKVNCmdStack TakeRedo();
+  void PutBackRedo(TKVNCmdStack aRedo);
   // Creates again the item of a delete command's copy (version, then the
   // record), gives it back the state aExact that its record leaves to be
   // worked out again (TKVNBaseItem::ReadExactState; empty: none), puts it at

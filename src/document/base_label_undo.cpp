@@ -54,6 +54,20 @@ void TKVNBaseLabel::RevertUndoSince(std::size_t aMark)
   }
 }
 
+TKVNCmdStack TKVNBaseLabel::TakeRedo()
+{
+  TKVNCmdStack taken = std::exchange(fRedo, {});
+  if (!taken.empty() && fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), true);
+  return taken;
+}
+
+void TKVNBaseLabel::PutBackRedo(TKVNCmdStack aRedo)
+{
+  if (aRedo.empty() || !fRedo.empty()) return;
+  fRedo = std::move(aRedo);
+  if (fOnUndoRedoEvent) fOnUndoRedoEvent(this, IsUndoEmpty(), false);
+}
+
 void TKVNBaseLabel::Replay(bool aUndo)
 {
   TKVNCmdStack& stack = aUndo ? fUndo : fRedo;

@@ -612,10 +612,12 @@ TEST_F(InspectorSteps, AnEditOfItemsOfAKindInDifferentStatesIsOneUndoStep)
 // key over its whole text as a user types it: every key is taken, the
 // editor staying open on its field, and once Enter closes it the items hold
 // what was typed. Text fields take a date format, code fields a code every
-// symbology carries, number fields a number.
+// symbology carries, number fields a number. What the keys leave is one
+// edit, the one the value sent whole from where the field opened gives: one
+// Undo takes it back, and the value sent whole saves the same bytes.
 TEST_F(InspectorSteps, EveryTypedFieldKeepsWhatWasTypedKeyByKey)
 {
-  ForEveryKind([&](TStepsDoc&, TKVNInspector& ins, TKVNBaseItem&) {
+  ForEveryKind([&](TStepsDoc& s, TKVNInspector& ins, TKVNBaseItem&) {
     const TJSONValue rows = ins.Rows();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       const TJSONValue& row = rows[static_cast<std::size_t>(r)];
@@ -635,6 +637,7 @@ TEST_F(InspectorSteps, EveryTypedFieldKeepsWhatWasTypedKeyByKey)
                                         << J::GetString(row, RowKey("Name", f)).toStdString());
         ins.RefreshRows();
         ASSERT_EQ(ins.NumRows(), static_cast<int>(rows.size()));
+        const QByteArray before = SavedBytes(s.doc);
         QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(r, f).center().toPoint());
         ASSERT_TRUE(ins.Editing());
         QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
@@ -647,6 +650,19 @@ TEST_F(InspectorSteps, EveryTypedFieldKeepsWhatWasTypedKeyByKey)
           }
         }
         QTest::keyClick(&ins, Qt::Key_Return);
+        const QByteArray typedBytes = SavedBytes(s.doc);
+        if (typedBytes != before) {
+          s.doc.Undo();
+          EXPECT_TRUE(SavedBytes(s.doc) == before) << "one Undo does not take the typing back";
+          ins.RefreshRows();
+          if (prop == P::ipText || prop == P::ipCode)
+            ins.Commit(r, f, "txt", typed.toStdString());
+          else if (prop == P::ipFloat)
+            ins.Commit(r, f, "ext", 12.0);
+          else
+            ins.Commit(r, f, "int", 12);
+          EXPECT_TRUE(SavedBytes(s.doc) == typedBytes) << "typed key by key is not the value sent whole";
+        }
         ins.RefreshRows();
         const TJSONValue& now = ins.Rows()[static_cast<std::size_t>(r)];
         if (prop == P::ipText || prop == P::ipCode) {

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -346,8 +347,11 @@ TEST_F(InspectorTest, OneOpenEditorIsOneUndoStepHoweverItCloses)
     EXPECT_EQ(doc.UndoStack().size(), steps);
   }
 
-  // Esc: the value as it was, nothing to undo or redo.
+  // Esc: the value as it was, nothing new to undo or redo; the step the
+  // last way undone is still the one to redo.
   const std::size_t steps = doc.UndoStack().size();
+  const std::size_t redos = doc.RedoStack().size();
+  ASSERT_GT(redos, 0u);
   Type(row, 1, QStringLiteral("41"));
   EXPECT_EQ(width(), 41000);
   QTest::keyClick(&inspector, Qt::Key_Escape);
@@ -355,7 +359,7 @@ TEST_F(InspectorTest, OneOpenEditorIsOneUndoStepHoweverItCloses)
   EXPECT_EQ(width(), 20000);
   EXPECT_FLOAT_EQ(Value(row, 1), 20.0f);
   EXPECT_EQ(doc.UndoStack().size(), steps);
-  EXPECT_TRUE(doc.IsRedoEmpty());
+  EXPECT_EQ(doc.RedoStack().size(), redos);
 
   // An edit made to the document while the editor is open is not the
   // editor's: Esc takes back the typing alone, and one Undo after typing
@@ -575,6 +579,94 @@ TEST_F(InspectorTest, EscLeavesTheDocumentsMarksAsTheFieldFoundThem)
   ASSERT_TRUE(doc.States().Contains(TKorvaneState::lsModified));
   QTest::keyClick(&inspector, Qt::Key_Escape);
   EXPECT_TRUE(doc.States().Contains(TKorvaneState::lsModified));
+}
+
+// What one field's typing leaves is one edit or none, decided by the value
+// the field is left with, however many keys led there: the value the item
+// already holds typed again key by key and Enter, or a change left with Esc,
+// leaves the document, its marks and both stacks as they were, so that the
+// step undone before can still be redone, though each key showed on the
+// item while it was typed. The value the first of two items holds is a
+// change of the second: one step.
+TEST_F(InspectorTest, TypingThatEndsAsTheValueHeldLeavesBothStacksAsTheyWere)
+{
+  inspector.show();
+  TKVNBaseItem* box = doc.AddBaseRectangle(1000, 1000, 15000, 10000);  // 15 x 10 mm
+  box->SetPenWidth(0.1f);
+  box->SetID(QStringLiteral("Box"));
+  dynamic_cast<IZORBack*>(box)->SetBackColor(0xFFE0F0C0);
+  TKVNBaseItem* text = doc.AddBaseText(1000, 30000);
+  dynamic_cast<IZORFont*>(text)->SetFontHeight(10);
+  TKVNBaseItem* wider = doc.AddBaseRectangle(1000, 40000, 20000, 10000);  // 20 mm wide
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+  const auto saved = [&] {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    doc.SaveToStream(bytes);
+    return bytes.data();
+  };
+
+  const struct {
+    const char* Name;
+    std::vector<TKVNBaseItem*> Items;
+    B Row;
+    int Field;
+    QString Typed;
+    bool Esc;
+    bool OneStep = false;
+  } cases[] = {
+      {"a width typed again", {box}, B::iyWidthHeight, 1, QStringLiteral("15"), false},
+      {"a pen width typed again", {box}, B::iyBorder, 1, QStringLiteral("0.1"), false},
+      {"a font height typed again", {text}, B::iyFont, 1, QStringLiteral("10"), false},
+      {"an alpha typed again", {box}, B::iyBack, 2, QStringLiteral("255"), false},
+      {"an identifier typed again", {box}, B::iyID, 1, QStringLiteral("Box"), false},
+      {"a width changed, then Esc", {box}, B::iyWidthHeight, 1, QStringLiteral("41"), true},
+      {"a font height changed, then Esc", {text}, B::iyFont, 1, QStringLiteral("23"), true},
+      {"an identifier changed, then Esc", {box}, B::iyID, 1, QStringLiteral("Other"), true},
+      {"the width of the first of two typed again", {box, wider}, B::iyWidthHeight, 1, QStringLiteral("15"), false,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    doc.SetSelection(c.Items.front(), TZORItemState::isSelected);
+    for (std::size_t k = 1; k < c.Items.size(); ++k) doc.AddToSelection(c.Items[k], false);
+    // A step undone waits on the redo stack.
+    doc.BeginUpdate(true);
+    for (TKVNBaseItem* item : c.Items) item->SetColor(0xFF2040A0);
+    doc.EndUpdate();
+    const QByteArray undone = saved();
+    doc.Undo();
+    ASSERT_FALSE(doc.IsRedoEmpty());
+    doc.SetModified(false);
+    doc.ExcludeState(TKorvaneState::lsModified);
+    const QByteArray before = saved();
+    const std::size_t undo = doc.UndoStack().size();
+    const std::size_t redo = doc.RedoStack().size();
+
+    const int row = RowOf(c.Row);
+    ASSERT_GE(row, 0);
+    Type(row, c.Field, c.Typed.left(1));
+    EXPECT_TRUE(saved() != before) << "the item does not follow the typing";
+    QTest::keyClicks(&inspector, c.Typed.mid(1));
+    QTest::keyClick(&inspector, c.Esc ? Qt::Key_Escape : Qt::Key_Return);
+    ASSERT_FALSE(inspector.Editing());
+    if (c.OneStep) {
+      EXPECT_TRUE(saved() != before);
+      EXPECT_TRUE(doc.IsRedoEmpty());
+      doc.Undo();
+      EXPECT_TRUE(saved() == before) << "one Undo does not give the document back";
+      EXPECT_EQ(doc.UndoStack().size(), undo);
+      continue;
+    }
+    EXPECT_TRUE(saved() == before) << "the document changed";
+    EXPECT_EQ(doc.UndoStack().size(), undo) << "the typing left a step";
+    EXPECT_EQ(doc.RedoStack().size(), redo) << "the step undone before can no longer be redone";
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_FALSE(doc.States().Contains(TKorvaneState::lsModified));
+    doc.Redo();
+    EXPECT_TRUE(saved() == undone) << "Redo does not give back the step undone before";
+    doc.Undo();
+  }
 }
 
 TEST_F(InspectorTest, SpinArrowsStepAndRepeatWhileHeld)

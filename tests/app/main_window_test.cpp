@@ -257,6 +257,41 @@ private:
   QString fCache = kvnmap::TileCacheFolder();
 };
 
+// The window shown, active, on the file aFile opened through its command.
+void OpenInActiveWindow(TTestWindow& aWindow, const QString& aFile)
+{
+  aWindow.show();
+  aWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&aWindow));
+  aWindow.OpenFile = aFile;
+  aWindow.OpenDocument();
+  ASSERT_EQ(aWindow.windowFilePath(), aFile);
+}
+
+// A field of the base row aRow typed into in the window's inspector as a
+// user types it: a click on the field, a double click selecting its text,
+// aText key by key and aEnd.
+void TypeIntoField(TKVNInspector& aIns, TZORInsTypeBase aRow, int aField, const QString& aText,
+                   Qt::Key aEnd = Qt::Key_Return)
+{
+  const int row = J::PosProp(aIns.Rows(), 1, static_cast<int>(aRow));
+  ASSERT_GE(row, 0);
+  QTest::mouseClick(&aIns, Qt::LeftButton, {}, aIns.ValueRect(row, aField).center().toPoint());
+  ASSERT_TRUE(aIns.Editing());
+  QTest::mouseDClick(&aIns, Qt::LeftButton, {}, aIns.EditorRect().center());
+  QTest::keyClicks(&aIns, aText);
+  QTest::keyClick(&aIns, aEnd);
+  ASSERT_FALSE(aIns.Editing());
+}
+
+// A drag on the surface from aFrom to aTo in four steps.
+void DragOnSurface(TKVNBackEditor* aCanvas, QPoint aFrom, QPoint aTo)
+{
+  QTest::mousePress(aCanvas, Qt::LeftButton, {}, aFrom);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(aCanvas, aFrom + (aTo - aFrom) * i / 4);
+  QTest::mouseRelease(aCanvas, Qt::LeftButton, {}, aTo);
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, DrawEditUndoSaveOpenAndPrintARectangle)
@@ -1476,9 +1511,7 @@ TEST_F(MainWindowTest, UnsavedWorkIsAskedAboutBeforeItGoes)
   QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
   ASSERT_EQ(w.Label().SelectionCount(), 1);
   EXPECT_FALSE(w.IsDocumentModified()) << "a selection is no change";
-  QTest::mousePress(canvas, Qt::LeftButton, {}, from);
-  for (int i = 1; i <= 4; ++i) QTest::mouseMove(canvas, from + (to - from) * i / 4);
-  QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+  DragOnSurface(canvas, from, to);
   ASSERT_NE(item->GetPoint(1).bX, 10000);
   EXPECT_TRUE(w.IsDocumentModified());
   ASSERT_TRUE(w.SaveDocument());
@@ -1556,12 +1589,7 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
                  : way == TWay::wUnstepped ? "with a change that left no step"
                                            : "with a change taken back by hand");
     TTestWindow w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.OpenFile = file;
-    w.OpenDocument();
-    ASSERT_EQ(w.windowFilePath(), file);
+    ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
     TKorvaneFMX& doc = w.Label();
     TKVNBaseItem* box = OnlyItem(doc);
     ASSERT_NE(box, nullptr);
@@ -1571,14 +1599,8 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
     const auto key = [&](Qt::Key aKey) { QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier); };
     // The width typed into the inspector and Enter: one step.
     const auto widthTyped = [&](int aMillimetres) {
-      TKVNInspector& ins = *w.Inspector();
-      const int row = J::PosProp(ins.Rows(), 1, static_cast<int>(TZORInsTypeBase::iyWidthHeight));
-      ASSERT_GE(row, 0);
-      QTest::mouseClick(&ins, Qt::LeftButton, {}, ins.ValueRect(row, 1).center().toPoint());
-      ASSERT_TRUE(ins.Editing());
-      QTest::mouseDClick(&ins, Qt::LeftButton, {}, ins.EditorRect().center());
-      QTest::keyClicks(&ins, QString::number(aMillimetres));
-      QTest::keyClick(&ins, Qt::Key_Return);
+      ASSERT_NO_FATAL_FAILURE(
+          TypeIntoField(*w.Inspector(), TZORInsTypeBase::iyWidthHeight, 1, QString::number(aMillimetres)));
       ASSERT_EQ(box->GetPoint(2).bX - box->GetPoint(1).bX, aMillimetres * 1000);
     };
     if (way != TWay::wHistory) {
@@ -1631,6 +1653,74 @@ TEST_F(MainWindowTest, AnUndoBackToTheFileOnDiskLeavesNoMark)
     EXPECT_EQ(w.AskedToSave, 0);
     EXPECT_FALSE(w.isVisible());
   }
+}
+
+// Values typed again as the items hold them, after a move of the rectangle
+// was undone: its width (15, shown 15.00), its pen width (0.1) and a text's
+// font height (10), each key by key and Enter, and a width changed and left
+// with Esc. After each the move can still be redone and the title shows no
+// mark; the move is redone and undone, and Ctrl+Q quits without a question.
+TEST_F(MainWindowTest, AValueTypedAgainOrLeftWithEscKeepsRedoAndLeavesNoMark)
+{
+  const QString file = TempPath(QStringLiteral("typed-again/box.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX doc;
+    doc.AddBaseRectangle(10000, 10000, 15000, 10000)->SetPenWidth(0.1f);
+    dynamic_cast<IZORFont*>(doc.AddBaseText(40000, 40000))->SetFontHeight(10);
+    doc.SaveToFile(file, TZORExt::lfBin);
+  }
+  TTestWindow w;
+  ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
+  TKorvaneFMX& doc = w.Label();
+  ASSERT_EQ(doc.ItemsCount(), 2);
+  TKVNBaseItem* box = doc.GetItem(1);
+  TKVNBaseItem* text = doc.GetItem(2);
+  const auto key = [&](Qt::Key aKey) { QTest::keyClick(w.Editor()->BackEditor(), aKey, Qt::ControlModifier); };
+
+  // The rectangle dragged by its left side, and the move undone.
+  TKVNBackEditor* canvas = w.Editor()->BackEditor();
+  const QPoint from(canvas->BaseToScreenX(10000), canvas->BaseToScreenY(15000));
+  const QPoint to = from + QPoint(40, 30);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, from);
+  ASSERT_EQ(doc.SelectionCount(), 1);
+  DragOnSurface(canvas, from, to);
+  ASSERT_NE(box->GetPoint(1).bX, 10000);
+  key(Qt::Key_Z);
+  ASSERT_EQ(box->GetPoint(1).bX, 10000);
+  ExpectMarked(w, false, "after the move undone");
+  QAction* redo = w.Command(QStringLiteral("ButRedo"));
+  ASSERT_TRUE(redo->isEnabled());
+
+  using enum TZORInsTypeBase;
+  const struct {
+    const char* Name;
+    TKVNBaseItem* Item;
+    TZORInsTypeBase Row;
+    int Field;
+    const char* Typed;
+    bool Esc;
+  } cases[] = {
+      {"the width typed again", box, iyWidthHeight, 1, "15", false},
+      {"the pen width typed again", box, iyBorder, 1, "0.1", false},
+      {"the text's font height typed again", text, iyFont, 1, "10", false},
+      {"the width changed, then Esc", box, iyWidthHeight, 1, "41", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    doc.SelectItem(c.Item);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoField(*w.Inspector(), c.Row, c.Field, QString::fromLatin1(c.Typed),
+                                          c.Esc ? Qt::Key_Escape : Qt::Key_Return));
+    EXPECT_TRUE(redo->isEnabled()) << "the move can no longer be redone";
+    ExpectMarked(w, false, "after the field closed");
+  }
+  key(Qt::Key_Y);
+  EXPECT_NE(box->GetPoint(1).bX, 10000) << "the redo is not the move";
+  key(Qt::Key_Z);
+  w.Answer = QMessageBox::Cancel;
+  key(Qt::Key_Q);
+  EXPECT_EQ(w.AskedToSave, 0);
+  EXPECT_FALSE(w.isVisible());
 }
 
 // A file that the document, once loaded, would write otherwise (a binary
@@ -2563,12 +2653,7 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
   const auto row = [&](const TRoad& road, bool typed) {
     TAct::Reset();
     TTestWindow w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.OpenFile = file;
-    w.OpenDocument();
-    ASSERT_EQ(w.windowFilePath(), file);
+    ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
     TKorvaneFMX& doc = w.Label();
     auto* text = dynamic_cast<IZORText*>(doc.GetItem(1));
     ASSERT_NE(text, nullptr);
