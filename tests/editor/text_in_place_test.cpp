@@ -12,6 +12,7 @@
 #include "editor/sel_font_size.h"
 #include "foundation/act.h"
 #include "foundation/interfaces.h"
+#include "items/text/lib_symbol.h"
 #include "items/text/rich_text_markup.h"
 #include "render/canvas.h"
 #include "render/draw.h"
@@ -275,10 +276,11 @@ TEST_F(TextInPlace, UndoAndRedoDuringAnEditEndItFirst)
 // Whatever takes the text away from the tool while it is typed into (a
 // right click on an empty spot, which brings back the last tool before it
 // lets the selection go; a left or right click beside the label; a search
-// by id selecting another item; another tool chosen) ends the edit there and
-// then: the history holds the typing as
-// one step at once, the next key types nothing into it, and Undo and Redo
-// take it back and give it again.
+// by id selecting another item; another tool chosen, the symbol tool
+// included, whose browser opens at once; a tool reset by a program using
+// the document) ends the edit there and then: the history holds the typing
+// as one step at once, the next key types nothing into it, and Undo and
+// Redo take it back and give it again.
 TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
 {
   const struct {
@@ -304,6 +306,24 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
       {"another tool chosen",
        [this](TKVNBaseItem&) { doc->SetAction(TZOREdAction::eaRectangle); },
        TZOREdAction::eaRectangle, 1},
+      // Its browser answers with a symbol, which the tool then waits to
+      // place: placed, it would otherwise take the typing into its own step.
+      {"the symbol tool chosen",
+       [this](TKVNBaseItem&) {
+         surface->SetSymbolChooser([](QWidget*, TKorvaneFMX&, const QString&, QString&,
+                                      std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
+           auto def = TKVNLibSymbol::AddSymbol(QStringLiteral("Valve"), {}, {}, TZORUnits::unMM, 0, 0);
+           def->Rectangle(0, 0, 10, 6, 0);
+           aSymbol = std::move(def);
+           return true;
+         });
+         doc->SetAction(TZOREdAction::eaSymbol);
+       },
+       TZOREdAction::eaSymbol, 1},
+      // The reset lets the selection go without a selection notice.
+      {"a tool reset by the document",
+       [this](TKVNBaseItem&) { doc->ResetAction(); },
+       TZOREdAction::eaSelection, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
