@@ -358,6 +358,58 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
   }
 }
 
+// A tool or selection notice that leaves the text to the tool does not end
+// its edit: the text tool telling the views it has placed a text and types
+// into it, or a search by id naming the text being typed into. The caret
+// stays, the keys before and after go into the same edit, and it is one
+// undo step when it ends.
+TEST_F(TextInPlace, ANoticeThatLeavesTheTextToTheToolKeepsItsEdit)
+{
+  const struct {
+    const char* Name;
+    std::function<TKVNBaseItem*()> Begin;  // starts an edit, gives its item
+    std::function<void(TKVNBaseItem&)> Notice;
+  } cases[] = {
+      {"the text tool places a text",
+       [this] {
+         doc->SetAction(TZOREdAction::eaText);
+         Click(QPoint(b->BaseToScreenX(20000), b->BaseToScreenY(20000)));
+         return doc->Select();
+       },
+       [](TKVNBaseItem&) {}},
+      {"a search by id naming the text",
+       [this]() -> TKVNBaseItem* {
+         TKVNText* text = AddText(QStringLiteral("ab"));
+         Click(QPoint(b->BaseToScreenX(text->GetPoint(1).bX) + 3, b->BaseToScreenY(text->GetPoint(1).bY) + 3));
+         return text;
+       },
+       [this](TKVNBaseItem& aText) { doc->SearchItem(aText.InID(), true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TearDown();
+    SetUp();
+    TKVNBaseItem* item = c.Begin();
+    ASSERT_NE(item, nullptr);
+    const auto editing = [&] {
+      EXPECT_EQ(b->EditedItem(), item);
+      EXPECT_EQ(b->Drw().State, TZORDrawState::dsEdit) << "the caret is shown";
+    };
+    editing();
+    const QString before = item->GetKindText(2);
+    const std::size_t steps = doc->UndoStack().size();
+    QTest::keyClicks(b, QStringLiteral("c"));
+    c.Notice(*item);
+    editing();
+    QTest::keyClicks(b, QStringLiteral("d"));
+    EXPECT_EQ(item->GetKindText(2), before + QStringLiteral("cd"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(doc->UndoStack().size(), steps + 1);
+    doc->Undo();
+    EXPECT_EQ(doc->GetItem(1)->GetKindText(2), before);
+  }
+}
+
 // The text being typed into, dragged to another place on the label, goes
 // on with its edit: the drag is a step of its own at once, the typing is
 // not, the keys after it go on typing into the same edit, and when the edit
@@ -619,25 +671,30 @@ TEST_F(TextInPlace, RichTextToolbarCommands)
   // The size wraps the selected word inside its colour run.
   EXPECT_EQ(rich->GetRichText(), QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR>three"));
 
-  // "C" centres the caret's line only.
+  // "C" centres the caret's line only; what was typed before it stays.
   Click(RichPoint(*rich, 10));
   ASSERT_EQ(b->EditedItem(), rich);
+  QTest::keyClicks(b, QStringLiteral("x"));
+  const QString typedBefore = rich->GetRichText();
+  EXPECT_TRUE(typedBefore.endsWith(QLatin1String("<BR>thxree")));
   press(8);
-  EXPECT_TRUE(rich->GetRichText().endsWith(QLatin1String("<BR><C>three</C>")));
+  EXPECT_TRUE(rich->GetRichText().endsWith(QLatin1String("<BR><C>thxree</C>")));
   QTest::keyClicks(b, QStringLiteral("yz"));
   EXPECT_TRUE(rich->GetPlainText().contains(QLatin1String("yz")));
   Key(Qt::Key_Escape);
   ASSERT_EQ(b->EditedItem(), nullptr);
 
-  // Each command is a step of its own, and so is the run of typing after
-  // them: Undo takes them back one by one and Redo gives them again.
+  // Each command is a step of its own, and so is each run of typing before
+  // and after them: Undo takes them back one by one and Redo gives them
+  // again.
   const std::vector<QString> steps = {
       QStringLiteral("one two<BR>three"),
       QStringLiteral("<B>one</B> two<BR>three"),
       QStringLiteral("one two<BR>three"),
       QStringLiteral("<FC:102030>one</FC> two<BR>three"),
       QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR>three"),
-      QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR><C>three</C>"),
+      typedBefore,
+      QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR><C>thxree</C>"),
       rich->GetRichText(),
   };
   const auto markup = [&] {
