@@ -2329,8 +2329,9 @@ TEST_F(MainWindowTest, OneCtrlZWhileTypingTakesBackTheTypingAndRedoGivesItBack)
 // each way the surface offers (Enter, Esc, a left or a right press beside
 // the label, or the Ctrl+Z that undoes it while it goes on), and undone with
 // Ctrl+Z, gives back the file: its text and its box, which the typing
-// widened past the label's right edge, what a save writes, and no mark, so
-// that Ctrl+Q quits without asking. In each kind of text that ends so (rich
+// widened past the label's right edge, the frame of the box where it stays
+// selected, what a save writes, and no mark, so that Ctrl+Q quits without
+// asking. In each kind of text that ends so (rich
 // text takes Enter as a line break).
 TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
 {
@@ -2391,6 +2392,18 @@ TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
       QTest::mouseClick(b, Qt::LeftButton, {}, at);
       QTest::mouseDClick(b, Qt::LeftButton, {}, at);
       ASSERT_EQ(b->EditedItem(), item);
+      // The selection's frame as the surface draws it, in the document's
+      // unit.
+      const auto frame = [&doc] {
+        std::vector<float> corners;
+        for (std::int32_t i = 0; i < doc.SelPointCount(); ++i) {
+          const TZOSelectionValue g = doc.GetSelPoint(i);
+          corners.insert(corners.end(), {g.X1, g.Y1, g.X2, g.Y2});
+        }
+        return corners;
+      };
+      const std::vector<float> framed = frame();
+      ASSERT_FALSE(framed.empty());
       QTest::keyClick(b, Qt::Key_End);
       QTest::keyClicks(b, QStringLiteral("XY"));
       ASSERT_NE(item->GetKindText(2), before);
@@ -2411,6 +2424,9 @@ TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
 
       EXPECT_EQ(item->GetKindText(2), before);
       EXPECT_EQ(item->BoundsRect().Right, right);
+      // Left selected (beside the label, or while typing), it is framed as
+      // it was.
+      if (doc.SelectionCount() == 1) EXPECT_EQ(frame(), framed);
       EXPECT_TRUE(saved() == asOpened) << "a save writes the file opened";
       EXPECT_FALSE(w.isWindowModified());
       EXPECT_FALSE(w.IsDocumentModified());
