@@ -2218,6 +2218,17 @@ QString SaveTextLabel(const QString& aName)
   return file;
 }
 
+// The window shown and active, with aFile opened in it.
+void ShowAndOpen(TTestWindow& w, const QString& aFile)
+{
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.OpenFile = aFile;
+  w.OpenDocument();
+  ASSERT_EQ(w.windowFilePath(), aFile);
+}
+
 // A click into the window's one text, which starts its edit in place.
 void ClickIntoTheText(TTestWindow& w)
 {
@@ -2367,12 +2378,7 @@ TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
       SCOPED_TRACE(testing::Message() << kind.Name << ", ended by " << end.Name);
       TAct::Reset();
       TTestWindow w;
-      w.show();
-      w.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-      w.OpenFile = file;
-      w.OpenDocument();
-      ASSERT_EQ(w.windowFilePath(), file);
+      ASSERT_NO_FATAL_FAILURE(ShowAndOpen(w, file));
       TKorvaneFMX& doc = w.Label();
       const auto saved = [&doc] {
         QBuffer out;
@@ -2504,12 +2510,7 @@ TEST_F(MainWindowTest, EveryRoadThatDropsTheDocumentAsksFirst)
   const auto row = [&](const TRoad& road, bool typed) {
     TAct::Reset();
     TTestWindow w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.OpenFile = file;
-    w.OpenDocument();
-    ASSERT_EQ(w.windowFilePath(), file);
+    ASSERT_NO_FATAL_FAILURE(ShowAndOpen(w, file));
     TKorvaneFMX& doc = w.Label();
     auto* text = dynamic_cast<IZORText*>(doc.GetItem(1));
     ASSERT_NE(text, nullptr);
