@@ -140,7 +140,10 @@ void TKVNBaseLabel::Replay(bool aUndo)
   if (std::exchange(fGripsOwed, false)) grips = true;
   // What the replay changed outside a batch waits in the queue (a dimension
   // brought back binds its own style only once its record's batch has laid
-  // it out in the active one): it is laid out before anything is drawn.
+  // it out in the active one): it is laid out before anything is drawn, and
+  // the grips follow the boxes it lays out (a text given back its text
+  // while it stays selected).
+  if (!fCalcs.empty()) grips = true;
   RecalcQueued();
   // The connectors of what was put back follow it: their routes are built
   // again from their ends as they now stand.

@@ -638,6 +638,10 @@ void TKVNBaseEditor::Update(TZONotice aCode, const TZOChangeValue& aValue)
       }
       break;
     case TZONotice::noSymbolTool:
+      // The symbol tool's own notice: the typing it takes over from is a
+      // step of its own before the browser opens, or the symbol placed next
+      // would take it into its own step.
+      b.EndEditOutsideTextTool();
       if (OpenSymbolBrowser()) {
         b.setCursor(Qt::CrossCursor);
         StartInput(true);

@@ -334,8 +334,8 @@ void TKVNText::Draw(TKVNBaseDraw& drw)
   TextBoxOrigin(fHorzAlign, fVertAlign, fAngle, static_cast<float>(anchor.x()), static_cast<float>(anchor.y()), w,
                 a + de, d.BasePtoX(GetPaddingX()), d.BasePtoY(GetPaddingY()), ox, oy);
   if (editing) {
-    // The model does not lay a text out while it is edited: the bounds
-    // follow the typed text here, on the design surface only.
+    // The bounds follow the text as the surface measures it while it is
+    // typed; the model has laid it out the same way when it was set.
     fWidth = d.BaseValueX(w);
     if (fHeight == 0) {
       const TZORFontMeasure m = CalcFontMeasure(Font());

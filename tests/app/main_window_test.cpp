@@ -2587,6 +2587,114 @@ TEST_F(MainWindowTest, OneCtrlZWhileTypingTakesBackTheTypingAndRedoGivesItBack)
   TAct::Reset();
 }
 
+// Typing into a text in place, as the first change after an open, ended in
+// each way the surface offers (Enter, Esc, a left or a right press beside
+// the label, or the Ctrl+Z that undoes it while it goes on), and undone with
+// Ctrl+Z, gives back the file: its text and its box, which the typing
+// widened past the label's right edge, the frame of the box where it stays
+// selected, what a save writes, and no mark, so that Ctrl+Q quits without
+// asking. In each kind of text that ends so (rich
+// text takes Enter as a line break).
+TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
+{
+  const QString file = TempPath(QStringLiteral("typing/undone.eti"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    TKorvaneFMX one;
+    one.Measure()->SetLabelSizeMM(100, 60);
+    one.Measure()->SetPaperSizeMM(100, 60);
+    one.AddBaseRichText(10000, 5000, 50000, 15000)->SetKindText(2, QStringLiteral("<B>one</B> two"));
+    one.AddBaseParagraph(10000, 25000, 50000, 15000)->SetKindText(2, QStringLiteral("one two"));
+    one.AddBaseText(80000, 45000)->SetKindText(2, QStringLiteral("ab"));
+    one.SaveToFile(file, TZORExt::lfBin);
+  }
+  enum class TEnd { Enter, Esc, LeftBeside, RightBeside, UndoWhileTyping };
+  const struct {
+    const char* Name;
+    TEnd End;
+  } ends[] = {
+      {"Enter", TEnd::Enter},
+      {"Esc", TEnd::Esc},
+      {"a left press beside the label", TEnd::LeftBeside},
+      {"a right press beside the label", TEnd::RightBeside},
+      {"Ctrl+Z while typing", TEnd::UndoWhileTyping},
+  };
+  const struct {
+    const char* Name;
+    int Item;  // in paint order
+  } kinds[] = {{"rich text", 1}, {"paragraph", 2}, {"text", 3}};
+  for (const auto& kind : kinds) {
+    for (const auto& end : ends) {
+      if (kind.Item == 1 && end.End == TEnd::Enter) continue;
+      SCOPED_TRACE(testing::Message() << kind.Name << ", ended by " << end.Name);
+      TAct::Reset();
+      TTestWindow w;
+      ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
+      TKorvaneFMX& doc = w.Label();
+      const auto saved = [&doc] {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        doc.SaveToStream(out);
+        return out.data();
+      };
+      const QByteArray asOpened = saved();
+      TKVNBaseItem* item = doc.GetItem(kind.Item);
+      const QString before = item->GetKindText(2);
+      const std::int64_t right = item->BoundsRect().Right;
+
+      TKVNBackEditor* b = w.Editor()->BackEditor();
+      const TZORPto p1 = item->GetPoint(1);
+      const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+      QTest::mouseMove(b, at);
+      QTest::mouseClick(b, Qt::LeftButton, {}, at);
+      QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+      ASSERT_EQ(b->EditedItem(), item);
+      // The selection's frame as the surface draws it, in the document's
+      // unit.
+      const auto frame = [&doc] {
+        std::vector<float> corners;
+        for (std::int32_t i = 0; i < doc.SelPointCount(); ++i) {
+          const TZOSelectionValue g = doc.GetSelPoint(i);
+          corners.insert(corners.end(), {g.X1, g.Y1, g.X2, g.Y2});
+        }
+        return corners;
+      };
+      const std::vector<float> framed = frame();
+      ASSERT_FALSE(framed.empty());
+      QTest::keyClick(b, Qt::Key_End);
+      QTest::keyClicks(b, QStringLiteral("XY"));
+      ASSERT_NE(item->GetKindText(2), before);
+      b->grab();
+      if (kind.Item == 3) ASSERT_GT(item->BoundsRect().Right, 100000) << "typed past the label's edge";
+
+      const QPoint beside(b->BaseToScreenX(50000), b->BaseToScreenY(60000 + 5000));
+      ASSERT_TRUE(b->rect().contains(beside));
+      switch (end.End) {
+        case TEnd::Enter: QTest::keyClick(b, Qt::Key_Return); break;
+        case TEnd::Esc: QTest::keyClick(b, Qt::Key_Escape); break;
+        case TEnd::LeftBeside: QTest::mouseClick(b, Qt::LeftButton, {}, beside); break;
+        case TEnd::RightBeside: QTest::mouseClick(b, Qt::RightButton, {}, beside); break;
+        case TEnd::UndoWhileTyping: break;
+      }
+      if (end.End != TEnd::UndoWhileTyping) ASSERT_EQ(b->EditedItem(), nullptr);
+      QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
+
+      EXPECT_EQ(item->GetKindText(2), before);
+      EXPECT_EQ(item->BoundsRect().Right, right);
+      // Left selected (beside the label, or while typing), it is framed as
+      // it was.
+      if (doc.SelectionCount() == 1) EXPECT_EQ(frame(), framed);
+      EXPECT_TRUE(saved() == asOpened) << "a save writes the file opened";
+      EXPECT_FALSE(w.isWindowModified());
+      EXPECT_FALSE(w.IsDocumentModified());
+      QTest::keyClick(b, Qt::Key_Q, Qt::ControlModifier);
+      EXPECT_EQ(w.AskedToSave, 0);
+      EXPECT_FALSE(w.isVisible());
+    }
+  }
+  TAct::Reset();
+}
+
 // Every road that closes or replaces the document, after the first change
 // since the document was opened: two letters typed into a text in place,
 // or a change that left no mark (its command forgot it; the document's

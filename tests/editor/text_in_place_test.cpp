@@ -12,6 +12,7 @@
 #include "editor/sel_font_size.h"
 #include "foundation/act.h"
 #include "foundation/interfaces.h"
+#include "items/text/lib_symbol.h"
 #include "items/text/rich_text_markup.h"
 #include "render/canvas.h"
 #include "render/draw.h"
@@ -275,10 +276,11 @@ TEST_F(TextInPlace, UndoAndRedoDuringAnEditEndItFirst)
 // Whatever takes the text away from the tool while it is typed into (a
 // right click on an empty spot, which brings back the last tool before it
 // lets the selection go; a left or right click beside the label; a search
-// by id selecting another item; another tool chosen) ends the edit there and
-// then: the history holds the typing as
-// one step at once, the next key types nothing into it, and Undo and Redo
-// take it back and give it again.
+// by id selecting another item; another tool chosen, the symbol tool
+// included, whose browser opens at once; a tool reset by a program using
+// the document) ends the edit there and then: the history holds the typing
+// as one step at once, the next key types nothing into it, and Undo and
+// Redo take it back and give it again.
 TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
 {
   const struct {
@@ -304,6 +306,24 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
       {"another tool chosen",
        [this](TKVNBaseItem&) { doc->SetAction(TZOREdAction::eaRectangle); },
        TZOREdAction::eaRectangle, 1},
+      // Its browser answers with a symbol, which the tool then waits to
+      // place: placed, it would otherwise take the typing into its own step.
+      {"the symbol tool chosen",
+       [this](TKVNBaseItem&) {
+         surface->SetSymbolChooser([](QWidget*, TKorvaneFMX&, const QString&, QString&,
+                                      std::unique_ptr<TKVNBaseLibSymbol>& aSymbol) {
+           auto def = TKVNLibSymbol::AddSymbol(QStringLiteral("Valve"), {}, {}, TZORUnits::unMM, 0, 0);
+           def->Rectangle(0, 0, 10, 6, 0);
+           aSymbol = std::move(def);
+           return true;
+         });
+         doc->SetAction(TZOREdAction::eaSymbol);
+       },
+       TZOREdAction::eaSymbol, 1},
+      // The reset lets the selection go without a selection notice.
+      {"a tool reset by the document",
+       [this](TKVNBaseItem&) { doc->ResetAction(); },
+       TZOREdAction::eaSelection, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -335,6 +355,58 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
     EXPECT_EQ(doc->UndoStack().size(), steps);
     doc->Redo();
     EXPECT_EQ(text->GetText(), QStringLiteral("abcd"));
+  }
+}
+
+// A tool or selection notice that leaves the text to the tool does not end
+// its edit: the text tool telling the views it has placed a text and types
+// into it, or a search by id naming the text being typed into. The caret
+// stays, the keys before and after go into the same edit, and it is one
+// undo step when it ends.
+TEST_F(TextInPlace, ANoticeThatLeavesTheTextToTheToolKeepsItsEdit)
+{
+  const struct {
+    const char* Name;
+    std::function<TKVNBaseItem*()> Begin;  // starts an edit, gives its item
+    std::function<void(TKVNBaseItem&)> Notice;
+  } cases[] = {
+      {"the text tool places a text",
+       [this] {
+         doc->SetAction(TZOREdAction::eaText);
+         Click(QPoint(b->BaseToScreenX(20000), b->BaseToScreenY(20000)));
+         return doc->Select();
+       },
+       [](TKVNBaseItem&) {}},
+      {"a search by id naming the text",
+       [this]() -> TKVNBaseItem* {
+         TKVNText* text = AddText(QStringLiteral("ab"));
+         Click(QPoint(b->BaseToScreenX(text->GetPoint(1).bX) + 3, b->BaseToScreenY(text->GetPoint(1).bY) + 3));
+         return text;
+       },
+       [this](TKVNBaseItem& aText) { doc->SearchItem(aText.InID(), true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TearDown();
+    SetUp();
+    TKVNBaseItem* item = c.Begin();
+    ASSERT_NE(item, nullptr);
+    const auto editing = [&] {
+      EXPECT_EQ(b->EditedItem(), item);
+      EXPECT_EQ(b->Drw().State, TZORDrawState::dsEdit) << "the caret is shown";
+    };
+    editing();
+    const QString before = item->GetKindText(2);
+    const std::size_t steps = doc->UndoStack().size();
+    QTest::keyClicks(b, QStringLiteral("c"));
+    c.Notice(*item);
+    editing();
+    QTest::keyClicks(b, QStringLiteral("d"));
+    EXPECT_EQ(item->GetKindText(2), before + QStringLiteral("cd"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(doc->UndoStack().size(), steps + 1);
+    doc->Undo();
+    EXPECT_EQ(doc->GetItem(1)->GetKindText(2), before);
   }
 }
 
@@ -599,25 +671,30 @@ TEST_F(TextInPlace, RichTextToolbarCommands)
   // The size wraps the selected word inside its colour run.
   EXPECT_EQ(rich->GetRichText(), QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR>three"));
 
-  // "C" centres the caret's line only.
+  // "C" centres the caret's line only; what was typed before it stays.
   Click(RichPoint(*rich, 10));
   ASSERT_EQ(b->EditedItem(), rich);
+  QTest::keyClicks(b, QStringLiteral("x"));
+  const QString typedBefore = rich->GetRichText();
+  EXPECT_TRUE(typedBefore.endsWith(QLatin1String("<BR>thxree")));
   press(8);
-  EXPECT_TRUE(rich->GetRichText().endsWith(QLatin1String("<BR><C>three</C>")));
+  EXPECT_TRUE(rich->GetRichText().endsWith(QLatin1String("<BR><C>thxree</C>")));
   QTest::keyClicks(b, QStringLiteral("yz"));
   EXPECT_TRUE(rich->GetPlainText().contains(QLatin1String("yz")));
   Key(Qt::Key_Escape);
   ASSERT_EQ(b->EditedItem(), nullptr);
 
-  // Each command is a step of its own, and so is the run of typing after
-  // them: Undo takes them back one by one and Redo gives them again.
+  // Each command is a step of its own, and so is each run of typing before
+  // and after them: Undo takes them back one by one and Redo gives them
+  // again.
   const std::vector<QString> steps = {
       QStringLiteral("one two<BR>three"),
       QStringLiteral("<B>one</B> two<BR>three"),
       QStringLiteral("one two<BR>three"),
       QStringLiteral("<FC:102030>one</FC> two<BR>three"),
       QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR>three"),
-      QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR><C>three</C>"),
+      typedBefore,
+      QStringLiteral("<FC:102030><FS:6000>one</FS></FC> two<BR><C>thxree</C>"),
       rich->GetRichText(),
   };
   const auto markup = [&] {

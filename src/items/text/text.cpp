@@ -83,7 +83,7 @@ void TKVNBaseText::SetText(const QString& aValue)
     aIsData = false;
   }
   dText = fText;
-  if (fState != TZORItemState::isSelected) NotifyRecalc();
+  NotifyRecalc();
 }
 
 void TKVNBaseText::FontChanged(TFontPart aPart)

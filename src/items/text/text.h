@@ -40,8 +40,10 @@ public:
 
   const QString& Text() const { return fText; }
   // A new text is an undo step (text index 2). A non-empty text typed into a
-  // bound item unbinds it. The shown text follows; the layout is recalculated
-  // unless the item is being edited in place (selected).
+  // bound item unbinds it. The shown text follows, and so does the layout,
+  // selected or not: a text undone or redone while it stays selected (its
+  // edit in place ended by the undo itself, or by a press that kept the
+  // selection) has the box of the text it shows, at once.
   void SetText(const QString& aValue) override;
   // What the item shows: the text, the bound name at design time, or the
   // data value after a refresh.
