@@ -275,10 +275,10 @@ TEST_F(TextInPlace, UndoAndRedoDuringAnEditEndItFirst)
 
 // Whatever takes the text away from the tool while it is typed into (a
 // right click on an empty spot, which brings back the last tool before it
-// lets the selection go; a left or right click beside the label; a search
-// by id selecting another item; another tool chosen, the symbol tool
-// included, whose browser opens at once; a tool reset by a program using
-// the document) ends the edit there and then: the history holds the typing
+// lets the selection go; a left or right click beside the label; a click
+// on another item or a search by id selecting it; another tool chosen, the
+// symbol tool included, whose browser opens at once; a tool reset by a
+// program using the document) ends the edit there and then: the history holds the typing
 // as one step at once, the next key types nothing into it, and Undo and
 // Redo take it back and give it again.
 TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
@@ -302,6 +302,12 @@ TEST_F(TextInPlace, LeavingTheTextEndsTheEditAsOneStepAtOnce)
        TZOREdAction::eaSelection, 1},
       {"a search by id",
        [this](TKVNBaseItem& aOther) { doc->SearchItem(aOther.InID(), true); },
+       TZOREdAction::eaSelection, 1},
+      {"a click on another item",
+       [this](TKVNBaseItem& aOther) {
+         const TZORPto centre = aOther.GetPoint(1);
+         Click(QPoint(b->BaseToScreenX(centre.bX + 5000), b->BaseToScreenY(centre.bY + 4000)));
+       },
        TZOREdAction::eaSelection, 1},
       {"another tool chosen",
        [this](TKVNBaseItem&) { doc->SetAction(TZOREdAction::eaRectangle); },
