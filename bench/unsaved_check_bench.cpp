@@ -20,7 +20,8 @@
 // BM_ChecksAfterOpen: the window's first three checks after it opened a
 // binary file (each paid by an Undo back to the file, or by a drop), each
 // timed on its own (check1_ms, check2_ms, check3_ms, in the thread's CPU
-// time, page faults included), with the open before them (open_ms). The
+// time, page faults included) with the pages of fresh memory it touched
+// (check1_faults...), and the open before them (open_ms). The
 // window held a document of another size before the open, as it does
 // when one file is opened after another. The file is one the document
 // writes again byte for byte (as_written) or one it writes otherwise once
@@ -40,6 +41,8 @@
 
 #include <chrono>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -121,6 +124,14 @@ void BM_OpenAsTheWindow(benchmark::State& state, TZORExt aFormat)
   state.SetItemsProcessed(state.iterations() * items);
 }
 
+// Pages of memory the process has touched for the first time so far.
+long MinorFaults()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // The file of aItems items, in the binary form, with bytes after the items
 // that the document does not write again when aOtherwise.
 QString BinaryFile(int aItems, bool aOtherwise)
@@ -151,7 +162,7 @@ void BM_ChecksAfterOpen(benchmark::State& state, bool aOtherwise)
     form.RecordRead(doc, read);
   };
   const auto check = [&] { return form.Differs(doc); };
-  double opening = 0, checking[3] = {0, 0, 0};
+  double opening = 0, checking[3] = {0, 0, 0}, faults[3] = {0, 0, 0};
   for (auto _ : state) {
     state.PauseTiming();
     open(before);
@@ -159,16 +170,21 @@ void BM_ChecksAfterOpen(benchmark::State& state, bool aOtherwise)
     double t = TGrowth::Now();
     open(path);
     opening += TGrowth::Now() - t;
-    for (double& c : checking) {
+    for (int i = 0; i < 3; ++i) {
+      const long faulted = MinorFaults();
       t = TGrowth::Now();
       const bool differs = check();
-      c += TGrowth::Now() - t;
+      checking[i] += TGrowth::Now() - t;
+      faults[i] += static_cast<double>(MinorFaults() - faulted);
       if (differs) state.SkipWithError("the document as opened differs from its saved form");
     }
   }
   const double ms = 1000.0 / static_cast<double>(state.iterations());
   state.counters["open_ms"] = opening * ms;
-  for (int i = 0; i < 3; ++i) state.counters["check" + std::to_string(i + 1) + "_ms"] = checking[i] * ms;
+  for (int i = 0; i < 3; ++i) {
+    state.counters["check" + std::to_string(i + 1) + "_ms"] = checking[i] * ms;
+    state.counters["check" + std::to_string(i + 1) + "_faults"] = faults[i] / static_cast<double>(state.iterations());
+  }
 }
 
 }  // namespace
