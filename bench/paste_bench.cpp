@@ -11,7 +11,10 @@
 // in paint order is linear, whatever the order of the selection. The
 // document's header holds a few connectors: the copy's look for those
 // joining copied items is timed with it, and stays apart from the number
-// of items.
+// of items. A whole flow document of as many items, each connector between
+// the two shapes of a pair, copied with every item selected as a band selects
+// it: every connector is copied as selected, and none costs a look at its
+// ends.
 //
 // A paste of 10,000, 40,000 and 160,000 pairs of flow shapes, a connector
 // between the two of each pair, into an empty document: every pasted
@@ -89,14 +92,32 @@ void BM_FailedPaste(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * items);
 }
 
-void BM_Copy(benchmark::State& state, bool aAll)
+// aPairs pairs of flow shapes, a connector between the two of each pair.
+void AddFlowPairs(TTestDocument& aDoc, int aPairs)
+{
+  aDoc.SetOptions({TKorvaneOption::loUniqueID});  // no undo history for the set-up
+  for (int i = 0; i < aPairs; ++i) {
+    const std::int64_t x = (i % 100) * 2000, y = (i / 100 % 500) * 700;
+    const std::int32_t from = aDoc.AddBaseFlow(x, y, 600, 300, TZORFlowType::ftProcess)->InID();
+    const std::int32_t to = aDoc.AddBaseFlow(x + 1000, y, 600, 300, TZORFlowType::ftDecision)->InID();
+    aDoc.AddBaseLink(from, to, 7, 15, TZOLinkType::ltDirLine);
+  }
+}
+
+enum class TCopied { AllTopDown, EveryOtherShuffled, WholeFlow };
+
+void BM_Copy(benchmark::State& state, TCopied aCopied)
 {
   const int items = kItems * static_cast<int>(state.range(0));
   TTestDocument doc;
-  LoadLinesAndRectangles(doc, items);
+  if (aCopied == TCopied::WholeFlow)
+    AddFlowPairs(doc, items / 3);
+  else
+    LoadLinesAndRectangles(doc, items);
+  const bool all = aCopied != TCopied::EveryOtherShuffled;
   std::vector<TKVNBaseItem*> selected;
-  for (std::int32_t i = doc.ItemsCount(); i >= 1; i -= aAll ? 1 : 2) selected.push_back(doc.GetItem(i));
-  if (!aAll) std::shuffle(selected.begin(), selected.end(), std::mt19937(7));
+  for (std::int32_t i = doc.ItemsCount(); i >= 1; i -= all ? 1 : 2) selected.push_back(doc.GetItem(i));
+  if (!all) std::shuffle(selected.begin(), selected.end(), std::mt19937(7));
   for (TKVNBaseItem* item : selected) doc.AddToSelection(item, false);
   TGrowth growth;
   for (auto _ : state) {
@@ -106,7 +127,9 @@ void BM_Copy(benchmark::State& state, bool aAll)
     TZORBinaryReader reader(doc.ClipboardStream(), QStringLiteral("clipboard"));
     if (reader.ReadInt32() != static_cast<std::int32_t>(selected.size())) state.SkipWithError("items not copied");
   }
-  growth.Report(state, aAll ? "copy_all" : "copy_shuffled");
+  growth.Report(state, aCopied == TCopied::AllTopDown           ? "copy_all"
+                      : aCopied == TCopied::EveryOtherShuffled ? "copy_shuffled"
+                                                                : "copy_flow");
   state.SetItemsProcessed(state.iterations() * items);
 }
 
@@ -114,13 +137,7 @@ void BM_ConnectorPaste(benchmark::State& state)
 {
   const int pairs = kItems * static_cast<int>(state.range(0));
   TTestDocument doc;
-  doc.SetOptions({TKorvaneOption::loUniqueID});  // no undo history for the set-up
-  for (int i = 0; i < pairs; ++i) {
-    const std::int64_t x = (i % 100) * 2000, y = (i / 100 % 500) * 700;
-    const std::int32_t from = doc.AddBaseFlow(x, y, 600, 300, TZORFlowType::ftProcess)->InID();
-    const std::int32_t to = doc.AddBaseFlow(x + 1000, y, 600, 300, TZORFlowType::ftDecision)->InID();
-    doc.AddBaseLink(from, to, 7, 15, TZOLinkType::ltDirLine);
-  }
+  AddFlowPairs(doc, pairs);
   bench::TimedPastes(state, bench::CopiedAll(doc), pairs, "connector_paste", 3 * pairs);
 }
 
@@ -179,7 +196,9 @@ void BM_SymbolClipboardPaste(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_FailedPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_Copy, all_top_down, true)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Copy, every_other_shuffled, false)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Copy, all_top_down, TCopied::AllTopDown)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Copy, every_other_shuffled, TCopied::EveryOtherShuffled)
+    ->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Copy, whole_flow, TCopied::WholeFlow)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectorPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SymbolClipboardPaste)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -12,9 +12,21 @@
 // BM_OpenAsTheWindow: an open as the designer's window makes it, from a file
 // in the page cache into the document it keeps: the load, then the record of
 // the saved form, made after a document of another size (so that no size
-// kept from before helps it). A binary file is kept as read; a JSON one is
-// written in the binary form. Compared with the load alone of the same file
-// at the same sizes in both forms.
+// kept from before helps it). A binary file is kept as read when the
+// document writes it again, which costs one writing compared as it goes; a
+// JSON one is written in the binary form. Compared with the load alone of
+// the same file at the same sizes in both forms.
+//
+// BM_ChecksAfterOpen: the window's first three checks after it opened a
+// binary file (each paid by an Undo back to the file, or by a drop), each
+// timed on its own (check1_ms, check2_ms, check3_ms, in the thread's CPU
+// time, page faults included) with the pages of fresh memory it touched
+// (check1_faults...), and the open before them (open_ms). The
+// window held a document of another size before the open, as it does
+// when one file is opened after another. The file is one the document
+// writes again byte for byte (as_written) or one it writes otherwise once
+// loaded (written_otherwise: bytes after the items that no reader takes,
+// as a later writer may leave). No check may find a change.
 
 #include "bench_documents.h"
 #include "growth.h"
@@ -28,6 +40,9 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -89,7 +104,7 @@ void BM_OpenAsTheWindow(benchmark::State& state, TZORExt aFormat)
     if (read.isEmpty())
       form.Record(doc);
     else
-      form.RecordRead(read);
+      form.RecordRead(doc, read);
   };
   // One open first, so that every round reuses the memory the one before it
   // gave back.
@@ -109,8 +124,75 @@ void BM_OpenAsTheWindow(benchmark::State& state, TZORExt aFormat)
   state.SetItemsProcessed(state.iterations() * items);
 }
 
+// Pages of memory the process has touched for the first time so far.
+long MinorFaults()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The file of aItems items, in the binary form, with bytes after the items
+// that the document does not write again when aOtherwise.
+QString BinaryFile(int aItems, bool aOtherwise)
+{
+  const QString written = OpenedFile(aItems, TZORExt::lfBin);
+  if (!aOtherwise) return written;
+  const QString path = QString(written).replace(QStringLiteral(".eti"), QStringLiteral("-later.eti"));
+  if (!QFile::exists(path)) {
+    QFile::copy(written, path);
+    QFile file(path);
+    file.open(QIODevice::Append);
+    file.write(QByteArray(4, '\0'));
+  }
+  return path;
+}
+
+void BM_ChecksAfterOpen(benchmark::State& state, bool aOtherwise)
+{
+  const int items = 10000 * static_cast<int>(state.range(0));
+  const QString path = BinaryFile(items, aOtherwise);
+  const QString before = BinaryFile(state.range(0) == 1 ? 40000 : 10000, aOtherwise);
+  // The window's document and its saved form.
+  TTestDocument doc;
+  TKVNSavedForm form;
+  const auto open = [&](const QString& aPath) {
+    QByteArray read;
+    doc.LoadDocumentFile(aPath, &read);
+    form.RecordRead(doc, read);
+  };
+  const auto check = [&] { return form.Differs(doc); };
+  double opening = 0, checking[3] = {0, 0, 0}, faults[3] = {0, 0, 0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    open(before);
+    state.ResumeTiming();
+    double t = TGrowth::Now();
+    open(path);
+    opening += TGrowth::Now() - t;
+    for (int i = 0; i < 3; ++i) {
+      const long faulted = MinorFaults();
+      t = TGrowth::Now();
+      const bool differs = check();
+      checking[i] += TGrowth::Now() - t;
+      faults[i] += static_cast<double>(MinorFaults() - faulted);
+      if (differs) state.SkipWithError("the document as opened differs from its saved form");
+    }
+  }
+  const double ms = 1000.0 / static_cast<double>(state.iterations());
+  state.counters["open_ms"] = opening * ms;
+  for (int i = 0; i < 3; ++i) {
+    state.counters["check" + std::to_string(i + 1) + "_ms"] = checking[i] * ms;
+    state.counters["check" + std::to_string(i + 1) + "_faults"] = faults[i] / static_cast<double>(state.iterations());
+  }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_ChecksAfterOpen, as_written, false)
+    ->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_ChecksAfterOpen, written_otherwise, true)
+    ->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_OpenAsTheWindow, binary, TZORExt::lfBin)
     ->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_OpenAsTheWindow, json, TZORExt::lfJSON)

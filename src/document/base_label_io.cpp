@@ -295,16 +295,20 @@ void TKVNBaseLabel::CopySelection()
   // boxes picked one by one show their connectors selected, as a band over
   // them selects it, and the paste joins it to the copies of its ends. The
   // connectors are found through the item index, not by looking at every
-  // item: a large copy costs no more for a few connectors, or none.
+  // item: a large copy costs no more for a few connectors, or none. Only a
+  // connector left out of the selection has its ends looked at: a selected
+  // one is copied anyway.
   std::unordered_set<const TKVNBaseItem*> copies(fSelection.begin(), fSelection.end());
   const auto copied = [&copies](IZORLink* aEnd) {
     return aEnd != nullptr && copies.contains(dynamic_cast<const TKVNBaseItem*>(aEnd));
   };
   std::vector<const TKVNBaseItem*> joining;
-  for (const TKVNBaseItem* item : fItemIndex.Connectors())
+  for (const TKVNBaseItem* item : fItemIndex.Connectors()) {
+    if (copies.contains(item)) continue;
     if (const auto* link = dynamic_cast<const TKVNBaseLink*>(item);
         link != nullptr && copied(link->FromItem()) && copied(link->ToItem()))
       joining.push_back(link);
+  }
   copies.insert(joining.begin(), joining.end());
   std::vector<TKVNBaseItem*> written;
   written.reserve(copies.size());

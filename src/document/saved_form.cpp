@@ -3,47 +3,79 @@
 #include "document/base_label.h"
 #include "foundation/binary_stream.h"
 
-QByteArray TKVNSavedForm::Of(TKVNBaseLabel& aDoc, qsizetype aExpected)
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// A piece of the writing: small enough to stay in the cache between its
+// writing and its comparison, large enough that handing it on costs
+// nothing beside them.
+constexpr qsizetype kPiece = 64 * 1024;
+
+// Writes aDoc's form, each piece held against aForm at its place, and
+// answers whether the form is aForm byte for byte. When it is not and
+// aWritten is given, *aWritten takes the form written: its part before the
+// first difference copied from aForm, which it equals, then the rest as it
+// comes.
+bool WritesForm(TKVNBaseLabel& aDoc, const QByteArray& aForm, QByteArray* aWritten)
 {
-  QByteArray bytes;
-  // The form of an unchanged document has the recorded size: written into
-  // room made at once, it is never copied on the way.
-  if (aExpected > 0) bytes.reserve(aExpected);
-  {
-    TZORBinaryWriter writer(&bytes);
-    aDoc.WriteContent(writer);
+  qsizetype same = 0;  // bytes written so far, all equal to aForm's first ones
+  bool parted = false;
+  QByteArray written;
+  TZORBinaryWriter writer(
+      [&](const char* aData, qsizetype aCount) {
+        if (!parted) {
+          if (aCount <= aForm.size() - same && std::memcmp(aForm.constData() + same, aData, aCount) == 0) {
+            same += aCount;
+            return;
+          }
+          parted = true;
+          if (aWritten == nullptr) return;
+          written.reserve(std::max(aForm.size(), same + aCount));
+          written.append(aForm.constData(), same);
+        }
+        if (aWritten != nullptr) written.append(aData, aCount);
+      },
+      kPiece);
+  aDoc.WriteContent(writer);
+  writer.Flush();
+  if (!parted && same == aForm.size()) return true;
+  if (aWritten != nullptr) {
+    // A form shorter than aForm, and the start of it.
+    if (!parted) written = aForm.left(same);
+    written.squeeze();
+    *aWritten = std::move(written);
   }
-  return bytes;
+  return false;
 }
+
+}  // namespace
 
 void TKVNSavedForm::Record(TKVNBaseLabel& aDoc)
 {
-  // A document saved again mostly keeps its size: the form before is the
-  // room to make.
-  fBytes = Of(aDoc, fBytes.size());
-  fBytes.squeeze();
+  // A document saved again mostly writes the form kept: then nothing is
+  // copied, and only a changed form takes room of its own.
+  QByteArray written;
+  if (!WritesForm(aDoc, fRecorded ? fBytes : QByteArray(), &written)) fBytes = std::move(written);
   fRecorded = true;
-  fAsRead = false;
 }
 
-void TKVNSavedForm::RecordRead(const QByteArray& aRead)
+void TKVNSavedForm::RecordRead(TKVNBaseLabel& aDoc, const QByteArray& aRead)
 {
   fBytes = aRead;
   fRecorded = true;
-  fAsRead = true;
+  Record(aDoc);
 }
 
 void TKVNSavedForm::Forget()
 {
   fBytes = QByteArray();
   fRecorded = false;
-  fAsRead = false;
 }
 
 bool TKVNSavedForm::Differs(TKVNBaseLabel& aDoc) const
 {
-  if (!fRecorded) return true;
-  // One byte more than recorded: a form that grows is told from the
-  // recorded one without a second allocation.
-  return Of(aDoc, fBytes.size() + 1) != fBytes;
+  return !fRecorded || !WritesForm(aDoc, fBytes, nullptr);
 }

@@ -10,6 +10,11 @@
 // listed symbol definition included: recording and comparing take nothing
 // out of the document, as a binary save does with the definitions no item
 // uses.
+//
+// Every recording and comparison writes the document once, in pieces of a
+// small buffer held against the form kept as they come: no room is made for
+// the whole form unless it changes, so a check, however often it runs,
+// takes no fresh memory the size of the document.
 
 #include <QByteArray>
 
@@ -17,31 +22,23 @@ class TKVNBaseLabel;
 
 class TKVNSavedForm {
 public:
-  // The document's form, written into room made for aExpected bytes.
-  static QByteArray Of(TKVNBaseLabel& aDoc, qsizetype aExpected = 0);
-
   // The document as it is now is the one on disk (or the new one): its form
-  // is written and kept.
+  // is kept. The form kept before stays in place when the document still
+  // writes it.
   void Record(TKVNBaseLabel& aDoc);
   // The document has just been loaded from aRead, a binary document file:
-  // those bytes are kept, unwritten, as the form. The document as loaded
-  // writes them again unless the load or a look since changed something in
-  // it (a file of an older writer, ids renumbered, pictures read): a host
-  // whose comparison finds a difference while the form is still the one
-  // read (AsRead) works out the form the document had once loaded, from
-  // Bytes, and records that instead.
-  void RecordRead(const QByteArray& aRead);
+  // those bytes are kept, shared, as the form when the document as loaded
+  // writes them again byte for byte; otherwise (a file of an older writer,
+  // ids the load renumbered, pictures read) what it writes now is.
+  void RecordRead(TKVNBaseLabel& aDoc, const QByteArray& aRead);
   // Nothing on disk to compare with: every document differs.
   void Forget();
   bool Recorded() const { return fRecorded; }
-  bool AsRead() const { return fAsRead; }
-  const QByteArray& Bytes() const { return fBytes; }
   // Whether the document would now write anything but the form kept. Costs
-  // one writing of the document into memory and one comparison.
+  // one writing of the document, compared as it goes.
   bool Differs(TKVNBaseLabel& aDoc) const;
 
 private:
   QByteArray fBytes;
   bool fRecorded = false;
-  bool fAsRead = false;
 };

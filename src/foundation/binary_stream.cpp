@@ -207,17 +207,45 @@ TZORBinaryWriter::TZORBinaryWriter(QIODevice* aDevice, QString aTargetName)
 
 TZORBinaryWriter::TZORBinaryWriter(QByteArray* aTarget) : fTarget(aTarget) {}
 
+TZORBinaryWriter::TZORBinaryWriter(std::function<void(const char*, qsizetype)> aSink, qsizetype aPiece)
+    : fTarget(&fPiece), fLimit(std::max<qsizetype>(aPiece, 1)), fSink(std::move(aSink))
+{
+  fPiece.reserve(fLimit);
+}
+
 TZORBinaryWriter::~TZORBinaryWriter() = default;
 
 void TZORBinaryWriter::WriteRaw(const void* aData, std::int64_t aCount)
 {
   if (aCount <= 0) return;
   if (fTarget != nullptr) {
-    fTarget->append(static_cast<const char*>(aData), static_cast<qsizetype>(aCount));
+    // One test on the way of every field: a plain array is never full.
+    if (aCount > fLimit - fTarget->size()) [[unlikely]]
+      HandOn(static_cast<const char*>(aData), static_cast<qsizetype>(aCount));
+    else
+      fTarget->append(static_cast<const char*>(aData), static_cast<qsizetype>(aCount));
     return;
   }
   if (fDevice->write(static_cast<const char*>(aData), aCount) != aCount)
     throw EZORError(QStringLiteral("Cannot write %1: %2").arg(Where(fTargetName), fDevice->errorString()));
+}
+
+void TZORBinaryWriter::HandOn(const char* aData, qsizetype aCount)
+{
+  // Only a writer with a sink has a limit within reach.
+  Flush();
+  if (aCount >= fLimit)
+    fSink(aData, aCount);
+  else
+    fPiece.append(aData, aCount);
+}
+
+void TZORBinaryWriter::Flush()
+{
+  if (!fSink || fPiece.isEmpty()) return;
+  fSink(fPiece.constData(), fPiece.size());
+  // Emptied, the room made stays for the next piece.
+  fPiece.resize(0);
 }
 
 void TZORBinaryWriter::WriteRaw(const QByteArray& aValue)

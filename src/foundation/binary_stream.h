@@ -19,6 +19,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 
 class QIODevice;
@@ -144,6 +146,12 @@ class TZORBinaryWriter {
   explicit TZORBinaryWriter(QIODevice* aDevice, QString aTargetName = QString());
   // Appends to *aTarget, which must outlive the writer.
   explicit TZORBinaryWriter(QByteArray* aTarget);
+  // Hands what is written to aSink in order, in pieces gathered in a buffer
+  // of aPiece bytes that the writer keeps (a block of that size or more
+  // goes on as it is): a reader of the whole, such as a comparison, needs no
+  // room for all of it. Flush hands on what is gathered; the destructor
+  // does not.
+  TZORBinaryWriter(std::function<void(const char* aData, qsizetype aCount)> aSink, qsizetype aPiece);
   ~TZORBinaryWriter();
 
   TZORBinaryWriter(const TZORBinaryWriter&) = delete;
@@ -164,13 +172,23 @@ class TZORBinaryWriter {
   void WriteBytes(const QByteArray& aValue);
   void WriteRaw(const QByteArray& aValue);
   void WriteRaw(const void* aData, std::int64_t aCount);
+  // What a writer with a sink has gathered goes to the sink; nothing for
+  // the other writers.
+  void Flush();
 
  private:
   void Write7BitEncoded(std::uint32_t aValue);
   template <typename T>
   void WriteLittle(T aValue);
+  // aCount bytes that would take fTarget past fLimit.
+  void HandOn(const char* aData, qsizetype aCount);
 
   QIODevice* fDevice = nullptr;  // nil when appending to fTarget
   QByteArray* fTarget = nullptr;
+  // The most fTarget gathers: no bound but for a writer with a sink, whose
+  // fTarget is fPiece.
+  qsizetype fLimit = std::numeric_limits<qsizetype>::max();
+  std::function<void(const char*, qsizetype)> fSink;
+  QByteArray fPiece;
   QString fTargetName;
 };

@@ -402,9 +402,9 @@ TEST(Print, AnEmptyCode128FieldIsReportedByItsLabelAndPrintsNoStub)
 // A detail table keeps to its box (or, without a fixed size, to the
 // label's bottom edge) and leaves out the rows that do not fit; every road
 // of a run says so with the label and the table, and how many rows of how
-// many were left out: never short and silent. Two labels side by side, the
-// first with 14 detail rows, the second with 2 that fit: only label 1 is
-// named, once however many copies print.
+// many were left out, a single row as many: never short and silent. Two
+// labels side by side, the first with 14 detail rows, the second with 2 that
+// fit: only label 1 is named, once however many copies print.
 namespace {
 
 // The detail rows pdftotext finds on page 1.
@@ -436,13 +436,20 @@ TEST(Print, ADetailTableThatLeavesRowsOutIsReportedByItsLabelOnEveryRoad)
     ++reports;
     reported = aProblems;
   });
+  // Rows of 5 mm under a head and a foot of 6 mm each: a box of 30 mm holds
+  // 3; down to the bottom of a label of 80 mm, 11 from 10 mm and 13 from
+  // 2 mm, one row short.
   const struct {
     bool Fixed;
+    int TopMM;
     int Shown;
-  } sizes[] = {{true, 3}, {false, 11}};
+  } sizes[] = {{true, 10, 3}, {false, 10, 11}, {false, 2, 13}};
   for (const auto& size : sizes) {
-    SCOPED_TRACE(size.Fixed ? "fixed size" : "down to the label's bottom");
+    SCOPED_TRACE(::testing::Message() << (size.Fixed ? "fixed size" : "down to the label's bottom") << ", top "
+                                      << size.TopMM << " mm");
     table.SetFixedSize(size.Fixed);
+    table.Move(0, static_cast<float>(size.TopMM) - table.GetPointMMY(1), TZORMoveOpt::moAll);
+    ASSERT_EQ(table.GetPoint(1).bY, size.TopMM * 1000);
     const QString line =
         QStringLiteral("Label 1: %1: %2 of 14 detail rows ").arg(table.ID()).arg(14 - size.Shown);
     const QStringList rows = RowNames(1, size.Shown) + QStringList{QStringLiteral("s1"), QStringLiteral("s2")};

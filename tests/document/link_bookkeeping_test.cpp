@@ -249,6 +249,23 @@ TEST_F(LinkBookkeepingTest, ACopyCarriesEveryConnectorWhoseTwoEndsItCopies)
       {"one by one by the host", [&] { doc.AddToSelection(b, false); doc.AddToSelection(a, true); }, {a, b}, {ab}},
       {"all three ends with Shift", [&] { Press(c); Press(a, true); Press(b, true); }, {a, b, c}, {ab, bc}},
       {"a box and the point: no connector between them", [&] { Press(a); Press(c, true); }, {a, c}, {}},
+      // A connector in the selection itself is copied once, as selected.
+      {"the boxes and the connector between them, by the host",
+       [&] {
+         for (TKVNBaseItem* item : std::initializer_list<TKVNBaseItem*>{a, ab, b}) doc.AddToSelection(item, false);
+       },
+       {a, b}, {ab}},
+      {"one connector of two with the three ends, by the host",
+       [&] {
+         for (TKVNBaseItem* item : std::initializer_list<TKVNBaseItem*>{a, ab, b, c}) doc.AddToSelection(item, false);
+       },
+       {a, b, c}, {ab, bc}},
+      {"both connectors first, then their three ends, by the host",
+       [&] {
+         for (TKVNBaseItem* item : std::initializer_list<TKVNBaseItem*>{bc, ab, c, b, a})
+           doc.AddToSelection(item, false);
+       },
+       {a, b, c}, {ab, bc}},
   };
   for (const TWay& way : ways) {
     SCOPED_TRACE(way.Name);

@@ -1,14 +1,18 @@
 // The saved form a host keeps of a document it opened or saved: any change
-// of what the document would write is told, whatever its size, and a look is
-// not; recording and comparing leave the document as it was, every listed
-// symbol definition included, which only a binary save leaves out.
+// of what the document would write is told, whatever its size and wherever
+// it lies in the form, and a look is not; a form kept as read is the one the
+// document writes once loaded; recording and comparing leave the document as
+// it was, every listed symbol definition included, which only a binary save
+// leaves out.
 
 #include "document/document_test_fixture.h"
 #include "document/record_helpers.h"
 
 #include "document/layer.h"
+#include "document/print_info.h"
 #include "document/saved_form.h"
 #include "foundation/json_utils.h"
+#include "items/geometry/image.h"
 #include "support/test_bound_items.h"
 #include "support/test_lib_symbol.h"
 
@@ -19,11 +23,33 @@
 
 namespace {
 
-// A document of two items, the first named "ab".
-void FillTwoItems(TTestDocument& aDoc)
+// A rectangle named "ab", a line, a picture of aPicture bytes embedded,
+// then aLines lines more, and 5 labels to print (a block after the items).
+// With 3,000 lines and a picture of 200 KB the form runs over many of the
+// pieces it is written and compared in, and the picture over more than one.
+void FillDocument(TTestDocument& aDoc, int aLines, qsizetype aPicture)
 {
+  aDoc.PrintInfo()->SetNumLabs(5);
   aDoc.AddBaseRectangle(10000, 10000, 20000, 10000)->SetID(QStringLiteral("ab"));
   aDoc.AddBaseLine(1000, 1000, 30000, 1000);
+  auto* image = TKVNBaseItem::Create<TTestImage>(aDoc, false);
+  image->SetBase(2, 40000, 20000);
+  QByteArray picture(aPicture, '\0');
+  for (qsizetype i = 0; i < aPicture; ++i) picture[i] = static_cast<char>(i * 7);
+  image->LoadStream(picture);
+  for (int i = 0; i < aLines; ++i) aDoc.AddBaseLine(i, 2000, 30000, 3000 + i);
+}
+
+struct TDocumentSize {
+  const char* Name;
+  int Lines;
+  qsizetype Picture;
+};
+constexpr TDocumentSize kSizes[] = {{"small", 0, 16}, {"over many pieces", 3000, 200 * 1024}};
+
+TKVNBaseImage& PictureOf(TTestDocument& aDoc)
+{
+  return dynamic_cast<TKVNBaseImage&>(*aDoc.GetItem(3));
 }
 
 }  // namespace
@@ -44,7 +70,19 @@ TEST_F(DocumentTest, TheSavedFormTellsEveryChangeOfWhatTheDocumentWrites)
        [](TTestDocument& d) { d.GetItem(1)->SetID(QStringLiteral("cd")); }},
       {"a longer name", true, [](TTestDocument& d) { d.GetItem(1)->SetID(QStringLiteral("abc")); }},
       {"a layer's name", true, [](TTestDocument& d) { d.GetLayer(1)->SetName(QStringLiteral("Cut")); }},
+      // The form kept is the start of the one written, and the other way.
       {"an item more", true, [](TTestDocument& d) { d.AddBaseLine(0, 0, 1000, 1000); }},
+      {"the last item taken out", true, [](TTestDocument& d) { d.DeleteItem(d.GetItem(d.ItemsCount()), true); }},
+      {"one label to print: the form written is the start of the one kept", true,
+       [](TTestDocument& d) { d.PrintInfo()->SetNumLabs(1); }},
+      {"the last item's colour", true,
+       [](TTestDocument& d) { d.GetItem(d.ItemsCount())->SetColor(0xFF123456); }},
+      {"a byte of the picture", true,
+       [](TTestDocument& d) {
+         QByteArray picture = PictureOf(d).Bytes();
+         picture[picture.size() / 2 + 1] = '\x55';
+         PictureOf(d).LoadStream(picture);
+       }},
       {"a name changed and put back", false,
        [](TTestDocument& d) {
          d.GetItem(1)->SetID(QStringLiteral("cd"));
@@ -52,22 +90,69 @@ TEST_F(DocumentTest, TheSavedFormTellsEveryChangeOfWhatTheDocumentWrites)
        }},
   };
   // Recorded by writing the document, and as the bytes an open read.
-  for (const bool asRead : {false, true})
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.Name) + (asRead ? ", kept as read" : ", written"));
-      TTestDocument d;
-      FillTwoItems(d);
-      TKVNSavedForm form;
-      EXPECT_TRUE(form.Differs(d)) << "nothing recorded";
-      if (asRead)
-        form.RecordRead(DocumentBytes(d));
-      else
+  for (const TDocumentSize& size : kSizes)
+    for (const bool asRead : {false, true})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ", " + size.Name + (asRead ? ", kept as read" : ", written"));
+        TTestDocument d;
+        FillDocument(d, size.Lines, size.Picture);
+        TKVNSavedForm form;
+        EXPECT_TRUE(form.Differs(d)) << "nothing recorded";
+        if (asRead)
+          form.RecordRead(d, DocumentBytes(d));
+        else
+          form.Record(d);
+        c.Act(d);
+        EXPECT_EQ(form.Differs(d), c.Differs);
+        // Recorded again as it now stands, over the form kept.
         form.Record(d);
-      EXPECT_EQ(form.AsRead(), asRead);
-      c.Act(d);
-      EXPECT_EQ(form.Differs(d), c.Differs);
-      form.Forget();
-      EXPECT_TRUE(form.Differs(d)) << "forgotten";
+        EXPECT_FALSE(form.Differs(d)) << "recorded again";
+        form.Forget();
+        EXPECT_TRUE(form.Differs(d)) << "forgotten";
+      }
+}
+
+// The bytes an open read are the saved form only when the document as
+// loaded writes them again; a file it writes otherwise (bytes after the
+// items that no reader takes, an id two items hold, which the load gives
+// the later one anew, wherever it lies in the form) leaves the form the
+// document writes: unchanged, it differs from none, and a change is told.
+TEST_F(DocumentTest, TheFormKeptAsReadIsTheOneTheDocumentWritesOnceLoaded)
+{
+  struct Case {
+    const char* Name;
+    bool WrittenAgain;
+    std::function<QByteArray(TTestDocument&)> File;
+  };
+  const Case cases[] = {
+      {"written again", true, [](TTestDocument& d) { return DocumentBytes(d); }},
+      {"bytes after the items", false, [](TTestDocument& d) { return DocumentBytes(d) + QByteArray(4, '\0'); }},
+      {"the last item holding the first one's id", false,
+       [](TTestDocument& d) {
+         // The id follows the type code of the last item's record.
+         TKVNBaseItem* last = d.GetItem(d.ItemsCount());
+         QByteArray bytes = DocumentBytes(d);
+         const std::int32_t first = d.GetItem(1)->InID();
+         bytes.replace(bytes.lastIndexOf(Record([last](TZORBinaryWriter& w) { last->WriteData(w); })) + 4, 4,
+                       Record([first](TZORBinaryWriter& w) { w.WriteInt32(first); }));
+         return bytes;
+       }},
+  };
+  for (const TDocumentSize& size : kSizes)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + size.Name);
+      TTestDocument source;
+      FillDocument(source, size.Lines, size.Picture);
+      const QByteArray file = c.File(source);
+      TTestDocument d;
+      d.LoadDocument(file, TZORExt::lfBin, QStringLiteral("file"));
+      ASSERT_EQ(d.ItemsCount(), source.ItemsCount());
+      ASSERT_EQ(DocumentBytes(d) == file, c.WrittenAgain);
+      TKVNSavedForm form;
+      form.RecordRead(d, file);
+      EXPECT_FALSE(form.Differs(d));
+      d.GetItem(d.ItemsCount())->SetColor(0xFF123456);
+      EXPECT_TRUE(form.Differs(d));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -88,6 +89,51 @@ TEST(BinaryStream, WritesTheDocumentedByteLayout)
     TZORBinaryWriter w(&data);
     c.write(w);
     EXPECT_EQ(data.left(static_cast<qsizetype>(std::strlen(c.hex) / 2)).toHex(), QByteArray(c.hex));
+  }
+}
+
+// A writer with a sink hands on the bytes a plain writer appends, in order,
+// whatever the size of its pieces against the fields: a field across two
+// pieces, a block larger than a piece, one of exactly a piece. No piece is
+// larger than the buffer but a block handed on as it is; what is gathered
+// last goes on at Flush.
+TEST(BinaryStream, AWriterWithASinkHandsOnWhatAPlainWriterWrites)
+{
+  const QByteArray block(1000, 'b');
+  const auto write = [&block](TZORBinaryWriter& w) {
+    w.WriteInt32(0x01020304);
+    w.WriteString(QString(300, QChar(u'\u00e9')));
+    w.WriteInt8(-1);
+    w.WriteBytes(block);
+    w.WriteRaw(block.left(8));
+    w.WriteDouble(0.1);
+    w.WriteBoolean(true);
+  };
+  QByteArray plain;
+  {
+    TZORBinaryWriter w(&plain);
+    write(w);
+  }
+  for (const qsizetype piece : {1, 3, 8, 500, 1000, 4096}) {
+    SCOPED_TRACE(piece);
+    QByteArray handed;
+    qsizetype largest = 0;
+    TZORBinaryWriter w(
+        [&](const char* aData, qsizetype aCount) {
+          handed.append(aData, aCount);
+          largest = std::max(largest, aCount);
+        },
+        piece);
+    write(w);
+    EXPECT_EQ(handed, plain.left(handed.size()));
+    EXPECT_LE(largest, std::max(piece, block.size()));
+    if (piece > 8) {
+      EXPECT_LT(handed.size(), plain.size()) << "the last piece goes on at Flush";
+    }
+    w.Flush();
+    EXPECT_EQ(handed, plain);
+    w.Flush();
+    EXPECT_EQ(handed, plain) << "a second Flush hands nothing on";
   }
 }
 
