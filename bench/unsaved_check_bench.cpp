@@ -12,9 +12,8 @@
 // BM_OpenAsTheWindow: an open as the designer's window makes it, from a file
 // in the page cache into the document it keeps: the load, then the record of
 // the saved form, made after a document of another size (so that no size
-// kept from before helps it). A binary file is kept as read when the
-// document writes it again, which costs one writing compared as it goes; a
-// JSON one is written in the binary form. Compared with the load alone of
+// kept from before helps it). A binary file is kept as read, with no
+// writing; a JSON one is written in the binary form. Compared with the load alone of
 // the same file at the same sizes in both forms.
 //
 // BM_ChecksAfterOpen: the window's first three checks after it opened a
@@ -26,7 +25,9 @@
 // when one file is opened after another. The file is one the document
 // writes again byte for byte (as_written) or one it writes otherwise once
 // loaded (written_otherwise: bytes after the items that no reader takes,
-// as a later writer may leave). No check may find a change.
+// as a later writer may leave: the first check loads those bytes into a
+// document of its own and records what it writes, as the window does). No
+// check may find a change.
 
 #include "bench_documents.h"
 #include "growth.h"
@@ -104,7 +105,7 @@ void BM_OpenAsTheWindow(benchmark::State& state, TZORExt aFormat)
     if (read.isEmpty())
       form.Record(doc);
     else
-      form.RecordRead(doc, read);
+      form.RecordRead(read);
   };
   // One open first, so that every round reuses the memory the one before it
   // gave back.
@@ -159,9 +160,18 @@ void BM_ChecksAfterOpen(benchmark::State& state, bool aOtherwise)
   const auto open = [&](const QString& aPath) {
     QByteArray read;
     doc.LoadDocumentFile(aPath, &read);
-    form.RecordRead(doc, read);
+    form.RecordRead(read);
   };
-  const auto check = [&] { return form.Differs(doc); };
+  // As the window checks: a form still as read that the document does not
+  // write is first replaced by what the document wrote once loaded.
+  const auto check = [&] {
+    if (!form.Differs(doc)) return false;
+    if (!form.AsRead()) return true;
+    TTestDocument loaded;
+    loaded.LoadDocument(form.Bytes(), TZORExt::lfBin, QStringLiteral("bench"));
+    form.Record(loaded);
+    return form.Differs(doc);
+  };
   double opening = 0, checking[3] = {0, 0, 0}, faults[3] = {0, 0, 0};
   for (auto _ : state) {
     state.PauseTiming();

@@ -983,13 +983,12 @@ void TFMainFMX::MarkUnmodified(const QString& aFileName, const QByteArray& aRead
   // The pictures the first drawing embeds belong to the document as it was
   // read: a look at it is no change.
   fLabel->ReadPictures();
-  // A binary file just opened is its own form, kept as read unless the
-  // document as loaded writes otherwise (a file of an older writer, ids the
-  // load renumbered, pictures read): then what it writes now is.
+  // A binary file just opened is its own form: kept as read, it costs no
+  // writing of the document (DiffersFromSaved).
   if (aRead.isEmpty())
     fSavedForm.Record(*fLabel);
   else
-    fSavedForm.RecordRead(*fLabel, aRead);
+    fSavedForm.RecordRead(aRead);
   fFileName = aFileName;
   UpdateTitle();
 }
@@ -1016,6 +1015,28 @@ bool TFMainFMX::DiffersFromSaved()
 {
   // A look is no change: the pictures a drawing would embed are read first.
   fLabel->ReadPictures();
+  if (!fSavedForm.Differs(*fLabel)) return false;
+  if (!fSavedForm.AsRead()) return true;
+  // The form kept is the file as the open read it, which the document as
+  // loaded need not write again byte for byte (a file of an older writer,
+  // ids the load renumbered, pictures read since). What it wrote once
+  // loaded is worked out once, from those bytes, in a document of its own
+  // that reads pictures from the same folders, and compared with instead.
+  TKorvaneFMX loaded;
+  loaded.SetOptions(fLabel->Options());
+  loaded.SetImageFolder(fLabel->ImageFolder());
+  loaded.SetLibraryFolder(fLabel->LibraryFolder());
+  try {
+    loaded.LoadDocument(fSavedForm.Bytes(), TZORExt::lfBin, fFileName);
+  } catch (const EZORError&) {
+    // Not readable again (the folders changed since?): nothing to compare
+    // with, so the document counts as changed.
+    fSavedForm.Forget();
+    return true;
+  }
+  loaded.SetDocumentFolder(fLabel->DocumentFolder());
+  loaded.ReadPictures();
+  fSavedForm.Record(loaded);
   return fSavedForm.Differs(*fLabel);
 }
 

@@ -153,7 +153,7 @@ private:
   bool MayDropDocument();
   // The document now is as on disk (or new): nothing unsaved. Records its
   // saved form: aRead when the document was just loaded from those bytes of
-  // a binary file and writes them again, else the form written now.
+  // a binary file, else the form written now.
   void MarkUnmodified(const QString& aFileName, const QByteArray& aRead = {});
   // The marks of unsaved work, the document's and the window's, are cleared
   // and the history's place is kept as the saved one.

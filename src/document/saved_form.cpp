@@ -60,19 +60,21 @@ void TKVNSavedForm::Record(TKVNBaseLabel& aDoc)
   QByteArray written;
   if (!WritesForm(aDoc, fRecorded ? fBytes : QByteArray(), &written)) fBytes = std::move(written);
   fRecorded = true;
+  fAsRead = false;
 }
 
-void TKVNSavedForm::RecordRead(TKVNBaseLabel& aDoc, const QByteArray& aRead)
+void TKVNSavedForm::RecordRead(const QByteArray& aRead)
 {
   fBytes = aRead;
   fRecorded = true;
-  Record(aDoc);
+  fAsRead = true;
 }
 
 void TKVNSavedForm::Forget()
 {
   fBytes = QByteArray();
   fRecorded = false;
+  fAsRead = false;
 }
 
 bool TKVNSavedForm::Differs(TKVNBaseLabel& aDoc) const

@@ -27,13 +27,19 @@ public:
   // writes it.
   void Record(TKVNBaseLabel& aDoc);
   // The document has just been loaded from aRead, a binary document file:
-  // those bytes are kept, shared, as the form when the document as loaded
-  // writes them again byte for byte; otherwise (a file of an older writer,
-  // ids the load renumbered, pictures read) what it writes now is.
-  void RecordRead(TKVNBaseLabel& aDoc, const QByteArray& aRead);
+  // those bytes are kept, unwritten, as the form, so that an open costs no
+  // writing of the document. The document as loaded writes them again
+  // unless the load or a look since changed something in it (a file of an
+  // older writer, ids renumbered, pictures read): a host whose comparison
+  // finds a difference while the form is still the one read (AsRead) works
+  // out the form the document had once loaded, from Bytes, and records
+  // that instead.
+  void RecordRead(const QByteArray& aRead);
   // Nothing on disk to compare with: every document differs.
   void Forget();
   bool Recorded() const { return fRecorded; }
+  bool AsRead() const { return fAsRead; }
+  const QByteArray& Bytes() const { return fBytes; }
   // Whether the document would now write anything but the form kept. Costs
   // one writing of the document, compared as it goes.
   bool Differs(TKVNBaseLabel& aDoc) const;
@@ -41,4 +47,5 @@ public:
 private:
   QByteArray fBytes;
   bool fRecorded = false;
+  bool fAsRead = false;
 };

@@ -99,7 +99,7 @@ TEST_F(DocumentTest, TheSavedFormTellsEveryChangeOfWhatTheDocumentWrites)
         TKVNSavedForm form;
         EXPECT_TRUE(form.Differs(d)) << "nothing recorded";
         if (asRead)
-          form.RecordRead(d, DocumentBytes(d));
+          form.RecordRead(DocumentBytes(d));
         else
           form.Record(d);
         c.Act(d);
@@ -112,11 +112,13 @@ TEST_F(DocumentTest, TheSavedFormTellsEveryChangeOfWhatTheDocumentWrites)
       }
 }
 
-// The bytes an open read are the saved form only when the document as
-// loaded writes them again; a file it writes otherwise (bytes after the
-// items that no reader takes, an id two items hold, which the load gives
-// the later one anew, wherever it lies in the form) leaves the form the
-// document writes: unchanged, it differs from none, and a change is told.
+// The bytes an open read are kept unwritten as the saved form, and are the
+// form only when the document as loaded writes them again. A file it writes
+// otherwise (bytes after the items that no reader takes, an id two items
+// hold, which the load gives the later one anew, wherever it lies in the
+// form) differs while the form is the one read; the host then records what
+// a document loaded from those bytes writes, and from there an unchanged
+// document differs from none and a change is told.
 TEST_F(DocumentTest, TheFormKeptAsReadIsTheOneTheDocumentWritesOnceLoaded)
 {
   struct Case {
@@ -149,8 +151,17 @@ TEST_F(DocumentTest, TheFormKeptAsReadIsTheOneTheDocumentWritesOnceLoaded)
       ASSERT_EQ(d.ItemsCount(), source.ItemsCount());
       ASSERT_EQ(DocumentBytes(d) == file, c.WrittenAgain);
       TKVNSavedForm form;
-      form.RecordRead(d, file);
-      EXPECT_FALSE(form.Differs(d));
+      form.RecordRead(file);
+      EXPECT_TRUE(form.AsRead());
+      EXPECT_EQ(form.Bytes(), file);
+      EXPECT_EQ(form.Differs(d), !c.WrittenAgain);
+      if (!c.WrittenAgain) {
+        TTestDocument loaded;
+        loaded.LoadDocument(form.Bytes(), TZORExt::lfBin, QStringLiteral("file"));
+        form.Record(loaded);
+        EXPECT_FALSE(form.AsRead());
+        EXPECT_FALSE(form.Differs(d));
+      }
       d.GetItem(d.ItemsCount())->SetColor(0xFF123456);
       EXPECT_TRUE(form.Differs(d));
     }
