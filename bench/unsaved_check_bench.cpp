@@ -25,9 +25,9 @@
 // when one file is opened after another. The file is one the document
 // writes again byte for byte (as_written) or one it writes otherwise once
 // loaded (written_otherwise: bytes after the items that no reader takes,
-// as a later writer may leave: the first check loads those bytes into a
-// document of its own and records what it writes, as the window does). No
-// check may find a change.
+// as a later writer may leave, which the read tells, so that the open
+// records the form the document writes, as the window does). No check may
+// find a change.
 
 #include "bench_documents.h"
 #include "growth.h"
@@ -160,7 +160,10 @@ void BM_ChecksAfterOpen(benchmark::State& state, bool aOtherwise)
   const auto open = [&](const QString& aPath) {
     QByteArray read;
     doc.LoadDocumentFile(aPath, &read);
-    form.RecordRead(read);
+    if (read.isEmpty())
+      form.Record(doc);
+    else
+      form.RecordRead(read);
   };
   // As the window checks: a form still as read that the document does not
   // write is first replaced by what the document wrote once loaded.

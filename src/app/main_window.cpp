@@ -982,10 +982,13 @@ void TFMainFMX::MarkUnmodified(const QString& aFileName, const QByteArray& aRead
   ClearMarks();
   // The pictures the first drawing embeds belong to the document as it was
   // read: a look at it is no change.
-  fLabel->ReadPictures();
-  // A binary file just opened is its own form: kept as read, it costs no
-  // writing of the document (DiffersFromSaved).
-  if (aRead.isEmpty())
+  const bool picturesTaken = fLabel->ReadPictures();
+  // A binary file just opened, in which the read met nothing the document
+  // writes otherwise, is its own form: kept as read, it costs no writing of
+  // the document (DiffersFromSaved). Where the read did, or the pictures
+  // read changed a record, the form is written now, once, rather than
+  // worked out again from the file at the first check.
+  if (aRead.isEmpty() || picturesTaken)
     fSavedForm.Record(*fLabel);
   else
     fSavedForm.RecordRead(aRead);

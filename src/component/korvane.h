@@ -55,7 +55,8 @@ public:
   // Every image item reads its picture now as its first drawing would,
   // embedding the named file it shows: what a save writes then no longer
   // depends on which items were drawn (shown, previewed, printed) before.
-  void ReadPictures();
+  // True when an item's record changed so (a file embedded, a size set).
+  bool ReadPictures();
   // Decodes the file whole, as every drawing reads pictures: a picture
   // broken off, a file of another kind or a picture past the decoder's
   // bound is refused before it reaches the image folder.

@@ -40,11 +40,13 @@ void TKorvaneFMX::SaveToStream(QIODevice& aStream)
     throw EInOutError(QStringLiteral("Cannot write the document: %1").arg(aStream.errorString()));
 }
 
-void TKVNSharedFMX::ReadPictures()
+bool TKVNSharedFMX::ReadPictures()
 {
+  bool changed = false;
   for (std::int32_t i = 1; i <= ItemsCount(); ++i)
     if (TKVNBaseItem* item = GetItem(i); item->ItemType() == TZORItemType::itImage)
-      if (auto* image = dynamic_cast<TKVNImage*>(item)) image->ReadPicture();
+      if (auto* image = dynamic_cast<TKVNImage*>(item)) changed = image->ReadPicture() || changed;
+  return changed;
 }
 
 QString TKVNSharedFMX::PictureFileProblem(const QString& aPath) const

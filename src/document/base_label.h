@@ -167,6 +167,12 @@ public:
   TZORAngle Angle() const { return fAngle; }
 
   std::int32_t ReadedVersion() const { return fReadedVer; }
+  // The last binary read met nothing the document writes otherwise: a file
+  // of this writer's version, read with no warning, ending where the labels
+  // to print end as this writer writes them. The document as loaded is then
+  // expected to write the bytes read again; a host still checks that before
+  // it relies on it (TKVNSavedForm). False after a JSON read.
+  bool ReadAsWritten() const { return fReadAsWritten; }
   // Set while a closing batch or a forced refresh notifies.
   bool Update() const { return fUpdate; }
   bool Modified() const { return fModified; }
@@ -982,8 +988,9 @@ public:
   // The file's form by its extension, ".eti" or ".json" in any letter case;
   // another extension, a missing file or a bad document raises EZORReadError
   // naming the file. The file's folder becomes the DocumentFolder. aRead,
-  // when given, takes the bytes of a binary document file read (and is
-  // emptied for a JSON one).
+  // when given, takes the bytes of a binary document file read when the
+  // read found nothing the document writes otherwise (ReadAsWritten); it is
+  // emptied otherwise, and for a JSON file.
   QStringList LoadDocumentFile(const QString& aFileName, QByteArray* aRead = nullptr);
   // Writes a new file beside the old one and puts it in place only when
   // complete: a failed save leaves the old file as it was. Modified is
@@ -1429,6 +1436,7 @@ private:
   std::unique_ptr<TKVNMapping> fMapping;
   std::vector<IZOObserver*> fObservers;  // not owned
   std::int32_t fReadedVer = 0;
+  bool fReadAsWritten = false;
   bool fUpdate = false;
   TKorvaneOptions fOptions{TKorvaneOption::loUniqueID, TKorvaneOption::loUndoRedo};
   std::vector<TKVNBaseItem*> fSelection;  // selection order

@@ -354,10 +354,20 @@ QStringList TKVNBaseLabel::ReadBinaryDocument(TZORBinaryReader& aReader)
   // The count is bounded by the bytes that remain.
   fItems.reserve(fItems.size() + static_cast<std::size_t>(count));
   for (std::int32_t n = count; n > 0; --n) ReadItemRecord(aReader, fReadedVer, TZORReadType::rdNormal);
+  const std::int64_t tail = aReader.Remaining();
   fPrintInfo->ReadRunBlock(aReader);
   QStringList warnings;
   AddItemWarnings(*this, fAdded.Dies, (fAdded.Kinds & kPictureKind) != 0, warnings);
   warnings << EndLoad(true);
+  // What follows the items is what this writer writes for the labels read:
+  // no bytes left unread, no block of a later writer, none for one label.
+  QByteArray block;
+  {
+    TZORBinaryWriter writer(&block);
+    fPrintInfo->WriteRunBlock(writer);
+  }
+  fReadAsWritten =
+      fReadedVer == kDocumentVersion && warnings.isEmpty() && aReader.Remaining() == 0 && tail == block.size();
   return warnings;
 }
 
@@ -385,6 +395,7 @@ QStringList TKVNBaseLabel::LoadDocument(const QByteArray& aBytes, TZORExt aForma
   QString failure;
   try {
     QStringList warnings;
+    fReadAsWritten = false;
     ReplaceContent([&] {
       if (aFormat == TZORExt::lfJSON) {
         // The items stream in while the text is read, one item's tree at a
@@ -459,7 +470,7 @@ QStringList TKVNBaseLabel::LoadDocumentFile(const QString& aFileName, QByteArray
   const QByteArray bytes = ReadRegularFile(aFileName);
   QStringList warnings = LoadDocument(bytes, format, aFileName);
   fDocumentFolder = QFileInfo(aFileName).absolutePath();
-  if (aRead != nullptr) *aRead = format == TZORExt::lfBin ? bytes : QByteArray();
+  if (aRead != nullptr) *aRead = format == TZORExt::lfBin && fReadAsWritten ? bytes : QByteArray();
   return warnings;
 }
 

@@ -98,12 +98,14 @@ TPictureRead TKVNImage::LoadPicture(bool aEmbedFile)
   return read;
 }
 
-void TKVNImage::ReadPicture()
+bool TKVNImage::ReadPicture()
 {
   std::lock_guard<std::mutex> lock(fLock);
   // A picture that could not be read is not read again at every drawing:
   // only a new reading asked for tries again.
-  if (!fNeedRead && (!fPicture.isNull() || !fProblem.isEmpty())) return;
+  if (!fNeedRead && (!fPicture.isNull() || !fProblem.isEmpty())) return false;
+  const qsizetype bytesBefore = fArrayB.size();
+  const std::int32_t widthBefore = fImgWidth, heightBefore = fImgHeight;
   const TPictureRead read = LoadPicture(true);
   fPicture = read.Image;
   fProblem = PictureFaultText(read);
@@ -114,6 +116,7 @@ void TKVNImage::ReadPicture()
   // write the picture's size away.
   if (!fPicture.isNull()) SetImageSize(fPicture.width(), fPicture.height());
   fNeedRead = false;
+  return fArrayB.size() != bytesBefore || fImgWidth != widthBefore || fImgHeight != heightBefore;
 }
 
 QString TKVNImage::PictureProblem()

@@ -29,8 +29,9 @@ public:
   // it, its pixel size and, when it comes from the named file, its bytes,
   // which the item embeds from then on; or why it cannot be read, the size
   // the record gave kept. Nothing once read, until the item asks for a new
-  // reading.
-  void ReadPicture();
+  // reading. True when the reading changed what the item's record keeps
+  // (the file's bytes embedded, the pixel size).
+  bool ReadPicture();
   // The opening's word on the picture: a named file missing, or the bytes
   // the item holds decoded now (and kept for the first drawing) and found
   // damaged or too large.

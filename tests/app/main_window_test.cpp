@@ -1724,14 +1724,16 @@ TEST_F(MainWindowTest, AValueTypedAgainOrLeftWithEscKeepsRedoAndLeavesNoMark)
 }
 
 // A file that the document, once loaded, would write otherwise (a binary
-// file with the longer block of labels to print a later writer adds, or a
-// JSON document, whose bytes are no binary form at all) is no unsaved work
-// as it stands: looked at, it goes without a question. Changed without a
-// mark, it is asked about.
+// file with the longer block of labels to print a later writer adds, which
+// the read tells; one whose 0 rows the read settles to 1 unsaid, which only
+// the first check finds; or a JSON document, whose bytes are no binary form
+// at all) is no unsaved work as it stands: looked at, it goes without a
+// question. Changed without a mark, it is asked about.
 TEST_F(MainWindowTest, AFileTheDocumentWritesOtherwiseIsUnsavedWorkOnlyOnceChanged)
 {
   const QString later = TempPath(QStringLiteral("later/labels.eti"));
   const QString json = TempPath(QStringLiteral("later/labels.json"));
+  const QString settled = TempPath(QStringLiteral("later/settled.eti"));
   QDir().mkpath(QFileInfo(later).absolutePath());
   {
     TKorvaneFMX doc;
@@ -1749,9 +1751,26 @@ TEST_F(MainWindowTest, AFileTheDocumentWritesOtherwiseIsUnsavedWorkOnlyOnceChang
     // The same count of labels in the JSON document.
     doc.PrintInfo()->SetNumLabs(5);
     doc.SaveToFile(json, TZORExt::lfJSON);
+    // A file that holds 0 rows, which a read settles to 1 and tells no one
+    // of: only a comparison finds that the document writes it otherwise.
+    const auto rows = [&doc](std::int32_t aRows) {
+      doc.Measure()->SetRows(aRows);
+      QBuffer b;
+      b.open(QIODevice::WriteOnly);
+      doc.SaveToStream(b);
+      return b.data();
+    };
+    const QByteArray two = rows(2), three = rows(3);
+    ASSERT_EQ(two.size(), three.size());
+    qsizetype at = 0;
+    while (two[at] == three[at]) ++at;
+    QFile zeroRows(settled);
+    ASSERT_TRUE(zeroRows.open(QIODevice::WriteOnly));
+    zeroRows.write(QByteArray(two).replace(at, 4, QByteArray(4, '\0')));
   }
   // Each file looked at, then changed without a mark.
-  const std::pair<QString, bool> cases[] = {{later, false}, {later, true}, {json, false}, {json, true}};
+  const std::pair<QString, bool> cases[] = {{later, false},   {later, true},   {json, false},
+                                            {json, true},     {settled, false}, {settled, true}};
   for (const auto& [file, changed] : cases) {
     SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + (changed ? ", changed without a mark" : ", looked at"));
     TTestWindow w;
@@ -1761,7 +1780,7 @@ TEST_F(MainWindowTest, AFileTheDocumentWritesOtherwiseIsUnsavedWorkOnlyOnceChang
     w.OpenDocument();
     ASSERT_EQ(w.windowFilePath(), file);
     TKorvaneFMX& doc = w.Label();
-    ASSERT_EQ(doc.PrintInfo()->NumLabs(), 5);
+    if (file != settled) ASSERT_EQ(doc.PrintInfo()->NumLabs(), 5);
     if (changed) {
       ChangeUnmarked(doc, [&doc] { doc.GetItem(1)->SetColor(0xFF112233); });
       ASSERT_FALSE(w.IsDocumentModified());

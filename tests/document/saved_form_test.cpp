@@ -16,7 +16,9 @@
 #include "support/test_bound_items.h"
 #include "support/test_lib_symbol.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
@@ -114,11 +116,13 @@ TEST_F(DocumentTest, TheSavedFormTellsEveryChangeOfWhatTheDocumentWrites)
 
 // The bytes an open read are kept unwritten as the saved form, and are the
 // form only when the document as loaded writes them again. A file it writes
-// otherwise (bytes after the items that no reader takes, an id two items
-// hold, which the load gives the later one anew, wherever it lies in the
-// form) differs while the form is the one read; the host then records what
-// a document loaded from those bytes writes, and from there an unchanged
-// document differs from none and a change is told.
+// otherwise (bytes after the items that no reader takes, a later writer's
+// longer block of labels to print, an id two items hold, which the load
+// gives the later one anew, wherever it lies in the form) is told by the
+// read, which hands no bytes on for the form then; kept all the same, it
+// differs while the form is the one read, and the host records what a
+// document loaded from those bytes writes: from there an unchanged document
+// differs from none and a change is told.
 TEST_F(DocumentTest, TheFormKeptAsReadIsTheOneTheDocumentWritesOnceLoaded)
 {
   struct Case {
@@ -129,6 +133,16 @@ TEST_F(DocumentTest, TheFormKeptAsReadIsTheOneTheDocumentWritesOnceLoaded)
   const Case cases[] = {
       {"written again", true, [](TTestDocument& d) { return DocumentBytes(d); }},
       {"bytes after the items", false, [](TTestDocument& d) { return DocumentBytes(d) + QByteArray(4, '\0'); }},
+      {"a later writer's longer block of labels to print", false,
+       [](TTestDocument& d) {
+         // The block ends the form: tag, size, count.
+         QByteArray bytes = DocumentBytes(d);
+         const qsizetype size = bytes.size() - 8;
+         bytes.replace(size, 4, Record([&bytes, size](TZORBinaryWriter& w) {
+                         w.WriteInt32(qFromLittleEndian<std::int32_t>(bytes.constData() + size) + 2);
+                       }));
+         return bytes + QByteArray(2, '\x07');
+       }},
       {"the last item holding the first one's id", false,
        [](TTestDocument& d) {
          // The id follows the type code of the last item's record.
@@ -140,16 +154,26 @@ TEST_F(DocumentTest, TheFormKeptAsReadIsTheOneTheDocumentWritesOnceLoaded)
          return bytes;
        }},
   };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("file.eti"));
   for (const TDocumentSize& size : kSizes)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.Name) + ", " + size.Name);
       TTestDocument source;
       FillDocument(source, size.Lines, size.Picture);
       const QByteArray file = c.File(source);
+      {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+      }
       TTestDocument d;
-      d.LoadDocument(file, TZORExt::lfBin, QStringLiteral("file"));
+      QByteArray read("stale");
+      d.LoadDocumentFile(path, &read);
       ASSERT_EQ(d.ItemsCount(), source.ItemsCount());
       ASSERT_EQ(DocumentBytes(d) == file, c.WrittenAgain);
+      EXPECT_EQ(d.ReadAsWritten(), c.WrittenAgain);
+      EXPECT_EQ(read, c.WrittenAgain ? file : QByteArray()) << "the bytes handed on for the form";
       TKVNSavedForm form;
       form.RecordRead(file);
       EXPECT_TRUE(form.AsRead());
