@@ -482,9 +482,12 @@ TEST(Factory, APictureThatCannotBeReadIsRefusedAndNothingIsCopied)
 {
   QTemporaryDir dir;
   const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("source")));
-  for (const auto& [bad, why] :
+  for (const auto& file :
        {std::pair{files.Cut, QStringLiteral("damaged")}, std::pair{files.Text, QStringLiteral("damaged")},
         std::pair{files.Huge, QStringLiteral("too large: %1 x %1 pixels").arg(kHugeSide)}}) {
+    // Named, not bound: the lambdas below take them.
+    const QString& bad = file.first;
+    const QString& why = file.second;
     SCOPED_TRACE(bad.toStdString());
     TKorvaneFMX doc;
     const QString folder = dir.filePath(QStringLiteral("Images-") + QFileInfo(bad).completeBaseName());
