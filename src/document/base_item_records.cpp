@@ -170,7 +170,13 @@ void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 void TKVNBaseItem::WriteData(TZORBinaryWriter& bW)
 {
   bW.WriteInt32(fInID);
-  bW.WriteString(ID());
+  if (fDefaultID) {
+    // The name of a new item, written without building it as a text.
+    char name[kKindNameChars];
+    bW.WriteString(QLatin1StringView(name, KindNameLatin1(fItemType, fInID, name)));
+  } else {
+    bW.WriteString(fID);
+  }
   bW.WriteInt16(fOwner->LayerIdx(fLayer));
   bW.WriteUInt32(fColor);
   bW.WriteInt32(fPenWidth);

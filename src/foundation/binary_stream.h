@@ -14,6 +14,7 @@
 #include "foundation/errors.h"
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <bit>
@@ -138,28 +139,60 @@ class TZORBinaryReader {
   QString fSourceName;
 };
 
+// Bytes a writer appends to in place (TZORBinaryWriter(TZORWriteBuffer*)):
+// a caller that writes records over and over into one buffer (an edit of
+// many items compares each item's record before and after) pays no call
+// out of line per value. Emptied, it keeps its room.
+class TZORWriteBuffer {
+ public:
+  const char* Data() const { return fData.get(); }
+  std::size_t Size() const { return fSize; }
+  void Clear() { fSize = 0; }
+  bool SameAs(const TZORWriteBuffer& aOther) const
+  {
+    return fSize == aOther.fSize && (fSize == 0 || std::memcmp(fData.get(), aOther.fData.get(), fSize) == 0);
+  }
+  void Append(const void* aData, std::size_t aCount)
+  {
+    if (fCapacity - fSize < aCount) Grow(aCount);
+    std::memcpy(fData.get() + fSize, aData, aCount);
+    fSize += aCount;
+  }
+
+ private:
+  void Grow(std::size_t aCount);
+  std::unique_ptr<char[]> fData;
+  std::size_t fSize = 0;
+  std::size_t fCapacity = 0;
+};
+
 class TZORBinaryWriter {
  public:
   // Writes at the device's current position.
   explicit TZORBinaryWriter(QIODevice* aDevice, QString aTargetName = QString());
   // Appends to *aTarget, which must outlive the writer.
   explicit TZORBinaryWriter(QByteArray* aTarget);
+  // Appends to *aTarget in place.
+  explicit TZORBinaryWriter(TZORWriteBuffer* aTarget);
   ~TZORBinaryWriter();
 
   TZORBinaryWriter(const TZORBinaryWriter&) = delete;
   TZORBinaryWriter& operator=(const TZORBinaryWriter&) = delete;
 
-  void WriteInt8(std::int8_t aValue);
-  void WriteInt16(std::int16_t aValue);
-  void WriteInt32(std::int32_t aValue);
-  void WriteInt64(std::int64_t aValue);
-  void WriteUInt8(std::uint8_t aValue);
-  void WriteUInt16(std::uint16_t aValue);
-  void WriteUInt32(std::uint32_t aValue);
-  void WriteSingle(float aValue);
-  void WriteDouble(double aValue);
-  void WriteBoolean(bool aValue);
+  // The numbers are written inline: a record is a few dozen of them.
+  void WriteInt8(std::int8_t aValue) { WriteLittle(static_cast<std::uint8_t>(aValue)); }
+  void WriteInt16(std::int16_t aValue) { WriteLittle(static_cast<std::uint16_t>(aValue)); }
+  void WriteInt32(std::int32_t aValue) { WriteLittle(static_cast<std::uint32_t>(aValue)); }
+  void WriteInt64(std::int64_t aValue) { WriteLittle(static_cast<std::uint64_t>(aValue)); }
+  void WriteUInt8(std::uint8_t aValue) { WriteLittle(aValue); }
+  void WriteUInt16(std::uint16_t aValue) { WriteLittle(aValue); }
+  void WriteUInt32(std::uint32_t aValue) { WriteLittle(aValue); }
+  void WriteSingle(float aValue) { WriteLittle(std::bit_cast<std::uint32_t>(aValue)); }
+  void WriteDouble(double aValue) { WriteLittle(std::bit_cast<std::uint64_t>(aValue)); }
+  void WriteBoolean(bool aValue) { WriteLittle(static_cast<std::uint8_t>(aValue ? 1 : 0)); }
   void WriteString(const QString& aValue);
+  // A Latin-1 text, written as WriteString writes it.
+  void WriteString(QLatin1StringView aValue);
   // Int32 count, then the bytes. Blocks past 2 GiB - 1 cannot be stored.
   void WriteBytes(const QByteArray& aValue);
   void WriteRaw(const QByteArray& aValue);
@@ -167,10 +200,30 @@ class TZORBinaryWriter {
 
  private:
   void Write7BitEncoded(std::uint32_t aValue);
+  // An unsigned integer, low byte first.
   template <typename T>
-  void WriteLittle(T aValue);
+  void WriteLittle(T aValue)
+  {
+    unsigned char bytes[sizeof(T)];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(bytes, &aValue, sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(aValue >> (8 * i));
+    }
+    if (fBuffer != nullptr)
+      fBuffer->Append(bytes, sizeof(T));
+    else
+      WriteRaw(bytes, sizeof(T));
+  }
 
-  QIODevice* fDevice = nullptr;  // nil when appending to fTarget
+  // Writes the 7-bit encoded count and the text, when every character of
+  // it is ASCII (its UTF-8 and Latin-1 forms are its characters); false,
+  // writing nothing, otherwise.
+  template <class Char>
+  bool WriteAscii(const Char* aText, qsizetype aCount);
+
+  QIODevice* fDevice = nullptr;  // nil when appending to fTarget or fBuffer
   QByteArray* fTarget = nullptr;
+  TZORWriteBuffer* fBuffer = nullptr;
   QString fTargetName;
 };

@@ -62,7 +62,9 @@ TEST(BinaryStream, EveryFieldTypeRoundTrips)
 }
 
 // Byte layouts checked by hand: little-endian integers, IEEE 754 bit
-// patterns, and string lengths as unsigned LEB128 (300 is AC 02).
+// patterns, and string lengths as unsigned LEB128 (300 is AC 02); texts in
+// UTF-8 whether given as Unicode or as Latin-1. Alike into a byte array, a
+// device and a buffer written in place.
 TEST(BinaryStream, WritesTheDocumentedByteLayout)
 {
   struct Case {
@@ -77,6 +79,10 @@ TEST(BinaryStream, WritesTheDocumentedByteLayout)
       {[](TZORBinaryWriter& w) { w.WriteDouble(-2.0); }, "00000000000000c0"},
       {[](TZORBinaryWriter& w) { w.WriteBoolean(true); }, "01"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString::fromUtf8("\xC3\xA9")); }, "02c3a9"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QStringLiteral("ab")); }, "026162"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QLatin1StringView("Line12")); }, "064c696e653132"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QLatin1StringView("\xE9t\xE9")); }, "05c3a974c3a9"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QLatin1StringView(QByteArray(130, 'a'))); }, "820161"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString(127, QChar(u'a'))); }, "7f"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString(128, QChar(u'a'))); }, "8001"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString(300, QChar(u'a'))); }, "ac02"},
@@ -84,10 +90,27 @@ TEST(BinaryStream, WritesTheDocumentedByteLayout)
       {[](TZORBinaryWriter& w) { w.WriteBytes(QByteArray("ab")); }, "020000006162"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.hex);
+    const auto len = static_cast<qsizetype>(std::strlen(c.hex) / 2);
     QByteArray data;
-    TZORBinaryWriter w(&data);
-    c.write(w);
-    EXPECT_EQ(data.left(static_cast<qsizetype>(std::strlen(c.hex) / 2)).toHex(), QByteArray(c.hex));
+    {
+      TZORBinaryWriter w(&data);
+      c.write(w);
+    }
+    EXPECT_EQ(data.left(len).toHex(), QByteArray(c.hex));
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    {
+      TZORBinaryWriter w(&device);
+      c.write(w);
+    }
+    EXPECT_EQ(device.data(), data) << "through a device";
+    TZORWriteBuffer buffer;
+    {
+      TZORBinaryWriter w(&buffer);
+      c.write(w);
+    }
+    EXPECT_EQ(QByteArray(buffer.Data(), static_cast<qsizetype>(buffer.Size())), data) << "in place";
   }
 }
 
