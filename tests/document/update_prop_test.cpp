@@ -170,6 +170,48 @@ TEST_F(UpdatePropTest, ALayerChangeOfSeveralItemsUndoesTheirPaintOrderToo)
   EXPECT_EQ(a->Layer(), d->Layer());
 }
 
+// The same with items of mixed kinds on three layers, selected in
+// several orders and moved to each layer in turn: one Undo gives back the
+// file before (layers and paint order alike), one Redo the file of the
+// edit.
+TEST_F(UpdatePropTest, ALayerChangeOfItemsOfMixedKindsIsUndoneWhole)
+{
+  doc.AddLayer();
+  doc.AddLayer();
+  doc.SetLayerZOrder(true);
+  const std::vector<TKVNBaseItem*> items = {
+      doc.AddBaseLine(0, 0, 10000, 5000),
+      doc.AddBaseRectangle(1000, 1000, 10000, 5000),
+      doc.AddBasePoint(3000, 3000),
+      doc.AddBaseText(5000, 5000),
+      doc.AddBaseCircle(20000, 20000, 5000),
+      doc.AddBasePolyLine({0, 0, 5000, 5000, 9000, 0}),
+      doc.AddBaseArrowLine(0, 10000, 20000, 15000),
+      doc.AddBaseFlow(30000, 30000, 20000, 10000, TZORFlowType::ftProcess),
+      doc.AddBaseEllipse(40000, 10000, 6000, 3000),
+      doc.AddBasePolygon({0, 0, 10000, 0, 5000, 8000}),
+  };
+  for (std::size_t k = 0; k < items.size(); ++k) items[k]->SetLayer(doc.GetLayer(1 + static_cast<std::int32_t>(k % 3)));
+  using V = std::vector<std::size_t>;
+  for (const V& chosen : {V{0, 3, 4, 7}, V{7, 4, 3, 0}, V{9, 1, 6, 2, 5}, V{5, 8, 1}}) {
+    for (const int layer : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "to layer " << layer << ", selected " << testing::PrintToString(chosen));
+      doc.ClearSelection(false);
+      for (const std::size_t k : chosen) doc.AddToSelection(items[k], false);
+      doc.Clear({TZORClear::cleUndoRedo}, false);
+      const QByteArray before = DocumentBytes(doc);
+      Edit(ipList, B::iyLayer, 1, Val("int", layer));
+      const QByteArray after = DocumentBytes(doc);
+      if (after == before) continue;
+      doc.Undo();
+      EXPECT_TRUE(doc.IsUndoEmpty()) << "more than one step";
+      EXPECT_TRUE(DocumentBytes(doc) == before) << "one Undo does not give the file back";
+      doc.Redo();
+      EXPECT_TRUE(DocumentBytes(doc) == after) << "Redo does not give the edit back";
+    }
+  }
+}
+
 TEST_F(UpdatePropTest, PenWidthOfThreeLinesUndoesInOneStep)
 {
   TKVNBaseItem* l1 = doc.AddBaseLine(0, 0, 10000, 0);
