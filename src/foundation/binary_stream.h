@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 class QIODevice;
 
@@ -190,6 +191,21 @@ class TZORBinaryWriter {
   void WriteSingle(float aValue) { WriteLittle(std::bit_cast<std::uint32_t>(aValue)); }
   void WriteDouble(double aValue) { WriteLittle(std::bit_cast<std::uint64_t>(aValue)); }
   void WriteBoolean(bool aValue) { WriteLittle(static_cast<std::uint8_t>(aValue ? 1 : 0)); }
+  // Several integers at once, each written as the Write of its own type
+  // writes it (WriteInt16 for an std::int16_t, and so on): the fixed run of
+  // a record in one go.
+  template <class... T>
+  void WriteIntegers(T... aValues)
+  {
+    static_assert(((std::is_integral_v<T> && !std::is_same_v<T, bool>) && ...));
+    unsigned char bytes[(sizeof(T) + ...)];
+    unsigned char* at = bytes;
+    ((Put(at, static_cast<std::make_unsigned_t<T>>(aValues)), at += sizeof(T)), ...);
+    if (fBuffer != nullptr)
+      fBuffer->Append(bytes, sizeof(bytes));
+    else
+      WriteRaw(bytes, sizeof(bytes));
+  }
   void WriteString(const QString& aValue);
   // A Latin-1 text, written as WriteString writes it.
   void WriteString(QLatin1StringView aValue);
@@ -200,16 +216,22 @@ class TZORBinaryWriter {
 
  private:
   void Write7BitEncoded(std::uint32_t aValue);
+  // An unsigned integer at aTo, low byte first.
+  template <typename T>
+  static void Put(unsigned char* aTo, T aValue)
+  {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(aTo, &aValue, sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i) aTo[i] = static_cast<unsigned char>(aValue >> (8 * i));
+    }
+  }
   // An unsigned integer, low byte first.
   template <typename T>
   void WriteLittle(T aValue)
   {
     unsigned char bytes[sizeof(T)];
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(bytes, &aValue, sizeof(T));
-    } else {
-      for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(aValue >> (8 * i));
-    }
+    Put(bytes, aValue);
     if (fBuffer != nullptr)
       fBuffer->Append(bytes, sizeof(T));
     else

@@ -88,6 +88,8 @@ TEST(BinaryStream, WritesTheDocumentedByteLayout)
       {[](TZORBinaryWriter& w) { w.WriteString(QString(300, QChar(u'a'))); }, "ac02"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString(16384, QChar(u'a'))); }, "808001"},
       {[](TZORBinaryWriter& w) { w.WriteBytes(QByteArray("ab")); }, "020000006162"},
+      {[](TZORBinaryWriter& w) { w.WriteIntegers(std::int16_t{-2}, std::uint32_t{0x01020304}, std::int64_t{-1}); },
+       "feff04030201ffffffffffffffff"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hex);
