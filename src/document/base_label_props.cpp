@@ -416,10 +416,11 @@ bool TKVNBaseLabel::ChangeForProp(TKVNBaseItem& aItem, const std::function<void(
 void TKVNBaseLabel::RouteLinksOfChanged(TPropSteps& aSteps)
 {
   if (aSteps.fChanged.empty()) return;
+  // Found through the item index: an edit of many items costs nothing more
+  // for a few connectors, or none.
   std::vector<TKVNBaseLink*> links;
-  for (const auto& owned : fItems)
-    if (owned->ItemType() == TZORItemType::itLink)
-      if (auto* link = dynamic_cast<TKVNBaseLink*>(owned.get())) links.push_back(link);
+  for (TKVNBaseItem* item : fItemIndex.Connectors())
+    if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) links.push_back(link);
   if (links.empty()) return;
   // The changed items connectors end on, the smaller list looked up in:
   // a few connectors beside thousands of items changed, or the other way.

@@ -142,8 +142,8 @@ void TKVNBaseLabel::Replay(bool aUndo)
   // The connectors of what was put back follow it: their routes are built
   // again from their ends as they now stand, unless the group put the
   // connector itself back whole, with the route it had then.
-  for (const auto& owned : fItems)
-    if (auto* link = dynamic_cast<TKVNBaseLink*>(owned.get());
+  for (TKVNBaseItem* item : fItemIndex.Connectors())
+    if (auto* link = dynamic_cast<TKVNBaseLink*>(item);
         link && !whole.contains(link->InID()) && (touched.contains(link->FromID()) || touched.contains(link->ToID())))
       link->Recalc(2);
   if (grips) FillSelPoints();

@@ -60,7 +60,7 @@ void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, cons
   // A dimension's record names its style by ID, which a read leaves for the
   // document to resolve (as a load does): without it the item put back
   // would keep drawing in the style the undone edit gave it.
-  if (auto* dim = dynamic_cast<IZORDimStyled*>(&aItem))
+  if (auto* dim = aItem.ItemType() == TZORItemType::itDim ? dynamic_cast<IZORDimStyled*>(&aItem) : nullptr)
     if (TKVNDimStyle* style = aItem.ZOLab().DimStyleByID(dim->DimStyleID())) dim->SetDimStyle(style);
   // Laid out at once: an undo runs outside any batch, and the item's bounds
   // and measures are not part of its record.
