@@ -268,12 +268,6 @@ bool TZORBinaryWriter::WriteAscii(const Char* aText, qsizetype aCount)
   return true;
 }
 
-void TZORBinaryWriter::WriteString(QLatin1StringView aValue)
-{
-  if (!WriteAscii(reinterpret_cast<const unsigned char*>(aValue.data()), aValue.size()))
-    WriteString(QString(aValue));
-}
-
 void TZORBinaryWriter::WriteString(const QString& aValue)
 {
   if (WriteAscii(aValue.utf16(), aValue.size())) return;

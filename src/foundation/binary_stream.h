@@ -207,8 +207,28 @@ class TZORBinaryWriter {
       WriteRaw(bytes, sizeof(bytes));
   }
   void WriteString(const QString& aValue);
-  // A Latin-1 text, written as WriteString writes it.
-  void WriteString(QLatin1StringView aValue);
+  // A Latin-1 text, written as WriteString writes it; a short plain one (an
+  // item's default name) at once.
+  void WriteString(QLatin1StringView aValue)
+  {
+    const auto* text = reinterpret_cast<const unsigned char*>(aValue.data());
+    const qsizetype count = aValue.size();
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < count; ++i) high |= text[i];
+    if (count >= 0x80 || high >= 0x80) {
+      WriteString(QString(aValue));
+      return;
+    }
+    // Below 128 the count is its one byte.
+    const auto length = static_cast<unsigned char>(count);
+    if (fBuffer != nullptr) {
+      fBuffer->Append(&length, 1);
+      fBuffer->Append(text, static_cast<std::size_t>(count));
+    } else {
+      WriteRaw(&length, 1);
+      WriteRaw(text, count);
+    }
+  }
   // Int32 count, then the bytes. Blocks past 2 GiB - 1 cannot be stored.
   void WriteBytes(const QByteArray& aValue);
   void WriteRaw(const QByteArray& aValue);
