@@ -10,9 +10,9 @@
 // lines and rectangles, every other one of which already has the width
 // asked: one inspector change of half of the selection, then its undo, each
 // timed on its own (edit_, undo_ns_per_unit, a unit being a selected item)
-// with its growth against the smallest size. Where the setters' own commands
-// give an item's record back they are its whole undo step, so both cost
-// about what the setters' commands alone cost.
+// with its growth against the smallest size. And the same edit of a
+// selection every item of which already holds the width: no step, every
+// item looked at all the same.
 
 #include "bench_documents.h"
 #include "growth.h"
@@ -72,35 +72,56 @@ void EmbeddedPictureFlag(benchmark::State& state)
 }
 BENCHMARK(EmbeddedPictureFlag)->Arg(10 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
-void PenWidthOfHalfTheSelection(benchmark::State& state)
+// A document of 10,000 × aScale lines and rectangles, every one selected,
+// undo kept, those for which aHolds(i) already of pen width 0.5.
+void LoadWidthDocument(TTestDocument& aDoc, const QByteArray& aImage, bool (*aHolds)(std::int32_t))
+{
+  aDoc.LoadDocument(aImage, TZORExt::lfBin, QStringLiteral("bench"));
+  for (std::int32_t i = 1; i <= aDoc.ItemsCount(); ++i) {
+    TKVNBaseItem* item = aDoc.GetItem(i);
+    if (aHolds(i)) item->SetPenWidth(0.5f);
+    aDoc.AddToSelection(item, false);
+  }
+  aDoc.SetOptions({TKorvaneOption::loUniqueID, TKorvaneOption::loUndoRedo});
+  aDoc.Clear({TZORClear::cleUndoRedo}, false);
+}
+
+QByteArray WidthDocumentImage(benchmark::State& state)
 {
   QByteArray image;
-  {
-    TZORBinaryWriter writer(&image);
-    bench::Document(10000 * static_cast<int>(state.range(0))).WriteDocument(writer);
-  }
+  TZORBinaryWriter writer(&image);
+  bench::Document(10000 * static_cast<int>(state.range(0))).WriteDocument(writer);
+  return image;
+}
+
+// One round, entered with the timing paused and left so: a fresh document
+// whose items aHolds names already hold the width (untimed), the edit of
+// the width of the whole selection (timed in aEditing), the crossings it
+// looks for found (untimed).
+void TimedWidthEdit(benchmark::State& state, TTestDocument& aDoc, const QByteArray& aImage,
+                    bool (*aHolds)(std::int32_t), TGrowth& aEditing, double& aUnits)
+{
+  LoadWidthDocument(aDoc, aImage, aHolds);
+  aUnits = static_cast<double>(aDoc.SelectionCount());
   const TJSONValue width = PropEditValue("ext", 0.5);
+  state.ResumeTiming();
+  aEditing.Start();
+  auto r = aDoc.UpdateProp(TZORInsProp::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyBorder), 1, width);
+  aEditing.Stop(aUnits);
+  benchmark::DoNotOptimize(r);
+  state.PauseTiming();
+  aDoc.WaitIntersections(600000);
+}
+
+void PenWidthOfHalfTheSelection(benchmark::State& state)
+{
+  const QByteArray image = WidthDocumentImage(state);
   TGrowth editing, undoing;
   double units = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TTestDocument doc;
-    doc.LoadDocument(image, TZORExt::lfBin, QStringLiteral("bench"));
-    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i) {
-      TKVNBaseItem* item = doc.GetItem(i);
-      if (i % 2 == 0) item->SetPenWidth(0.5f);
-      doc.AddToSelection(item, false);
-    }
-    doc.SetOptions({TKorvaneOption::loUniqueID, TKorvaneOption::loUndoRedo});
-    doc.Clear({TZORClear::cleUndoRedo}, false);
-    units = static_cast<double>(doc.SelectionCount());
-    state.ResumeTiming();
-    editing.Start();
-    auto r = doc.UpdateProp(TZORInsProp::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyBorder), 1, width);
-    editing.Stop(units);
-    benchmark::DoNotOptimize(r);
-    state.PauseTiming();
-    doc.WaitIntersections(600000);
+    TimedWidthEdit(state, doc, image, [](std::int32_t i) { return i % 2 == 0; }, editing, units);
     if (doc.GetItem(1)->BasePenWidth() != 500) state.SkipWithError("the edit changed nothing");
     state.ResumeTiming();
     undoing.Start();
@@ -117,5 +138,24 @@ void PenWidthOfHalfTheSelection(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(units));
 }
 BENCHMARK(PenWidthOfHalfTheSelection)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same document, every item already of the width asked: the edit finds
+// nothing to change, and is no step.
+void PenWidthEveryItemHolds(benchmark::State& state)
+{
+  const QByteArray image = WidthDocumentImage(state);
+  TGrowth editing;
+  double units = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TTestDocument doc;
+    TimedWidthEdit(state, doc, image, [](std::int32_t) { return true; }, editing, units);
+    if (!doc.IsUndoEmpty() || doc.Modified()) state.SkipWithError("an edit that changed nothing is a step");
+    state.ResumeTiming();
+  }
+  editing.Report(state, "pen_width_held", "edit_");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(units));
+}
+BENCHMARK(PenWidthEveryItemHolds)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

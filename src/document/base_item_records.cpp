@@ -170,20 +170,22 @@ void TKVNBaseItem::ReadJson(std::int32_t aVersion, const TJSONValue& aJson)
 void TKVNBaseItem::WriteData(TZORBinaryWriter& bW)
 {
   bW.WriteInt32(fInID);
-  bW.WriteString(ID());
-  bW.WriteInt16(fOwner->LayerIdx(fLayer));
-  bW.WriteUInt32(fColor);
-  bW.WriteInt32(fPenWidth);
-  bW.WriteInt32(Ord(fAngle));
-  bW.WriteInt32(static_cast<std::int16_t>(fOptions.ToBits()));
+  if (fDefaultID) {
+    // The name of a new item, written without building it as a text.
+    char name[kKindNameChars];
+    bW.WriteString(QLatin1StringView(name, KindNameLatin1(fItemType, fInID, name)));
+  } else {
+    bW.WriteString(fID);
+  }
   // The count is 16 bits: a larger one would wrap and the record could not
   // be read back.
   CheckPointCount(static_cast<std::int64_t>(fPoints.size()));
-  bW.WriteInt16(static_cast<std::int16_t>(fPoints.size()));
-  for (const TZORPto& p : fPoints) {
-    bW.WriteInt64(p.bX);
-    bW.WriteInt64(p.bY);
-  }
+  // Layer, colour, pen width, angle, options (16 bits widened), count.
+  bW.WriteIntegers(static_cast<std::int16_t>(fOwner->LayerIdx(fLayer)), fColor, fPenWidth,
+                   static_cast<std::int32_t>(Ord(fAngle)),
+                   static_cast<std::int32_t>(static_cast<std::int16_t>(fOptions.ToBits())),
+                   static_cast<std::int16_t>(fPoints.size()));
+  for (const TZORPto& p : fPoints) bW.WriteIntegers(p.bX, p.bY);
 }
 
 void TKVNBaseItem::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType)

@@ -363,12 +363,14 @@ public:
   // "Link" array naming the other row fields that changed with it. Nil, with
   // nothing changed, when the document is not editable; a combination no
   // item takes answers an object without the member. The undo step gives
-  // back each changed item's record from before (ChangeForProp), and a
-  // changed item marks the document; an edit that changes no item records
-  // and marks nothing, and leaves Redo as it was. A value an item refuses
-  // by raising (a name already in use with loUniqueID, a die notation that
-  // does not parse) raises after closing the batch, that item as it was;
-  // the items before the failing one keep their new value.
+  // back each changed item's record from before (ChangeForProp); the
+  // connectors ending on a changed item are routed again, as a drag routes
+  // them, and kept the same way. A changed item marks the document; an edit
+  // that changes no item records and marks nothing, and leaves Redo as it
+  // was. A value an item refuses by raising (a name already in use with
+  // loUniqueID, a die notation that does not parse) raises after closing
+  // the batch, that item as it was; the items before the failing one keep
+  // their new value.
   std::unique_ptr<TJSONValue> UpdateProp(TZORInsProp aProp, std::int32_t aKind, std::int32_t aType,
                                          std::int32_t aPos, const TJSONValue& aValue);
 
@@ -1244,16 +1246,16 @@ private:
   TKVNBaseItem* FindByName(const QString& aID) const;
   void MoveFirstSelected(bool aToBack);
   void Replay(bool aUndo);
-  // How an inspector edit records the undo step of the items it changes,
-  // learnt kind by kind (base_label_props.cpp).
+  // The records an inspector edit keeps of the items it changes
+  // (base_label_props.cpp).
   struct TPropSteps;
-  // One item's part of an inspector edit: aChange applied and its undo step
-  // recorded; true when the item changed.
+  // One item's part of an inspector edit: aChange applied, and the item's
+  // record from before it kept as its undo step when it changed; true when
+  // it changed.
   bool ChangeForProp(TKVNBaseItem& aItem, const std::function<void()>& aChange, TPropSteps& aSteps);
-  // Takes the commands recorded since the undo stack held aMark off it and
-  // back, newest first, as an undo does; what they record in turn is not
-  // kept. Hands back the commands taken, in their order.
-  TKVNCmdStack TakeBackSince(std::size_t aMark);
+  // The connectors that end on an item the edit changed are routed again,
+  // each keeping its record from before.
+  void RouteLinksOfChanged(TPropSteps& aSteps);
 
   // Interactive editing helpers (base_label_click.cpp, base_label_drag.cpp,
   // base_label_release.cpp).
@@ -1466,6 +1468,10 @@ private:
   TKVNCmdStack fRedo;
   bool fUndoing = false;
   bool fRedoing = false;
+  // The internal id of the item an inspector edit is changing, whose whole
+  // record from before the change is its undo step: its own value commands
+  // are not recorded meanwhile (TKVNCmd::Recording). -1: none.
+  std::int32_t fRecordKept = -1;
   // A group is being replayed: the batches its commands close leave the
   // grips to the replay, which fills them once at its end (fGripsOwed).
   bool fReplayingGroup = false;

@@ -13,13 +13,14 @@
 #include "document/undo.h"
 #include "foundation/act.h"
 #include "foundation/json_utils.h"
+#include "items/geometry/base_link.h"
+
+#include <QScopedValueRollback>
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <iterator>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -376,107 +377,73 @@ void ApplySpecificProp(TKVNPropEdit& aEdit, TKVNBaseItem& aItem)
 
 }  // namespace
 
-// The items of one kind apply a field through the same setters: the first
-// item of a kind the edit changes shows whether the commands its setters
-// record give its record back by themselves. When they do, they are the
-// undo step of every item of the kind (and an item for which they record
-// nothing has not changed); when they do not, or the setters record
-// nothing, each item's record from before is kept beside them. This holds
-// because a setter's commands give its item back whatever state the item is
-// in (bound or not, turned, over the label's edge): where a command could
-// not, the setter records the item whole (TKVNRecordCmd::AddCommand).
+// Every item the edit changes keeps its own whole record from before the
+// change (and what the record leaves to be worked out again) as its undo
+// step, which gives it back whatever state it is in and whatever its
+// setters would record; an item left as it was keeps nothing. The records
+// are written into buffers kept from item to item, and copied out only for
+// the items that changed.
 struct TKVNBaseLabel::TPropSteps {
-  enum class TWay : std::uint8_t { wUnknown, wCommands, wRecord };
-  std::array<TWay, Ord(TZORItemType::itRichText) + 1> fWays{};
-  TWay fOther = TWay::wRecord;  // a kind past the last: always recorded whole
-  TWay& Way(const TKVNBaseItem& aItem)
-  {
-    const std::size_t kind = Ord(aItem.ItemType());
-    return kind < fWays.size() ? fWays[kind] : fOther;
-  }
-  // aChange applied to aItem, the item's kind known to record its undo step
-  // by its setters' commands (ChangeForProp); true when it changed.
-  template <class F>
-  static bool ByCommands(TKVNBaseLabel& aLabel, const F& aChange)
-  {
-    const std::size_t mark = aLabel.fUndo.size();
-    try {
-      aChange();
-    } catch (...) {
-      aLabel.TakeBackSince(mark);
-      throw;
-    }
-    return aLabel.fUndo.size() > mark;
-  }
+  TKVNItemRecord fRecord;
+  std::vector<std::int32_t> fChanged;  // internal ids of the items changed
 };
 
 bool TKVNBaseLabel::ChangeForProp(TKVNBaseItem& aItem, const std::function<void()>& aChange, TPropSteps& aSteps)
 {
-  using W = TPropSteps::TWay;
-  W& way = aSteps.Way(aItem);
-  if (way == W::wRecord) return TKVNRecordCmd::Change(aItem, aChange);
-  if (way == W::wCommands) return TPropSteps::ByCommands(*this, aChange);
-  const std::size_t mark = fUndo.size();
-  std::unique_ptr<TKVNRecordCmd> before = TKVNRecordCmd::Before(aItem);
-  try {
-    aChange();
-  } catch (...) {
-    before->PutBack(aItem);
-    throw;
-  }
-  if (before->Unchanged()) return false;
-  // Only commands of the item itself, of what its record keeps (not its
-  // place in the paint order), can stand for the record.
-  const auto ownCommands = [&] {
-    return std::all_of(fUndo.begin() + static_cast<std::ptrdiff_t>(mark), fUndo.end(), [&](const auto& aCmd) {
-      return aCmd->ID() == aItem.InID() && aCmd->Kind() != 16;
-    });
-  };
-  if (fUndo.size() > mark && ownCommands()) {
-    // Taken back, the commands must give the record from before, the item
-    // laid out as a change and an undo lay it out (a record may keep what
-    // its layout works out); the item then takes the record the change gave
-    // it again.
-    const auto layOut = [&aItem] {
-      aItem.Recalc(2);
-      aItem.CalcBounds();
-    };
-    layOut();
-    const std::unique_ptr<TKVNRecordCmd> after = TKVNRecordCmd::Before(aItem);
-    TKVNCmdStack taken = TakeBackSince(mark);
-    layOut();
-    const bool whole = before->Unchanged();
-    after->PutBack(aItem);
-    for (std::unique_ptr<TKVNCmd>& cmd : taken) fUndo.push_back(std::move(cmd));
-    if (whole) {
-      way = W::wCommands;
-      return true;
+  aSteps.fRecord.Take(aItem);
+  {
+    // The setters' commands of the item's own values would only repeat what
+    // its record gives back: they are not recorded.
+    const QScopedValueRollback<std::int32_t> kept(fRecordKept, aItem.InID());
+    try {
+      aChange();
+    } catch (...) {
+      aSteps.fRecord.PutBack(aItem);
+      throw;
     }
   }
-  way = W::wRecord;
-  TKVNRecordCmd::Keep(std::move(before));
+  if (aSteps.fRecord.Holds(aItem)) return false;
+  // Laid out at once, as an undo or a redo lays out the item it puts back,
+  // so that the edit leaves it as its redo gives it back (a flow box's text
+  // lines in the box it was given, the connectors routed to it then).
+  aItem.Recalc(2);
+  aItem.CalcBounds();
+  TKVNRecordsCmd::Add(aItem, aSteps.fRecord);
+  aSteps.fChanged.push_back(aItem.InID());
   return true;
 }
 
-TKVNCmdStack TKVNBaseLabel::TakeBackSince(std::size_t aMark)
+void TKVNBaseLabel::RouteLinksOfChanged(TPropSteps& aSteps)
 {
-  TKVNCmdStack taken;
-  if (fUndo.size() <= aMark) return taken;
-  taken.assign(std::make_move_iterator(fUndo.begin() + static_cast<std::ptrdiff_t>(aMark)),
-               std::make_move_iterator(fUndo.end()));
-  fUndo.resize(aMark);
-  // The inverses go to the redo stack, in the group being recorded, and
-  // are dropped there.
-  const std::size_t redo = fRedo.size();
-  fUnReRef = fUnReID;
-  try {
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) (*it)->Undo();
-  } catch (...) {
-    fRedo.resize(redo);
-    throw;
+  if (aSteps.fChanged.empty()) return;
+  // Found through the item index: an edit of many items costs nothing more
+  // for a few connectors, or none.
+  std::vector<TKVNBaseLink*> links;
+  for (TKVNBaseItem* item : fItemIndex.Connectors())
+    if (auto* link = dynamic_cast<TKVNBaseLink*>(item)) links.push_back(link);
+  if (links.empty()) return;
+  // The changed items connectors end on, the smaller list looked up in:
+  // a few connectors beside thousands of items changed, or the other way.
+  std::unordered_set<std::int32_t> ends;
+  if (links.size() * 2 < aSteps.fChanged.size()) {
+    std::unordered_set<std::int32_t> linked;
+    for (const TKVNBaseLink* link : links) linked.insert({link->FromID(), link->ToID()});
+    for (const std::int32_t id : aSteps.fChanged)
+      if (linked.contains(id)) ends.insert(id);
+  } else {
+    ends.insert(aSteps.fChanged.begin(), aSteps.fChanged.end());
   }
-  fRedo.resize(redo);
-  return taken;
+  if (ends.empty()) return;
+  // The routes read their ends as the batch leaves them laid out.
+  RecalcQueued();
+  for (TKVNBaseLink* link : links) {
+    if (!ends.contains(link->FromID()) && !ends.contains(link->ToID())) continue;
+    // Kept whether or not the route moves: the replay routes again only the
+    // connectors it does not put back whole, so each comes back as it was.
+    aSteps.fRecord.Take(*link);
+    link->Recalc(2);
+    TKVNRecordsCmd::Add(*link, aSteps.fRecord);
+  }
 }
 
 std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::int32_t aKind, std::int32_t aType,
@@ -501,6 +468,13 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
   const bool wasStateModified = fStates.Contains(TKorvaneState::lsModified);
   const std::size_t undoBefore = fUndo.size();
   TKVNCmdStack redo = std::exchange(fRedo, {});
+  // The records the edit keeps, and the connectors of the items it changed
+  // routed again, once, however it ends.
+  TPropSteps steps;
+  bool routed = false;
+  const auto routeLinks = [&] {
+    if (!std::exchange(routed, true)) RouteLinksOfChanged(steps);
+  };
   const auto keepUnchanged = [&] {
     if (!changed) {
       fUndo.resize(undoBefore);
@@ -519,17 +493,11 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
     // some setters neither mark the document nor report a change: a changed
     // item marks the document, and its undo step gives back its record
     // (ChangeForProp). A setter that raises leaves the item as it was.
-    // The items of a kind known to record by commands go the short way.
-    TPropSteps steps;
-    const auto change = [&](TKVNBaseItem& aItem, const auto& aChange) {
-      if (steps.Way(aItem) == TPropSteps::TWay::wCommands) return TPropSteps::ByCommands(*this, aChange);
-      return ChangeForProp(aItem, aChange, steps);
-    };
     if (aKind == 1 && type <= Ord(B::iyBackBarcode)) {
       TBaseEdit edit(*this, aProp, static_cast<B>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
         // Marking is all a change of the shared rows reports: once is enough.
-        if (change(*item, [&] { edit.Apply(*item); }) && !changed) {
+        if (ChangeForProp(*item, [&] { edit.Apply(*item); }, steps) && !changed) {
           changed = true;
           ItemChanged(0, item);
         }
@@ -538,13 +506,15 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
       TKVNPropEdit edit(*this, aProp, static_cast<I>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {
         // A changed item is laid out again when the batch closes.
-        if (change(*item, [&] { ApplySpecificProp(edit, *item); })) {
+        if (ChangeForProp(*item, [&] { ApplySpecificProp(edit, *item); }, steps)) {
           changed = true;
           ItemChanged(3, item);
         }
       }
     }
+    routeLinks();
   } catch (...) {
+    routeLinks();
     keepUnchanged();
     batch.Close();
     NotifyObservers(TZONotice::noItemsEdited);

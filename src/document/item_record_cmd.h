@@ -9,20 +9,47 @@
 // once per undo group.
 //
 // An edit dialog writes its values back through Change inside an update
-// scope, so that a confirmed dialog is one batch and one undo step; so does
-// an inspector row edit wherever the setters' own commands do not give the
-// item's record back (TKVNBaseLabel::UpdateProp).
+// scope, so that a confirmed dialog is one batch and one undo step. An
+// inspector row edit keeps every item it changes this way too
+// (TKVNItemRecord, TKVNBaseLabel::UpdateProp).
 
 #include "document/undo.h"
 #include "document/update_scope.h"
+#include "foundation/binary_stream.h"
+#include "foundation/enums.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TKVNBaseLabel;
+
+// An item's whole record and exact state as they stood when taken, and the
+// key of its layer, written into buffers kept from one item to the next: a
+// caller that looks at many items in turn (an inspector edit of the
+// selection) allocates nothing for the items it leaves as they were.
+class TKVNItemRecord {
+public:
+  // Keeps aItem as it stands.
+  void Take(TKVNBaseItem& aItem);
+  // aItem is exactly as taken, record and exact state alike.
+  bool Holds(TKVNBaseItem& aItem);
+  // Makes aItem, the item taken, so again.
+  void PutBack(TKVNBaseItem& aItem) const;
+  // The undo command that gives aItem, the item taken, back as taken.
+  std::unique_ptr<TKVNCmd> Command(TKVNBaseItem& aItem) const;
+
+private:
+  friend class TKVNRecordsCmd;
+  TZORWriteBuffer fRecord;
+  TZORWriteBuffer fExact;
+  std::uint64_t fLayerKey = 0;
+  TZORWriteBuffer fNow;  // the item as it stands, for Holds
+  TZORWriteBuffer fNowExact;
+};
 
 class TKVNRecordCmd : public TKVNCmd {
 public:
@@ -32,13 +59,6 @@ public:
   // back, nothing is recorded and the error goes on to the caller. True when
   // the item changed.
   static bool Change(TKVNBaseItem& aItem, const std::function<void()>& aChange);
-  // Change in steps, for a caller that decides once the change is made what
-  // its undo step is: Before keeps the item as it stands, Unchanged tells
-  // whether it still is so, PutBack makes aItem, the item kept, so again,
-  // Keep records it as the undo command.
-  static std::unique_ptr<TKVNRecordCmd> Before(TKVNBaseItem& aItem);
-  void PutBack(TKVNBaseItem& aItem) const;
-  static void Keep(std::unique_ptr<TKVNRecordCmd> aCmd);
   // Records the item as it stands, before a change made in steps (the moves
   // of a drag, one item of a move): once per undo group, so that the
   // group's first record, the item as the group found it, is the one undo
@@ -49,6 +69,10 @@ public:
   bool Unchanged() const;
   void Execute() override;
   const QByteArray& Stream() const { return fStream; }
+  // Writes the item's record (type code, then its data) into aRecord and
+  // what the record leaves to be worked out again into aExact, each emptied
+  // first (their room is kept).
+  static void Write(TKVNBaseItem& aItem, TZORWriteBuffer& aRecord, TZORWriteBuffer& aExact);
   // The item reads the record (type code, then its data) back, then the
   // state the record leaves to be worked out again, exactly as it was.
   // The item goes back on the layer of key aLayerKey: the record's layer
@@ -57,10 +81,60 @@ public:
                       std::uint64_t aLayerKey);
 
 private:
+  friend class TKVNItemRecord;
+  // The item as it stands.
   explicit TKVNRecordCmd(TKVNBaseItem& aReceiver);
-  // The item's record and exact state are the ones kept.
-  bool Holds(TKVNBaseItem& aItem) const;
+  // The item as aRecord, aExact and aLayerKey keep it.
+  TKVNRecordCmd(TKVNBaseItem& aReceiver, QByteArray aRecord, QByteArray aExact, std::uint64_t aLayerKey);
   QByteArray fStream;
   QByteArray fExact;
   std::uint64_t fLayerKey;
+};
+
+// Kind 18: the records of many items, each as a step found it before
+// changing it (an inspector edit of the selection), in one command whose
+// bytes are kept in a few blocks: an edit of thousands of items allocates
+// for none of them on its own. Undo puts each back as TKVNRecordCmd does,
+// the last kept first, and records them as they stood in one command of the
+// same kind for redo.
+class TKVNRecordsCmd : public TKVNCmd {
+public:
+  // aItem, as aRecord took it, joins the command on top of the undo stack
+  // when it is one of these of the group being recorded, else a new one
+  // pushed on top: what was recorded in between keeps its place.
+  static void Add(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord);
+  void Execute() override;
+  // Calls aEach with the internal id and the kind of every item kept.
+  template <class F>
+  void ForEachItem(const F& aEach) const
+  {
+    for (const TEntry& e : fEntries) aEach(e.InID, e.Type);
+  }
+
+private:
+  explicit TKVNRecordsCmd(TKVNBaseLabel& aLabel) : TKVNCmd(18, aLabel) {}
+  // Bytes kept in blocks that never move, each block twice as large as the
+  // one before up to a ceiling (a record larger than that has its own).
+  class TBlocks {
+  public:
+    const char* Keep(const TZORWriteBuffer& aBytes);
+
+  private:
+    std::vector<std::unique_ptr<char[]>> fBlocks;
+    char* fNext = nullptr;
+    std::size_t fRoom = 0;
+    std::size_t fKept = 0;
+  };
+  struct TEntry {
+    std::int32_t InID;
+    TZORItemType Type;
+    std::uint64_t LayerKey;
+    const char* Record;
+    qsizetype RecordSize;
+    const char* Exact;
+    qsizetype ExactSize;
+  };
+  void Keep(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord);
+  std::vector<TEntry> fEntries;
+  TBlocks fBytes;
 };

@@ -24,23 +24,27 @@ bool WritesForm(TKVNBaseLabel& aDoc, const QByteArray& aForm, QByteArray* aWritt
   qsizetype same = 0;  // bytes written so far, all equal to aForm's first ones
   bool parted = false;
   QByteArray written;
-  TZORBinaryWriter writer(
-      [&](const char* aData, qsizetype aCount) {
+  TZORWriteBuffer pieces(
+      [&](const char* aData, std::size_t aSize) {
+        const auto count = static_cast<qsizetype>(aSize);
         if (!parted) {
-          if (aCount <= aForm.size() - same && std::memcmp(aForm.constData() + same, aData, aCount) == 0) {
-            same += aCount;
+          if (count <= aForm.size() - same && std::memcmp(aForm.constData() + same, aData, count) == 0) {
+            same += count;
             return;
           }
           parted = true;
           if (aWritten == nullptr) return;
-          written.reserve(std::max(aForm.size(), same + aCount));
+          written.reserve(std::max(aForm.size(), same + count));
           written.append(aForm.constData(), same);
         }
-        if (aWritten != nullptr) written.append(aData, aCount);
+        if (aWritten != nullptr) written.append(aData, count);
       },
       kPiece);
-  aDoc.WriteContent(writer);
-  writer.Flush();
+  {
+    TZORBinaryWriter writer(&pieces);
+    aDoc.WriteContent(writer);
+  }
+  pieces.Flush();
   if (!parted && same == aForm.size()) return true;
   if (aWritten != nullptr) {
     // A form shorter than aForm, and the start of it.

@@ -293,6 +293,12 @@ bool TKVNCmd::Recording(TKVNBaseLabel& aLabel)
   return true;
 }
 
+bool TKVNCmd::Recording(TKVNBaseItem& aReceiver)
+{
+  TKVNBaseLabel& doc = aReceiver.ZOLab();
+  return doc.fRecordKept != aReceiver.InID() && Recording(doc);
+}
+
 bool TKVNCmd::SameOnTop(std::int32_t aKind, const TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
   const TKVNCmd* top = TopInUse(aReceiver.ZOLab());
@@ -320,8 +326,15 @@ bool TKVNCmd::JoinsTop(const TKVNCmd& aTop)
   // single edit outside any batch is a whole group of one command, so it
   // may still join the command on top (a drag, or a property changed again).
   const TKVNBaseLabel& doc = *aTop.fLabel;
+  if (!doc.fUndoing && !doc.fRedoing && doc.fIncUnReID) return true;
+  return InGroupInUse(aTop);
+}
+
+bool TKVNCmd::InGroupInUse(const TKVNCmd& aTop)
+{
+  const TKVNBaseLabel& doc = *aTop.fLabel;
   const bool replaying = doc.fUndoing || doc.fRedoing;
-  if (!replaying && doc.fIncUnReID) return true;
+  if (!replaying && doc.fIncUnReID) return false;
   return aTop.fUndRedID == (replaying ? doc.fUnReRef : doc.fUnReID);
 }
 
@@ -343,7 +356,7 @@ void TKVNColorCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
   TKVNBaseLabel& doc = aReceiver.ZOLab();
   doc.IncludeState(TKorvaneState::lsUpdate);
-  if (!Recording(doc) || SameOnTop(1, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver) || SameOnTop(1, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNColorCmd(aReceiver, aIndex)));
 }
 
@@ -420,7 +433,7 @@ TKVNBaseValueCmd::TKVNBaseValueCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex
 
 void TKVNBaseValueCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || SameOnTop(4, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver) || SameOnTop(4, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNBaseValueCmd(aReceiver, aIndex)));
 }
 
@@ -452,7 +465,7 @@ TKVNBoolCmd::TKVNBoolCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 
 void TKVNBoolCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab())) return;
+  if (!Recording(aReceiver)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNBoolCmd(aReceiver, aIndex)));
 }
 
@@ -468,7 +481,7 @@ TKVNEnumValueCmd::TKVNEnumValueCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex
 
 void TKVNEnumValueCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || SameOnTop(6, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver) || SameOnTop(6, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNEnumValueCmd(aReceiver, aIndex)));
 }
 
@@ -484,7 +497,7 @@ TKVNTxtCmd::TKVNTxtCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 
 void TKVNTxtCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || SameOnTop(10, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver) || SameOnTop(10, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNTxtCmd(aReceiver, aIndex)));
 }
 
@@ -506,7 +519,7 @@ TKVNFloatCmd::TKVNFloatCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 
 void TKVNFloatCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab())) return;
+  if (!Recording(aReceiver)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNFloatCmd(aReceiver, aIndex)));
 }
 
@@ -541,7 +554,7 @@ TKVNPosCmd::TKVNPosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosTyp
 
 void TKVNPosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex, TZORPosType aPosType)
 {
-  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver)) return;
+  if (!Recording(aReceiver) || RecordedWhole(aReceiver)) return;
   const auto* top = dynamic_cast<const TKVNPosCmd*>(TopInUse(aReceiver.ZOLab()));
   if (top != nullptr && top->fID == aReceiver.InID() && top->fIndex == aIndex && top->fPosType == aPosType &&
       JoinsTop(*top))
@@ -564,7 +577,7 @@ TKVNBasePosCmd::TKVNBasePosCmd(TKVNBaseItem& aReceiver, std::int32_t aKind, std:
 
 void TKVNBasePosCmd::AddCommand(TKVNBaseItem& aReceiver, std::int32_t aKind, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver) || SameOnTop(aKind, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver) || RecordedWhole(aReceiver) || SameOnTop(aKind, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNBasePosCmd(aReceiver, aKind, aIndex)));
 }
 
@@ -585,7 +598,7 @@ TKVNElePosCmd::TKVNElePosCmd(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 
 void TKVNElePosCmd::AddCommand(TKVNBaseItem& aReceiver, std::uint16_t aIndex)
 {
-  if (!Recording(aReceiver.ZOLab()) || RecordedWhole(aReceiver) || SameOnTop(9, aReceiver, aIndex)) return;
+  if (!Recording(aReceiver) || RecordedWhole(aReceiver) || SameOnTop(9, aReceiver, aIndex)) return;
   Push(std::unique_ptr<TKVNCmd>(new TKVNElePosCmd(aReceiver, aIndex)));
 }
 

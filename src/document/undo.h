@@ -43,6 +43,8 @@
 // 17 dim styles   the document's dimension styles and the dimensions a
 //                 session of the styles editor laid out again; it names no
 //                 item (dim_styles_cmd.h)
+// 18 item records the records of many items, each as an inspector edit
+//                 found it; it names no single item (item_record_cmd.h)
 
 #include "foundation/enums.h"
 #include "foundation/types.h"
@@ -88,6 +90,11 @@ protected:
   // Whether the document records commands now. An edit (not a replay) that
   // records empties the redo stack.
   static bool Recording(TKVNBaseLabel& aLabel);
+  // Whether a command that gives back a value of aReceiver's own is
+  // recorded: as above, but never while the step being recorded keeps the
+  // item's whole record from before (an inspector edit), which gives every
+  // value of the item back and makes such a command useless.
+  static bool Recording(TKVNBaseItem& aReceiver);
   // The stack a new command goes to holds on its top a command of the kind
   // and index for the same item, which already keeps the value to restore
   // for the group being recorded.
@@ -100,6 +107,9 @@ protected:
   // being recorded or replayed, or the new command is a single edit outside
   // any batch (a group of its own that would hold nothing else).
   static bool JoinsTop(const TKVNCmd& aTop);
+  // aTop belongs to the group being recorded or replayed: a batch, or a
+  // group held open (a single edit outside both is a group of its own).
+  static bool InGroupInUse(const TKVNCmd& aTop);
   // Pushes the command on the redo stack while an undo is applied, otherwise
   // on the undo stack, and reports the state of both stacks.
   static void Push(std::unique_ptr<TKVNCmd> aCmd);

@@ -198,6 +198,35 @@ void TZORBinaryReader::Skip(std::int64_t aCount)
 
 // ---------------------------------------------------------------- writer
 
+TZORWriteBuffer::TZORWriteBuffer(std::function<void(const char*, std::size_t)> aSink, std::size_t aPiece)
+    : fSink(std::move(aSink)), fData(std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(aPiece, 1))),
+      fCapacity(std::max<std::size_t>(aPiece, 1))
+{
+}
+
+void TZORWriteBuffer::Flush()
+{
+  if (!fSink || fSize == 0) return;
+  fSink(fData.get(), fSize);
+  fSize = 0;
+}
+
+bool TZORWriteBuffer::MakeRoom(const void* aData, std::size_t aCount)
+{
+  if (fSink) {
+    Flush();
+    if (aCount < fCapacity) return false;
+    fSink(static_cast<const char*>(aData), aCount);
+    return true;
+  }
+  const std::size_t capacity = std::max({fCapacity * 2, fSize + aCount, std::size_t{256}});
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (fSize > 0) std::memcpy(data.get(), fData.get(), fSize);
+  fData = std::move(data);
+  fCapacity = capacity;
+  return false;
+}
+
 TZORBinaryWriter::TZORBinaryWriter(QIODevice* aDevice, QString aTargetName)
     : fDevice(aDevice), fTargetName(std::move(aTargetName))
 {
@@ -207,100 +236,28 @@ TZORBinaryWriter::TZORBinaryWriter(QIODevice* aDevice, QString aTargetName)
 
 TZORBinaryWriter::TZORBinaryWriter(QByteArray* aTarget) : fTarget(aTarget) {}
 
-TZORBinaryWriter::TZORBinaryWriter(std::function<void(const char*, qsizetype)> aSink, qsizetype aPiece)
-    : fTarget(&fPiece), fLimit(std::max<qsizetype>(aPiece, 1)), fSink(std::move(aSink))
-{
-  fPiece.reserve(fLimit);
-}
+TZORBinaryWriter::TZORBinaryWriter(TZORWriteBuffer* aTarget) : fBuffer(aTarget) {}
 
 TZORBinaryWriter::~TZORBinaryWriter() = default;
 
 void TZORBinaryWriter::WriteRaw(const void* aData, std::int64_t aCount)
 {
   if (aCount <= 0) return;
+  if (fBuffer != nullptr) {
+    fBuffer->Append(aData, static_cast<std::size_t>(aCount));
+    return;
+  }
   if (fTarget != nullptr) {
-    // One test on the way of every field: a plain array is never full.
-    if (aCount > fLimit - fTarget->size()) [[unlikely]]
-      HandOn(static_cast<const char*>(aData), static_cast<qsizetype>(aCount));
-    else
-      fTarget->append(static_cast<const char*>(aData), static_cast<qsizetype>(aCount));
+    fTarget->append(static_cast<const char*>(aData), static_cast<qsizetype>(aCount));
     return;
   }
   if (fDevice->write(static_cast<const char*>(aData), aCount) != aCount)
     throw EZORError(QStringLiteral("Cannot write %1: %2").arg(Where(fTargetName), fDevice->errorString()));
 }
 
-void TZORBinaryWriter::HandOn(const char* aData, qsizetype aCount)
-{
-  // Only a writer with a sink has a limit within reach.
-  Flush();
-  if (aCount >= fLimit)
-    fSink(aData, aCount);
-  else
-    fPiece.append(aData, aCount);
-}
-
-void TZORBinaryWriter::Flush()
-{
-  if (!fSink || fPiece.isEmpty()) return;
-  fSink(fPiece.constData(), fPiece.size());
-  // Emptied, the room made stays for the next piece.
-  fPiece.resize(0);
-}
-
 void TZORBinaryWriter::WriteRaw(const QByteArray& aValue)
 {
   WriteRaw(aValue.constData(), aValue.size());
-}
-
-template <typename T>
-void TZORBinaryWriter::WriteLittle(T aValue)
-{
-  unsigned char b[sizeof(T)];
-  qToLittleEndian(aValue, b);
-  WriteRaw(b, sizeof(T));
-}
-
-void TZORBinaryWriter::WriteUInt8(std::uint8_t aValue)
-{
-  WriteRaw(&aValue, 1);
-}
-void TZORBinaryWriter::WriteInt8(std::int8_t aValue)
-{
-  WriteUInt8(static_cast<std::uint8_t>(aValue));
-}
-void TZORBinaryWriter::WriteUInt16(std::uint16_t aValue)
-{
-  WriteLittle(aValue);
-}
-void TZORBinaryWriter::WriteInt16(std::int16_t aValue)
-{
-  WriteLittle(static_cast<std::uint16_t>(aValue));
-}
-void TZORBinaryWriter::WriteUInt32(std::uint32_t aValue)
-{
-  WriteLittle(aValue);
-}
-void TZORBinaryWriter::WriteInt32(std::int32_t aValue)
-{
-  WriteLittle(static_cast<std::uint32_t>(aValue));
-}
-void TZORBinaryWriter::WriteInt64(std::int64_t aValue)
-{
-  WriteLittle(static_cast<std::uint64_t>(aValue));
-}
-void TZORBinaryWriter::WriteSingle(float aValue)
-{
-  WriteLittle(std::bit_cast<std::uint32_t>(aValue));
-}
-void TZORBinaryWriter::WriteDouble(double aValue)
-{
-  WriteLittle(std::bit_cast<std::uint64_t>(aValue));
-}
-
-void TZORBinaryWriter::WriteBoolean(bool aValue)
-{
-  WriteUInt8(aValue ? 1 : 0);
 }
 
 void TZORBinaryWriter::Write7BitEncoded(std::uint32_t aValue)
@@ -312,8 +269,28 @@ void TZORBinaryWriter::Write7BitEncoded(std::uint32_t aValue)
   WriteUInt8(static_cast<std::uint8_t>(aValue));
 }
 
+template <class Char>
+bool TZORBinaryWriter::WriteAscii(const Char* aText, qsizetype aCount)
+{
+  // Most texts of a record (names, fonts, codes) are short and plain: they
+  // are written without a UTF-8 copy of their own, their count (one byte
+  // below 128) and characters at once.
+  constexpr qsizetype kShort = 128;
+  if (aCount >= kShort) return false;
+  char bytes[kShort + 1];
+  bytes[0] = static_cast<char>(aCount);
+  for (qsizetype i = 0; i < aCount; ++i) {
+    const auto c = static_cast<std::uint32_t>(aText[i]);
+    if (c >= 0x80) return false;
+    bytes[i + 1] = static_cast<char>(c);
+  }
+  WriteRaw(bytes, aCount + 1);
+  return true;
+}
+
 void TZORBinaryWriter::WriteString(const QString& aValue)
 {
+  if (WriteAscii(aValue.utf16(), aValue.size())) return;
   const QByteArray utf8 = aValue.toUtf8();
   if (utf8.size() > std::numeric_limits<std::int32_t>::max())
     throw EZORError(QStringLiteral("Cannot write %1: a text is too long").arg(Where(fTargetName)));

@@ -14,14 +14,15 @@
 #include "foundation/errors.h"
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <memory>
+#include <type_traits>
 
 class QIODevice;
 
@@ -140,55 +141,145 @@ class TZORBinaryReader {
   QString fSourceName;
 };
 
+// Bytes a writer appends to in place (TZORBinaryWriter(TZORWriteBuffer*)):
+// a caller that writes records over and over into one buffer (an edit of
+// many items compares each item's record before and after) pays no call
+// out of line per value. Emptied, it keeps its room.
+//
+// With a sink, the buffer hands what is appended on to it in order, in
+// pieces of at most aPiece bytes gathered here (a block of that size or
+// more goes on as it is): a reader of the whole written form, such as a
+// comparison, needs no room for all of it. The test is the one for room
+// any append makes. Flush hands on what is gathered; the destructor does
+// not.
+class TZORWriteBuffer {
+ public:
+  TZORWriteBuffer() = default;
+  TZORWriteBuffer(std::function<void(const char* aData, std::size_t aCount)> aSink, std::size_t aPiece);
+  void Flush();
+  const char* Data() const { return fData.get(); }
+  std::size_t Size() const { return fSize; }
+  void Clear() { fSize = 0; }
+  bool SameAs(const TZORWriteBuffer& aOther) const
+  {
+    return fSize == aOther.fSize && (fSize == 0 || std::memcmp(fData.get(), aOther.fData.get(), fSize) == 0);
+  }
+  void Append(const void* aData, std::size_t aCount)
+  {
+    if (fCapacity - fSize < aCount && MakeRoom(aData, aCount)) return;
+    std::memcpy(fData.get() + fSize, aData, aCount);
+    fSize += aCount;
+  }
+
+ private:
+  // Room for aCount bytes more: the buffer grown or, with a sink, emptied
+  // into it. True when aData itself went on to the sink.
+  bool MakeRoom(const void* aData, std::size_t aCount);
+  std::function<void(const char*, std::size_t)> fSink;
+  std::unique_ptr<char[]> fData;
+  std::size_t fSize = 0;
+  std::size_t fCapacity = 0;
+};
+
 class TZORBinaryWriter {
  public:
   // Writes at the device's current position.
   explicit TZORBinaryWriter(QIODevice* aDevice, QString aTargetName = QString());
   // Appends to *aTarget, which must outlive the writer.
   explicit TZORBinaryWriter(QByteArray* aTarget);
-  // Hands what is written to aSink in order, in pieces gathered in a buffer
-  // of aPiece bytes that the writer keeps (a block of that size or more
-  // goes on as it is): a reader of the whole, such as a comparison, needs no
-  // room for all of it. Flush hands on what is gathered; the destructor
-  // does not.
-  TZORBinaryWriter(std::function<void(const char* aData, qsizetype aCount)> aSink, qsizetype aPiece);
+  // Appends to *aTarget in place.
+  explicit TZORBinaryWriter(TZORWriteBuffer* aTarget);
   ~TZORBinaryWriter();
 
   TZORBinaryWriter(const TZORBinaryWriter&) = delete;
   TZORBinaryWriter& operator=(const TZORBinaryWriter&) = delete;
 
-  void WriteInt8(std::int8_t aValue);
-  void WriteInt16(std::int16_t aValue);
-  void WriteInt32(std::int32_t aValue);
-  void WriteInt64(std::int64_t aValue);
-  void WriteUInt8(std::uint8_t aValue);
-  void WriteUInt16(std::uint16_t aValue);
-  void WriteUInt32(std::uint32_t aValue);
-  void WriteSingle(float aValue);
-  void WriteDouble(double aValue);
-  void WriteBoolean(bool aValue);
+  // The numbers are written inline: a record is a few dozen of them.
+  void WriteInt8(std::int8_t aValue) { WriteLittle(static_cast<std::uint8_t>(aValue)); }
+  void WriteInt16(std::int16_t aValue) { WriteLittle(static_cast<std::uint16_t>(aValue)); }
+  void WriteInt32(std::int32_t aValue) { WriteLittle(static_cast<std::uint32_t>(aValue)); }
+  void WriteInt64(std::int64_t aValue) { WriteLittle(static_cast<std::uint64_t>(aValue)); }
+  void WriteUInt8(std::uint8_t aValue) { WriteLittle(aValue); }
+  void WriteUInt16(std::uint16_t aValue) { WriteLittle(aValue); }
+  void WriteUInt32(std::uint32_t aValue) { WriteLittle(aValue); }
+  void WriteSingle(float aValue) { WriteLittle(std::bit_cast<std::uint32_t>(aValue)); }
+  void WriteDouble(double aValue) { WriteLittle(std::bit_cast<std::uint64_t>(aValue)); }
+  void WriteBoolean(bool aValue) { WriteLittle(static_cast<std::uint8_t>(aValue ? 1 : 0)); }
+  // Several integers at once, each written as the Write of its own type
+  // writes it (WriteInt16 for an std::int16_t, and so on): the fixed run of
+  // a record in one go.
+  template <class... T>
+  void WriteIntegers(T... aValues)
+  {
+    static_assert(((std::is_integral_v<T> && !std::is_same_v<T, bool>) && ...));
+    unsigned char bytes[(sizeof(T) + ...)];
+    unsigned char* at = bytes;
+    ((Put(at, static_cast<std::make_unsigned_t<T>>(aValues)), at += sizeof(T)), ...);
+    if (fBuffer != nullptr)
+      fBuffer->Append(bytes, sizeof(bytes));
+    else
+      WriteRaw(bytes, sizeof(bytes));
+  }
   void WriteString(const QString& aValue);
+  // A Latin-1 text, written as WriteString writes it; a short plain one (an
+  // item's default name) at once.
+  void WriteString(QLatin1StringView aValue)
+  {
+    const auto* text = reinterpret_cast<const unsigned char*>(aValue.data());
+    const qsizetype count = aValue.size();
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < count; ++i) high |= text[i];
+    if (count >= 0x80 || high >= 0x80) {
+      WriteString(QString(aValue));
+      return;
+    }
+    // Below 128 the count is its one byte.
+    const auto length = static_cast<unsigned char>(count);
+    if (fBuffer != nullptr) {
+      fBuffer->Append(&length, 1);
+      fBuffer->Append(text, static_cast<std::size_t>(count));
+    } else {
+      WriteRaw(&length, 1);
+      WriteRaw(text, count);
+    }
+  }
   // Int32 count, then the bytes. Blocks past 2 GiB - 1 cannot be stored.
   void WriteBytes(const QByteArray& aValue);
   void WriteRaw(const QByteArray& aValue);
   void WriteRaw(const void* aData, std::int64_t aCount);
-  // What a writer with a sink has gathered goes to the sink; nothing for
-  // the other writers.
-  void Flush();
 
  private:
   void Write7BitEncoded(std::uint32_t aValue);
+  // An unsigned integer at aTo, low byte first.
   template <typename T>
-  void WriteLittle(T aValue);
-  // aCount bytes that would take fTarget past fLimit.
-  void HandOn(const char* aData, qsizetype aCount);
+  static void Put(unsigned char* aTo, T aValue)
+  {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(aTo, &aValue, sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i) aTo[i] = static_cast<unsigned char>(aValue >> (8 * i));
+    }
+  }
+  // An unsigned integer, low byte first.
+  template <typename T>
+  void WriteLittle(T aValue)
+  {
+    unsigned char bytes[sizeof(T)];
+    Put(bytes, aValue);
+    if (fBuffer != nullptr)
+      fBuffer->Append(bytes, sizeof(T));
+    else
+      WriteRaw(bytes, sizeof(T));
+  }
 
-  QIODevice* fDevice = nullptr;  // nil when appending to fTarget
+  // Writes the 7-bit encoded count and the text, when every character of
+  // it is ASCII (its UTF-8 and Latin-1 forms are its characters); false,
+  // writing nothing, otherwise.
+  template <class Char>
+  bool WriteAscii(const Char* aText, qsizetype aCount);
+
+  QIODevice* fDevice = nullptr;  // nil when appending to fTarget or fBuffer
   QByteArray* fTarget = nullptr;
-  // The most fTarget gathers: no bound but for a writer with a sink, whose
-  // fTarget is fPiece.
-  qsizetype fLimit = std::numeric_limits<qsizetype>::max();
-  std::function<void(const char*, qsizetype)> fSink;
-  QByteArray fPiece;
+  TZORWriteBuffer* fBuffer = nullptr;
   QString fTargetName;
 };

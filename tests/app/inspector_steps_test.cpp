@@ -21,6 +21,7 @@
 #include "items/barcode/barcode_item.h"
 #include "items/geometry/base_nutri.h"
 #include "items/geometry/base_package.h"
+#include "items/geometry/base_link.h"
 #include "items/geometry/base_rank.h"
 #include "items/geometry/dimension.h"
 #include "items/geometry/image.h"
@@ -57,8 +58,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using enum TZORItemType;
@@ -70,6 +73,14 @@ namespace {
 std::string RowKey(const char* aKey, int aField)
 {
   return aKey + std::to_string(aField);
+}
+
+// A value as the inspector sends it, in its one member.
+TJSONValue Sent(const char* aMember, TJSONValue aValue)
+{
+  TJSONValue v = TJSONValue::object();
+  v[aMember] = std::move(aValue);
+  return v;
 }
 
 // What the document saves, as the file gets it.
@@ -606,6 +617,243 @@ TEST_F(InspectorSteps, AnEditOfItemsOfAKindInDifferentStatesIsOneUndoStep)
     }
     ins.SetKorvane(nullptr);
   }
+}
+
+// One edit of two items of a kind in states that make the same setters do
+// other things, in either selection order: the second end of a level
+// dimension and of a sloping one set further along (the sloping one turns,
+// its line and text moving with it), and a text given to an arrow line
+// with a text and one without. One Undo gives back the
+// saved bytes of before, one Redo those of the edit.
+TEST_F(InspectorSteps, AnEditOfTwoItemsInOtherStatesIsUndoneWholeInEitherOrder)
+{
+  struct TCase {
+    const char* name;
+    std::function<std::pair<TKVNBaseItem*, TKVNBaseItem*>(TKorvaneFMX&)> make;
+    std::function<void(TKorvaneFMX&)> edit;
+  };
+  const auto text = [](TKVNBaseItem* aLine) {
+    dynamic_cast<IZORSText&>(*aLine).SetText(QStringLiteral("Inlet"));
+    return aLine;
+  };
+  const std::vector<TCase> cases = {
+      {"dimensions, X2 := 49",
+       [](TKorvaneFMX& d) {
+         return std::pair{d.AddBaseDim(10000, 30000, 30000, 30000, 20000, 25000),
+                          d.AddBaseDim(45000, 50000, 55000, 58000, 50000, 55000)};
+       },
+       [](TKorvaneFMX& d) {
+         d.UpdateProp(P::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyTwoPoint), 3, Sent("ext", 49.0));
+       }},
+      {"arrow lines, Text := Z",
+       [&](TKorvaneFMX& d) {
+         return std::pair{d.AddBaseArrowLine(0, 10000, 30000, 15000), text(d.AddBaseArrowLine(0, 30000, 30000, 25000))};
+       },
+       [](TKorvaneFMX& d) {
+         d.UpdateProp(P::ipText, 2, static_cast<int>(TZORInsType::iyArrowLine), 1, Sent("txt", "Z"));
+       }},
+  };
+  for (const TCase& c : cases) {
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (reversed ? ", the second selected first" : ""));
+      TStepsDoc s(fDir.path());
+      // Made as tools make them, laid out when the batch closes.
+      s.doc.BeginUpdate(true);
+      auto [a, b] = c.make(s.doc);
+      s.doc.EndUpdate();
+      ASSERT_TRUE(a && b);
+      if (reversed) std::swap(a, b);
+      s.doc.SetSelection(a, TZORItemState::isSelected);
+      s.doc.AddToSelection(b, false);
+      s.doc.Clear({TZORClear::cleUndoRedo}, false);
+      const QByteArray before = SavedBytes(s.doc);
+      c.edit(s.doc);
+      const QByteArray after = SavedBytes(s.doc);
+      ASSERT_FALSE(after == before);
+      s.doc.Undo();
+      EXPECT_TRUE(s.doc.IsUndoEmpty()) << "more than one step";
+      EXPECT_TRUE(SavedBytes(s.doc) == before) << "one Undo does not give the file back";
+      s.doc.Redo();
+      EXPECT_TRUE(SavedBytes(s.doc) == after) << "Redo does not give the edit back";
+    }
+  }
+}
+
+// Edits after which an item shows what a read of its record alone would
+// not give back, or what its setter leaves to be laid out: an arrow line
+// with a text bound to a field (it shows the field's name, its gap laid out
+// for it), the height of a die whose notation gives another (the die keeps
+// the height set), the height of a flow box given a text (its lines laid
+// out in the new box), a picture made to embed its file (the bytes are taken in at its
+// next read). Undo gives back
+// the saved bytes of before, Redo those of the edit.
+TEST_F(InspectorSteps, RedoGivesBackWhatAnEditLeftBesideTheRecord)
+{
+  struct TCase {
+    const char* name;
+    std::function<TKVNBaseItem*(TStepsDoc&)> make;
+    std::function<void(TKorvaneFMX&)> edit;
+  };
+  const QString picture = fDir.filePath(QStringLiteral("dot.png"));
+  const std::vector<TCase> cases = {
+      {"an arrow line with a text bound to a field",
+       [](TStepsDoc& s) {
+         TKVNBaseItem* line = s.doc.AddBaseArrowLine(0, 10000, 40000, 15000);
+         dynamic_cast<IZORSText&>(*line).SetText(QStringLiteral("Inlet"));
+         return line;
+       },
+       [](TKorvaneFMX& d) {
+         d.UpdateProp(P::ipList, 1, static_cast<int>(TZORInsTypeBase::iyData), 1, Sent("txt", "{name"));
+       }},
+      {"the height of a die with a notation",
+       [](TStepsDoc& s) {
+         auto* die = dynamic_cast<TKVNBasePackage*>(s.doc.AddBasePackage(0, 0, 40000, 30000));
+         die->SetData(QStringLiteral("w: 30\nl: 60\nh: 20"));
+         return die;
+       },
+       [](TKorvaneFMX& d) {
+         d.UpdateProp(P::ipFloat, 2, static_cast<int>(TZORInsType::iyPackage), 3, Sent("ext", 10.0));
+       }},
+      {"the height of a flow box given a text",
+       [](TStepsDoc& s) {
+         s.doc.SetSelection(s.to, TZORItemState::isSelected);
+         s.doc.UpdateProp(P::ipMemo, 1, static_cast<int>(TZORInsTypeBase::iyMemo), 2, Sent("txt", "Z"));
+         return s.to;
+       },
+       [](TKorvaneFMX& d) {
+         d.UpdateProp(P::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyWidthHeight), 2, Sent("ext", 16.0));
+       }},
+      {"a picture made to embed its file",
+       [&picture](TStepsDoc& s) {
+         auto* image = dynamic_cast<TKVNBaseImage*>(s.doc.AddBaseImage(0, 0, 8000, 8000, false, picture));
+         image->SetEmbeded(false);
+         return image;
+       },
+       [](TKorvaneFMX& d) {
+         d.UpdateProp(P::ipBool, 2, static_cast<int>(TZORInsType::iyImage), 2, Sent("bol", true));
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStepsDoc s(fDir.path());
+    TKVNBaseItem* item = s.Make(c.make);
+    ASSERT_TRUE(item);
+    const QByteArray before = SavedBytes(s.doc);
+    c.edit(s.doc);
+    const QByteArray after = SavedBytes(s.doc);
+    ASSERT_FALSE(after == before);
+    s.doc.Undo();
+    EXPECT_TRUE(SavedBytes(s.doc) == before) << "one Undo does not give the file back";
+    s.doc.Redo();
+    EXPECT_TRUE(SavedBytes(s.doc) == after) << "Redo does not give the edit back";
+  }
+}
+
+// Random inspector edits of random selections: items of every kind, made
+// plain and in the states of ItemStates, beside the states the undo steps
+// once got wrong (dimensions standing on either side of what they measure,
+// arrow lines with a text and without, items reaching over the label's
+// edge, connectors ending on flow boxes, points, polylines and symbols, an
+// arc's apex moved by hand), selected a few at a time in a random order, kinds
+// mixed; a random field of a random row sent as the inspector sends it.
+// Every edit that changes the file is one undo step: Undo gives back the
+// saved bytes of before, Redo the bytes of the edit; the document then goes
+// on from one or the other, so that later edits meet what earlier ones did.
+TEST_F(InspectorSteps, RandomEditsOfMixedSelectionsAreUndoneAndRedoneExactly)
+{
+  TStepsDoc s(fDir.path());
+  std::mt19937 random(20240611);
+  const auto pick = [&random](std::size_t aCount) {
+    return std::uniform_int_distribution<std::size_t>(0, aCount - 1)(random);
+  };
+  const std::vector<TItemState> states = ItemStates();
+  std::vector<TKVNBaseItem*> items{s.from, s.to};
+  s.doc.BeginUpdate(true);
+  for (const auto& [type, create] : KindCreators(fDir.filePath(QStringLiteral("dot.png")))) {
+    for (int k = 0; k < 3; ++k) {
+      TKVNBaseItem* item = create(s);
+      if (item == nullptr) continue;
+      items.push_back(item);
+      // The first as its tool makes it, the others in one or two states.
+      for (int n = 0; k > 0 && n < k; ++n) states[pick(states.size())].Apply(s, *item);
+    }
+  }
+  for (const std::int64_t side : {-5000, 5000}) {
+    items.push_back(s.doc.AddBaseDim(10000, 30000, 40000, 30000, 25000, 30000 + side));
+    items.push_back(s.doc.AddBaseDim(60000, 10000, 60000, 40000, 60000 + side, 25000));
+  }
+  TKVNBaseItem* spoken = s.doc.AddBaseArrowLine(0, 40000, 20000, 45000);
+  dynamic_cast<IZORSText&>(*spoken).SetText(QStringLiteral("Inlet"));
+  items.push_back(spoken);
+  items.push_back(s.doc.AddBaseArrowLine(0, 50000, 20000, 42000));
+  for (TKVNBaseItem* item : {s.doc.AddBaseRectangle(10000, 10000, 30000, 20000), s.doc.AddBaseCircle(20000, 20000, 8000),
+                             s.doc.AddBaseText(5000, 5000), s.doc.AddBasePolyLine({0, 0, 20000, 10000, 30000, 0})}) {
+    item->Move(85, 0, TZORMoveOpt::moAll);
+    items.push_back(item);
+  }
+  // Connectors: between the two flow boxes and onto a point, a polyline and
+  // a symbol, of every kind of route.
+  TKVNBaseItem* point = s.doc.AddBasePoint(50000, 70000);
+  TKVNBaseItem* poly = s.doc.AddBasePolyLine({70000, 60000, 80000, 75000, 90000, 60000});
+  TKVNBaseItem* symbol = s.doc.AddBaseSymbol(30000, 80000);
+  items.insert(items.end(), {point, poly, symbol});
+  const std::vector<std::tuple<TKVNBaseItem*, TKVNBaseItem*, std::int16_t, std::int16_t, TZOLinkType>> links = {
+      {s.from, s.to, 7, 15, TZOLinkType::ltStepLineTwoPto}, {s.from, s.to, 3, 11, TZOLinkType::ltArc},
+      {s.from, point, 11, 0, TZOLinkType::ltRoundCorner},  {point, poly, 0, 1, TZOLinkType::ltLeftRightTopBottom},
+      {s.to, symbol, 11, 51, TZOLinkType::ltTopBottomLeftRight}, {symbol, poly, 52, 3, TZOLinkType::ltDirLine}};
+  for (const auto& [a, b, ia, ib, kind] : links)
+    if (TKVNBaseItem* link = s.doc.AddLink(a->ID(), b->ID(), ia, ib, kind)) items.push_back(link);
+  s.doc.EndUpdate();
+  // An arc's apex moved by hand, as a drag of its point leaves it: routed
+  // again, the arc keeps it.
+  TKVNBaseLink* arc = nullptr;
+  for (TKVNBaseItem* item : items)
+    if (auto* link = dynamic_cast<TKVNBaseLink*>(item); link && link->LinkType() == TZOLinkType::ltArc) arc = link;
+  ASSERT_TRUE(arc != nullptr && arc->NumLinkPoints() == 1);
+  arc->SetBasePoint(1, arc->GetLinkPoint(1).bX + 3000, arc->GetLinkPoint(1).bY + 2000, true);
+
+  TKVNInspector ins;
+  ins.resize(240, 4000);
+  ins.SetKorvane(&s.doc);
+  ins.show();
+  s.doc.Clear({TZORClear::cleUndoRedo}, false);
+  int steps = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<TKVNBaseItem*> chosen = items;
+    std::shuffle(chosen.begin(), chosen.end(), random);
+    chosen.resize(1 + pick(4));
+    std::string names;
+    for (TKVNBaseItem* item : chosen) names += item->ID().toStdString() + " ";
+    SCOPED_TRACE(testing::Message() << "round " << round << ", selected " << names);
+    s.doc.SetSelection(chosen.front(), TZORItemState::isSelected);
+    for (std::size_t k = 1; k < chosen.size(); ++k) s.doc.AddToSelection(chosen[k], false);
+    ins.RefreshRows();
+    if (ins.NumRows() == 0) continue;
+    const int row = static_cast<int>(pick(static_cast<std::size_t>(ins.NumRows())));
+    const int fields = J::GetInt(ins.Rows()[static_cast<std::size_t>(row)], "N");
+    if (fields <= 0) continue;
+    const std::vector<TFieldEdit> edits = EditsOf(ins, row, 1 + static_cast<int>(pick(static_cast<std::size_t>(fields))));
+    if (edits.empty()) continue;
+    const TFieldEdit& edit = edits[pick(edits.size())];
+    SCOPED_TRACE(edit.Name);
+    const QByteArray before = SavedBytes(s.doc);
+    const std::size_t undoBefore = s.doc.UndoStack().size();
+    if (!edit.Send()) continue;
+    const QByteArray after = SavedBytes(s.doc);
+    if (s.doc.UndoStack().size() == undoBefore) {
+      EXPECT_TRUE(after == before) << "a change that is no undo step";
+      continue;
+    }
+    if (after != before) ++steps;
+    s.doc.Undo();
+    ASSERT_EQ(s.doc.UndoStack().size(), undoBefore) << "more than one undo step";
+    ASSERT_TRUE(SavedBytes(s.doc) == before) << "Undo does not give the file back";
+    s.doc.Redo();
+    ASSERT_TRUE(SavedBytes(s.doc) == after) << "Redo does not give the edit back";
+    if (pick(3) == 0) s.doc.Undo();
+  }
+  EXPECT_GT(steps, 100) << "too few edits changed the file to say anything";
+  ins.SetKorvane(nullptr);
 }
 
 // Every field typed into in place, of every row of every kind, typed key by

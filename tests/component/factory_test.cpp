@@ -82,6 +82,120 @@ TEST(Factory, CreationIsOneUndoStepInsideTheCallersBatch)
   EXPECT_EQ(s.doc.ItemsCount(), 0);
 }
 
+// Every creator called outside a batch, on a layer with a colour, a pen
+// width and a back colour of its own (which the new item takes, each through
+// a setter that records its old value), is one undo step: one Undo takes
+// the item out again and leaves the history empty, one Redo brings it back.
+TEST(Factory, EveryCreatorOnALayerWithItsOwnStyleIsOneUndoStep)
+{
+  QTemporaryDir dir;
+  const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("source")));
+  using Create = std::function<TKVNBaseItem*(TKorvaneFMX&, std::int32_t, std::int32_t)>;
+  const std::vector<std::pair<const char*, Create>> creators = {
+      {"AddBasePoint", [](TKorvaneFMX& d, auto, auto) { return d.AddBasePoint(1000, 1000); }},
+      {"AddBaseLine", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseLine(0, 0, 10000, 5000); }},
+      {"AddBaseArrowLine", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseArrowLine(0, 0, 10000, 5000); }},
+      {"AddBasePolyLine", [](TKorvaneFMX& d, auto, auto) { return d.AddBasePolyLine({0, 0, 5000, 5000, 9000, 0}); }},
+      {"AddBaseBezier",
+       [](TKorvaneFMX& d, auto, auto) { return d.AddBaseBezier({0, 0, 3000, 6000, 7000, 6000, 10000, 0}); }},
+      {"AddBasePolygon", [](TKorvaneFMX& d, auto, auto) { return d.AddBasePolygon({0, 0, 10000, 0, 5000, 8000}); }},
+      {"AddBaseArc by its centre", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseArc(5000, 5000, 3000, 0, 90); }},
+      {"AddBaseArc by three points",
+       [](TKorvaneFMX& d, auto, auto) { return d.AddBaseArc(0, 0, 5000, 5000, 10000, 0); }},
+      {"AddBaseRectangle", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseRectangle(0, 0, 10000, 5000); }},
+      {"AddBasePackage", [](TKorvaneFMX& d, auto, auto) { return d.AddBasePackage(0, 0, 40000, 30000); }},
+      {"AddBaseCircle", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseCircle(5000, 5000, 3000); }},
+      {"AddBaseCircle2P", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseCircle2P(0, 0, 6000, 6000); }},
+      {"AddBaseCircle3P", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseCircle3P(0, 5000, 5000, 0, 10000, 5000); }},
+      {"AddBaseSector", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseSector(5000, 5000, 3000, 30, 90); }},
+      {"AddBaseSector2P", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseSector2P(0, 0, 6000, 6000, 30, 90); }},
+      {"AddBaseSector3P",
+       [](TKorvaneFMX& d, auto, auto) { return d.AddBaseSector3P(0, 5000, 5000, 0, 10000, 5000, 30, 90); }},
+      {"AddBaseLevel", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseLevel(5000, 5000, 3000); }},
+      {"AddBaseEllipse", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseEllipse(5000, 5000, 4000, 2000); }},
+      {"AddBaseText", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseText(1000, 1000); }},
+      {"AddBaseParagraph", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseParagraph(0, 0, 20000, 10000); }},
+      {"AddBaseRichText", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseRichText(0, 0, 20000, 10000); }},
+      {"AddBaseBarcode",
+       [](TKorvaneFMX& d, auto, auto) { return d.AddBaseBarcode(0, 0, "4001234567892", TZORBarType::btEAN13); }},
+      {"AddBasePDF417", [](TKorvaneFMX& d, auto, auto) { return d.AddBasePDF417(0, 0, "PDF417"); }},
+      {"AddBaseDataMatrix", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseDataMatrix(0, 0, "DM-1"); }},
+      {"AddBaseQRCode", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseQRCode(0, 0, QStringLiteral("QR-1")); }},
+      {"AddBaseImage", [&files](TKorvaneFMX& d, auto, auto) { return d.AddBaseImage(0, 0, 8000, 8000, false, files.Good); }},
+      {"AddBaseFlow",
+       [](TKorvaneFMX& d, auto, auto) { return d.AddBaseFlow(0, 20000, 20000, 10000, TZORFlowType::ftDecision); }},
+      {"AddBaseLink", [](TKorvaneFMX& d, std::int32_t a, std::int32_t b) {
+         return d.AddBaseLink(a, b, 7, 15, TZOLinkType::ltStepLineTwoPto);
+       }},
+      {"AddBasePolyLink", [](TKorvaneFMX& d, std::int32_t a, std::int32_t b) {
+         return d.AddBasePolyLink(a, b, 7, 15, TZOLinkType::ltPolyline, {45000, 5000, 45000, 65000});
+       }},
+      {"AddBaseTable", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseTable(0, 0, 30000, 20000); }},
+      {"AddBasePolyText", [](TKorvaneFMX& d, auto, auto) { return d.AddBasePolyText(1000, 1000); }},
+      {"AddBaseRank", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseRank(0, 0, 30000, 10000); }},
+      {"AddBaseNutriScore", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseNutriScore(0, 0, 30000, 10000); }},
+      {"AddBaseDim", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseDim(0, 0, 20000, 0, 10000, -5000); }},
+      {"AddBaseDimAngle", [](TKorvaneFMX& d, auto, auto) {
+         return d.AddBaseDimAngle(0, 0, 10000, 0, 0, 0, 0, 10000, 5000, 5000);
+       }},
+      {"AddBaseDimRadial1", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseDimRadial1(20000, 20000, 5000, 0.5f); }},
+      {"AddBaseDimRadial2", [](TKorvaneFMX& d, auto, auto) { return d.AddBaseDimRadial2(20000, 20000, 5000, 0.5f); }},
+      {"AddBaseDimDiameter1",
+       [](TKorvaneFMX& d, auto, auto) { return d.AddBaseDimDiameter1(20000, 20000, 5000, 0.5f); }},
+      {"AddBaseDimDiameter2",
+       [](TKorvaneFMX& d, auto, auto) { return d.AddBaseDimDiameter2(20000, 20000, 5000, 0.5f); }},
+      {"AddPoint", [](TKorvaneFMX& d, auto, auto) { return d.AddPoint(1, 1); }},
+      {"AddLine", [](TKorvaneFMX& d, auto, auto) { return d.AddLine(0, 0, 10, 5); }},
+      {"AddArrowLine", [](TKorvaneFMX& d, auto, auto) { return d.AddArrowLine(0, 0, 10, 5); }},
+      {"AddPolyLine", [](TKorvaneFMX& d, auto, auto) { return d.AddPolyLine({0, 0, 5, 5, 9, 0}); }},
+      {"AddBezier", [](TKorvaneFMX& d, auto, auto) { return d.AddBezier({0, 0, 3, 6, 7, 6, 10, 0}); }},
+      {"AddPolygon", [](TKorvaneFMX& d, auto, auto) { return d.AddPolygon({0, 0, 10, 0, 5, 8}); }},
+      {"AddRectangle", [](TKorvaneFMX& d, auto, auto) { return d.AddRectangle(0, 0, 10, 5); }},
+      {"AddPackage", [](TKorvaneFMX& d, auto, auto) { return d.AddPackage(0, 0, 40, 30); }},
+      {"AddCircle", [](TKorvaneFMX& d, auto, auto) { return d.AddCircle(5, 5, 3); }},
+      {"AddLevel", [](TKorvaneFMX& d, auto, auto) { return d.AddLevel(5, 5, 3); }},
+      {"AddEllipse", [](TKorvaneFMX& d, auto, auto) { return d.AddEllipse(5, 5, 4, 2); }},
+      {"AddText", [](TKorvaneFMX& d, auto, auto) { return d.AddText(1, 1); }},
+      {"AddParagraph", [](TKorvaneFMX& d, auto, auto) { return d.AddParagraph(0, 0, 20, 10); }},
+      {"AddRichText", [](TKorvaneFMX& d, auto, auto) { return d.AddRichText(0, 0, 20, 10); }},
+      {"AddBarcode", [](TKorvaneFMX& d, auto, auto) { return d.AddBarcode(0, 0, "4001234567892", TZORBarType::btEAN13); }},
+      {"AddImage", [&files](TKorvaneFMX& d, auto, auto) { return d.AddImage(0, 0, 8, 8, files.Good); }},
+      {"AddDimRadial",
+       [](TKorvaneFMX& d, auto, auto) { return d.AddDimRadial(TZODimType::dmtRadial1, 20, 20, 5, 0.5f); }},
+      {"AddPolyLink", [](TKorvaneFMX& d, std::int32_t a, std::int32_t b) {
+         return d.AddPolyLink(a, b, 7, 15, TZOLinkType::ltPolyline, {45, 5, 45, 65});
+       }},
+      {"AddLink", [](TKorvaneFMX& d, std::int32_t a, std::int32_t b) {
+         return d.AddLink(d.SearchItem(a, false)->ID(), d.SearchItem(b, false)->ID(), 7, 15, TZOLinkType::ltArc);
+       }},
+      {"AddTable", [](TKorvaneFMX& d, auto, auto) { return d.AddTable(0, 0, 30, 20); }},
+      {"AddPolyText", [](TKorvaneFMX& d, auto, auto) { return d.AddPolyText(1, 1); }},
+      {"AddRank", [](TKorvaneFMX& d, auto, auto) { return d.AddRank(0, 0, 30, 10); }},
+      {"AddNutriScore", [](TKorvaneFMX& d, auto, auto) { return d.AddNutriScore(0, 0, 30, 10); }},
+  };
+  for (const auto& [name, create] : creators) {
+    SCOPED_TRACE(name);
+    TStyledDoc s;
+    s.doc.SetImageFolder(dir.filePath(QStringLiteral("Images")));
+    // Two flowchart shapes a connector can join.
+    s.doc.BeginUpdate(true);
+    auto* a = dynamic_cast<IZORLink*>(s.doc.AddBaseFlow(0, 0, 20000, 10000, TZORFlowType::ftProcess));
+    auto* b = dynamic_cast<IZORLink*>(s.doc.AddBaseFlow(60000, 60000, 20000, 10000, TZORFlowType::ftProcess));
+    s.doc.EndUpdate();
+    s.doc.Clear({TZORClear::cleUndoRedo}, false);
+    const std::int32_t count = s.doc.ItemsCount();
+    TKVNBaseItem* item = create(s.doc, a->InternalID(), b->InternalID());
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(s.doc.ItemsCount(), count + 1);
+    s.doc.Undo();
+    EXPECT_EQ(s.doc.ItemsCount(), count);
+    EXPECT_TRUE(s.doc.IsUndoEmpty()) << "more than one step";
+    s.doc.Redo();
+    EXPECT_EQ(s.doc.ItemsCount(), count + 1);
+    EXPECT_TRUE(s.doc.IsRedoEmpty());
+  }
+}
+
 TEST(Factory, DisplayUnitCreatorsRoundToMicrometresAfterAddingSizes)
 {
   TKorvaneFMX doc;

@@ -9,7 +9,9 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/json_utils.h"
+#include "items/geometry/base_link.h"
 #include "items/geometry/wood_notation.h"
+#include "items/text/lib_symbol.h"
 
 #include <nlohmann/json.hpp>
 
@@ -166,6 +168,48 @@ TEST_F(UpdatePropTest, ALayerChangeOfSeveralItemsUndoesTheirPaintOrderToo)
   doc.Redo();
   EXPECT_EQ(order(), moved);
   EXPECT_EQ(a->Layer(), d->Layer());
+}
+
+// The same with items of mixed kinds on three layers, selected in
+// several orders and moved to each layer in turn: one Undo gives back the
+// file before (layers and paint order alike), one Redo the file of the
+// edit.
+TEST_F(UpdatePropTest, ALayerChangeOfItemsOfMixedKindsIsUndoneWhole)
+{
+  doc.AddLayer();
+  doc.AddLayer();
+  doc.SetLayerZOrder(true);
+  const std::vector<TKVNBaseItem*> items = {
+      doc.AddBaseLine(0, 0, 10000, 5000),
+      doc.AddBaseRectangle(1000, 1000, 10000, 5000),
+      doc.AddBasePoint(3000, 3000),
+      doc.AddBaseText(5000, 5000),
+      doc.AddBaseCircle(20000, 20000, 5000),
+      doc.AddBasePolyLine({0, 0, 5000, 5000, 9000, 0}),
+      doc.AddBaseArrowLine(0, 10000, 20000, 15000),
+      doc.AddBaseFlow(30000, 30000, 20000, 10000, TZORFlowType::ftProcess),
+      doc.AddBaseEllipse(40000, 10000, 6000, 3000),
+      doc.AddBasePolygon({0, 0, 10000, 0, 5000, 8000}),
+  };
+  for (std::size_t k = 0; k < items.size(); ++k) items[k]->SetLayer(doc.GetLayer(1 + static_cast<std::int32_t>(k % 3)));
+  using V = std::vector<std::size_t>;
+  for (const V& chosen : {V{0, 3, 4, 7}, V{7, 4, 3, 0}, V{9, 1, 6, 2, 5}, V{5, 8, 1}}) {
+    for (const int layer : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "to layer " << layer << ", selected " << testing::PrintToString(chosen));
+      doc.ClearSelection(false);
+      for (const std::size_t k : chosen) doc.AddToSelection(items[k], false);
+      doc.Clear({TZORClear::cleUndoRedo}, false);
+      const QByteArray before = DocumentBytes(doc);
+      Edit(ipList, B::iyLayer, 1, Val("int", layer));
+      const QByteArray after = DocumentBytes(doc);
+      if (after == before) continue;
+      doc.Undo();
+      EXPECT_TRUE(doc.IsUndoEmpty()) << "more than one step";
+      EXPECT_TRUE(DocumentBytes(doc) == before) << "one Undo does not give the file back";
+      doc.Redo();
+      EXPECT_TRUE(DocumentBytes(doc) == after) << "Redo does not give the edit back";
+    }
+  }
 }
 
 TEST_F(UpdatePropTest, PenWidthOfThreeLinesUndoesInOneStep)
@@ -435,5 +479,72 @@ TEST_F(UpdatePropTest, AnEditOfSeveralItemsOfAKindGivesBackEveryRecord)
     EXPECT_TRUE(DocumentBytes(doc) == before) << "one Undo does not give every record back";
     doc.Redo();
     EXPECT_TRUE(DocumentBytes(doc) == after) << "Redo does not give the edit back";
+  }
+}
+
+// An edit of where an item stands or of its size moves the connectors that
+// end on it, as a move of the item does: each connector is routed again
+// from its ends (routing it once more changes nothing), and the edit of
+// where a point stands gives the same file as a move of the point there. One Undo gives back the file before, connectors and all, one Redo
+// the file of the edit. For flow boxes, points and symbols.
+TEST_F(UpdatePropTest, AnEditOfAnItemMovesItsConnectorsAsAMoveDoes)
+{
+  auto def = TKVNLibSymbol::AddSymbol(QStringLiteral("Valve"), {}, {}, TZORUnits::unMM, 0, 0);
+  def->Rectangle(0, 0, 10, 6, 0).LinkPoint(0, 3).LinkPoint(10, 3);
+  doc.AddSymbol(std::move(def));
+  const auto flow = [&] { return doc.AddBaseFlow(20000, 20000, 20000, 10000, TZORFlowType::ftProcess); };
+  struct TCase {
+    const char* name;
+    std::function<TKVNBaseItem*()> make;
+    std::int16_t anchor;  // where the connectors end on it
+    std::function<void()> edit;
+    std::function<void()> move;  // a move of the whole item to the same place
+  };
+  const std::vector<TCase> cases = {
+      {"X of a point", [&] { return doc.AddBasePoint(20000, 20000); }, 0,
+       [&] { Edit(ipFloat, B::iy1D, 1, Val("ext", 26.0)); }, [&] { doc.MoveSelection(6, 0, false, false); }},
+      {"Y of a point", [&] { return doc.AddBasePoint(20000, 20000); }, 0,
+       [&] { Edit(ipFloat, B::iy1D, 2, Val("ext", 29.0)); }, [&] { doc.MoveSelection(0, 9, false, false); }},
+      {"width of a flow box", flow, 7, [&] { Edit(ipFloat, B::iyWidthHeight, 1, Val("ext", 27.0)); }, nullptr},
+      {"height of a flow box", flow, 7, [&] { Edit(ipFloat, B::iyWidthHeight, 2, Val("ext", 16.0)); }, nullptr},
+      {"X1 of a flow box", flow, 15, [&] { Edit(ipFloat, B::iyTwoPoint, 1, Val("ext", 14.0)); }, nullptr},
+      {"Y1 of a flow box", flow, 3, [&] { Edit(ipFloat, B::iyTwoPoint, 2, Val("ext", 12.0)); }, nullptr},
+      {"X of a symbol", [&] { return doc.AddBaseSymbol(20000, 20000); }, 51,
+       [&] { Edit(ipFloat, B::iy1D, 1, Val("ext", 28.0)); }, nullptr},
+  };
+  const auto routedAgain = [&] {
+    for (std::int32_t i = 1; i <= doc.ItemsCount(); ++i)
+      if (auto* link = dynamic_cast<TKVNBaseLink*>(doc.GetItem(i))) link->Recalc(2);
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.Clear({TZORClear::cleItems}, false);
+    TKVNBaseItem* item = c.make();
+    ASSERT_TRUE(item);
+    TKVNBaseItem* other = doc.AddBaseFlow(70000, 50000, 20000, 10000, TZORFlowType::ftProcess);
+    // Routes that their ends shape: each connector keeps points of its own.
+    ASSERT_TRUE(doc.AddLink(item->ID(), other->ID(), c.anchor, 15, TZOLinkType::ltStepLineTwoPto));
+    ASSERT_TRUE(doc.AddLink(other->ID(), item->ID(), 1, c.anchor, TZOLinkType::ltLeftRightTopBottom));
+    doc.SetSelection(item, TZORItemState::isSelected);
+    doc.Clear({TZORClear::cleUndoRedo}, false);
+    const QByteArray before = DocumentBytes(doc);
+    QByteArray moved;
+    if (c.move) {
+      c.move();
+      moved = DocumentBytes(doc);
+      ASSERT_FALSE(moved == before) << "the move moved nothing";
+      doc.Undo();
+      ASSERT_TRUE(DocumentBytes(doc) == before);
+    }
+    c.edit();
+    const QByteArray edited = DocumentBytes(doc);
+    ASSERT_FALSE(edited == before) << "the edit changed nothing";
+    if (c.move) EXPECT_TRUE(edited == moved) << "the edit and the move give other files";
+    routedAgain();
+    EXPECT_TRUE(DocumentBytes(doc) == edited) << "a connector does not follow the item";
+    doc.Undo();
+    EXPECT_TRUE(DocumentBytes(doc) == before) << "one Undo does not give the file back";
+    doc.Redo();
+    EXPECT_TRUE(DocumentBytes(doc) == edited) << "Redo does not give the edit back";
   }
 }

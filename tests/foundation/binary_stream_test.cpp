@@ -63,7 +63,9 @@ TEST(BinaryStream, EveryFieldTypeRoundTrips)
 }
 
 // Byte layouts checked by hand: little-endian integers, IEEE 754 bit
-// patterns, and string lengths as unsigned LEB128 (300 is AC 02).
+// patterns, and string lengths as unsigned LEB128 (300 is AC 02); texts in
+// UTF-8 whether given as Unicode or as Latin-1. Alike into a byte array, a
+// device and a buffer written in place.
 TEST(BinaryStream, WritesTheDocumentedByteLayout)
 {
   struct Case {
@@ -78,26 +80,49 @@ TEST(BinaryStream, WritesTheDocumentedByteLayout)
       {[](TZORBinaryWriter& w) { w.WriteDouble(-2.0); }, "00000000000000c0"},
       {[](TZORBinaryWriter& w) { w.WriteBoolean(true); }, "01"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString::fromUtf8("\xC3\xA9")); }, "02c3a9"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QStringLiteral("ab")); }, "026162"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QLatin1StringView("Line12")); }, "064c696e653132"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QLatin1StringView("\xE9t\xE9")); }, "05c3a974c3a9"},
+      {[](TZORBinaryWriter& w) { w.WriteString(QLatin1StringView(QByteArray(130, 'a'))); }, "820161"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString(127, QChar(u'a'))); }, "7f"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString(128, QChar(u'a'))); }, "8001"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString(300, QChar(u'a'))); }, "ac02"},
       {[](TZORBinaryWriter& w) { w.WriteString(QString(16384, QChar(u'a'))); }, "808001"},
       {[](TZORBinaryWriter& w) { w.WriteBytes(QByteArray("ab")); }, "020000006162"},
+      {[](TZORBinaryWriter& w) { w.WriteIntegers(std::int16_t{-2}, std::uint32_t{0x01020304}, std::int64_t{-1}); },
+       "feff04030201ffffffffffffffff"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.hex);
+    const auto len = static_cast<qsizetype>(std::strlen(c.hex) / 2);
     QByteArray data;
-    TZORBinaryWriter w(&data);
-    c.write(w);
-    EXPECT_EQ(data.left(static_cast<qsizetype>(std::strlen(c.hex) / 2)).toHex(), QByteArray(c.hex));
+    {
+      TZORBinaryWriter w(&data);
+      c.write(w);
+    }
+    EXPECT_EQ(data.left(len).toHex(), QByteArray(c.hex));
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    {
+      TZORBinaryWriter w(&device);
+      c.write(w);
+    }
+    EXPECT_EQ(device.data(), data) << "through a device";
+    TZORWriteBuffer buffer;
+    {
+      TZORBinaryWriter w(&buffer);
+      c.write(w);
+    }
+    EXPECT_EQ(QByteArray(buffer.Data(), static_cast<qsizetype>(buffer.Size())), data) << "in place";
   }
 }
 
-// A writer with a sink hands on the bytes a plain writer appends, in order,
+// A buffer with a sink hands on the bytes a plain writer appends, in order,
 // whatever the size of its pieces against the fields: a field across two
 // pieces, a block larger than a piece, one of exactly a piece. No piece is
 // larger than the buffer but a block handed on as it is; what is gathered
 // last goes on at Flush.
-TEST(BinaryStream, AWriterWithASinkHandsOnWhatAPlainWriterWrites)
+TEST(BinaryStream, ABufferWithASinkHandsOnWhatAPlainWriterWrites)
 {
   const QByteArray block(1000, 'b');
   const auto write = [&block](TZORBinaryWriter& w) {
@@ -106,6 +131,8 @@ TEST(BinaryStream, AWriterWithASinkHandsOnWhatAPlainWriterWrites)
     w.WriteInt8(-1);
     w.WriteBytes(block);
     w.WriteRaw(block.left(8));
+    w.WriteIntegers(std::int16_t{-2}, std::int64_t{1} << 40);
+    w.WriteString(QLatin1StringView("Line"));
     w.WriteDouble(0.1);
     w.WriteBoolean(true);
   };
@@ -114,25 +141,28 @@ TEST(BinaryStream, AWriterWithASinkHandsOnWhatAPlainWriterWrites)
     TZORBinaryWriter w(&plain);
     write(w);
   }
-  for (const qsizetype piece : {1, 3, 8, 500, 1000, 4096}) {
+  for (const std::size_t piece : {1, 3, 8, 500, 1000, 4096}) {
     SCOPED_TRACE(piece);
     QByteArray handed;
-    qsizetype largest = 0;
-    TZORBinaryWriter w(
-        [&](const char* aData, qsizetype aCount) {
-          handed.append(aData, aCount);
+    std::size_t largest = 0;
+    TZORWriteBuffer pieces(
+        [&](const char* aData, std::size_t aCount) {
+          handed.append(aData, static_cast<qsizetype>(aCount));
           largest = std::max(largest, aCount);
         },
         piece);
-    write(w);
+    {
+      TZORBinaryWriter w(&pieces);
+      write(w);
+    }
     EXPECT_EQ(handed, plain.left(handed.size()));
-    EXPECT_LE(largest, std::max(piece, block.size()));
+    EXPECT_LE(largest, std::max<std::size_t>(piece, static_cast<std::size_t>(block.size())));
     if (piece > 8) {
       EXPECT_LT(handed.size(), plain.size()) << "the last piece goes on at Flush";
     }
-    w.Flush();
+    pieces.Flush();
     EXPECT_EQ(handed, plain);
-    w.Flush();
+    pieces.Flush();
     EXPECT_EQ(handed, plain) << "a second Flush hands nothing on";
   }
 }

@@ -335,6 +335,20 @@ void TKVNBaseArrowLine::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZ
   CalcBounds();
 }
 
+void TKVNBaseArrowLine::WriteExactState(TZORBinaryWriter& bW) const
+{
+  // A measuring label works its text out from its points, an unbound one
+  // shows its typed text.
+  if (!fTextMeasure && fDText != fText) bW.WriteString(fDText);
+}
+
+void TKVNBaseArrowLine::ReadExactState(TZORBinaryReader& bR)
+{
+  fDText = bR.ReadString();
+  Recalc(2);
+  CalcBounds();
+}
+
 void TKVNBaseArrowLine::Recalc(std::uint8_t)
 {
   if (fTextMeasure) {

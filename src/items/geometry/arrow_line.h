@@ -73,6 +73,12 @@ public:
   void RefreshData() override;
   void WriteData(TZORBinaryWriter& bW) override;
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  // The shown text, when it is not the typed one a read of the record
+  // shows (a label bound since shows its field's name, or its data value,
+  // and the gap in the line is laid out for it): undo and redo put it back
+  // and lay the label out again.
+  void WriteExactState(TZORBinaryWriter& bW) const override;
+  void ReadExactState(TZORBinaryReader& bR) override;
   // The shown text: the measured length in the document unit (with the
   // measure's format and unit name), or the typed text of an unbound label.
   void Recalc(std::uint8_t aMode) override;

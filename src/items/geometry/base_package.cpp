@@ -440,6 +440,24 @@ void TKVNBasePackage::ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZOR
   if (aReadType == TZORReadType::rdPaste) geoitem::PlacePasted(*this);
 }
 
+void TKVNBasePackage::WriteExactState(TZORBinaryWriter& bW) const
+{
+  if (fData.isEmpty()) return;
+  bW.WriteSingle(fWidth);
+  bW.WriteSingle(fLength);
+  bW.WriteSingle(fHeight);
+  bW.WriteBoolean(fIsF1);
+}
+
+void TKVNBasePackage::ReadExactState(TZORBinaryReader& bR)
+{
+  fWidth = bR.ReadSingle();
+  fLength = bR.ReadSingle();
+  fHeight = bR.ReadSingle();
+  fIsF1 = bR.ReadBoolean();
+  NotifyRecalc();
+}
+
 void TKVNBasePackage::ApplyKindProp(TKVNPropEdit& aEdit)
 {
   using P = TZORInsProp;

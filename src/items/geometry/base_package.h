@@ -187,6 +187,11 @@ public:
   void RefreshData() override;
   void WriteData(TZORBinaryWriter& bW) override;
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override;
+  // With a notation, the sizes and the mirror a read of the record takes
+  // from it, as they stand (a size set since the notation was parsed): undo
+  // and redo put them back.
+  void WriteExactState(TZORBinaryWriter& bW) const override;
+  void ReadExactState(TZORBinaryReader& bR) override;
   TZORBase CenterPoint() override;
   void CheckProp(TZORInpectorBaseTypes& aPropsBase, TZORInpectorTypes& aProps) override;
 

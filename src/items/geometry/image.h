@@ -37,7 +37,13 @@ public:
   bool AspectRatio() const { return fAspectRatio; }
   void SetAspectRatio(bool aValue) { fAspectRatio = aValue; }
   bool Embeded() const { return fEmbeded; }
-  void SetEmbeded(bool aValue) { fEmbeded = aValue; }
+  // Embedding takes the picture's bytes in when it is next read, as a read
+  // of the record does; the picture already shown is read again for it.
+  void SetEmbeded(bool aValue)
+  {
+    if (aValue != fEmbeded) fNeedRead = true;
+    fEmbeded = aValue;
+  }
   TZORImgAlign ImageAlign() const { return fImgAlign; }
   void SetImageAlign(TZORImgAlign aValue) { fImgAlign = aValue; }
   TZORImgType ImageType() const { return fImageType; }
