@@ -25,6 +25,7 @@ class TKVNBaseEditor;
 class TKVNBaseItem;
 class TKVNBaseLabel;
 class TKVNCanvas;
+class TKVNItemRecord;
 class TKVNDraw;
 class TKVNPaint;
 class QPainter;
@@ -166,6 +167,8 @@ private:
   // becomes one undo step; the edit, when it goes on, starts its next step
   // from there.
   void RecordEditStep(std::int32_t aID);
+  // Keeps the item whole when it is bound to data, for its next step.
+  void KeepBinding(TKVNBaseItem& aItem);
   void Sync();
   std::int64_t PickGap() const;
   void RememberPoint(QPointF aPoint);
@@ -232,6 +235,9 @@ private:
   std::int32_t fEditID = -1;    // internal id of the edited item; -1: none
   QString fEditOriginal;        // its text (markup) when the edit began, or at its last step
   std::optional<QString> fEditWritten;  // what the edit last wrote into it; none: nothing yet
+  // The edited text whole as the step's first key found it, when it was
+  // bound to data: that key unbinds it, and the step gives the binding back.
+  std::shared_ptr<TKVNItemRecord> fEditBound;
   bool fEditEnding = false;
   TColorChooser fColorChooser;
 };

@@ -15,6 +15,7 @@
 #include "component/korvane.h"
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/item_record_cmd.h"
 #include "document/undo.h"
 #include "editor/editor.h"
 #include "editor/sel_font_size.h"
@@ -46,6 +47,12 @@ bool IsTextKind(const TKVNBaseItem& aItem)
 {
   const TZORItemType t = aItem.ItemType();
   return t == TZORItemType::itText || t == TZORItemType::itPara || t == TZORItemType::itRichText;
+}
+
+bool BoundToData(TKVNBaseItem& aItem)
+{
+  auto* data = dynamic_cast<IZORData*>(&aItem);
+  return data != nullptr && data->FillType() != TZORFillType::ftNone;
 }
 
 // The document records no undo command while it lives.
@@ -120,14 +127,36 @@ void TKVNBackEditor::RecordEditStep(std::int32_t aID)
   TKVNBaseLabel* doc = Doc();
   TKVNBaseItem* item = doc ? doc->SearchItem(aID, false) : nullptr;
   if (!item) return;
-  if (!TypedStep(*item)) return;
-  const QString edited = item->GetKindText(2);
   const QScopedValueRollback<bool> ending(fEditEnding, true);
-  {
-    TUnrecorded quiet(*doc);
-    item->SetKindText(2, fEditOriginal);
+  if (!TypedStep(*item)) {
+    // Typed back to the text it was: no step, and the item as it was, bound.
+    if (fEditBound && fEditWritten && item->GetKindText(2) == *fEditWritten) {
+      TUnrecorded quiet(*doc);
+      fEditBound->PutBack(*item);
+      fEditWritten.reset();
+    }
+    return;
   }
-  {
+  const QString edited = item->GetKindText(2);
+  if (fEditBound) {
+    // The typing unbound the text: the step keeps the item whole, so that
+    // undo binds it again.
+    TKVNItemRecord typed;
+    typed.Take(*item);
+    {
+      TUnrecorded quiet(*doc);
+      fEditBound->PutBack(*item);
+    }
+    TKVNUpdateScope batch(*doc);
+    TKVNRecordCmd::Change(*item, [&] {
+      TUnrecorded quiet(*doc);
+      typed.PutBack(*item);
+    });
+  } else {
+    {
+      TUnrecorded quiet(*doc);
+      item->SetKindText(2, fEditOriginal);
+    }
     TKVNUpdateScope batch(*doc);
     TKVNTxtCmd::AddCommand(*item, 2);
     item->SetKindText(2, edited);
@@ -135,6 +164,18 @@ void TKVNBackEditor::RecordEditStep(std::int32_t aID)
   // An edit that goes on makes its next step from here.
   fEditOriginal = edited;
   fEditWritten.reset();
+}
+
+void TKVNBackEditor::KeepBinding(TKVNBaseItem& aItem)
+{
+  // Taken before the step's first key is written: the item is then as the
+  // step found it (an edit that begins hides it for a moment).
+  if (!BoundToData(aItem)) {
+    fEditBound.reset();
+    return;
+  }
+  if (!fEditBound) fEditBound = std::make_shared<TKVNItemRecord>();
+  fEditBound->Take(aItem);
 }
 
 bool TKVNBackEditor::TypingIntoText() const
@@ -240,6 +281,7 @@ void TKVNBackEditor::WriteEditedText()
   TKVNBaseItem* item = EditedItem();
   if (!doc || !item) return;
   const QString before = item->GetKindText(2);
+  if (!fEditWritten) KeepBinding(*item);
   {
     TUnrecorded quiet(*doc);
     TKVNUpdateScope batch(*doc);

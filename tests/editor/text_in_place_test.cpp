@@ -19,6 +19,7 @@
 #include "render/text_renderers.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QListWidget>
 #include <QTest>
@@ -488,6 +489,78 @@ TEST_F(TextInPlace, AFieldBoundDuringTheEditStaysBoundWhenTheEditEnds)
     Key(Qt::Key_Return);
     EXPECT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
     EXPECT_EQ(text->GetText(), QStringLiteral("NAME"));
+  }
+}
+
+// A text bound to a field is unbound by what is typed into it (a text typed
+// by hand is no longer bound). Undo gives the text back bound as it was,
+// however the edit ended, and Redo the typed text; typing that ends as the
+// text was changes nothing, its binding included.
+TEST_F(TextInPlace, TypingIntoABoundTextIsUndoneWithItsBinding)
+{
+  enum class TEnd { Enter, Esc, Away, UndoWhileTyping };
+  const struct {
+    const char* Name;
+    TEnd End;
+  } ends[] = {{"Enter", TEnd::Enter},
+              {"Esc", TEnd::Esc},
+              {"a click away", TEnd::Away},
+              {"Undo while typing", TEnd::UndoWhileTyping}};
+  for (const auto& end : ends) {
+    for (const bool typedBack : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "ended by " << end.Name << (typedBack ? ", typed back" : ""));
+      TearDown();
+      SetUp();
+      doc->Data()->SetLinkData(true);
+      TKVNText* text = AddText(QStringLiteral("ab"));
+      doc->BeginUpdate(true);
+      text->SetData(TZORFillType::ftField, QStringLiteral("~NAME"), QString());
+      doc->EndUpdate();
+      const auto saved = [this] {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        doc->SaveToStream(out);
+        return out.data();
+      };
+      const QByteArray before = saved();
+      const std::size_t steps = doc->UndoStack().size();
+
+      const TZORPto p1 = text->GetPoint(1);
+      Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+      ASSERT_EQ(b->EditedItem(), text);
+      Key(Qt::Key_End);
+      Key(Qt::Key_X);
+      ASSERT_EQ(text->GetText(), QStringLiteral("NAMEx"));
+      if (typedBack) Key(Qt::Key_Backspace);
+      switch (end.End) {
+        case TEnd::Enter: Key(Qt::Key_Return); break;
+        case TEnd::Esc: Key(Qt::Key_Escape); break;
+        case TEnd::Away: Click(Away()); break;
+        case TEnd::UndoWhileTyping:
+          if (!typedBack) doc->Undo();
+          else Key(Qt::Key_Return);
+          break;
+      }
+      ASSERT_EQ(b->EditedItem(), nullptr);
+      if (typedBack) {
+        EXPECT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
+        EXPECT_TRUE(saved() == before) << "typing that ends as the text was is no change";
+        EXPECT_EQ(doc->UndoStack().size(), steps);
+        continue;
+      }
+      if (end.End != TEnd::UndoWhileTyping) {
+        EXPECT_EQ(text->SymFillName(), QString()) << "typed by hand";
+        doc->Undo();
+      }
+      EXPECT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
+      EXPECT_EQ(text->GetText(), QStringLiteral("NAME"));
+      EXPECT_TRUE(saved() == before) << "Undo gives the bound text back";
+      doc->Redo();
+      EXPECT_EQ(text->SymFillName(), QString());
+      EXPECT_EQ(text->GetText(), QStringLiteral("NAMEx"));
+      doc->Undo();
+      EXPECT_TRUE(saved() == before);
+    }
   }
 }
 
