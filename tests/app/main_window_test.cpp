@@ -257,12 +257,18 @@ private:
   QString fCache = kvnmap::TileCacheFolder();
 };
 
-// The window shown, active, on the file aFile opened through its command.
-void OpenInActiveWindow(TTestWindow& aWindow, const QString& aFile)
+// The window shown and active, so that its keys reach it.
+void ShowActive(TTestWindow& aWindow)
 {
   aWindow.show();
   aWindow.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&aWindow));
+}
+
+// The window shown, active, on the file aFile opened through its command.
+void OpenInActiveWindow(TTestWindow& aWindow, const QString& aFile)
+{
+  ASSERT_NO_FATAL_FAILURE(ShowActive(aWindow));
   aWindow.OpenFile = aFile;
   aWindow.OpenDocument();
   ASSERT_EQ(aWindow.windowFilePath(), aFile);
@@ -2415,9 +2421,7 @@ TEST_F(MainWindowTest, ADrawingMadeFromAnotherKindOfFileStaysUnsavedUntilSaved)
       SCOPED_TRACE(QFileInfo(drawing).fileName().toStdString() + ", " + look.Name);
       TAct::Reset();
       TTestWindow w;
-      w.show();
-      w.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      ASSERT_NO_FATAL_FAILURE(ShowActive(w));
       TKorvaneFMX& doc = w.Label();
       w.OpenFile = drawing;
       key(w, Qt::Key_O);
