@@ -269,25 +269,6 @@ void TZORBinaryWriter::Write7BitEncoded(std::uint32_t aValue)
   WriteUInt8(static_cast<std::uint8_t>(aValue));
 }
 
-template <class Char>
-bool TZORBinaryWriter::WriteAscii(const Char* aText, qsizetype aCount)
-{
-  // Most texts of a record (names, fonts, codes) are short and plain: they
-  // are written without a UTF-8 copy of their own, their count (one byte
-  // below 128) and characters at once.
-  constexpr qsizetype kShort = 128;
-  if (aCount >= kShort) return false;
-  char bytes[kShort + 1];
-  bytes[0] = static_cast<char>(aCount);
-  for (qsizetype i = 0; i < aCount; ++i) {
-    const auto c = static_cast<std::uint32_t>(aText[i]);
-    if (c >= 0x80) return false;
-    bytes[i + 1] = static_cast<char>(c);
-  }
-  WriteRaw(bytes, aCount + 1);
-  return true;
-}
-
 void TZORBinaryWriter::WriteString(const QString& aValue)
 {
   if (WriteAscii(aValue.utf16(), aValue.size())) return;

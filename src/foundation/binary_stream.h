@@ -215,33 +215,14 @@ class TZORBinaryWriter {
     unsigned char bytes[(sizeof(T) + ...)];
     unsigned char* at = bytes;
     ((Put(at, static_cast<std::make_unsigned_t<T>>(aValues)), at += sizeof(T)), ...);
-    if (fBuffer != nullptr)
-      fBuffer->Append(bytes, sizeof(bytes));
-    else
-      WriteRaw(bytes, sizeof(bytes));
+    Emit(bytes, sizeof(bytes));
   }
   void WriteString(const QString& aValue);
   // A Latin-1 text, written as WriteString writes it; a short plain one (an
   // item's default name) at once.
   void WriteString(QLatin1StringView aValue)
   {
-    const auto* text = reinterpret_cast<const unsigned char*>(aValue.data());
-    const qsizetype count = aValue.size();
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < count; ++i) high |= text[i];
-    if (count >= 0x80 || high >= 0x80) {
-      WriteString(QString(aValue));
-      return;
-    }
-    // Below 128 the count is its one byte.
-    const auto length = static_cast<unsigned char>(count);
-    if (fBuffer != nullptr) {
-      fBuffer->Append(&length, 1);
-      fBuffer->Append(text, static_cast<std::size_t>(count));
-    } else {
-      WriteRaw(&length, 1);
-      WriteRaw(text, count);
-    }
+    if (!WriteAscii(aValue.data(), aValue.size())) WriteString(QString(aValue));
   }
   // Int32 count, then the bytes. Blocks past 2 GiB - 1 cannot be stored.
   void WriteBytes(const QByteArray& aValue);
@@ -266,17 +247,38 @@ class TZORBinaryWriter {
   {
     unsigned char bytes[sizeof(T)];
     Put(bytes, aValue);
+    Emit(bytes, sizeof(T));
+  }
+  // aCount bytes: into the buffer in place, else through WriteRaw.
+  void Emit(const void* aData, std::size_t aCount)
+  {
     if (fBuffer != nullptr)
-      fBuffer->Append(bytes, sizeof(T));
+      fBuffer->Append(aData, aCount);
     else
-      WriteRaw(bytes, sizeof(T));
+      WriteRaw(aData, static_cast<std::int64_t>(aCount));
   }
 
-  // Writes the 7-bit encoded count and the text, when every character of
-  // it is ASCII (its UTF-8 and Latin-1 forms are its characters); false,
-  // writing nothing, otherwise.
+  // Writes the 7-bit encoded count and the text, when it is short and every
+  // character of it is ASCII (its UTF-8 and Latin-1 forms are its
+  // characters): most texts of a record (names, fonts, codes) are, and go
+  // out with no UTF-8 copy of their own, count (one byte below 128) and
+  // characters at once. False, writing nothing, otherwise.
   template <class Char>
-  bool WriteAscii(const Char* aText, qsizetype aCount);
+  bool WriteAscii(const Char* aText, qsizetype aCount)
+  {
+    constexpr qsizetype kShort = 128;
+    if (aCount >= kShort) return false;
+    unsigned char bytes[kShort + 1];
+    bytes[0] = static_cast<unsigned char>(aCount);
+    for (qsizetype i = 0; i < aCount; ++i) {
+      // A char above 127 is negative here, and so far past 0x80 unsigned.
+      const auto c = static_cast<std::uint32_t>(aText[i]);
+      if (c >= 0x80) return false;
+      bytes[i + 1] = static_cast<unsigned char>(c);
+    }
+    Emit(bytes, static_cast<std::size_t>(aCount) + 1);
+    return true;
+  }
 
   QIODevice* fDevice = nullptr;  // nil when appending to fTarget or fBuffer
   QByteArray* fTarget = nullptr;
