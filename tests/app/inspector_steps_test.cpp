@@ -755,7 +755,8 @@ TEST_F(InspectorSteps, RedoGivesBackWhatAnEditLeftBesideTheRecord)
 // arrow lines with a text and without, items reaching over the label's
 // edge, connectors ending on flow boxes, points, polylines and symbols, an
 // arc's apex moved by hand), selected a few at a time in a random order, kinds
-// mixed; a random field of a random row sent as the inspector sends it.
+// mixed, some of them or their layers not shown; a random field of a random
+// row sent as the inspector sends it.
 // Every edit that changes the file is one undo step: Undo gives back the
 // saved bytes of before, Redo the bytes of the edit; the document then goes
 // on from one or the other, so that later edits meet what earlier ones did.
@@ -797,6 +798,7 @@ TEST_F(InspectorSteps, RandomEditsOfMixedSelectionsAreUndoneAndRedoneExactly)
   TKVNBaseItem* poly = s.doc.AddBasePolyLine({70000, 60000, 80000, 75000, 90000, 60000});
   TKVNBaseItem* symbol = s.doc.AddBaseSymbol(30000, 80000);
   items.insert(items.end(), {point, poly, symbol});
+  const std::vector<TKVNBaseItem*> ends = {s.from, s.to, point, poly, symbol};
   const std::vector<std::tuple<TKVNBaseItem*, TKVNBaseItem*, std::int16_t, std::int16_t, TZOLinkType>> links = {
       {s.from, s.to, 7, 15, TZOLinkType::ltStepLineTwoPto}, {s.from, s.to, 3, 11, TZOLinkType::ltArc},
       {s.from, point, 11, 0, TZOLinkType::ltRoundCorner},  {point, poly, 0, 1, TZOLinkType::ltLeftRightTopBottom},
@@ -822,11 +824,29 @@ TEST_F(InspectorSteps, RandomEditsOfMixedSelectionsAreUndoneAndRedoneExactly)
     std::vector<TKVNBaseItem*> chosen = items;
     std::shuffle(chosen.begin(), chosen.end(), random);
     chosen.resize(1 + pick(4));
+    // A third of the rounds start from an item connectors end on.
+    if (pick(3) == 0) chosen.front() = ends[pick(ends.size())];
     std::string names;
     for (TKVNBaseItem* item : chosen) names += item->ID().toStdString() + " ";
     SCOPED_TRACE(testing::Message() << "round " << round << ", selected " << names);
     s.doc.SetSelection(chosen.front(), TZORItemState::isSelected);
     for (std::size_t k = 1; k < chosen.size(); ++k) s.doc.AddToSelection(chosen[k], false);
+    // Some rounds edit items or connectors that are not shown, still
+    // selected: a layer's view turned off (in a quarter of the rounds each),
+    // and now and then an item's own Visible option turned off or on again.
+    const auto toggled = [](TZOLayerOpts aOptions, bool aShown) {
+      if (aShown)
+        aOptions.Include(TZOLayerOp::lopVisible);
+      else
+        aOptions.Exclude(TZOLayerOp::lopVisible);
+      return aOptions;
+    };
+    for (std::int16_t k = 1; k <= 2; ++k)
+      s.doc.GetLayer(k)->SetOptions(toggled(s.doc.GetLayer(k)->Options(), pick(4) != 0));
+    if (pick(8) == 0) {
+      TKVNBaseItem* item = items[pick(items.size())];
+      item->SetOptions(toggled(item->Options(), !item->Options().Contains(TZOLayerOp::lopVisible)));
+    }
     ins.RefreshRows();
     if (ins.NumRows() == 0) continue;
     const int row = static_cast<int>(pick(static_cast<std::size_t>(ins.NumRows())));
