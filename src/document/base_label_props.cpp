@@ -438,8 +438,8 @@ void TKVNBaseLabel::RouteLinksOfChanged(TPropSteps& aSteps)
   RecalcQueued();
   for (TKVNBaseLink* link : links) {
     if (!ends.contains(link->FromID()) && !ends.contains(link->ToID())) continue;
-    // Kept whether or not the route moves: the replay routes again only the
-    // connectors it does not put back whole, so each comes back as it was.
+    // Kept whether or not the route moves, beside the ends it follows: the
+    // replay routes it again once they are all back.
     aSteps.fRecord.Take(*link);
     link->Recalc(2);
     TKVNRecordsCmd::Add(*link, aSteps.fRecord);

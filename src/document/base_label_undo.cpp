@@ -77,7 +77,6 @@ void TKVNBaseLabel::Replay(bool aUndo)
   const std::int32_t group = stack.back()->UndRedID();
   bool grips = false;
   std::unordered_set<std::int32_t> touched;  // internal ids of the items put back
-  std::unordered_set<std::int32_t> whole;    // connectors put back by their whole record
   const auto run = [&](TKVNCmd& aCmd, bool aBack) {
     fUnReRef = group;
     aBack ? aCmd.Undo() : aCmd.Redo();
@@ -93,16 +92,10 @@ void TKVNBaseLabel::Replay(bool aUndo)
       grips = true;
     }
     // A record put back has laid itself out; its points may have moved.
-    if (kind == 13) {
-      grips = true;
-      if (item != nullptr && item->ItemType() == TZORItemType::itLink) whole.insert(item->InID());
-    } else if (kind == 18) {
-      grips = true;
-      static_cast<const TKVNRecordsCmd&>(aCmd).ForEachItem([&](std::int32_t aID, TZORItemType aType) {
-        touched.insert(aID);
-        if (aType == TZORItemType::itLink) whole.insert(aID);
-      });
-    }
+    if (kind == 13 || kind == 18) grips = true;
+    if (kind == 18)
+      static_cast<const TKVNRecordsCmd&>(aCmd).ForEachItem(
+          [&](std::int32_t aID, TZORItemType) { touched.insert(aID); });
   };
   // The grips are filled once, below, not by every batch a command closes.
   std::optional<QScopedValueRollback<bool>> replaying(std::in_place, fReplayingGroup, true);
@@ -157,11 +150,15 @@ void TKVNBaseLabel::Replay(bool aUndo)
   if (!fCalcs.empty()) grips = true;
   RecalcQueued();
   // The connectors of what was put back follow it: their routes are built
-  // again from their ends as they now stand, unless the group put the
-  // connector itself back whole, with the route it had then.
+  // again from their ends as they now stand, all of them back. A connector
+  // put back by its record too: its record was laid out as it was read,
+  // routed against ends the group may not have put back yet (the one command
+  // of an inspector edit puts its connectors back before their ends). A
+  // shown connector's read also queued it for the pass above; a hidden one
+  // is laid out at once and queues nothing, so only this pass routes it.
   for (TKVNBaseItem* item : fItemIndex.Connectors())
     if (auto* link = dynamic_cast<TKVNBaseLink*>(item);
-        link && !whole.contains(link->InID()) && (touched.contains(link->FromID()) || touched.contains(link->ToID())))
+        link && (touched.contains(link->FromID()) || touched.contains(link->ToID())))
       link->Recalc(2);
   if (grips) FillSelPoints();
   // The selected items the group deleted have left the selection: the views

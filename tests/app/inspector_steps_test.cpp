@@ -16,6 +16,7 @@
 #include "document/data.h"
 #include "document/dataset.h"
 #include "document/dim_style.h"
+#include "document/item_record_cmd.h"
 #include "document/layer.h"
 #include "foundation/json_utils.h"
 #include "items/barcode/barcode_item.h"
@@ -90,6 +91,15 @@ QByteArray SavedBytes(TKorvaneFMX& aDoc)
   buffer.open(QIODevice::WriteOnly);
   aDoc.SaveToStream(buffer);
   return buffer.data();
+}
+
+// What an item's record leaves to be worked out again, as the item holds it
+// (a die's sizes and mirror, an arrow line's shown text).
+QByteArray ExactState(TKVNBaseItem& aItem)
+{
+  TZORWriteBuffer record, exact;
+  TKVNRecordCmd::Write(aItem, record, exact);
+  return QByteArray(exact.Data(), static_cast<qsizetype>(exact.Size()));
 }
 
 // Marked as the window decides it: the document's flag or state, or an
@@ -622,8 +632,10 @@ TEST_F(InspectorSteps, AnEditOfItemsOfAKindInDifferentStatesIsOneUndoStep)
 // One edit of two items of a kind in states that make the same setters do
 // other things, in either selection order: the second end of a level
 // dimension and of a sloping one set further along (the sloping one turns,
-// its line and text moving with it), and a text given to an arrow line
-// with a text and one without. One Undo gives back the
+// its line and text moving with it), a text given to an arrow line
+// with a text and one without, and the pen of a flow box and of the
+// connector ending on it (the connector kept twice, for its pen and for its
+// route). One Undo gives back the
 // saved bytes of before, one Redo those of the edit.
 TEST_F(InspectorSteps, AnEditOfTwoItemsInOtherStatesIsUndoneWholeInEitherOrder)
 {
@@ -651,6 +663,18 @@ TEST_F(InspectorSteps, AnEditOfTwoItemsInOtherStatesIsUndoneWholeInEitherOrder)
        },
        [](TKorvaneFMX& d) {
          d.UpdateProp(P::ipText, 2, static_cast<int>(TZORInsType::iyArrowLine), 1, Sent("txt", "Z"));
+       }},
+      // The connector is kept twice in the one command: for its own pen,
+      // then once more, as the first edit left it, when it is routed again
+      // for the box it ends on.
+      {"a flow box and the connector ending on it, pen width := 0.6",
+       [](TKorvaneFMX& d) {
+         TKVNBaseItem* box = d.AddBaseFlow(0, 10000, 20000, 10000, TZORFlowType::ftProcess);
+         TKVNBaseItem* other = d.AddBaseFlow(50000, 30000, 20000, 10000, TZORFlowType::ftProcess);
+         return std::pair{box, d.AddLink(box->ID(), other->ID(), 7, 15, TZOLinkType::ltStepLineTwoPto)};
+       },
+       [](TKorvaneFMX& d) {
+         d.UpdateProp(P::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyBorder), 1, Sent("ext", 0.6));
        }},
   };
   for (const TCase& c : cases) {
@@ -682,11 +706,13 @@ TEST_F(InspectorSteps, AnEditOfTwoItemsInOtherStatesIsUndoneWholeInEitherOrder)
 // Edits after which an item shows what a read of its record alone would
 // not give back, or what its setter leaves to be laid out: an arrow line
 // with a text bound to a field (it shows the field's name, its gap laid out
-// for it), the height of a die whose notation gives another (the die keeps
-// the height set), the height of a flow box given a text (its lines laid
+// for it), the height of a mirrored die whose notation gives another and
+// whose width was set by hand too (the die keeps the sizes set and its
+// mirror), the height of a flow box given a text (its lines laid
 // out in the new box), a picture made to embed its file (the bytes are taken in at its
 // next read). Undo gives back
-// the saved bytes of before, Redo those of the edit.
+// the saved bytes of before and the item's state beside them, Redo those of
+// the edit.
 TEST_F(InspectorSteps, RedoGivesBackWhatAnEditLeftBesideTheRecord)
 {
   struct TCase {
@@ -705,10 +731,13 @@ TEST_F(InspectorSteps, RedoGivesBackWhatAnEditLeftBesideTheRecord)
        [](TKorvaneFMX& d) {
          d.UpdateProp(P::ipList, 1, static_cast<int>(TZORInsTypeBase::iyData), 1, Sent("txt", "{name"));
        }},
-      {"the height of a die with a notation",
+      // Mirrored, its width set by hand: a read of its record alone gives
+      // the width of its notation.
+      {"the height of a mirrored die with a notation and a width of its own",
        [](TStepsDoc& s) {
          auto* die = dynamic_cast<TKVNBasePackage*>(s.doc.AddBasePackage(0, 0, 40000, 30000));
-         die->SetData(QStringLiteral("w: 30\nl: 60\nh: 20"));
+         die->SetData(QStringLiteral("w: 30\nl: 60\nh: 20\nf: 1"));
+         die->SetSizeWidth(45);
          return die;
        },
        [](TKorvaneFMX& d) {
@@ -739,13 +768,17 @@ TEST_F(InspectorSteps, RedoGivesBackWhatAnEditLeftBesideTheRecord)
     TKVNBaseItem* item = s.Make(c.make);
     ASSERT_TRUE(item);
     const QByteArray before = SavedBytes(s.doc);
+    const QByteArray stateBefore = ExactState(*item);
     c.edit(s.doc);
     const QByteArray after = SavedBytes(s.doc);
+    const QByteArray stateAfter = ExactState(*item);
     ASSERT_FALSE(after == before);
     s.doc.Undo();
     EXPECT_TRUE(SavedBytes(s.doc) == before) << "one Undo does not give the file back";
+    EXPECT_TRUE(ExactState(*item) == stateBefore) << "one Undo does not give the item's state back";
     s.doc.Redo();
     EXPECT_TRUE(SavedBytes(s.doc) == after) << "Redo does not give the edit back";
+    EXPECT_TRUE(ExactState(*item) == stateAfter) << "Redo does not give the item's state of the edit back";
   }
 }
 
@@ -755,7 +788,8 @@ TEST_F(InspectorSteps, RedoGivesBackWhatAnEditLeftBesideTheRecord)
 // arrow lines with a text and without, items reaching over the label's
 // edge, connectors ending on flow boxes, points, polylines and symbols, an
 // arc's apex moved by hand), selected a few at a time in a random order, kinds
-// mixed; a random field of a random row sent as the inspector sends it.
+// mixed, some of them or their layers not shown; a random field of a random
+// row sent as the inspector sends it.
 // Every edit that changes the file is one undo step: Undo gives back the
 // saved bytes of before, Redo the bytes of the edit; the document then goes
 // on from one or the other, so that later edits meet what earlier ones did.
@@ -797,6 +831,7 @@ TEST_F(InspectorSteps, RandomEditsOfMixedSelectionsAreUndoneAndRedoneExactly)
   TKVNBaseItem* poly = s.doc.AddBasePolyLine({70000, 60000, 80000, 75000, 90000, 60000});
   TKVNBaseItem* symbol = s.doc.AddBaseSymbol(30000, 80000);
   items.insert(items.end(), {point, poly, symbol});
+  const std::vector<TKVNBaseItem*> ends = {s.from, s.to, point, poly, symbol};
   const std::vector<std::tuple<TKVNBaseItem*, TKVNBaseItem*, std::int16_t, std::int16_t, TZOLinkType>> links = {
       {s.from, s.to, 7, 15, TZOLinkType::ltStepLineTwoPto}, {s.from, s.to, 3, 11, TZOLinkType::ltArc},
       {s.from, point, 11, 0, TZOLinkType::ltRoundCorner},  {point, poly, 0, 1, TZOLinkType::ltLeftRightTopBottom},
@@ -822,11 +857,29 @@ TEST_F(InspectorSteps, RandomEditsOfMixedSelectionsAreUndoneAndRedoneExactly)
     std::vector<TKVNBaseItem*> chosen = items;
     std::shuffle(chosen.begin(), chosen.end(), random);
     chosen.resize(1 + pick(4));
+    // A third of the rounds start from an item connectors end on.
+    if (pick(3) == 0) chosen.front() = ends[pick(ends.size())];
     std::string names;
     for (TKVNBaseItem* item : chosen) names += item->ID().toStdString() + " ";
     SCOPED_TRACE(testing::Message() << "round " << round << ", selected " << names);
     s.doc.SetSelection(chosen.front(), TZORItemState::isSelected);
     for (std::size_t k = 1; k < chosen.size(); ++k) s.doc.AddToSelection(chosen[k], false);
+    // Some rounds edit items or connectors that are not shown, still
+    // selected: a layer's view turned off (in a quarter of the rounds each),
+    // and now and then an item's own Visible option turned off or on again.
+    const auto toggled = [](TZOLayerOpts aOptions, bool aShown) {
+      if (aShown)
+        aOptions.Include(TZOLayerOp::lopVisible);
+      else
+        aOptions.Exclude(TZOLayerOp::lopVisible);
+      return aOptions;
+    };
+    for (std::int16_t k = 1; k <= 2; ++k)
+      s.doc.GetLayer(k)->SetOptions(toggled(s.doc.GetLayer(k)->Options(), pick(4) != 0));
+    if (pick(8) == 0) {
+      TKVNBaseItem* item = items[pick(items.size())];
+      item->SetOptions(toggled(item->Options(), !item->Options().Contains(TZOLayerOp::lopVisible)));
+    }
     ins.RefreshRows();
     if (ins.NumRows() == 0) continue;
     const int row = static_cast<int>(pick(static_cast<std::size_t>(ins.NumRows())));

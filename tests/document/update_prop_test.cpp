@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -547,4 +548,116 @@ TEST_F(UpdatePropTest, AnEditOfAnItemMovesItsConnectorsAsAMoveDoes)
     doc.Redo();
     EXPECT_TRUE(DocumentBytes(doc) == edited) << "Redo does not give the edit back";
   }
+}
+
+// An edit of where connected items stand, made while the items or their
+// connectors are not shown (their layer's view off, or their own), is
+// undone and redone whole like any other: one Undo gives back the file
+// before, every route as it was, one Redo the file of the edit. For every
+// kind of connector, between flow boxes and between points, on the label or
+// past its edge, one end selected, both, or both and the connector, in a
+// document as made and as read back from its file.
+TEST_F(UpdatePropTest, AnEditOfItemsOrConnectorsNotShownIsUndoneWithEveryRoute)
+{
+  using enum TZOLinkType;
+  const auto hide = [](TZOLayerOpts aOptions) {
+    aOptions.Exclude(TZOLayerOp::lopVisible);
+    return aOptions;
+  };
+  const auto hideLayer = [&](TKVNLayer* aLayer) { aLayer->SetOptions(hide(aLayer->Options())); };
+  const auto hideItem = [&](TKVNBaseItem* aItem) { aItem->SetOptions(hide(aItem->Options())); };
+  // The ends stand on the first layer, the connector on the second.
+  struct THidden {
+    const char* name;
+    std::function<void(TKVNBaseItem* aFrom, TKVNBaseItem* aTo, TKVNBaseItem* aLink)> apply;
+  };
+  const std::vector<THidden> hiddens = {
+      {"all shown", [](TKVNBaseItem*, TKVNBaseItem*, TKVNBaseItem*) {}},
+      {"the ends' layer hidden", [&](TKVNBaseItem* f, TKVNBaseItem*, TKVNBaseItem*) { hideLayer(f->Layer()); }},
+      {"the connector's layer hidden",
+       [&](TKVNBaseItem*, TKVNBaseItem*, TKVNBaseItem* l) { hideLayer(l->Layer()); }},
+      {"both layers hidden",
+       [&](TKVNBaseItem* f, TKVNBaseItem*, TKVNBaseItem* l) {
+         hideLayer(f->Layer());
+         hideLayer(l->Layer());
+       }},
+      {"the connector on the ends' layer, hidden",
+       [&](TKVNBaseItem* f, TKVNBaseItem*, TKVNBaseItem* l) {
+         l->SetLayer(f->Layer());
+         hideLayer(f->Layer());
+       }},
+      {"the ends not shown",
+       [&](TKVNBaseItem* f, TKVNBaseItem* t, TKVNBaseItem*) {
+         hideItem(f);
+         hideItem(t);
+       }},
+      {"the connector not shown", [&](TKVNBaseItem*, TKVNBaseItem*, TKVNBaseItem* l) { hideItem(l); }},
+  };
+  struct TEnds {
+    const char* name;
+    std::function<TKVNBaseItem*(std::int64_t x, std::int64_t y)> make;
+    std::int16_t from, to;  // the anchors
+    std::vector<std::pair<const char*, std::function<void()>>> edits;
+  };
+  const std::vector<TEnds> endKinds = {
+      {"flow boxes",
+       [&](std::int64_t x, std::int64_t y) { return doc.AddBaseFlow(x, y, 20000, 10000, TZORFlowType::ftProcess); }, 7,
+       15,
+       {{"X1 := 7", [&] { Edit(ipFloat, B::iyTwoPoint, 1, Val("ext", 7.0)); }},
+        {"Y1 := 12", [&] { Edit(ipFloat, B::iyTwoPoint, 2, Val("ext", 12.0)); }},
+        {"Width := 27", [&] { Edit(ipFloat, B::iyWidthHeight, 1, Val("ext", 27.0)); }}}},
+      {"points", [&](std::int64_t x, std::int64_t y) { return doc.AddBasePoint(x, y); }, 0, 0,
+       {{"X := 7", [&] { Edit(ipFloat, B::iy1D, 1, Val("ext", 7.0)); }},
+        {"Y := 12", [&] { Edit(ipFloat, B::iy1D, 2, Val("ext", 12.0)); }}}},
+  };
+  // Where the two ends stand: on the label, or both past its top left edge.
+  const std::vector<std::pair<const char*, std::array<std::int64_t, 4>>> places = {
+      {"on the label", {10000, 20000, 60000, 45000}}, {"past the edge", {-60000, -30000, -20000, -5000}}};
+  const std::vector<TZOLinkType> kinds = {ltDirLine, ltLeftRightTopBottom, ltTopBottomLeftRight, ltStepLineTwoPto,
+                                          ltArc,     ltCurve,              ltPolyline,           ltRoundCorner};
+  using TItems = std::array<TKVNBaseItem*, 3>;  // from, to, the connector
+  const std::vector<std::pair<const char*, std::function<void(const TItems&)>>> selections = {
+      {"one end", [&](const TItems& i) { Select({i[0]}); }},
+      {"both ends", [&](const TItems& i) { Select({i[0], i[1]}); }},
+      {"both ends and the connector", [&](const TItems& i) { Select({i[0], i[1], i[2]}); }}};
+  for (const TEnds& ends : endKinds)
+    for (const auto& [place, at] : places)
+      for (const TZOLinkType kind : kinds)
+        for (const THidden& hidden : hiddens)
+          for (const bool reopened : {false, true})
+            for (const auto& [selected, select] : selections)
+              for (const auto& [editName, edit] : ends.edits) {
+                SCOPED_TRACE(testing::Message() << ends.name << " " << place << ", connector kind "
+                                                << static_cast<int>(kind) << ", " << hidden.name
+                                                << (reopened ? ", reopened" : ", as made") << ", selected " << selected
+                                                << ", " << editName);
+                doc.Clear({TZORClear::cleItems}, false);
+                while (doc.LayersCount() < 2) doc.AddLayer();
+                for (std::int16_t k = 1; k <= 2; ++k)
+                  doc.GetLayer(k)->SetOptions(doc.GetLayer(k)->Options() | TZOLayerOpts{TZOLayerOp::lopVisible});
+                TKVNBaseItem* from = ends.make(at[0], at[1]);
+                TKVNBaseItem* to = ends.make(at[2], at[3]);
+                TItems items = {from, to, doc.AddLink(from->ID(), to->ID(), ends.from, ends.to, kind)};
+                ASSERT_TRUE(items[2]);
+                items[2]->SetLayer(doc.GetLayer(2));
+                hidden.apply(items[0], items[1], items[2]);
+                if (reopened) {
+                  const QString ids[3] = {items[0]->ID(), items[1]->ID(), items[2]->ID()};
+                  doc.LoadDocument(DocumentBytes(doc), TZORExt::lfBin, QStringLiteral("hidden.eti"));
+                  for (int k = 0; k < 3; ++k) {
+                    items[k] = doc.SearchItem(ids[k], false);
+                    ASSERT_TRUE(items[k]);
+                  }
+                }
+                select(items);
+                const QByteArray before = DocumentBytes(doc);
+                edit();
+                const QByteArray after = DocumentBytes(doc);
+                ASSERT_FALSE(after == before) << "the edit changed nothing";
+                doc.Undo();
+                EXPECT_TRUE(doc.IsUndoEmpty()) << "more than one step";
+                EXPECT_TRUE(DocumentBytes(doc) == before) << "one Undo does not give the file back";
+                doc.Redo();
+                EXPECT_TRUE(DocumentBytes(doc) == after) << "Redo does not give the edit back";
+              }
 }
