@@ -970,9 +970,11 @@ bool TFMainFMX::IsDocumentModified()
   const bool now = fLabel->Modified() || fLabel->States().Contains(TKorvaneState::lsModified) ||
                    fLabel->UndoStack().size() != fCleanUndo || fLabel->RedoStack().size() != fCleanRedo;
   const bool modified = fModified || now;
-  // What an open inspector editor has sent is shown, but kept only once the
-  // editor closes: Esc takes it all back.
-  if (fInspector == nullptr || !fInspector->Editing()) fModified = modified;
+  // What an open inspector editor has sent, or a text typed in place, is
+  // shown, but kept only once the editor or the edit closes: Esc, or typing
+  // that ends as the text was, takes it all back.
+  const bool typing = fEditor != nullptr && fEditor->BackEditor()->EditedItem() != nullptr;
+  if ((fInspector == nullptr || !fInspector->Editing()) && !typing) fModified = modified;
   setWindowModified(modified);
   return modified;
 }

@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -169,6 +170,9 @@ private:
   void RecordEditStep(std::int32_t aID);
   // Keeps the item whole when it is bound to data, for its next step.
   void KeepBinding(TKVNBaseItem& aItem);
+  // Typing that came back to the text it began on leaves the document as
+  // it was: bound as it was, and unmarked when it was so.
+  void TakeBackTyping(TKVNBaseLabel& aDoc, TKVNBaseItem& aItem);
   void Sync();
   std::int64_t PickGap() const;
   void RememberPoint(QPointF aPoint);
@@ -238,6 +242,14 @@ private:
   // The edited text whole as the step's first key found it, when it was
   // bound to data: that key unbinds it, and the step gives the binding back.
   std::shared_ptr<TKVNItemRecord> fEditBound;
+  // The step's last key that found the document unmarked (as opened or
+  // saved): the text then, and the lengths of the history. Typing that ends
+  // on that text, nothing recorded since, leaves the document unmarked.
+  struct TUnmarkedAt {
+    QString Text;
+    std::size_t Undo = 0, Redo = 0;
+  };
+  std::optional<TUnmarkedAt> fEditUnmarked;
   bool fEditEnding = false;
   TColorChooser fColorChooser;
 };

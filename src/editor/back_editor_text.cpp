@@ -36,6 +36,8 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -107,6 +109,7 @@ bool TKVNBackEditor::BeginTextEditing()
   fEditID = item->InID();
   fEditOriginal = item->GetKindText(2);
   fEditWritten.reset();
+  fEditUnmarked.reset();
   // A rich text is edited on its markup and shows its plain text.
   fTextEdit.Start(item->ItemType() == TZORItemType::itRichText, fEditOriginal);
   TextEdited();
@@ -129,12 +132,9 @@ void TKVNBackEditor::RecordEditStep(std::int32_t aID)
   if (!item) return;
   const QScopedValueRollback<bool> ending(fEditEnding, true);
   if (!TypedStep(*item)) {
-    // Typed back to the text it was: no step, and the item as it was, bound.
-    if (fEditBound && fEditWritten && item->GetKindText(2) == *fEditWritten) {
-      TUnrecorded quiet(*doc);
-      fEditBound->PutBack(*item);
-      fEditWritten.reset();
-    }
+    // Typed back to the text it was (a text another command changed
+    // meanwhile is that command's): no step.
+    if (fEditWritten && item->GetKindText(2) == *fEditWritten) TakeBackTyping(*doc, *item);
     return;
   }
   const QString edited = item->GetKindText(2);
@@ -164,6 +164,24 @@ void TKVNBackEditor::RecordEditStep(std::int32_t aID)
   // An edit that goes on makes its next step from here.
   fEditOriginal = edited;
   fEditWritten.reset();
+  fEditUnmarked.reset();
+}
+
+void TKVNBackEditor::TakeBackTyping(TKVNBaseLabel& aDoc, TKVNBaseItem& aItem)
+{
+  if (fEditBound) {
+    TUnrecorded quiet(aDoc);
+    fEditBound->PutBack(aItem);
+  }
+  fEditWritten.reset();
+  // The keys marked the document as they changed the text. Where one found
+  // it unmarked, on the text it now holds again, with nothing recorded
+  // since, the typing changed nothing a save would write (a save while
+  // typing leaves the document unmarked on the text it wrote).
+  const std::optional<TUnmarkedAt> unmarked = std::exchange(fEditUnmarked, std::nullopt);
+  if (unmarked && unmarked->Text == aItem.GetKindText(2) && unmarked->Undo == aDoc.UndoStack().size() &&
+      unmarked->Redo == aDoc.RedoStack().size())
+    aDoc.ExcludeState(TKorvaneState::lsModified);
 }
 
 void TKVNBackEditor::KeepBinding(TKVNBaseItem& aItem)
@@ -282,6 +300,8 @@ void TKVNBackEditor::WriteEditedText()
   if (!doc || !item) return;
   const QString before = item->GetKindText(2);
   if (!fEditWritten) KeepBinding(*item);
+  if (!doc->Modified() && !doc->States().Contains(TKorvaneState::lsModified))
+    fEditUnmarked = TUnmarkedAt{before, doc->UndoStack().size(), doc->RedoStack().size()};
   {
     TUnrecorded quiet(*doc);
     TKVNUpdateScope batch(*doc);

@@ -193,6 +193,25 @@ protected:
   bool realQuestions = false;
 };
 
+// The program in the data folder it ships with, as the designer is run:
+// the folder named as its data and made the working folder, which is put
+// back afterwards.
+class TInShippedData {
+public:
+  TInShippedData() : fBack(QDir::currentPath())
+  {
+    const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
+    qputenv("OSTRELLE_DATA", data.toUtf8());
+    QDir::setCurrent(data);
+  }
+  ~TInShippedData() { QDir::setCurrent(fBack); }
+  TInShippedData(const TInShippedData&) = delete;
+  TInShippedData& operator=(const TInShippedData&) = delete;
+
+private:
+  QString fBack;
+};
+
 // The one item of the document, or nil.
 TKVNBaseItem* OnlyItem(TKorvaneFMX& aDoc) { return aDoc.ItemsCount() == 1 ? aDoc.GetItem(1) : nullptr; }
 
@@ -2503,6 +2522,88 @@ QString SaveTextLabel(const QString& aName)
   return file;
 }
 
+namespace {
+
+// A label of 100 x 60 mm holding a rich text, a paragraph, a text near its
+// right edge and, painted last, a rectangle, saved where the test's window
+// opens it.
+QString SaveTextKindsLabel(const QString& aName)
+{
+  const QString file = TempPath(QStringLiteral("typing/") + aName);
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  TKorvaneFMX one;
+  one.Measure()->SetLabelSizeMM(100, 60);
+  one.Measure()->SetPaperSizeMM(100, 60);
+  one.AddBaseRichText(10000, 5000, 50000, 15000)->SetKindText(2, QStringLiteral("<B>one</B> two"));
+  one.AddBaseParagraph(10000, 25000, 50000, 15000)->SetKindText(2, QStringLiteral("one two"));
+  one.AddBaseText(80000, 45000)->SetKindText(2, QStringLiteral("ab"));
+  one.AddBaseRectangle(70000, 5000, 20000, 15000);
+  one.SaveToFile(file, TZORExt::lfBin);
+  return file;
+}
+
+// What a save of the document writes now.
+QByteArray BytesSavedNow(TKorvaneFMX& aDoc)
+{
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  aDoc.SaveToStream(out);
+  return out.data();
+}
+
+// A click and a double click into a text of the window (a rich text is
+// typed into from a double click), which start its edit in place.
+void StartTypingInto(TTestWindow& w, TKVNBaseItem& aText)
+{
+  TKVNBackEditor* b = w.Editor()->BackEditor();
+  const TZORPto p1 = aText.GetPoint(1);
+  const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
+  QTest::mouseMove(b, at);
+  QTest::mouseClick(b, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+  ASSERT_EQ(b->EditedItem(), &aText);
+}
+
+// The ways a text typed in place ends: Enter, Esc, a left or a right press
+// beside the label, a click on another item, and Ctrl+Z while it is typed.
+enum class TTypingEnd : std::uint8_t { Enter, Esc, LeftBeside, RightBeside, OtherItem, CtrlZ };
+const struct {
+  const char* Name;
+  TTypingEnd End;
+} kTypingEnds[] = {
+    {"Enter", TTypingEnd::Enter},
+    {"Esc", TTypingEnd::Esc},
+    {"a left press beside the label", TTypingEnd::LeftBeside},
+    {"a right press beside the label", TTypingEnd::RightBeside},
+    {"a click on another item", TTypingEnd::OtherItem},
+    {"Ctrl+Z while typing", TTypingEnd::CtrlZ},
+};
+
+// Ends the text typed in place in the window's 100 x 60 mm label as aEnd
+// says; aOther is the item clicked.
+void EndTyping(TTestWindow& w, TTypingEnd aEnd, TKVNBaseItem& aOther)
+{
+  TKVNBackEditor* b = w.Editor()->BackEditor();
+  const QPoint beside(b->BaseToScreenX(50000), b->BaseToScreenY(60000 + 5000));
+  ASSERT_TRUE(b->rect().contains(beside));
+  const TZORPto corner = aOther.GetPoint(1);
+  const QPoint onOther(b->BaseToScreenX(corner.bX + 5000), b->BaseToScreenY(corner.bY + 4000));
+  switch (aEnd) {
+    case TTypingEnd::Enter: QTest::keyClick(b, Qt::Key_Return); break;
+    case TTypingEnd::Esc: QTest::keyClick(b, Qt::Key_Escape); break;
+    case TTypingEnd::LeftBeside: QTest::mouseClick(b, Qt::LeftButton, {}, beside); break;
+    case TTypingEnd::RightBeside: QTest::mouseClick(b, Qt::RightButton, {}, beside); break;
+    case TTypingEnd::OtherItem:
+      QTest::mouseMove(b, onOther);
+      QTest::mouseClick(b, Qt::LeftButton, {}, onOther);
+      ASSERT_EQ(w.Label().Select(), &aOther);
+      break;
+    case TTypingEnd::CtrlZ: QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier); break;
+  }
+}
+
+}  // namespace
+
 // A click into the window's one text, which starts its edit in place.
 void ClickIntoTheText(TTestWindow& w)
 {
@@ -2620,58 +2721,28 @@ TEST_F(MainWindowTest, OneCtrlZWhileTypingTakesBackTheTypingAndRedoGivesItBack)
 // text takes Enter as a line break).
 TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
 {
-  const QString file = TempPath(QStringLiteral("typing/undone.eti"));
-  QDir().mkpath(QFileInfo(file).absolutePath());
-  {
-    TKorvaneFMX one;
-    one.Measure()->SetLabelSizeMM(100, 60);
-    one.Measure()->SetPaperSizeMM(100, 60);
-    one.AddBaseRichText(10000, 5000, 50000, 15000)->SetKindText(2, QStringLiteral("<B>one</B> two"));
-    one.AddBaseParagraph(10000, 25000, 50000, 15000)->SetKindText(2, QStringLiteral("one two"));
-    one.AddBaseText(80000, 45000)->SetKindText(2, QStringLiteral("ab"));
-    one.SaveToFile(file, TZORExt::lfBin);
-  }
-  enum class TEnd { Enter, Esc, LeftBeside, RightBeside, UndoWhileTyping };
-  const struct {
-    const char* Name;
-    TEnd End;
-  } ends[] = {
-      {"Enter", TEnd::Enter},
-      {"Esc", TEnd::Esc},
-      {"a left press beside the label", TEnd::LeftBeside},
-      {"a right press beside the label", TEnd::RightBeside},
-      {"Ctrl+Z while typing", TEnd::UndoWhileTyping},
-  };
+  const QString file = SaveTextKindsLabel(QStringLiteral("undone.eti"));
   const struct {
     const char* Name;
     int Item;  // in paint order
   } kinds[] = {{"rich text", 1}, {"paragraph", 2}, {"text", 3}};
   for (const auto& kind : kinds) {
-    for (const auto& end : ends) {
-      if (kind.Item == 1 && end.End == TEnd::Enter) continue;
+    for (const auto& end : kTypingEnds) {
+      if (kind.Item == 1 && end.End == TTypingEnd::Enter) continue;
+      // The item clicked would be the one framed.
+      if (end.End == TTypingEnd::OtherItem) continue;
       SCOPED_TRACE(testing::Message() << kind.Name << ", ended by " << end.Name);
       TAct::Reset();
       TTestWindow w;
       ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
       TKorvaneFMX& doc = w.Label();
-      const auto saved = [&doc] {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        doc.SaveToStream(out);
-        return out.data();
-      };
-      const QByteArray asOpened = saved();
+      const QByteArray asOpened = BytesSavedNow(doc);
       TKVNBaseItem* item = doc.GetItem(kind.Item);
       const QString before = item->GetKindText(2);
       const std::int64_t right = item->BoundsRect().Right;
 
       TKVNBackEditor* b = w.Editor()->BackEditor();
-      const TZORPto p1 = item->GetPoint(1);
-      const QPoint at(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3);
-      QTest::mouseMove(b, at);
-      QTest::mouseClick(b, Qt::LeftButton, {}, at);
-      QTest::mouseDClick(b, Qt::LeftButton, {}, at);
-      ASSERT_EQ(b->EditedItem(), item);
+      ASSERT_NO_FATAL_FAILURE(StartTypingInto(w, *item));
       // The selection's frame as the surface draws it, in the document's
       // unit.
       const auto frame = [&doc] {
@@ -2690,16 +2761,11 @@ TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
       b->grab();
       if (kind.Item == 3) ASSERT_GT(item->BoundsRect().Right, 100000) << "typed past the label's edge";
 
-      const QPoint beside(b->BaseToScreenX(50000), b->BaseToScreenY(60000 + 5000));
-      ASSERT_TRUE(b->rect().contains(beside));
-      switch (end.End) {
-        case TEnd::Enter: QTest::keyClick(b, Qt::Key_Return); break;
-        case TEnd::Esc: QTest::keyClick(b, Qt::Key_Escape); break;
-        case TEnd::LeftBeside: QTest::mouseClick(b, Qt::LeftButton, {}, beside); break;
-        case TEnd::RightBeside: QTest::mouseClick(b, Qt::RightButton, {}, beside); break;
-        case TEnd::UndoWhileTyping: break;
+      // Ctrl+Z while typing is the Ctrl+Z below.
+      if (end.End != TTypingEnd::CtrlZ) {
+        ASSERT_NO_FATAL_FAILURE(EndTyping(w, end.End, *doc.GetItem(4)));
+        ASSERT_EQ(b->EditedItem(), nullptr);
       }
-      if (end.End != TEnd::UndoWhileTyping) ASSERT_EQ(b->EditedItem(), nullptr);
       QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
 
       EXPECT_EQ(item->GetKindText(2), before);
@@ -2707,10 +2773,94 @@ TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
       // Left selected (beside the label, or while typing), it is framed as
       // it was.
       if (doc.SelectionCount() == 1) EXPECT_EQ(frame(), framed);
-      EXPECT_TRUE(saved() == asOpened) << "a save writes the file opened";
+      EXPECT_TRUE(BytesSavedNow(doc) == asOpened) << "a save writes the file opened";
       EXPECT_FALSE(w.isWindowModified());
       EXPECT_FALSE(w.IsDocumentModified());
       QTest::keyClick(b, Qt::Key_Q, Qt::ControlModifier);
+      EXPECT_EQ(w.AskedToSave, 0);
+      EXPECT_FALSE(w.isVisible());
+    }
+  }
+  TAct::Reset();
+}
+
+// Typing in place that ends as the text was ("X", Backspace, then each
+// way that ends it) in the wines sample's bound VARIETY text and its plain
+// text, and in a rich text, a paragraph and a text of a file opened, after
+// a step undone back to the file: the title shows the typing while "X"
+// stands, and afterwards no mark, the history and the step Redo gives back
+// as they were, the text bound as it was, a save writes what the file did,
+// and Ctrl+Q quits without a question.
+TEST_F(MainWindowTest, TypingThatEndsAsTheTextWasLeavesNoMark)
+{
+  // Where the wines sample loads at start.
+  const TInShippedData shipped;
+  const QString file = SaveTextKindsLabel(QStringLiteral("as-it-was.eti"));
+  const struct {
+    const char* Name;
+    bool Sample;  // the wines sample, or the file
+    int Item;     // in paint order
+    int Other;    // an item that is no text
+  } kinds[] = {
+      {"the sample's VARIETY text, bound", true, 4, 8},
+      {"the sample's plain text", true, 6, 8},
+      {"rich text", false, 1, 4},
+      {"paragraph", false, 2, 4},
+      {"text", false, 3, 4},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& end : kTypingEnds) {
+      // Rich text takes Enter as a line break.
+      if (kind.Item == 1 && !kind.Sample && end.End == TTypingEnd::Enter) continue;
+      SCOPED_TRACE(testing::Message() << kind.Name << ", ended by " << end.Name);
+      TAct::Reset();
+      TTestWindow w;
+      ASSERT_NO_FATAL_FAILURE(ShowActive(w));
+      if (kind.Sample)
+        ASSERT_TRUE(w.windowFilePath().endsWith(QStringLiteral("wines.eti")));
+      else
+        ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
+      TKorvaneFMX& doc = w.Label();
+      const QByteArray asOpened = BytesSavedNow(doc);
+      TKVNBaseItem* item = doc.GetItem(kind.Item);
+      TKVNBaseItem* other = doc.GetItem(kind.Other);
+      auto* data = dynamic_cast<IZORData*>(item);
+      ASSERT_NE(data, nullptr);
+      const QString before = item->GetKindText(2), field = data->SymFillName();
+      ASSERT_EQ(!field.isEmpty(), kind.Item == 4 && kind.Sample);
+      TKVNBackEditor* b = w.Editor()->BackEditor();
+      const auto ctrl = [b](Qt::Key aKey) { QTest::keyClick(b, aKey, Qt::ControlModifier); };
+
+      // A step undone back to the file: Redo gives it back.
+      other->SetColor(0xFF123456);
+      ctrl(Qt::Key_Z);
+      ASSERT_NO_FATAL_FAILURE(ExpectMarked(w, false, "after the step undone"));
+      ASSERT_TRUE(doc.IsUndoEmpty());
+      ASSERT_EQ(doc.RedoStack().size(), 1u);
+      const TKVNCmd* redo = doc.RedoStack().back().get();
+
+      ASSERT_NO_FATAL_FAILURE(StartTypingInto(w, *item));
+      // Off the word a double click selects in a rich text.
+      QTest::keyClick(b, Qt::Key_Right);
+      QTest::keyClick(b, Qt::Key_X, Qt::ShiftModifier);
+      ASSERT_NE(item->GetKindText(2), before);
+      // The window's poll sees the typing.
+      testwait::TimersDueWithin(std::chrono::milliseconds(250));
+      EXPECT_TRUE(w.isWindowModified()) << "the typing is not shown";
+      QTest::keyClick(b, Qt::Key_Backspace);
+      ASSERT_EQ(item->GetKindText(2), before);
+      // Again, as a user pauses: Undo is no longer offered for the typing.
+      testwait::TimersDueWithin(std::chrono::milliseconds(250));
+
+      ASSERT_NO_FATAL_FAILURE(EndTyping(w, end.End, *other));
+      EXPECT_EQ(item->GetKindText(2), before);
+      EXPECT_EQ(data->SymFillName(), field);
+      EXPECT_TRUE(BytesSavedNow(doc) == asOpened) << "a save writes the file opened";
+      EXPECT_TRUE(doc.IsUndoEmpty());
+      ASSERT_EQ(doc.RedoStack().size(), 1u);
+      EXPECT_EQ(doc.RedoStack().back().get(), redo);
+      ExpectMarked(w, false, "after the typing ended as the text was");
+      ctrl(Qt::Key_Q);
       EXPECT_EQ(w.AskedToSave, 0);
       EXPECT_FALSE(w.isVisible());
     }
@@ -2984,15 +3134,8 @@ TEST_F(MainWindowTest, OpenDrawsPlantUmlFilesUnderEveryEnding)
 // with what the sample's load gave).
 TEST_F(MainWindowTest, LookingAtAndPrintingSamplesAsksNothing)
 {
-  // The program in its data folder, where the CSV sample finds its file.
-  const QString data = QDir(ShippedDataPath(QString())).canonicalPath();
-  qputenv("OSTRELLE_DATA", data.toUtf8());
-  const QString oldCurrent = QDir::currentPath();
-  QDir::setCurrent(data);
-  struct TBack {
-    QString Dir;
-    ~TBack() { QDir::setCurrent(Dir); }
-  } back{oldCurrent};
+  // Where the CSV sample finds its file.
+  const TInShippedData shipped;
   TTestWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -3648,3 +3791,4 @@ TEST_F(MainWindowTest, PrintsAndExportsThatLeaveLabelsBlankSayWhichAndWhy)
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->text, "96385074");
 }
+

@@ -564,6 +564,110 @@ TEST_F(TextInPlace, TypingIntoABoundTextIsUndoneWithItsBinding)
   }
 }
 
+// Typing that ends as the text was ("X", Backspace, then whatever ends the
+// edit) leaves the document as it was: unmarked as a document just opened
+// or saved, its undo history, the step Redo would give back, and the text
+// itself, its binding and its place. So for a text bound to a field, and
+// for a plain text typed into after it on the same surface, which is
+// itself and nothing of the bound text.
+TEST_F(TextInPlace, TypingThatEndsAsTheTextWasLeavesTheDocumentAsItWas)
+{
+  const struct {
+    const char* Name;
+    std::function<void(TKVNBaseItem& aOther)> End;
+  } ends[] = {
+      {"Enter", [this](TKVNBaseItem&) { Key(Qt::Key_Return); }},
+      {"Esc", [this](TKVNBaseItem&) { Key(Qt::Key_Escape); }},
+      {"a click on an empty spot", [this](TKVNBaseItem&) { Click(Away()); }},
+      {"a left press beside the label",
+       [this](TKVNBaseItem&) { QTest::mouseClick(b, Qt::LeftButton, {}, Beside()); }},
+      {"a right press beside the label",
+       [this](TKVNBaseItem&) { QTest::mouseClick(b, Qt::RightButton, {}, Beside()); }},
+      {"a click on another item",
+       [this](TKVNBaseItem& aOther) {
+         const TZORPto corner = aOther.GetPoint(1);
+         Click(QPoint(b->BaseToScreenX(corner.bX + 5000), b->BaseToScreenY(corner.bY + 4000)));
+       }},
+      // With nothing before it to undo.
+      {"Undo while typing", [this](TKVNBaseItem&) { doc->Undo(); }},
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(testing::Message() << "ended by " << end.Name);
+    TearDown();
+    SetUp();
+    doc->Data()->SetLinkData(true);
+    TKVNText* bound = AddText(QStringLiteral("ab"));
+    doc->BeginUpdate(true);
+    bound->SetData(TZORFillType::ftField, QStringLiteral("~NAME"), QString());
+    doc->EndUpdate();
+    doc->BeginUpdate(true);
+    auto* plain = dynamic_cast<TKVNText*>(doc->AddBaseText(10000, 40000));
+    plain->SetFontName(kFont);
+    plain->SetText(QStringLiteral("cd"));
+    TKVNBaseItem* other = doc->AddBaseRectangle(60000, 40000, 10000, 8000);
+    doc->EndUpdate();
+    doc->ClearSelection(true);
+    // A step Redo gives back, and the document as just saved.
+    doc->Clear({TZORClear::cleUndoRedo}, false);
+    other->SetColor(0xFF123456);
+    doc->Undo();
+    ASSERT_EQ(doc->RedoStack().size(), 1u);
+    const TKVNCmd* redo = doc->RedoStack().back().get();
+    doc->SetModified(false);
+    doc->ExcludeState(TKorvaneState::lsModified);
+    b->grab();
+
+    for (TKVNText* text : {bound, plain}) {
+      SCOPED_TRACE(text == bound ? "the bound text" : "the plain text after it");
+      const QString shown = text->GetText(), field = text->SymFillName();
+      const TZORPto place = text->GetPoint(1);
+      Click(QPoint(b->BaseToScreenX(place.bX) + 3, b->BaseToScreenY(place.bY) + 3));
+      ASSERT_EQ(b->EditedItem(), text);
+      Key(Qt::Key_End);
+      Key(Qt::Key_X);
+      ASSERT_EQ(text->GetText(), shown + QLatin1Char('x'));
+      ASSERT_TRUE(doc->States().Contains(TKorvaneState::lsModified)) << "the typing shows as a change";
+      Key(Qt::Key_Backspace);
+      end.End(*other);
+      ASSERT_EQ(b->EditedItem(), nullptr);
+
+      EXPECT_EQ(text->GetText(), shown);
+      EXPECT_EQ(text->SymFillName(), field);
+      EXPECT_EQ(text->GetPoint(1).bX, place.bX);
+      EXPECT_EQ(text->GetPoint(1).bY, place.bY);
+      EXPECT_FALSE(doc->States().Contains(TKorvaneState::lsModified)) << "the document is marked";
+      EXPECT_FALSE(doc->Modified());
+      EXPECT_TRUE(doc->IsUndoEmpty());
+      ASSERT_EQ(doc->RedoStack().size(), 1u);
+      EXPECT_EQ(doc->RedoStack().back().get(), redo) << "the step to redo is not the one before";
+    }
+    doc->Redo();
+    EXPECT_EQ(other->GetColor(), 0xFF123456u);
+  }
+}
+
+// Saved while the typing goes on, the document is unmarked on the text the
+// save wrote: typed back from there to the text the edit began on, it
+// differs from what was saved, and stays marked.
+TEST_F(TextInPlace, TypedBackPastASaveWhileTypingStaysMarked)
+{
+  TKVNText* text = AddText(QStringLiteral("ab"));
+  doc->SetModified(false);
+  doc->ExcludeState(TKorvaneState::lsModified);
+  const TZORPto p1 = text->GetPoint(1);
+  Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+  ASSERT_EQ(b->EditedItem(), text);
+  Key(Qt::Key_X);
+  ASSERT_EQ(text->GetText(), QStringLiteral("abx"));
+  // What a save leaves.
+  doc->SetModified(false);
+  doc->ExcludeState(TKorvaneState::lsModified);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Return);
+  ASSERT_EQ(text->GetText(), QStringLiteral("ab"));
+  EXPECT_TRUE(doc->States().Contains(TKorvaneState::lsModified));
+}
+
 // The caret a click places agrees with Qt's own hit test on the same font.
 TEST_F(TextInPlace, ClickPlacesTheCaretWhereQtWould)
 {
