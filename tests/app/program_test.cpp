@@ -280,17 +280,18 @@ std::pair<int, QString> RunOnDisplay(const QString& aScript, const QSize& aWindo
 // drives instead of sleeping: a window by its own title, and for it to go;
 // a menu or list to show before its keys are sent, and to close after
 // (the mouse button that opened it held until then); a dialog at the size
-// its clicks were worked out in; each key of a file's name taken, and the
-// file dialog's popup closed and the program at rest (none of its threads
-// runnable) before the next step; an output file to be complete; the end of
-// the process. Each wait polls with a ceiling of LONG seconds of wall time
-// (minutes), which only a fault reaches, so that a busy machine makes a run
-// slower and never fails it. Clicks and keys sent to one window need no
-// pause between them: the program takes them in the order they come (but
-// for a popup that opens and closes between them, as a file dialog's does).
-// A click that closes a dialog is checked once the program has taken it. A
-// failed step says what it waited for and lists the program's windows, its
-// popups and where the keyboard and the pointer are.
+// its clicks were worked out in; a file dialog's name popup settled before
+// its Return (the program at rest: none of its threads runnable), and the
+// dialog and its popup gone before the next step; an output file to be
+// complete; the end of the process. Each wait polls with a ceiling of LONG
+// seconds of wall time (minutes), which only a fault reaches, so that a
+// busy machine makes a run slower and never fails it. Clicks and keys sent
+// to one window need no pause between them: the program takes them in the
+// order they come (but for a popup that opens and closes between them, as
+// a file dialog's does). A click that closes a dialog is checked once the
+// program has taken it. A failed step says what it waited for and lists
+// the program's windows, its popups and where the keyboard and the pointer
+// are.
 const char* const kStart = R"sh(
 set -e
 export QT_QPA_PLATFORM=xcb OSTRELLE_DATA="$2"
@@ -325,23 +326,20 @@ fail() {
 }
 # The program has taken every event sent to it so far: none of its threads
 # is runnable (the thread that reads the display wakes as an event comes,
-# the main thread until it has handled it) on several looks in a row.
+# the main thread until it has handled it) on several looks in a row. A
+# look reads the threads' states with the shell's own read: a process
+# started for each look would be slow to come on a busy machine, and the
+# looks would lie far apart.
 threads_asleep() {
-  local states
-  states=$(sed 's/.*) \(.\).*/\1/' /proc/"$PID"/task/*/stat 2>/dev/null | tr -d '\n') || return 1
-  [ -n "$states" ] && [ -z "${states//S/}" ]
+  local stat state
+  for stat in /proc/"$PID"/task/*/stat; do
+    read -r state < "$stat" 2>/dev/null || return 1
+    state=${state##*) }
+    [ "${state:0:1}" = S ] || return 1
+  done
 }
 settled() { local k; for k in 1 2 3 4 5; do threads_asleep || return 1; sleep 0.05; done; }
 wait_settled() { until_true $LONG settled || fail 16 "the program does not come to rest"; }
-calm() { threads_asleep && sleep 0.02 && threads_asleep && sleep 0.02 && threads_asleep; }
-# Text $1 typed a key at a time, each taken before the next is sent.
-type_calmly() {
-  local i
-  for ((i = 0; i < ${#1}; i++)); do
-    xdotool type -- "${1:i:1}"
-    until_true $LONG calm || fail 16 "the program does not come to rest after the key '${1:i:1}'"
-  done
-}
 # The id of the program's window titled $1, once it shows.
 wait_window() { until_true $LONG has_window "$1" || fail 10 "no window titled '$1' came"; echo "${FOUND%%$'\n'*}"; }
 # Until no window of the program is titled $1; $2 says what stays open.
@@ -368,6 +366,8 @@ popups() {
 }
 popup_shown() { local p; p=$(popups) && [ -n "$p" ]; }
 popup_gone() { local p; p=$(popups) && [ -z "$p" ]; }
+# The open popups in LISTED, when they could be listed.
+popups_listed() { LISTED=$(popups); }
 # choose WINDOW X Y KEY...: a press there opens a menu or a list; once it
 # shows, its keys, a wait for it to close, and only then the button let
 # go. A list takes the release of the click that opened it for a choice of
@@ -389,27 +389,33 @@ open_and_choose() {
   [ "$how" = click ] || xdotool mouseup 1
 }
 # A file dialog titled $1: once it shows, the name $2 typed, Enter, the
-# dialog gone and the keyboard back to window $3, with the program at rest.
-# The dialog lists the names that complete what is typed in a popup, which
-# opens and closes as the name grows and as the folders' listings come in;
-# the popup takes the keyboard while it is open, and a key that comes
-# before the program has handed the keyboard back to the dialog is lost. So
-# the name is typed a key at a time, each taken before the next; and until
-# the dialog and its popup are gone, a press anywhere would only close the
-# popup.
+# dialog and its popup gone and the keyboard back to window $3. The dialog
+# lists the names that complete what is typed in a popup, which opens and
+# closes as the name grows and as the folders' listings come in; the popup
+# takes the keyboard while it is open, and a key that comes before the
+# program has handed the keyboard back to the dialog is lost. So the name
+# goes in behind a space, which begins no name in the dialog's folder:
+# nothing completes what is typed, the popup stays closed and every key
+# goes to the name's field (checked once the name is in). The space is
+# taken away last, in one key; the popup that the whole name opens or
+# closes as the listings come in has settled (the program at rest) before
+# Return, which would be lost as a key is. Until the dialog and its popup
+# are gone, a press anywhere would only close the popup.
 file_dialog() {
   local fd
   fd=$(wait_window "^$1\$")
   focus "$fd"
-  wait_settled
   xdotool key ctrl+a
-  type_calmly "$2"
+  xdotool type --delay 10 " $2"
+  until_true $LONG popups_listed || fail 15 "the popups of the dialog $1 cannot be listed"
+  [ -z "$LISTED" ] || fail 15 "the dialog $1 opened its name's popup for ' $2'"
+  xdotool key Home Delete
+  wait_settled
   xdotool key Return
   until_true $LONG gone_or_settled "^$1\$" || fail 11 "the dialog $1 stays open"
   ! still_open "^$1\$" || fail 11 "the dialog $1 stays open: the program has taken the name and Return and is at rest"
   until_true $LONG popup_gone || fail 15 "the name's popup of the dialog $1 stays open"
   focus "$3"
-  wait_settled
 }
 # A click at $2 $3 in window $1 that closes the window titled $4 ($5 says
 # what it is): once the program has taken the click and is at rest, the
