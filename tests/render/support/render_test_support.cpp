@@ -10,8 +10,10 @@
 #include "support/external_tool.h"
 #include "support/test_data.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -182,6 +184,22 @@ std::optional<QImage> RasterisePdf(const QString& aFileName, int aDpi, int aPage
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+std::vector<TPdfImage> PdfImages(const QString& aFileName)
+{
+  // "page num type width height color comp bpc enc interp object ID x-ppi
+  // y-ppi size ratio", two lines of heading first.
+  std::vector<TPdfImage> images;
+  const auto out = reftool::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), aFileName});
+  if (!out) return images;
+  const QList<QByteArray> lines = out->split('\n');
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QList<QByteArray> f = lines[i].simplified().split(' ');
+    if (f.size() < 14 || f[2] == "smask") continue;
+    images.push_back({f[0].toInt(), QSize(f[3].toInt(), f[4].toInt()), f[10].toInt(), f[12].toInt(), f[13].toInt()});
+  }
+  return images;
+}
+
 std::vector<TPdfWord> PdfWords(const QString& aFileName)
 {
   std::vector<TPdfWord> words;
@@ -313,6 +331,46 @@ QByteArray PngAnnouncing(const QByteArray& aPng, std::uint32_t aWidth, std::uint
   PutBigEndian(png, 20, aHeight);
   PutBigEndian(png, 29, PngCrc(png.constData() + 12, 17));
   return png;
+}
+
+QByteArray RedBlueJpeg(int aWidth, int aHeight, bool aProgressive)
+{
+  QImage picture(aWidth, aHeight, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QPainter(&picture).fillRect(0, 0, aWidth / 2, aHeight, Qt::red);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(90);
+  writer.setProgressiveScanWrite(aProgressive);
+  writer.write(picture);
+  return jpeg;
+}
+
+QByteArray JpegAnnouncing(const QByteArray& aJpeg, std::uint16_t aWidth, std::uint16_t aHeight, bool aFullColour)
+{
+  // Markers from the start: each but the start of image carries its length;
+  // the frame header (SOF0 to SOF15 less DHT, JPG, DAC) holds precision,
+  // height, width, the component count and three bytes per component.
+  QByteArray jpeg = aJpeg;
+  qsizetype at = 2;
+  while (at + 4 <= jpeg.size() && static_cast<std::uint8_t>(jpeg[at]) == 0xFF) {
+    const std::uint8_t m = static_cast<std::uint8_t>(jpeg[at + 1]);
+    const int length = static_cast<std::uint8_t>(jpeg[at + 2]) << 8 | static_cast<std::uint8_t>(jpeg[at + 3]);
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+      jpeg[at + 5] = static_cast<char>(aHeight >> 8);
+      jpeg[at + 6] = static_cast<char>(aHeight & 0xFF);
+      jpeg[at + 7] = static_cast<char>(aWidth >> 8);
+      jpeg[at + 8] = static_cast<char>(aWidth & 0xFF);
+      const int components = static_cast<std::uint8_t>(jpeg[at + 9]);
+      if (aFullColour)
+        for (int c = 0; c < components; ++c) jpeg[at + 11 + 3 * c] = 0x11;
+      break;
+    }
+    at += 2 + length;
+  }
+  return jpeg;
 }
 
 TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth, int aHeight)

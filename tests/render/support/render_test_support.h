@@ -83,6 +83,17 @@ struct TPdfWord {
   QRectF Box;  // points, y down from the top of the page
 };
 std::vector<TPdfWord> PdfWords(const QString& aFileName);
+// The pictures a PDF's pages draw, as pdfimages -list reads them: each use
+// on a page, with the object that holds the pixels (a picture drawn on
+// several labels from one object is written once), its size in pixels and
+// its resolution as drawn.
+struct TPdfImage {
+  int Page = 0;
+  QSize Size;
+  int Object = 0;
+  int PpiX = 0, PpiY = 0;
+};
+std::vector<TPdfImage> PdfImages(const QString& aFileName);
 
 // Pixel of the image containing the micrometre point (x, y) drawn at dpi
 // (plus an offset in pixels).
@@ -129,3 +140,13 @@ TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth = 120, int aHe
 // The PNG aPng with its header's size set to aWidth x aHeight (its CRC made
 // good again): the pixels that follow are still aPng's.
 QByteArray PngAnnouncing(const QByteArray& aPng, std::uint32_t aWidth, std::uint32_t aHeight);
+// A JPEG of aWidth x aHeight pixels, left half red and right half blue
+// (Qt's encoder: colours subsampled 2 x 2), sequential or progressive.
+QByteArray RedBlueJpeg(int aWidth, int aHeight, bool aProgressive = false);
+// The JPEG aJpeg with its frame header's size set to aWidth x aHeight (at
+// most 65535): the scans that follow are still aJpeg's, and the decoder
+// fills in the rest, as it does for a file broken off. With aFullColour
+// every component is sampled at full size (a decoder then keeps three
+// times the coefficients of the grey alone).
+QByteArray JpegAnnouncing(const QByteArray& aJpeg, std::uint16_t aWidth, std::uint16_t aHeight,
+                          bool aFullColour = false);
