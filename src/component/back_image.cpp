@@ -97,6 +97,16 @@ TKorvaneFMX::TBackReading TKorvaneFMX::ReadBack(const QByteArray& aBytes, const 
   return reading;
 }
 
+namespace {
+
+// The picture a reading found, decoded at aEighths of its size.
+TPictureRead DecodeReading(const QByteArray& aBytes, const QString& aFile, int aEighths)
+{
+  return aBytes.isEmpty() ? DecodePictureFile(aFile, aEighths) : DecodePicture(aBytes, aEighths);
+}
+
+}  // namespace
+
 QImage TKorvaneFMX::BackPicture(const TBackReading& aReading, const TKVNLayer& aLayer) const
 {
   if (aReading.Digest.isEmpty()) return {};
@@ -107,10 +117,7 @@ QImage TKorvaneFMX::BackPicture(const TBackReading& aReading, const TKVNLayer& a
   const int eighths = aReading.Size.isValid() ? DecodeEighths(aReading.Size, needed, false) : kWholePicture;
   return TKVNPictureCache::Instance()
       .Picture(aReading.Digest, eighths,
-               [&](int aEighths) {
-                 return aReading.Bytes.isEmpty() ? DecodePictureFile(aReading.File, aEighths)
-                                                 : DecodePicture(aReading.Bytes, aEighths);
-               })
+               [&](int aEighths) { return DecodeReading(aReading.Bytes, aReading.File, aEighths); })
       .Image;
 }
 
@@ -163,7 +170,7 @@ QImage TKorvaneFMX::BackImage()
     if (!held && !reading.Digest.isEmpty() && layer->Embeded()) {
       // From now on the picture travels inside the document, re-encoded
       // whole: a decode of the whole picture, once.
-      const QImage whole = DecodePictureFile(file).Image;
+      const QImage whole = DecodeReading(reading.Bytes, reading.File, kWholePicture).Image;
       QByteArray png;
       QBuffer buffer(&png);
       buffer.open(QIODevice::WriteOnly);
