@@ -5,6 +5,7 @@
 // to a field prints each record's own.
 
 #include "component/korvane.h"
+#include "component/support/label_sheet.h"
 #include "document/data.h"
 #include "document/data_entries.h"
 #include "document/dataset.h"
@@ -130,15 +131,7 @@ TEST(DocumentPictures, ARunDecodesAPictureOnceForAllItsLabels)
     SCOPED_TRACE(c.name);
     TKorvaneFMX doc;
     doc.SetImageFolder(dir.filePath(QStringLiteral("Images")));
-    TKVNMeasure& m = *doc.Measure();
-    m.SetPaperSizeMM(120, 120);
-    m.SetLabelSizeMM(40, 30);
-    m.SetColumns(3);
-    m.SetRows(4);
-    m.SetMarginLeft(0);
-    m.SetMarginTop(0);
-    m.SetGapColumns(0);
-    m.SetGapRows(0);
+    labelsheet::SetUpCells(doc, 40, 30, 3, 4);
     doc.PrintInfo()->SetNumLabs(12);
     TKVNBaseImage& image = HoldingPicture(doc, 5000, 5000, 30000, 20000, photo);
     image.SetAngle(c.angle);
@@ -185,15 +178,7 @@ TEST(DocumentPictures, ABoundPicturePrintsEachRecordsOwn)
   for (const QColor& colour : colours) table.AppendRecord({PlainPng(300, 200, colour)});
   TKorvaneFMX doc;
   doc.SetImageFolder(dir.filePath(QStringLiteral("Images")));
-  TKVNMeasure& m = *doc.Measure();
-  m.SetPaperSizeMM(160, 30);
-  m.SetLabelSizeMM(40, 30);
-  m.SetColumns(4);
-  m.SetRows(1);
-  m.SetMarginLeft(0);
-  m.SetMarginTop(0);
-  m.SetGapColumns(0);
-  m.SetGapRows(0);
+  labelsheet::SetUpCells(doc, 40, 30, 4, 1);
   TKVNData& data = *doc.Data();
   TKVNDatasetItem& entry = data.Datasets().Add();
   entry.SetCaption(QStringLiteral("Stock"));

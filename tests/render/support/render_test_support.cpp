@@ -10,10 +10,8 @@
 #include "support/external_tool.h"
 #include "support/test_data.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -338,39 +336,7 @@ QByteArray RedBlueJpeg(int aWidth, int aHeight, bool aProgressive)
   QImage picture(aWidth, aHeight, QImage::Format_RGB32);
   picture.fill(Qt::blue);
   QPainter(&picture).fillRect(0, 0, aWidth / 2, aHeight, Qt::red);
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setQuality(90);
-  writer.setProgressiveScanWrite(aProgressive);
-  writer.write(picture);
-  return jpeg;
-}
-
-QByteArray JpegAnnouncing(const QByteArray& aJpeg, std::uint16_t aWidth, std::uint16_t aHeight, bool aFullColour)
-{
-  // Markers from the start: each but the start of image carries its length;
-  // the frame header (SOF0 to SOF15 less DHT, JPG, DAC) holds precision,
-  // height, width, the component count and three bytes per component.
-  QByteArray jpeg = aJpeg;
-  qsizetype at = 2;
-  while (at + 4 <= jpeg.size() && static_cast<std::uint8_t>(jpeg[at]) == 0xFF) {
-    const std::uint8_t m = static_cast<std::uint8_t>(jpeg[at + 1]);
-    const int length = static_cast<std::uint8_t>(jpeg[at + 2]) << 8 | static_cast<std::uint8_t>(jpeg[at + 3]);
-    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-      jpeg[at + 5] = static_cast<char>(aHeight >> 8);
-      jpeg[at + 6] = static_cast<char>(aHeight & 0xFF);
-      jpeg[at + 7] = static_cast<char>(aWidth >> 8);
-      jpeg[at + 8] = static_cast<char>(aWidth & 0xFF);
-      const int components = static_cast<std::uint8_t>(jpeg[at + 9]);
-      if (aFullColour)
-        for (int c = 0; c < components; ++c) jpeg[at + 11 + 3 * c] = 0x11;
-      break;
-    }
-    at += 2 + length;
-  }
-  return jpeg;
+  return JpegBytes(picture, aProgressive);
 }
 
 TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth, int aHeight)

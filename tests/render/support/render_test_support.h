@@ -11,6 +11,7 @@
 
 #include "render/draw.h"
 #include "support/barcode_oracle.h"
+#include "support/picture_headers.h"
 #include "support/test_document.h"
 
 #include <QImage>
@@ -143,10 +144,3 @@ QByteArray PngAnnouncing(const QByteArray& aPng, std::uint32_t aWidth, std::uint
 // A JPEG of aWidth x aHeight pixels, left half red and right half blue
 // (Qt's encoder: colours subsampled 2 x 2), sequential or progressive.
 QByteArray RedBlueJpeg(int aWidth, int aHeight, bool aProgressive = false);
-// The JPEG aJpeg with its frame header's size set to aWidth x aHeight (at
-// most 65535): the scans that follow are still aJpeg's, and the decoder
-// fills in the rest, as it does for a file broken off. With aFullColour
-// every component is sampled at full size (a decoder then keeps three
-// times the coefficients of the grey alone).
-QByteArray JpegAnnouncing(const QByteArray& aJpeg, std::uint16_t aWidth, std::uint16_t aHeight,
-                          bool aFullColour = false);
