@@ -15,7 +15,8 @@
 // processes that open, draw and print it. Goal: 12 labels at most 3 x one.
 //
 // The documents are written once per run by the model's test document,
-// which decodes no picture, so every build reads the same files.
+// which decodes no picture, so every build reads the same files
+// (PICTURE_BENCH_FOLDER keeps them).
 
 #include "bench_app.h"
 #include "component/support/label_sheet.h"
@@ -50,10 +51,14 @@ namespace {
 constexpr rlim_t kJobAddressSpace = rlim_t{8} << 30;
 constexpr int kJobTimeoutMs = 15 * 60 * 1000;
 
+// A temporary folder, or the one PICTURE_BENCH_FOLDER names, where the
+// documents stay for another build's run (or a look in the designer).
 const QDir& Folder()
 {
   static QTemporaryDir dir;
-  static const QDir folder(dir.path());
+  static const QDir folder(qEnvironmentVariableIsEmpty("PICTURE_BENCH_FOLDER")
+                               ? dir.path()
+                               : qEnvironmentVariable("PICTURE_BENCH_FOLDER"));
   return folder;
 }
 
