@@ -2,10 +2,11 @@
 //
 // BM_PicturePeakMemory: the peak resident size of a whole process that
 // opens, draws and prints (PDF) a document (korvane_picture_job): documents
-// of 1, 3, 4 and 8 JPEGs of a few hundred bytes each whose headers announce
-// 16384 x 16384 pixels (the decoder fills in what the bytes lack), each in
-// a 50 x 50 mm box, and (argument 0) one of a 48-megapixel photo with fine
-// detail in a 150 x 100 mm box. Goal: under 1.5 GB whatever the number of
+// of 1, 3, 4, 8 and 64 JPEGs of a few hundred bytes each whose headers
+// announce 16384 x 16384 pixels (the decoder fills in what the bytes lack),
+// each in a 50 x 50 mm box (64 of them decoded at that size pass what
+// decoded pictures may take at once), and (argument 0) one of a
+// 48-megapixel photo with fine detail in a 150 x 100 mm box. Goal: under 1.5 GB whatever the number of
 // pictures. The job runs under a ceiling of address space and time: a run
 // that passes it is reported failed (ok 0), not waited for.
 //
@@ -190,6 +191,7 @@ BENCHMARK(BM_PicturePeakMemory)
     ->Arg(3)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(64)
     ->Arg(0)
     ->Iterations(1)
     ->UseManualTime()

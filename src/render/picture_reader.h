@@ -35,9 +35,11 @@ class QByteArray;
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{16384} * 16384;
 // What decoded pictures may take at once in the whole process: those the
 // picture cache keeps for drawing and the decodes under way. Enough for
-// the largest picture within the bound read whole at 4 bytes a pixel and
-// its drawn size beside it.
-inline constexpr std::int64_t kPictureMemory = std::int64_t{1280} << 20;
+// the largest picture within the bound read whole at 4 bytes a pixel (as
+// an item takes a picture file in), and for any JPEG or 8-bit PNG within
+// it read at its drawn size; with the program itself, a process stays
+// within 1.5 GB whatever its documents hold.
+inline constexpr std::int64_t kPictureMemory = std::int64_t{1} << 30;
 // The most pixels a picture is decoded at to be drawn: 600 dpi over a box
 // of 338 x 338 mm. A picture drawn larger still is stretched from these.
 inline constexpr std::int64_t kMaxDrawnPixels = std::int64_t{64} << 20;

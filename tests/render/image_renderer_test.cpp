@@ -119,7 +119,7 @@ TEST(PictureReader, ReadsPicturesOfCameraSizesAndRefusesTooLargeOrDamagedOnes)
       {pastBound, true, TPictureFault::pfTooLarge, QSize(16385, 16384), "too large: 16385 x 16384 pixels, more than"},
       {pastInt, true, TPictureFault::pfTooLarge, QSize(50000, 50000), "too large: 50000 x 50000 pixels, more than"},
       {coefficients, true, TPictureFault::pfTooLarge, QSize(16384, 16384),
-       "too large: 16384 x 16384 pixels would take 1568 MB to read, more than the 1280 MB", 1},
+       "too large: 16384 x 16384 pixels would take 1568 MB to read, more than the 1024 MB", 1},
       {files.Cut, true, TPictureFault::pfDamaged, QSize(), "damaged"},
       {files.Text, true, TPictureFault::pfDamaged, QSize(), "damaged"},
       {empty, true, TPictureFault::pfDamaged, QSize(), "damaged"},
