@@ -1,5 +1,6 @@
 // The background image of label cells: on the printer, on screens and in
-// exports, with one decoded picture kept between paints.
+// exports, decoded at the size the label shows it through the picture
+// cache, one reading kept between paints.
 
 #include "component/back_image.h"
 
@@ -8,9 +9,11 @@
 #include "document/measure.h"
 #include "render/canvas.h"
 #include "render/draw.h"
+#include "render/picture_cache.h"
 #include "render/picture_reader.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -78,21 +81,62 @@ TKVNLayer* TKorvaneFMX::BackLayer(TZOLayerOpts aNeeded) const
   return layer;
 }
 
+TKorvaneFMX::TBackReading TKorvaneFMX::ReadBack(const QByteArray& aBytes, const QString& aFile)
+{
+  TBackReading reading;
+  reading.Bytes = aBytes;
+  reading.File = aFile;
+  reading.Read = true;
+  QByteArray content = aBytes;
+  if (QFile file(aFile); content.isEmpty() && !aFile.isEmpty() && file.open(QIODevice::ReadOnly))
+    content = file.readAll();
+  if (!content.isEmpty()) {
+    reading.Digest = PictureDigest(content);
+    reading.Size = PictureHeader(content).Size;
+  }
+  return reading;
+}
+
+namespace {
+
+// The picture a reading found, decoded at aEighths of its size.
+TPictureRead DecodeReading(const QByteArray& aBytes, const QString& aFile, int aEighths)
+{
+  return aBytes.isEmpty() ? DecodePictureFile(aFile, aEighths) : DecodePicture(aBytes, aEighths);
+}
+
+}  // namespace
+
+QImage TKorvaneFMX::BackPicture(const TBackReading& aReading, const TKVNLayer& aLayer) const
+{
+  if (aReading.Digest.isEmpty()) return {};
+  // The picture's own orientation in the label's area inside the margins
+  // on paper at kPictureDpi: it is stretched over it.
+  constexpr double k = kPictureDpi / 25400.0;
+  const QSizeF needed = Placement(*this, aLayer, QPointF(), k, k).Dest.size();
+  const int eighths = aReading.Size.isValid() ? DecodeEighths(aReading.Size, needed, false) : kWholePicture;
+  return TKVNPictureCache::Instance()
+      .Picture(aReading.Digest, eighths,
+               [&](int aEighths) { return DecodeReading(aReading.Bytes, aReading.File, aEighths); })
+      .Image;
+}
+
 QImage TKorvaneFMX::DecodeBackImage(const TKVNLayer& aLayer)
 {
-  const QString file = aLayer.ImageBytes().isEmpty() ? ImageFilePath(aLayer.FileImg()) : QString();
-  std::lock_guard lock(fImageLock);
-  if (!fPrintImage.isNull() && fPrintImageBytes == aLayer.ImageBytes() && fPrintImageFile == file)
-    return fPrintImage;
-  QImage image;
-  if (!aLayer.ImageBytes().isEmpty())
-    image = DecodePicture(aLayer.ImageBytes()).Image;
-  else if (!file.isEmpty() && QFileInfo(file).isFile())
-    image = DecodePictureFile(file).Image;
-  fPrintImage = image;
-  fPrintImageBytes = aLayer.ImageBytes();
-  fPrintImageFile = file;
-  return image;
+  const QByteArray& bytes = aLayer.ImageBytes();
+  QString file = bytes.isEmpty() ? ImageFilePath(aLayer.FileImg()) : QString();
+  if (!file.isEmpty() && !QFileInfo(file).isFile()) file.clear();
+  TBackReading reading;
+  {
+    std::lock_guard lock(fImageLock);
+    // The same bytes (shared with the layer, or equal) or the same file:
+    // no new reading for each label.
+    const bool same = fBackPrinted.Bytes.size() == bytes.size() &&
+                      (fBackPrinted.Bytes.constData() == bytes.constData() || fBackPrinted.Bytes == bytes);
+    if (!fBackPrinted.Read || !same || fBackPrinted.File != file) fBackPrinted = ReadBack(bytes, file);
+    reading = fBackPrinted;
+  }
+  return BackPicture(reading, aLayer);
 }
 
 void TKorvaneFMX::PrintBackImage(TKVNDraw& aDraw)
@@ -116,27 +160,35 @@ QImage TKorvaneFMX::BackImage()
 {
   TKVNLayer* layer = BackLayer({TZOLayerOp::lopVisible});
   if (layer == nullptr) return {};
-  std::lock_guard lock(fImageLock);
-  if (LImage.isNull() || NeedReadImg()) {
+  std::unique_lock lock(fImageLock);
+  if (!fBackShown.Shown || NeedReadImg()) {
     const QString file = ImageFilePath(layer->FileImg());
     const bool fileThere = !file.isEmpty() && QFileInfo(file).isFile();
     const bool held = !layer->ImageBytes().isEmpty();
-    QImage image;
-    if (held)
-      image = DecodePicture(layer->ImageBytes()).Image;
-    else if (fileThere)
-      image = DecodePictureFile(file).Image;
-    if (!held && !image.isNull() && layer->Embeded()) {
-      // From now on the picture travels inside the document.
+    TBackReading reading = held ? ReadBack(layer->ImageBytes(), QString())
+                                : ReadBack(QByteArray(), fileThere ? file : QString());
+    if (!held && !reading.Digest.isEmpty() && layer->Embeded()) {
+      // From now on the picture travels inside the document, re-encoded
+      // whole: a decode of the whole picture, once.
+      const QImage whole = DecodeReading(reading.Bytes, reading.File, kWholePicture).Image;
       QByteArray png;
       QBuffer buffer(&png);
       buffer.open(QIODevice::WriteOnly);
-      if (image.save(&buffer, "PNG", 80)) EmbedBackImage(*layer, png);
+      if (!whole.isNull() && whole.save(&buffer, "PNG", 80)) {
+        EmbedBackImage(*layer, png);
+        reading = ReadBack(layer->ImageBytes(), QString());
+      }
     }
-    if (!image.isNull()) LImage = image;
+    // A reading that finds no picture keeps the one shown.
+    if (const QImage picture = BackPicture(reading, *layer); !picture.isNull()) {
+      reading.Shown = true;
+      fBackShown = reading;
+    }
     SetNeedReadImg(false);
   }
-  return LImage;
+  const TBackReading shown = fBackShown;
+  lock.unlock();
+  return BackPicture(shown, *layer);
 }
 
 bool TKorvaneFMX::DrawBackImage(TKVNCanvas& aCanvas, TKVNDraw& aDraw)

@@ -15,7 +15,9 @@
 
 #include "document/base_label.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QStringList>
 #include <QString>
 
@@ -196,9 +198,11 @@ public:
   // when it is printed, in exports also when it is exported. False when
   // nothing was drawn (no layer, conditions not met, no image).
   bool DrawBackImage(TKVNCanvas& aCanvas, TKVNDraw& aDraw);
-  // The background image as the cache holds it, read again when the
-  // document asks for it. An embedded layer without bytes takes the file's
-  // PNG bytes through EmbedBackImage.
+  // The background image as the surface shows it, read again when the
+  // document asks for it (or until a reading finds a picture), decoded at
+  // the size the label takes on paper at kPictureDpi through the picture
+  // cache. An embedded layer without bytes takes the file's PNG bytes
+  // through EmbedBackImage.
   QImage BackImage();
   // Stores the picture's bytes in the layer and marks the document modified.
   void EmbedBackImage(TKVNLayer& aLayer, const QByteArray& aBytes);
@@ -275,8 +279,23 @@ private:
   void RunPrintLoop(std::int32_t aPrinterIndex, const QString& aPdfFile, QPrinter* aPrinter,
                     const TKVNPrintedPages& aPages);
   // The picture of the background layer, decoded from its bytes or its file
-  // (nothing when neither gives one); the last one decoded is kept.
+  // (nothing when neither gives one); read again when they change.
   QImage DecodeBackImage(const TKVNLayer& aLayer);
+  // What a reading of the background picture found: what it came from (the
+  // layer's bytes, shared, or else its file), the digest of its content
+  // (empty when there was none) and its own size. The pixels are the
+  // picture cache's.
+  struct TBackReading {
+    QByteArray Bytes;
+    QString File;
+    QByteArray Digest;
+    QSize Size;
+    bool Read = false;
+    bool Shown = false;  // the picture decoded
+  };
+  static TBackReading ReadBack(const QByteArray& aBytes, const QString& aFile);
+  // The picture of aReading at the size the label shows it.
+  QImage BackPicture(const TBackReading& aReading, const TKVNLayer& aLayer) const;
   // The background layer when its options contain all of aNeeded.
   TKVNLayer* BackLayer(TZOLayerOpts aNeeded) const;
 
@@ -302,11 +321,9 @@ private:
   TComposeFailed fOnComposeFailed;
   std::unique_ptr<TKVNMapComposer> fMapComposer;
   void ComposeEnded(const QString& aError);
-  // The decoded background image, shared by every thread that draws.
+  // The readings of the background picture, shared by every thread that
+  // draws: the surface's and the print's.
   std::mutex fImageLock;
-  QImage LImage;
-  // The last picture PrintBackImage decoded and what it came from.
-  QImage fPrintImage;
-  QByteArray fPrintImageBytes;
-  QString fPrintImageFile;
+  TBackReading fBackShown;
+  TBackReading fBackPrinted;
 };

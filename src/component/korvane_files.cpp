@@ -51,7 +51,9 @@ bool TKVNSharedFMX::ReadPictures()
 
 QString TKVNSharedFMX::PictureFileProblem(const QString& aPath) const
 {
-  return PictureFaultText(DecodePictureFile(aPath), aPath);
+  // Read at its smallest: a picture broken off, of another kind or too
+  // large is found as surely, at an eighth of the cost.
+  return PictureFaultText(DecodePictureFile(aPath, 1), aPath);
 }
 
 void TKorvaneFMX::LoadFromStream(QIODevice& aStream)

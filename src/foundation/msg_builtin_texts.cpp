@@ -25,6 +25,7 @@ constexpr TKVNBuiltInText kTexts[] = {
     {"errPictureSide", "The picture would be %1 x %2 pixels, but a %3 picture can be at most %4 pixels wide and high. Choose a smaller scale."},
     {"errPicturePixels", "The picture would be %1 x %2 pixels, more than the %3 megapixels an export may have. Choose a smaller scale."},
     {"errPictureTooLarge", "The picture is too large: %1 x %2 pixels, more than the %3 megapixels a picture may have"},
+    {"errPictureTooCostly", "The picture is too large: %1 x %2 pixels would take %3 MB to read, more than the %4 MB pictures may take"},
     {"errNoSymbolDef", "The symbol %1 cannot be pasted: its definition is neither on the clipboard nor in the document"},
     {"errNoPage", "There is no page %1 to print or export: the last page of the run is page %2. Choose an earlier page."},
     {"errPageRange", "Pages %1 to %2 cannot be printed or exported: the first page of a range cannot come after its last."},

@@ -1,14 +1,19 @@
 #include "render/image_renderer.h"
 
 #include "document/base_label.h"
+#include "document/measure.h"
 #include "render/draw.h"
+#include "render/picture_cache.h"
 #include "render/shared_draw.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -81,42 +86,91 @@ QRectF PictureRect(const TImageBox& aBox, TZORFrame aFrame, double aPenPx, doubl
 
 }  // namespace
 
-TPictureRead TKVNImage::LoadPicture(bool aEmbedFile)
+QSizeF TKVNImage::DrawnPixels() const
 {
-  if (!fArrayB.isEmpty()) return DecodePicture(fArrayB);
-  // Only a file inside the image folder: a document never reaches the
-  // user's other files.
-  const QString path = ZOLab().ImageFilePath(fFile);
-  if (path.isEmpty() || !QFileInfo::exists(path)) return {};
-  TPictureRead read = DecodePictureFile(path);
-  if (aEmbedFile && fEmbeded && !read.Image.isNull()) {
-    QBuffer buffer(&fArrayB);
-    buffer.open(QIODevice::WriteOnly);
-    read.Image.save(&buffer, "PNG", 80);
-    fImageType = TZORImgType::itPng;
-  }
-  return read;
+  const long double scale = static_cast<long double>(std::max<std::int64_t>(1, ZOLab().Measure()->DrawScale()));
+  const long double perMicrometre = kPictureDpi / (25400.0L * scale);
+  const auto side = [&](std::int64_t a, std::int64_t b) {
+    return static_cast<double>(std::abs(static_cast<long double>(b) - static_cast<long double>(a)) * perMicrometre);
+  };
+  const TZORPto p1 = GetPoint(1), p2 = GetPoint(2);
+  double w = side(p1.bX, p2.bX), h = side(p1.bY, p2.bY);
+  // A quarter turn lays the picture's width along the box's height.
+  if (QuarterTurns(Angle()) % 2 == 1) std::swap(w, h);
+  return {w, h};
+}
+
+TPictureRead TKVNImage::Cached(const QByteArray& aDigest, QSize aOwn, const QByteArray& aBytes,
+                               const QString& aFile) const
+{
+  if (aDigest.isEmpty()) return {};
+  // A picture whose header gives no size is decoded whole.
+  const int eighths = aOwn.isValid() ? DecodeEighths(aOwn, DrawnPixels(), fAspectRatio) : kWholePicture;
+  return TKVNPictureCache::Instance().Picture(aDigest, eighths, [&](int aEighths) {
+    return aBytes.isEmpty() ? DecodePictureFile(aFile, aEighths) : DecodePicture(aBytes, aEighths);
+  });
 }
 
 bool TKVNImage::ReadPicture()
 {
-  std::lock_guard<std::mutex> lock(fLock);
-  // A picture that could not be read is not read again at every drawing:
-  // only a new reading asked for tries again.
-  if (!fNeedRead && (!fPicture.isNull() || !fProblem.isEmpty())) return false;
   const qsizetype bytesBefore = fArrayB.size();
   const std::int32_t widthBefore = fImgWidth, heightBefore = fImgHeight;
-  const TPictureRead read = LoadPicture(true);
-  fPicture = read.Image;
-  fProblem = PictureFaultText(read);
-  // Only a picture read gives the size. Bytes that do not decode (damaged,
-  // or past the bound) and a named file that cannot be read (gone from the
-  // image folder since the record was written) leave the size the record
-  // gave: the bytes are kept, the file may come back, and a save must not
-  // write the picture's size away.
-  if (!fPicture.isNull()) SetImageSize(fPicture.width(), fPicture.height());
-  fNeedRead = false;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    // A picture that could not be read is not read again at every drawing:
+    // only a new reading asked for tries again.
+    if (!fNeedRead && fRead) return false;
+    fDigest.clear();
+    fOwnSize = QSize();
+    QByteArray bytes = fArrayB;
+    // Only a file inside the image folder: a document never reaches the
+    // user's other files.
+    const QString path = bytes.isEmpty() ? ZOLab().ImageFilePath(fFile) : QString();
+    if (QFile file(path); !path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+      bytes = file.readAll();
+      if (fEmbeded && !bytes.isEmpty()) {
+        // The item carries the picture from now on, re-encoded whole: a
+        // decode of the whole picture, once.
+        const TPictureRead whole = DecodePicture(bytes);
+        if (!whole.Image.isNull()) {
+          QBuffer buffer(&fArrayB);
+          buffer.open(QIODevice::WriteOnly);
+          whole.Image.save(&buffer, "PNG", 80);
+          fImageType = TZORImgType::itPng;
+          bytes = fArrayB;
+        }
+      }
+    }
+    if (!bytes.isEmpty()) {
+      fDigest = PictureDigest(bytes);
+      fOwnSize = PictureHeader(bytes).Size;
+    }
+    fRead = true;
+    fNeedRead = false;
+  }
+  // The picture at its drawn size is decoded now and kept for the first
+  // drawing. Only a picture read gives the size. Bytes that do not decode
+  // (damaged, or too large) and a named file that cannot be read (gone from
+  // the image folder since the record was written) leave the size the
+  // record gave: the bytes are kept, the file may come back, and a save
+  // must not write the picture's size away.
+  const TPictureRead read = Picture();
+  if (!read.Image.isNull()) SetImageSize(read.Size.width(), read.Size.height());
   return fArrayB.size() != bytesBefore || fImgWidth != widthBefore || fImgHeight != heightBefore;
+}
+
+TPictureRead TKVNImage::Picture()
+{
+  ReadPicture();
+  QByteArray digest, bytes;
+  QSize own;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    digest = fDigest;
+    own = fOwnSize;
+    bytes = fArrayB;
+  }
+  return Cached(digest, own, bytes, bytes.isEmpty() ? ZOLab().ImageFilePath(fFile) : QString());
 }
 
 QString TKVNImage::PictureProblem()
@@ -124,9 +178,7 @@ QString TKVNImage::PictureProblem()
   // A named file is only looked for: reading it here would embed it while
   // the document is being opened.
   if (QString missing = TKVNBaseImage::PictureProblem(); !missing.isEmpty() || fArrayB.isEmpty()) return missing;
-  ReadPicture();
-  std::lock_guard<std::mutex> lock(fLock);
-  return fProblem;
+  return PictureFaultText(Picture());
 }
 
 void TKVNImage::Draw(TKVNBaseDraw& drw)
@@ -139,14 +191,9 @@ void TKVNImage::Draw(TKVNBaseDraw& drw)
   p.Style = TKVNPaintStyle::psFill;
   p.AntiAlias = true;
   p.StrokeWidth = 0;
-  QImage picture;
-  QString problem;
-  {
-    ReadPicture();
-    std::lock_guard<std::mutex> lock(fLock);
-    picture = fPicture;
-    problem = fProblem;
-  }
+  const TPictureRead read = Picture();
+  QImage picture = read.Image;
+  const QString problem = PictureFaultText(read);
   // A page of the run whose picture cannot be read says so with the label;
   // the design surface keeps no list.
   if (!problem.isEmpty() && (d.State == TZORDrawState::dsPreview || d.State == TZORDrawState::dsExport))
@@ -228,13 +275,20 @@ void TKVNImage::Print(TKVNBaseDraw& drw)
   if (d.pC == nullptr) return;
   TKVNCanvas& c = *d.pC;
   TPictureRead read;
+  QByteArray digest;
   if (!fField.isEmpty()) {
-    // A field that delivers no picture prints none, without a word.
+    // A field that delivers no picture prints none, without a word; the
+    // record's picture goes through the cache, so records showing the same
+    // picture share it too.
     QByteArray bytes;
-    if (ZOLab().DataGraphic(fField, bytes)) read = DecodePicture(bytes);
+    if (ZOLab().DataGraphic(fField, bytes)) {
+      digest = PictureDigest(bytes);
+      read = Cached(digest, PictureHeader(bytes).Size, bytes, QString());
+    }
   } else {
+    read = Picture();
     std::lock_guard<std::mutex> lock(fLock);
-    read = LoadPicture(false);
+    digest = fDigest;
   }
   if (read.Fault != TPictureFault::pfNone) d.Problems << ID() + QStringLiteral(": ") + PictureFaultText(read);
   QImage picture = std::move(read.Image);
@@ -257,13 +311,25 @@ void TKVNImage::Print(TKVNBaseDraw& drw)
     if (fPenWidth > 0) c.DrawEllipse(dest, 1);
   }
   const int turns = QuarterTurns(Angle());
-  if (turns != 0) picture = picture.transformed(QTransform().rotate(-90.0 * turns));
-  if (fFilter == TZORImgFilter::ifGrayScale) GrayScaleBitmap(picture);
-  if (fFilter == TZORImgFilter::ifBlackWhite) BlackWhiteBitmap(picture, 128);
-  if (fFrame == TZORFrame::pfCropCircle) CircleMaskBitmap(picture);
+  // The picture's own proportions, as the header gives them, fit the box
+  // whatever size it was decoded at.
+  const QSize own = read.Size.isValid() && !read.Size.isEmpty() ? read.Size : picture.size();
+  const double angW = turns % 2 == 1 ? own.height() : own.width(), angH = turns % 2 == 1 ? own.width() : own.height();
+  // The turned, filtered or masked picture is made once and kept beside the
+  // picture for every label that prints it.
+  const std::uint32_t form = static_cast<std::uint32_t>(turns) | static_cast<std::uint32_t>(fFilter) << 2 |
+                             (fFrame == TZORFrame::pfCropCircle ? 1u : 0u) << 4;
+  if (form != 0)
+    picture = TKVNPictureCache::Instance().Form(digest, picture, form, [&](QImage aPicture) {
+      if (turns != 0) aPicture = aPicture.transformed(QTransform().rotate(-90.0 * turns));
+      if (fFilter == TZORImgFilter::ifGrayScale) GrayScaleBitmap(aPicture);
+      if (fFilter == TZORImgFilter::ifBlackWhite) BlackWhiteBitmap(aPicture, 128);
+      if (fFrame == TZORFrame::pfCropCircle) CircleMaskBitmap(aPicture);
+      return aPicture;
+    });
   const float pen = fPenWidth > 0 ? d.BasePtoY(GetPenWidth()) : 0;
   const QRectF target = PictureRect(box, fFrame, pen, d.BasePtoX(fPadding / 1000.0f), d.BasePtoY(fPadding / 1000.0f),
-                                    fAspectRatio, fImgAlign, picture.width(), picture.height());
+                                    fAspectRatio, fImgAlign, angW, angH);
   c.DrawImageRect(picture, QRectF(picture.rect()), target, false);
   c.RestoreState();
 }

@@ -138,6 +138,39 @@ TEST(BackImage, AnEmbeddedLayerTakesThePicturesBytesAndTheDocumentIsModified)
 // at once, its file names the new picture and the surface draws it. A
 // linked picture has no bytes to drop, so the name is the whole change; an
 // embedded one drops the old picture's bytes and takes the new one's.
+// A document whose background layer holds its picture's bytes, opened and
+// only looked at (the surface, a print): the picture is not taken in again,
+// so the document stays unmarked, closes without a question and a save
+// writes the file it was read from, in either form.
+TEST(BackImage, AnOpenedDocumentOnlyDrawnStaysAsItWasRead)
+{
+  for (const TZORExt format : {TZORExt::lfBin, TZORExt::lfJSON}) {
+    SCOPED_TRACE(format == TZORExt::lfBin ? "binary" : "JSON");
+    TBackDoc s(TZOLayerOpts{kShown}.Include(TZOLayerOp::lopPrintBack), true);
+    s.Draw(TZORDrawState::dsLabel);
+    ASSERT_FALSE(s.layer->ImageBytes().isEmpty());
+    const QString file = TempPath(format == TZORExt::lfBin ? QStringLiteral("held.eti") : QStringLiteral("held.json"));
+    s.doc.SaveToFile(file, format);
+
+    TKorvaneFMX read;
+    read.SetImageFolder(s.doc.ImageFolder());
+    read.LoadFromFile(file);
+    ASSERT_FALSE(read.Modified());
+    const auto surface = [&] {
+      return PaintImage(QSize(400, 300), kDpi, TZORDrawState::dsLabel,
+                        [&](TKVNDraw& d) { read.DrawBackImage(*d.kC, d); });
+    };
+    EXPECT_EQ(At(surface(), 10, 15), qRgb(255, 0, 0));
+    EXPECT_FALSE(read.Modified());
+    read.PrintToPdf(TempPath(QStringLiteral("held.pdf")));
+    EXPECT_EQ(At(surface(), 10, 15), qRgb(255, 0, 0));
+    EXPECT_FALSE(read.Modified());
+    const QString again = TempPath(QStringLiteral("held-again"));
+    read.SaveToFile(again, format);
+    EXPECT_EQ(FileBytes(again), FileBytes(file));
+  }
+}
+
 TEST(BackImage, AnotherPictureFileMarksTheDocumentAndReachesItsFile)
 {
   for (const bool embed : {false, true}) {

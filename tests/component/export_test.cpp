@@ -19,6 +19,7 @@
 #include "document/print_info.h"
 #include "foundation/errors.h"
 #include "items/table/table.h"
+#include "render/picture_cache.h"
 #include "render/support/render_test_support.h"
 #include "support/external_tool.h"
 #include "support/full_disk.h"
@@ -632,6 +633,44 @@ TEST(ExportWorker, PoolWritesThePagesOfOneWorkerInPageOrder)
                EZORError);
   EXPECT_TRUE(QFile::exists(fileOf(4, 1)));
   EXPECT_FALSE(QFile::exists(fileOf(4, 3)));
+}
+
+// The workers of a page range, each drawing its own copy of the document,
+// share the process's decoded pictures: a picture on every label of three
+// pages is decoded once for the whole export, whether one worker draws the
+// pages or three at once, and every page shows it. Run under
+// ThreadSanitizer by `make test-tsan`.
+TEST(ExportWorker, PoolWorkersShareOneDecodedPicture)
+{
+  TKorvaneFMX doc;
+  SheetOnPage(doc, 1);
+  doc.SetImageFolder(QFileInfo(TempPath(QStringLiteral("x"))).absolutePath());
+  const QString photo = MakePictureFiles(TempPath(QStringLiteral("pool-photo")), 1200, 800).Good;
+  doc.AddBaseImage(30000, 22000, 12000, 10000, false, photo);
+  doc.ReadPictures();
+  const TKVNExportSnapshot snapshot = TakeExportSnapshot(doc);
+  TKVNExportOptions o;
+  o.Type = TZORExport::exPNG;
+  TKVNPictureCache& cache = TKVNPictureCache::Instance();
+  for (const int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    const auto fileOf = [&](std::int32_t aPage) {
+      return TempPath(QStringLiteral("shared%1-page%2.png").arg(workers).arg(aPage));
+    };
+    cache.Clear();
+    ExportPages(snapshot, o, 1, 3, fileOf, workers);
+    EXPECT_EQ(cache.Stats().Decodes, 1);
+    for (int page = 1; page <= 3; ++page) {
+      const QImage image = QImage(fileOf(page)).convertToFormat(QImage::Format_RGB32);
+      int red = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb c = image.pixel(x, y);
+          red += qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80;
+        }
+      EXPECT_GT(red, 100) << "page " << page;
+    }
+  }
 }
 
 // Qt tags a font subset in its descriptor only; the export puts the tag in

@@ -13,6 +13,7 @@
 #include "foundation/msg.h"
 #include "items/geometry/image.h"
 #include "render/support/render_test_support.h"
+#include "support/external_tool.h"
 #include "support/test_document.h"
 #include "support/test_data.h"
 
@@ -257,10 +258,11 @@ TEST(ComponentFiles, ASaveHoldsEveryPictureDrawnOrNot)
 // A picture of the size cameras take (6000 x 6000 pixels: 144 MB decoded,
 // past the 128 MB Qt refuses by default) chosen as a new image is taken into
 // the image folder, read, embedded, printed where its box is (poppler's
-// raster: red left, blue right), saved and opened again with no word, and
-// drawn from the bytes the file holds.
+// raster: red left, blue right) at 600 dpi or more, saved and opened again
+// with no word, and drawn from the bytes the file holds.
 TEST(ComponentFiles, APictureOfACamerasSizeIsTakenDrawnPrintedAndKept)
 {
+  REQUIRE_TOOL(PopplerAvailable(), "poppler-utils missing");
   QTemporaryDir dir;
   const QString photo = MakePictureFiles(dir.filePath(QStringLiteral("source")), 6000, 6000).Good;
   const QString folder = dir.filePath(QStringLiteral("Images"));
@@ -289,11 +291,14 @@ TEST(ComponentFiles, APictureOfACamerasSizeIsTakenDrawnPrintedAndKept)
     const QString pdf = dir.filePath(QStringLiteral("photo.pdf"));
     doc.PrintToPdf(pdf);
     EXPECT_TRUE(doc.PrintProblems().isEmpty()) << doc.PrintProblems().join(QLatin1Char('\n')).toStdString();
-    if (PopplerAvailable()) {
-      const auto page = RasterisePdf(pdf, 100);
-      ASSERT_TRUE(page.has_value());
-      probes(*page, 100);
-    }
+    const auto page = RasterisePdf(pdf, 100);
+    ASSERT_TRUE(page.has_value());
+    probes(*page, 100);
+    // As sharp as paper takes: the picture in the PDF holds 600 pixels an
+    // inch or more where it is drawn.
+    const std::vector<TPdfImage> images = PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_GE(std::min(images[0].PpiX, images[0].PpiY), 600);
     doc.SaveToFile(saved, TZORExt::lfBin);
   }
   TKorvaneFMX read;

@@ -47,12 +47,12 @@ TEST_F(MsgTable, BuiltInKeysAreUniqueAndCountedPerSection)
       ++perPrefix[key.left(3)];
     }
   const std::map<QString, int> expected = {
-      {QStringLiteral("err"), 22}, {QStringLiteral("inf"), 4},  {QStringLiteral("pro"), 166},
+      {QStringLiteral("err"), 23}, {QStringLiteral("inf"), 4},  {QStringLiteral("pro"), 166},
       {QStringLiteral("lis"), 57}, {QStringLiteral("dia"), 76}, {QStringLiteral("edi"), 34},
       {QStringLiteral("act"), 66},
   };
   EXPECT_EQ(perPrefix, expected);
-  EXPECT_EQ(TKVNMsg::Count(), 425);
+  EXPECT_EQ(TKVNMsg::Count(), 426);
 }
 
 TEST_F(MsgTable, GettersAddTheirPrefix)
@@ -82,7 +82,7 @@ TEST_F(MsgTable, ALanguageFileReplacesAndAddsOnlyItsKeysAndAnotherFileStartsAfre
   EXPECT_EQ(TKVNMsg::GetPropValue(QStringLiteral("Name")), QStringLiteral("Nombre (lista)"));  // List is read last
   EXPECT_EQ(TKVNMsg::GetCommandValue(QStringLiteral("Run")), QStringLiteral("Run"));
   EXPECT_EQ(TKVNMsg::GetErrorValue(QStringLiteral("EmptyID")), QStringLiteral("The ID cannot be empty"));
-  EXPECT_EQ(TKVNMsg::Count(), 427);
+  EXPECT_EQ(TKVNMsg::Count(), 428);
 
   const QString second = Write("second.ini", "[Info]\ninfNewLayer=Capa nueva\n");
   TKVNMsg::LoadResources(second);
@@ -93,7 +93,7 @@ TEST_F(MsgTable, ALanguageFileReplacesAndAddsOnlyItsKeysAndAnotherFileStartsAfre
 
   TKVNMsg::LoadResources(fDir.filePath(QStringLiteral("missing.ini")));
   EXPECT_EQ(TKVNMsg::GetInfoValue(QStringLiteral("NewLayer")), QStringLiteral("New Layer"));
-  EXPECT_EQ(TKVNMsg::Count(), 425);
+  EXPECT_EQ(TKVNMsg::Count(), 426);
 }
 
 TEST_F(MsgTable, AMalformedFileLeavesTheTableAsItWas)
@@ -116,7 +116,7 @@ TEST_F(MsgTable, SavedFileReadsBackAsTheSameTable)
 
   TKVNMsg::LoadResources(QString());
   TKVNMsg::LoadResources(saved);
-  EXPECT_EQ(TKVNMsg::Count(), 426);  // the built-ins with one replaced, plus cmdRun; Proxy dropped
+  EXPECT_EQ(TKVNMsg::Count(), 427);  // the built-ins with one replaced, plus cmdRun; Proxy dropped
   EXPECT_EQ(TKVNMsg::GetErrorValue(QStringLiteral("NoFile")), QStringLiteral("Gone"));
   EXPECT_EQ(TKVNMsg::GetCommandValue(QStringLiteral("Run")), QStringLiteral("Run = now"));
   for (const TKVNBuiltInText& t : KVNBuiltInPropertyTexts())
@@ -138,7 +138,7 @@ TEST_F(MsgTable, SavedFileReadsBackAsTheSameTable)
   const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], QStringLiteral("english"));
-  EXPECT_EQ(lines[1], QStringLiteral("language:1 Actions:66 Commands:1 Dialogs:76 Editor:34 Error:22 Info:4 "
+  EXPECT_EQ(lines[1], QStringLiteral("language:1 Actions:66 Commands:1 Dialogs:76 Editor:34 Error:23 Info:4 "
                                      "List:57 Properties:166"));
   EXPECT_EQ(lines[2], QStringLiteral("Run = now"));
 }

@@ -4,7 +4,9 @@
 // proportional fit inside the padded frame, quarter turns, and files a
 // document names outside its image folder.
 
+#include "document/measure.h"
 #include "render/image_renderer.h"
+#include "render/picture_cache.h"
 #include "render/picture_reader.h"
 #include "render/render_frame.h"
 #include "render/support/render_test_support.h"
@@ -72,8 +74,12 @@ TEST(ImageRenderer, DecodesEachFormatAndTreatsBrokenFilesAsNoPicture)
 // Every picture is decoded through one reader, whether an item or a layer
 // holds its bytes or names its file. A picture of the size cameras take
 // reads whole, past the 128 MB of pixels Qt refuses by default; one whose
-// header announces more pixels than the bound is refused as too large
-// before any pixel is decoded; one that does not decode is damaged. Each
+// header announces more pixels than the bound (past 2^31 too, which an
+// `int` product would wrap) is refused as too large before any pixel is
+// decoded, and so is one whose decoder would need more memory than the
+// budget (a progressive JPEG keeps every coefficient of the picture until
+// its last scan); one that does not decode is damaged. A picture at the
+// bound reads at an eighth of its size with no whole-size buffer. Each
 // refusal reads as a sentence, naming the file when there is one.
 TEST(PictureReader, ReadsPicturesOfCameraSizesAndRefusesTooLargeOrDamagedOnes)
 {
@@ -83,17 +89,37 @@ TEST(PictureReader, ReadsPicturesOfCameraSizesAndRefusesTooLargeOrDamagedOnes)
   const TPictureFiles files = MakePictureFiles(dir.filePath(QStringLiteral("small")));
   const QString empty = dir.filePath(QStringLiteral("empty.png"));
   QFile(empty).open(QIODevice::WriteOnly);
+  const auto write = [&](const char* aName, const QByteArray& aBytes) {
+    const QString path = dir.filePath(QLatin1String(aName));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(aBytes) == aBytes.size());
+    return path;
+  };
+  const QByteArray png = FileBytes(files.Good);
+  // A few hundred bytes each, announcing what their pixels are not.
+  const QString atBound = write("bound.jpg", JpegAnnouncing(RedBlueJpeg(16, 16), 16384, 16384));
+  const QString pastBound = write("past.png", PngAnnouncing(png, 16385, 16384));
+  const QString pastInt = write("int.png", PngAnnouncing(png, 50000, 50000));
+  const QString coefficients =
+      write("progressive.jpg", JpegAnnouncing(RedBlueJpeg(16, 16, true), 16384, 16384, true));
   struct Case {
     QString file;
     bool asBytesToo;
     TPictureFault fault;
     QSize size;  // what the picture announced, when it is read or too large
     const char* says;
+    int eighths = kWholePicture;
+    bool colours = true;  // red left, blue right
   };
   const Case cases[] = {
       {photo, false, TPictureFault::pfNone, QSize(7000, 7000), ""},
       {files.Good, true, TPictureFault::pfNone, QSize(120, 80), ""},
       {files.Huge, true, TPictureFault::pfTooLarge, QSize(kHugeSide, kHugeSide), "too large: 20000 x 20000 pixels"},
+      {atBound, false, TPictureFault::pfNone, QSize(16384, 16384), "", 1, false},
+      {pastBound, true, TPictureFault::pfTooLarge, QSize(16385, 16384), "too large: 16385 x 16384 pixels, more than"},
+      {pastInt, true, TPictureFault::pfTooLarge, QSize(50000, 50000), "too large: 50000 x 50000 pixels, more than"},
+      {coefficients, true, TPictureFault::pfTooLarge, QSize(16384, 16384),
+       "too large: 16384 x 16384 pixels would take 1568 MB to read, more than the 1024 MB", 1},
       {files.Cut, true, TPictureFault::pfDamaged, QSize(), "damaged"},
       {files.Text, true, TPictureFault::pfDamaged, QSize(), "damaged"},
       {empty, true, TPictureFault::pfDamaged, QSize(), "damaged"},
@@ -102,19 +128,27 @@ TEST(PictureReader, ReadsPicturesOfCameraSizesAndRefusesTooLargeOrDamagedOnes)
     for (const bool fromFile : {true, false}) {
       if (!fromFile && !c.asBytesToo) continue;
       SCOPED_TRACE(QFileInfo(c.file).fileName().toStdString() + (fromFile ? " as a file" : " as bytes"));
-      const TPictureRead read = fromFile ? DecodePictureFile(c.file) : DecodePicture(FileBytes(c.file));
+      const TPictureRead read =
+          fromFile ? DecodePictureFile(c.file, c.eighths) : DecodePicture(FileBytes(c.file), c.eighths);
       EXPECT_EQ(read.Fault, c.fault);
       EXPECT_EQ(read.Image.isNull(), c.fault != TPictureFault::pfNone);
-      if (c.fault != TPictureFault::pfDamaged) EXPECT_EQ(read.Size, c.size);
+      if (c.fault != TPictureFault::pfDamaged) {
+        EXPECT_EQ(read.Size, c.size);
+      }
       if (!read.Image.isNull()) {
-        EXPECT_EQ(read.Image.size(), c.size);
-        EXPECT_TRUE(Reddish(read.Image.pixel(1, c.size.height() / 2)));
-        EXPECT_TRUE(Bluish(read.Image.pixel(c.size.width() - 2, c.size.height() / 2)));
+        const QSize decoded = EighthsSize(c.size, c.eighths);
+        EXPECT_EQ(read.Image.size(), decoded);
+        if (c.colours) {
+          EXPECT_TRUE(Reddish(read.Image.pixel(1, decoded.height() / 2)));
+          EXPECT_TRUE(Bluish(read.Image.pixel(decoded.width() - 2, decoded.height() / 2)));
+        }
       }
       const QString text = PictureFaultText(read, fromFile ? c.file : QString());
       EXPECT_EQ(text.isEmpty(), c.fault == TPictureFault::pfNone) << text.toStdString();
       EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
-      if (fromFile && !text.isEmpty()) EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
+      if (fromFile && !text.isEmpty()) {
+        EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
+      }
     }
   }
 }
@@ -159,6 +193,79 @@ TEST(ImageRenderer, APictureThatCannotBeReadKeepsItsSizeAndIsNamedOnThePage)
       EXPECT_TRUE(problems[0].contains(QLatin1String(picture.says))) << problems[0].toStdString();
     }
   }
+}
+
+// A picture is decoded at the eighths of its own size that fill its box on
+// paper at 600 dpi (the box through the drawing scale, turned with the
+// item, the picture fitted inside it or stretched over it), never more than
+// its own: the screen and the printer draw the one picture decoded, and
+// the record keeps the picture's own size. A box resized within its eighth
+// decodes nothing again, a larger one decodes larger and the smaller gives
+// way, and a smaller box after it draws from the larger.
+TEST(ImageRenderer, APictureIsDecodedAtTheSizeItsBoxTakesOnPaper)
+{
+  QTemporaryDir dir;
+  const QByteArray picture = FileBytes(MakePictureFiles(dir.path(), 2000, 1000).Good);
+  TKVNPictureCache& cache = TKVNPictureCache::Instance();
+  const struct {
+    const char* name;
+    double w, h;  // the box, millimetres
+    TZORAngle angle;
+    bool keepRatio;
+    std::int64_t scale;
+    QSize decoded;
+  } cases[] = {
+      // 472 x 236 pixels at 600 dpi: 0.236 of the picture, two eighths.
+      {"small box", 20, 10, TZORAngle::ag0, true, 1, QSize(500, 250)},
+      {"larger box", 60, 30, TZORAngle::ag0, true, 1, QSize(1500, 750)},
+      {"box past the picture", 100, 50, TZORAngle::ag0, true, 1, QSize(2000, 1000)},
+      // Upright box, picture turned a quarter: 945 x 472 pixels along it.
+      {"turned", 20, 40, TZORAngle::ag90, true, 1, QSize(1000, 500)},
+      // Fitted, the wide box leaves the picture 236 pixels high; stretched,
+      // it takes 1417 across.
+      {"fitted in a wide box", 60, 10, TZORAngle::ag0, true, 1, QSize(500, 250)},
+      {"stretched over a wide box", 60, 10, TZORAngle::ag0, false, 1, QSize(1500, 750)},
+      // A drawing at 1:10: 200 x 100 mm drawn are 20 x 10 mm on paper.
+      {"drawing scale", 200, 100, TZORAngle::ag0, true, 10, QSize(500, 250)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache.Clear();
+    TRenderDocument doc;
+    doc.SetLabelMM(120, 60);
+    if (c.scale != 1) doc.SetEditorMode(TZOREditorMode::emDrawing);
+    doc.Measure()->SetDrawScale(c.scale);
+    ASSERT_EQ(doc.Measure()->DrawScale(), c.scale);
+    TKVNImage& image = AddImage(doc, 0, 0, static_cast<std::int64_t>(c.w * 1000), static_cast<std::int64_t>(c.h * 1000));
+    image.LoadStream(picture);
+    image.SetAngle(c.angle);
+    image.SetAspectRatio(c.keepRatio);
+    for (const TZORDrawState state : {TZORDrawState::dsPreview, TZORDrawState::dsPrint}) {
+      TRenderOptions options;
+      options.State = state;
+      RenderToImage(doc, 50, options);
+    }
+    EXPECT_EQ(cache.Stats().Held, std::vector<QSize>{c.decoded});
+    EXPECT_EQ(cache.Stats().Decodes, 1);
+    EXPECT_EQ(std::pair(image.ImgWidth(), image.ImgHeight()), std::pair(2000, 1000));
+  }
+
+  cache.Clear();
+  TRenderDocument doc;
+  doc.SetLabelMM(120, 60);
+  TKVNImage& image = AddImage(doc, 0, 0, 20000, 10000);
+  image.LoadStream(picture);
+  const auto drawnAt = [&](std::int64_t aWidth, std::int64_t aHeight) {
+    image.SetBase(2, aWidth, aHeight);
+    image.CalcBounds();
+    RenderToImage(doc, 50);
+    return std::pair(cache.Stats().Decodes, cache.Stats().Held);
+  };
+  using THeld = std::vector<QSize>;
+  EXPECT_EQ(drawnAt(20000, 10000), std::pair(std::int64_t{1}, THeld{QSize(500, 250)}));
+  EXPECT_EQ(drawnAt(21000, 10500), std::pair(std::int64_t{1}, THeld{QSize(500, 250)}));
+  EXPECT_EQ(drawnAt(60000, 30000), std::pair(std::int64_t{2}, THeld{QSize(1500, 750)}));
+  EXPECT_EQ(drawnAt(20000, 10000), std::pair(std::int64_t{2}, THeld{QSize(1500, 750)}));
 }
 
 TEST(ImageRenderer, ProportionalFitLiesInsideThePaddedFrame)

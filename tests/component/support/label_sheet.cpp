@@ -74,6 +74,19 @@ void SetUpPaper(TKorvaneFMX& aDoc)
   m.SetGapRows(0);
 }
 
+void SetUpCells(TKVNBaseLabel& aDoc, double aWidth, double aHeight, int aColumns, int aRows)
+{
+  TKVNMeasure& m = *aDoc.Measure();
+  m.SetPaperSizeMM(static_cast<float>(aWidth * aColumns), static_cast<float>(aHeight * aRows));
+  m.SetLabelSizeMM(static_cast<float>(aWidth), static_cast<float>(aHeight));
+  m.SetColumns(aColumns);
+  m.SetRows(aRows);
+  m.SetMarginLeft(0);
+  m.SetMarginTop(0);
+  m.SetGapColumns(0);
+  m.SetGapRows(0);
+}
+
 bool SetUpSheet(TKorvaneFMX& aDoc, const QString& aCsvFile)
 {
   SetUpPaper(aDoc);

@@ -38,6 +38,9 @@ bool WriteRecords(const QString& aPath, int aRecords);
 bool SetUpSheet(TKorvaneFMX& aDoc, const QString& aCsvFile);
 // The sheet alone: paper, labels, margins and gaps.
 void SetUpPaper(TKorvaneFMX& aDoc);
+// Another sheet: aColumns x aRows cells of aWidth x aHeight millimetres
+// filling the paper, with no margins or gaps.
+void SetUpCells(TKVNBaseLabel& aDoc, double aWidth, double aHeight, int aColumns, int aRows);
 
 // A bound field that prints its value 4 mm into its cell in DejaVu Sans;
 // with fFailAt its n-th print raises "ink ran out".

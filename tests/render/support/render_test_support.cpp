@@ -182,6 +182,22 @@ std::optional<QImage> RasterisePdf(const QString& aFileName, int aDpi, int aPage
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+std::vector<TPdfImage> PdfImages(const QString& aFileName)
+{
+  // "page num type width height color comp bpc enc interp object ID x-ppi
+  // y-ppi size ratio", two lines of heading first.
+  std::vector<TPdfImage> images;
+  const auto out = reftool::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), aFileName});
+  if (!out) return images;
+  const QList<QByteArray> lines = out->split('\n');
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QList<QByteArray> f = lines[i].simplified().split(' ');
+    if (f.size() < 14 || f[2] == "smask") continue;
+    images.push_back({f[0].toInt(), QSize(f[3].toInt(), f[4].toInt()), f[10].toInt(), f[12].toInt(), f[13].toInt()});
+  }
+  return images;
+}
+
 std::vector<TPdfWord> PdfWords(const QString& aFileName)
 {
   std::vector<TPdfWord> words;
@@ -313,6 +329,14 @@ QByteArray PngAnnouncing(const QByteArray& aPng, std::uint32_t aWidth, std::uint
   PutBigEndian(png, 20, aHeight);
   PutBigEndian(png, 29, PngCrc(png.constData() + 12, 17));
   return png;
+}
+
+QByteArray RedBlueJpeg(int aWidth, int aHeight, bool aProgressive)
+{
+  QImage picture(aWidth, aHeight, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QPainter(&picture).fillRect(0, 0, aWidth / 2, aHeight, Qt::red);
+  return JpegBytes(picture, aProgressive);
 }
 
 TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth, int aHeight)

@@ -11,6 +11,7 @@
 
 #include "render/draw.h"
 #include "support/barcode_oracle.h"
+#include "support/picture_headers.h"
 #include "support/test_document.h"
 
 #include <QImage>
@@ -83,6 +84,17 @@ struct TPdfWord {
   QRectF Box;  // points, y down from the top of the page
 };
 std::vector<TPdfWord> PdfWords(const QString& aFileName);
+// The pictures a PDF's pages draw, as pdfimages -list reads them: each use
+// on a page, with the object that holds the pixels (a picture drawn on
+// several labels from one object is written once), its size in pixels and
+// its resolution as drawn.
+struct TPdfImage {
+  int Page = 0;
+  QSize Size;
+  int Object = 0;
+  int PpiX = 0, PpiY = 0;
+};
+std::vector<TPdfImage> PdfImages(const QString& aFileName);
 
 // Pixel of the image containing the micrometre point (x, y) drawn at dpi
 // (plus an offset in pixels).
@@ -129,3 +141,6 @@ TPictureFiles MakePictureFiles(const QString& aFolder, int aWidth = 120, int aHe
 // The PNG aPng with its header's size set to aWidth x aHeight (its CRC made
 // good again): the pixels that follow are still aPng's.
 QByteArray PngAnnouncing(const QByteArray& aPng, std::uint32_t aWidth, std::uint32_t aHeight);
+// A JPEG of aWidth x aHeight pixels, left half red and right half blue
+// (Qt's encoder: colours subsampled 2 x 2), sequential or progressive.
+QByteArray RedBlueJpeg(int aWidth, int aHeight, bool aProgressive = false);

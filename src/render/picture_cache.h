@@ -1,0 +1,112 @@
+#pragma once
+// The decoded pictures of the whole process, shared by everything that
+// draws them: the design surface, the preview, the print run, page exports
+// and export workers (each on its own copy of the document), items and the
+// background layer alike. A picture is kept by its content (a digest of its
+// bytes, PictureDigest) and the eighths of its own size it was decoded at,
+// so six items holding the same bytes share one decoded picture, a print
+// run decodes a picture once for all its labels and pages, and items hold
+// no pixels of their own.
+//
+// The cache is also the account of what decoded pictures take at once
+// (kPictureMemory): what it keeps and the decodes under way (MakeRoom,
+// which every decode of picture_reader.h takes). A decode that needs room
+// has the pictures kept longest unused given back (a drawing that holds one
+// keeps it until it is done), and waits while the decodes under way leave
+// none; a large decode of a whole picture also waits until no other runs.
+//
+// Thread-safe: one lock over the entries and the account, never held while
+// decoding. A picture asked for by two threads at once is decoded once; the
+// second waits for the first's.
+
+#include "render/picture_reader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+// The digest a picture's bytes are kept under: SHA-256 of the bytes.
+QByteArray PictureDigest(const QByteArray& aBytes);
+
+class TKVNPictureCache {
+public:
+  static TKVNPictureCache& Instance();
+
+  // The memory a decode under way holds in the account, given back when it
+  // goes.
+  class TRoom {
+  public:
+    TRoom(TRoom&& aOther) noexcept;
+    TRoom(const TRoom&) = delete;
+    TRoom& operator=(const TRoom&) = delete;
+    TRoom& operator=(TRoom&&) = delete;
+    ~TRoom();
+
+  private:
+    friend class TKVNPictureCache;
+    TRoom(TKVNPictureCache* aCache, std::int64_t aBytes, bool aLarge) : fCache(aCache), fBytes(aBytes), fLarge(aLarge) {}
+    TKVNPictureCache* fCache;
+    std::int64_t fBytes;
+    bool fLarge;
+  };
+  // Room for a decode of aBytes (at most kPictureMemory): pictures kept are
+  // given back, longest unused first, until the kept and the decodes under
+  // way leave room, and while the decodes under way alone leave none it
+  // waits for them; aLarge (a whole picture read before it is scaled) also
+  // waits until no other such decode runs.
+  TRoom MakeRoom(std::int64_t aBytes, bool aLarge);
+
+  // The picture of aDigest decoded at aEighths of its own size or more:
+  // kept, or decoded now by aDecode (called with aEighths, without the
+  // cache's lock) and kept, a fault too, so that a picture that cannot be
+  // read is not decoded again at every drawing. A picture kept at fewer
+  // eighths of the same content gives way to the larger one.
+  TPictureRead Picture(const QByteArray& aDigest, int aEighths, const std::function<TPictureRead(int)>& aDecode);
+  // A form of aPicture (turned, filtered, masked: named by aForm) that
+  // aMake makes from it, kept beside it for as long as it is used.
+  QImage Form(const QByteArray& aDigest, const QImage& aPicture, std::uint32_t aForm,
+              const std::function<QImage(QImage)>& aMake);
+
+  struct TStats {
+    std::int64_t Decodes = 0;    // pictures decoded for drawing since the last Clear
+    std::int64_t HeldBytes = 0;  // what the pictures and forms kept take
+    std::vector<QSize> Held;     // the size of each picture kept (forms apart)
+  };
+  TStats Stats() const;
+  // Forgets every picture kept and the count of decodes (tests and
+  // benchmarks start from an empty cache).
+  void Clear();
+
+private:
+  TKVNPictureCache() = default;
+  struct TEntry {
+    TPictureRead Read;
+    bool Pending = false;  // being decoded by another thread
+    bool IsForm = false;
+    std::int64_t Bytes = 0;
+    std::uint64_t Used = 0;
+  };
+  // Gives back the entry used longest ago that holds pixels; false when none.
+  bool DropOldest();
+  // Gives back entries until the kept and the decodes under way (with
+  // aMore still to come) fit the budget, or nothing is left to give back.
+  void Trim(std::int64_t aMore);
+  void Keep(const QByteArray& aKey, TEntry aEntry);
+  void GiveBack(std::int64_t aBytes, bool aLarge);
+
+  mutable std::mutex fLock;
+  std::condition_variable fChanged;
+  std::map<QByteArray, TEntry> fEntries;
+  std::int64_t fHeld = 0;      // bytes of the entries
+  std::int64_t fInFlight = 0;  // bytes of the decodes under way
+  bool fLargeRunning = false;
+  std::uint64_t fTick = 0;
+  std::int64_t fDecodes = 0;
+};
