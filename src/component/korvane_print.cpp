@@ -32,7 +32,13 @@ void TKorvaneFMX::CheckPrintData()
   TKVNBaseLabel::CheckPrintData();
   if (Data()->HasList()) AskListValues();
   if (Data()->HasQuest()) AskQuestions();
-  Clear({TZORClear::clePreview}, true);
+  {
+    // The copies of the last run go; nothing a save writes changes, so the
+    // document stays as modified as it was (Clear would mark it saved).
+    const bool modified = Modified();
+    Clear({TZORClear::clePreview}, true);
+    SetModified(modified);
+  }
   if (PrintInfo()->FillType() == TZORFillType::ftNone && !Data()->HasList() && !Data()->HasQuest()) return;
   // One copy of every visible, printed, data-bound item per label cell, read
   // back from the item's own record.

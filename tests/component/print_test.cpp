@@ -246,6 +246,21 @@ TEST(Print, AFailureAbortsTheJobIsReportedAndRestoresThePrintState)
   EXPECT_EQ(after, 2);
 }
 
+TEST(Print, APrintOrAPreviewLeavesTheDocumentAsModifiedAsItWas)
+{
+  for (const bool modified : {true, false}) {
+    SCOPED_TRACE(modified ? "modified" : "as saved");
+    TKorvaneFMX doc;
+    SetUpSheet(doc, 3);
+    AddLabelItems(doc);
+    doc.SetModified(modified);
+    doc.PrintToPdf(TempPath(QStringLiteral("modified.pdf")));
+    EXPECT_EQ(doc.Modified(), modified);
+    doc.CheckPrintData();  // as the preview prepares its pages
+    EXPECT_EQ(doc.Modified(), modified);
+  }
+}
+
 TEST(Print, AnUnwritablePdfIsReported)
 {
   TKorvaneFMX doc;
