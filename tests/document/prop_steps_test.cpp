@@ -3,17 +3,20 @@
 // redos in a row give back the file before and the file of the edit, also
 // when a record grows or shrinks on the way, when one command keeps an item
 // twice, and when the items change layer. An undo or redo whose record
-// cannot be read part-way is taken back whole and can be tried again.
+// cannot be read part-way is taken back whole and can be tried again. And
+// the answer of an edit: the value the last item holds.
 
 #include "document/document_test_fixture.h"
 
 #include "document/layer.h"
+#include "document/prop_edit.h"
 #include "document/record_helpers.h"
 #include "foundation/errors.h"
 #include "foundation/interfaces.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -153,4 +156,31 @@ TEST_F(PropSteps, AStepWhoseRecordCannotBeReadIsTakenBackWholeAndTriedAgain)
   }
   doc.Undo();
   EXPECT_TRUE(DocumentBytes(doc) == before);
+}
+
+// The answer of an edit is what the last item holds, however many items
+// before it answered the same or another value, a negative zero too.
+TEST(PropEditAnswer, IsTheValueTheLastItemHolds)
+{
+  TTestDocument doc;
+  const std::vector<std::vector<float>> answers = {
+      {1.5f, 2.5f, 1.5f}, {1.5f, 2.5f, 2.5f}, {1.5f, 1.5f, 1.5f}, {0.0f, -0.0f}, {-0.0f, 0.0f}, {3.0f}};
+  for (const std::vector<float>& held : answers) {
+    TJSONValue request = TJSONValue::object();
+    request["ext"] = 9.0;
+    TJSONValue result = TJSONValue::object();
+    TKVNPropEdit edit(doc, ipFloat, B::iyBorder, 1, request, result);
+    std::vector<float> asked;
+    for (const float value : held) {
+      float item = value;
+      edit.NumberField(
+          item, [&](float&, float aValue) { asked.push_back(aValue); }, [](float& aItem) { return aItem; });
+    }
+    const float last = held.back();
+    ASSERT_TRUE(result["ext"].is_number_float());
+    const double answered = result["ext"].get<double>();
+    EXPECT_EQ(answered, last);
+    EXPECT_EQ(std::signbit(answered), std::signbit(last)) << "a negative zero answered as a zero, or the other way";
+    EXPECT_EQ(asked, std::vector<float>(held.size(), 9.0f)) << "each item is asked the value requested";
+  }
 }
