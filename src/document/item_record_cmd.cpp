@@ -257,7 +257,7 @@ void TKVNRecordsCmd::Execute()
   inverse->fDown = !fDown;
   TKVNItemRecord now;
   const auto pushInverse = [&] {
-    if (inverse->fStart != nullptr) Push(std::move(inverse));
+    if (inverse != nullptr && inverse->fStart != nullptr) Push(std::move(inverse));
   };
   try {
     for (TEntry* e = fStart; e != nullptr; e = e == fEnd ? nullptr : Following(*e)) {
@@ -275,10 +275,15 @@ void TKVNRecordsCmd::Execute()
           TKVNRecordCmd::Restore(*item, QByteArray::fromRawData(e->Bytes, e->RecordSize),
                                  QByteArray::fromRawData(e->Bytes + e->RecordSize, e->ExactSize), e->LayerKey);
         } catch (...) {
-          // The entry keeps its record, to be tried again: the item goes
-          // back as it stood here, the entries swapped before it by the
-          // inverse.
-          now.PutBack(*item);
+          // The entry keeps its record, to be tried again. The item, as it
+          // stood here, goes to the other stack on its own, above the
+          // entries swapped before it: taking the replay back puts it back
+          // first, and then them.
+          pushInverse();
+          std::unique_ptr<TKVNRecordsCmd> failed(new TKVNRecordsCmd(doc));
+          failed->fStore = std::make_shared<TStore>();
+          failed->Keep(*item, now);
+          Push(std::move(failed));
           throw;
         }
         if (recordSize > 0) std::memcpy(into, now.fRecord.Data(), static_cast<std::size_t>(recordSize));

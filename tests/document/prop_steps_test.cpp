@@ -41,17 +41,21 @@ protected:
   }
 };
 
-// A box whose record cannot be read back while Refuse holds: it reads it,
-// then raises, as a damaged record or a full memory would half-way.
+// A box whose record cannot be read back the next FailingReads times: it
+// reads it, then raises, as a damaged record or a full memory would
+// half-way.
 class TUnreadableBox : public TFakeBox {
 public:
   using TFakeBox::TFakeBox;
   void ReadData(std::int32_t aVersion, TZORBinaryReader& bR, TZORReadType aReadType) override
   {
     TFakeBox::ReadData(aVersion, bR, aReadType);
-    if (Refuse) throw EZORError(QStringLiteral("the record cannot be read"));
+    if (FailingReads > 0) {
+      --FailingReads;
+      throw EZORError(QStringLiteral("the record cannot be read"));
+    }
   }
-  bool Refuse = false;
+  int FailingReads = 0;
 };
 
 }  // namespace
@@ -127,35 +131,48 @@ TEST_F(PropSteps, UndoAndRedoGiveTheFilesBackHoweverOftenTheyRun)
 }
 
 // Three items, the one in the middle of the step unreadable: the undo (and
-// then the redo) that meets it raises, every item is as the attempt found
-// it, both stacks too, and once the record reads again the step runs whole.
-TEST_F(PropSteps, AStepWhoseRecordCannotBeReadIsTakenBackWholeAndTriedAgain)
+// then the redo) that meets it raises, and every item is as the attempt
+// found it, both stacks too, so that the step runs whole once the record
+// reads again. A record that cannot be read as the attempt is taken back
+// either leaves no history that fits the items: both stacks go, and the
+// error says so.
+TEST_F(PropSteps, AStepWhoseRecordCannotBeReadIsTakenBackWholeOrClearsTheHistory)
 {
-  TKVNBaseItem* first = doc.AddBaseLine(0, 0, 9000, 4000);
-  auto* box = TKVNBaseItem::Create<TUnreadableBox>(doc, TZORItemType::itRectangle);
-  box->AssignPoints({{1000, 1000}, {6000, 4000}});
-  TKVNBaseItem* last = doc.AddBaseRectangle(2000, 2000, 5000, 3000);
-  Select({first, box, last});
-  const QByteArray before = DocumentBytes(doc);
-  Edit(ipFloat, B::iyBorder, 1, "ext", 0.7);
-  const QByteArray after = DocumentBytes(doc);
-  ASSERT_FALSE(after == before);
-
-  for (const bool redo : {false, true}) {
-    SCOPED_TRACE(redo ? "redo" : "undo");
-    const QByteArray attempt = redo ? before : after;
-    const std::size_t undos = doc.UndoStack().size(), redos = doc.RedoStack().size();
-    box->Refuse = true;
-    EXPECT_THROW(redo ? doc.Redo() : doc.Undo(), EZORError);
-    EXPECT_TRUE(DocumentBytes(doc) == attempt) << "the attempt is not taken back whole";
-    EXPECT_EQ(doc.UndoStack().size(), undos);
-    EXPECT_EQ(doc.RedoStack().size(), redos);
-    box->Refuse = false;
-    redo ? doc.Redo() : doc.Undo();
-    EXPECT_TRUE(DocumentBytes(doc) == (redo ? after : before)) << "the step tried again";
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "unreadable as it is taken back too" : "unreadable once");
+    doc.Clear({TZORClear::cleItems}, false);
+    TKVNBaseItem* first = doc.AddBaseLine(0, 0, 9000, 4000);
+    auto* box = TKVNBaseItem::Create<TUnreadableBox>(doc, TZORItemType::itRectangle);
+    box->AssignPoints({{1000, 1000}, {6000, 4000}});
+    TKVNBaseItem* last = doc.AddBaseRectangle(2000, 2000, 5000, 3000);
+    Select({first, box, last});
+    const QByteArray before = DocumentBytes(doc);
+    Edit(ipFloat, B::iyBorder, 1, "ext", 0.7);
+    const QByteArray after = DocumentBytes(doc);
+    ASSERT_FALSE(after == before);
+    for (const bool redo : {false, true}) {
+      SCOPED_TRACE(redo ? "redo" : "undo");
+      const std::size_t undos = doc.UndoStack().size(), redos = doc.RedoStack().size();
+      box->FailingReads = again ? 2 : 1;
+      try {
+        redo ? doc.Redo() : doc.Undo();
+        ADD_FAILURE() << "the step ran although a record could not be read";
+      } catch (const EZORError& e) {
+        EXPECT_EQ(e.Message().contains(QStringLiteral("could not be taken back")), again) << e.Message().toStdString();
+      }
+      box->FailingReads = 0;
+      if (again) {
+        EXPECT_TRUE(doc.IsUndoEmpty());
+        EXPECT_TRUE(doc.IsRedoEmpty());
+        break;
+      }
+      EXPECT_TRUE(DocumentBytes(doc) == (redo ? before : after)) << "the attempt is not taken back whole";
+      EXPECT_EQ(doc.UndoStack().size(), undos);
+      EXPECT_EQ(doc.RedoStack().size(), redos);
+      redo ? doc.Redo() : doc.Undo();
+      EXPECT_TRUE(DocumentBytes(doc) == (redo ? after : before)) << "the step tried again";
+    }
   }
-  doc.Undo();
-  EXPECT_TRUE(DocumentBytes(doc) == before);
 }
 
 // The answer of an edit is what the last item holds, however many items
