@@ -96,7 +96,7 @@ void TypedPenWidth(benchmark::State& state)
     state.counters["key_faults"] = faults / rounds;
   }
 }
-BENCHMARK(TypedPenWidth)->Arg(2000)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(3)->Unit(
+BENCHMARK(TypedPenWidth)->Arg(2000)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(5)->Unit(
     benchmark::kMillisecond);
 
 }  // namespace

@@ -95,13 +95,16 @@ QByteArray WidthDocumentImage(benchmark::State& state)
 }
 
 // One round, entered with the timing paused and left so: a fresh document
-// whose items aHolds names already hold the width (untimed), the edit of
-// the width of the whole selection (timed in aEditing), the crossings it
+// whose items aHolds names already hold the width, and its crossings found
+// (untimed: a pass of the load would cross it on another core while the
+// edit is timed, as no user's edit follows a load that closely), the edit
+// of the width of the whole selection (timed in aEditing), the crossings it
 // looks for found (untimed).
 void TimedWidthEdit(benchmark::State& state, TTestDocument& aDoc, const QByteArray& aImage,
                     bool (*aHolds)(std::int32_t), TGrowth& aEditing, double& aUnits)
 {
   LoadWidthDocument(aDoc, aImage, aHolds);
+  aDoc.WaitIntersections(600000);
   aUnits = static_cast<double>(aDoc.SelectionCount());
   const TJSONValue width = PropEditValue("ext", 0.5);
   state.ResumeTiming();
