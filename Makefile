@@ -74,6 +74,7 @@ bench:
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@$(BUILD)-bench/bench/korvane_bench
 	@if [ -x $(BUILD)-bench/bench/korvane_surface_bench ]; then $(BUILD)-bench/bench/korvane_surface_bench; fi
+	@if [ -x $(BUILD)-bench/bench/korvane_typing_bench ]; then $(BUILD)-bench/bench/korvane_typing_bench; fi
 
 # The designer finds the data it ships (sample documents, pictures, the
 # wines and its symbol library) in data/ unless OSTRELLE_DATA names another

@@ -8,11 +8,11 @@
 //
 // The pen width of every item of a document of 10,000, 40,000 and 160,000
 // lines and rectangles, every other one of which already has the width
-// asked: one inspector change of half of the selection, then its undo, each
-// timed on its own (edit_, undo_ns_per_unit, a unit being a selected item)
-// with its growth against the smallest size. And the same edit of a
-// selection every item of which already holds the width: no step, every
-// item looked at all the same.
+// asked: one inspector change of half of the selection, then its undo and
+// its redo, each timed on its own (edit_, undo_, redo_ns_per_unit, a unit
+// being a selected item) with its growth against the smallest size. And the
+// same edit of a selection every item of which already holds the width: no
+// step, every item looked at all the same.
 
 #include "bench_documents.h"
 #include "growth.h"
@@ -95,13 +95,16 @@ QByteArray WidthDocumentImage(benchmark::State& state)
 }
 
 // One round, entered with the timing paused and left so: a fresh document
-// whose items aHolds names already hold the width (untimed), the edit of
-// the width of the whole selection (timed in aEditing), the crossings it
+// whose items aHolds names already hold the width, and its crossings found
+// (untimed: a pass of the load would cross it on another core while the
+// edit is timed, as no user's edit follows a load that closely), the edit
+// of the width of the whole selection (timed in aEditing), the crossings it
 // looks for found (untimed).
 void TimedWidthEdit(benchmark::State& state, TTestDocument& aDoc, const QByteArray& aImage,
                     bool (*aHolds)(std::int32_t), TGrowth& aEditing, double& aUnits)
 {
   LoadWidthDocument(aDoc, aImage, aHolds);
+  aDoc.WaitIntersections(600000);
   aUnits = static_cast<double>(aDoc.SelectionCount());
   const TJSONValue width = PropEditValue("ext", 0.5);
   state.ResumeTiming();
@@ -116,7 +119,7 @@ void TimedWidthEdit(benchmark::State& state, TTestDocument& aDoc, const QByteArr
 void PenWidthOfHalfTheSelection(benchmark::State& state)
 {
   const QByteArray image = WidthDocumentImage(state);
-  TGrowth editing, undoing;
+  TGrowth editing, undoing, redoing;
   double units = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -132,9 +135,17 @@ void PenWidthOfHalfTheSelection(benchmark::State& state)
       state.SkipWithError("the undo did not give the widths back");
     doc.WaitIntersections(600000);
     state.ResumeTiming();
+    redoing.Start();
+    doc.Redo();
+    redoing.Stop(units);
+    state.PauseTiming();
+    if (doc.GetItem(1)->BasePenWidth() != 500) state.SkipWithError("the redo did not give the edit back");
+    doc.WaitIntersections(600000);
+    state.ResumeTiming();
   }
   editing.Report(state, "pen_width_half", "edit_");
   undoing.Report(state, "pen_width_half_undo", "undo_");
+  redoing.Report(state, "pen_width_half_redo", "redo_");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(units));
 }
 BENCHMARK(PenWidthOfHalfTheSelection)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <utility>
 
 TKVNBaseLabel::TKVNBaseLabel()
 {
@@ -423,6 +425,15 @@ constexpr std::size_t kCrossFetchBytes = 512;
 
 void TKVNBaseLabel::CheckIntersetions()
 {
+  if (fCrossingsHeld > 0) {
+    // The points of the state before go now; its shapes are copied once,
+    // when the hold ends.
+    std::lock_guard lock(fCriticalSection);
+    ++fIntersectGen;
+    fIntersect.clear();
+    fCrossingsOwed = true;
+    return;
+  }
   if (!fThread) {
     fThread = TIntersectThread::Acquire([this](std::uint64_t aGeneration, std::vector<TIntSecPoint>&& aPoints) {
       std::lock_guard lock(fCriticalSection);
@@ -455,6 +466,26 @@ void TKVNBaseLabel::CheckIntersetions()
     shapes.resize(used);
   }
   fThread->Request(std::move(shapes), generation);
+}
+
+TKVNBaseLabel::TCrossingsHold::TCrossingsHold(TKVNBaseLabel& aLabel)
+    : fLabel(aLabel), fErrors(std::uncaught_exceptions())
+{
+  ++fLabel.fCrossingsHeld;
+}
+
+TKVNBaseLabel::TCrossingsHold::~TCrossingsHold() noexcept(false)
+{
+  if (--fLabel.fCrossingsHeld > 0 || !std::exchange(fLabel.fCrossingsOwed, false)) return;
+  if (std::uncaught_exceptions() == fErrors) {
+    fLabel.CheckIntersetions();
+    return;
+  }
+  // Left by an error: that error is the one the caller hears.
+  try {
+    fLabel.CheckIntersetions();
+  } catch (...) {
+  }
 }
 
 void TKVNBaseLabel::RemoveIntersections(const std::unordered_set<std::int32_t>& aInIDs)

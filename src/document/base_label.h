@@ -1021,6 +1021,22 @@ public:
   void StopIntersections();
   // Waits until no pass runs or waits; false when the time ran out.
   bool WaitIntersections(std::int32_t aMilliseconds) const;
+  // While one lives, a request for the crossings withdraws the points at
+  // once but copies no shapes: the last hold to end makes one request, for
+  // the items as they then stand, when any came meanwhile. A value typed
+  // into a field takes the step of the value before back and then applies
+  // its own, and each asks for the crossings.
+  class TCrossingsHold {
+  public:
+    explicit TCrossingsHold(TKVNBaseLabel& aLabel);
+    ~TCrossingsHold() noexcept(false);
+    TCrossingsHold(const TCrossingsHold&) = delete;
+    TCrossingsHold& operator=(const TCrossingsHold&) = delete;
+
+  private:
+    TKVNBaseLabel& fLabel;
+    int fErrors;  // exceptions under way when the hold began
+  };
   // A copy of the crossing points, taken under the lock.
   std::vector<TIntSecPoint> Intersections() const;
 
@@ -1428,6 +1444,9 @@ private:
   mutable std::mutex fCriticalSection;
   // Owned and joined; started by the first request.
   std::unique_ptr<TIntersectThread> fThread;
+  // Holds alive (TCrossingsHold), and whether a request came meanwhile.
+  std::int32_t fCrossingsHeld = 0;
+  bool fCrossingsOwed = false;
   // The unit of a new document.
   static constexpr TZORUnits kNewUnits = TZORUnits::unMM;
   TZORUnits fUnits = kNewUnits;

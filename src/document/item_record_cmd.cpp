@@ -8,11 +8,38 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace {
 
 // The version every stream of this system carries.
 constexpr std::int32_t kStreamVersion = 3200;
+
+// The blocks of the records commands: the first one's size, the ceiling,
+// and how many blocks of the ceiling's size the commands that went leave
+// to the next ones (32 MB: the records of an edit of 160,000 items and of
+// its undo). The spares stay with the process, as the item allocator's
+// pool does.
+constexpr std::size_t kFirstBlock = 512;
+constexpr std::size_t kFullBlock = 64 * 1024;
+constexpr std::size_t kSpareBlocks = 512;
+
+struct TSpareBlocks {
+  std::mutex Mutex;
+  std::vector<std::unique_ptr<char[]>> Blocks;
+};
+
+TSpareBlocks& SpareBlocks()
+{
+  static auto* spares = [] {
+    auto* made = new TSpareBlocks;
+    // A command that goes hands its blocks on without allocating.
+    made->Blocks.reserve(kSpareBlocks);
+    return made;
+  }();
+  return *spares;
+}
 
 // A copy of its own size of bytes written into a buffer kept for the next
 // item.
@@ -139,30 +166,65 @@ std::unique_ptr<TKVNCmd> TKVNItemRecord::Command(TKVNBaseItem& aItem) const
 
 // ---------------------------------------------------------------- TKVNRecordsCmd
 
-const char* TKVNRecordsCmd::TBlocks::Keep(const TZORWriteBuffer& aBytes)
+TKVNRecordsCmd::TBlocks::~TBlocks()
 {
-  const std::size_t size = aBytes.Size();
-  if (size == 0) return nullptr;
-  if (fRoom < size) {
-    constexpr std::size_t kFirst = 512, kCeiling = 64 * 1024;
-    const std::size_t block = std::max(size, std::clamp(fKept, kFirst, kCeiling));
-    fBlocks.push_back(std::make_unique_for_overwrite<char[]>(block));
-    fNext = fBlocks.back().get();
-    fRoom = block;
+  TSpareBlocks& spares = SpareBlocks();
+  std::lock_guard lock(spares.Mutex);
+  for (TBlock& block : fBlocks)
+    if (block.Size == kFullBlock && spares.Blocks.size() < kSpareBlocks)
+      spares.Blocks.push_back(std::move(block.Bytes));
+}
+
+char* TKVNRecordsCmd::TBlocks::Room(std::size_t aSize)
+{
+  aSize = (aSize + alignof(TEntry) - 1) / alignof(TEntry) * alignof(TEntry);
+  if (fRoom < aSize) {
+    const std::size_t size = std::max(aSize, std::clamp(fKept, kFirstBlock, kFullBlock));
+    std::unique_ptr<char[]> bytes;
+    if (size == kFullBlock) {
+      TSpareBlocks& spares = SpareBlocks();
+      std::lock_guard lock(spares.Mutex);
+      if (!spares.Blocks.empty()) {
+        bytes = std::move(spares.Blocks.back());
+        spares.Blocks.pop_back();
+      }
+    }
+    if (!bytes) bytes = std::make_unique_for_overwrite<char[]>(size);
+    fBlocks.push_back({std::move(bytes), size});
+    fNext = fBlocks.back().Bytes.get();
+    fRoom = size;
   }
   char* at = fNext;
-  std::memcpy(at, aBytes.Data(), size);
-  fNext += size;
-  fRoom -= size;
-  fKept += size;
+  fNext += aSize;
+  fRoom -= aSize;
+  fKept += aSize;
   return at;
 }
 
 void TKVNRecordsCmd::Keep(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord)
 {
-  fEntries.push_back({aItem.InID(), aItem.ItemType(), aRecord.fLayerKey, fBytes.Keep(aRecord.fRecord),
-                      static_cast<qsizetype>(aRecord.fRecord.Size()), fBytes.Keep(aRecord.fExact),
-                      static_cast<qsizetype>(aRecord.fExact.Size())});
+  const auto recordSize = static_cast<qsizetype>(aRecord.fRecord.Size());
+  const auto exactSize = static_cast<qsizetype>(aRecord.fExact.Size());
+  char* at = fStore->Blocks.Room(sizeof(TEntry) + static_cast<std::size_t>(recordSize + exactSize));
+  char* bytes = at + sizeof(TEntry);
+  if (recordSize > 0) std::memcpy(bytes, aRecord.fRecord.Data(), static_cast<std::size_t>(recordSize));
+  if (exactSize > 0) std::memcpy(bytes + recordSize, aRecord.fExact.Data(), static_cast<std::size_t>(exactSize));
+  TEntry*& last = fStore->Last;
+  auto* entry = new (at) TEntry{.Prev = last,
+                                .Next = nullptr,
+                                .Bytes = bytes,
+                                .RecordSize = recordSize,
+                                .ExactSize = exactSize,
+                                .Room = recordSize + exactSize,
+                                .LayerKey = aRecord.fLayerKey,
+                                .InID = aItem.InID(),
+                                .Type = aItem.ItemType(),
+                                .Gone = false};
+  if (last != nullptr) last->Next = entry;
+  last = entry;
+  // Put back the last kept first.
+  fStart = entry;
+  if (fEnd == nullptr) fEnd = entry;
 }
 
 void TKVNRecordsCmd::Add(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord)
@@ -172,10 +234,14 @@ void TKVNRecordsCmd::Add(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord)
   const TKVNCmd* top = TopInUse(doc);
   if (top != nullptr && top->Kind() == 18 && InGroupInUse(*top)) {
     // Only this class records kind 18.
-    static_cast<TKVNRecordsCmd*>(const_cast<TKVNCmd*>(top))->Keep(aItem, aRecord);
-    return;
+    auto* records = static_cast<TKVNRecordsCmd*>(const_cast<TKVNCmd*>(top));
+    if (records->Open()) {
+      records->Keep(aItem, aRecord);
+      return;
+    }
   }
   std::unique_ptr<TKVNRecordsCmd> cmd(new TKVNRecordsCmd(doc));
+  cmd->fStore = std::make_shared<TStore>();
   cmd->Keep(aItem, aRecord);
   Push(std::move(cmd));
 }
@@ -183,22 +249,57 @@ void TKVNRecordsCmd::Add(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord)
 void TKVNRecordsCmd::Execute()
 {
   TKVNBaseLabel& doc = Label();
-  // The inverse goes to the other stack however this ends: an item put back
-  // is first kept in it as it stands, so that a replay that raises part-way
-  // is taken back whole.
+  // The inverse shares the entries and goes to the other stack however this
+  // ends, holding those swapped so far: a replay that raises part-way is
+  // taken back whole, and the swapped entries are then as they were.
   std::unique_ptr<TKVNRecordsCmd> inverse(new TKVNRecordsCmd(doc));
+  inverse->fStore = fStore;
+  inverse->fDown = !fDown;
   TKVNItemRecord now;
   const auto pushInverse = [&] {
-    if (!inverse->fEntries.empty()) Push(std::move(inverse));
+    if (inverse != nullptr && inverse->fStart != nullptr) Push(std::move(inverse));
   };
   try {
-    for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it) {
-      TKVNBaseItem* item = doc.SearchItem(it->InID, false);
-      if (item == nullptr) continue;
-      now.Take(*item);
-      inverse->Keep(*item, now);
-      TKVNRecordCmd::Restore(*item, QByteArray::fromRawData(it->Record, it->RecordSize),
-                             QByteArray::fromRawData(it->Exact, it->ExactSize), it->LayerKey);
+    for (TEntry* e = fStart; e != nullptr; e = e == fEnd ? nullptr : Following(*e)) {
+      TKVNBaseItem* item = e->Gone ? nullptr : doc.SearchItem(e->InID, false);
+      if (item != nullptr) {
+        now.Take(*item);
+        // Room for the item as it stands before anything changes: where
+        // the record is, once it is read, or beside it when it is larger.
+        const auto recordSize = static_cast<qsizetype>(now.fRecord.Size());
+        const auto exactSize = static_cast<qsizetype>(now.fExact.Size());
+        char* into = recordSize + exactSize <= e->Room
+                         ? e->Bytes
+                         : fStore->Blocks.Room(static_cast<std::size_t>(recordSize + exactSize));
+        try {
+          TKVNRecordCmd::Restore(*item, QByteArray::fromRawData(e->Bytes, e->RecordSize),
+                                 QByteArray::fromRawData(e->Bytes + e->RecordSize, e->ExactSize), e->LayerKey);
+        } catch (...) {
+          // The entry keeps its record, to be tried again. The item, as it
+          // stood here, goes to the other stack on its own, above the
+          // entries swapped before it: taking the replay back puts it back
+          // first, and then them.
+          pushInverse();
+          std::unique_ptr<TKVNRecordsCmd> failed(new TKVNRecordsCmd(doc));
+          failed->fStore = std::make_shared<TStore>();
+          failed->Keep(*item, now);
+          Push(std::move(failed));
+          throw;
+        }
+        if (recordSize > 0) std::memcpy(into, now.fRecord.Data(), static_cast<std::size_t>(recordSize));
+        if (exactSize > 0) std::memcpy(into + recordSize, now.fExact.Data(), static_cast<std::size_t>(exactSize));
+        if (into != e->Bytes) {
+          e->Bytes = into;
+          e->Room = recordSize + exactSize;
+        }
+        e->RecordSize = recordSize;
+        e->ExactSize = exactSize;
+        e->LayerKey = now.fLayerKey;
+      } else {
+        e->Gone = true;
+      }
+      inverse->fStart = e;
+      inverse->fEnd = fStart;
     }
   } catch (...) {
     pushInverse();

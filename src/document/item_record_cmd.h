@@ -93,10 +93,12 @@ private:
 
 // Kind 18: the records of many items, each as a step found it before
 // changing it (an inspector edit of the selection), in one command whose
-// bytes are kept in a few blocks: an edit of thousands of items allocates
-// for none of them on its own. Undo puts each back as TKVNRecordCmd does,
-// the last kept first, and records them as they stood in one command of the
-// same kind for redo.
+// entries and bytes are kept in a few blocks: an edit of thousands of items
+// allocates for none of them on its own, and copies nothing as it grows.
+// Undo puts each back as TKVNRecordCmd does, the last kept first, and the
+// item as it stood takes the record's place: the entries, put back the
+// other way round, are the command of the same kind that redo runs, and
+// neither undo nor redo allocates for the records it swaps.
 class TKVNRecordsCmd : public TKVNCmd {
 public:
   // aItem, as aRecord took it, joins the command on top of the undo stack
@@ -108,33 +110,66 @@ public:
   template <class F>
   void ForEachItem(const F& aEach) const
   {
-    for (const TEntry& e : fEntries) aEach(e.InID, e.Type);
+    for (const TEntry* e = fStart; e != nullptr; e = e == fEnd ? nullptr : Following(*e))
+      aEach(e->InID, e->Type);
   }
 
 private:
   explicit TKVNRecordsCmd(TKVNBaseLabel& aLabel) : TKVNCmd(18, aLabel) {}
-  // Bytes kept in blocks that never move, each block twice as large as the
-  // one before up to a ceiling (a record larger than that has its own).
+  // Room in blocks that never move, each block twice as large as the one
+  // before up to a ceiling (a record larger than that has its own). Blocks
+  // of the ceiling's size go on to the commands recorded next when these
+  // go: an edit and its undo, or a value typed key by key, each taking the
+  // last one back, write into pages the process already has rather than
+  // fault in fresh ones.
   class TBlocks {
   public:
-    const char* Keep(const TZORWriteBuffer& aBytes);
+    TBlocks() = default;
+    TBlocks(const TBlocks&) = delete;
+    TBlocks& operator=(const TBlocks&) = delete;
+    ~TBlocks();
+    // aSize bytes, aligned for an entry.
+    char* Room(std::size_t aSize);
 
   private:
-    std::vector<std::unique_ptr<char[]>> fBlocks;
+    struct TBlock {
+      std::unique_ptr<char[]> Bytes;
+      std::size_t Size;
+    };
+    std::vector<TBlock> fBlocks;
     char* fNext = nullptr;
     std::size_t fRoom = 0;
     std::size_t fKept = 0;
   };
+  // An item kept: its record, then its exact state, as a step found it.
   struct TEntry {
+    TEntry* Prev;  // kept before, or none
+    TEntry* Next;
+    char* Bytes;
+    qsizetype RecordSize;
+    qsizetype ExactSize;
+    qsizetype Room;  // what Bytes holds at most
+    std::uint64_t LayerKey;
     std::int32_t InID;
     TZORItemType Type;
-    std::uint64_t LayerKey;
-    const char* Record;
-    qsizetype RecordSize;
-    const char* Exact;
-    qsizetype ExactSize;
+    // The item was gone when the entry was to be put back: it stays as it
+    // is, this way and the other.
+    bool Gone;
   };
+  // The entries, and the blocks holding them, of a command and of the
+  // commands each run of it leaves on the other stack.
+  struct TStore {
+    TBlocks Blocks;
+    TEntry* Last = nullptr;  // kept last
+  };
+  // The next entry after aEntry in the order this command puts them back.
+  TEntry* Following(const TEntry& aEntry) const { return fDown ? aEntry.Prev : aEntry.Next; }
+  // Still being recorded: new entries may join it.
+  bool Open() const { return fStore != nullptr && fDown && fStore.use_count() == 1 && fStart == fStore->Last; }
   void Keep(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord);
-  std::vector<TEntry> fEntries;
-  TBlocks fBytes;
+  std::shared_ptr<TStore> fStore;
+  // Put back from fStart to fEnd, following Prev when fDown, else Next.
+  TEntry* fStart = nullptr;
+  TEntry* fEnd = nullptr;
+  bool fDown = true;
 };

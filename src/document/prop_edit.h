@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,10 @@ public:
   {
   }
 
+  // One per edit: it remembers what it read and answered.
+  TKVNPropEdit(const TKVNPropEdit&) = delete;
+  TKVNPropEdit& operator=(const TKVNPropEdit&) = delete;
+
   TKVNBaseLabel& Label() const { return fLabel; }
   TZORInsProp Prop() const { return fProp; }
   int Pos() const { return fPos; }
@@ -64,7 +69,12 @@ public:
   // reads as 0, an empty text or false.
   QString ReqTxt() const { return TJSONUtils::GetString(fValue, "txt"); }
   std::int64_t ReqInt() const { return TJSONUtils::GetInt64(fValue, "int"); }
-  float ReqExt() const { return static_cast<float>(TJSONUtils::GetFloat(fValue, "ext")); }
+  // Read once: an edit of thousands of items asks for it for each.
+  float ReqExt() const
+  {
+    if (!fReqExt) fReqExt = static_cast<float>(TJSONUtils::GetFloat(fValue, "ext"));
+    return *fReqExt;
+  }
   std::int64_t ReqI64() const { return TJSONUtils::GetInt64(fValue, "i64"); }
   bool ReqBol() const { return TJSONUtils::GetBool(fValue, "bol"); }
   TAlphaColor ReqColor() const
@@ -75,7 +85,14 @@ public:
   // The value the item now holds, answered by member.
   void Txt(const QString& aValue) { fResult["txt"] = aValue.toStdString(); }
   void Int(std::int64_t aValue) { fResult["int"] = aValue; }
-  void Ext(float aValue) { fResult["ext"] = static_cast<double>(aValue); }
+  void Ext(float aValue)
+  {
+    // Written again only when it differs: the items of an edit of thousands
+    // mostly answer the same value.
+    if (fExtAnswer && std::bit_cast<std::uint32_t>(*fExtAnswer) == std::bit_cast<std::uint32_t>(aValue)) return;
+    fExtAnswer = aValue;
+    fResult["ext"] = static_cast<double>(aValue);
+  }
   void I64Echo() { fResult["i64"] = ReqI64(); }
   void Bol(bool aValue) { fResult["bol"] = aValue; }
   // Another field of the rows whose value changed with the edit.
@@ -174,4 +191,6 @@ private:
   int fPos;
   const TJSONValue& fValue;
   TJSONValue& fResult;
+  mutable std::optional<float> fReqExt;
+  std::optional<float> fExtAnswer;  // the "ext" answered last
 };

@@ -9,6 +9,8 @@
 #include "foundation/placement.h"
 #include "foundation/units.h"
 
+#include <cstring>
+
 namespace inspector_rows {
 
 int Px(int aValue) { return ScaleByDpi(aValue, InspectorDPI.load(std::memory_order_relaxed)); }
@@ -124,12 +126,29 @@ TJson TJSONUtils::SetColor(TColor aColor) { return SetAlphaColor(ColorToAlphaCol
 
 TColor TJSONUtils::GetColor(const TJson& aJson) { return AlphaColorToColor(GetAlphaColor(aJson)); }
 
+namespace {
+
+// The number a row holds under aKey, as GetInt64 reads it. Every item shown
+// looks up its rows by these two numbers each time the rows are built: the
+// row's members are gone through as they stand, no name is made.
+template <std::size_t N>
+std::int64_t RowNumber(const TJson& aRow, const char (&aKey)[N])
+{
+  const auto* members = aRow.get_ptr<const TJson::object_t*>();
+  if (members == nullptr) return 0;
+  for (const auto& [key, value] : *members)
+    if (key.size() == N - 1 && std::memcmp(key.data(), aKey, N - 1) == 0) return TJSONUtils::AsInt64(value);
+  return 0;
+}
+
+}  // namespace
+
 int TJSONUtils::PosProp(const TJson& jA, int aKind, int aType)
 {
   if (!jA.is_array()) return -1;
   for (std::size_t i = 0; i < jA.size(); ++i) {
     const TJson& row = jA[i];
-    if (GetInt64(row, "Kind") == aKind && GetInt64(row, "Type") == aType) return static_cast<int>(i);
+    if (RowNumber(row, "Kind") == aKind && RowNumber(row, "Type") == aType) return static_cast<int>(i);
   }
   return -1;
 }

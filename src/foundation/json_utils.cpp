@@ -17,10 +17,12 @@ const TJSONValue* TJSONUtils::Find(const TJSONValue& aObject, const TJSONKey& aK
 std::int64_t TJSONUtils::AsInt64(const TJSONValue& aValue)
 {
   switch (aValue.type()) {
+    // Read in place: the inspector's rows ask for their numbers thousands of
+    // times for one selection.
     case TJSONValue::value_t::number_integer:
-      return aValue.get<std::int64_t>();
+      return *aValue.get_ptr<const TJSONValue::number_integer_t*>();
     case TJSONValue::value_t::number_unsigned: {
-      const auto u = aValue.get<std::uint64_t>();
+      const auto u = *aValue.get_ptr<const TJSONValue::number_unsigned_t*>();
       return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
                  ? std::numeric_limits<std::int64_t>::max()
                  : static_cast<std::int64_t>(u);

@@ -391,6 +391,36 @@ TEST_F(CrossingListTest, AChangeWithdrawsThePointsAndTheNextPassBringsTheNewOnes
   EXPECT_EQ(last[0].Point(), (TZORPto{9500, 10500}));
 }
 
+// While a hold lives, a request withdraws the points of the state before at
+// once and crosses nothing: the last hold to end crosses the items as they
+// then stand, once; a hold no request came through asks for nothing.
+TEST_F(CrossingListTest, AHoldWithdrawsThePointsAndCrossesOnceWhenItEnds)
+{
+  auto* a = doc.AddBaseLine(0, 0, 20000, 20000);
+  doc.AddBaseLine(0, 20000, 20000, 0);
+  doc.CheckIntersetions();
+  ASSERT_EQ(Settled().size(), 1u);
+  {
+    const TKVNBaseLabel::TCrossingsHold outer(doc);
+    {
+      const TKVNBaseLabel::TCrossingsHold inner(doc);
+      a->ResizeMove(TZORMoveOpt::moAll, true, 0, 4000, 0, 0);
+      doc.CheckIntersetions();
+      EXPECT_TRUE(doc.Intersections().empty()) << "the crossing of the state before is still shown";
+    }
+    a->ResizeMove(TZORMoveOpt::moAll, true, 0, 2000, 0, 0);
+    doc.CheckIntersetions();
+    EXPECT_TRUE(Settled().empty()) << "a pass ran while the hold lived";
+  }
+  const auto moved = Settled();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].Point(), (TZORPto{7000, 13000}));
+  {
+    const TKVNBaseLabel::TCrossingsHold idle(doc);
+  }
+  EXPECT_EQ(Settled().size(), 1u) << "a hold no request came through withdrew the points";
+}
+
 TEST_F(CrossingListTest, LoadingAndArrangingStartAPass)
 {
   doc.AddBaseLine(0, 0, 20000, 20000);
