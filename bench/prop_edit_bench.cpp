@@ -169,4 +169,34 @@ void PenWidthEveryItemHolds(benchmark::State& state)
 }
 BENCHMARK(PenWidthEveryItemHolds)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The corner radius of the whole selection (rectangles round their
+// corners, lines have none): the grips the radius moves are filled once for
+// the edit, so it grows with the selection as the pen width does.
+void CornerRadiusOfTheSelection(benchmark::State& state)
+{
+  const QByteArray image = WidthDocumentImage(state);
+  TGrowth editing;
+  double units = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TTestDocument doc;
+    LoadWidthDocument(doc, image, [](std::int32_t) { return false; });
+    doc.WaitIntersections(600000);
+    units = static_cast<double>(doc.SelectionCount());
+    const TJSONValue radius = PropEditValue("ext", 1.0);
+    state.ResumeTiming();
+    editing.Start();
+    auto r = doc.UpdateProp(TZORInsProp::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyBorder), 3, radius);
+    editing.Stop(units);
+    benchmark::DoNotOptimize(r);
+    state.PauseTiming();
+    if (doc.IsUndoEmpty()) state.SkipWithError("the edit changed nothing");
+    doc.WaitIntersections(600000);
+    state.ResumeTiming();
+  }
+  editing.Report(state, "corner_radius", "edit_");
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(units));
+}
+BENCHMARK(CornerRadiusOfTheSelection)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
