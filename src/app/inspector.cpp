@@ -751,6 +751,8 @@ void TKVNBaseInspector::ApplyTyping(TTypingCommit aCommit)
   // The crossings are looked for once, for the value applied, not also for
   // the document as taking back the value before left it.
   const TKVNBaseLabel::TCrossingsHold crossings(*fBaseLab);
+  // And the grips are filled once, for the value applied.
+  const TKVNBaseLabel::TGripsHold grips(*fBaseLab);
   // Every value is sent at once, so the item follows the typing, and each
   // is applied to the document as the field found it: the step of the
   // value before is taken back first, so that what the editor leaves is

@@ -1037,6 +1037,22 @@ public:
     TKVNBaseLabel& fLabel;
     int fErrors;  // exceptions under way when the hold began
   };
+  // While one lives, the grips of the selection are not filled: the last
+  // hold to end fills them once, for the selection as it then stands, when
+  // a fill came meanwhile. A value typed into a field takes the step of the
+  // value before back and then applies its own, and each fills them for
+  // every selected item; what the first fill wrote nobody reads.
+  class TGripsHold {
+  public:
+    explicit TGripsHold(TKVNBaseLabel& aLabel);
+    ~TGripsHold() noexcept(false);
+    TGripsHold(const TGripsHold&) = delete;
+    TGripsHold& operator=(const TGripsHold&) = delete;
+
+  private:
+    TKVNBaseLabel& fLabel;
+    int fErrors;  // exceptions under way when the hold began
+  };
   // A copy of the crossing points, taken under the lock.
   std::vector<TIntSecPoint> Intersections() const;
 
@@ -1495,6 +1511,9 @@ private:
   // grips to the replay, which fills them once at its end (fGripsOwed).
   bool fReplayingGroup = false;
   bool fGripsOwed = false;
+  // Holds alive (TGripsHold), and whether a fill came meanwhile.
+  std::int32_t fGripsHeld = 0;
+  bool fGripsHeldOwed = false;
   bool fUndoOpt = false;
   bool fRecreating = false;  // an item comes back from a delete command's copy
   // The internal ids of the items a paste read: the copied id and the id of

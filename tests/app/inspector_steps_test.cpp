@@ -115,6 +115,17 @@ bool Marked(const TKVNBaseLabel& aDoc, std::size_t aCleanUndo, std::size_t aClea
 // data fields to bind, and a picture folder of its own. The item under test
 // is followed by an item of its layer and one of the second layer, so that
 // a change of layer moves it in the paint order.
+// The grips the document holds: kind, point, both corners.
+std::vector<std::tuple<int, int, float, float, float, float>> Grips(const TKVNBaseLabel& aDoc)
+{
+  std::vector<std::tuple<int, int, float, float, float, float>> grips;
+  for (std::int32_t i = 1; i <= aDoc.SelPointCount(); ++i) {
+    const TZOSelectionValue g = aDoc.GetSelPoint(i);
+    grips.emplace_back(static_cast<int>(g.SelType), g.Pos, g.X1, g.Y1, g.X2, g.Y2);
+  }
+  return grips;
+}
+
 struct TStepsDoc {
   explicit TStepsDoc(const QString& aFolder)
   {
@@ -949,6 +960,11 @@ TEST_F(InspectorSteps, EveryTypedFieldKeepsWhatWasTypedKeyByKey)
             ADD_FAILURE() << "the field closed after \"" << typed.left(k + 1).toStdString() << "\"";
             break;
           }
+          // The grips follow every key: a key fills them once, as its value
+          // left the item.
+          const std::vector<std::tuple<int, int, float, float, float, float>> shown = Grips(s.doc);
+          s.doc.FillSelPoints();
+          EXPECT_TRUE(Grips(s.doc) == shown) << "stale grips after \"" << typed.left(k + 1).toStdString() << "\"";
         }
         QTest::keyClick(&ins, Qt::Key_Return);
         const QByteArray typedBytes = SavedBytes(s.doc);

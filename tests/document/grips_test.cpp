@@ -281,3 +281,32 @@ TEST_F(GripsTest, GripsCarryTheCornerOfTheLastRectangleGrip)
   EXPECT_EQ(Corner(doc, 3), XY(12000, 8000));
   EXPECT_EQ(Corner(doc, 6), XY(12000, 8000));
 }
+
+// While a hold lives, a fill of the grips waits: the last hold to end fills
+// them once, for the items as they then stand; a hold no fill came through
+// leaves the grips alone.
+TEST_F(GripsTest, AHoldFillsTheGripsOnceWhenItEnds)
+{
+  TKVNBaseItem* box = doc.AddBaseRectangle(0, 0, 20000, 10000);
+  TKVNBaseItem* other = doc.AddBaseRectangle(30000, 5000, 1000, 2000);
+  SelectOnly(doc, {box});
+  const std::vector<TGrip> before = Grips(doc);
+  {
+    const TKVNBaseLabel::TGripsHold outer(doc);
+    {
+      const TKVNBaseLabel::TGripsHold inner(doc);
+      box->ResizeMove(TZORMoveOpt::moAll, true, 5000, 0, 0, 0);
+      doc.FillSelPoints();
+    }
+    EXPECT_EQ(Grips(doc), before) << "the grips were filled while a hold lived";
+  }
+  EXPECT_EQ(Grips(doc)[0], G(stSizeRectNW, 1, 5, 0));
+
+  SelectOnly(doc, {other});
+  const std::vector<TGrip> shown = Grips(doc);
+  {
+    const TKVNBaseLabel::TGripsHold idle(doc);
+    box->ResizeMove(TZORMoveOpt::moAll, true, 5000, 0, 0, 0);
+  }
+  EXPECT_EQ(Grips(doc), shown) << "a hold no fill came through filled the grips";
+}
