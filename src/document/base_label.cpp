@@ -468,24 +468,35 @@ void TKVNBaseLabel::CheckIntersetions()
   fThread->Request(std::move(shapes), generation);
 }
 
-TKVNBaseLabel::TCrossingsHold::TCrossingsHold(TKVNBaseLabel& aLabel)
-    : fLabel(aLabel), fErrors(std::uncaught_exceptions())
+TKVNBaseLabel::TPassHold::TPassHold(TKVNBaseLabel& aLabel, std::int32_t& aHeld, bool& aOwed,
+                                     void (TKVNBaseLabel::*aPass)())
+    : fLabel(aLabel), fHeld(aHeld), fOwed(aOwed), fPass(aPass), fErrors(std::uncaught_exceptions())
 {
-  ++fLabel.fCrossingsHeld;
+  ++fHeld;
 }
 
-TKVNBaseLabel::TCrossingsHold::~TCrossingsHold() noexcept(false)
+TKVNBaseLabel::TPassHold::~TPassHold() noexcept(false)
 {
-  if (--fLabel.fCrossingsHeld > 0 || !std::exchange(fLabel.fCrossingsOwed, false)) return;
+  if (--fHeld > 0 || !std::exchange(fOwed, false)) return;
   if (std::uncaught_exceptions() == fErrors) {
-    fLabel.CheckIntersetions();
+    (fLabel.*fPass)();
     return;
   }
   // Left by an error: that error is the one the caller hears.
   try {
-    fLabel.CheckIntersetions();
+    (fLabel.*fPass)();
   } catch (...) {
   }
+}
+
+TKVNBaseLabel::TCrossingsHold::TCrossingsHold(TKVNBaseLabel& aLabel)
+    : TPassHold(aLabel, aLabel.fCrossingsHeld, aLabel.fCrossingsOwed, &TKVNBaseLabel::CheckIntersetions)
+{
+}
+
+TKVNBaseLabel::TGripsHold::TGripsHold(TKVNBaseLabel& aLabel)
+    : TPassHold(aLabel, aLabel.fGripsHeld, aLabel.fGripsHeldOwed, &TKVNBaseLabel::FillSelPoints)
+{
 }
 
 void TKVNBaseLabel::RemoveIntersections(const std::unordered_set<std::int32_t>& aInIDs)

@@ -1021,37 +1021,37 @@ public:
   void StopIntersections();
   // Waits until no pass runs or waits; false when the time ran out.
   bool WaitIntersections(std::int32_t aMilliseconds) const;
-  // While one lives, a request for the crossings withdraws the points at
-  // once but copies no shapes: the last hold to end makes one request, for
-  // the items as they then stand, when any came meanwhile. A value typed
-  // into a field takes the step of the value before back and then applies
-  // its own, and each asks for the crossings.
-  class TCrossingsHold {
+  // While one lives, a pass over the items that is asked for waits, and the
+  // last hold of its kind to end runs it once, for the items as they then
+  // stand, when it was asked for meanwhile. A value typed into a field takes
+  // the step of the value before back and then applies its own, and each
+  // asks for the crossings and fills the grips of every selected item.
+  class TPassHold {
   public:
-    explicit TCrossingsHold(TKVNBaseLabel& aLabel);
-    ~TCrossingsHold() noexcept(false);
-    TCrossingsHold(const TCrossingsHold&) = delete;
-    TCrossingsHold& operator=(const TCrossingsHold&) = delete;
+    ~TPassHold() noexcept(false);
+    TPassHold(const TPassHold&) = delete;
+    TPassHold& operator=(const TPassHold&) = delete;
+
+  protected:
+    TPassHold(TKVNBaseLabel& aLabel, std::int32_t& aHeld, bool& aOwed, void (TKVNBaseLabel::*aPass)());
 
   private:
     TKVNBaseLabel& fLabel;
+    std::int32_t& fHeld;  // holds of this kind alive
+    bool& fOwed;          // the pass was asked for meanwhile
+    void (TKVNBaseLabel::*fPass)();
     int fErrors;  // exceptions under way when the hold began
   };
-  // While one lives, the grips of the selection are not filled: the last
-  // hold to end fills them once, for the selection as it then stands, when
-  // a fill came meanwhile. A value typed into a field takes the step of the
-  // value before back and then applies its own, and each fills them for
-  // every selected item; what the first fill wrote nobody reads.
-  class TGripsHold {
+  // A request for the crossings withdraws the points at once but copies no
+  // shapes.
+  class TCrossingsHold : public TPassHold {
+  public:
+    explicit TCrossingsHold(TKVNBaseLabel& aLabel);
+  };
+  // The grips are not filled: what the first fill wrote nobody reads.
+  class TGripsHold : public TPassHold {
   public:
     explicit TGripsHold(TKVNBaseLabel& aLabel);
-    ~TGripsHold() noexcept(false);
-    TGripsHold(const TGripsHold&) = delete;
-    TGripsHold& operator=(const TGripsHold&) = delete;
-
-  private:
-    TKVNBaseLabel& fLabel;
-    int fErrors;  // exceptions under way when the hold began
   };
   // A copy of the crossing points, taken under the lock.
   std::vector<TIntSecPoint> Intersections() const;

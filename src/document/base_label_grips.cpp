@@ -140,22 +140,3 @@ void TKVNBaseLabel::FillRefSelPoints()
   const bool single = fSelection.size() == 1;
   for (TKVNBaseItem* item : fSelection) item->AddRefGrips(grips, single);
 }
-
-TKVNBaseLabel::TGripsHold::TGripsHold(TKVNBaseLabel& aLabel) : fLabel(aLabel), fErrors(std::uncaught_exceptions())
-{
-  ++fLabel.fGripsHeld;
-}
-
-TKVNBaseLabel::TGripsHold::~TGripsHold() noexcept(false)
-{
-  if (--fLabel.fGripsHeld > 0 || !std::exchange(fLabel.fGripsHeldOwed, false)) return;
-  if (std::uncaught_exceptions() == fErrors) {
-    fLabel.FillSelPoints();
-    return;
-  }
-  // Left by an error: that error is the one the caller hears.
-  try {
-    fLabel.FillSelPoints();
-  } catch (...) {
-  }
-}
