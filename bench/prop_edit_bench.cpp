@@ -98,18 +98,20 @@ QByteArray WidthDocumentImage(benchmark::State& state)
 // whose items aHolds names already hold the width, and its crossings found
 // (untimed: a pass of the load would cross it on another core while the
 // edit is timed, as no user's edit follows a load that closely), the edit
-// of the width of the whole selection (timed in aEditing), the crossings it
-// looks for found (untimed).
-void TimedWidthEdit(benchmark::State& state, TTestDocument& aDoc, const QByteArray& aImage,
-                    bool (*aHolds)(std::int32_t), TGrowth& aEditing, double& aUnits)
+// of field aPos of the border row of the whole selection to aValue mm (the
+// pen width is field 1; timed in aEditing), the crossings it looks for
+// found (untimed).
+void TimedBorderEdit(benchmark::State& state, TTestDocument& aDoc, const QByteArray& aImage,
+                     bool (*aHolds)(std::int32_t), std::int32_t aPos, double aValue, TGrowth& aEditing,
+                     double& aUnits)
 {
   LoadWidthDocument(aDoc, aImage, aHolds);
   aDoc.WaitIntersections(600000);
   aUnits = static_cast<double>(aDoc.SelectionCount());
-  const TJSONValue width = PropEditValue("ext", 0.5);
+  const TJSONValue value = PropEditValue("ext", aValue);
   state.ResumeTiming();
   aEditing.Start();
-  auto r = aDoc.UpdateProp(TZORInsProp::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyBorder), 1, width);
+  auto r = aDoc.UpdateProp(TZORInsProp::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyBorder), aPos, value);
   aEditing.Stop(aUnits);
   benchmark::DoNotOptimize(r);
   state.PauseTiming();
@@ -124,7 +126,7 @@ void PenWidthOfHalfTheSelection(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     TTestDocument doc;
-    TimedWidthEdit(state, doc, image, [](std::int32_t i) { return i % 2 == 0; }, editing, units);
+    TimedBorderEdit(state, doc, image, [](std::int32_t i) { return i % 2 == 0; }, 1, 0.5, editing, units);
     if (doc.GetItem(1)->BasePenWidth() != 500) state.SkipWithError("the edit changed nothing");
     state.ResumeTiming();
     undoing.Start();
@@ -160,7 +162,7 @@ void PenWidthEveryItemHolds(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     TTestDocument doc;
-    TimedWidthEdit(state, doc, image, [](std::int32_t) { return true; }, editing, units);
+    TimedBorderEdit(state, doc, image, [](std::int32_t) { return true; }, 1, 0.5, editing, units);
     if (!doc.IsUndoEmpty() || doc.Modified()) state.SkipWithError("an edit that changed nothing is a step");
     state.ResumeTiming();
   }
@@ -180,18 +182,8 @@ void CornerRadiusOfTheSelection(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     TTestDocument doc;
-    LoadWidthDocument(doc, image, [](std::int32_t) { return false; });
-    doc.WaitIntersections(600000);
-    units = static_cast<double>(doc.SelectionCount());
-    const TJSONValue radius = PropEditValue("ext", 1.0);
-    state.ResumeTiming();
-    editing.Start();
-    auto r = doc.UpdateProp(TZORInsProp::ipFloat, 1, static_cast<int>(TZORInsTypeBase::iyBorder), 3, radius);
-    editing.Stop(units);
-    benchmark::DoNotOptimize(r);
-    state.PauseTiming();
+    TimedBorderEdit(state, doc, image, [](std::int32_t) { return false; }, 3, 1.0, editing, units);
     if (doc.IsUndoEmpty()) state.SkipWithError("the edit changed nothing");
-    doc.WaitIntersections(600000);
     state.ResumeTiming();
   }
   editing.Report(state, "corner_radius", "edit_");
