@@ -12,6 +12,7 @@
 #include "app/app_data.h"
 #include "app/memo_dialog.h"
 #include "component/korvane.h"
+#include "component/support/saved_bytes.h"
 #include "document/base_item.h"
 #include "document/data.h"
 #include "document/dataset.h"
@@ -82,15 +83,6 @@ TJSONValue Sent(const char* aMember, TJSONValue aValue)
   TJSONValue v = TJSONValue::object();
   v[aMember] = std::move(aValue);
   return v;
-}
-
-// What the document saves, as the file gets it.
-QByteArray SavedBytes(TKorvaneFMX& aDoc)
-{
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  aDoc.SaveToStream(buffer);
-  return buffer.data();
 }
 
 // What an item's record leaves to be worked out again, as the item holds it

@@ -17,6 +17,7 @@
 
 #include "component/dim_styles_dialog.h"
 #include "component/map_composer.h"
+#include "component/support/saved_bytes.h"
 #include "component/support/tile_server.h"
 #include "component/json_data_dialog.h"
 #include "component/korvane.h"
@@ -2542,15 +2543,6 @@ QString SaveTextKindsLabel(const QString& aName)
   return file;
 }
 
-// What a save of the document writes now.
-QByteArray BytesSavedNow(TKorvaneFMX& aDoc)
-{
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  aDoc.SaveToStream(out);
-  return out.data();
-}
-
 // A click and a double click into a text of the window (a rich text is
 // typed into from a double click), which start its edit in place.
 void StartTypingInto(TTestWindow& w, TKVNBaseItem& aText)
@@ -2736,7 +2728,7 @@ TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
       TTestWindow w;
       ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
       TKorvaneFMX& doc = w.Label();
-      const QByteArray asOpened = BytesSavedNow(doc);
+      const QByteArray asOpened = SavedBytes(doc);
       TKVNBaseItem* item = doc.GetItem(kind.Item);
       const QString before = item->GetKindText(2);
       const std::int64_t right = item->BoundsRect().Right;
@@ -2773,7 +2765,7 @@ TEST_F(MainWindowTest, TypingUndoneGivesBackTheFileWhateverEndedIt)
       // Left selected (beside the label, or while typing), it is framed as
       // it was.
       if (doc.SelectionCount() == 1) EXPECT_EQ(frame(), framed);
-      EXPECT_TRUE(BytesSavedNow(doc) == asOpened) << "a save writes the file opened";
+      EXPECT_TRUE(SavedBytes(doc) == asOpened) << "a save writes the file opened";
       EXPECT_FALSE(w.isWindowModified());
       EXPECT_FALSE(w.IsDocumentModified());
       QTest::keyClick(b, Qt::Key_Q, Qt::ControlModifier);
@@ -2821,7 +2813,7 @@ TEST_F(MainWindowTest, TypingThatEndsAsTheTextWasLeavesNoMark)
       else
         ASSERT_NO_FATAL_FAILURE(OpenInActiveWindow(w, file));
       TKorvaneFMX& doc = w.Label();
-      const QByteArray asOpened = BytesSavedNow(doc);
+      const QByteArray asOpened = SavedBytes(doc);
       TKVNBaseItem* item = doc.GetItem(kind.Item);
       TKVNBaseItem* other = doc.GetItem(kind.Other);
       auto* data = dynamic_cast<IZORData*>(item);
@@ -2855,7 +2847,7 @@ TEST_F(MainWindowTest, TypingThatEndsAsTheTextWasLeavesNoMark)
       ASSERT_NO_FATAL_FAILURE(EndTyping(w, end.End, *other));
       EXPECT_EQ(item->GetKindText(2), before);
       EXPECT_EQ(data->SymFillName(), field);
-      EXPECT_TRUE(BytesSavedNow(doc) == asOpened) << "a save writes the file opened";
+      EXPECT_TRUE(SavedBytes(doc) == asOpened) << "a save writes the file opened";
       EXPECT_TRUE(doc.IsUndoEmpty());
       ASSERT_EQ(doc.RedoStack().size(), 1u);
       EXPECT_EQ(doc.RedoStack().back().get(), redo);

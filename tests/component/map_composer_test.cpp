@@ -11,6 +11,7 @@
 #include "component/layers_dialog.h"
 #include "component/map_composer.h"
 #include "component/map_dialog.h"
+#include "component/support/saved_bytes.h"
 #include "component/support/tile_server.h"
 #include "document/base_item.h"
 #include "document/layer.h"
@@ -99,14 +100,6 @@ QString MapCountLine(int aTiles)
   return QStringLiteral("The map could not be composed: 1 of its %1 tiles failed; the %2 after it were not fetched.")
       .arg(aTiles)
       .arg(aTiles - 1);
-}
-
-QByteArray MapDocBytes(TKorvaneFMX& aDoc)
-{
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  aDoc.SaveToStream(buffer);
-  return buffer.data();
 }
 
 class MapComposerTest : public ::testing::Test {
@@ -274,7 +267,7 @@ TEST_F(MapComposerTest, BadAnswersFailCleanlyWithoutTheKey)
     fComposed = 0;
     auto doc = NewDoc();
     doc->Mapping()->SetProvider(TZORMapProvider::mpGoogleRoad);
-    const QByteArray before = MapDocBytes(*doc);
+    const QByteArray before = SavedBytes(*doc);
     TKVNLayer* layer = doc->GetLayer(1);
     doc->RequestGMLMap(TZORGMLMapTarget::gmtLayerBackground, layer, layer, doc->Units(),
                        doc->Measure()->DrawScale(), 0, 0);
@@ -294,7 +287,7 @@ TEST_F(MapComposerTest, BadAnswersFailCleanlyWithoutTheKey)
     EXPECT_FALSE(doc->Mapping()->Loading());
     EXPECT_FALSE(doc->GMLMapPending());
     EXPECT_TRUE(layer->FileImg().isEmpty());
-    EXPECT_EQ(MapDocBytes(*doc), before);
+    EXPECT_EQ(SavedBytes(*doc), before);
     EXPECT_TRUE(QDir(fFolder.path()).entryList(QDir::Files).isEmpty());
     // The composition stopped at the first bad tile.
     // The composition stops at its first tile. Qt's HTTP layer may send the

@@ -8,6 +8,7 @@
 #include "component/korvane.h"
 #include "component/labelling_dialog.h"
 #include "component/sheet_setup.h"
+#include "component/support/saved_bytes.h"
 #include "document/counter.h"
 #include "document/data.h"
 #include "document/layer.h"
@@ -62,14 +63,6 @@ protected:
     return Answer ? Answer(aDialog) : QDialog::Rejected;
   }
 };
-
-QByteArray Bytes(TKorvaneFMX& aDoc)
-{
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  aDoc.SaveToStream(buffer);
-  return buffer.data();
-}
 
 template <class W>
 W* Child(QObject& aParent, const char* aName)
@@ -350,7 +343,7 @@ TEST(SheetWriteBack, DrawingAreaAndBackMargins)
 TEST(LabelSheetDialog, OkWritesTheSheetAndCancelNothing)
 {
   TAnsweringLabel doc;
-  const QByteArray before = Bytes(doc);
+  const QByteArray before = SavedBytes(doc);
   const bool undoEmpty = doc.IsUndoEmpty();
   doc.Answer = [](QDialog& d) {
     Child<QDoubleSpinBox>(d, "seWidth")->setValue(80);
@@ -361,7 +354,7 @@ TEST(LabelSheetDialog, OkWritesTheSheetAndCancelNothing)
   };
   doc.EditProperties();
   EXPECT_EQ(doc.Shown, 1);
-  EXPECT_EQ(Bytes(doc), before);
+  EXPECT_EQ(SavedBytes(doc), before);
 
   doc.Answer = [](QDialog& d) {
     Child<QDoubleSpinBox>(d, "seWidth")->setValue(80);
@@ -391,13 +384,13 @@ TEST(LabelSheetDialog, OkWritesTheSheetAndCancelNothing)
   // redo the settings confirmed.
   ASSERT_TRUE(undoEmpty);
   ASSERT_FALSE(doc.IsUndoEmpty());
-  const QByteArray after = Bytes(doc);
+  const QByteArray after = SavedBytes(doc);
   doc.Undo();
-  EXPECT_EQ(Bytes(doc), before);
+  EXPECT_EQ(SavedBytes(doc), before);
   EXPECT_EQ(doc.PrintInfo()->FirstCol(), 1);
   EXPECT_TRUE(doc.IsUndoEmpty());
   doc.Redo();
-  EXPECT_EQ(Bytes(doc), after);
+  EXPECT_EQ(SavedBytes(doc), after);
   EXPECT_EQ(doc.PrintInfo()->FirstCol(), 2);
 
   // Interactive documents have no sheet dialog.
@@ -754,7 +747,7 @@ TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
     ASSERT_TRUE(data.SetCsvField(1, TZORFieldType::ftInt64));
     data.SetDataSel(QStringLiteral("CsvFile"));
     doc.SetModified(false);
-    const QByteArray before = Bytes(doc);
+    const QByteArray before = SavedBytes(doc);
     ASSERT_TRUE(doc.IsUndoEmpty());
     doc.Answer = [&](QDialog& d) {
       d.show();
@@ -770,7 +763,7 @@ TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
       if (grid->rowCount() > 0) {
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("id"));
       }
-      EXPECT_EQ(Bytes(doc), before);
+      EXPECT_EQ(SavedBytes(doc), before);
       EXPECT_FALSE(doc.Modified());
       close.Close(d);
       EXPECT_FALSE(d.isVisible());
@@ -779,7 +772,7 @@ TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
     doc.EditProperties();
     ASSERT_EQ(doc.Shown, 1);
     if (!close.Confirmed) {
-      EXPECT_EQ(Bytes(doc), before);
+      EXPECT_EQ(SavedBytes(doc), before);
       EXPECT_FALSE(doc.Modified());
       EXPECT_TRUE(doc.IsUndoEmpty());
       EXPECT_EQ(data.CsvFileName(), people);
@@ -791,10 +784,10 @@ TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
     ASSERT_NE(csvEntry(doc), nullptr);
     EXPECT_EQ(csvEntry(doc)->Fields().Count(), 3);
     EXPECT_TRUE(doc.Modified());
-    const QByteArray after = Bytes(doc);
+    const QByteArray after = SavedBytes(doc);
     // One undo takes back the file and the rows together.
     doc.Undo();
-    EXPECT_EQ(Bytes(doc), before);
+    EXPECT_EQ(SavedBytes(doc), before);
     EXPECT_TRUE(doc.IsUndoEmpty());
     EXPECT_EQ(data.CsvFileName(), people);
     EXPECT_EQ(doc.Measure()->Rows(), 7);
@@ -802,7 +795,7 @@ TEST(LabelSheetDialog, ACsvFileChosenReachesTheDocumentOnOkOnlyAsOneUndoStep)
     ASSERT_EQ(csvEntry(doc)->Fields().Count(), 2);
     EXPECT_EQ(csvEntry(doc)->Fields().Items(1)->FieldType(), TZORFieldType::ftInt64);
     doc.Redo();
-    EXPECT_EQ(Bytes(doc), after);
+    EXPECT_EQ(SavedBytes(doc), after);
   }
 }
 
@@ -817,7 +810,7 @@ TEST(LabelSheetDialog, UndoPutsTheCsvEntryBackAtItsPlaceAmongTheSources)
   data.SetJson(QStringLiteral(R"({"wines":[{"name":"abc"}],"beers":[{"name":"x"}]})"));
   ASSERT_EQ(Sources(data), QStringLiteral("CsvFile(name:0 code:0), wines(name:0), beers(name:0)"));
   doc.SetModified(false);
-  const QByteArray before = Bytes(doc);
+  const QByteArray before = SavedBytes(doc);
   const auto valuesBefore = SheetValues(doc);
   TAnsweredLabelling d;
   d.Ini(doc);
@@ -826,15 +819,15 @@ TEST(LabelSheetDialog, UndoPutsTheCsvEntryBackAtItsPlaceAmongTheSources)
   ASSERT_TRUE(d.Messages.isEmpty());
   ApplyLabelSheet(doc, d.Values());
   EXPECT_EQ(Sources(data), QStringLiteral("wines(name:0), beers(name:0), CsvFile(id:0 name:0 note:0)"));
-  const QByteArray after = Bytes(doc);
+  const QByteArray after = SavedBytes(doc);
   const auto valuesAfter = SheetValues(doc);
   doc.Undo();
   EXPECT_EQ(Sources(data), QStringLiteral("CsvFile(name:0 code:0), wines(name:0), beers(name:0)"));
   EXPECT_EQ(SheetValues(doc), valuesBefore);
-  EXPECT_EQ(Bytes(doc), before);
+  EXPECT_EQ(SavedBytes(doc), before);
   doc.Redo();
   EXPECT_EQ(SheetValues(doc), valuesAfter);
-  EXPECT_EQ(Bytes(doc), after);
+  EXPECT_EQ(SavedBytes(doc), after);
 }
 
 // A CSV file gone between its choice and OK: the write-back raises the
@@ -849,7 +842,7 @@ TEST(LabelSheetDialog, ACsvFileGoneByOkLeavesTheDocumentAsItWas)
   TKorvaneFMX doc;
   doc.Data()->SetCsvFileName(people);
   doc.SetModified(false);
-  const QByteArray before = Bytes(doc);
+  const QByteArray before = SavedBytes(doc);
   TAnsweredLabelling d;
   d.Ini(doc);
   Child<QSpinBox>(d, "seRows")->setValue(5);
@@ -863,7 +856,7 @@ TEST(LabelSheetDialog, ACsvFileGoneByOkLeavesTheDocumentAsItWas)
   } catch (const EZORError& e) {
     EXPECT_TRUE(e.Message().contains(gone)) << e.Message().toStdString();
   }
-  EXPECT_EQ(Bytes(doc), before);
+  EXPECT_EQ(SavedBytes(doc), before);
   EXPECT_EQ(doc.Data()->CsvFileName(), people);
   EXPECT_EQ(doc.Measure()->Rows(), 7);
   EXPECT_FALSE(doc.Modified());
@@ -997,7 +990,7 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
     lot->SetName(QStringLiteral("Lot"));
     lot->SetNumTo(100);
     doc.SetModified(false);
-    const QByteArray before = Bytes(doc);
+    const QByteArray before = SavedBytes(doc);
     const TKVNBasePrintInfo& info = *doc.PrintInfo();
     const auto run = [&] { return std::tuple(info.FirstRow(), info.FirstCol()); };
     const auto runBefore = run();
@@ -1010,13 +1003,13 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
     ApplyLabelSheet(doc, d.Values());
     const bool kept = row.What == Kept || row.What == KeptAtOnce;
     EXPECT_EQ(doc.Modified(), kept);
-    EXPECT_EQ(Bytes(doc) != before, kept) << "the saved file";
+    EXPECT_EQ(SavedBytes(doc) != before, kept) << "the saved file";
     EXPECT_EQ(run() != runBefore, row.What == RunOnly);
 
     const bool step = row.What == Kept || row.What == RunOnly;
     ASSERT_EQ(doc.IsUndoEmpty(), !step);
     if (!step) continue;
-    const QByteArray after = Bytes(doc);
+    const QByteArray after = SavedBytes(doc);
     const auto valuesAfter = SheetValues(doc);
     ASSERT_TRUE(valuesBefore.contains(row.Name));
     EXPECT_NE(valuesAfter.at(row.Name), valuesBefore.at(row.Name)) << "the value of the row";
@@ -1024,12 +1017,12 @@ TEST(LabelSheetDialog, AChangeTheFileKeepsMarksTheDocumentModifiedAndOnlyThen)
     doc.SetModified(false);
     doc.Undo();
     EXPECT_EQ(SheetValues(doc), valuesBefore) << "undone";
-    EXPECT_EQ(Bytes(doc), before) << "undone";
+    EXPECT_EQ(SavedBytes(doc), before) << "undone";
     EXPECT_EQ(doc.Modified(), row.What == Kept) << "undone";
     doc.SetModified(false);
     doc.Redo();
     EXPECT_EQ(SheetValues(doc), valuesAfter) << "redone";
-    EXPECT_EQ(Bytes(doc), after) << "redone";
+    EXPECT_EQ(SavedBytes(doc), after) << "redone";
     EXPECT_EQ(doc.Modified(), row.What == Kept) << "redone";
   }
 }
@@ -1110,7 +1103,7 @@ TEST(LabelSheetDialog, OnARollTheLabelTakesTheSizeTypedAndThePaperFollows)
     ASSERT_FLOAT_EQ(doc.Measure()->Height(), 70);
     if (c.Landscape) doc.PrintInfo()->SetOrientation(TPrinterOrientation::poLandscape);
     doc.SetModified(false);
-    const QByteArray before = Bytes(doc);
+    const QByteArray before = SavedBytes(doc);
     const std::size_t steps = doc.UndoStack().size();
     doc.Answer = [&](QDialog& d) {
       c.Type(d);
@@ -1132,7 +1125,7 @@ TEST(LabelSheetDialog, OnARollTheLabelTakesTheSizeTypedAndThePaperFollows)
     EXPECT_TRUE(doc.Modified());
     ASSERT_EQ(doc.UndoStack().size(), steps + 1);
     doc.Undo();
-    EXPECT_EQ(Bytes(doc), before);
+    EXPECT_EQ(SavedBytes(doc), before);
   }
 }
 
@@ -1266,9 +1259,9 @@ TEST(DrawingSheetDialog, OkWritesTheSheetCancelNothingFlowchartsKeepScaleOne)
     Child<QLineEdit>(d, "edTitle")->setText(QStringLiteral("Gate"));
     return QDialog::Rejected;
   };
-  const QByteArray before = Bytes(doc);
+  const QByteArray before = SavedBytes(doc);
   doc.EditProperties();
-  EXPECT_EQ(Bytes(doc), before);
+  EXPECT_EQ(SavedBytes(doc), before);
   // The drawing area follows the scale box, height first.
   EXPECT_EQ(shown, QStringLiteral("Drawing Area: 14,850.00 mm x 21,000.00 mm"));
 
@@ -1343,25 +1336,25 @@ TEST(DrawingSheetDialog, AChangeMarksTheDocumentAndIsOneUndoStep)
     doc.Measure()->SetDrawingSheetMM(123.456f, 77.777f);
     doc.AddBaseRectangle(1000, 1000, 5000, 5000);
     doc.SetModified(false);
-    const QByteArray before = Bytes(doc);
+    const QByteArray before = SavedBytes(doc);
     const std::size_t steps = doc.UndoStack().size();
     TfDrawing d;
     d.Ini(doc);
     if (row.Change) row.Change(d);
     ApplyDrawingSheet(doc, d.Values());
     EXPECT_EQ(doc.Modified(), row.Change != nullptr);
-    EXPECT_EQ(Bytes(doc) != before, row.Change != nullptr) << "the saved file";
+    EXPECT_EQ(SavedBytes(doc) != before, row.Change != nullptr) << "the saved file";
     ASSERT_EQ(doc.UndoStack().size(), steps + (row.Change != nullptr ? 1 : 0));
     if (!row.Change) continue;
-    const QByteArray after = Bytes(doc);
+    const QByteArray after = SavedBytes(doc);
     doc.SetModified(false);
     doc.Undo();
-    EXPECT_EQ(Bytes(doc), before) << "undone";
+    EXPECT_EQ(SavedBytes(doc), before) << "undone";
     EXPECT_TRUE(doc.Modified()) << "undone";
     EXPECT_EQ(doc.ItemsCount(), 1) << "undone";
     doc.SetModified(false);
     doc.Redo();
-    EXPECT_EQ(Bytes(doc), after) << "redone";
+    EXPECT_EQ(SavedBytes(doc), after) << "redone";
     EXPECT_TRUE(doc.Modified()) << "redone";
   }
 }

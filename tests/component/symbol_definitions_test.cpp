@@ -12,6 +12,7 @@
 // back, down to the order of the definitions in the file.
 
 #include "component/korvane.h"
+#include "component/support/saved_bytes.h"
 
 #include "document/base_lib_symbol.h"
 #include "foundation/binary_stream.h"
@@ -80,15 +81,6 @@ std::unique_ptr<TKVNLibSymbol> Definition(const char* aName, float aSize)
   auto def = TKVNLibSymbol::AddSymbol(QString::fromLatin1(aName), {}, {}, TZORUnits::unMM, 0, 0);
   def->LineWidth(0.5f).Rectangle(0, 0, aSize, aSize * 0.6f, 0).Line(0, 0, aSize, aSize * 0.6f);
   return def;
-}
-
-// The binary document as a save writes it (the save's purge included).
-QByteArray SavedBytes(TKorvaneFMX& aDoc)
-{
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  aDoc.SaveToStream(buffer);
-  return buffer.data();
 }
 
 // The Guids of the document's definitions, in list order.

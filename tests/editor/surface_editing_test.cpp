@@ -4,6 +4,7 @@
 // in one step.
 
 #include "component/korvane.h"
+#include "component/support/saved_bytes.h"
 #include "document/base_item.h"
 #include "document/measure.h"
 #include "editor/back_editor.h"
@@ -330,15 +331,6 @@ TEST(SurfaceInput, OrthoPressKeepsTheLastPointsX)
 }
 
 namespace {
-
-// What the document saves, as the file gets it.
-QByteArray SavedBytes(TKorvaneFMX& aDoc)
-{
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  aDoc.SaveToStream(buffer);
-  return buffer.data();
-}
 
 // A canvas point on one of the item's connection points, found as the
 // pointer would find it.

@@ -4,6 +4,7 @@
 // afterwards. Also the font and size lists of the toolbar.
 
 #include "component/korvane.h"
+#include "component/support/saved_bytes.h"
 #include "document/base_item.h"
 #include "document/data.h"
 #include "document/measure.h"
@@ -79,6 +80,20 @@ protected:
     doc->EndUpdate();
     doc->ClearSelection(true);
     b->grab();
+    return text;
+  }
+
+  // A fresh document and surface whose text "ab" is bound to the field
+  // NAME (so it shows "NAME").
+  TKVNText* StartOverWithABoundText()
+  {
+    TearDown();
+    SetUp();
+    doc->Data()->SetLinkData(true);
+    TKVNText* text = AddText(QStringLiteral("ab"));
+    doc->BeginUpdate(true);
+    text->SetData(TZORFillType::ftField, QStringLiteral("~NAME"), QString());
+    doc->EndUpdate();
     return text;
   }
 
@@ -509,20 +524,8 @@ TEST_F(TextInPlace, TypingIntoABoundTextIsUndoneWithItsBinding)
   for (const auto& end : ends) {
     for (const bool typedBack : {false, true}) {
       SCOPED_TRACE(testing::Message() << "ended by " << end.Name << (typedBack ? ", typed back" : ""));
-      TearDown();
-      SetUp();
-      doc->Data()->SetLinkData(true);
-      TKVNText* text = AddText(QStringLiteral("ab"));
-      doc->BeginUpdate(true);
-      text->SetData(TZORFillType::ftField, QStringLiteral("~NAME"), QString());
-      doc->EndUpdate();
-      const auto saved = [this] {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        doc->SaveToStream(out);
-        return out.data();
-      };
-      const QByteArray before = saved();
+      TKVNText* text = StartOverWithABoundText();
+      const QByteArray before = SavedBytes(*doc);
       const std::size_t steps = doc->UndoStack().size();
 
       const TZORPto p1 = text->GetPoint(1);
@@ -544,7 +547,7 @@ TEST_F(TextInPlace, TypingIntoABoundTextIsUndoneWithItsBinding)
       ASSERT_EQ(b->EditedItem(), nullptr);
       if (typedBack) {
         EXPECT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
-        EXPECT_TRUE(saved() == before) << "typing that ends as the text was is no change";
+        EXPECT_TRUE(SavedBytes(*doc) == before) << "typing that ends as the text was is no change";
         EXPECT_EQ(doc->UndoStack().size(), steps);
         continue;
       }
@@ -554,12 +557,12 @@ TEST_F(TextInPlace, TypingIntoABoundTextIsUndoneWithItsBinding)
       }
       EXPECT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
       EXPECT_EQ(text->GetText(), QStringLiteral("NAME"));
-      EXPECT_TRUE(saved() == before) << "Undo gives the bound text back";
+      EXPECT_TRUE(SavedBytes(*doc) == before) << "Undo gives the bound text back";
       doc->Redo();
       EXPECT_EQ(text->SymFillName(), QString());
       EXPECT_EQ(text->GetText(), QStringLiteral("NAMEx"));
       doc->Undo();
-      EXPECT_TRUE(saved() == before);
+      EXPECT_TRUE(SavedBytes(*doc) == before);
     }
   }
 }
@@ -593,13 +596,7 @@ TEST_F(TextInPlace, TypingThatEndsAsTheTextWasLeavesTheDocumentAsItWas)
   };
   for (const auto& end : ends) {
     SCOPED_TRACE(testing::Message() << "ended by " << end.Name);
-    TearDown();
-    SetUp();
-    doc->Data()->SetLinkData(true);
-    TKVNText* bound = AddText(QStringLiteral("ab"));
-    doc->BeginUpdate(true);
-    bound->SetData(TZORFillType::ftField, QStringLiteral("~NAME"), QString());
-    doc->EndUpdate();
+    TKVNText* bound = StartOverWithABoundText();
     doc->BeginUpdate(true);
     auto* plain = dynamic_cast<TKVNText*>(doc->AddBaseText(10000, 40000));
     plain->SetFontName(kFont);
