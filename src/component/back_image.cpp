@@ -97,16 +97,6 @@ TKorvaneFMX::TBackReading TKorvaneFMX::ReadBack(const QByteArray& aBytes, const 
   return reading;
 }
 
-namespace {
-
-// The picture a reading found, decoded at aEighths of its size.
-TPictureRead DecodeReading(const QByteArray& aBytes, const QString& aFile, int aEighths)
-{
-  return aBytes.isEmpty() ? DecodePictureFile(aFile, aEighths) : DecodePicture(aBytes, aEighths);
-}
-
-}  // namespace
-
 QImage TKorvaneFMX::BackPicture(const TBackReading& aReading, const TKVNLayer& aLayer) const
 {
   if (aReading.Digest.isEmpty()) return {};
@@ -114,11 +104,7 @@ QImage TKorvaneFMX::BackPicture(const TBackReading& aReading, const TKVNLayer& a
   // on paper at kPictureDpi: it is stretched over it.
   constexpr double k = kPictureDpi / 25400.0;
   const QSizeF needed = Placement(*this, aLayer, QPointF(), k, k).Dest.size();
-  const int eighths = aReading.Size.isValid() ? DecodeEighths(aReading.Size, needed, false) : kWholePicture;
-  return TKVNPictureCache::Instance()
-      .Picture(aReading.Digest, eighths,
-               [&](int aEighths) { return DecodeReading(aReading.Bytes, aReading.File, aEighths); })
-      .Image;
+  return CachedPicture(aReading.Digest, aReading.Size, needed, false, aReading.Bytes, aReading.File).Image;
 }
 
 QImage TKorvaneFMX::DecodeBackImage(const TKVNLayer& aLayer)
@@ -170,7 +156,7 @@ QImage TKorvaneFMX::BackImage()
     if (!held && !reading.Digest.isEmpty() && layer->Embeded()) {
       // From now on the picture travels inside the document, re-encoded
       // whole: a decode of the whole picture, once.
-      const QImage whole = DecodeReading(reading.Bytes, reading.File, kWholePicture).Image;
+      const QImage whole = DecodePictureFile(reading.File).Image;
       QByteArray png;
       QBuffer buffer(&png);
       buffer.open(QIODevice::WriteOnly);

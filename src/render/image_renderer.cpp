@@ -103,12 +103,7 @@ QSizeF TKVNImage::DrawnPixels() const
 TPictureRead TKVNImage::Cached(const QByteArray& aDigest, QSize aOwn, const QByteArray& aBytes,
                                const QString& aFile) const
 {
-  if (aDigest.isEmpty()) return {};
-  // A picture whose header gives no size is decoded whole.
-  const int eighths = aOwn.isValid() ? DecodeEighths(aOwn, DrawnPixels(), fAspectRatio) : kWholePicture;
-  return TKVNPictureCache::Instance().Picture(aDigest, eighths, [&](int aEighths) {
-    return aBytes.isEmpty() ? DecodePictureFile(aFile, aEighths) : DecodePicture(aBytes, aEighths);
-  });
+  return CachedPicture(aDigest, aOwn, DrawnPixels(), fAspectRatio, aBytes, aFile);
 }
 
 bool TKVNImage::ReadPicture()

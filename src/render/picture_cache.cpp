@@ -29,6 +29,16 @@ QByteArray PictureDigest(const QByteArray& aBytes)
   return QCryptographicHash::hash(aBytes, QCryptographicHash::Sha256);
 }
 
+TPictureRead CachedPicture(const QByteArray& aDigest, QSize aOwn, QSizeF aNeeded, bool aKeepRatio,
+                           const QByteArray& aBytes, const QString& aFile)
+{
+  if (aDigest.isEmpty()) return {};
+  const int eighths = aOwn.isValid() ? DecodeEighths(aOwn, aNeeded, aKeepRatio) : kWholePicture;
+  return TKVNPictureCache::Instance().Picture(aDigest, eighths, [&](int aEighths) {
+    return aBytes.isEmpty() ? DecodePictureFile(aFile, aEighths) : DecodePicture(aBytes, aEighths);
+  });
+}
+
 TKVNPictureCache& TKVNPictureCache::Instance()
 {
   // Never destroyed: threads that outlive main's return may still draw.

@@ -24,6 +24,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QString>
 
 #include <condition_variable>
 #include <cstdint>
@@ -34,6 +35,14 @@
 
 // The digest a picture's bytes are kept under: SHA-256 of the bytes.
 QByteArray PictureDigest(const QByteArray& aBytes);
+
+// The picture of aDigest through the cache (TKVNPictureCache::Picture), at
+// the eighths of its own size aOwn that fill aNeeded pixels (fitted inside
+// them when aKeepRatio, else stretched over them; whole when its header
+// gave no size), decoded from aBytes, or from the file aFile when they are
+// empty. Nothing for an empty digest.
+TPictureRead CachedPicture(const QByteArray& aDigest, QSize aOwn, QSizeF aNeeded, bool aKeepRatio,
+                           const QByteArray& aBytes, const QString& aFile);
 
 class TKVNPictureCache {
 public:
