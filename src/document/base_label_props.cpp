@@ -78,9 +78,6 @@ public:
   }
 
   void Apply(TKVNBaseItem& aItem);
-  // A changed corner radius moves the selection's grips: they are filled
-  // once the edit has been through every item, not once an item.
-  bool GripsMoved() const { return fGripsMoved; }
 
 private:
   void Txt(const QString& aValue) { fEdit.Txt(aValue); }
@@ -136,7 +133,6 @@ private:
   B fType;
   int fPos;
   TRequest fReq{fEdit};
-  bool fGripsMoved = false;
 };
 
 void TBaseEdit::Apply(TKVNBaseItem& aItem)
@@ -293,7 +289,6 @@ void TBaseEdit::Border(TKVNBaseItem& aItem)
   } else if (Is(P::ipFloat) && fPos == 3) {
     if (auto* r = dynamic_cast<IZORRadio*>(&aItem)) {
       r->SetRadio(fReq.Ext());
-      fGripsMoved = true;
       Ext(r->GetRadio());
     }
   } else if (Is(P::ipFloat) && fPos == 10) {
@@ -506,7 +501,6 @@ std::unique_ptr<TJSONValue> TKVNBaseLabel::UpdateProp(TZORInsProp aProp, std::in
           ItemChanged(0, item);
         }
       }
-      if (edit.GripsMoved()) FillSelPoints();
     } else if (aKind == 2 && type <= Ord(I::iyPackage)) {
       TKVNPropEdit edit(*this, aProp, static_cast<I>(type), aPos, aValue, *result);
       for (TKVNBaseItem* item : items) {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 using enum TZORInsProp;
@@ -227,6 +228,30 @@ TEST_F(UpdatePropTest, PenWidthOfThreeLinesUndoesInOneStep)
   EXPECT_EQ(l1->BasePenWidth(), 100);
   EXPECT_EQ(l2->BasePenWidth(), 300);
   EXPECT_EQ(l3->BasePenWidth(), 100);
+}
+
+// The radius of a circle moves its grips (alone, the radius handle): after
+// the edit they stand where the new radius puts them.
+TEST_F(UpdatePropTest, ARadiusEditLeavesTheGripsWhereTheNewRadiusPutsThem)
+{
+  TKVNBaseItem* circle = doc.AddBaseCircle(30000, 30000, 10000);
+  Select({circle});
+  doc.FillSelPoints();
+  const auto grips = [&] {
+    std::vector<std::tuple<int, float, float>> all;
+    for (std::int32_t i = 1; i <= doc.SelPointCount(); ++i) {
+      const TZOSelectionValue g = doc.GetSelPoint(i);
+      all.emplace_back(static_cast<int>(g.SelType), g.X1, g.Y1);
+    }
+    return all;
+  };
+  const auto before = grips();
+  ASSERT_TRUE(Edit(ipFloat, B::iyBorder, 3, Val("ext", 15.0)));
+  ASSERT_EQ(dynamic_cast<IZORRadio*>(circle)->GetBaseRadio(), 15000);
+  const auto after = grips();
+  EXPECT_NE(after, before);
+  doc.FillSelPoints();
+  EXPECT_EQ(after, grips()) << "the grips of the radius before";
 }
 
 TEST_F(UpdatePropTest, FontHeightReadsBackFromTheLastItem)
