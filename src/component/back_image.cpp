@@ -12,7 +12,6 @@
 #include "render/picture_cache.h"
 #include "render/picture_reader.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -87,12 +86,14 @@ TKorvaneFMX::TBackReading TKorvaneFMX::ReadBack(const QByteArray& aBytes, const 
   reading.Bytes = aBytes;
   reading.File = aFile;
   reading.Read = true;
-  QByteArray content = aBytes;
-  if (QFile file(aFile); content.isEmpty() && !aFile.isEmpty() && file.open(QIODevice::ReadOnly))
-    content = file.readAll();
-  if (!content.isEmpty()) {
-    reading.Digest = PictureDigest(content);
-    reading.Size = PictureHeader(content).Size;
+  // A file's picture is its content as read now: what is decoded and kept
+  // under its digest is that content's, whatever becomes of the file.
+  reading.Content = aBytes;
+  if (QFile file(aFile); reading.Content.isEmpty() && !aFile.isEmpty() && file.open(QIODevice::ReadOnly))
+    reading.Content = file.readAll();
+  if (!reading.Content.isEmpty()) {
+    reading.Digest = PictureDigest(reading.Content);
+    reading.Size = PictureHeader(reading.Content).Size;
   }
   return reading;
 }
@@ -104,22 +105,28 @@ QImage TKorvaneFMX::BackPicture(const TBackReading& aReading, const TKVNLayer& a
   // on paper at kPictureDpi: it is stretched over it.
   constexpr double k = kPictureDpi / 25400.0;
   const QSizeF needed = Placement(*this, aLayer, QPointF(), k, k).Dest.size();
-  return CachedPicture(aReading.Digest, aReading.Size, needed, false, aReading.Bytes, aReading.File).Image;
+  return CachedPicture(aReading.Digest, aReading.Size, needed, false, aReading.Content).Image;
 }
 
 QImage TKorvaneFMX::DecodeBackImage(const TKVNLayer& aLayer)
 {
   const QByteArray& bytes = aLayer.ImageBytes();
-  QString file = bytes.isEmpty() ? ImageFilePath(aLayer.FileImg()) : QString();
-  if (!file.isEmpty() && !QFileInfo(file).isFile()) file.clear();
+  // A file gone since it was read prints as read, as the item's does.
+  const QString file = bytes.isEmpty() ? ImageFilePath(aLayer.FileImg()) : QString();
   TBackReading reading;
   {
     std::lock_guard lock(fImageLock);
     // The same bytes (shared with the layer, or equal) or the same file:
-    // no new reading for each label.
-    const bool same = fBackPrinted.Bytes.size() == bytes.size() &&
-                      (fBackPrinted.Bytes.constData() == bytes.constData() || fBackPrinted.Bytes == bytes);
-    if (!fBackPrinted.Read || !same || fBackPrinted.File != file) fBackPrinted = ReadBack(bytes, file);
+    // no new reading for each label. A file the surface shows prints as the
+    // surface's reading found it.
+    const auto same = [&](const TBackReading& aReading) {
+      return aReading.Read && aReading.File == file && aReading.Bytes.size() == bytes.size() &&
+             (aReading.Bytes.constData() == bytes.constData() || aReading.Bytes == bytes);
+    };
+    if (same(fBackShown) && !file.isEmpty())
+      fBackPrinted = fBackShown;
+    else if (!same(fBackPrinted))
+      fBackPrinted = ReadBack(bytes, file);
     reading = fBackPrinted;
   }
   return BackPicture(reading, aLayer);
@@ -146,35 +153,37 @@ QImage TKorvaneFMX::BackImage()
 {
   TKVNLayer* layer = BackLayer({TZOLayerOp::lopVisible});
   if (layer == nullptr) return {};
+  return ShownBackImage(*layer, [&](const TBackReading& aReading) { return BackPicture(aReading, *layer); });
+}
+
+QImage TKorvaneFMX::ShownBackImage(TKVNLayer& aLayer, const std::function<QImage(const TBackReading&)>& aPicture)
+{
   std::unique_lock lock(fImageLock);
   if (!fBackShown.Shown || NeedReadImg()) {
-    const QString file = ImageFilePath(layer->FileImg());
+    const QString file = ImageFilePath(aLayer.FileImg());
     const bool fileThere = !file.isEmpty() && QFileInfo(file).isFile();
-    const bool held = !layer->ImageBytes().isEmpty();
-    TBackReading reading = held ? ReadBack(layer->ImageBytes(), QString())
+    const bool held = !aLayer.ImageBytes().isEmpty();
+    TBackReading reading = held ? ReadBack(aLayer.ImageBytes(), QString())
                                 : ReadBack(QByteArray(), fileThere ? file : QString());
-    if (!held && !reading.Digest.isEmpty() && layer->Embeded()) {
-      // From now on the picture travels inside the document, re-encoded
-      // whole: a decode of the whole picture, once.
-      const QImage whole = DecodePictureFile(reading.File).Image;
-      QByteArray png;
-      QBuffer buffer(&png);
-      buffer.open(QIODevice::WriteOnly);
-      if (!whole.isNull() && whole.save(&buffer, "PNG", 80)) {
-        EmbedBackImage(*layer, png);
-        reading = ReadBack(layer->ImageBytes(), QString());
+    if (!held && !reading.Digest.isEmpty() && aLayer.Embeded()) {
+      // From now on the picture travels inside the document: re-encoded
+      // whole, or the file's own bytes where that cannot be.
+      if (const TEmbeddedPicture embedded = EmbeddedPicture(reading.Content); !embedded.Bytes.isEmpty()) {
+        EmbedBackImage(aLayer, embedded.Bytes);
+        reading = ReadBack(aLayer.ImageBytes(), QString());
       }
     }
     // A reading that finds no picture keeps the one shown.
-    if (const QImage picture = BackPicture(reading, *layer); !picture.isNull()) {
+    SetNeedReadImg(false);
+    if (QImage picture = aPicture(reading); !picture.isNull()) {
       reading.Shown = true;
       fBackShown = reading;
+      return picture;
     }
-    SetNeedReadImg(false);
   }
   const TBackReading shown = fBackShown;
   lock.unlock();
-  return BackPicture(shown, *layer);
+  return aPicture(shown);
 }
 
 bool TKorvaneFMX::DrawBackImage(TKVNCanvas& aCanvas, TKVNDraw& aDraw)
@@ -182,12 +191,23 @@ bool TKorvaneFMX::DrawBackImage(TKVNCanvas& aCanvas, TKVNDraw& aDraw)
   TZOLayerOpts needed{TZOLayerOp::lopVisible};
   if (aDraw.State == TZORDrawState::dsPreview) needed.Include(TZOLayerOp::lopPrintBack);
   if (aDraw.State == TZORDrawState::dsExport) needed.Include(TZOLayerOp::lopExportBack);
-  if (BackLayer(needed) == nullptr) return false;
-  const QImage image = BackImage();
-  if (image.isNull()) return false;
+  TKVNLayer* layer = BackLayer(needed);
+  if (layer == nullptr) return false;
   const double kx = aDraw.BDpix * static_cast<double>(aDraw.DrawScale);
   const double ky = aDraw.BDpiy * static_cast<double>(aDraw.DrawScale);
-  DrawPlaced(aCanvas.Painter(), image,
-             Placement(*this, *BackLayer(needed), QPointF(aDraw.DSX, aDraw.DSY), kx, ky));
+  const TKVNBackPlacement place = Placement(*this, *layer, QPointF(aDraw.DSX, aDraw.DSY), kx, ky);
+  // A view draws a copy at the pixels it shows the picture at; an export,
+  // the picture decoded for paper.
+  const bool view = aDraw.State != TZORDrawState::dsExport;
+  QTransform toDevice = aCanvas.Painter().deviceTransform();
+  if (place.Rotation != 0)
+    toDevice = QTransform().translate(place.Rect.center().x(), place.Rect.center().y()).rotate(place.Rotation) * toDevice;
+  const QSizeF shown = DevicePixels(toDevice, place.Dest);
+  const QImage image = ShownBackImage(*layer, [&](const TBackReading& aReading) {
+    return view ? ShownPicture(aReading.Digest, aReading.Size, shown, 0, {}, aReading.Content).Image
+                : BackPicture(aReading, *layer);
+  });
+  if (image.isNull()) return false;
+  DrawPlaced(aCanvas.Painter(), image, place);
   return true;
 }

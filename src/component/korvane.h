@@ -198,11 +198,13 @@ public:
   // when it is printed, in exports also when it is exported. False when
   // nothing was drawn (no layer, conditions not met, no image).
   bool DrawBackImage(TKVNCanvas& aCanvas, TKVNDraw& aDraw);
-  // The background image as the surface shows it, read again when the
+  // The background image as the surface reads it, read again when the
   // document asks for it (or until a reading finds a picture), decoded at
   // the size the label takes on paper at kPictureDpi through the picture
-  // cache. An embedded layer without bytes takes the file's PNG bytes
-  // through EmbedBackImage.
+  // cache (the views draw a copy at the size they show it). An embedded
+  // layer without bytes takes the file's picture in through
+  // EmbedBackImage: its PNG bytes, or the file's own where the whole
+  // picture cannot be decoded.
   QImage BackImage();
   // Stores the picture's bytes in the layer and marks the document modified.
   void EmbedBackImage(TKVNLayer& aLayer, const QByteArray& aBytes);
@@ -288,14 +290,19 @@ private:
   struct TBackReading {
     QByteArray Bytes;
     QString File;
+    QByteArray Content;  // the bytes, or the file's content as read
     QByteArray Digest;
     QSize Size;
     bool Read = false;
     bool Shown = false;  // the picture decoded
   };
   static TBackReading ReadBack(const QByteArray& aBytes, const QString& aFile);
-  // The picture of aReading at the size the label shows it.
+  // The picture of aReading at the size the label takes on paper.
   QImage BackPicture(const TBackReading& aReading, const TKVNLayer& aLayer) const;
+  // The background picture aPicture gives of the reading shown: read again
+  // when the document asks for it (or until a reading finds a picture); an
+  // embedded layer without bytes takes the file's picture in.
+  QImage ShownBackImage(TKVNLayer& aLayer, const std::function<QImage(const TBackReading&)>& aPicture);
   // The background layer when its options contain all of aNeeded.
   TKVNLayer* BackLayer(TZOLayerOpts aNeeded) const;
 

@@ -9,6 +9,7 @@
 #include "foundation/numeric.h"
 #include "render/canvas.h"
 #include "render/draw.h"
+#include "render/picture_cache.h"
 #include "render/render_frame.h"
 
 #include <QPainter>
@@ -100,6 +101,9 @@ std::int64_t PaintPage(TKorvaneFMX& aDoc, QPainter& aPainter, std::int32_t aPage
                        std::int64_t aLastLabel, const TKVNPageTarget& aTarget)
 {
   const bool printer = aTarget.State == TZORDrawState::dsPrint;
+  // One pass of the pictures of the page: where they pass what may be kept,
+  // those drawn first stay for the next labels and the next paint.
+  const TKVNPictureCache::TPass pictures;
   TKVNCanvas canvas(aPainter);
   TKVNDraw draw;
   SetUp(draw, canvas, aDoc, aPainter, aTarget);

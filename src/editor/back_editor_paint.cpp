@@ -17,6 +17,7 @@
 #include "foundation/units.h"
 #include "render/canvas.h"
 #include "render/draw.h"
+#include "render/picture_cache.h"
 #include "render/render_frame.h"
 
 #include <QFontMetricsF>
@@ -84,6 +85,9 @@ void TKVNBackEditor::DrawLabelContent(TKVNCanvas& aCanvas, TKVNPaint& aPaint, co
 {
   TKVNBaseLabel& doc = *Doc();
   TKVNDraw& d = *fDrw;
+  // One pass of the pictures shown: where they pass what may be kept, those
+  // drawn first stay for the next paint.
+  const TKVNPictureCache::TPass pictures;
   const std::int64_t s = fGeo.Scale;
   d.aFocused = hasFocus();
   if (d.State != TZORDrawState::dsEdit) d.State = TZORDrawState::dsLabel;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -100,12 +101,6 @@ QSizeF TKVNImage::DrawnPixels() const
   return {w, h};
 }
 
-TPictureRead TKVNImage::Cached(const QByteArray& aDigest, QSize aOwn, const QByteArray& aBytes,
-                               const QString& aFile) const
-{
-  return CachedPicture(aDigest, aOwn, DrawnPixels(), fAspectRatio, aBytes, aFile);
-}
-
 bool TKVNImage::ReadPicture()
 {
   const qsizetype bytesBefore = fArrayB.size();
@@ -115,8 +110,6 @@ bool TKVNImage::ReadPicture()
     // A picture that could not be read is not read again at every drawing:
     // only a new reading asked for tries again.
     if (!fNeedRead && fRead) return false;
-    fDigest.clear();
-    fOwnSize = QSize();
     QByteArray bytes = fArrayB;
     // Only a file inside the image folder: a document never reaches the
     // user's other files.
@@ -124,26 +117,27 @@ bool TKVNImage::ReadPicture()
     if (QFile file(path); !path.isEmpty() && file.open(QIODevice::ReadOnly)) {
       bytes = file.readAll();
       if (fEmbeded && !bytes.isEmpty()) {
-        // The item carries the picture from now on, re-encoded whole: a
-        // decode of the whole picture, once.
-        const TPictureRead whole = DecodePicture(bytes);
-        if (!whole.Image.isNull()) {
-          QBuffer buffer(&fArrayB);
-          buffer.open(QIODevice::WriteOnly);
-          whole.Image.save(&buffer, "PNG", 80);
-          fImageType = TZORImgType::itPng;
+        // The item carries the picture from now on.
+        if (TEmbeddedPicture embedded = EmbeddedPicture(bytes); !embedded.Bytes.isEmpty()) {
+          fArrayB = std::move(embedded.Bytes);
+          if (embedded.Format == "png") fImageType = TZORImgType::itPng;
+          if (embedded.Format == "jpeg") fImageType = TZORImgType::itJpeg;
+          if (embedded.Format == "gif") fImageType = TZORImgType::itGif;
           bytes = fArrayB;
         }
       }
     }
-    if (!bytes.isEmpty()) {
-      fDigest = PictureDigest(bytes);
-      fOwnSize = PictureHeader(bytes).Size;
+    // The very bytes read last (shared, so unchanged): their digest holds.
+    const bool same = !bytes.isEmpty() && bytes.size() == fContent.size() && bytes.constData() == fContent.constData();
+    if (!same) {
+      fDigest = bytes.isEmpty() ? QByteArray() : PictureDigest(bytes);
+      fOwnSize = bytes.isEmpty() ? QSize() : PictureHeader(bytes).Size;
     }
+    fContent = bytes;
     fRead = true;
     fNeedRead = false;
   }
-  // The picture at its drawn size is decoded now and kept for the first
+  // The picture at its printed size is decoded now and kept for the first
   // drawing. Only a picture read gives the size. Bytes that do not decode
   // (damaged, or too large) and a named file that cannot be read (gone from
   // the image folder since the record was written) leave the size the
@@ -154,18 +148,24 @@ bool TKVNImage::ReadPicture()
   return fArrayB.size() != bytesBefore || fImgWidth != widthBefore || fImgHeight != heightBefore;
 }
 
-TPictureRead TKVNImage::Picture()
+TKVNImage::TReading TKVNImage::Reading()
 {
   ReadPicture();
-  QByteArray digest, bytes;
-  QSize own;
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    digest = fDigest;
-    own = fOwnSize;
-    bytes = fArrayB;
-  }
-  return Cached(digest, own, bytes, bytes.isEmpty() ? ZOLab().ImageFilePath(fFile) : QString());
+  std::lock_guard<std::mutex> lock(fLock);
+  return {fDigest, fOwnSize, fContent};
+}
+
+TPictureRead TKVNImage::Picture()
+{
+  const TReading reading = Reading();
+  return CachedPicture(reading.Digest, reading.Own, DrawnPixels(), fAspectRatio, reading.Bytes);
+}
+
+QString TKVNImage::Problem(const TPictureRead& aRead)
+{
+  if (aRead.Fault != TPictureFault::pfNone) return PictureFaultText(aRead);
+  // No picture and no word on one: a named file that is not there.
+  return aRead.Image.isNull() ? MissingFileText() : QString();
 }
 
 QString TKVNImage::PictureProblem()
@@ -186,19 +186,40 @@ void TKVNImage::Draw(TKVNBaseDraw& drw)
   p.Style = TKVNPaintStyle::psFill;
   p.AntiAlias = true;
   p.StrokeWidth = 0;
-  const TPictureRead read = Picture();
+  // A view draws a copy of the picture at the pixels it shows it at; an
+  // export, the picture decoded for paper.
+  const bool view = d.State != TZORDrawState::dsExport;
+  const TReading reading = Reading();
+  const int turns = QuarterTurns(Angle());
+  const bool swap = turns % 2 == 1;
+  const QPointF p1 = d.ScreenPoint(GetPoint(1));
+  const TImageBox box = ImageBox(p1, d.ScreenPoint(GetPoint(2)), fFrame);
+  const float pen = fPenWidth > 0 ? d.BasePtoY(GetPenWidth()) : 0;
+  const double angW = swap ? fImgHeight : fImgWidth, angH = swap ? fImgWidth : fImgHeight;
+  const QRectF target = PictureRect(box, fFrame, pen, d.BasePtoX(fPadding / 1000.0f), d.BasePtoY(fPadding / 1000.0f),
+                                    fAspectRatio, fImgAlign, angW, angH);
+  TPictureRead read;
+  if (!view || fImgWidth <= 0 || fImgHeight <= 0) {
+    // Also what a view says of a picture it cannot draw: the reading kept
+    // why.
+    read = CachedPicture(reading.Digest, reading.Own, DrawnPixels(), fAspectRatio, reading.Bytes);
+  } else {
+    // The picture's own width lies along the box's height once turned.
+    QSizeF shown = DevicePixels(c.Painter().deviceTransform(), target);
+    if (swap) shown.transpose();
+    const float(*matrix)[20] = fFilter == TZORImgFilter::ifGrayScale    ? &kGrayMatrix
+                               : fFilter == TZORImgFilter::ifBlackWhite ? &kBlackWhiteMatrix
+                                                                        : nullptr;
+    std::function<void(QImage&)> filter;
+    if (matrix != nullptr) filter = [matrix](QImage& aPicture) { ApplyColorMatrix(aPicture, *matrix); };
+    read = ShownPicture(reading.Digest, reading.Own, shown, static_cast<std::uint32_t>(fFilter), filter, reading.Bytes);
+  }
   QImage picture = read.Image;
-  const QString problem = PictureFaultText(read);
   // A page of the run whose picture cannot be read says so with the label;
   // the design surface keeps no list.
-  if (!problem.isEmpty() && (d.State == TZORDrawState::dsPreview || d.State == TZORDrawState::dsExport))
-    d.Problems << ID() + QStringLiteral(": ") + problem;
-  const QPointF p1 = d.ScreenPoint(GetPoint(1));
+  if (d.State == TZORDrawState::dsPreview || d.State == TZORDrawState::dsExport)
+    if (const QString problem = Problem(read); !problem.isEmpty()) d.Problems << ID() + QStringLiteral(": ") + problem;
   if (fImgWidth > 0 && fImgHeight > 0 && !picture.isNull()) {
-    const int turns = QuarterTurns(Angle());
-    const bool swap = turns % 2 == 1;
-    const double angW = swap ? fImgHeight : fImgWidth, angH = swap ? fImgWidth : fImgHeight;
-    const TImageBox box = ImageBox(p1, d.ScreenPoint(GetPoint(2)), fFrame);
     const QRectF& dest = box.Dest;
     const bool rounded = fRadio != 0;
     const float rx = d.GetDrawX(fRadio), ry = d.GetDrawY(fRadio);
@@ -210,7 +231,6 @@ void TKVNImage::Draw(TKVNBaseDraw& drw)
       else
         c.DrawRect(aRect, p);
     };
-    const float pen = fPenWidth > 0 ? d.BasePtoY(GetPenWidth()) : 0;
     if (fFrame == TZORFrame::pfNone) {
       if (d.State == TZORDrawState::dsLabel && fState == TZORItemState::isNormal) {
         p.Color = 0xFFC0C0C0;
@@ -240,10 +260,8 @@ void TKVNImage::Draw(TKVNBaseDraw& drw)
         shape(dest.adjusted(h, h, -h, -h));
       }
     }
-    if (fFilter == TZORImgFilter::ifGrayScale) ApplyColorMatrix(picture, kGrayMatrix);
-    if (fFilter == TZORImgFilter::ifBlackWhite) ApplyColorMatrix(picture, kBlackWhiteMatrix);
-    const QRectF target = PictureRect(box, fFrame, pen, d.BasePtoX(fPadding / 1000.0f),
-                                      d.BasePtoY(fPadding / 1000.0f), fAspectRatio, fImgAlign, angW, angH);
+    if (!view && fFilter == TZORImgFilter::ifGrayScale) ApplyColorMatrix(picture, kGrayMatrix);
+    if (!view && fFilter == TZORImgFilter::ifBlackWhite) ApplyColorMatrix(picture, kBlackWhiteMatrix);
     c.Save();
     if (fFrame == TZORFrame::pfCropCircle) {
       TKVNPath clip;
@@ -278,14 +296,16 @@ void TKVNImage::Print(TKVNBaseDraw& drw)
     QByteArray bytes;
     if (ZOLab().DataGraphic(fField, bytes)) {
       digest = PictureDigest(bytes);
-      read = Cached(digest, PictureHeader(bytes).Size, bytes, QString());
+      read = CachedPicture(digest, PictureHeader(bytes).Size, DrawnPixels(), fAspectRatio, bytes);
     }
   } else {
-    read = Picture();
-    std::lock_guard<std::mutex> lock(fLock);
-    digest = fDigest;
+    const TReading reading = Reading();
+    digest = reading.Digest;
+    read = CachedPicture(digest, reading.Own, DrawnPixels(), fAspectRatio, reading.Bytes);
+    if (const QString problem = Problem(read); !problem.isEmpty()) d.Problems << ID() + QStringLiteral(": ") + problem;
   }
-  if (read.Fault != TPictureFault::pfNone) d.Problems << ID() + QStringLiteral(": ") + PictureFaultText(read);
+  if (!fField.isEmpty() && read.Fault != TPictureFault::pfNone)
+    d.Problems << ID() + QStringLiteral(": ") + PictureFaultText(read);
   QImage picture = std::move(read.Image);
   if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
   const TImageBox box = ImageBox(d.PrinterPointF(GetPoint(1)), d.PrinterPointF(GetPoint(2)), fFrame);

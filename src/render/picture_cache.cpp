@@ -2,7 +2,10 @@
 
 #include <QCryptographicHash>
 
+#include <QLineF>
+
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -15,11 +18,21 @@ QByteArray PictureKey(const QByteArray& aDigest, int aEighths)
   return aDigest + 'p' + static_cast<char>(aEighths);
 }
 
+template <class T>
+QByteArray Raw(const T& aValue)
+{
+  return QByteArray(reinterpret_cast<const char*>(&aValue), sizeof aValue);
+}
+
 QByteArray FormKey(const QByteArray& aDigest, const QImage& aPicture, std::uint32_t aForm)
 {
-  const qint64 source = aPicture.cacheKey();
-  return aDigest + 'f' + QByteArray(reinterpret_cast<const char*>(&source), sizeof source) +
-         QByteArray(reinterpret_cast<const char*>(&aForm), sizeof aForm);
+  return aDigest + 'f' + Raw(aPicture.cacheKey()) + Raw(aForm);
+}
+
+QByteArray ShownKey(const QByteArray& aDigest, QSize aSize, std::uint32_t aForm)
+{
+  const std::int32_t size[2] = {aSize.width(), aSize.height()};
+  return aDigest + 's' + Raw(size) + Raw(aForm);
 }
 
 }  // namespace
@@ -30,20 +43,71 @@ QByteArray PictureDigest(const QByteArray& aBytes)
 }
 
 TPictureRead CachedPicture(const QByteArray& aDigest, QSize aOwn, QSizeF aNeeded, bool aKeepRatio,
-                           const QByteArray& aBytes, const QString& aFile)
+                           const QByteArray& aBytes)
 {
   if (aDigest.isEmpty()) return {};
   const int eighths = aOwn.isValid() ? DecodeEighths(aOwn, aNeeded, aKeepRatio) : kWholePicture;
-  return TKVNPictureCache::Instance().Picture(aDigest, eighths, [&](int aEighths) {
-    return aBytes.isEmpty() ? DecodePictureFile(aFile, aEighths) : DecodePicture(aBytes, aEighths);
+  return TKVNPictureCache::Instance().Picture(aDigest, eighths,
+                                              [&](int aEighths) { return DecodePicture(aBytes, aEighths); });
+}
+
+TPictureRead ShownPicture(const QByteArray& aDigest, QSize aOwn, QSizeF aShown, std::uint32_t aForm,
+                          const std::function<void(QImage&)>& aFilter, const QByteArray& aBytes)
+{
+  if (aDigest.isEmpty() || aBytes.isEmpty()) return {};
+  const auto side = [](double aPixels, int aOwnSide) {
+    const int pixels = std::max(1, static_cast<int>(std::lround(std::min(aPixels, 1e9))));
+    return aOwnSide > 0 ? std::min(pixels, aOwnSide) : pixels;
+  };
+  QSize size(side(aShown.width(), aOwn.width()), side(aShown.height(), aOwn.height()));
+  if (const double pixels = static_cast<double>(size.width()) * size.height(); pixels > kMaxDrawnPixels) {
+    const double k = std::sqrt(static_cast<double>(kMaxDrawnPixels) / pixels);
+    size = QSize(std::max(1, static_cast<int>(size.width() * k)), std::max(1, static_cast<int>(size.height() * k)));
+  }
+  TKVNPictureCache& cache = TKVNPictureCache::Instance();
+  return cache.Shown(aDigest, size, aForm, [&] {
+    const int eighths = aOwn.isValid() && !aOwn.isEmpty() ? DecodeEighths(aOwn, QSizeF(size), false) : kWholePicture;
+    TPictureRead read =
+        cache.Picture(aDigest, eighths, [&](int aEighths) { return DecodePicture(aBytes, aEighths); });
+    if (read.Image.isNull()) return read;
+    // A picture with no size in its header is scaled as it decoded.
+    const QSize to = aOwn.isValid() && !aOwn.isEmpty() ? size : size.boundedTo(read.Image.size());
+    if (read.Image.size() == to && !aFilter) return read;
+    const TKVNPictureCache::TRoom room =
+        cache.MakeRoom(std::min<std::int64_t>(std::int64_t{4} * to.width() * to.height(), kPictureMemory), false);
+    QImage shown = read.Image.size() == to ? read.Image.copy()
+                                           : read.Image.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (aFilter) aFilter(shown);
+    read.Image = std::move(shown);
+    return read;
   });
+}
+
+QSizeF DevicePixels(const QTransform& t, const QRectF& aRect)
+{
+  return {QLineF(t.map(aRect.topLeft()), t.map(aRect.topRight())).length(),
+          QLineF(t.map(aRect.topLeft()), t.map(aRect.bottomLeft())).length()};
 }
 
 TKVNPictureCache& TKVNPictureCache::Instance()
 {
   // Never destroyed: threads that outlive main's return may still draw.
-  static auto* cache = new TKVNPictureCache;
+  static auto* cache = new TKVNPictureCache(kPictureMemory);
   return *cache;
+}
+
+TKVNPictureCache::TKVNPictureCache(std::int64_t aBudget) : fBudget(aBudget) {}
+
+TKVNPictureCache::TPass::TPass(TKVNPictureCache& aCache) : fCache(aCache)
+{
+  std::lock_guard lock(fCache.fLock);
+  if (fCache.fPasses++ == 0) fCache.fPassStart = fCache.fTick + 1;
+}
+
+TKVNPictureCache::TPass::~TPass()
+{
+  std::lock_guard lock(fCache.fLock);
+  --fCache.fPasses;
 }
 
 TKVNPictureCache::TRoom::TRoom(TRoom&& aOther) noexcept
@@ -66,21 +130,28 @@ void TKVNPictureCache::GiveBack(std::int64_t aBytes, bool aLarge)
   fChanged.notify_all();
 }
 
-bool TKVNPictureCache::DropOldest()
+bool TKVNPictureCache::DropOne()
 {
-  auto oldest = fEntries.end();
+  // Outside a pass every entry counts as used before it.
+  const std::uint64_t passStart = fPasses > 0 ? fPassStart : ~std::uint64_t{0};
+  auto victim = fEntries.end();
+  const auto before = [&](const TEntry& a, const TEntry& b) {
+    const bool aOld = a.Used < passStart, bOld = b.Used < passStart;
+    if (aOld != bOld) return aOld;
+    return aOld ? a.Used < b.Used : a.Used > b.Used;
+  };
   for (auto it = fEntries.begin(); it != fEntries.end(); ++it)
-    if (!it->second.Pending && it->second.Bytes > 0 && (oldest == fEntries.end() || it->second.Used < oldest->second.Used))
-      oldest = it;
-  if (oldest == fEntries.end()) return false;
-  fHeld -= oldest->second.Bytes;
-  fEntries.erase(oldest);
+    if (!it->second.Pending && it->second.Bytes > 0 && (victim == fEntries.end() || before(it->second, victim->second)))
+      victim = it;
+  if (victim == fEntries.end()) return false;
+  fHeld -= victim->second.Bytes;
+  fEntries.erase(victim);
   return true;
 }
 
 void TKVNPictureCache::Trim(std::int64_t aMore)
 {
-  while (fHeld + fInFlight + aMore > kPictureMemory && DropOldest()) {
+  while (fHeld + fInFlight + aMore > fBudget && DropOne()) {
   }
   while (fEntries.size() > kMaxPictureEntries) {
     auto oldest = fEntries.end();
@@ -97,7 +168,7 @@ TKVNPictureCache::TRoom TKVNPictureCache::MakeRoom(std::int64_t aBytes, bool aLa
   std::unique_lock lock(fLock);
   for (;;) {
     Trim(aBytes);
-    if (fInFlight + aBytes <= kPictureMemory && !(aLarge && fLargeRunning)) break;
+    if (fInFlight + aBytes <= fBudget && !(aLarge && fLargeRunning)) break;
     fChanged.wait(lock);
   }
   fInFlight += aBytes;
@@ -181,15 +252,44 @@ QImage TKVNPictureCache::Form(const QByteArray& aDigest, const QImage& aPicture,
   }
   QImage form;
   {
-    const TRoom room = MakeRoom(std::min<std::int64_t>(aPicture.sizeInBytes(), kPictureMemory), false);
+    const TRoom room = MakeRoom(std::min<std::int64_t>(aPicture.sizeInBytes(), fBudget), false);
     form = aMake(aPicture);
   }
   std::lock_guard lock(fLock);
   TEntry entry;
   entry.Read.Image = form;
-  entry.IsForm = true;
+  entry.Kind = TEntryKind::ekForm;
   Keep(key, std::move(entry));
   return form;
+}
+
+TPictureRead TKVNPictureCache::Shown(const QByteArray& aDigest, QSize aSize, std::uint32_t aForm,
+                                     const std::function<TPictureRead()>& aMake)
+{
+  const QByteArray key = ShownKey(aDigest, aSize, aForm);
+  {
+    std::lock_guard lock(fLock);
+    if (const auto it = fEntries.find(key); it != fEntries.end() && !it->second.Pending) {
+      it->second.Used = ++fTick;
+      return it->second.Read;
+    }
+  }
+  const std::uint64_t asked = [&] {
+    std::lock_guard lock(fLock);
+    return fTick;
+  }();
+  TPictureRead shown = aMake();
+  if (shown.Image.isNull()) return shown;
+  std::lock_guard lock(fLock);
+  // What the copy was made from goes before it and before what the pass
+  // drew: the copy serves the next draws.
+  for (auto& [k, entry] : fEntries)
+    if (entry.Kind == TEntryKind::ekPicture && entry.Used > asked && k.startsWith(aDigest)) entry.Used = 0;
+  TEntry entry;
+  entry.Read = shown;
+  entry.Kind = TEntryKind::ekShown;
+  Keep(key, std::move(entry));
+  return shown;
 }
 
 TKVNPictureCache::TStats TKVNPictureCache::Stats() const
@@ -198,8 +298,12 @@ TKVNPictureCache::TStats TKVNPictureCache::Stats() const
   TStats stats;
   stats.Decodes = fDecodes;
   stats.HeldBytes = fHeld;
-  for (const auto& [key, entry] : fEntries)
-    if (!entry.IsForm && !entry.Read.Image.isNull()) stats.Held.push_back(entry.Read.Image.size());
+  stats.InFlight = fInFlight;
+  for (const auto& [key, entry] : fEntries) {
+    if (entry.Read.Image.isNull()) continue;
+    if (entry.Kind == TEntryKind::ekPicture) stats.Held.push_back(entry.Read.Image.size());
+    if (entry.Kind == TEntryKind::ekShown) stats.Shown.push_back(entry.Read.Image.size());
+  }
   return stats;
 }
 

@@ -243,6 +243,25 @@ TPictureRead PictureHeader(const QByteArray& aBytes)
   return read;
 }
 
+TEmbeddedPicture EmbeddedPicture(const QByteArray& aFile)
+{
+  // A decode of the whole picture, once.
+  const TPictureRead whole = DecodePicture(aFile);
+  if (!whole.Image.isNull()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (whole.Image.save(&buffer, "PNG", 80)) return {png, QByteArrayLiteral("png")};
+  }
+  // Too costly to decode whole (the cost is known only for a picture within
+  // the bound), or not encoded again.
+  if (whole.Image.isNull() && !(whole.Fault == TPictureFault::pfTooLarge && whole.Cost > 0)) return {};
+  QByteArray bytes = aFile;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return {aFile, QImageReader::imageFormat(&buffer)};
+}
+
 QString PictureFaultText(const TPictureRead& aRead, const QString& aFile)
 {
   switch (aRead.Fault) {

@@ -22,6 +22,7 @@
 // waits for room, and one that alone would pass the budget is refused as
 // too large, as a picture past the bound is.
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
@@ -29,7 +30,6 @@
 
 #include <cstdint>
 
-class QByteArray;
 
 // At most 16384 x 16384 pixels' worth: 1 GiB at 4 bytes a pixel.
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{16384} * 16384;
@@ -86,6 +86,19 @@ int DecodeEighths(QSize aOwn, QSizeF aNeeded, bool aKeepRatio);
 // The size a picture of aOwn pixels is decoded at in aEighths: each side
 // aEighths / 8 of its own, rounded down, at least 1.
 QSize EighthsSize(QSize aOwn, int aEighths);
+
+// What a document embeds of a picture file's content aFile, so that the
+// picture travels with it: the picture re-encoded whole as PNG (quality
+// 80); where the whole picture cannot be decoded within the budget, or not
+// encoded again, the file's own bytes (drawn decoded at their drawn size as
+// any embedded picture); nothing where the picture cannot be drawn at all
+// (damaged, or past the bound), which its reading names. Format is the
+// kind of what Bytes holds, as QImageReader names it ("png", "jpeg" ...).
+struct TEmbeddedPicture {
+  QByteArray Bytes;
+  QByteArray Format;
+};
+TEmbeddedPicture EmbeddedPicture(const QByteArray& aFile);
 
 // What a user reads of a picture that could not be read (empty for one that
 // was): the file's, naming it, when aFile is given; else the picture an item

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -198,8 +199,8 @@ TEST(ImageRenderer, APictureThatCannotBeReadKeepsItsSizeAndIsNamedOnThePage)
 // A picture is decoded at the eighths of its own size that fill its box on
 // paper at 600 dpi (the box through the drawing scale, turned with the
 // item, the picture fitted inside it or stretched over it), never more than
-// its own: the screen and the printer draw the one picture decoded, and
-// the record keeps the picture's own size. A box resized within its eighth
+// its own: the preview scales its copy from the one picture the printer
+// draws, and the record keeps the picture's own size. A box resized within its eighth
 // decodes nothing again, a larger one decodes larger and the smaller gives
 // way, and a smaller box after it draws from the larger.
 TEST(ImageRenderer, APictureIsDecodedAtTheSizeItsBoxTakesOnPaper)
@@ -258,7 +259,9 @@ TEST(ImageRenderer, APictureIsDecodedAtTheSizeItsBoxTakesOnPaper)
   const auto drawnAt = [&](std::int64_t aWidth, std::int64_t aHeight) {
     image.SetBase(2, aWidth, aHeight);
     image.CalcBounds();
-    RenderToImage(doc, 50);
+    TRenderOptions print;
+    print.State = TZORDrawState::dsPrint;
+    RenderToImage(doc, 50, print);
     return std::pair(cache.Stats().Decodes, cache.Stats().Held);
   };
   using THeld = std::vector<QSize>;
@@ -308,6 +311,39 @@ TEST(ImageRenderer, QuarterTurnPutsTheLeftHalfAtTheBottom)
   // Turned a quarter anticlockwise, the red left half ends at the bottom.
   EXPECT_TRUE(Reddish(ProbeAt(out, 20000, 40000, kDpi)));
   EXPECT_TRUE(Bluish(ProbeAt(out, 20000, 20000, kDpi)));
+}
+
+// A view draws a picture scaled down smoothly, turned a quarter or not: a
+// black and white checkerboard of single pixels, 1200 pixels across a
+// 40 mm box shown at 96 dpi (151 pixels), is an even grey in both (sampled
+// without smoothing, a turned one showed stripes of black and white).
+TEST(ImageRenderer, AViewDrawsAPictureSmoothedTurnedOrNot)
+{
+  QImage board(1200, 1200, QImage::Format_RGB32);
+  for (int y = 0; y < board.height(); ++y)
+    for (int x = 0; x < board.width(); ++x) board.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(board.save(&buffer, "PNG"));
+  }
+  for (const TZORAngle angle : {TZORAngle::ag0, TZORAngle::ag90, TZORAngle::ag180, TZORAngle::ag270}) {
+    SCOPED_TRACE(static_cast<int>(angle));
+    TRenderDocument doc;
+    doc.SetLabelMM(50, 50);
+    TKVNImage& image = AddImage(doc, 5000, 5000, 45000, 45000);
+    image.LoadStream(png);
+    image.SetAngle(angle);
+    TRenderOptions view;
+    view.State = TZORDrawState::dsLabel;
+    const QImage out = RenderToImage(doc, 96, view);
+    // Inside the box, away from its edges.
+    int far = 0, seen = 0;
+    for (int y = 30; y < 160; ++y)
+      for (int x = 30; x < 160; ++x, ++seen) far += std::abs(qGray(out.pixel(x, y)) - 128) > 40;
+    EXPECT_LT(far, seen / 100) << far << " of " << seen << " pixels far from grey";
+  }
 }
 
 TEST(ImageRenderer, OnlyFilesInsideTheImageFolderAreRead)
