@@ -114,7 +114,11 @@ bool TKVNImage::ReadPicture()
     // Only a file inside the image folder: a document never reaches the
     // user's other files.
     const QString path = bytes.isEmpty() ? ZOLab().ImageFilePath(fFile) : QString();
-    if (QFile file(path); !path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+    fReadError.clear();
+    QFile file(path);
+    if (!path.isEmpty() && file.exists() && !file.open(QIODevice::ReadOnly))
+      fReadError = QStringLiteral("The file \"%1\" cannot be read: %2").arg(fFile, file.errorString());
+    if (file.isOpen()) {
       bytes = file.readAll();
       if (fEmbeded && !bytes.isEmpty()) {
         // The item carries the picture from now on.
@@ -164,8 +168,12 @@ TPictureRead TKVNImage::Picture()
 QString TKVNImage::Problem(const TPictureRead& aRead)
 {
   if (aRead.Fault != TPictureFault::pfNone) return PictureFaultText(aRead);
-  // No picture and no word on one: a named file that is not there.
-  return aRead.Image.isNull() ? MissingFileText() : QString();
+  if (!aRead.Image.isNull()) return {};
+  // No picture and no word on one: a named file that is not there, or that
+  // the reading could not open.
+  if (QString missing = MissingFileText(); !missing.isEmpty()) return missing;
+  std::lock_guard<std::mutex> lock(fLock);
+  return fReadError;
 }
 
 QString TKVNImage::PictureProblem()

@@ -70,6 +70,7 @@ private:
   // file's as read then; empty when there were none), their digest and the
   // size their header announces.
   QByteArray fContent;
+  QString fReadError;  // the named file there but not read
   QByteArray fDigest;
   QSize fOwnSize;
   bool fRead = false;

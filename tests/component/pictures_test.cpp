@@ -15,7 +15,6 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/interfaces.h"
-#include "foundation/msg.h"
 #include "items/geometry/image.h"
 #include "render/picture_cache.h"
 #include "render/picture_reader.h"
@@ -405,13 +404,17 @@ TEST(DocumentPictures, ALinkedFileShowsAsItsReadingFoundIt)
     EXPECT_TRUE(Near(seen[1], Qt::red)) << QColor(seen[1]).name().toStdString();
     EXPECT_TRUE(Near(seen[2], Qt::blue)) << QColor(seen[2]).name().toStdString();
   }
+  // Gone, and then a folder where it was: named, never as damaged.
   QFile::remove(file);
-  TKorvaneFMX doc;
-  doc.SetImageFolder(images);
-  doc.LoadFromFile(saved);
-  doc.ReadPictures();
-  colours(doc);
-  const QString problems = doc.PrintProblems().join(QLatin1Char('\n'));
-  EXPECT_TRUE(problems.contains(TKVNMsg::GetErrorValue(QStringLiteral("NoFile")))) << problems.toStdString();
-  EXPECT_FALSE(problems.contains(QLatin1String("damaged"))) << problems.toStdString();
+  for (const char* says : {"File does not exist", "cannot be read"}) {
+    TKorvaneFMX doc;
+    doc.SetImageFolder(images);
+    doc.LoadFromFile(saved);
+    doc.ReadPictures();
+    colours(doc);
+    const QString problems = doc.PrintProblems().join(QLatin1Char('\n'));
+    EXPECT_TRUE(problems.contains(QLatin1String(says))) << problems.toStdString();
+    EXPECT_FALSE(problems.contains(QLatin1String("damaged"))) << problems.toStdString();
+    QDir().mkpath(file);
+  }
 }
