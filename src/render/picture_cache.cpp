@@ -274,17 +274,23 @@ TPictureRead TKVNPictureCache::Shown(const QByteArray& aDigest, QSize aSize, std
       return it->second.Read;
     }
   }
-  const std::uint64_t asked = [&] {
+  // The pictures of this content kept before: what print or another view
+  // reads keeps its place.
+  std::vector<QByteArray> before;
+  {
     std::lock_guard lock(fLock);
-    return fTick;
-  }();
+    for (const auto& [k, entry] : fEntries)
+      if (entry.Kind == TEntryKind::ekPicture && k.startsWith(aDigest)) before.push_back(k);
+  }
   TPictureRead shown = aMake();
   if (shown.Image.isNull()) return shown;
   std::lock_guard lock(fLock);
-  // What the copy was made from goes before it and before what the pass
-  // drew: the copy serves the next draws.
+  // A picture decoded only to make the copy goes before it and before what
+  // the pass drew: the copy serves the next draws.
   for (auto& [k, entry] : fEntries)
-    if (entry.Kind == TEntryKind::ekPicture && entry.Used > asked && k.startsWith(aDigest)) entry.Used = 0;
+    if (entry.Kind == TEntryKind::ekPicture && !entry.Pending && k.startsWith(aDigest) &&
+        std::find(before.begin(), before.end(), k) == before.end())
+      entry.Used = 0;
   TEntry entry;
   entry.Read = shown;
   entry.Kind = TEntryKind::ekShown;
