@@ -128,8 +128,9 @@ public:
               const std::function<QImage(QImage)>& aMake);
   // The picture of aDigest as a view shows it at aSize pixels in the form
   // aForm (turned, filtered: the caller's code): kept, or made now by aMake
-  // (without the cache's lock) and kept when it holds a picture. What aMake
-  // reads to make it (Picture) is kept apart and given back first.
+  // (without the cache's lock) and kept when it holds a picture. A picture
+  // aMake has decoded for it (through Picture) is given back first; one
+  // kept before (a print's) keeps its place.
   TPictureRead Shown(const QByteArray& aDigest, QSize aSize, std::uint32_t aForm,
                      const std::function<TPictureRead()>& aMake);
 
