@@ -18,6 +18,7 @@
 #include "document/measure.h"
 #include "document/print_info.h"
 #include "foundation/errors.h"
+#include "items/geometry/image.h"
 #include "items/table/table.h"
 #include "render/picture_cache.h"
 #include "render/support/render_test_support.h"
@@ -638,16 +639,24 @@ TEST(ExportWorker, PoolWritesThePagesOfOneWorkerInPageOrder)
 // The workers of a page range, each drawing its own copy of the document,
 // share the process's decoded pictures: a picture on every label of three
 // pages is decoded once for the whole export, whether one worker draws the
-// pages or three at once, and every page shows it. Run under
-// ThreadSanitizer by `make test-tsan`.
+// pages or three at once, and every page shows it. The picture is linked,
+// so that opening a copy does not decode it (an embedded one is decoded as
+// the first copy opens, before any worker starts): the workers are the
+// first to ask for it, at once, and it takes far longer to decode (6
+// megapixels) than a copy takes to open, so that the others ask while the
+// first decodes and wait for its picture. Run under ThreadSanitizer by
+// `make test-tsan`.
 TEST(ExportWorker, PoolWorkersShareOneDecodedPicture)
 {
   TKorvaneFMX doc;
   SheetOnPage(doc, 1);
   doc.SetImageFolder(QFileInfo(TempPath(QStringLiteral("x"))).absolutePath());
-  const QString photo = MakePictureFiles(TempPath(QStringLiteral("pool-photo")), 1200, 800).Good;
-  doc.AddBaseImage(30000, 22000, 12000, 10000, false, photo);
+  const QString photo = MakePictureFiles(TempPath(QStringLiteral("pool-photo")), 3000, 2000).Good;
+  auto* image = dynamic_cast<TKVNBaseImage*>(doc.AddBaseImage(30000, 22000, 12000, 10000, false, photo));
+  ASSERT_NE(image, nullptr);
+  image->SetEmbeded(false);
   doc.ReadPictures();
+  ASSERT_TRUE(image->Bytes().isEmpty());
   const TKVNExportSnapshot snapshot = TakeExportSnapshot(doc);
   TKVNExportOptions o;
   o.Type = TZORExport::exPNG;
