@@ -53,13 +53,17 @@ QByteArray Bytes(const TZORWriteBuffer& aBytes)
 TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver) : TKVNCmd(13, aReceiver, 0), fLayerKey(ItemLayerKey(aReceiver))
 {
   TZORWriteBuffer record, exact;
+  record.ShareLargeBlocks();
   Write(aReceiver, record, exact);
   fStream = Bytes(record);
+  fShared = record.Shared();
   fExact = Bytes(exact);
 }
 
-TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver, QByteArray aRecord, QByteArray aExact, std::uint64_t aLayerKey)
-    : TKVNCmd(13, aReceiver, 0), fStream(std::move(aRecord)), fExact(std::move(aExact)), fLayerKey(aLayerKey)
+TKVNRecordCmd::TKVNRecordCmd(TKVNBaseItem& aReceiver, QByteArray aRecord, std::vector<TZORSharedBytes> aShared,
+                             QByteArray aExact, std::uint64_t aLayerKey)
+    : TKVNCmd(13, aReceiver, 0), fStream(std::move(aRecord)), fShared(std::move(aShared)), fExact(std::move(aExact)),
+      fLayerKey(aLayerKey)
 {
 }
 
@@ -75,10 +79,10 @@ void TKVNRecordCmd::Write(TKVNBaseItem& aItem, TZORWriteBuffer& aRecord, TZORWri
   aItem.WriteExactState(bW);
 }
 
-void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact,
-                            std::uint64_t aLayerKey)
+void TKVNRecordCmd::Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, std::span<const TZORSharedBytes> aShared,
+                            const QByteArray& aExact, std::uint64_t aLayerKey)
 {
-  TZORBinaryReader bR(aRecord);
+  TZORBinaryReader bR(aRecord, aShared);
   const std::int32_t code = bR.ReadInt32();
   if (code != static_cast<std::int32_t>(aItem.ItemType()))
     throw EZORError(QStringLiteral("the record of type %1 does not fit the item").arg(code));
@@ -126,8 +130,10 @@ bool TKVNRecordCmd::Unchanged() const
   // The exact state too: an arc's through point moved along its circle
   // leaves the record as it was.
   TZORWriteBuffer now, exact;
+  now.ShareLargeBlocks();
   Write(*item, now, exact);
   return QByteArrayView(now.Data(), static_cast<qsizetype>(now.Size())) == fStream &&
+         SameSharedBytes(now.Shared(), fShared) &&
          QByteArrayView(exact.Data(), static_cast<qsizetype>(exact.Size())) == fExact;
 }
 
@@ -137,10 +143,18 @@ void TKVNRecordCmd::Execute()
   if (item == nullptr) return;
   // The inverse goes to the other stack before the item changes.
   Push(std::unique_ptr<TKVNCmd>(new TKVNRecordCmd(*item)));
-  Restore(*item, fStream, fExact, fLayerKey);
+  Restore(*item, fStream, fShared, fExact, fLayerKey);
 }
 
 // ---------------------------------------------------------------- TKVNItemRecord
+
+TKVNItemRecord::TKVNItemRecord()
+{
+  // What the item is taken with, and what it is held against: an item's
+  // picture is held against itself, and kept, without a copy.
+  fRecord.ShareLargeBlocks();
+  fNow.ShareLargeBlocks();
+}
 
 void TKVNItemRecord::Take(TKVNBaseItem& aItem)
 {
@@ -156,12 +170,12 @@ bool TKVNItemRecord::Holds(TKVNBaseItem& aItem)
 
 void TKVNItemRecord::PutBack(TKVNBaseItem& aItem) const
 {
-  TKVNRecordCmd::Restore(aItem, Bytes(fRecord), Bytes(fExact), fLayerKey);
+  TKVNRecordCmd::Restore(aItem, Bytes(fRecord), fRecord.Shared(), Bytes(fExact), fLayerKey);
 }
 
 std::unique_ptr<TKVNCmd> TKVNItemRecord::Command(TKVNBaseItem& aItem) const
 {
-  return std::unique_ptr<TKVNCmd>(new TKVNRecordCmd(aItem, Bytes(fRecord), Bytes(fExact), fLayerKey));
+  return std::unique_ptr<TKVNCmd>(new TKVNRecordCmd(aItem, Bytes(fRecord), fRecord.Shared(), Bytes(fExact), fLayerKey));
 }
 
 // ---------------------------------------------------------------- TKVNRecordsCmd
@@ -219,12 +233,42 @@ void TKVNRecordsCmd::Keep(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord)
                                 .LayerKey = aRecord.fLayerKey,
                                 .InID = aItem.InID(),
                                 .Type = aItem.ItemType(),
-                                .Gone = false};
+                                .Gone = false,
+                                .Shares = false};
+  if (!aRecord.fRecord.Shared().empty()) KeepShared(*entry, aRecord.fRecord.Shared());
   if (last != nullptr) last->Next = entry;
   last = entry;
   // Put back the last kept first.
   fStart = entry;
   if (fEnd == nullptr) fEnd = entry;
+}
+
+std::span<const TZORSharedBytes> TKVNRecordsCmd::SharedOf(const TEntry& aEntry) const
+{
+  if (!aEntry.Shares) return {};
+  const TStore::TRun& run = fStore->Runs.at(&aEntry);
+  return {fStore->Shared.data() + run.First, run.Count};
+}
+
+void TKVNRecordsCmd::KeepShared(TEntry& aEntry, const std::vector<TZORSharedBytes>& aShared)
+{
+  std::vector<TZORSharedBytes>& list = fStore->Shared;
+  TStore::TRun& run = fStore->Runs[&aEntry];
+  aEntry.Shares = true;
+  const auto count = static_cast<std::uint32_t>(aShared.size());
+  if (count > run.Room) {
+    // The run it had lets its blocks go; the entry takes a new one at the
+    // end.
+    for (std::uint32_t i = 0; i < run.Count; ++i) list[run.First + i].Bytes = QByteArray();
+    run.First = static_cast<std::uint32_t>(list.size());
+    run.Room = count;
+    list.insert(list.end(), aShared.begin(), aShared.end());
+  } else {
+    std::copy(aShared.begin(), aShared.end(), list.begin() + run.First);
+    // Blocks the record no longer holds are let go.
+    for (std::uint32_t i = count; i < run.Count; ++i) list[run.First + i].Bytes = QByteArray();
+  }
+  run.Count = count;
 }
 
 void TKVNRecordsCmd::Add(TKVNBaseItem& aItem, const TKVNItemRecord& aRecord)
@@ -272,7 +316,7 @@ void TKVNRecordsCmd::Execute()
                          ? e->Bytes
                          : fStore->Blocks.Room(static_cast<std::size_t>(recordSize + exactSize));
         try {
-          TKVNRecordCmd::Restore(*item, QByteArray::fromRawData(e->Bytes, e->RecordSize),
+          TKVNRecordCmd::Restore(*item, QByteArray::fromRawData(e->Bytes, e->RecordSize), SharedOf(*e),
                                  QByteArray::fromRawData(e->Bytes + e->RecordSize, e->ExactSize), e->LayerKey);
         } catch (...) {
           // The entry keeps its record, to be tried again. The item, as it
@@ -295,6 +339,7 @@ void TKVNRecordsCmd::Execute()
         e->RecordSize = recordSize;
         e->ExactSize = exactSize;
         e->LayerKey = now.fLayerKey;
+        if (e->Shares || !now.fRecord.Shared().empty()) KeepShared(*e, now.fRecord.Shared());
       } else {
         e->Gone = true;
       }

@@ -12,6 +12,12 @@
 // scope, so that a confirmed dialog is one batch and one undo step. An
 // inspector row edit keeps every item it changes this way too
 // (TKVNItemRecord, TKVNBaseLabel::UpdateProp).
+//
+// A record kept here holds the large blocks of bytes of the item's record
+// (an embedded picture) as the QByteArray the item holds, beside its other
+// bytes (TZORWriteBuffer::ShareLargeBlocks): an edit that leaves a picture
+// as it was keeps no copy of it, and an undo hands the item back the very
+// bytes it held. The record reads back exactly as the item wrote it.
 
 #include "document/undo.h"
 #include "document/update_scope.h"
@@ -23,6 +29,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 class TKVNBaseLabel;
@@ -33,6 +41,7 @@ class TKVNBaseLabel;
 // selection) allocates nothing for the items it leaves as they were.
 class TKVNItemRecord {
 public:
+  TKVNItemRecord();
   // Keeps aItem as it stands.
   void Take(TKVNBaseItem& aItem);
   // aItem is exactly as taken, record and exact state alike.
@@ -68,25 +77,34 @@ public:
   // False when the item is gone.
   bool Unchanged() const;
   void Execute() override;
-  const QByteArray& Stream() const { return fStream; }
   // Writes the item's record (type code, then its data) into aRecord and
   // what the record leaves to be worked out again into aExact, each emptied
-  // first (their room is kept).
+  // first (their room is kept). A buffer that shares large blocks keeps
+  // them as the item holds them.
   static void Write(TKVNBaseItem& aItem, TZORWriteBuffer& aRecord, TZORWriteBuffer& aExact);
-  // The item reads the record (type code, then its data) back, then the
-  // state the record leaves to be worked out again, exactly as it was.
-  // The item goes back on the layer of key aLayerKey: the record's layer
-  // number names another layer once the layers are reordered.
+  // The item reads the record (type code, then its data, the blocks of
+  // aShared standing in their places) back, then the state the record
+  // leaves to be worked out again, exactly as it was. The item goes back
+  // on the layer of key aLayerKey: the record's layer number names another
+  // layer once the layers are reordered.
+  static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, std::span<const TZORSharedBytes> aShared,
+                      const QByteArray& aExact, std::uint64_t aLayerKey);
   static void Restore(TKVNBaseItem& aItem, const QByteArray& aRecord, const QByteArray& aExact,
-                      std::uint64_t aLayerKey);
+                      std::uint64_t aLayerKey)
+  {
+    Restore(aItem, aRecord, {}, aExact, aLayerKey);
+  }
 
 private:
   friend class TKVNItemRecord;
   // The item as it stands.
   explicit TKVNRecordCmd(TKVNBaseItem& aReceiver);
-  // The item as aRecord, aExact and aLayerKey keep it.
-  TKVNRecordCmd(TKVNBaseItem& aReceiver, QByteArray aRecord, QByteArray aExact, std::uint64_t aLayerKey);
+  // The item as aRecord (with its shared blocks), aExact and aLayerKey keep
+  // it.
+  TKVNRecordCmd(TKVNBaseItem& aReceiver, QByteArray aRecord, std::vector<TZORSharedBytes> aShared, QByteArray aExact,
+                std::uint64_t aLayerKey);
   QByteArray fStream;
+  std::vector<TZORSharedBytes> fShared;
   QByteArray fExact;
   std::uint64_t fLayerKey;
 };
@@ -98,7 +116,10 @@ private:
 // Undo puts each back as TKVNRecordCmd does, the last kept first, and the
 // item as it stood takes the record's place: the entries, put back the
 // other way round, are the command of the same kind that redo runs, and
-// neither undo nor redo allocates for the records it swaps.
+// neither undo nor redo allocates for the records it swaps. The shared
+// blocks of the records (an item's picture) sit in one list beside the
+// blocks, a run of it for each entry that holds any: an entry of an item
+// without one costs what it did.
 class TKVNRecordsCmd : public TKVNCmd {
 public:
   // aItem, as aRecord took it, joins the command on top of the undo stack
@@ -155,13 +176,29 @@ private:
     // The item was gone when the entry was to be put back: it stays as it
     // is, this way and the other.
     bool Gone;
+    // The entry has a run of shared blocks (TStore::Runs), maybe empty now.
+    bool Shares;
   };
   // The entries, and the blocks holding them, of a command and of the
   // commands each run of it leaves on the other stack.
   struct TStore {
     TBlocks Blocks;
     TEntry* Last = nullptr;  // kept last
+    // The shared blocks of the entries that have any, in runs: Count blocks
+    // of Shared from First, with room for Room.
+    struct TRun {
+      std::uint32_t First = 0;
+      std::uint32_t Count = 0;
+      std::uint32_t Room = 0;
+    };
+    std::vector<TZORSharedBytes> Shared;
+    std::unordered_map<const TEntry*, TRun> Runs;
   };
+  // The entry's shared blocks.
+  std::span<const TZORSharedBytes> SharedOf(const TEntry& aEntry) const;
+  // The entry's shared blocks become aShared, in its run when there is
+  // room. Called for an entry that shares or is to share.
+  void KeepShared(TEntry& aEntry, const std::vector<TZORSharedBytes>& aShared);
   // The next entry after aEntry in the order this command puts them back.
   TEntry* Following(const TEntry& aEntry) const { return fDown ? aEntry.Prev : aEntry.Next; }
   // Still being recorded: new entries may join it.

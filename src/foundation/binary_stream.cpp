@@ -23,6 +23,17 @@ QString Where(const QString& aName)
 
 }  // namespace
 
+bool SameSharedBytes(std::span<const TZORSharedBytes> aOne, std::span<const TZORSharedBytes> aOther)
+{
+  return std::equal(aOne.begin(), aOne.end(), aOther.begin(), aOther.end(),
+                    [](const TZORSharedBytes& a, const TZORSharedBytes& b) {
+                      if (a.At != b.At || a.Bytes.size() != b.Bytes.size()) return false;
+                      // A picture kept by an undo step and the item's own are
+                      // mostly the very same data: no need to look at it.
+                      return a.Bytes.constData() == b.Bytes.constData() || a.Bytes == b.Bytes;
+                    });
+}
+
 // ---------------------------------------------------------------- reader
 
 TZORBinaryReader::TZORBinaryReader(QIODevice* aDevice, QString aSourceName)
@@ -44,11 +55,64 @@ TZORBinaryReader::TZORBinaryReader(const QByteArray& aData, QString aSourceName)
 {
 }
 
+void TZORBinaryReader::TakeShared(std::span<const TZORSharedBytes> aShared)
+{
+  std::size_t at = 0;
+  for (const TZORSharedBytes& block : aShared) {
+    if (block.At < at || block.At > static_cast<std::size_t>(fBytes.size()))
+      Fail(QStringLiteral("a shared block stands at %1, out of place").arg(block.At));
+    at = block.At;
+  }
+  fShared = aShared;
+  SettleShared();
+}
+
 TZORBinaryReader::~TZORBinaryReader() = default;
 
 std::int64_t TZORBinaryReader::Position() const
 {
-  return fDevice != nullptr ? fDevice->pos() : fCur - fBytes.constData();
+  return fDevice != nullptr ? fDevice->pos() : fCur - fBytes.constData() + fSharedRead;
+}
+
+void TZORBinaryReader::SettleShared()
+{
+  const char* end = fBytes.constData() + fBytes.size();
+  fEnd = fNextShared < fShared.size() ? fBytes.constData() + fShared[fNextShared].At : end;
+  fBeyond = end - fEnd - fInShared;
+  for (std::size_t i = fNextShared; i < fShared.size(); ++i) fBeyond += fShared[i].Bytes.size();
+}
+
+void TZORBinaryReader::Advance(char* aTarget, std::int64_t aCount)
+{
+  while (aCount > 0) {
+    if (fCur == fEnd) {
+      // At a shared block: what remains was checked.
+      if (fNextShared >= fShared.size()) Fail(QStringLiteral("the data end before %1 more bytes").arg(aCount));
+      const QByteArray& block = fShared[fNextShared].Bytes;
+      const std::int64_t n = std::min<std::int64_t>(aCount, block.size() - fInShared);
+      if (aTarget != nullptr) {
+        std::memcpy(aTarget, block.constData() + fInShared, static_cast<std::size_t>(n));
+        aTarget += n;
+      }
+      aCount -= n;
+      fInShared += n;
+      fSharedRead += n;
+      fBeyond -= n;
+      if (fInShared == block.size()) {
+        ++fNextShared;
+        fInShared = 0;
+        SettleShared();
+      }
+      continue;
+    }
+    const std::int64_t n = std::min<std::int64_t>(aCount, fEnd - fCur);
+    if (aTarget != nullptr) {
+      std::memcpy(aTarget, fCur, static_cast<std::size_t>(n));
+      aTarget += n;
+    }
+    fCur += n;
+    aCount -= n;
+  }
 }
 
 std::int64_t TZORBinaryReader::RemainingOnDevice() const
@@ -70,8 +134,7 @@ void TZORBinaryReader::ReadExact(void* aTarget, std::int64_t aCount, const char*
     Fail(QStringLiteral("%1 needs %2 bytes but only %3 remain").arg(QLatin1String(aWhat)).arg(aCount).arg(Remaining()));
   if (aCount == 0) return;
   if (fDevice == nullptr) {
-    std::memcpy(aTarget, fCur, static_cast<std::size_t>(aCount));
-    fCur += aCount;
+    Advance(static_cast<char*>(aTarget), aCount);
     return;
   }
   if (fDevice->read(static_cast<char*>(aTarget), aCount) != aCount)
@@ -148,7 +211,7 @@ QString TZORBinaryReader::ReadString()
 TZORBinaryReader::TStringBytes TZORBinaryReader::ReadStringBytesSlow()
 {
   const qsizetype n = ReadStringLength();
-  if (fDevice == nullptr) {
+  if (fDevice == nullptr && n <= fEnd - fCur) {
     const char* data = fCur;
     fCur += n;
     return {data, n, {}};
@@ -171,6 +234,15 @@ QByteArray TZORBinaryReader::ReadRaw(std::int64_t aCount)
   if (aCount < 0) Fail(QStringLiteral("negative byte count %1").arg(aCount));
   if (aCount > Remaining())
     Fail(QStringLiteral("a block of %1 bytes is longer than the %2 bytes that remain").arg(aCount).arg(Remaining()));
+  if (fDevice == nullptr && fCur == fEnd && fNextShared < fShared.size() && fInShared == 0 &&
+      fShared[fNextShared].Bytes.size() == aCount) {
+    // Exactly a shared block: the same bytes, not a copy of them.
+    QByteArray bytes = fShared[fNextShared].Bytes;
+    fSharedRead += aCount;
+    ++fNextShared;
+    SettleShared();
+    return bytes;
+  }
   QByteArray bytes(static_cast<qsizetype>(aCount), Qt::Uninitialized);
   ReadExact(bytes.data(), aCount, "a block of bytes");
   return bytes;
@@ -191,7 +263,7 @@ void TZORBinaryReader::Skip(std::int64_t aCount)
   if (aCount < 0) Fail(QStringLiteral("negative skip %1").arg(aCount));
   if (aCount > Remaining()) Fail(QStringLiteral("cannot skip %1 bytes, only %2 remain").arg(aCount).arg(Remaining()));
   if (fDevice == nullptr)
-    fCur += aCount;
+    Advance(nullptr, aCount);
   else if (!fDevice->seek(fDevice->pos() + aCount))
     Fail(QStringLiteral("the device cannot skip"));
 }
@@ -257,6 +329,7 @@ void TZORBinaryWriter::WriteRaw(const void* aData, std::int64_t aCount)
 
 void TZORBinaryWriter::WriteRaw(const QByteArray& aValue)
 {
+  if (fBuffer != nullptr && fBuffer->Share(aValue)) return;
   WriteRaw(aValue.constData(), aValue.size());
 }
 
@@ -276,7 +349,8 @@ void TZORBinaryWriter::WriteString(const QString& aValue)
   if (utf8.size() > std::numeric_limits<std::int32_t>::max())
     throw EZORError(QStringLiteral("Cannot write %1: a text is too long").arg(Where(fTargetName)));
   Write7BitEncoded(static_cast<std::uint32_t>(utf8.size()));
-  WriteRaw(utf8);
+  // In place, never as a shared block: the text is made for this writing.
+  WriteRaw(utf8.constData(), utf8.size());
 }
 
 void TZORBinaryWriter::WriteBytes(const QByteArray& aValue)

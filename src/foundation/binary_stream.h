@@ -10,6 +10,12 @@
 // The reader checks every read against the bytes that remain, so a truncated
 // or corrupt stream raises EZORReadError (naming the source) instead of
 // reading garbage or allocating huge buffers.
+//
+// A record kept in memory (an undo step) may hold its large blocks of bytes
+// beside its written bytes, as the QByteArray the item holds (shared, not
+// copied): TZORWriteBuffer::ShareLargeBlocks, and the reader given those
+// blocks hands the same QByteArray back. The record reads as though each
+// block stood in its written bytes; only how it is held differs.
 
 #include "foundation/errors.h"
 
@@ -22,9 +28,24 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <type_traits>
+#include <vector>
 
 class QIODevice;
+
+// A block of bytes a record in memory holds by reference: it stands at
+// offset At of the bytes written (before the byte written there), as if
+// written in place.
+struct TZORSharedBytes {
+  std::size_t At;
+  QByteArray Bytes;
+};
+
+// The blocks of two records are the same, at the same places: the same
+// data (the bytes of a QByteArray never change while it is shared) or equal
+// bytes.
+bool SameSharedBytes(std::span<const TZORSharedBytes> aOne, std::span<const TZORSharedBytes> aOther);
 
 class TZORBinaryReader {
  public:
@@ -34,6 +55,16 @@ class TZORBinaryReader {
   explicit TZORBinaryReader(QIODevice* aDevice, QString aSourceName = QString());
   // Reads from a copy of aData (implicitly shared, no bytes are copied).
   explicit TZORBinaryReader(const QByteArray& aData, QString aSourceName = QString());
+  // Reads aData with the blocks a TZORWriteBuffer kept beside it standing
+  // in their places (ascending, within aData): ReadRaw of exactly such a
+  // block gives its QByteArray back without copying it. aShared must
+  // outlive the reader.
+  TZORBinaryReader(const QByteArray& aData, std::span<const TZORSharedBytes> aShared,
+                   QString aSourceName = QString())
+      : fBytes(aData), fCur(fBytes.constData()), fEnd(fCur + fBytes.size()), fSourceName(std::move(aSourceName))
+  {
+    if (!aShared.empty()) TakeShared(aShared);
+  }
   ~TZORBinaryReader();
 
   TZORBinaryReader(const TZORBinaryReader&) = delete;
@@ -80,7 +111,7 @@ class TZORBinaryReader {
   void Skip(std::int64_t aCount);
 
   std::int64_t Position() const;
-  std::int64_t Remaining() const { return fDevice != nullptr ? RemainingOnDevice() : fEnd - fCur; }
+  std::int64_t Remaining() const { return fDevice != nullptr ? RemainingOnDevice() : fEnd - fCur + fBeyond; }
   bool AtEnd() const { return Remaining() <= 0; }
   const QString& SourceName() const { return fSourceName; }
 
@@ -90,6 +121,13 @@ class TZORBinaryReader {
 
  private:
   void ReadExact(void* aTarget, std::int64_t aCount, const char* aWhat);
+  // Copies aCount bytes in memory to aTarget (none when it is null), across
+  // the shared blocks; the count is checked.
+  void Advance(char* aTarget, std::int64_t aCount);
+  // fEnd and fBeyond for the next shared block, fNextShared.
+  void SettleShared();
+  // Reads with aShared standing in their places, once they are checked.
+  void TakeShared(std::span<const TZORSharedBytes> aShared);
   template <typename T>
   T ReadLittle(const char* aWhat);
   // The common case, in memory with enough bytes left; otherwise ReadLittle.
@@ -135,9 +173,19 @@ class TZORBinaryReader {
   // from fBytes, directly, which spares a device call per field.
   QIODevice* fDevice = nullptr;
   QByteArray fBytes;
-  // The next byte and the end of fBytes; both null when reading a device.
+  // The next byte and the end of fBytes, or the place of the next shared
+  // block; both null when reading a device.
   const char* fCur = nullptr;
   const char* fEnd = nullptr;
+  // What remains after fEnd: the rest of fBytes and the shared blocks not
+  // yet read.
+  std::int64_t fBeyond = 0;
+  // The shared blocks, the next one to read, how much of it is read, and
+  // the bytes of the blocks read before it.
+  std::span<const TZORSharedBytes> fShared;
+  std::size_t fNextShared = 0;
+  std::int64_t fInShared = 0;
+  std::int64_t fSharedRead = 0;
   QString fSourceName;
 };
 
@@ -159,10 +207,34 @@ class TZORWriteBuffer {
   void Flush();
   const char* Data() const { return fData.get(); }
   std::size_t Size() const { return fSize; }
-  void Clear() { fSize = 0; }
+  void Clear()
+  {
+    fSize = 0;
+    if (!fShared.empty()) fShared.clear();
+  }
+  // Blocks of kSharedFrom bytes or more written from a QByteArray (WriteRaw,
+  // WriteBytes) are kept as that QByteArray, beside the bytes written
+  // (Shared), rather than copied: an undo record of an item holding a
+  // picture keeps the picture the item holds. Not with a sink.
+  void ShareLargeBlocks() { fShareLarge = !fSink; }
+  static constexpr qsizetype kSharedFrom = 4096;
+  const std::vector<TZORSharedBytes>& Shared() const { return fShared; }
+  // aBytes kept as a shared block here, when this buffer keeps such blocks.
+  // Bytes the QByteArray does not own (fromRawData) are copied: whoever
+  // owns them may change them or let them go.
+  bool Share(const QByteArray& aBytes)
+  {
+    if (!fShareLarge || aBytes.size() < kSharedFrom) return false;
+    QByteArray held = aBytes;
+    if (!held.data_ptr().isMutable()) return false;
+    fShared.push_back({fSize, std::move(held)});
+    return true;
+  }
+  // The same bytes written and the same shared blocks.
   bool SameAs(const TZORWriteBuffer& aOther) const
   {
-    return fSize == aOther.fSize && (fSize == 0 || std::memcmp(fData.get(), aOther.fData.get(), fSize) == 0);
+    return fSize == aOther.fSize && (fSize == 0 || std::memcmp(fData.get(), aOther.fData.get(), fSize) == 0) &&
+           ((fShared.empty() && aOther.fShared.empty()) || SameSharedBytes(fShared, aOther.fShared));
   }
   void Append(const void* aData, std::size_t aCount)
   {
@@ -179,6 +251,8 @@ class TZORWriteBuffer {
   std::unique_ptr<char[]> fData;
   std::size_t fSize = 0;
   std::size_t fCapacity = 0;
+  bool fShareLarge = false;
+  std::vector<TZORSharedBytes> fShared;
 };
 
 class TZORBinaryWriter {
@@ -226,6 +300,8 @@ class TZORBinaryWriter {
   }
   // Int32 count, then the bytes. Blocks past 2 GiB - 1 cannot be stored.
   void WriteBytes(const QByteArray& aValue);
+  // The bytes; into a buffer that shares large blocks, a large one as a
+  // shared block.
   void WriteRaw(const QByteArray& aValue);
   void WriteRaw(const void* aData, std::int64_t aCount);
 

@@ -3,8 +3,10 @@
 // redos in a row give back the file before and the file of the edit, also
 // when a record grows or shrinks on the way, when one command keeps an item
 // twice, and when the items change layer. An undo or redo whose record
-// cannot be read part-way is taken back whole and can be tried again. And
-// the answer of an edit: the value the last item holds.
+// cannot be read part-way is taken back whole and can be tried again. The
+// steps keep no copy of a picture the edit leaves as it was, and a record
+// larger than the blocks a step before left to the next ones is kept
+// whole. And the answer of an edit: the value the last item holds.
 
 #include "document/document_test_fixture.h"
 
@@ -13,6 +15,8 @@
 #include "document/record_helpers.h"
 #include "foundation/errors.h"
 #include "foundation/interfaces.h"
+#include "items/geometry/image.h"
+#include "support/item_test_helpers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,9 +39,14 @@ protected:
   }
   void Edit(TZORInsProp aProp, B aType, int aPos, const char* aMember, TJSONValue aValue)
   {
+    EditRow(aProp, 1, static_cast<int>(aType), aPos, aMember, std::move(aValue));
+  }
+  // A row of the base group (aKind 1) or of a kind's own (2).
+  void EditRow(TZORInsProp aProp, int aKind, int aType, int aPos, const char* aMember, TJSONValue aValue)
+  {
     TJSONValue v = TJSONValue::object();
     v[aMember] = std::move(aValue);
-    doc.UpdateProp(aProp, 1, static_cast<int>(aType), aPos, v);
+    doc.UpdateProp(aProp, aKind, aType, aPos, v);
   }
 };
 
@@ -172,6 +181,111 @@ TEST_F(PropSteps, AStepWhoseRecordCannotBeReadIsTakenBackWholeOrClearsTheHistory
       redo ? doc.Redo() : doc.Undo();
       EXPECT_TRUE(DocumentBytes(doc) == (redo ? after : before)) << "the step tried again";
     }
+  }
+}
+
+// An image item embedding a picture of a few megabytes, edited row by row as
+// the inspector edits it (the last edit turns Embedded off): each step keeps
+// the picture the item holds rather than a copy of it, so every Undo and
+// Redo hands the item back the very bytes it held, and each gives back
+// exactly the file a save wrote before and after its edit.
+TEST_F(PropSteps, EditsOfAnImageKeepItsPictureWithoutACopy)
+{
+  TKVNBaseItem* item = doc.CreateItemOfType(TZORItemType::itImage);
+  item->AssignPoints({{0, 0}, {40000, 30000}});
+  auto& image = dynamic_cast<TKVNBaseImage&>(*item);
+  QByteArray picture(4 << 20, Qt::Uninitialized);
+  for (qsizetype i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 131) >> 7);
+  image.LoadStream(picture);
+  const char* const held = image.Bytes().constData();
+  Select({item});
+  const auto kindRow = [](TZORInsType aRow) { return static_cast<int>(aRow); };
+  struct Row {
+    const char* what;
+    TZORInsProp prop;
+    int kind, type, pos;
+    const char* member;
+    TJSONValue value;
+  };
+  std::vector<Row> rows;
+  for (int k = 1; k <= 10; ++k)
+    rows.push_back({"X1", ipFloat, 1, static_cast<int>(B::iyTwoPoint), 1, "ext", 2.0 * k});
+  rows.push_back({"pen width", ipFloat, 1, static_cast<int>(B::iyBorder), 1, "ext", 0.6});
+  rows.push_back({"angle", ipList, 1, static_cast<int>(B::iyAngle), 1, "int", 1});
+  rows.push_back({"aspect", ipBool, 2, kindRow(TZORInsType::iyImage), 1, "bol", false});
+  rows.push_back({"filter", ipList, 2, kindRow(TZORInsType::iyImage), 4, "int", 2});
+  rows.push_back({"embedded", ipBool, 2, kindRow(TZORInsType::iyImage), 2, "bol", false});
+  std::vector<QByteArray> files = {DocumentBytes(doc)};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EditRow(row.prop, row.kind, row.type, row.pos, row.member, row.value);
+    files.push_back(DocumentBytes(doc));
+    ASSERT_FALSE(files.back() == files[files.size() - 2]) << "the edit changed nothing";
+    ASSERT_EQ(image.Bytes().constData(), held);
+  }
+  ASSERT_EQ(doc.UndoStack().size(), rows.size());
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    for (std::size_t k = rows.size(); k-- > 0;) {
+      SCOPED_TRACE(testing::Message() << "undo of " << rows[k].what);
+      doc.Undo();
+      EXPECT_TRUE(DocumentBytes(doc) == files[k]) << "Undo does not give the file back";
+      EXPECT_EQ(image.Bytes().constData(), held) << "the picture put back is a copy";
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "redo of " << rows[k].what);
+      doc.Redo();
+      EXPECT_TRUE(DocumentBytes(doc) == files[k + 1]) << "Redo does not give the edit back";
+      // Not embedded, its record holds no picture, and reading it the item
+      // lets its bytes go, as a load does.
+      if (k + 1 < rows.size()) {
+        EXPECT_EQ(image.Bytes().constData(), held) << "the picture put back is a copy";
+      }
+    }
+  }
+  EXPECT_TRUE(image.Bytes().isEmpty());
+  doc.Undo();
+  EXPECT_EQ(image.Bytes(), picture);
+}
+
+// A step of many items fills blocks of the full size, which go on to the
+// next steps once it goes. A record that alone passes such a block (a
+// polyline of thousands of points) is then kept whole all the same, and its
+// Undo and Redo give the files back exactly, round after round, also when
+// the record grows past its room. (The AddressSanitizer tree runs this: a
+// record written past its block is found there at once.)
+TEST_F(PropSteps, ARecordLargerThanABlockLeftByAStepBeforeIsKeptWhole)
+{
+  std::vector<TKVNBaseItem*> boxes;
+  for (int k = 0; k < 2000; ++k) boxes.push_back(doc.AddBaseRectangle(k * 10, 0, 800, 500));
+  Select(boxes);
+  Edit(ipFloat, B::iyBorder, 1, "ext", 0.5);
+  doc.Clear({TZORClear::cleUndoRedo}, false);
+
+  std::vector<std::int64_t> xy;
+  for (int k = 0; k < 6000; ++k) xy.insert(xy.end(), {k * 10, (k % 7) * 1000});
+  TKVNBaseItem* poly = doc.AddBasePolyLine(xy);
+  ASSERT_GT(RecordOf(*poly).size(), 64 * 1024);
+  Select({poly});
+  std::vector<QByteArray> files = {DocumentBytes(doc)};
+  Edit(ipFloat, B::iyBorder, 1, "ext", 0.7);
+  files.push_back(DocumentBytes(doc));
+  // A longer name: the record of the edit after it is larger than the one
+  // it puts back.
+  Edit(ipText, B::iyID, 1, "txt", std::string(300, 'p'));
+  files.push_back(DocumentBytes(doc));
+  ASSERT_FALSE(files[1] == files[0]);
+  ASSERT_FALSE(files[2] == files[1]);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    doc.Undo();
+    EXPECT_TRUE(DocumentBytes(doc) == files[1]);
+    doc.Undo();
+    EXPECT_TRUE(DocumentBytes(doc) == files[0]) << "Undo does not give the file back";
+    doc.Redo();
+    EXPECT_TRUE(DocumentBytes(doc) == files[1]) << "Redo does not give the edit back";
+    doc.Redo();
+    EXPECT_TRUE(DocumentBytes(doc) == files[2]);
   }
 }
 

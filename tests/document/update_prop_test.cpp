@@ -231,7 +231,8 @@ TEST_F(UpdatePropTest, PenWidthOfThreeLinesUndoesInOneStep)
 }
 
 // The radius of a circle moves its grips (alone, the radius handle): after
-// the edit they stand where the new radius puts them.
+// the edit, its Undo and its Redo they stand where the radius then puts
+// them.
 TEST_F(UpdatePropTest, ARadiusEditLeavesTheGripsWhereTheNewRadiusPutsThem)
 {
   TKVNBaseItem* circle = doc.AddBaseCircle(30000, 30000, 10000);
@@ -252,6 +253,12 @@ TEST_F(UpdatePropTest, ARadiusEditLeavesTheGripsWhereTheNewRadiusPutsThem)
   EXPECT_NE(after, before);
   doc.FillSelPoints();
   EXPECT_EQ(after, grips()) << "the grips of the radius before";
+  doc.Undo();
+  ASSERT_EQ(dynamic_cast<IZORRadio*>(circle)->GetBaseRadio(), 10000);
+  EXPECT_EQ(grips(), before) << "Undo leaves the grips of the edited radius";
+  doc.Redo();
+  ASSERT_EQ(dynamic_cast<IZORRadio*>(circle)->GetBaseRadio(), 15000);
+  EXPECT_EQ(grips(), after) << "Redo leaves the grips of the radius before";
 }
 
 TEST_F(UpdatePropTest, FontHeightReadsBackFromTheLastItem)

@@ -13,6 +13,7 @@
 #include "editor/sel_font_size.h"
 #include "foundation/act.h"
 #include "foundation/interfaces.h"
+#include "foundation/json_utils.h"
 #include "items/text/lib_symbol.h"
 #include "items/text/rich_text_markup.h"
 #include "render/canvas.h"
@@ -27,6 +28,7 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>
@@ -505,6 +507,68 @@ TEST_F(TextInPlace, AFieldBoundDuringTheEditStaysBoundWhenTheEditEnds)
     EXPECT_EQ(text->SymFillName(), QStringLiteral("~NAME"));
     EXPECT_EQ(text->GetText(), QStringLiteral("NAME"));
   }
+}
+
+// A bound text typed into (which unbinds it), then bound to another field
+// by the inspector's Field row, a step of its own, while the typing goes
+// on: the end of the typing leaves that binding, and the file, as the
+// inspector left them, and records nothing, whether or not the typing went
+// back to the text it found.
+TEST_F(TextInPlace, ABindingAnotherCommandMakesWhileTypingIsKept)
+{
+  for (const bool typedBack : {false, true}) {
+    SCOPED_TRACE(typedBack ? "typed back" : "typed");
+    TKVNText* text = StartOverWithABoundText();
+    const TZORPto p1 = text->GetPoint(1);
+    Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+    ASSERT_EQ(b->EditedItem(), text);
+    Key(Qt::Key_End);
+    Key(Qt::Key_X);
+    if (typedBack) Key(Qt::Key_Backspace);
+    ASSERT_EQ(text->SymFillName(), QString()) << "typed by hand";
+    TJSONValue field = TJSONValue::object();
+    field["txt"] = "~CITY";
+    doc->UpdateProp(TZORInsProp::ipList, 1, static_cast<int>(TZORInsTypeBase::iyData), 1, field);
+    ASSERT_EQ(text->SymFillName(), QStringLiteral("~CITY"));
+    ASSERT_EQ(b->EditedItem(), text);
+    const QByteArray bound = SavedBytes(*doc);
+    const std::size_t steps = doc->UndoStack().size();
+    Key(Qt::Key_Return);
+    ASSERT_EQ(b->EditedItem(), nullptr);
+    EXPECT_EQ(text->SymFillName(), QStringLiteral("~CITY"));
+    EXPECT_EQ(text->GetText(), QStringLiteral("CITY"));
+    EXPECT_TRUE(SavedBytes(*doc) == bound);
+    EXPECT_EQ(doc->UndoStack().size(), steps);
+  }
+}
+
+// Typing that goes back to the text it found leaves the document unmarked
+// only when nothing was recorded meanwhile: another edit made during the
+// typing (the text's colour from the inspector) keeps it marked, as the
+// file it would write is not the one saved.
+TEST_F(TextInPlace, TypedBackAfterAnotherEditWasRecordedStaysMarked)
+{
+  TKVNText* text = AddText(QStringLiteral("ab"));
+  // What a save leaves.
+  doc->SetModified(false);
+  doc->ExcludeState(TKorvaneState::lsModified);
+  const QByteArray saved = SavedBytes(*doc);
+  const TZORPto p1 = text->GetPoint(1);
+  Click(QPoint(b->BaseToScreenX(p1.bX) + 3, b->BaseToScreenY(p1.bY) + 3));
+  ASSERT_EQ(b->EditedItem(), text);
+  Key(Qt::Key_X);
+  TJSONValue colour = TJSONValue::object();
+  colour["i64"] = std::int64_t{0xFF2040C0};
+  doc->UpdateProp(TZORInsProp::ipColor, 1, static_cast<int>(TZORInsTypeBase::iyBorder), 2, colour);
+  ASSERT_EQ(text->Color(), 0xFF2040C0u);
+  ASSERT_EQ(b->EditedItem(), text);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Return);
+  ASSERT_EQ(b->EditedItem(), nullptr);
+  ASSERT_EQ(text->GetText(), QStringLiteral("ab"));
+  ASSERT_FALSE(SavedBytes(*doc) == saved);
+  EXPECT_TRUE(doc->States().Contains(TKorvaneState::lsModified) || doc->Modified())
+      << "the document shows as saved, its colour edit unsaved";
 }
 
 // A text bound to a field is unbound by what is typed into it (a text typed

@@ -276,4 +276,119 @@ TEST(BinaryStream, StringsRecognisedByTheirBytesAreSkipped)
   EXPECT_THROW(cut.ReadStringUnless(isLine007, value), EZORReadError);
 }
 
+// A buffer that shares large blocks keeps the QByteArrays written (no copy)
+// beside its other bytes, and a long text in place; read with those
+// blocks, the record reads as the plain writer's bytes, however the reads
+// cut it: a block read whole is the very QByteArray written, and a block
+// read in pieces, as integers or skipped gives the same bytes and ends
+// where they end. Bytes the array does not own are copied.
+TEST(BinaryStream, SharedLargeBlocksReadBackAsThePlainBytes)
+{
+  QByteArray picture(3 * TZORWriteBuffer::kSharedFrom + 5, Qt::Uninitialized);
+  for (qsizetype i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 + 3);
+  const QByteArray small(TZORWriteBuffer::kSharedFrom - 1, 'x');
+  const QByteArray notOwned = QByteArray::fromRawData(picture.constData(), picture.size());
+  const QString text(5000, QChar(u'\u00E9'));
+  const auto write = [&](TZORBinaryWriter& w) {
+    w.WriteInt32(7);
+    w.WriteBytes(picture);
+    w.WriteRaw(picture);  // a second block right after the first
+    w.WriteBytes(small);
+    w.WriteRaw(notOwned);
+    w.WriteString(text);
+    w.WriteInt16(-2);
+  };
+  QByteArray plain;
+  {
+    TZORBinaryWriter w(&plain);
+    write(w);
+  }
+  TZORWriteBuffer buffer;
+  buffer.ShareLargeBlocks();
+  {
+    TZORBinaryWriter w(&buffer);
+    write(w);
+  }
+  ASSERT_EQ(buffer.Shared().size(), 2u);
+  EXPECT_EQ(buffer.Shared()[1].Bytes.constData(), picture.constData());
+  ASSERT_EQ(static_cast<qsizetype>(buffer.Size()) + 2 * picture.size(), plain.size());
+  const QByteArray written(buffer.Data(), static_cast<qsizetype>(buffer.Size()));
+
+  {
+    TZORBinaryReader r(written, buffer.Shared());
+    EXPECT_EQ(r.Remaining(), plain.size());
+    EXPECT_EQ(r.ReadInt32(), 7);
+    EXPECT_EQ(r.ReadBytes().constData(), picture.constData());
+    EXPECT_EQ(r.ReadRaw(picture.size()).constData(), picture.constData());
+    EXPECT_EQ(r.ReadBytes(), small);
+    const QByteArray copied = r.ReadRaw(picture.size());
+    EXPECT_EQ(copied, picture);
+    EXPECT_NE(copied.constData(), picture.constData());
+    EXPECT_EQ(r.ReadString(), text);
+    EXPECT_EQ(r.ReadInt16(), -2);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_THROW(r.ReadUInt8(), EZORReadError);
+  }
+  for (const std::int64_t piece : {1, 3, 4095, 4096, 9000, 100000}) {
+    SCOPED_TRACE(piece);
+    TZORBinaryReader r(written, buffer.Shared());
+    QByteArray read;
+    while (!r.AtEnd()) {
+      EXPECT_EQ(r.Position(), read.size());
+      read += r.ReadRaw(std::min(piece, r.Remaining()));
+    }
+    EXPECT_TRUE(read == plain);
+  }
+  for (const std::int64_t skip : {0, 1, 1000, 4101}) {
+    SCOPED_TRACE(skip);
+    TZORBinaryReader r(written, buffer.Shared()), p(plain);
+    while (r.Remaining() >= 4 + skip) {
+      ASSERT_EQ(r.Remaining(), p.Remaining());
+      ASSERT_EQ(r.ReadInt32(), p.ReadInt32());
+      r.Skip(skip);
+      p.Skip(skip);
+    }
+    EXPECT_EQ(r.Remaining(), p.Remaining());
+    EXPECT_THROW(r.Skip(r.Remaining() + 1), EZORReadError);
+  }
+
+  // The same record again holds the same blocks; a block of other bytes
+  // is another record.
+  TZORWriteBuffer again;
+  again.ShareLargeBlocks();
+  {
+    TZORBinaryWriter w(&again);
+    write(w);
+  }
+  EXPECT_TRUE(again.SameAs(buffer));
+  QByteArray other = picture;
+  other[100] = static_cast<char>(other[100] + 1);
+  again.Clear();
+  {
+    TZORBinaryWriter w(&again);
+    w.WriteInt32(7);
+    w.WriteBytes(other);
+  }
+  TZORWriteBuffer same;
+  same.ShareLargeBlocks();
+  {
+    TZORBinaryWriter w(&same);
+    w.WriteInt32(7);
+    w.WriteBytes(QByteArray(picture.constData(), picture.size()));  // a copy: equal bytes elsewhere
+  }
+  EXPECT_FALSE(again.SameAs(same));
+  again.Clear();
+  {
+    TZORBinaryWriter w(&again);
+    w.WriteInt32(7);
+    w.WriteBytes(picture);
+  }
+  EXPECT_TRUE(again.SameAs(same));
+
+  // Blocks out of place are refused before anything is read.
+  std::vector<TZORSharedBytes> misplaced = buffer.Shared();
+  misplaced[1].At = buffer.Size() + 1;
+  EXPECT_THROW(TZORBinaryReader(written, misplaced), EZORReadError);
+}
+
 }  // namespace
