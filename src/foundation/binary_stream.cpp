@@ -134,7 +134,12 @@ void TZORBinaryReader::ReadExact(void* aTarget, std::int64_t aCount, const char*
     Fail(QStringLiteral("%1 needs %2 bytes but only %3 remain").arg(QLatin1String(aWhat)).arg(aCount).arg(Remaining()));
   if (aCount == 0) return;
   if (fDevice == nullptr) {
-    Advance(static_cast<char*>(aTarget), aCount);
+    if (aCount <= fEnd - fCur) {  // the common case: no shared block on the way
+      std::memcpy(aTarget, fCur, static_cast<std::size_t>(aCount));
+      fCur += aCount;
+    } else {
+      Advance(static_cast<char*>(aTarget), aCount);
+    }
     return;
   }
   if (fDevice->read(static_cast<char*>(aTarget), aCount) != aCount)
@@ -262,7 +267,9 @@ void TZORBinaryReader::Skip(std::int64_t aCount)
 {
   if (aCount < 0) Fail(QStringLiteral("negative skip %1").arg(aCount));
   if (aCount > Remaining()) Fail(QStringLiteral("cannot skip %1 bytes, only %2 remain").arg(aCount).arg(Remaining()));
-  if (fDevice == nullptr)
+  if (fDevice == nullptr && aCount <= fEnd - fCur)
+    fCur += aCount;
+  else if (fDevice == nullptr)
     Advance(nullptr, aCount);
   else if (!fDevice->seek(fDevice->pos() + aCount))
     Fail(QStringLiteral("the device cannot skip"));
