@@ -13,6 +13,7 @@
 
 #include "bench_app.h"
 #include "growth.h"
+#include "inspector_field.h"
 
 #include "app/inspector.h"
 #include "component/korvane.h"
@@ -63,9 +64,7 @@ void TypedPenWidth(benchmark::State& state)
   const Qt::Key keys[] = {Qt::Key_0, Qt::Key_Period, Qt::Key_7, Qt::Key_5, Qt::Key_Return};
   double all = 0, last = 0, faults = 0;
   for (auto _ : state) {
-    QTest::mouseClick(&inspector, Qt::LeftButton, {}, inspector.ValueRect(row, 1).center().toPoint());
-    QTest::mouseDClick(&inspector, Qt::LeftButton, {}, inspector.EditorRect().center());
-    if (!inspector.Editing() || !inspector.Typing().Selected()) {
+    if (!OpenFieldSelected(inspector, row)) {
       state.SkipWithError("the field did not open with its text selected");
       break;
     }

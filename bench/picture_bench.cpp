@@ -20,6 +20,7 @@
 // (PICTURE_BENCH_FOLDER keeps them).
 
 #include "bench_app.h"
+#include "picture_runs.h"
 #include "component/support/label_sheet.h"
 #include "support/picture_headers.h"
 #include "support/test_document.h"
@@ -52,17 +53,6 @@ namespace {
 constexpr rlim_t kJobAddressSpace = rlim_t{8} << 30;
 constexpr int kJobTimeoutMs = 15 * 60 * 1000;
 
-// A temporary folder, or the one PICTURE_BENCH_FOLDER names, where the
-// documents stay for another build's run (or a look in the designer).
-const QDir& Folder()
-{
-  static QTemporaryDir dir;
-  static const QDir folder(qEnvironmentVariableIsEmpty("PICTURE_BENCH_FOLDER")
-                               ? dir.path()
-                               : qEnvironmentVariable("PICTURE_BENCH_FOLDER"));
-  return folder;
-}
-
 // A photo-like picture with detail down to the pixel: gradients under
 // noise, and a fine grid.
 QImage Detailed(int aWidth, int aHeight)
@@ -87,11 +77,11 @@ QImage Detailed(int aWidth, int aHeight)
 QString WriteDocument(const QString& aName, const std::vector<std::pair<QByteArray, QSize>>& aPictures, QSizeF aLabelMM,
                       QSizeF aBoxMM, int aColumns = 1, int aRows = 1)
 {
-  const QString path = Folder().filePath(aName);
+  const QString path = picturerun::Folder().filePath(aName);
   if (QFile::exists(path)) return path;
   TTestDocument doc;
-  doc.SetImageFolder(Folder().filePath(QStringLiteral("Images")));
-  const QString seed = Folder().filePath(QStringLiteral("seed.png"));
+  doc.SetImageFolder(picturerun::Folder().filePath(QStringLiteral("Images")));
+  const QString seed = picturerun::Folder().filePath(QStringLiteral("seed.png"));
   QImage(8, 8, QImage::Format_RGB32).save(seed, "PNG");
   labelsheet::SetUpCells(doc, aLabelMM.width(), aLabelMM.height(), aColumns, aRows);
   const auto w = static_cast<std::int64_t>(aBoxMM.width() * 1000), h = static_cast<std::int64_t>(aBoxMM.height() * 1000);
@@ -150,7 +140,7 @@ TJobRun RunJob(const QString& aDocument, int aLabels = 0)
     const rlimit limit{kJobAddressSpace, kJobAddressSpace};
     setrlimit(RLIMIT_AS, &limit);
   });
-  QStringList args{aDocument, Folder().filePath(QStringLiteral("job.pdf"))};
+  QStringList args{aDocument, picturerun::Folder().filePath(QStringLiteral("job.pdf"))};
   if (aLabels > 0) args << QString::number(aLabels);
   QElapsedTimer timer;
   timer.start();
@@ -227,7 +217,7 @@ void BM_PrintRun(benchmark::State& state)
     doc.CheckPrintData();
     PaintPage(doc, painter, 1, 1, doc.PrintInfo()->LabelsToPrint(), target);
   }
-  const QString pdf = Folder().filePath(QStringLiteral("run.pdf"));
+  const QString pdf = picturerun::Folder().filePath(QStringLiteral("run.pdf"));
   for (auto _ : state) doc.PrintToPdf(pdf);
 }
 BENCHMARK(BM_PrintRun)->ArgName("labels")->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,7 @@
 
 #include "bench_app.h"
 #include "growth.h"
+#include "inspector_field.h"
 
 #include "app/inspector.h"
 #include "component/korvane.h"
@@ -219,9 +220,7 @@ void PictureX1TypedKey(benchmark::State& state)
   const Qt::Key keys[] = {Qt::Key_2, Qt::Key_1, Qt::Key_5, Qt::Key_Period, Qt::Key_5};
   std::vector<double> later, first;
   for (auto _ : state) {
-    QTest::mouseClick(&inspector, Qt::LeftButton, {}, inspector.ValueRect(row, 1).center().toPoint());
-    QTest::mouseDClick(&inspector, Qt::LeftButton, {}, inspector.EditorRect().center());
-    if (!inspector.Editing() || !inspector.Typing().Selected()) {
+    if (!OpenFieldSelected(inspector, row)) {
       state.SkipWithError("the field did not open with its text selected");
       break;
     }

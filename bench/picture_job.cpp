@@ -7,6 +7,8 @@
 // seconds of each step ("open_s", "draw_s", "print_s") and "problems N",
 // the lines the opening and the print reported; exit code 0 on success.
 
+#include "picture_runs.h"
+
 #include "component/korvane.h"
 #include "component/page_painter.h"
 #include "document/print_info.h"
@@ -22,15 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-long PeakKb()
-{
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return -1;
-}
 
 }  // namespace
 
@@ -67,7 +60,7 @@ int main(int argc, char** argv)
     doc.PrintToPdf(QString::fromLocal8Bit(argv[2]));
     std::printf("print_s %.3f\n", static_cast<double>(step.nsecsElapsed()) / 1e9);
     std::printf("problems %lld\n", static_cast<long long>(doc.LoadWarnings().size() + doc.PrintProblems().size()));
-    std::printf("peak_kb %ld\n", PeakKb());
+    std::printf("peak_kb %ld\n", picturerun::PeakKb());
   } catch (const EZORError& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
     return 1;

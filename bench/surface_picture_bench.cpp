@@ -51,6 +51,7 @@
 // (the first is the reference), by default this build's job alone;
 // SURFACE_BENCH_ROUNDS rounds (default 3).
 
+#include "picture_runs.h"
 #include "support/picture_headers.h"
 #include "support/test_document.h"
 
@@ -84,15 +85,6 @@ namespace {
 // The job's ceilings: address space and time.
 constexpr rlim_t kSurfaceJobAddressSpace = rlim_t{8} << 30;
 constexpr int kSurfaceJobTimeoutMs = 20 * 60 * 1000;
-
-const QDir& SurfaceBenchFolder()
-{
-  static QTemporaryDir dir;
-  static const QDir folder(qEnvironmentVariableIsEmpty("PICTURE_BENCH_FOLDER")
-                               ? dir.path()
-                               : qEnvironmentVariable("PICTURE_BENCH_FOLDER"));
-  return folder;
-}
 
 struct THead {
   std::string Name;
@@ -169,8 +161,8 @@ struct TPicture {
 QString WriteSurfaceDocument(const QString& aName, QSizeF aSheetMM, const std::vector<TPicture>& aPictures)
 {
   TTestDocument doc;
-  doc.SetImageFolder(SurfaceBenchFolder().filePath(QStringLiteral("Images")));
-  const QString seed = SurfaceBenchFolder().filePath(QStringLiteral("seed.png"));
+  doc.SetImageFolder(picturerun::Folder().filePath(QStringLiteral("Images")));
+  const QString seed = picturerun::Folder().filePath(QStringLiteral("seed.png"));
   QImage(8, 8, QImage::Format_RGB32).save(seed, "PNG");
   doc.Measure()->SetDrawingSheetMM(static_cast<float>(aSheetMM.width()), static_cast<float>(aSheetMM.height()));
   const auto um = [](double aMM) { return static_cast<std::int64_t>(aMM * 1000); };
@@ -182,14 +174,14 @@ QString WriteSurfaceDocument(const QString& aName, QSizeF aSheetMM, const std::v
     image->SetImageSize(p.Size.width(), p.Size.height());
     if (p.Turned) image->SetAngle(TZORAngle::ag90);
   }
-  const QString path = SurfaceBenchFolder().filePath(aName);
+  const QString path = picturerun::Folder().filePath(aName);
   doc.SaveDocumentFile(path, TZORExt::lfJSON);
   return path;
 }
 
 QString PosterDocument()
 {
-  const QString path = SurfaceBenchFolder().filePath(QStringLiteral("surface-poster.json"));
+  const QString path = picturerun::Folder().filePath(QStringLiteral("surface-poster.json"));
   if (QFile::exists(path)) return path;
   const QByteArray photo = JpegBytes(PosterPhoto(8000, 6000));
   std::vector<TPicture> pictures;
@@ -202,7 +194,7 @@ QString PosterDocument()
 
 QString HeadersDocument()
 {
-  const QString path = SurfaceBenchFolder().filePath(QStringLiteral("surface-headers.json"));
+  const QString path = picturerun::Folder().filePath(QStringLiteral("surface-headers.json"));
   if (QFile::exists(path)) return path;
   std::vector<TPicture> pictures;
   for (int i = 0; i < 64; ++i) {
@@ -220,7 +212,7 @@ QString HeadersDocument()
 // pixels at 100 %).
 QString MoireDocument()
 {
-  const QString path = SurfaceBenchFolder().filePath(QStringLiteral("surface-moire.json"));
+  const QString path = picturerun::Folder().filePath(QStringLiteral("surface-moire.json"));
   if (QFile::exists(path)) return path;
   constexpr int kSide = 1501;
   QImage grid(kSide, kSide, QImage::Format_RGB32);
@@ -332,7 +324,7 @@ const TSession& DrawSession(const std::string& aDocument)
   for (int r = 0; r < rounds; ++r)
     for (std::size_t k = 0; k < heads.size(); ++k) {
       const THead& head = heads[(k + static_cast<std::size_t>(r)) % heads.size()];
-      const QString pdf = SurfaceBenchFolder().filePath(QStringLiteral("surface-job.pdf"));
+      const QString pdf = picturerun::Folder().filePath(QStringLiteral("surface-job.pdf"));
       runs[head.Name].push_back(RunSurfaceJob(head.Job, {QStringLiteral("draw"), path, pdf}));
       const TJobRun& run = runs[head.Name].back();
       std::fprintf(stderr, "%s round %d %s: %s %.1f s%s%s\n", aDocument.c_str(), r + 1, head.Name.c_str(),

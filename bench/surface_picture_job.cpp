@@ -34,6 +34,8 @@
 // Exit code 0 on success, 1 on an error (its text on stderr), 2 on wrong
 // arguments.
 
+#include "picture_runs.h"
+
 #include "component/korvane.h"
 #include "component/page_painter.h"
 #include "document/base_item.h"
@@ -60,15 +62,6 @@
 #include <cstring>
 
 namespace {
-
-long SurfaceJobPeakKb()
-{
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return -1;
-}
 
 // CPU seconds of every thread of the process so far.
 double SurfaceJobCpuSeconds()
@@ -99,6 +92,15 @@ private:
 };
 
 // One full draw of the surface's canvas, as its paint event draws it.
+// A 1280 x 800 design surface showing aDoc at aZoom.
+void ShowOn(TKVNEditor& aSurface, TKorvaneFMX& aDoc, TZORZoom aZoom)
+{
+  aSurface.resize(1280, 800);
+  aSurface.show();
+  aSurface.SetKorvane(&aDoc);
+  aSurface.SetZoom(aZoom);
+}
+
 void DrawSurface(TKVNBackEditor& aCanvas, QImage& aImage)
 {
   QPainter painter(&aImage);
@@ -140,10 +142,7 @@ int RunDraw(const QString& aDocument, const QString& aPdf)
   }
   {
     TKVNEditor surface;
-    surface.resize(1280, 800);
-    surface.show();
-    surface.SetKorvane(&doc);
-    surface.SetZoom(TZORZoom::zm25);
+    ShowOn(surface, doc, TZORZoom::zm25);
     TKVNBackEditor& canvas = *surface.BackEditor();
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
 
@@ -183,7 +182,7 @@ int RunDraw(const QString& aDocument, const QString& aPdf)
   doc.PrintToPdf(aPdf);
   print.End();
   std::printf("problems %lld\n", static_cast<long long>(doc.LoadWarnings().size() + doc.PrintProblems().size()));
-  std::printf("peak_kb %ld\n", SurfaceJobPeakKb());
+  std::printf("peak_kb %ld\n", picturerun::PeakKb());
   return 0;
 }
 
@@ -208,10 +207,7 @@ int RunMoire(const QString& aDocument)
     return 1;
   }
   TKVNEditor surface;
-  surface.resize(1280, 800);
-  surface.show();
-  surface.SetKorvane(&doc);
-  surface.SetZoom(TZORZoom::zm100);
+  ShowOn(surface, doc, TZORZoom::zm100);
   surface.Grid().SetStyle(TZORGridDraw::gdNone);
   TKVNBackEditor& canvas = *surface.BackEditor();
   QImage image(canvas.size(), QImage::Format_RGB32);
