@@ -52,10 +52,7 @@ void TypedPenWidth(benchmark::State& state)
   doc.WaitIntersections(600000);
 
   TKVNInspector inspector;
-  inspector.resize(240, 600);
-  inspector.SetKorvane(&doc);
-  inspector.show();
-  const int row = TJSONUtils::PosProp(inspector.Rows(), 1, static_cast<int>(TZORInsTypeBase::iyBorder));
+  const int row = ShowGroupRow(inspector, doc, TZORInsTypeBase::iyBorder);
   if (row < 0) {
     state.SkipWithError("no pen width row");
     inspector.SetKorvane(nullptr);

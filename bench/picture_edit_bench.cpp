@@ -208,10 +208,7 @@ void PictureX1TypedKey(benchmark::State& state)
   doc.WaitIntersections(600000);
   TShown shown(state, doc);
   TKVNInspector inspector;
-  inspector.resize(240, 600);
-  inspector.SetKorvane(&doc);
-  inspector.show();
-  const int row = TJSONUtils::PosProp(inspector.Rows(), 1, static_cast<int>(TZORInsTypeBase::iyTwoPoint));
+  const int row = ShowGroupRow(inspector, doc, TZORInsTypeBase::iyTwoPoint);
   if (row < 0) {
     state.SkipWithError("no X1 row");
     inspector.SetKorvane(nullptr);
