@@ -75,6 +75,8 @@ bench:
 	@$(BUILD)-bench/bench/korvane_bench
 	@if [ -x $(BUILD)-bench/bench/korvane_surface_bench ]; then $(BUILD)-bench/bench/korvane_surface_bench; fi
 	@if [ -x $(BUILD)-bench/bench/korvane_typing_bench ]; then $(BUILD)-bench/bench/korvane_typing_bench; fi
+	@if [ -x $(BUILD)-bench/bench/korvane_picture_edit_bench ]; then $(BUILD)-bench/bench/korvane_picture_edit_bench; fi
+	@if [ -x $(BUILD)-bench/bench/korvane_surface_picture_bench ]; then $(BUILD)-bench/bench/korvane_surface_picture_bench; fi
 
 # The designer finds the data it ships (sample documents, pictures, the
 # wines and its symbol library) in data/ unless OSTRELLE_DATA names another
