@@ -51,7 +51,7 @@ TZORBinaryReader::TZORBinaryReader(QIODevice* aDevice, QString aSourceName)
 }
 
 TZORBinaryReader::TZORBinaryReader(const QByteArray& aData, QString aSourceName)
-    : fBytes(aData), fCur(fBytes.constData()), fEnd(fCur + fBytes.size()), fSourceName(std::move(aSourceName))
+    : TZORBinaryReader(aData, {}, std::move(aSourceName))
 {
 }
 

@@ -160,10 +160,14 @@ TKVNImage::TReading TKVNImage::Reading()
   return {fDigest, fOwnSize, fContent};
 }
 
+TPictureRead TKVNImage::Printed(const TReading& aReading) const
+{
+  return CachedPicture(aReading.Digest, aReading.Own, DrawnPixels(), fAspectRatio, aReading.Bytes);
+}
+
 TPictureRead TKVNImage::Picture()
 {
-  const TReading reading = Reading();
-  return CachedPicture(reading.Digest, reading.Own, DrawnPixels(), fAspectRatio, reading.Bytes);
+  return Printed(Reading());
 }
 
 QString TKVNImage::Problem(const TPictureRead& aRead)
@@ -207,18 +211,18 @@ void TKVNImage::Draw(TKVNBaseDraw& drw)
   const double angW = swap ? fImgHeight : fImgWidth, angH = swap ? fImgWidth : fImgHeight;
   const QRectF target = PictureRect(box, fFrame, pen, d.BasePtoX(fPadding / 1000.0f), d.BasePtoY(fPadding / 1000.0f),
                                     fAspectRatio, fImgAlign, angW, angH);
+  const float(*matrix)[20] = fFilter == TZORImgFilter::ifGrayScale    ? &kGrayMatrix
+                             : fFilter == TZORImgFilter::ifBlackWhite ? &kBlackWhiteMatrix
+                                                                      : nullptr;
   TPictureRead read;
   if (!view || fImgWidth <= 0 || fImgHeight <= 0) {
     // Also what a view says of a picture it cannot draw: the reading kept
     // why.
-    read = CachedPicture(reading.Digest, reading.Own, DrawnPixels(), fAspectRatio, reading.Bytes);
+    read = Printed(reading);
   } else {
     // The picture's own width lies along the box's height once turned.
     QSizeF shown = DevicePixels(c.Painter().deviceTransform(), target);
     if (swap) shown.transpose();
-    const float(*matrix)[20] = fFilter == TZORImgFilter::ifGrayScale    ? &kGrayMatrix
-                               : fFilter == TZORImgFilter::ifBlackWhite ? &kBlackWhiteMatrix
-                                                                        : nullptr;
     std::function<void(QImage&)> filter;
     if (matrix != nullptr) filter = [matrix](QImage& aPicture) { ApplyColorMatrix(aPicture, *matrix); };
     read = ShownPicture(reading.Digest, reading.Own, shown, static_cast<std::uint32_t>(fFilter), filter, reading.Bytes);
@@ -269,8 +273,8 @@ void TKVNImage::Draw(TKVNBaseDraw& drw)
         shape(dest.adjusted(h, h, -h, -h));
       }
     }
-    if (!view && fFilter == TZORImgFilter::ifGrayScale) ApplyColorMatrix(picture, kGrayMatrix);
-    if (!view && fFilter == TZORImgFilter::ifBlackWhite) ApplyColorMatrix(picture, kBlackWhiteMatrix);
+    // A view's copy is filtered already.
+    if (!view && matrix != nullptr) ApplyColorMatrix(picture, *matrix);
     c.Save();
     if (fFrame == TZORFrame::pfCropCircle) {
       TKVNPath clip;
@@ -305,16 +309,15 @@ void TKVNImage::Print(TKVNBaseDraw& drw)
     QByteArray bytes;
     if (ZOLab().DataGraphic(fField, bytes)) {
       digest = PictureDigest(bytes);
-      read = CachedPicture(digest, PictureHeader(bytes).Size, DrawnPixels(), fAspectRatio, bytes);
+      read = Printed({digest, PictureHeader(bytes).Size, bytes});
+      if (read.Fault != TPictureFault::pfNone) d.Problems << ID() + QStringLiteral(": ") + PictureFaultText(read);
     }
   } else {
     const TReading reading = Reading();
     digest = reading.Digest;
-    read = CachedPicture(digest, reading.Own, DrawnPixels(), fAspectRatio, reading.Bytes);
+    read = Printed(reading);
     if (const QString problem = Problem(read); !problem.isEmpty()) d.Problems << ID() + QStringLiteral(": ") + problem;
   }
-  if (!fField.isEmpty() && read.Fault != TPictureFault::pfNone)
-    d.Problems << ID() + QStringLiteral(": ") + PictureFaultText(read);
   QImage picture = std::move(read.Image);
   if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
   const TImageBox box = ImageBox(d.PrinterPointF(GetPoint(1)), d.PrinterPointF(GetPoint(2)), fFrame);

@@ -59,6 +59,8 @@ private:
     QByteArray Bytes;
   };
   TReading Reading();
+  // What Picture gives, of aReading.
+  TPictureRead Printed(const TReading& aReading) const;
   // The pixels the picture fills on paper at kPictureDpi: its box, turned
   // with the item.
   QSizeF DrawnPixels() const;

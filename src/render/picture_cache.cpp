@@ -267,18 +267,15 @@ TPictureRead TKVNPictureCache::Shown(const QByteArray& aDigest, QSize aSize, std
                                      const std::function<TPictureRead()>& aMake)
 {
   const QByteArray key = ShownKey(aDigest, aSize, aForm);
+  // The pictures of this content kept before: what print or another view
+  // reads keeps its place.
+  std::vector<QByteArray> before;
   {
     std::lock_guard lock(fLock);
     if (const auto it = fEntries.find(key); it != fEntries.end() && !it->second.Pending) {
       it->second.Used = ++fTick;
       return it->second.Read;
     }
-  }
-  // The pictures of this content kept before: what print or another view
-  // reads keeps its place.
-  std::vector<QByteArray> before;
-  {
-    std::lock_guard lock(fLock);
     for (const auto& [k, entry] : fEntries)
       if (entry.Kind == TEntryKind::ekPicture && k.startsWith(aDigest)) before.push_back(k);
   }
