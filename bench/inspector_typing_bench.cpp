@@ -52,19 +52,12 @@ void TypedPenWidth(benchmark::State& state)
   doc.WaitIntersections(600000);
 
   TKVNInspector inspector;
-  const int row = ShowGroupRow(inspector, doc, TZORInsTypeBase::iyBorder);
-  if (row < 0) {
-    state.SkipWithError("no pen width row");
-    inspector.SetKorvane(nullptr);
-    return;
-  }
+  const int row = ShowGroupRow(state, inspector, doc, TZORInsTypeBase::iyBorder, "no pen width row");
+  if (row < 0) return;
   const Qt::Key keys[] = {Qt::Key_0, Qt::Key_Period, Qt::Key_7, Qt::Key_5, Qt::Key_Return};
   double all = 0, last = 0, faults = 0;
   for (auto _ : state) {
-    if (!OpenFieldSelected(inspector, row)) {
-      state.SkipWithError("the field did not open with its text selected");
-      break;
-    }
+    if (!OpenFieldSelected(state, inspector, row)) break;
     double round = 0;
     for (std::size_t k = 0; k < std::size(keys); ++k) {
       doc.WaitIntersections(600000);

@@ -38,10 +38,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <map>
@@ -49,8 +46,7 @@
 
 namespace {
 
-// The job's ceilings: address space and time.
-constexpr rlim_t kJobAddressSpace = rlim_t{8} << 30;
+// How long a job may take (its address space is bounded by RunJob).
 constexpr int kJobTimeoutMs = 15 * 60 * 1000;
 
 // A photo-like picture with detail down to the pixel: gradients under
@@ -127,36 +123,13 @@ QString RunDocument()
 }
 
 #ifdef KORVANE_PICTURE_JOB
-struct TJobRun {
-  bool Ok = false;
-  double Seconds = 0;
-  std::map<QByteArray, double> Figures;  // peak_kb, open_s, draw_s, print_s, problems
-};
+using picturerun::TJobRun;
 
 TJobRun RunJob(const QString& aDocument, int aLabels = 0)
 {
-  QProcess job;
-  job.setChildProcessModifier([] {
-    const rlimit limit{kJobAddressSpace, kJobAddressSpace};
-    setrlimit(RLIMIT_AS, &limit);
-  });
   QStringList args{aDocument, picturerun::Folder().filePath(QStringLiteral("job.pdf"))};
   if (aLabels > 0) args << QString::number(aLabels);
-  QElapsedTimer timer;
-  timer.start();
-  job.start(QStringLiteral(KORVANE_PICTURE_JOB), args);
-  TJobRun run;
-  const bool ended = job.waitForFinished(kJobTimeoutMs);
-  run.Seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-  if (!ended) {
-    job.kill();
-    job.waitForFinished();
-    return run;
-  }
-  run.Ok = job.exitStatus() == QProcess::NormalExit && job.exitCode() == 0;
-  for (const QByteArray& line : job.readAllStandardOutput().split('\n'))
-    if (const qsizetype blank = line.indexOf(' '); blank > 0) run.Figures[line.left(blank)] = line.mid(blank + 1).toDouble();
-  return run;
+  return picturerun::RunJob(QStringLiteral(KORVANE_PICTURE_JOB), args, kJobTimeoutMs);
 }
 
 void BM_PicturePeakMemory(benchmark::State& state)

@@ -208,19 +208,12 @@ void PictureX1TypedKey(benchmark::State& state)
   doc.WaitIntersections(600000);
   TShown shown(state, doc);
   TKVNInspector inspector;
-  const int row = ShowGroupRow(inspector, doc, TZORInsTypeBase::iyTwoPoint);
-  if (row < 0) {
-    state.SkipWithError("no X1 row");
-    inspector.SetKorvane(nullptr);
-    return;
-  }
+  const int row = ShowGroupRow(state, inspector, doc, TZORInsTypeBase::iyTwoPoint, "no X1 row");
+  if (row < 0) return;
   const Qt::Key keys[] = {Qt::Key_2, Qt::Key_1, Qt::Key_5, Qt::Key_Period, Qt::Key_5};
   std::vector<double> later, first;
   for (auto _ : state) {
-    if (!OpenFieldSelected(inspector, row)) {
-      state.SkipWithError("the field did not open with its text selected");
-      break;
-    }
+    if (!OpenFieldSelected(state, inspector, row)) break;
     double round = 0;
     for (std::size_t k = 0; k < std::size(keys); ++k) {
       doc.WaitIntersections(600000);

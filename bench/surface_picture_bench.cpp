@@ -66,10 +66,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +79,7 @@
 
 namespace {
 
-// The job's ceilings: address space and time.
-constexpr rlim_t kSurfaceJobAddressSpace = rlim_t{8} << 30;
+// How long a job may take (its address space is bounded by RunJob).
 constexpr int kSurfaceJobTimeoutMs = 20 * 60 * 1000;
 
 struct THead {
@@ -245,46 +241,11 @@ void WarmUp(const QString& aPath)
 
 // ---------------------------------------------------------------- jobs
 
-struct TJobRun {
-  bool Ok = false;
-  double Seconds = 0;
-  std::map<std::string, double> Figures;
-  QByteArray Errors;
-};
+using picturerun::TJobRun;
 
 TJobRun RunSurfaceJob(const QString& aJob, const QStringList& aArgs)
 {
-  QProcess job;
-  job.setChildProcessModifier([] {
-    const rlimit limit{kSurfaceJobAddressSpace, kSurfaceJobAddressSpace};
-    setrlimit(RLIMIT_AS, &limit);
-  });
-  QElapsedTimer timer;
-  timer.start();
-  job.start(aJob, aArgs);
-  TJobRun run;
-  const bool ended = job.waitForFinished(kSurfaceJobTimeoutMs);
-  run.Seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-  if (!ended) {
-    job.kill();
-    job.waitForFinished();
-    run.Errors = "timed out";
-    return run;
-  }
-  run.Ok = job.exitStatus() == QProcess::NormalExit && job.exitCode() == 0;
-  // What went wrong, without the platform's and the decoder's chatter.
-  if (!run.Ok) {
-    for (const QByteArray& line : job.readAllStandardError().split('\n'))
-      if (!line.isEmpty() && !line.startsWith("qt.") && !line.startsWith("QStandardPaths"))
-        run.Errors += (run.Errors.isEmpty() ? "" : "; ") + line;
-    if (run.Errors.isEmpty())
-      run.Errors = job.exitStatus() == QProcess::CrashExit ? QByteArray("ended by a signal")
-                                                           : "exit code " + QByteArray::number(job.exitCode());
-  }
-  for (const QByteArray& line : job.readAllStandardOutput().split('\n'))
-    if (const qsizetype blank = line.indexOf(' '); blank > 0)
-      run.Figures[line.left(blank).toStdString()] = line.mid(blank + 1).toDouble();
-  return run;
+  return picturerun::RunJob(aJob, aArgs, kSurfaceJobTimeoutMs);
 }
 
 double Median(std::vector<double> aValues)
